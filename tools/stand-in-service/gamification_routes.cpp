@@ -16,13 +16,14 @@ struct Level {
     qint64 from;
     const char *name;
 };
-constexpr std::array<Level, 7> kLevels{{{0, "Beginner"},
-                                        {100, "Apprentice"},
-                                        {250, "Achiever"},
-                                        {500, "Expert"},
-                                        {1000, "Master"},
-                                        {2000, "Grandmaster"},
-                                        {4000, "Legend"}}};
+constexpr std::array<Level, 8> kLevels{{{0, "Flour Duster"},
+                                        {100, "Dough Roller"},
+                                        {250, "Filling Mixer"},
+                                        {500, "Wrapper"},
+                                        {1000, "Pleater"},
+                                        {2000, "Golden Crisp"},
+                                        {4000, "Soup Quellory"},
+                                        {8000, "Quellory Master"}}};
 
 struct AchievementInfo {
     const char *key;

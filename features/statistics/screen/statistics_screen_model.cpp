@@ -3,6 +3,7 @@
 #include "core/types/count_format.h"
 #include "features/preferences/bool_preference.h"
 #include "features/statistics/achievements_grid.h"
+#include "features/statistics/screen/activity_chart.h"
 #include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/stats_texts.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
@@ -41,6 +42,31 @@ QVariantMap levelValues(const GamificationProgress &progress)
             {QStringLiteral("percent"), percentText(fraction)}};
 }
 
+QVariantMap activityValues(const TaskHistoryData &history, StatsRange range)
+{
+    std::vector<TaskHistoryPoint> points;
+    for (const auto &point : history.data)
+        points.push_back(*point);
+    const std::vector<ActivityBucket> buckets = bucketActivity(points);
+    const ActivityAxis axis = activityAxisFor(largestActivity(buckets));
+    QVariantList bucketValues;
+    for (std::size_t i = 0; i < buckets.size(); ++i)
+        bucketValues.append(QVariantMap{{QStringLiteral("label"), buckets[i].label},
+                                        {QStringLiteral("detail"), buckets[i].detailLabel},
+                                        {QStringLiteral("created"), buckets[i].created},
+                                        {QStringLiteral("completed"), buckets[i].completed},
+                                        {QStringLiteral("showLabel"), activityLabelShown(int(i), int(buckets.size()))}});
+    QVariantList ticks;
+    for (qint64 tick : axis.ticks)
+        ticks.append(tick);
+    return {{QStringLiteral("buckets"), bucketValues},
+            {QStringLiteral("max"), axis.max},
+            {QStringLiteral("ticks"), ticks},
+            {QStringLiteral("spoken"), activitySpokenLabel(buckets, statsRangePhrase(range))},
+            {QStringLiteral("empty"), activityIsEmpty(buckets)},
+            {QStringLiteral("emptyTitle"), QStringLiteral("Nothing completed ") + statsRangePhrase(range)}};
+}
+
 } // namespace
 
 StatisticsScreenModel::StatisticsScreenModel(ProviderContainer &container, StatisticsScreenSeams seams,
@@ -60,6 +86,7 @@ StatisticsScreenModel::StatisticsScreenModel(ProviderContainer &container, Stati
 
 StatisticsScreenModel::~StatisticsScreenModel()
 {
+    m_loadingSkeleton.reset();
     m_progressWatch.reset();
     m_watches.clear();
 }
@@ -91,6 +118,10 @@ QString StatisticsScreenModel::label(const QString &key) const
         {QStringLiteral("rangeGroup"), QStringLiteral("Time range")},
         {QStringLiteral("streaks"), QStringLiteral("Streaks")},
         {QStringLiteral("achievementsTitle"), QStringLiteral("Achievements")},
+        {QStringLiteral("activityTitle"), QStringLiteral("Activity")},
+        {QStringLiteral("activityEmptyMessage"), QStringLiteral("Finish a task and it lands here.")},
+        {QStringLiteral("completedLegend"), QStringLiteral("Completed")},
+        {QStringLiteral("createdLegend"), QStringLiteral("Created")},
     };
     return labels.value(key);
 }
@@ -111,7 +142,22 @@ void StatisticsScreenModel::rebuild()
     else
         m_state = QStringLiteral("loading");
     fillProgress();
+    showLoadingSkeleton(m_state == u"loading");
     emit changed();
+}
+
+void StatisticsScreenModel::showLoadingSkeleton(bool shown)
+{
+    if (shown == bool(m_loadingSkeleton))
+        return;
+    if (shown) {
+        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), label(QStringLiteral("loading")));
+        emit loadingSkeletonChanged();
+        return;
+    }
+    // The view lets go of it before it goes.
+    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
+    emit loadingSkeletonChanged();
 }
 
 void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range)
@@ -126,6 +172,7 @@ void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range
     m_summaryLabel = periodSummaryLabel(data.stats, range);
     m_streakTiles = tileValues(streakSummaryTiles(data.streaks));
     m_streakLabel = streakSummaryLabel(data.streaks);
+    m_activity = activityValues(data.history, range);
 }
 
 void StatisticsScreenModel::fillProgress()

@@ -5,6 +5,7 @@
 
 #include "core/model/statistics_account.h"
 #include "platform/providers/providers.h"
+#include "ui/widgets/skeleton_loader.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -41,9 +42,14 @@ class StatisticsScreenModel : public QObject {
     Q_PROPERTY(QString summaryLabel READ summaryLabel NOTIFY changed)
     Q_PROPERTY(QVariantList streakTiles READ streakTiles NOTIFY changed)
     Q_PROPERTY(QString streakLabel READ streakLabel NOTIFY changed)
+    // The Activity chart: {"buckets": [{"label", "detail", "created", "completed", "showLabel"}],
+    // "max", "ticks", "spoken", "empty", "emptyTitle"}.
+    Q_PROPERTY(QVariantMap activity READ activity NOTIFY changed)
     // Earned first: {"name", "description", "icon", "earned", "date"}; empty hides the section.
     Q_PROPERTY(QVariantList achievements READ achievements NOTIFY changed)
     Q_PROPERTY(QString achievementsFooter READ achievementsFooter NOTIFY changed)
+    // The loading cards' loader, present only while the page has no figures to show.
+    Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
     // label() answers the page's fixed texts by key.
 
 public:
@@ -60,8 +66,10 @@ public:
     QString summaryLabel() const { return m_summaryLabel; }
     QVariantList streakTiles() const { return m_streakTiles; }
     QString streakLabel() const { return m_streakLabel; }
+    QVariantMap activity() const { return m_activity; }
     QVariantList achievements() const { return m_achievements; }
     QString achievementsFooter() const { return m_achievementsFooter; }
+    SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
     Q_INVOKABLE QString label(const QString &key) const;
 
     // A chip's click, also on the chosen one: 0 is the week, 3 all five years.
@@ -73,12 +81,14 @@ public:
 
 signals:
     void changed();
+    void loadingSkeletonChanged();
 
 private:
     void watchProgress();
     void rebuild();
     void fill(const AnalyticsPageData &data, StatsRange range);
     void fillProgress();
+    void showLoadingSkeleton(bool shown);
 
     ProviderContainer &m_container;
     StatisticsScreenSeams m_seams;
@@ -90,10 +100,12 @@ private:
     QString m_summaryLabel;
     QVariantList m_streakTiles;
     QString m_streakLabel;
+    QVariantMap m_activity;
     QVariantList m_achievements;
     QString m_achievementsFooter;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<void> m_progressWatch;
+    std::unique_ptr<SkeletonLoader> m_loadingSkeleton;
 };
 
 } // namespace quellory

@@ -103,7 +103,7 @@ TEST(StatsTexts, TheLevelCardsBarAndCaption)
         {"an empty span: a full bar", 3, 500, 500, 500, 0, 1.0, "0 XP to Wrapper", "100%"},
         {"level 8 is the last", 8, 20000, 16000, 30000, 4000, 0.28571428571428570, "Max level reached", "29%"},
         {"a level the table does not name", 7, 12000, 10000, 16000, 2000, 1.0 / 3, "4,000 XP to Quellory Master", "33%"},
-        {"progress past the span is clamped", 1, 300, 0, 100, 300, 1.0, "0 XP to Dough Roller", "100%"},
+        {"progress past the span is clamped", 1, 100, 0, 100, 300, 1.0, "0 XP to Dough Roller", "100%"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ CardBox {
             Text {
                 objectName: "levelName"
                 width: Math.min(implicitWidth, content.width - levelLine.implicitWidth - xp.implicitWidth - 24)
-                text: root.level.name
+                text: root.level.name ?? ""
                 textFormat: Text.PlainText
                 color: root.theme.ink
                 font: root.theme.textFont("titleMedium", { weight: Font.Bold })
@@ -37,7 +37,7 @@ CardBox {
                 id: levelLine
 
                 anchors.baseline: parent.children[0].baseline
-                text: root.level.levelLine
+                text: root.level.levelLine ?? ""
                 textFormat: Text.PlainText
                 color: root.theme.inkMuted
                 font: root.theme.textFont("caption", { features: { "tnum": 1 } })
@@ -50,7 +50,7 @@ CardBox {
                 id: xp
 
                 anchors.baseline: parent.children[0].baseline
-                text: root.level.xp
+                text: root.level.xp ?? ""
                 textFormat: Text.PlainText
                 color: root.theme.inkSecondary
                 font: root.theme.textFont("caption", { features: { "tnum": 1 } })
@@ -65,7 +65,7 @@ CardBox {
             color: Qt.alpha(root.theme.ink, 0.08)
 
             Rectangle {
-                width: parent.width * Math.max(0, Math.min(1, root.level.fraction))
+                width: parent.width * Math.max(0, Math.min(1, root.level.fraction ?? 0))
                 height: parent.height
                 radius: 4
                 color: root.theme.accent
@@ -80,7 +80,7 @@ CardBox {
 
                 objectName: "levelCaption"
                 width: parent.width - percent.implicitWidth - 8
-                text: root.level.caption
+                text: root.level.caption ?? ""
                 textFormat: Text.PlainText
                 color: root.theme.inkMuted
                 font: root.theme.textFont("caption")
@@ -90,7 +90,7 @@ CardBox {
                 id: percent
 
                 anchors.right: parent.right
-                text: root.level.percent
+                text: root.level.percent ?? ""
                 textFormat: Text.PlainText
                 color: root.theme.ink
                 font: root.theme.textFont("caption", { weight: Font.Bold, features: { "tnum": 1 } })

@@ -78,7 +78,7 @@ CardBox {
                             id: cell
 
                             required property int index
-                            readonly property var tile: root.tiles[band.first + cell.index]
+                            readonly property var tile: root.tiles[band.first + cell.index] ?? ({ "value": "", "label": "", "tone": "", "icon": 0, "tooltip": "" })
 
                             objectName: "statTile_" + cell.tile.label
                             width: line.width / band.count

@@ -14,6 +14,38 @@ Item {
 
     required property StatisticsScreenModel screen
     required property WindowTheme theme
+    // The page's one entrance, 0 to 1 over 600 ms, played the first time figures are shown.
+    property real entrance: 0
+    readonly property bool shown: root.screen.state === "data" || root.screen.state === "empty"
+
+    // Block i fades in and slides up from i x 25 ms for 250 ms of the entrance (ease-out cubic).
+    function entranceOf(index: int): real {
+        if (root.theme.reducedMotion)
+            return 1
+        const start = Math.max(0, Math.min(1, index * 25 / 600))
+        const end = Math.max(0, Math.min(1, (index * 25 + 250) / 600))
+        const t = end > start ? Math.max(0, Math.min(1, (root.entrance - start) / (end - start))) : (root.entrance >= end ? 1 : 0)
+        return 1 - Math.pow(1 - t, 3)
+    }
+
+    onShownChanged: {
+        if (root.shown && root.entrance === 0)
+            entranceAnimation.start()
+    }
+    Component.onCompleted: {
+        if (root.shown)
+            entranceAnimation.start()
+    }
+
+    NumberAnimation {
+        id: entranceAnimation
+
+        target: root
+        property: "entrance"
+        from: 0
+        to: 1
+        duration: 600
+    }
 
     PageHeader {
         id: header
@@ -24,13 +56,25 @@ Item {
         title: root.screen.title
     }
 
-    SkeletonStatGrid {
+    Item {
         objectName: "statisticsLoading"
         y: header.height + 40
+        width: parent.width
         visible: root.screen.state === "loading"
-        theme: root.theme
-        count: 6
-        Accessible.name: "Loading " + root.screen.label("loading")
+
+        Repeater {
+            model: root.screen.loadingSkeleton !== null ? [root.screen.loadingSkeleton] : []
+
+            SkeletonStatGrid {
+                id: placeholder
+
+                required property SkeletonLoaderModel modelData
+
+                model: placeholder.modelData
+                theme: root.theme
+                count: 6
+            }
+        }
     }
 
     Column {
@@ -94,6 +138,8 @@ Item {
 
             CardBox {
                 objectName: "statisticsEmpty"
+                opacity: root.entranceOf(0)
+                transform: Translate { y: 10 * (1 - root.entranceOf(0)) }
                 visible: root.screen.state === "empty"
                 theme: root.theme
                 width: body.width
@@ -142,6 +188,8 @@ Item {
             // The overview: the sentence, the level, the range and the range's figures.
             Column {
                 objectName: "statisticsOverview"
+                opacity: root.entranceOf(0)
+                transform: Translate { y: 10 * (1 - root.entranceOf(0)) }
                 visible: root.screen.state === "data"
                 width: body.width
                 spacing: 16
@@ -182,6 +230,8 @@ Item {
 
             StatsSection {
                 objectName: "streaksSection"
+                opacity: root.entranceOf(1)
+                transform: Translate { y: 10 * (1 - root.entranceOf(1)) }
                 visible: root.screen.state === "data"
                 theme: root.theme
                 width: body.width
@@ -199,7 +249,39 @@ Item {
             }
 
             StatsSection {
+                objectName: "activitySection"
+                opacity: root.entranceOf(2)
+                transform: Translate { y: 10 * (1 - root.entranceOf(2)) }
+                visible: root.screen.state === "data"
+                theme: root.theme
+                width: body.width
+                title: root.screen.label("activityTitle")
+
+                CardBox {
+                    theme: root.theme
+                    width: body.width
+                    height: activityChart.implicitHeight + 32
+
+                    ActivityChart {
+                        id: activityChart
+
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        height: implicitHeight
+                        theme: root.theme
+                        activity: root.screen.activity
+                        emptyMessage: root.screen.label("activityEmptyMessage")
+                        completedLegend: root.screen.label("completedLegend")
+                        createdLegend: root.screen.label("createdLegend")
+                    }
+                }
+            }
+
+            StatsSection {
                 objectName: "achievementsBlock"
+                opacity: root.entranceOf(3)
+                transform: Translate { y: 10 * (1 - root.entranceOf(3)) }
                 visible: root.screen.state === "data" && root.screen.achievements.length > 0
                 theme: root.theme
                 width: body.width
