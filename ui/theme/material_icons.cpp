@@ -199,10 +199,10 @@ const MaterialGlyph kGlyphs[] = {
     {0xE80E, 0xE80E, "whatshot"},
     // The statistics page: streak tiles and achievement medals.
     {0xE392, 0xEF55, "local_fire_department"},
-    {0xF01A, 0xEA65, "emoji_events"},
+    {0xF01A, 0xEA23, "emoji_events"},
     {0xE6E3, 0xE80E, "whatshot"},
     {0xE596, 0xE9E0, "shield"},
-    {0xE22C, 0xEA65, "emoji_events"},
+    {0xE22C, 0xEA23, "emoji_events"},
     {0xE1F7, 0xE877, "done_all"},
     {0xE3B9, 0xE400, "looks_one"},
     {0xE3E7, 0xEA3F, "military_tech"},

@@ -95,6 +95,10 @@ TEST(StatisticsWindowTest, ALevelUpOnTodayShowsItsToastAndTheStatisticsPageShows
 
     saveThemeShots(window, QStringLiteral("statistics"), 1280);
     saveThemeShots(window, QStringLiteral("statistics"), 480);
+    QQuickItem *body = window.shownItem(QStringLiteral("statisticsBody"));
+    body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());
+    saveThemeShots(window, QStringLiteral("statistics_end"), 1280);
+    body->setProperty("contentY", 0);
     window.context->window()->resize(1280, 800);
 
     // A range chip asks for that range; the week's figures are asked again when it comes back.
