@@ -3,6 +3,7 @@
 
 #include "app/window_context.h"
 
+#include "features/organisation/areas/organisation_data.h"
 #include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/statistics_screen_model.h"
 #include "features/statistics/toasts/gamification_toast_presenter.h"
@@ -37,6 +38,11 @@ QObject *WindowContext::createStatisticsModel(QObject *page)
         if (self)
             if (Router *current = self->router())
                 current->go(location);
+    };
+    seams.openArea = [self](const QString &areaId) {
+        if (self)
+            if (Router *current = self->router())
+                current->push(areaRoutePath(areaId));
     };
     return new StatisticsScreenModel(providers(), std::move(seams), page);
 }

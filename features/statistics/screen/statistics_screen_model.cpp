@@ -67,6 +67,22 @@ QVariantMap activityValues(const TaskHistoryData &history, StatsRange range)
             {QStringLiteral("emptyTitle"), QStringLiteral("Nothing completed ") + statsRangePhrase(range)}};
 }
 
+QVariantMap areaValues(const AreasAnalyticsData &areas)
+{
+    QVariantList rows;
+    for (const AreaRowText &row : areaActivityRows(areas))
+        rows.append(QVariantMap{{QStringLiteral("id"), row.areaId},
+                                {QStringLiteral("name"), row.name},
+                                {QStringLiteral("color"), row.color},
+                                {QStringLiteral("completed"), row.completed},
+                                {QStringLiteral("total"), row.total},
+                                {QStringLiteral("completedText"), row.completedText},
+                                {QStringLiteral("caption"), row.caption},
+                                {QStringLiteral("spoken"), row.spokenLabel}});
+    return {{QStringLiteral("rows"), rows},
+            {QStringLiteral("message"), rows.isEmpty() ? areasEmptyMessage(areas) : QString()}};
+}
+
 } // namespace
 
 StatisticsScreenModel::StatisticsScreenModel(ProviderContainer &container, StatisticsScreenSeams seams,
@@ -119,6 +135,8 @@ QString StatisticsScreenModel::label(const QString &key) const
         {QStringLiteral("streaks"), QStringLiteral("Streaks")},
         {QStringLiteral("achievementsTitle"), QStringLiteral("Achievements")},
         {QStringLiteral("activityTitle"), QStringLiteral("Activity")},
+        {QStringLiteral("areasTitle"), QStringLiteral("Areas")},
+        {QStringLiteral("areaHint"), QStringLiteral("Opens the area")},
         {QStringLiteral("activityEmptyMessage"), QStringLiteral("Finish a task and it lands here.")},
         {QStringLiteral("completedLegend"), QStringLiteral("Completed")},
         {QStringLiteral("createdLegend"), QStringLiteral("Created")},
@@ -173,6 +191,7 @@ void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range
     m_streakTiles = tileValues(streakSummaryTiles(data.streaks));
     m_streakLabel = streakSummaryLabel(data.streaks);
     m_activity = activityValues(data.history, range);
+    m_areas = areaValues(data.areas);
 }
 
 void StatisticsScreenModel::fillProgress()
@@ -225,6 +244,12 @@ void StatisticsScreenModel::goToToday()
 {
     if (m_seams.go)
         m_seams.go(QStringLiteral("/tasks/today"));
+}
+
+void StatisticsScreenModel::openArea(const QString &areaId)
+{
+    if (m_seams.openArea)
+        m_seams.openArea(areaId);
 }
 
 int StatisticsScreenModel::achievementColumns(double width) const

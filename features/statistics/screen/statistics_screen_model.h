@@ -23,6 +23,8 @@ struct AnalyticsPageData;
 struct StatisticsScreenSeams {
     // Replaces the current location ("/tasks/today" from the empty page).
     std::function<void(const QString &location)> go;
+    // Opens an area's page on top of the statistics page.
+    std::function<void(const QString &areaId)> openArea;
 };
 
 class StatisticsScreenModel : public QObject {
@@ -45,6 +47,9 @@ class StatisticsScreenModel : public QObject {
     // The Activity chart: {"buckets": [{"label", "detail", "created", "completed", "showLabel"}],
     // "max", "ticks", "spoken", "empty", "emptyTitle"}.
     Q_PROPERTY(QVariantMap activity READ activity NOTIFY changed)
+    // The Areas section: {"rows": [{"id", "name", "color", "completed", "total", "completedText",
+    // "caption", "spoken"}], "message"} with the message only when there are no rows.
+    Q_PROPERTY(QVariantMap areas READ areas NOTIFY changed)
     // Earned first: {"name", "description", "icon", "earned", "date"}; empty hides the section.
     Q_PROPERTY(QVariantList achievements READ achievements NOTIFY changed)
     Q_PROPERTY(QString achievementsFooter READ achievementsFooter NOTIFY changed)
@@ -67,6 +72,7 @@ public:
     QVariantList streakTiles() const { return m_streakTiles; }
     QString streakLabel() const { return m_streakLabel; }
     QVariantMap activity() const { return m_activity; }
+    QVariantMap areas() const { return m_areas; }
     QVariantList achievements() const { return m_achievements; }
     QString achievementsFooter() const { return m_achievementsFooter; }
     SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
@@ -76,6 +82,7 @@ public:
     Q_INVOKABLE void chooseRange(int index);
     Q_INVOKABLE void retry();
     Q_INVOKABLE void goToToday();
+    Q_INVOKABLE void openArea(const QString &areaId);
     // 4 columns from a width of 500, else 3.
     Q_INVOKABLE int achievementColumns(double width) const;
 
@@ -101,6 +108,7 @@ private:
     QVariantList m_streakTiles;
     QString m_streakLabel;
     QVariantMap m_activity;
+    QVariantMap m_areas;
     QVariantList m_achievements;
     QString m_achievementsFooter;
     std::vector<std::shared_ptr<void>> m_watches;

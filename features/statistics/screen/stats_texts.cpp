@@ -1,6 +1,7 @@
 #include "features/statistics/screen/stats_texts.h"
 
 #include "core/types/count_format.h"
+#include "ui/theme/color_text.h"
 
 #include <QHash>
 #include <QStringList>
@@ -230,6 +231,51 @@ int achievementIcon(const QString &icon)
         {QStringLiteral("restaurant"), 0xE532},    {QStringLiteral("crown"), 0xF05AE},
     };
     return glyphs.value(icon, 0xE5F9);
+}
+
+} // namespace quellory
+
+namespace quellory {
+
+std::vector<AreaRowText> areaActivityRows(const AreasAnalyticsData &areas)
+{
+    std::vector<AreaAnalyticsSummary> listed;
+    for (const auto &area : areas.areas) {
+        if (area->tasksCreated >= 1 || area->tasksCompleted >= 1)
+            listed.push_back(*area);
+    }
+    std::ranges::stable_sort(listed, std::ranges::greater{}, &AreaAnalyticsSummary::tasksCompleted);
+    qint64 total = 0;
+    for (const auto &area : listed)
+        total += area.tasksCompleted;
+    std::vector<AreaRowText> rows;
+    for (const auto &area : listed) {
+        const double share = total < 1 ? 0.0 : double(area.tasksCompleted) / double(total);
+        const QString percent = QString::number(qint64(std::round(share * 100)));
+        AreaRowText row;
+        row.areaId = area.areaId;
+        row.name = area.areaName;
+        if (area.areaColor && area.areaColor->startsWith(QLatin1Char('#')))
+            if (const auto color = colorFromHex(area.areaColor))
+                row.color = colorToHex(*color);
+        row.completed = area.tasksCompleted;
+        row.total = total;
+        row.completedText = QString::number(area.tasksCompleted) + QStringLiteral(" completed");
+        row.caption = percent + QStringLiteral("% of completions");
+        if (area.projectsCount >= 1)
+            row.caption += QStringLiteral(" · ") + plural(area.projectsCount, "project");
+        row.spokenLabel = QStringLiteral("%1, %2 completed, %3 percent of all completions")
+                              .arg(area.areaName)
+                              .arg(area.tasksCompleted)
+                              .arg(percent);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString areasEmptyMessage(const AreasAnalyticsData &areas)
+{
+    return areas.totalAreas != 0 ? QStringLiteral("No area activity in this period.") : QStringLiteral("No areas yet.");
 }
 
 } // namespace quellory

@@ -66,3 +66,26 @@ namespace quellory {
 int achievementIcon(const QString &icon);
 
 } // namespace quellory
+
+namespace quellory {
+
+// One row of the Areas section.
+struct AreaRowText {
+    QString areaId;
+    QString name;
+    QString color; // "#RRGGBB", or empty for no colour square
+    qint64 completed = 0;
+    qint64 total = 0; // the completions of every listed area
+    QString completedText; // "12 completed"
+    QString caption;       // "42% of completions · 3 projects"
+    QString spokenLabel;
+
+    bool operator==(const AreaRowText &) const = default;
+};
+
+// The areas with any task created or completed, most completions first.
+std::vector<AreaRowText> areaActivityRows(const AreasAnalyticsData &areas);
+// The message in place of the rows when no area had activity.
+QString areasEmptyMessage(const AreasAnalyticsData &areas);
+
+} // namespace quellory

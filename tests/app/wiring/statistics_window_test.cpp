@@ -92,6 +92,7 @@ TEST(StatisticsWindowTest, ALevelUpOnTodayShowsItsToastAndTheStatisticsPageShows
     EXPECT_TRUE(window.shownItem(QStringLiteral("achievementTile_Early Bird")));
     EXPECT_EQ(textOf(window, QStringLiteral("achievementsFooter")), QStringLiteral("4 more to discover"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("streakSummary")));
+    EXPECT_EQ(textOf(window, QStringLiteral("areasMessage")), QStringLiteral("No areas yet."));
 
     saveThemeShots(window, QStringLiteral("statistics"), 1280);
     saveThemeShots(window, QStringLiteral("statistics"), 480);

@@ -164,6 +164,44 @@ TEST(StatsTexts, ThePageIsEmptyOnlyWithNothingToMeasure)
     EXPECT_FALSE(statsPageIsEmpty(streaksOf(0, 3), {}, {}));
 }
 
+std::shared_ptr<const AreaAnalyticsSummary> area(const char *name, qint64 completed, qint64 created,
+                                                 std::optional<QString> color = std::nullopt, qint64 projects = 0)
+{
+    AreaAnalyticsSummary summary;
+    summary.areaId = QString::fromLatin1(name).toLower();
+    summary.areaName = QString::fromLatin1(name);
+    summary.tasksCompleted = completed;
+    summary.tasksCreated = created;
+    summary.areaColor = std::move(color);
+    summary.projectsCount = projects;
+    return std::make_shared<const AreaAnalyticsSummary>(summary);
+}
+
+TEST(StatsTexts, AreaRowsListTheActiveAreasByCompletionsWithTheirShare)
+{
+    AreasAnalyticsData areas;
+    areas.totalAreas = 4;
+    areas.areas = {area("Idle", 0, 0, "#112233"), area("Home", 1, 1, "abcdef", 1), area("Work", 1, 3, "#A1B2C3", 3),
+                   area("Garden", 1, 0, "#12345")};
+    const auto rows = areaActivityRows(areas);
+    ASSERT_EQ(rows.size(), 3u) << "an area without any task is left out";
+    EXPECT_EQ(rows[0].name, QStringLiteral("Home")) << "equal completions keep the service's order";
+    EXPECT_EQ(rows[0].caption, QStringLiteral("33% of completions · 1 project"));
+    EXPECT_EQ(rows[0].color, QString()) << "a colour needs its #";
+    EXPECT_EQ(rows[1].caption, QStringLiteral("33% of completions · 3 projects"));
+    EXPECT_EQ(rows[1].color, QStringLiteral("#A1B2C3"));
+    EXPECT_EQ(rows[2].caption, QStringLiteral("33% of completions"));
+    EXPECT_EQ(rows[2].color, QString()) << "five digits are no colour";
+    EXPECT_EQ(rows[1].spokenLabel, QStringLiteral("Work, 1 completed, 33 percent of all completions"));
+
+    AreasAnalyticsData quiet;
+    quiet.totalAreas = 1;
+    quiet.areas = {area("Idle", 0, 0)};
+    EXPECT_TRUE(areaActivityRows(quiet).empty());
+    EXPECT_EQ(areasEmptyMessage(quiet), QStringLiteral("No area activity in this period."));
+    EXPECT_EQ(areasEmptyMessage(AreasAnalyticsData{}), QStringLiteral("No areas yet."));
+}
+
 TEST(StatsTexts, AchievementGlyphsMatchTheirNamesExactly)
 {
     EXPECT_EQ(achievementIcon(QStringLiteral("star")), 0xE5F9);

@@ -279,9 +279,28 @@ Item {
             }
 
             StatsSection {
-                objectName: "achievementsBlock"
+                objectName: "areasBlock"
                 opacity: root.entranceOf(3)
                 transform: Translate { y: 10 * (1 - root.entranceOf(3)) }
+                visible: root.screen.state === "data"
+                theme: root.theme
+                width: body.width
+                title: root.screen.label("areasTitle")
+
+                AreasSection {
+                    theme: root.theme
+                    width: body.width
+                    height: implicitHeight
+                    areas: root.screen.areas
+                    hint: root.screen.label("areaHint")
+                    onOpened: areaId => root.screen.openArea(areaId)
+                }
+            }
+
+            StatsSection {
+                objectName: "achievementsBlock"
+                opacity: root.entranceOf(4)
+                transform: Translate { y: 10 * (1 - root.entranceOf(4)) }
                 visible: root.screen.state === "data" && root.screen.achievements.length > 0
                 theme: root.theme
                 width: body.width
