@@ -39,11 +39,13 @@ QObject *WindowContext::createStatisticsModel(QObject *page)
             if (Router *current = self->router())
                 current->go(location);
     };
-    seams.openArea = [self](const QString &areaId) {
+    const auto push = [self](const QString &location) {
         if (self)
             if (Router *current = self->router())
-                current->push(areaRoutePath(areaId));
+                current->push(location);
     };
+    seams.push = push;
+    seams.openArea = [push](const QString &areaId) { push(areaRoutePath(areaId)); };
     return new StatisticsScreenModel(providers(), std::move(seams), page);
 }
 

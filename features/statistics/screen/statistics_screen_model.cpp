@@ -4,6 +4,9 @@
 #include "features/preferences/bool_preference.h"
 #include "features/statistics/achievements_grid.h"
 #include "features/statistics/screen/activity_chart.h"
+#include "features/statistics/screen/goal_rows.h"
+#include "features/goals/goal_providers.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/stats_texts.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
@@ -92,6 +95,8 @@ StatisticsScreenModel::StatisticsScreenModel(ProviderContainer &container, Stati
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(selectedStatsRangeProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(analyticsPageDataProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(activeGoalsProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(completedGoalsProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(riseEnabledProvider, [this](const auto &, const auto &) {
         watchProgress();
         rebuild();
@@ -137,6 +142,10 @@ QString StatisticsScreenModel::label(const QString &key) const
         {QStringLiteral("activityTitle"), QStringLiteral("Activity")},
         {QStringLiteral("areasTitle"), QStringLiteral("Areas")},
         {QStringLiteral("areaHint"), QStringLiteral("Opens the area")},
+        {QStringLiteral("goalsTitle"), QStringLiteral("Goals")},
+        {QStringLiteral("goalsEmpty"), QStringLiteral("No goals yet.")},
+        {QStringLiteral("goalHint"), QStringLiteral("Opens the goal")},
+        {QStringLiteral("allGoalsHint"), QStringLiteral("Opens all goals")},
         {QStringLiteral("activityEmptyMessage"), QStringLiteral("Finish a task and it lands here.")},
         {QStringLiteral("completedLegend"), QStringLiteral("Completed")},
         {QStringLiteral("createdLegend"), QStringLiteral("Created")},
@@ -160,6 +169,7 @@ void StatisticsScreenModel::rebuild()
     else
         m_state = QStringLiteral("loading");
     fillProgress();
+    fillGoals();
     showLoadingSkeleton(m_state == u"loading");
     emit changed();
 }
@@ -219,6 +229,37 @@ void StatisticsScreenModel::fillProgress()
             {QStringLiteral("date"), achievement.earned && achievement.earnedAt ? shortMonthDay(*achievement.earnedAt)
                                                                                  : QString()}});
     m_achievementsFooter = layout.footer;
+}
+
+void StatisticsScreenModel::fillGoals()
+{
+    const std::vector<Goal> active = m_container.read(activeGoalsProvider);
+    const std::vector<Goal> completed = m_container.read(completedGoalsProvider);
+    const DateTime now = DateTime::now(m_container.scheduler().clock());
+    QVariantList rows;
+    for (const GoalRowText &row : goalRows(active, now))
+        rows.append(QVariantMap{{QStringLiteral("id"), row.goalId},
+                                {QStringLiteral("title"), row.title},
+                                {QStringLiteral("yesOrNo"), row.yesOrNo},
+                                {QStringLiteral("status"), row.status},
+                                {QStringLiteral("fraction"), row.fraction},
+                                {QStringLiteral("spoken"), row.spokenLabel}});
+    m_goals = {{QStringLiteral("empty"), active.empty() && completed.empty()},
+               {QStringLiteral("tiles"), tileValues(goalSummaryTiles(active, completed, now))},
+               {QStringLiteral("rows"), rows},
+               {QStringLiteral("more"), moreGoalsLabel(active)}};
+}
+
+void StatisticsScreenModel::openGoal(const QString &goalId)
+{
+    if (m_seams.push)
+        m_seams.push(QStringLiteral("/goals/") + goalId);
+}
+
+void StatisticsScreenModel::openAllGoals()
+{
+    if (m_seams.go)
+        m_seams.go(QStringLiteral("/goals"));
 }
 
 void StatisticsScreenModel::chooseRange(int index)

@@ -25,6 +25,8 @@ struct StatisticsScreenSeams {
     std::function<void(const QString &location)> go;
     // Opens an area's page on top of the statistics page.
     std::function<void(const QString &areaId)> openArea;
+    // Opens a location on top of the statistics page.
+    std::function<void(const QString &location)> push;
 };
 
 class StatisticsScreenModel : public QObject {
@@ -50,6 +52,9 @@ class StatisticsScreenModel : public QObject {
     // The Areas section: {"rows": [{"id", "name", "color", "completed", "total", "completedText",
     // "caption", "spoken"}], "message"} with the message only when there are no rows.
     Q_PROPERTY(QVariantMap areas READ areas NOTIFY changed)
+    // The Goals section: {"empty", "tiles", "rows": [{"id", "title", "yesOrNo", "status", "fraction",
+    // "spoken"}], "more"}.
+    Q_PROPERTY(QVariantMap goals READ goals NOTIFY changed)
     // Earned first: {"name", "description", "icon", "earned", "date"}; empty hides the section.
     Q_PROPERTY(QVariantList achievements READ achievements NOTIFY changed)
     Q_PROPERTY(QString achievementsFooter READ achievementsFooter NOTIFY changed)
@@ -73,6 +78,7 @@ public:
     QString streakLabel() const { return m_streakLabel; }
     QVariantMap activity() const { return m_activity; }
     QVariantMap areas() const { return m_areas; }
+    QVariantMap goals() const { return m_goals; }
     QVariantList achievements() const { return m_achievements; }
     QString achievementsFooter() const { return m_achievementsFooter; }
     SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
@@ -83,6 +89,9 @@ public:
     Q_INVOKABLE void retry();
     Q_INVOKABLE void goToToday();
     Q_INVOKABLE void openArea(const QString &areaId);
+    // A goal row pushes "/goals/<id>"; the row for the rest goes to "/goals".
+    Q_INVOKABLE void openGoal(const QString &goalId);
+    Q_INVOKABLE void openAllGoals();
     // 4 columns from a width of 500, else 3.
     Q_INVOKABLE int achievementColumns(double width) const;
 
@@ -95,6 +104,7 @@ private:
     void rebuild();
     void fill(const AnalyticsPageData &data, StatsRange range);
     void fillProgress();
+    void fillGoals();
     void showLoadingSkeleton(bool shown);
 
     ProviderContainer &m_container;
@@ -109,6 +119,7 @@ private:
     QString m_streakLabel;
     QVariantMap m_activity;
     QVariantMap m_areas;
+    QVariantMap m_goals;
     QVariantList m_achievements;
     QString m_achievementsFooter;
     std::vector<std::shared_ptr<void>> m_watches;

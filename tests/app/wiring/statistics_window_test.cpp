@@ -93,6 +93,7 @@ TEST(StatisticsWindowTest, ALevelUpOnTodayShowsItsToastAndTheStatisticsPageShows
     EXPECT_EQ(textOf(window, QStringLiteral("achievementsFooter")), QStringLiteral("4 more to discover"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("streakSummary")));
     EXPECT_EQ(textOf(window, QStringLiteral("areasMessage")), QStringLiteral("No areas yet."));
+    EXPECT_EQ(textOf(window, QStringLiteral("goalsEmpty")), QStringLiteral("No goals yet."));
 
     saveThemeShots(window, QStringLiteral("statistics"), 1280);
     saveThemeShots(window, QStringLiteral("statistics"), 480);

@@ -80,8 +80,7 @@ Item {
                     Column {
                         id: content
 
-                        x: 16
-                        y: 8
+                        // Pressable centres its content.
                         width: row.width - 32
                         spacing: 6
 

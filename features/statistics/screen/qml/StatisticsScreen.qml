@@ -298,9 +298,30 @@ Item {
             }
 
             StatsSection {
-                objectName: "achievementsBlock"
+                objectName: "goalsBlock"
                 opacity: root.entranceOf(4)
                 transform: Translate { y: 10 * (1 - root.entranceOf(4)) }
+                visible: root.screen.state === "data"
+                theme: root.theme
+                width: body.width
+                title: root.screen.label("goalsTitle")
+
+                GoalsSection {
+                    theme: root.theme
+                    width: body.width
+                    goals: root.screen.goals
+                    emptyText: root.screen.label("goalsEmpty")
+                    goalHint: root.screen.label("goalHint")
+                    allGoalsHint: root.screen.label("allGoalsHint")
+                    onOpened: goalId => root.screen.openGoal(goalId)
+                    onAllOpened: root.screen.openAllGoals()
+                }
+            }
+
+            StatsSection {
+                objectName: "achievementsBlock"
+                opacity: root.entranceOf(5)
+                transform: Translate { y: 10 * (1 - root.entranceOf(5)) }
                 visible: root.screen.state === "data" && root.screen.achievements.length > 0
                 theme: root.theme
                 width: body.width
