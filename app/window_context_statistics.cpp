@@ -46,6 +46,7 @@ QObject *WindowContext::createStatisticsModel(QObject *page)
     };
     seams.push = push;
     seams.openArea = [push](const QString &areaId) { push(areaRoutePath(areaId)); };
+    seams.openProject = [push](const QString &projectId) { push(projectRoutePath(projectId)); };
     return new StatisticsScreenModel(providers(), std::move(seams), page);
 }
 

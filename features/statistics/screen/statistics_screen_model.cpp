@@ -5,6 +5,7 @@
 #include "features/statistics/achievements_grid.h"
 #include "features/statistics/screen/activity_chart.h"
 #include "features/statistics/screen/goal_rows.h"
+#include "features/statistics/screen/project_rows.h"
 #include "features/goals/goal_providers.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/statistics/data/statistics_providers.h"
@@ -86,6 +87,22 @@ QVariantMap areaValues(const AreasAnalyticsData &areas)
             {QStringLiteral("message"), rows.isEmpty() ? areasEmptyMessage(areas) : QString()}};
 }
 
+QVariantMap projectValues(const ProjectsAnalyticsData &projects)
+{
+    QVariantList rows;
+    for (const ProjectRowText &row : projectActivityRows(projects))
+        rows.append(QVariantMap{{QStringLiteral("id"), row.projectId},
+                                {QStringLiteral("name"), row.name},
+                                {QStringLiteral("completed"), row.completed},
+                                {QStringLiteral("neglected"), row.neglected},
+                                {QStringLiteral("countText"), row.countText},
+                                {QStringLiteral("idleText"), row.idleText},
+                                {QStringLiteral("spoken"), row.spokenLabel}});
+    return {{QStringLiteral("tiles"), tileValues(projectsSummaryTiles(projects))},
+            {QStringLiteral("rows"), rows},
+            {QStringLiteral("message"), rows.isEmpty() ? projectsEmptyMessage(projects) : QString()}};
+}
+
 } // namespace
 
 StatisticsScreenModel::StatisticsScreenModel(ProviderContainer &container, StatisticsScreenSeams seams,
@@ -143,6 +160,9 @@ QString StatisticsScreenModel::label(const QString &key) const
         {QStringLiteral("areasTitle"), QStringLiteral("Areas")},
         {QStringLiteral("areaHint"), QStringLiteral("Opens the area")},
         {QStringLiteral("goalsTitle"), QStringLiteral("Goals")},
+        {QStringLiteral("projectsTitle"), QStringLiteral("Projects")},
+        {QStringLiteral("projectHint"), QStringLiteral("Opens the project")},
+        {QStringLiteral("moreHint"), QStringLiteral("Shows the rest")},
         {QStringLiteral("goalsEmpty"), QStringLiteral("No goals yet.")},
         {QStringLiteral("goalHint"), QStringLiteral("Opens the goal")},
         {QStringLiteral("allGoalsHint"), QStringLiteral("Opens all goals")},
@@ -202,6 +222,7 @@ void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range
     m_streakLabel = streakSummaryLabel(data.streaks);
     m_activity = activityValues(data.history, range);
     m_areas = areaValues(data.areas);
+    m_projects = projectValues(data.projects);
 }
 
 void StatisticsScreenModel::fillProgress()
@@ -254,6 +275,17 @@ void StatisticsScreenModel::openGoal(const QString &goalId)
 {
     if (m_seams.push)
         m_seams.push(QStringLiteral("/goals/") + goalId);
+}
+
+void StatisticsScreenModel::openProject(const QString &projectId)
+{
+    if (m_seams.openProject)
+        m_seams.openProject(projectId);
+}
+
+QString StatisticsScreenModel::moreProjects(int hidden) const
+{
+    return moreProjectsLabel(std::size_t(std::max(hidden, 0)));
 }
 
 void StatisticsScreenModel::openAllGoals()

@@ -25,6 +25,7 @@ struct StatisticsScreenSeams {
     std::function<void(const QString &location)> go;
     // Opens an area's page on top of the statistics page.
     std::function<void(const QString &areaId)> openArea;
+    std::function<void(const QString &projectId)> openProject;
     // Opens a location on top of the statistics page.
     std::function<void(const QString &location)> push;
 };
@@ -55,6 +56,9 @@ class StatisticsScreenModel : public QObject {
     // The Goals section: {"empty", "tiles", "rows": [{"id", "title", "yesOrNo", "status", "fraction",
     // "spoken"}], "more"}.
     Q_PROPERTY(QVariantMap goals READ goals NOTIFY changed)
+    // The Projects section: {"tiles", "rows": [{"id", "name", "completed", "neglected", "countText",
+    // "idleText", "spoken"}], "message"} with the message only when no project is kept.
+    Q_PROPERTY(QVariantMap projects READ projects NOTIFY changed)
     // Earned first: {"name", "description", "icon", "earned", "date"}; empty hides the section.
     Q_PROPERTY(QVariantList achievements READ achievements NOTIFY changed)
     Q_PROPERTY(QString achievementsFooter READ achievementsFooter NOTIFY changed)
@@ -79,6 +83,7 @@ public:
     QVariantMap activity() const { return m_activity; }
     QVariantMap areas() const { return m_areas; }
     QVariantMap goals() const { return m_goals; }
+    QVariantMap projects() const { return m_projects; }
     QVariantList achievements() const { return m_achievements; }
     QString achievementsFooter() const { return m_achievementsFooter; }
     SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
@@ -92,6 +97,9 @@ public:
     // A goal row pushes "/goals/<id>"; the row for the rest goes to "/goals".
     Q_INVOKABLE void openGoal(const QString &goalId);
     Q_INVOKABLE void openAllGoals();
+    Q_INVOKABLE void openProject(const QString &projectId);
+    // "4 more projects" for the rows a collapsed list hides.
+    Q_INVOKABLE QString moreProjects(int hidden) const;
     // 4 columns from a width of 500, else 3.
     Q_INVOKABLE int achievementColumns(double width) const;
 
@@ -120,6 +128,7 @@ private:
     QVariantMap m_activity;
     QVariantMap m_areas;
     QVariantMap m_goals;
+    QVariantMap m_projects;
     QVariantList m_achievements;
     QString m_achievementsFooter;
     std::vector<std::shared_ptr<void>> m_watches;

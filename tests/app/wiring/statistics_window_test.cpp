@@ -94,6 +94,7 @@ TEST(StatisticsWindowTest, ALevelUpOnTodayShowsItsToastAndTheStatisticsPageShows
     EXPECT_TRUE(window.shownItem(QStringLiteral("streakSummary")));
     EXPECT_EQ(textOf(window, QStringLiteral("areasMessage")), QStringLiteral("No areas yet."));
     EXPECT_EQ(textOf(window, QStringLiteral("goalsEmpty")), QStringLiteral("No goals yet."));
+    EXPECT_EQ(textOf(window, QStringLiteral("projectsMessage")), QStringLiteral("No projects yet."));
 
     saveThemeShots(window, QStringLiteral("statistics"), 1280);
     saveThemeShots(window, QStringLiteral("statistics"), 480);

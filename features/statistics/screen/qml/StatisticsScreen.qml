@@ -279,9 +279,29 @@ Item {
             }
 
             StatsSection {
-                objectName: "areasBlock"
+                objectName: "projectsBlock"
                 opacity: root.entranceOf(3)
                 transform: Translate { y: 10 * (1 - root.entranceOf(3)) }
+                visible: root.screen.state === "data"
+                theme: root.theme
+                width: body.width
+                title: root.screen.label("projectsTitle")
+
+                ProjectActivityList {
+                    theme: root.theme
+                    width: body.width
+                    projects: root.screen.projects
+                    projectHint: root.screen.label("projectHint")
+                    moreHint: root.screen.label("moreHint")
+                    moreLabel: hidden => root.screen.moreProjects(hidden)
+                    onOpened: projectId => root.screen.openProject(projectId)
+                }
+            }
+
+            StatsSection {
+                objectName: "areasBlock"
+                opacity: root.entranceOf(4)
+                transform: Translate { y: 10 * (1 - root.entranceOf(4)) }
                 visible: root.screen.state === "data"
                 theme: root.theme
                 width: body.width
@@ -299,8 +319,8 @@ Item {
 
             StatsSection {
                 objectName: "goalsBlock"
-                opacity: root.entranceOf(4)
-                transform: Translate { y: 10 * (1 - root.entranceOf(4)) }
+                opacity: root.entranceOf(5)
+                transform: Translate { y: 10 * (1 - root.entranceOf(5)) }
                 visible: root.screen.state === "data"
                 theme: root.theme
                 width: body.width
@@ -320,8 +340,8 @@ Item {
 
             StatsSection {
                 objectName: "achievementsBlock"
-                opacity: root.entranceOf(5)
-                transform: Translate { y: 10 * (1 - root.entranceOf(5)) }
+                opacity: root.entranceOf(6)
+                transform: Translate { y: 10 * (1 - root.entranceOf(6)) }
                 visible: root.screen.state === "data" && root.screen.achievements.length > 0
                 theme: root.theme
                 width: body.width
