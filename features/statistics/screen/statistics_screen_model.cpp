@@ -191,6 +191,13 @@ void StatisticsScreenModel::rebuild()
     fillProgress();
     fillGoals();
     showLoadingSkeleton(m_state == u"loading");
+    // Lists in QML are made anew on every change: announce only real ones.
+    const QVariantList shown{m_state,        m_insight,     m_rangeChips,   m_level,    m_summaryTiles,
+                             m_summaryLabel, m_streakTiles, m_streakLabel,  m_activity, m_areas,
+                             m_goals,        m_projects,    m_achievements, m_achievementsFooter};
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
     emit changed();
 }
 

@@ -129,6 +129,7 @@ private:
     QVariantMap m_areas;
     QVariantMap m_goals;
     QVariantMap m_projects;
+    QVariantList m_shown; // everything above as last announced
     QVariantList m_achievements;
     QString m_achievementsFooter;
     std::vector<std::shared_ptr<void>> m_watches;

@@ -38,6 +38,18 @@ void primeAward(StandInWindow &window)
     ASSERT_EQ(service.handle(request).status, 204);
 }
 
+// Scrolls the statistics page until the row stands in the middle of the window (rows near its
+// bottom edge sit under the window's floating controls).
+QQuickItem *rowInMiddle(StandInWindow &window, const QString &name)
+{
+    QQuickItem *row = window.shownItem(name);
+    QQuickItem *body = window.shownItem(QStringLiteral("statisticsBody"));
+    const qreal centre = row->mapToItem(body, QPointF(0, row->height() / 2)).y();
+    body->setProperty("contentY", body->property("contentY").toReal() + centre - body->height() / 2);
+    QTest::qWait(50);
+    return row;
+}
+
 int statsRequests(StandInWindow &window, const QString &query)
 {
     int count = 0;
@@ -130,6 +142,40 @@ TEST(StatisticsWindowTest, AFailedLoadOffersTryAgainAndNothingDoneShowsTheEmptyP
         << "nothing done yet: nothing to measure";
     window.click(window.shownItem(QStringLiteral("statisticsGoToToday")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+}
+
+TEST(StatisticsWindowTest, ProjectAndAreaRowsShowWhatWasDoneAndOpenTheirPages)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    const QString done = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "home"}, {"name", "Home"}, {"color", "#587C5F"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "garden"}, {"name", "Garden"}, {"area_id", "home"}, {"sort_order", 0}});
+    for (const char *id : {"t1", "t2", "t3"})
+        entities.create(QStringLiteral("tasks"), window.adaId,
+                        {{"id", id}, {"title", id}, {"project_id", "garden"}, {"area_id", "home"},
+                         {"completed_at", std::string(id) == "t3" ? nlohmann::ordered_json() : nlohmann::ordered_json(done.toStdString())}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/statistics"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectRow_Garden")) != nullptr; }));
+    QQuickItem *project = window.shownItem(QStringLiteral("projectRow_Garden"));
+    EXPECT_EQ(project->property("label").toString(), QStringLiteral("Garden, 2 of 3 tasks completed"));
+    QQuickItem *area = window.shownItem(QStringLiteral("areaRow_Home"));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->property("label").toString(), QStringLiteral("Home, 2 completed, 100 percent of all completions"));
+    EXPECT_EQ(textOf(window, QStringLiteral("statisticsInsight")).left(29), QStringLiteral("You finish most tasks around "));
+
+    window.click(rowInMiddle(window, QStringLiteral("projectRow_Garden")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/projects/garden"); }))
+        << window.location().toStdString();
+    ASSERT_TRUE(window.context->router()->pop());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("areaRow_Home")) != nullptr; }))
+        << "back returns to the statistics page";
+    window.click(rowInMiddle(window, QStringLiteral("areaRow_Home")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/areas/home"); }));
 }
 
 } // namespace
