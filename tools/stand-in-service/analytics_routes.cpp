@@ -72,6 +72,16 @@ struct Activity {
         if (time && (!last || *time > *last))
             last = time;
     }
+    // A task's creation and completion, counted when they fall in the window.
+    void count(const Json &task, const Window &window)
+    {
+        const auto made = timeAt(task, "created_at");
+        const auto done = timeAt(task, "completed_at");
+        created += window.holds(made) ? 1 : 0;
+        completed += window.holds(done) ? 1 : 0;
+        note(made);
+        note(done);
+    }
     double completionRate() const { return created > 0 ? double(completed) / double(created) : 0.0; }
     qint64 daysSince(const QDateTime &now) const { return last ? last->date().daysTo(now.date()) : -1; }
 };
@@ -259,13 +269,7 @@ Json AnalyticsRoutes::projects(const ServiceRequest &request, const QString &use
     const Window window = windowOf(now, daysOfRange(request));
     std::map<std::string, Activity> activity;
     for (const Json &task : m_entities.all(QStringLiteral("tasks"), userId)) {
-        Activity &project = activity[textAt(task, "project_id")];
-        const auto made = timeAt(task, "created_at");
-        const auto done = timeAt(task, "completed_at");
-        project.created += window.holds(made) ? 1 : 0;
-        project.completed += window.holds(done) ? 1 : 0;
-        project.note(made);
-        project.note(done);
+        activity[textAt(task, "project_id")].count(task, window);
     }
     for (const Json &note : m_entities.all(QStringLiteral("notes"), userId)) {
         Activity &project = activity[textAt(note, "project_id")];
@@ -323,13 +327,7 @@ Json AnalyticsRoutes::areas(const ServiceRequest &request, const QString &userId
         std::string area = textAt(task, "area_id");
         if (area.empty())
             area = areaOfProject[textAt(task, "project_id")];
-        Activity &figures = activity[area];
-        const auto made = timeAt(task, "created_at");
-        const auto done = timeAt(task, "completed_at");
-        figures.created += window.holds(made) ? 1 : 0;
-        figures.completed += window.holds(done) ? 1 : 0;
-        figures.note(made);
-        figures.note(done);
+        activity[area].count(task, window);
     }
     Json rows = Json::array();
     for (const Json &area : m_entities.all(QStringLiteral("areas"), userId)) {

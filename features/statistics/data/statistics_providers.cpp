@@ -12,11 +12,13 @@ std::shared_ptr<AnalyticsRepository> repositoryOf(Ref &ref)
     return ref.watch(analyticsRepositoryProvider);
 }
 
-QCoro::Task<AnalyticsStats> loadStats(Ref ref)
+// The figures of the selected range, fetched again whenever the range changes.
+template <typename R, QCoro::Task<R> (AnalyticsRepository::*fetch)(StatsRange) const>
+QCoro::Task<R> loadForRange(Ref ref)
 {
     const auto repository = repositoryOf(ref);
-    AnalyticsStats stats = co_await repository->fetchStats(ref.watch(selectedStatsRangeProvider));
-    co_return stats;
+    R figures = co_await ((*repository).*fetch)(ref.watch(selectedStatsRangeProvider));
+    co_return figures;
 }
 
 QCoro::Task<StreaksData> loadStreaks(Ref ref)
@@ -32,28 +34,6 @@ QCoro::Task<TaskHistoryData> loadHistory(Ref ref)
     TaskHistoryData history =
         co_await repository->fetchTaskHistory(statsRangeHistoryDays(ref.watch(selectedStatsRangeProvider)));
     co_return history;
-}
-
-QCoro::Task<TimePatternsData> loadTimePatterns(Ref ref)
-{
-    const auto repository = repositoryOf(ref);
-    TimePatternsData patterns = co_await repository->fetchTimePatterns(ref.watch(selectedStatsRangeProvider));
-    co_return patterns;
-}
-
-QCoro::Task<ProjectsAnalyticsData> loadProjects(Ref ref)
-{
-    const auto repository = repositoryOf(ref);
-    ProjectsAnalyticsData projects =
-        co_await repository->fetchProjectsAnalytics(ref.watch(selectedStatsRangeProvider));
-    co_return projects;
-}
-
-QCoro::Task<AreasAnalyticsData> loadAreas(Ref ref)
-{
-    const auto repository = repositoryOf(ref);
-    AreasAnalyticsData areas = co_await repository->fetchAreasAnalytics(ref.watch(selectedStatsRangeProvider));
-    co_return areas;
 }
 
 QCoro::Task<AnalyticsPageData> loadPageData(Ref ref)
@@ -92,15 +72,21 @@ const Provider<std::shared_ptr<AnalyticsRepository>>
 const StateProvider<StatsRange> selectedStatsRangeProvider(QStringLiteral("selectedStatsRangeProvider"),
                                                            [](Ref &) { return StatsRange::week; });
 
-const FutureProvider<AnalyticsStats> analyticsStatsProvider(QStringLiteral("analyticsStatsProvider"), loadStats);
+const FutureProvider<AnalyticsStats>
+    analyticsStatsProvider(QStringLiteral("analyticsStatsProvider"),
+                           loadForRange<AnalyticsStats, &AnalyticsRepository::fetchStats>);
 const FutureProvider<StreaksData> streaksDataProvider(QStringLiteral("streaksDataProvider"), loadStreaks);
 const FutureProvider<TaskHistoryData> rangeTaskHistoryProvider(QStringLiteral("rangeTaskHistoryProvider"),
                                                                loadHistory);
-const FutureProvider<TimePatternsData> timePatternsProvider(QStringLiteral("timePatternsProvider"),
-                                                            loadTimePatterns);
-const FutureProvider<ProjectsAnalyticsData> projectsAnalyticsProvider(QStringLiteral("projectsAnalyticsProvider"),
-                                                                      loadProjects);
-const FutureProvider<AreasAnalyticsData> areasAnalyticsProvider(QStringLiteral("areasAnalyticsProvider"), loadAreas);
+const FutureProvider<TimePatternsData>
+    timePatternsProvider(QStringLiteral("timePatternsProvider"),
+                         loadForRange<TimePatternsData, &AnalyticsRepository::fetchTimePatterns>);
+const FutureProvider<ProjectsAnalyticsData>
+    projectsAnalyticsProvider(QStringLiteral("projectsAnalyticsProvider"),
+                              loadForRange<ProjectsAnalyticsData, &AnalyticsRepository::fetchProjectsAnalytics>);
+const FutureProvider<AreasAnalyticsData>
+    areasAnalyticsProvider(QStringLiteral("areasAnalyticsProvider"),
+                           loadForRange<AreasAnalyticsData, &AnalyticsRepository::fetchAreasAnalytics>);
 const FutureProvider<AnalyticsPageData> analyticsPageDataProvider(QStringLiteral("analyticsPageDataProvider"),
                                                                   loadPageData);
 const FutureProvider<AnalyticsStats> allTimeStatsProvider(QStringLiteral("allTimeStatsProvider"), loadAllTimeStats);
