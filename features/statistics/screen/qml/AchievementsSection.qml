@@ -72,7 +72,7 @@ Column {
                             font.pixelSize: 22
                             transform: Scale {
                                 origin.x: 11
-                                xScale: tile.modelData.mirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+                                xScale: tile.modelData.mirrored && Qt.locale().textDirection === Qt.RightToLeft ? -1 : 1
                             }
                         }
                         Rectangle {

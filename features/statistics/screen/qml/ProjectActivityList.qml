@@ -182,7 +182,7 @@ Column {
                         color: root.theme.inkSecondary
                         font.family: root.theme.iconFontFamily
                         font.pixelSize: 14
-                        transform: Scale { origin.x: 7; xScale: Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1 }
+                        transform: Scale { origin.x: 7; xScale: Qt.locale().textDirection === Qt.RightToLeft ? -1 : 1 }
                     }
                 }
             }
