@@ -23,6 +23,7 @@ import Quellory.Organisation.Tags
 import Quellory.People
 import Quellory.Habits.Screen
 import Quellory.Knowledge
+import Quellory.Statistics.Screen
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -394,6 +395,25 @@ ApplicationWindow {
                     HabitsScreen {
                         anchors.fill: parent
                         screen: habitsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "statistics" ? 1 : 0
+
+                delegate: Item {
+                    id: statisticsPage
+
+                    objectName: "statisticsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property StatisticsScreenModel screenModel: root.windowContext.createStatisticsModel(statisticsPage) as StatisticsScreenModel
+
+                    StatisticsScreen {
+                        anchors.fill: parent
+                        screen: statisticsPage.screenModel
                         theme: root.theme
                     }
                 }
@@ -1114,6 +1134,12 @@ ApplicationWindow {
         theme: root.theme
         model: root.windowContext.updateOverlay as UpdateOverlayModel
         bottomInset: root.windowContext.shellShown ? ((root.windowContext.shellFrame as ShellFrameModel)?.bottomInset ?? 0) : 0
+    }
+
+    // Turns level-ups and new achievements into toasts while the window shows.
+    Item {
+        objectName: "gamificationToastHost"
+        readonly property QtObject presenter: root.windowContext.createGamificationToastPresenter(this)
     }
 
     Repeater {

@@ -634,6 +634,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : habitOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : statisticsOverrides())
+        overrides.push_back(std::move(override));
     if (m_shell.channels) {
         for (auto &override : launchAtStartupOverrides(std::make_shared<LaunchAtStartupPlugin>(*m_shell.channels)))
             overrides.push_back(std::move(override));

@@ -196,6 +196,8 @@ public:
     std::vector<Override> versionHistoryOverrides();
     // The habit check-in the Today screen's habits group runs (window_context_habits.cpp).
     std::vector<Override> habitOverrides();
+    // The gamification repository over the service (window_context_statistics.cpp).
+    std::vector<Override> statisticsOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     // The Inbox, Someday and Completed screens, by their page view name.
     Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);
@@ -264,6 +266,10 @@ public:
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
     // The page of "/goals/<id>", owned by `page` (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalDetailModel(QObject *page, const QString &location);
+    // The level-up and achievement toasts, presented while `owner` lives.
+    Q_INVOKABLE QObject *createGamificationToastPresenter(QObject *owner);
+    // The statistics page ("/statistics"), owned by `page`.
+    Q_INVOKABLE QObject *createStatisticsModel(QObject *page);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
     // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.

@@ -72,6 +72,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("KnowledgeScreen"), PageView::knowledge},
         {QStringLiteral("MemoriesScreen"), PageView::memories},
         {QStringLiteral("MemoriesManageScreen"), PageView::memoriesManage},
+        {QStringLiteral("StatisticsScreen"), PageView::statistics},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -215,6 +216,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("memories");
     case PageView::memoriesManage:
         return QStringLiteral("memoriesManage");
+    case PageView::statistics:
+        return QStringLiteral("statistics");
     case PageView::placeholder:
         break;
     }

@@ -55,6 +55,7 @@ enum class PageView {
     knowledge,    // "/settings/knowledge"
     memories,     // "/memories"
     memoriesManage, // "/memories/manage"
+    statistics,   // "/statistics"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -80,7 +81,8 @@ bool routeHasScreen(const QString &location);
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
-// "archivedHabits", "goalDetail", "journal", "meetingNotes", "knowledge", "memories",
+// "archivedHabits", "goalDetail", "journal", "meetingNotes", "knowledge", "memories", "statistics",
+// "placeholder".
 // "memoriesManage", "placeholder".
 QString pageViewName(PageView view);
 

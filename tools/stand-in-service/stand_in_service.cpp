@@ -37,6 +37,8 @@
 #include "tools/stand-in-service/app_version_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
+#include "tools/stand-in-service/analytics_routes.h"
+#include "tools/stand-in-service/gamification_routes.h"
 
 #include <QAbstractHttpServer>
 #include <QCryptographicHash>
@@ -342,8 +344,12 @@ void StandInService::addStandardFamilies()
     auto appleLinks = std::make_unique<AppleLinkRoutes>(m_accounts, *m_providerSignIns);
     m_appleLinks = appleLinks.get();
     addFamily(std::move(appleLinks));
-    addFamily(
-        std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
+    m_gamification = std::make_unique<GamificationLedger>();
+    auto tasks = std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); });
+    tasks->setCompletionAward([this](const QString &userId) { return m_gamification->awardCompletion(userId); });
+    addFamily(std::move(tasks));
+    addFamily(std::make_unique<GamificationRoutes>(*m_gamification, m_accounts));
+    addFamily(std::make_unique<AnalyticsRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<NoteRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));

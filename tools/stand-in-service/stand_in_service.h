@@ -32,6 +32,7 @@ class ChatRoutes;
 class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
+class GamificationLedger;
 
 // One request as the service saw it, for tests to assert on. Credentials are never kept: the
 // Authorization, Proxy-Authorization and Cookie headers and the control secret hold redacted(value),
@@ -163,6 +164,7 @@ private:
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
     ProviderSignIns *m_providerSignIns = nullptr; // owned by m_families
+    std::unique_ptr<GamificationLedger> m_gamification;
     AppleLinkRoutes *m_appleLinks = nullptr;      // owned by m_families
     std::unique_ptr<LoopbackHttpServer> m_server;
     quint16 m_port = 0;

@@ -425,6 +425,7 @@ ordered_json TaskRoutes::complete(const ServiceRequest &request, const QString &
     if (!isRecurring(current)) {
         answer["task"] = write(userId, current, {{"completed_at", nowText().toStdString()}});
         answer["transitioned"] = true;
+        addCompletionAward(answer, userId);
         return answer;
     }
     const auto due = dateTimeOf(current.value("due_date", ordered_json()));
@@ -450,7 +451,14 @@ ordered_json TaskRoutes::complete(const ServiceRequest &request, const QString &
     answer["task"] = write(userId, current, changes);
     transaction.commit();
     answer["transitioned"] = true;
+    addCompletionAward(answer, userId);
     return answer;
+}
+
+void TaskRoutes::addCompletionAward(ordered_json &answer, const QString &userId) const
+{
+    if (m_completionAward)
+        answer["gamification"] = m_completionAward(userId);
 }
 
 ordered_json TaskRoutes::uncomplete(const ServiceRequest &request, const QString &userId)

@@ -29,6 +29,11 @@ public:
 
     TaskRoutes(EntityStore &entities, AccountStore &accounts, Clock clock);
     void registerRoutes(ServiceRouter &router) override;
+    // The "gamification" member of the answer when a completion lands; without it the member is null.
+    void setCompletionAward(std::function<nlohmann::ordered_json(const QString &userId)> award)
+    {
+        m_completionAward = std::move(award);
+    }
 
 protected:
     ServiceResponse list(const ServiceRequest &request) const override;
@@ -55,6 +60,7 @@ private:
     Json restoreVersion(const ServiceRequest &request, const QString &userId);
 
     Json task(const QString &userId, const QString &id) const;
+    void addCompletionAward(Json &answer, const QString &userId) const;
     // The completed instance of the series completed last, if any.
     std::optional<Json> latestInstance(const QString &userId, const QString &seriesId) const;
     Json write(const QString &userId, const Json &task, const Json &changes);
@@ -66,6 +72,7 @@ private:
     QString nowText() const;
 
     Clock m_clock;
+    std::function<nlohmann::ordered_json(const QString &userId)> m_completionAward;
 };
 
 } // namespace quellory

@@ -228,6 +228,21 @@ const MaterialGlyph kGlyphs[] = {
     {0xE5E1, 0xE5E1, "arrow_forward_ios"},
     {0xE8DC, 0xE8DC, "thumb_up"},
     {0xE8DB, 0xE8DB, "thumb_down"},
+    // The statistics page: streak tiles and achievement medals.
+    {0xE392, 0xEF55, "local_fire_department"},
+    {0xF01A, 0xEA23, "emoji_events"},
+    {0xE6E3, 0xE80E, "whatshot"},
+    {0xE596, 0xE9E0, "shield"},
+    {0xE22C, 0xEA23, "emoji_events"},
+    {0xE1F7, 0xE877, "done_all"},
+    {0xE3B9, 0xE400, "looks_one"},
+    {0xE3E7, 0xEA3F, "military_tech"},
+    {0xF05AE, 0xE7AF, "workspace_premium"},
+    {0xF04ED, 0xEAD5, "diamond"},
+    {0xE4EC, 0xE645, "priority_high"},
+    {0xE556, 0xE8B5, "schedule"},
+    {0xE662, 0xE425, "timer"},
+    {0xE532, 0xE56C, "restaurant"},
 };
 
 struct Index {

@@ -17,7 +17,7 @@ void GamificationNotices::applyGamificationResult(const XpAwardResult &award, co
     if (!award.leveledUp && award.newAchievements.empty())
         return;
     auto queue = state();
-    queue.push_back(GamificationNotice{award, sourceId});
+    queue.push_back(GamificationNotice{award, sourceId, ++m_lastEntry});
     setState(std::move(queue));
 }
 
@@ -39,6 +39,16 @@ void GamificationNotices::removeFirst()
         return;
     auto queue = state();
     queue.erase(queue.begin());
+    setState(std::move(queue));
+}
+
+void GamificationNotices::removeEntry(std::uint64_t entry)
+{
+    const auto same = [entry](const GamificationNotice &notice) { return notice.entry == entry; };
+    if (std::none_of(state().begin(), state().end(), same))
+        return;
+    auto queue = state();
+    std::erase_if(queue, same);
     setState(std::move(queue));
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace quellory {
 struct GamificationNotice {
     XpAwardResult award;
     QString sourceId; // the task whose completion earned it
+    // Tells two equal awards apart: each queued notice gets its own; not part of the value.
+    std::uint64_t entry = 0;
 
     static constexpr std::string_view typeName = "GamificationNotice";
     static constexpr auto fields = FieldTable{
@@ -36,8 +39,13 @@ public:
     void removeForSource(const QString &sourceId);
     // For the toasts: the first notice was shown.
     void removeFirst();
+    // For the toasts: the notice with that entry was shown; nothing when it is no longer queued.
+    void removeEntry(std::uint64_t entry);
     // For the toasts: levels and achievements are switched off.
     void clear();
+
+private:
+    std::uint64_t m_lastEntry = 0;
 };
 
 // Kept alive: notices wait for the toasts even while no screen watches the queue.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <functional>
+
+namespace quellory {
+
+// The statistics screen's figures, computed from the user's stored tasks, notes, projects and areas
+// (days and hours in UTC). "range" is "week", "month", "year" or "all" (7, 30, 365 or 1826 days up to
+// now); anything else is 422.
+//   GET /analytics/stats?range=           → {"period", "tasks", "notes", "engagement"}
+//   GET /analytics/streaks                → {"daily_completion", "best_day_date", "best_day_count"}
+//   GET /analytics/history/tasks?days=    → {"data": one point per day, oldest first}
+//   GET /analytics/time-patterns?range=   → {"period", "hourly", "daily", "rhythm", "most_productive_*"}
+//   GET /analytics/projects?range=        → {"period", "projects", "top_by_completions", ...}
+//   GET /analytics/areas?range=           → {"period", "areas", "total_areas"}
+class AnalyticsRoutes final : public EndpointFamily {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    AnalyticsRoutes(EntityStore &entities, AccountStore &accounts, Clock clock)
+        : m_entities(entities), m_accounts(accounts), m_clock(std::move(clock))
+    {
+    }
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    using Json = nlohmann::ordered_json;
+    using Handler = Json (AnalyticsRoutes::*)(const ServiceRequest &request, const QString &userId) const;
+    void add(ServiceRouter &router, const char *path, Handler handler);
+
+    Json stats(const ServiceRequest &request, const QString &userId) const;
+    Json streaks(const ServiceRequest &request, const QString &userId) const;
+    Json history(const ServiceRequest &request, const QString &userId) const;
+    Json timePatterns(const ServiceRequest &request, const QString &userId) const;
+    Json projects(const ServiceRequest &request, const QString &userId) const;
+    Json areas(const ServiceRequest &request, const QString &userId) const;
+
+    EntityStore &m_entities;
+    AccountStore &m_accounts;
+    Clock m_clock;
+};
+
+} // namespace quellory
