@@ -22,6 +22,7 @@ import Quellory.Organisation.ProjectPage
 import Quellory.Organisation.Tags
 import Quellory.People
 import Quellory.Habits.Screen
+import Quellory.Map.Screen
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -386,6 +387,25 @@ ApplicationWindow {
                     HabitsScreen {
                         anchors.fill: parent
                         screen: habitsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "connectionsGraph" ? 1 : 0
+
+                delegate: Item {
+                    id: connectionsGraphPage
+
+                    objectName: "connectionsGraphPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ConnectionsGraphScreenModel screenModel: root.windowContext.createConnectionsGraphModel(connectionsGraphPage) as ConnectionsGraphScreenModel
+
+                    ConnectionsGraphScreen {
+                        anchors.fill: parent
+                        screen: connectionsGraphPage.screenModel
                         theme: root.theme
                     }
                 }

@@ -208,6 +208,7 @@ public:
     // The habits page ("/habits") and one habit's page ("/habits/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createHabitsModel(QObject *page);
     Q_INVOKABLE QObject *createHabitDetailModel(QObject *page, const QString &location);
+    Q_INVOKABLE QObject *createConnectionsGraphModel(QObject *page);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.

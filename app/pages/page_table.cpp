@@ -66,6 +66,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("PeopleListScreen"), PageView::people},
         {QStringLiteral("HabitsScreen"), PageView::habits},
         {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
+        {QStringLiteral("ConnectionsGraphScreen"), PageView::connectionsGraph},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -197,6 +198,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("habitDetail");
     case PageView::archivedHabits:
         return QStringLiteral("archivedHabits");
+    case PageView::connectionsGraph:
+        return QStringLiteral("connectionsGraph");
     case PageView::placeholder:
         break;
     }

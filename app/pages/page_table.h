@@ -49,6 +49,7 @@ enum class PageView {
     habits,       // "/habits"
     habitDetail,  // "/habits/:id"
     archivedHabits, // "/settings/archived-habits"
+    connectionsGraph, // "/graph"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -74,7 +75,7 @@ bool routeHasScreen(const QString &location);
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
-// "archivedHabits", "placeholder".
+// "archivedHabits", "connectionsGraph", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,
