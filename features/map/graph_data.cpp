@@ -1,6 +1,7 @@
 #include "features/map/graph_data.h"
 
 #include "core/model/record.h"
+#include "core/model/record_json.h"
 #include "features/connections/link_records.h"
 
 #include <QHash>
@@ -93,28 +94,6 @@ GraphPageNode readPageNode(const Json &json)
     return node;
 }
 
-GraphPageEdge readPageEdge(const Json &json)
-{
-    constexpr const char *record = "RankedEdge";
-    if (!json.is_object())
-        fail("RankedEdge: not a JSON object");
-    GraphPageEdge edge;
-    edge.linkId = optionalText(json, "link_id", record);
-    edge.sourceType = requiredText(json, "source_type", record);
-    edge.sourceId = requiredText(json, "source_id", record);
-    edge.targetType = requiredText(json, "target_type", record);
-    edge.targetId = requiredText(json, "target_id", record);
-    edge.linkType = requiredText(json, "link_type", record);
-    edge.relationType = requiredText(json, "relation_type", record);
-    edge.sourceKind = requiredText(json, "source_kind", record);
-    edge.relevance = requiredNumber(json, "relevance", record);
-    edge.tier = requiredText(json, "tier", record);
-    edge.relationshipState = requiredText(json, "relationship_state", record);
-    edge.feedbackVerdict = optionalText(json, "feedback_verdict", record);
-    edge.explanation = requiredText(json, "explanation", record);
-    return edge;
-}
-
 template <typename E> std::optional<E> enumFromWord(const QString &word)
 {
     return enumFromName<E>(word);
@@ -175,7 +154,11 @@ WorkspaceGraphPage readWorkspaceGraphPage(const Json &json)
         fail("WorkspaceGraphPage: not a JSON object");
     WorkspaceGraphPage page;
     for (const Json &edge : requiredList(json, "edges", record))
-        page.edges.push_back(readPageEdge(edge));
+        {
+        if (!edge.is_object())
+            fail("RankedEdge: not a JSON object");
+        page.edges.push_back(fromJson<RankedEdge>(edge));
+    }
     const Json &nodes = requiredList(json, "nodes", record);
     int skipped = 0;
     for (const Json &element : nodes) {
@@ -195,10 +178,10 @@ WorkspaceGraphPage readWorkspaceGraphPage(const Json &json)
     return page;
 }
 
-std::optional<GraphEdge> classifyGraphEdge(const GraphPageEdge &edge)
+std::optional<GraphEdge> classifyGraphEdge(const RankedEdge &edge)
 {
-    const auto kind = enumFromWord<EdgeSourceKind>(edge.sourceKind);
-    const auto state = enumFromWord<EdgeRelationshipState>(edge.relationshipState);
+    const auto kind = enumFromWord<EdgeSourceKind>(edge.sourceKindRaw);
+    const auto state = enumFromWord<EdgeRelationshipState>(edge.relationshipStateRaw);
     if (!kind || !state)
         return std::nullopt;
     GraphEdge classified;
@@ -211,12 +194,12 @@ std::optional<GraphEdge> classifyGraphEdge(const GraphPageEdge &edge)
     classified.linkType = edge.linkType;
     classified.kind = *kind;
     classified.weight = edge.relevance;
-    classified.tier = edge.tier == u"primary" ? EdgeTier::primary
-                      : edge.tier == u"weak"  ? EdgeTier::weak
+    classified.tier = edge.tierRaw == u"primary" ? EdgeTier::primary
+                      : edge.tierRaw == u"weak"  ? EdgeTier::weak
                                               : EdgeTier::secondary;
     classified.state = *state;
-    if (edge.feedbackVerdict)
-        classified.verdict = enumFromWord<RelationshipVerdict>(*edge.feedbackVerdict);
+    if (edge.feedbackVerdictRaw)
+        classified.verdict = enumFromWord<RelationshipVerdict>(*edge.feedbackVerdictRaw);
     classified.explanation = edge.explanation;
     return classified;
 }
@@ -238,7 +221,7 @@ GraphData assembleGraphData(const WorkspaceGraphPage &page)
     QHash<QString, qsizetype> edgeOfPair;
     QHash<QString, int> degrees;
     int leftOut = 0;
-    for (const GraphPageEdge &raw : page.edges) {
+    for (const RankedEdge &raw : page.edges) {
         std::optional<GraphEdge> edge = classifyGraphEdge(raw);
         if (!edge || !knownKeys.contains(entityRefKey(raw.sourceType, raw.sourceId))
             || !knownKeys.contains(entityRefKey(raw.targetType, raw.targetId))) {

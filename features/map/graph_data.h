@@ -3,6 +3,7 @@
 // The connections map's data: its items (nodes), links (edges) and load flags, the service's graph
 // page they are assembled from, and the vocabulary of relationships drawn on the links.
 
+#include "core/model/people_links.h"
 #include "core/types/enums.h"
 #include "platform/json/json.h"
 
@@ -84,26 +85,9 @@ struct GraphPageNode {
     int stackCount = 1;
 };
 
-// One edge of a service graph page, its classification words still raw.
-struct GraphPageEdge {
-    std::optional<QString> linkId;
-    QString sourceType;
-    QString sourceId;
-    QString targetType;
-    QString targetId;
-    QString linkType;
-    QString relationType;
-    QString sourceKind;
-    double relevance = 0;
-    QString tier;
-    QString relationshipState;
-    std::optional<QString> feedbackVerdict;
-    QString explanation;
-};
-
 // A page of the service's graph answer ("/graph/edges", "/graph/connections").
 struct WorkspaceGraphPage {
-    std::vector<GraphPageEdge> edges;
+    std::vector<RankedEdge> edges;
     std::vector<GraphPageNode> nodes;
     int total = 0;
     bool truncated = false;
@@ -117,7 +101,7 @@ struct WorkspaceGraphPage {
 WorkspaceGraphPage readWorkspaceGraphPage(const Json &json);
 
 // The edge's classification, or none when its source kind or state is a word this build does not know.
-std::optional<GraphEdge> classifyGraphEdge(const GraphPageEdge &edge);
+std::optional<GraphEdge> classifyGraphEdge(const RankedEdge &edge);
 
 // The page as the map draws it: stacked task occurrences folded into their representative, one edge
 // per pair of items (an established edge wins over an inferred one), degrees counted from the

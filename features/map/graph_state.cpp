@@ -61,26 +61,28 @@ OptionalKey focusOrSelected(Ref &ref)
 
 } // namespace
 
+// The view settings and exploration state live as long as the window: other pages set them (a
+// note opens the map on itself) before the map screen watches them.
 const StateProvider<GraphViewMode> graphViewModeProvider(QStringLiteral("graphViewModeProvider"),
-                                                         [](Ref &) { return GraphViewMode::constellation; });
+                                                         [](Ref &) { return GraphViewMode::constellation; }, KeepAlive::yes);
 const StateProvider<GraphDensity> graphDensityProvider(QStringLiteral("graphDensityProvider"),
-                                                       [](Ref &) { return GraphDensity::all; });
+                                                       [](Ref &) { return GraphDensity::all; }, KeepAlive::yes);
 const StateProvider<QSet<QString>> graphFiltersProvider(QStringLiteral("graphFiltersProvider"),
-                                                        [](Ref &) { return allKinds(); });
-const StateProvider<bool> graphShowWeakProvider(QStringLiteral("graphShowWeakProvider"), [](Ref &) { return false; });
+                                                        [](Ref &) { return allKinds(); }, KeepAlive::yes);
+const StateProvider<bool> graphShowWeakProvider(QStringLiteral("graphShowWeakProvider"), [](Ref &) { return false; }, KeepAlive::yes);
 const StateProvider<bool> graphShowOnlyConnectedProvider(QStringLiteral("graphShowOnlyConnectedProvider"),
-                                                         [](Ref &) { return true; });
+                                                         [](Ref &) { return true; }, KeepAlive::yes);
 const StateProvider<OptionalKey> graphSelectedNodeProvider(QStringLiteral("graphSelectedNodeProvider"),
-                                                           [](Ref &) { return OptionalKey(); });
+                                                           [](Ref &) { return OptionalKey(); }, KeepAlive::yes);
 const StateProvider<OptionalKey> graphFocusEntityProvider(QStringLiteral("graphFocusEntityProvider"),
                                                           [](Ref &) { return OptionalKey(); }, KeepAlive::yes);
 const StateProvider<OptionalKey> graphContextEntityProvider(QStringLiteral("graphContextEntityProvider"),
-                                                            [](Ref &) { return OptionalKey(); });
+                                                            [](Ref &) { return OptionalKey(); }, KeepAlive::yes);
 const StateProvider<QString> graphSearchQueryProvider(QStringLiteral("graphSearchQueryProvider"),
-                                                      [](Ref &) { return QString(); });
+                                                      [](Ref &) { return QString(); }, KeepAlive::yes);
 const StateProvider<QSet<QString>> graphHighlightedPathProvider(QStringLiteral("graphHighlightedPathProvider"),
-                                                                [](Ref &) { return QSet<QString>(); });
-const StateProvider<GraphWalk> graphWalkProvider(QStringLiteral("graphWalkProvider"), [](Ref &) { return GraphWalk(); });
+                                                                [](Ref &) { return QSet<QString>(); }, KeepAlive::yes);
+const StateProvider<GraphWalk> graphWalkProvider(QStringLiteral("graphWalkProvider"), [](Ref &) { return GraphWalk(); }, KeepAlive::yes);
 const StateProvider<int> graphNeighbourLimitProvider(QString(), [](Ref &ref) {
     ref.watch(graphContextEntityProvider);
     ref.watch(graphDensityProvider);

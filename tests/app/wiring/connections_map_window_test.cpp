@@ -2,7 +2,7 @@
 // a tap on a neighbour walks to it and the side panel shows it, Back steps back and then leaves
 // the map for the note again.
 
-#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
 
@@ -22,12 +22,10 @@ using namespace std::chrono_literals;
 constexpr auto kBody =
     R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack bags"}]}}]}})";
 
-struct MapWindow : StandInWindow {
+struct MapWindow : NoteWindow {
     MapWindow()
     {
         auto &rows = service.entities();
-        rows.create(QStringLiteral("notes"), adaId,
-                    {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"}, {"content_delta", kBody}});
         rows.create(QStringLiteral("notes"), adaId, {{"id", "n2"}, {"title", "Packing list"}});
         rows.create(QStringLiteral("notes"), adaId, {{"id", "n3"}, {"title", "Ferry times"}});
         rows.create(QStringLiteral("people"), adaId, {{"id", "p1"}, {"name", "Ada Byron"}});
@@ -51,12 +49,9 @@ struct MapWindow : StandInWindow {
                                    {"created_at", "2026-12-01T10:00:00Z"}});
     }
 
-    bool openNote(const QString &id)
+    bool openTripPlan()
     {
-        if (!boot() || !signIn())
-            return false;
-        context->router()->push(QStringLiteral("/notes/") + id);
-        return waitUntil([&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
+        return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
     }
 
     bool chooseMenu(const QString &actionId)
@@ -118,7 +113,7 @@ struct MapWindow : StandInWindow {
 TEST(ConnectionsMapWindowTest, ANotesMenuOpensTheMapOnItAndATappedNeighbourIsSelected)
 {
     MapWindow window;
-    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    ASSERT_TRUE(window.openTripPlan());
     ASSERT_TRUE(window.chooseMenu(QStringLiteral("graph")));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/graph"); }));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s))
@@ -128,6 +123,7 @@ TEST(ConnectionsMapWindowTest, ANotesMenuOpensTheMapOnItAndATappedNeighbourIsSel
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:person:p1")));
     window.shoot(QStringLiteral("map_focused_note"));
 
+    ConnectionsGraphScreenModel *screen = window.map();
     ASSERT_TRUE(window.tapOnMap(QStringLiteral("note:n2")));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Packing list"); }))
         << window.selectedTitle().toStdString();
@@ -136,7 +132,8 @@ TEST(ConnectionsMapWindowTest, ANotesMenuOpensTheMapOnItAndATappedNeighbourIsSel
     // Back steps back to the note, then leaves the map for the note's page.
     window.click(window.shownItem(QStringLiteral("graphBack")));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }))
-        << window.selectedTitle().toStdString();
+        << window.selectedTitle().toStdString() << " at " << window.location().toStdString() << " "
+        << screen->selectedKey().toStdString() << " " << screen->state().toStdString();
     window.click(window.shownItem(QStringLiteral("graphBack")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n1"); }))
         << window.location().toStdString();
@@ -145,6 +142,7 @@ TEST(ConnectionsMapWindowTest, ANotesMenuOpensTheMapOnItAndATappedNeighbourIsSel
 TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
 {
     MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
     ASSERT_TRUE(window.boot() && window.signIn());
     window.context->router()->go(QStringLiteral("/graph"));
     ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
@@ -157,6 +155,7 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
 TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
 {
     MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
     FaultRule unavailable;
     unavailable.kind = FaultKind::Unavailable;
     unavailable.method = QStringLiteral("GET");
