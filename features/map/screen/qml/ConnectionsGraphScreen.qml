@@ -25,7 +25,10 @@ FocusScope {
         id: canvas
 
         objectName: "graphCanvas"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: panel.left
         visible: root.screen.state === "map"
         screen: root.screen
         ink: root.theme.ink
