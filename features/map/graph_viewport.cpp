@@ -38,19 +38,30 @@ QTransform blend(const QTransform &a, const QTransform &b, double t)
                       mix(a.m33(), b.m33()));
 }
 
+struct Bounds {
+    double minX, minY, maxX, maxY;
+};
+
+// The bounding box of non-empty positions.
+Bounds boundsOf(const GraphPositions &positions)
+{
+    Bounds box{positions.cbegin()->x(), positions.cbegin()->y(), positions.cbegin()->x(), positions.cbegin()->y()};
+    for (const QPointF &p : positions) {
+        box.minX = std::min(box.minX, p.x());
+        box.maxX = std::max(box.maxX, p.x());
+        box.minY = std::min(box.minY, p.y());
+        box.maxY = std::max(box.maxY, p.y());
+    }
+    return box;
+}
+
 } // namespace
 
 std::optional<QTransform> graphFitTransform(const GraphPositions &positions, QSizeF size)
 {
     if (positions.isEmpty())
         return std::nullopt;
-    double minX = positions.cbegin()->x(), maxX = minX, minY = positions.cbegin()->y(), maxY = minY;
-    for (const QPointF &p : positions) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
+    const auto [minX, minY, maxX, maxY] = boundsOf(positions);
     const double w = maxX - minX + kFitMargin;
     const double h = maxY - minY + kFitMargin;
     if (!(w > 0) || !(h > 0))
@@ -234,13 +245,7 @@ void GraphPointerController::rebuildIndex(const GraphPositions &positions, QHash
     if (positions.isEmpty() || positions == m_positions)
         return;
     m_positions = positions;
-    double minX = positions.cbegin()->x(), maxX = minX, minY = positions.cbegin()->y(), maxY = minY;
-    for (const QPointF &p : positions) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
+    const auto [minX, minY, maxX, maxY] = boundsOf(positions);
     m_index = std::make_unique<PointQuadtree>(minX - kIndexMargin, minY - kIndexMargin, maxX + kIndexMargin,
                                               maxY + kIndexMargin);
     for (auto it = positions.cbegin(); it != positions.cend(); ++it)
