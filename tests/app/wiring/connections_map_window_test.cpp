@@ -150,6 +150,11 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
     ASSERT_TRUE(waitUntil([&] { return window.map()->layout().converged; }, 20s));
     window.shoot(QStringLiteral("map_start"));
+
+    // Escape with nothing selected closes the map.
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/graph"); }))
+        << window.location().toStdString();
 }
 
 TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)

@@ -15,6 +15,8 @@ FocusScope {
 
     focus: true
     Keys.onEscapePressed: root.screen.escape()
+    // The screen's keys (Escape) answer as soon as it opens.
+    Component.onCompleted: root.forceActiveFocus()
 
     Rectangle {
         anchors.fill: parent
