@@ -3,6 +3,7 @@
 #include "app/router/entity_routes.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
+#include "features/map/connections_page_stack.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/graph_painter.h"
 #include "features/tasks/tokens/title_tokens.h"
@@ -22,6 +23,7 @@ constexpr auto kEntrance = std::chrono::milliseconds(550);
 constexpr auto kFrame = std::chrono::milliseconds(16);
 constexpr double kDefaultPanelWidth = 360;
 constexpr int kPanelItems = 30;
+const QString kGraphPageName = QStringLiteral("ConnectionsGraphScreen");
 
 QVariantMap panelRow(const GraphNode &node)
 {
@@ -74,6 +76,10 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
                                [](const QString &) {},
                                [this](const QString &key) { m_camera->centreOnItem(key, m_runner->snapshot().positions); },
                                m_seams.reportLinkClick, m_seams.leave});
+    // The map page joins the register of open connections pages while it is shown.
+    m_watches.push_back(holdSubscription(m_container.listen(connectionsPageStackProvider, [](const auto &, const auto &) {})));
+    m_pageStack = m_container.read(connectionsPageStackProvider);
+    m_pageStack->push(kGraphPageName);
     connect(m_runner.get(), &GraphLayoutRunner::snapshotChanged, this, &ConnectionsGraphScreenModel::onSnapshot);
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(graphDataProvider, changedAny)));
@@ -91,6 +97,7 @@ ConnectionsGraphScreenModel::~ConnectionsGraphScreenModel()
 {
     m_camera->dispose();
     m_runner->dispose();
+    m_pageStack->remove(kGraphPageName);
 }
 
 QString ConnectionsGraphScreenModel::accessibleHint()

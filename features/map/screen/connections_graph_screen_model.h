@@ -111,6 +111,7 @@ private:
     std::unique_ptr<GraphPointerController> m_pointer;
     std::unique_ptr<GraphExplorer> m_explorer;
     std::vector<std::shared_ptr<void>> m_watches;
+    std::shared_ptr<class ConnectionsPageStack> m_pageStack;
     std::optional<QSizeF> m_viewport;
     OptionalKey m_selected;
     OptionalKey m_pendingCentre;

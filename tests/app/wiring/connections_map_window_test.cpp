@@ -6,6 +6,7 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
 
+#include "features/map/connections_page_stack.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "platform/router/router.h"
 
@@ -118,6 +119,9 @@ TEST(ConnectionsMapWindowTest, ANotesMenuOpensTheMapOnItAndATappedNeighbourIsSel
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/graph"); }));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s))
         << window.selectedTitle().toStdString();
+    // The map page is in the register of open connections pages while it is shown.
+    const auto pages = window.context->providers().read(connectionsPageStackProvider);
+    EXPECT_EQ(pages->pages(), QStringList{QStringLiteral("ConnectionsGraphScreen")});
     // The panel lists the note's neighbours on the map.
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n2")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:person:p1")));
