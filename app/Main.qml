@@ -24,6 +24,7 @@ import Quellory.People
 import Quellory.Habits.Screen
 import Quellory.Knowledge
 import Quellory.Statistics.Screen
+import Quellory.Map.Screen
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -414,6 +415,25 @@ ApplicationWindow {
                     StatisticsScreen {
                         anchors.fill: parent
                         screen: statisticsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "connectionsGraph" ? 1 : 0
+
+                delegate: Item {
+                    id: connectionsGraphPage
+
+                    objectName: "connectionsGraphPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ConnectionsGraphScreenModel screenModel: root.windowContext.createConnectionsGraphModel(connectionsGraphPage) as ConnectionsGraphScreenModel
+
+                    ConnectionsGraphScreen {
+                        anchors.fill: parent
+                        screen: connectionsGraphPage.screenModel
                         theme: root.theme
                     }
                 }

@@ -217,6 +217,7 @@ public:
     Q_INVOKABLE QObject *createLookingBackHistoryModel(QObject *page);
     // Manage Looking Back ("/memories/manage"), owned by `page`.
     Q_INVOKABLE QObject *createMemoriesManageModel(QObject *page);
+    Q_INVOKABLE QObject *createConnectionsGraphModel(QObject *page);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.

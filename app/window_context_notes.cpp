@@ -10,6 +10,7 @@
 #include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
 
+#include "features/map/graph_state.h"
 #include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
@@ -256,6 +257,13 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
     const QPointer<WindowContext> self(this);
     NotePageSeams seams;
     seams.back = std::move(back);
+    seams.openInConnectionsMap = [self](const QString &id) {
+        if (!self)
+            return;
+        focusEntityInGraph(*self->m_providers, QStringLiteral("note:") + id);
+        if (Router *current = self->router())
+            current->push(QStringLiteral("/graph"));
+    };
     seams.showMenu = [self](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
     };

@@ -73,6 +73,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("MemoriesScreen"), PageView::memories},
         {QStringLiteral("MemoriesManageScreen"), PageView::memoriesManage},
         {QStringLiteral("StatisticsScreen"), PageView::statistics},
+        {QStringLiteral("ConnectionsGraphScreen"), PageView::connectionsGraph},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -218,6 +219,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("memoriesManage");
     case PageView::statistics:
         return QStringLiteral("statistics");
+    case PageView::connectionsGraph:
+        return QStringLiteral("connectionsGraph");
     case PageView::placeholder:
         break;
     }

@@ -56,6 +56,7 @@ enum class PageView {
     memories,     // "/memories"
     memoriesManage, // "/memories/manage"
     statistics,   // "/statistics"
+    connectionsGraph, // "/graph"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -82,6 +83,7 @@ bool routeHasScreen(const QString &location);
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
 // "archivedHabits", "goalDetail", "journal", "meetingNotes", "knowledge", "memories", "statistics",
+// "connectionsGraph", "placeholder".
 // "placeholder".
 // "memoriesManage", "placeholder".
 QString pageViewName(PageView view);

@@ -2,7 +2,6 @@
 
 #include "app/router/entity_routes.h"
 #include "core/store/collections/collection_providers.h"
-#include "platform/providers/seams.h"
 
 #include <algorithm>
 #include <map>
@@ -28,32 +27,27 @@ MapStartItems recentItems(const DecodedList<Task> &tasks, const DecodedList<Note
     return items;
 }
 
-QString nodeKey(const QString &kind, const QString &id)
+bool hasPage(const GraphNode &node)
 {
-    return kind + QLatin1Char(':') + id;
-}
-
-bool hasPage(const WorkspaceGraphNode &node)
-{
-    return node.kind == QLatin1String("date") ? !node.id.isEmpty() : entityRoutePath(node.kind, node.id).has_value();
+    return node.type == QLatin1String("date") ? !node.id.isEmpty() : entityRoutePath(node.type, node.id).has_value();
 }
 
 } // namespace
 
-MapStartItems mostConnectedItems(const WorkspaceGraph &graph)
+MapStartItems mostConnectedItems(const GraphData &graph)
 {
     std::map<QString, int> links;
-    for (const WorkspaceGraphEdge &edge : graph.edges) {
-        if (edge.state == GraphRelationshipState::inferred || edge.linkSource == GraphLinkSource::structural)
+    for (const GraphEdge &edge : graph.links) {
+        if (edge.inferred() || edge.kind == EdgeSourceKind::structural)
             continue;
-        ++links[nodeKey(edge.sourceKind, edge.sourceId)];
-        ++links[nodeKey(edge.targetKind, edge.targetId)];
+        ++links[edge.sourceKey()];
+        ++links[edge.targetKey()];
     }
     MapStartItems items;
-    for (const WorkspaceGraphNode &node : graph.nodes) {
-        const auto found = links.find(nodeKey(node.kind, node.id));
+    for (const GraphNode &node : graph.nodes) {
+        const auto found = links.find(node.key());
         if (found != links.end() && hasPage(node))
-            items.push_back({node.kind, node.id, node.title, std::nullopt, found->second});
+            items.push_back({node.type, node.id, node.title, std::nullopt, found->second});
     }
     std::ranges::stable_sort(items, [](const MapStartItem &a, const MapStartItem &b) {
         if (*a.linkCount != *b.linkCount)
@@ -64,11 +58,6 @@ MapStartItems mostConnectedItems(const WorkspaceGraph &graph)
         items.resize(kMapStartItems);
     return items;
 }
-
-const Provider<AsyncValue<WorkspaceGraph>> graphDataProvider(QStringLiteral("graphDataProvider"), [](Ref &) {
-    return AsyncValue<WorkspaceGraph>::loading();
-});
-const SeamRegistration graphDataSeam(graphDataProvider, "s31");
 
 const Provider<AsyncValue<MapStartItems>>
     mapStartMostConnectedProvider(QStringLiteral("mapStartMostConnectedProvider"), [](Ref &ref) {

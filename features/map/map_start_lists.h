@@ -4,6 +4,7 @@
 // and the items with the most links.
 
 #include "core/time/date_time.h"
+#include "features/map/graph_data.h"
 #include "platform/providers/providers.h"
 
 #include <QString>
@@ -13,29 +14,8 @@
 
 namespace quellory {
 
-// The whole workspace as the connections map draws it.
-struct WorkspaceGraphNode {
-    QString kind;
-    QString id;
-    QString title;
-};
-enum class GraphLinkSource { manual, structural, system };
-enum class GraphRelationshipState { established, inferred };
-struct WorkspaceGraphEdge {
-    QString sourceKind;
-    QString sourceId;
-    QString targetKind;
-    QString targetId;
-    GraphLinkSource linkSource = GraphLinkSource::manual;
-    GraphRelationshipState state = GraphRelationshipState::established;
-};
-struct WorkspaceGraph {
-    std::vector<WorkspaceGraphNode> nodes;
-    std::vector<WorkspaceGraphEdge> edges;
-};
-
-// Seam: the connections map provides the workspace graph; until then it stays loading.
-extern const Provider<AsyncValue<WorkspaceGraph>> graphDataProvider;
+// The whole workspace as the connections map draws it (loading until it arrives).
+extern const Provider<AsyncValue<GraphData>> graphDataProvider;
 
 struct MapStartItem {
     QString kind; // entity kind word: "task", "note", ...
@@ -59,7 +39,7 @@ extern const Provider<AsyncValue<MapStartItems>> mapStartRecentProvider;
 // The graph's items that have a page (their entity route, or "/dates/<id>" for a date) and at least
 // one link, most links first, equal counts by title; at most kMapStartItems. Only links the user or
 // the system made count (inferred relationships and structural links do not), one for each end.
-MapStartItems mostConnectedItems(const WorkspaceGraph &graph);
+MapStartItems mostConnectedItems(const GraphData &graph);
 // mostConnectedItems of graphDataProvider: loading while it loads, its error when it fails.
 extern const Provider<AsyncValue<MapStartItems>> mapStartMostConnectedProvider;
 

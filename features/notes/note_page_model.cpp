@@ -952,6 +952,7 @@ void NotePageModel::openMenu(const QRectF &anchor)
         {QStringLiteral("favorite"),
          favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites")},
         {QStringLiteral("focus"), focusMode() ? QStringLiteral("Leave focus mode") : QStringLiteral("Focus mode")},
+        {QStringLiteral("graph"), QStringLiteral("View connections")},
         {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
         {exportActionId(NoteExportFormat::pdf), QStringLiteral("Export as PDF")},
         {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
@@ -976,6 +977,8 @@ void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
         return toggleNoteFavorite();
     if (actionId == u"focus")
         return m_container.notifier(focusModeProvider).set(!focusMode());
+    if (actionId == u"graph")
+        return openNoteInConnectionsMap();
     const std::optional<NoteExportFormat> format = exportFormatFromActionId(actionId);
     if (!format)
         return;
@@ -1108,6 +1111,7 @@ QString NotePageModel::label(const QString &key) const
         {QStringLiteral("back"), QStringLiteral("Back")},
         {QStringLiteral("retry"), QStringLiteral("Retry")},
         {QStringLiteral("menu"), QStringLiteral("More")},
+        {QStringLiteral("graph"), QStringLiteral("View connections")},
         {QStringLiteral("missing"), QStringLiteral("This note is no longer available.")},
     };
     return labels.value(key);
@@ -1144,6 +1148,20 @@ void NotePageModel::titleFocused()
 void NotePageModel::retry()
 {
     m_container.invalidate(noteDetailFullProvider(m_noteId));
+}
+
+void NotePageModel::openNoteInConnectionsMap()
+{
+    if (!m_seams.openInConnectionsMap)
+        return;
+    detach(
+        [](std::shared_ptr<EditorAutosaver> autosaver, std::shared_ptr<bool> alive, QString noteId,
+           std::function<void(const QString &)> open) -> QCoro::Task<> {
+            const bool saved = !autosaver || co_await autosaver->flush();
+            if (saved && *alive)
+                open(noteId);
+        }(m_autosaver, m_alive, m_noteId, m_seams.openInConnectionsMap),
+        QStringLiteral("NotePage.openInConnectionsMap"));
 }
 
 void NotePageModel::leave()

@@ -67,6 +67,8 @@ struct NotePageSeams {
     // A note just created here and closed without a title or text: deleted, and out of the trash
     // too, with the version the page last knew.
     std::function<void(QString noteId, qint64 version)> discardBlankNote;
+    // The connections map focused on the note ("/graph").
+    std::function<void(const QString &noteId)> openInConnectionsMap;
 };
 
 class NotePageModel : public QObject {
@@ -112,7 +114,7 @@ class NotePageModel : public QObject {
     // True once a just-created note has opened: the view gives its title field the focus, then
     // calls titleFocused().
     Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
-    // label() answers the fixed texts "back", "retry", "missing", "menu".
+    // label() answers the fixed texts "back", "retry", "missing", "menu", "graph".
 
 public:
     NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId, NotePageSeams seams,
@@ -150,10 +152,14 @@ public:
     Q_INVOKABLE void retry();
     // The note menu from the control at `anchor` (window coordinates): the chosen entry runs.
     Q_INVOKABLE void openMenu(const QRectF &anchor);
-    // The menu item `actionId`: "move" (the location picker at `anchor`), "favorite", "focus" or an
-    // export ("export_markdown", "export_pdf", "export_share"); nothing for another identifier.
+    // The menu item `actionId`: "move" (the location picker at `anchor`), "favorite", "focus", "graph"
+    // (openNoteInConnectionsMap) or an export ("export_markdown", "export_pdf", "export_share");
+    // nothing for another identifier.
     Q_INVOKABLE void runMenuAction(const QString &actionId, const QRectF &anchor);
     // The reminder offer's "Remind me" and "Not now"; the card goes at once.
+    // Saves what is pending first; the map opens on the note only once that succeeded and the page is
+    // still shown, so a failed save keeps the user here.
+    Q_INVOKABLE void openNoteInConnectionsMap();
     Q_INVOKABLE void acceptReminderOffer();
     Q_INVOKABLE void dismissReminderOffer();
     // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).

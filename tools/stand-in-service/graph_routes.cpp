@@ -2,11 +2,15 @@
 
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/link_routes.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace quellory {
 
@@ -40,6 +44,26 @@ QSet<QString> wordsOf(const QString &title)
     return words;
 }
 
+const char *const kGraphKinds[] = {"task", "note", "person", "organization", "project", "area", "goal", "habit"};
+
+std::string keyOf(const ordered_json &edge, const char *end)
+{
+    const std::string prefix(end);
+    return edge.at(prefix + "_type").get<std::string>() + ":" + edge.at(prefix + "_id").get<std::string>();
+}
+
+ordered_json graphEdge(const std::string &linkId, const std::string &sourceType, const std::string &sourceId,
+                       const std::string &targetType, const std::string &targetId, const ordered_json &relation,
+                       const std::string &sourceKind, const std::string &state)
+{
+    return {{"link_id", linkId},         {"source_type", sourceType}, {"source_id", sourceId},
+            {"target_type", targetType}, {"target_id", targetId},     {"link_type", "related"},
+            {"relation_type", relation.is_string() ? relation : ordered_json("")},
+            {"source_kind", sourceKind}, {"relevance", state == "established" ? 1.0 : 0.5},
+            {"tier", sourceKind == "structural" ? "secondary" : "primary"},
+            {"relationship_state", state}, {"feedback_verdict", nullptr}, {"explanation", ""}};
+}
+
 struct Ranked {
     ordered_json project;
     ordered_json nearby = ordered_json::array();
@@ -55,8 +79,100 @@ GraphRoutes::GraphRoutes(EntityStore &entities, AccountStore &accounts)
 
 void GraphRoutes::registerRoutes(ServiceRouter &router)
 {
+    router.add(QStringLiteral("GET"), QStringLiteral("/graph/edges"),
+               [this](const ServiceRequest &request) { return graphPage(request, false); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/graph/connections"),
+               [this](const ServiceRequest &request) { return graphPage(request, true); });
     router.add(QStringLiteral("GET"), QStringLiteral("/graph/project-ranking"),
                [this](const ServiceRequest &request) { return projectRanking(request); });
+}
+
+ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool connectionsOnly) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const QString contextType = request.query.queryItemValue(QStringLiteral("context_type"));
+    const QString contextId = request.query.queryItemValue(QStringLiteral("context_id"), QUrl::FullyDecoded);
+    const bool focused = !contextType.isEmpty() || !contextId.isEmpty() || connectionsOnly;
+    if (focused) {
+        if (linkStoreKind(contextType).isEmpty() || contextId.isEmpty())
+            throw ServiceError(400, QStringLiteral("context_type and context_id are required"));
+        if (!m_entities.current(linkStoreKind(contextType), userId, contextId))
+            throw ServiceError(404, QStringLiteral("not found"));
+    }
+    std::map<std::string, ordered_json> nodes; // by key
+    std::vector<std::string> order;
+    for (const char *kind : kGraphKinds) {
+        const QString type = QString::fromLatin1(kind);
+        for (const ordered_json &row : m_entities.all(linkStoreKind(type), userId)) {
+            if (flagged(row, "deleted_at") || flagged(row, "is_archived") || flagged(row, "archived_at"))
+                continue;
+            const std::string id = row.at("id").get<std::string>();
+            const bool named = type == u"area" || type == u"project" || type == u"person" || type == u"organization";
+            QString title = textOf(row, named ? "name" : "title");
+            if (title.isEmpty())
+                title = textOf(row, named ? "title" : "name");
+            const std::string key = std::string(kind) + ":" + id;
+            nodes[key] = {{"id", id},          {"type", kind},        {"title", title.toStdString()},
+                          {"is_completed", flagged(row, "completed_at")}, {"canonical_id", id},
+                          {"stacked_ids", ordered_json::array({id})}, {"stack_count", 1}};
+            order.push_back(key);
+        }
+    }
+    std::vector<ordered_json> edges;
+    for (const ordered_json &link : m_entities.all(QStringLiteral("links"), userId)) {
+        const std::string state = link.value("relationship_state", std::string("established"));
+        if (connectionsOnly && state != "established")
+            continue;
+        edges.push_back(graphEdge(link.at("id").get<std::string>(), link.at("source_type").get<std::string>(),
+                                  link.at("source_id").get<std::string>(), link.at("target_type").get<std::string>(),
+                                  link.at("target_id").get<std::string>(), link.value("relation_type", ordered_json()),
+                                  link.value("source_kind", std::string("manual")), state));
+    }
+    for (const char *kind : {"task", "note"}) {
+        for (const ordered_json &row : m_entities.all(linkStoreKind(QString::fromLatin1(kind)), userId)) {
+            for (const auto &[field, end, relation] : {std::tuple{"project_id", "project", "in_project"},
+                                                       std::tuple{"area_id", "area", "in_area"}}) {
+                const QString target = textOf(row, field);
+                if (target.isEmpty())
+                    continue;
+                const std::string id = row.at("id").get<std::string>();
+                edges.push_back(graphEdge("structure-" + id + "-" + target.toStdString(), kind, id, end,
+                                          target.toStdString(), relation, "structural", "established"));
+            }
+        }
+    }
+    std::erase_if(edges, [&](const ordered_json &edge) {
+        return !nodes.contains(keyOf(edge, "source")) || !nodes.contains(keyOf(edge, "target"));
+    });
+    if (focused) {
+        const std::string context = contextType.toStdString() + ":" + contextId.toStdString();
+        std::set<std::string> near{context};
+        for (const ordered_json &edge : edges) {
+            if (keyOf(edge, "source") == context)
+                near.insert(keyOf(edge, "target"));
+            if (keyOf(edge, "target") == context)
+                near.insert(keyOf(edge, "source"));
+        }
+        if (!connectionsOnly) {
+            const std::set<std::string> first = near;
+            for (const ordered_json &edge : edges) {
+                if (first.contains(keyOf(edge, "source")))
+                    near.insert(keyOf(edge, "target"));
+                else if (first.contains(keyOf(edge, "target")))
+                    near.insert(keyOf(edge, "source"));
+            }
+        }
+        std::erase_if(order, [&](const std::string &key) { return !near.contains(key); });
+        std::erase_if(edges, [&](const ordered_json &edge) {
+            return !near.contains(keyOf(edge, "source")) || !near.contains(keyOf(edge, "target"));
+        });
+    }
+    ordered_json nodeList = ordered_json::array();
+    for (const std::string &key : order)
+        nodeList.push_back(nodes.at(key));
+    const auto total = edges.size();
+    return ServiceResponse::json({{"edges", edges},     {"nodes", nodeList},         {"total", total},
+                                  {"truncated", false}, {"nodes_truncated", false}, {"scope_limited", false}});
 }
 
 ServiceResponse GraphRoutes::projectRanking(const ServiceRequest &request) const

@@ -15,6 +15,16 @@ class EntityStore;
 // with the item's title, most first (then by project name); "nearby" holds up to three of them.
 // Archived projects and projects with no such item are left out; "available" is false when none
 // ranks. 400 without a known entity type or an identifier, 404 for an unknown item.
+//   GET /graph/edges[?context_type=&context_id=&scope=nearby] and
+//   GET /graph/connections?context_type=&context_id=
+//        → {"edges": [{"link_id", "source_type", "source_id", "target_type", "target_id", "link_type",
+//           "relation_type", "source_kind", "relevance", "tier", "relationship_state", "feedback_verdict",
+//           "explanation"}], "nodes": [{"id", "type", "title", "subtitle", "is_completed", "canonical_id",
+//           "stacked_ids", "stack_count"}], "total", "truncated", "nodes_truncated", "scope_limited"}
+// The user's links (in force and suggested) and the structure of tasks and notes (their project and
+// area) between the items that are neither deleted nor archived. With a context the answer keeps the
+// context item, its neighbours and (for the edges) the neighbours' own links; /graph/connections
+// leaves out suggested links. 400 for a context of an unknown kind, 404 for an unknown context item.
 class GraphRoutes final : public EndpointFamily {
 public:
     GraphRoutes(EntityStore &entities, AccountStore &accounts);
@@ -22,6 +32,7 @@ public:
 
 private:
     ServiceResponse projectRanking(const ServiceRequest &request) const;
+    ServiceResponse graphPage(const ServiceRequest &request, bool connectionsOnly) const;
 
     EntityStore &m_entities;
     AccountStore &m_accounts;

@@ -15,18 +15,6 @@ using nlohmann::ordered_json;
 
 const QString kLinks = QStringLiteral("links");
 
-// The entity store's kind of each item kind a link can join.
-QString storeKindOf(const QString &kind)
-{
-    static const QHash<QString, QString> kinds = {
-        {QStringLiteral("task"), QStringLiteral("tasks")},      {QStringLiteral("note"), QStringLiteral("notes")},
-        {QStringLiteral("project"), QStringLiteral("projects")}, {QStringLiteral("area"), QStringLiteral("areas")},
-        {QStringLiteral("person"), QStringLiteral("people")},    {QStringLiteral("organization"), QStringLiteral("organizations")},
-        {QStringLiteral("goal"), QStringLiteral("goals")},       {QStringLiteral("habit"), QStringLiteral("habits")},
-    };
-    return kinds.value(kind);
-}
-
 QString textOf(const ordered_json &row, const char *key)
 {
     const auto found = row.find(key);
@@ -41,7 +29,7 @@ ordered_json nullable(const ordered_json &row, const char *key)
 
 LinkRoutes::Item requireItem(const QString &kind, const QString &id)
 {
-    if (storeKindOf(kind).isEmpty() || id.isEmpty())
+    if (linkStoreKind(kind).isEmpty() || id.isEmpty())
         throw ServiceError(400, QStringLiteral("a known entity type and an entity id are required"));
     return {kind, id};
 }
@@ -75,6 +63,18 @@ void newestFirst(std::vector<ordered_json> &links)
 
 } // namespace
 
+// The entity store's kind of each item kind a link can join.
+QString linkStoreKind(const QString &kind)
+{
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("task"), QStringLiteral("tasks")},      {QStringLiteral("note"), QStringLiteral("notes")},
+        {QStringLiteral("project"), QStringLiteral("projects")}, {QStringLiteral("area"), QStringLiteral("areas")},
+        {QStringLiteral("person"), QStringLiteral("people")},    {QStringLiteral("organization"), QStringLiteral("organizations")},
+        {QStringLiteral("goal"), QStringLiteral("goals")},       {QStringLiteral("habit"), QStringLiteral("habits")},
+    };
+    return kinds.value(kind);
+}
+
 LinkRoutes::LinkRoutes(EntityStore &entities, AccountStore &accounts) : m_entities(entities), m_accounts(accounts) {}
 
 std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char *side, const Item &item,
@@ -91,7 +91,7 @@ std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char 
 
 std::optional<ordered_json> LinkRoutes::itemRow(const QString &userId, const QString &kind, const QString &id) const
 {
-    return m_entities.current(storeKindOf(kind), userId, id);
+    return m_entities.current(linkStoreKind(kind), userId, id);
 }
 
 QString LinkRoutes::titleOf(const QString &userId, const QString &kind, const QString &id) const
@@ -129,7 +129,7 @@ ServiceResponse LinkRoutes::create(const ServiceRequest &request)
     const Item source = requireItem(textOf(body, "source_type"), textOf(body, "source_id"));
     const Item target = requireItem(textOf(body, "target_type"), textOf(body, "target_id"));
     for (const Item &end : {source, target}) {
-        if (!m_entities.current(storeKindOf(end.kind), userId, end.id))
+        if (!m_entities.current(linkStoreKind(end.kind), userId, end.id))
             throw ServiceError(404, end.kind + QStringLiteral(" not found"));
     }
     for (const ordered_json &link : m_entities.all(kLinks, userId)) {

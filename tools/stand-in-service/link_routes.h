@@ -12,6 +12,9 @@ namespace quellory {
 class AccountStore;
 class EntityStore;
 
+// The entity store's kind of an item kind a link can join ("task" -> "tasks"); empty for any other.
+QString linkStoreKind(const QString &kind);
+
 // Links between two items of a user, kept as rows of kind "links":
 //   POST   /links {"source_type", "source_id", "target_type", "target_id", "link_type", "relation_type"}
 //          → 201 the link {"id", "source_type", "source_id", "target_type", "target_id", "link_type",

@@ -99,6 +99,36 @@ Item {
         }
     }
 
+    // The header's map action: the connections map focused on this note.
+    Pressable {
+        id: graphButton
+
+        objectName: "noteViewConnections"
+        visible: root.page.state === "loaded"
+        x: menuButton.x - width - 4
+        y: 12
+        theme: root.theme
+        width: 32
+        height: 32
+        borderRadius: 8
+        hoverColor: root.theme.surfaceSunken
+        label: root.page.label("graph")
+        tooltip: root.page.label("graph")
+        onActivated: root.page.openNoteInConnectionsMap()
+
+        Text {
+            width: graphButton.width
+            height: graphButton.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: root.theme.iconText(0xF0664)
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font.family: root.theme.iconFontFamily
+            font.pixelSize: 18
+        }
+    }
+
     // The note menu: its exports.
     Pressable {
         id: menuButton

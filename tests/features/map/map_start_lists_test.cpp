@@ -100,13 +100,29 @@ TEST(MapStartRecentTest, LoadingUntilBothListsAreKnownAndTheTasksErrorFirst)
 }
 
 
-WorkspaceGraphEdge link(const char *from, const char *to, GraphLinkSource source = GraphLinkSource::manual,
-                        GraphRelationshipState state = GraphRelationshipState::established)
+GraphEdge link(const char *from, const char *to, EdgeSourceKind source = EdgeSourceKind::manual,
+               EdgeRelationshipState state = EdgeRelationshipState::established)
 {
     const auto split = [](const char *key) { return QString::fromLatin1(key).split(u':'); };
     const QStringList a = split(from);
     const QStringList b = split(to);
-    return {a[0], a[1], b[0], b[1], source, state};
+    GraphEdge edge;
+    edge.sourceType = a[0];
+    edge.sourceId = a[1];
+    edge.targetType = b[0];
+    edge.targetId = b[1];
+    edge.kind = source;
+    edge.state = state;
+    return edge;
+}
+
+GraphNode node(const char *type, const char *id, const char *title)
+{
+    GraphNode made;
+    made.type = QString::fromLatin1(type);
+    made.id = QString::fromLatin1(id);
+    made.title = QString::fromUtf8(title);
+    return made;
 }
 
 QStringList countedIds(const MapStartItems &items)
@@ -119,20 +135,20 @@ QStringList countedIds(const MapStartItems &items)
 
 TEST(MapStartMostConnectedTest, CountsOnlyMadeLinksOfItemsWithAPageMostFirstThenByTitle)
 {
-    WorkspaceGraph graph;
-    graph.nodes = {{"task", "t1", "Write"},     {"note", "n1", "Beta"},   {"note", "n2", "Alpha"},
-                   {"person", "p1", "Ada"},     {"date", "2026-03-02", "2 March"},
-                   {"widget", "w1", "No page"}, {"note", "n3", "Only inferred"},
-                   {"project", "pr1", "Only structural"}, {"goal", "g1", "Lonely"}};
-    graph.edges = {
+    GraphData graph;
+    graph.nodes = {node("task", "t1", "Write"),     node("note", "n1", "Beta"),   node("note", "n2", "Alpha"),
+                   node("person", "p1", "Ada"),     node("date", "2026-03-02", "2 March"),
+                   node("widget", "w1", "No page"), node("note", "n3", "Only inferred"),
+                   node("project", "pr1", "Only structural"), node("goal", "g1", "Lonely")};
+    graph.links = {
         link("task:t1", "note:n1"),
-        link("task:t1", "note:n2", GraphLinkSource::system),
+        link("task:t1", "note:n2", EdgeSourceKind::system),
         link("task:t1", "person:p1"),
         link("task:t1", "date:2026-03-02"),
         link("widget:w1", "person:p1"),
         link("widget:w1", "task:t1"),
-        link("note:n3", "task:t1", GraphLinkSource::manual, GraphRelationshipState::inferred),
-        link("project:pr1", "task:t1", GraphLinkSource::structural),
+        link("note:n3", "task:t1", EdgeSourceKind::manual, EdgeRelationshipState::inferred),
+        link("project:pr1", "task:t1", EdgeSourceKind::structural),
         // An edge to a node the graph does not list counts for the listed end only.
         link("note:n1", "note:gone"),
     };
@@ -142,12 +158,12 @@ TEST(MapStartMostConnectedTest, CountsOnlyMadeLinksOfItemsWithAPageMostFirstThen
               (QStringList{"task:t1=5", "person:p1=2", "note:n1=2", "date:2026-03-02=1", "note:n2=1"}));
 
     // At most six, the seventh by title left out.
-    WorkspaceGraph many;
+    GraphData many;
     for (int i = 0; i < 7; ++i) {
-        const QString id = QStringLiteral("n%1").arg(i);
-        many.nodes.push_back({QStringLiteral("note"), id, QStringLiteral("Note %1").arg(i)});
-        many.edges.push_back({QStringLiteral("note"), id, QStringLiteral("widget"), QStringLiteral("w"),
-                              GraphLinkSource::manual, GraphRelationshipState::established});
+        const std::string id = "n" + std::to_string(i);
+        const std::string title = "Note " + std::to_string(i);
+        many.nodes.push_back(node("note", id.c_str(), title.c_str()));
+        many.links.push_back(link(("note:" + id).c_str(), "widget:w"));
     }
     const MapStartItems six = mostConnectedItems(many);
     ASSERT_EQ(six.size(), kMapStartItems);
@@ -156,10 +172,10 @@ TEST(MapStartMostConnectedTest, CountsOnlyMadeLinksOfItemsWithAPageMostFirstThen
 
 TEST(MapStartMostConnectedTest, FollowsTheGraphsLoadingAndError)
 {
-    using Graph = AsyncValue<WorkspaceGraph>;
-    WorkspaceGraph graph;
-    graph.nodes = {{"task", "t1", "Write"}, {"note", "n1", "Beta"}};
-    graph.edges = {link("task:t1", "note:n1")};
+    using Graph = AsyncValue<GraphData>;
+    GraphData graph;
+    graph.nodes = {node("task", "t1", "Write"), node("note", "n1", "Beta")};
+    graph.links = {link("task:t1", "note:n1")};
     const struct {
         const char *name;
         Graph value;

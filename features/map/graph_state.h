@@ -1,0 +1,62 @@
+#pragma once
+
+// The connections map's state: the loaded workspace graph, what the current view derives from it,
+// and the view settings and exploration state the screen and its panels change.
+
+#include "features/map/graph_data.h"
+#include "features/map/graph_exploration.h"
+#include "platform/providers/providers.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace quellory {
+
+using OptionalKey = std::optional<QString>;
+
+// What to ask the service for: the context item (type and id) when the map is focused on one.
+struct GraphRequestScope {
+    std::optional<QString> contextType;
+    std::optional<QString> contextId;
+    GraphDensity density = GraphDensity::all;
+    friend bool operator==(const GraphRequestScope &, const GraphRequestScope &) = default;
+};
+
+extern const StateProvider<GraphViewMode> graphViewModeProvider;
+extern const StateProvider<GraphDensity> graphDensityProvider;
+extern const StateProvider<QSet<QString>> graphFiltersProvider;
+extern const StateProvider<bool> graphShowWeakProvider;
+extern const StateProvider<bool> graphShowOnlyConnectedProvider;
+extern const StateProvider<OptionalKey> graphSelectedNodeProvider;
+extern const StateProvider<OptionalKey> graphFocusEntityProvider;
+extern const StateProvider<OptionalKey> graphContextEntityProvider;
+extern const StateProvider<QString> graphSearchQueryProvider;
+extern const StateProvider<QSet<QString>> graphHighlightedPathProvider;
+extern const StateProvider<GraphWalk> graphWalkProvider;
+// Back to kDefaultGraphNeighbourLimit whenever the context item or the density changes.
+extern const StateProvider<int> graphNeighbourLimitProvider;
+
+extern const Provider<GraphRequestScope> graphRequestScopeProvider;
+GraphRequestScope graphRequestScopeFor(const OptionalKey &focus, const OptionalKey &context, GraphDensity density);
+// graphDataProvider (map_start_lists.h) is the loaded graph; reloadGraphData asks the service again.
+void reloadGraphData(ProviderContainer &container);
+
+extern const Provider<GraphData> graphExplorationDataProvider;
+extern const Provider<GraphData> filteredGraphDataProvider;
+extern const Provider<QSet<QString>> graphSearchMatchesProvider;
+extern const ProviderFamily<QSet<QString>, QString> graphConnectedKeysProvider;
+
+// The exploration data in the item view at density direct or nearby, else the loaded graph (empty
+// while it loads or failed).
+GraphData currentGraphData(ProviderContainer &container);
+
+// Opens the map on an item: the focus request, the item view and density nearby.
+void focusEntityInGraph(ProviderContainer &container, const QString &key);
+
+void selectAllGraphKinds(ProviderContainer &container);
+void toggleGraphKind(ProviderContainer &container, const QString &kind);
+void restoreGraphFilters(ProviderContainer &container);
+
+} // namespace quellory

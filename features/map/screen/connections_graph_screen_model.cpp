@@ -1,0 +1,420 @@
+#include "features/map/screen/connections_graph_screen_model.h"
+
+#include "app/router/entity_routes.h"
+#include "core/types/count_format.h"
+#include "core/types/entity_kind.h"
+#include "features/map/connections_page_stack.h"
+#include "features/map/map_start_lists.h"
+#include "features/map/screen/graph_painter.h"
+#include "features/tasks/tokens/title_tokens.h"
+#include "platform/providers/held_subscription.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quellory {
+
+namespace {
+
+constexpr auto kEntrance = std::chrono::milliseconds(550);
+constexpr auto kFrame = std::chrono::milliseconds(16);
+constexpr double kDefaultPanelWidth = 360;
+constexpr int kPanelItems = 30;
+const QString kGraphPageName = QStringLiteral("ConnectionsGraphScreen");
+
+QVariantMap panelRow(const GraphNode &node)
+{
+    return {{QStringLiteral("key"), node.key()},
+            {QStringLiteral("title"), plainTextFromMentionMarkup(node.title)},
+            {QStringLiteral("kind"), entityKindLabelOrFallback(node.type)}};
+}
+
+} // namespace
+
+QString graphDataNotice(const GraphData &data)
+{
+    QStringList sentences;
+    if (data.scopeLimited)
+        sentences << QStringLiteral("Nearby view is limited to the strongest context.");
+    if (data.truncated)
+        sentences << QStringLiteral("Some relationships are not loaded (") + formatThousands(data.total)
+                         + QStringLiteral(" in the requested scope).");
+    if (data.nodesTruncated)
+        sentences << QStringLiteral("Some items with no connections are not loaded.");
+    return sentences.join(QLatin1Char(' '));
+}
+
+ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &container, Scheduler &scheduler,
+                                                         GraphScreenSeams seams, QObject *parent)
+    : QObject(parent), m_container(container), m_scheduler(scheduler), m_seams(std::move(seams))
+{
+    const auto reduced = [this] { return m_seams.reducedMotion && m_seams.reducedMotion(); };
+    m_runner = std::make_unique<GraphLayoutRunner>(scheduler);
+    m_camera = std::make_unique<GraphCamera>(
+        scheduler, GraphCamera::Callbacks{[this] { return m_viewport; }, [this] { return panelWidth(); }, reduced,
+                                          [this] { emit repaint(); }});
+    m_pointer = std::make_unique<GraphPointerController>(
+        *m_camera,
+        GraphPointerController::Callbacks{
+            [this](const QString &key, double x, double y) { m_runner->pin(key, x, y); },
+            [this](const QString &key) { m_runner->unpin(key); }, [this] { m_runner->reheat(); },
+            [this](const std::optional<QString> &key) { m_explorer->tapItem(key); },
+            [this] {
+                emit changed();
+                emit repaint();
+            },
+            [this] { return m_selected.has_value(); }});
+    m_explorer = std::make_unique<GraphExplorer>(
+        container,
+        GraphExplorerCallbacks{[this] { return m_selected; }, [this](const OptionalKey &key) { setSelected(key); },
+                               [this] { return isWide(); },
+                               // Narrow windows keep the side panel in place of a sheet: the panel already
+                               // shows the selected item.
+                               [](const QString &) {},
+                               [this](const QString &key) { m_camera->centreOnItem(key, m_runner->snapshot().positions); },
+                               m_seams.reportLinkClick, m_seams.leave});
+    // The map page joins the register of open connections pages while it is shown.
+    m_watches.push_back(holdSubscription(m_container.listen(connectionsPageStackProvider, [](const auto &, const auto &) {})));
+    m_pageStack = m_container.read(connectionsPageStackProvider);
+    m_pageStack->push(kGraphPageName);
+    connect(m_runner.get(), &GraphLayoutRunner::snapshotChanged, this, &ConnectionsGraphScreenModel::onSnapshot);
+    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(holdSubscription(m_container.listen(graphDataProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(filteredGraphDataProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphContextEntityProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphFocusEntityProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphSearchMatchesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphHighlightedPathProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphShowWeakProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphFiltersProvider, changedAny)));
+    rebuild();
+}
+
+ConnectionsGraphScreenModel::~ConnectionsGraphScreenModel()
+{
+    m_camera->dispose();
+    m_runner->dispose();
+    m_pageStack->remove(kGraphPageName);
+}
+
+QString ConnectionsGraphScreenModel::accessibleHint()
+{
+    return QStringLiteral("Drag to move around, pinch or scroll to zoom, and select an item for details. Use Find an "
+                          "item or Control F for an accessible list.");
+}
+
+double ConnectionsGraphScreenModel::panelWidth() const
+{
+    if (!m_selected || !isWide() || !graphNodeForKey(m_shown, *m_selected))
+        return 0;
+    const double maximum = std::clamp(m_viewport->width() / 2, 320.0, 560.0);
+    return std::clamp(kDefaultPanelWidth, 320.0, maximum);
+}
+
+void ConnectionsGraphScreenModel::setSelected(const OptionalKey &key)
+{
+    m_selected = key;
+    emit changed();
+    emit repaint();
+}
+
+void ConnectionsGraphScreenModel::rebuild()
+{
+    const AsyncValue<GraphData> loaded = m_container.read(graphDataProvider);
+    m_loaded = loaded.hasValue() ? loaded.value() : GraphData{};
+    if (loaded.isLoading() && !loaded.hasValue()) {
+        m_state = QStringLiteral("loading");
+    } else if (loaded.hasError() && !loaded.hasValue()) {
+        m_state = QStringLiteral("error");
+        m_errorText = loaded.errorMessage();
+    } else {
+        m_shown = m_container.read(filteredGraphDataProvider);
+        if (!loaded.isLoading())
+            handOffFocus(m_loaded);
+        const bool noFilters = m_container.read(graphFiltersProvider).size() == 8
+                               && !m_container.read(graphShowWeakProvider);
+        m_emptyAction.clear();
+        if (!m_shown.nodes.empty()) {
+            m_state = QStringLiteral("map");
+            if (!m_layoutTimer.isActive())
+                m_layoutTimer = m_scheduler.singleShot(Duration(0), [this] { layoutCheck(); });
+        } else if (m_container.read(graphContextEntityProvider)
+                   && m_container.read(graphDensityProvider) != GraphDensity::all) {
+            m_state = QStringLiteral("unavailable");
+            m_emptyTitle = QStringLiteral("This item is unavailable");
+            m_emptyText = QStringLiteral("It may have been deleted or you may no longer have access.");
+        } else {
+            m_state = QStringLiteral("empty");
+            if (!m_loaded.nodes.empty() && m_loaded.links.empty() && noFilters) {
+                m_emptyTitle = QStringLiteral("Nothing is connected yet");
+                m_emptyText = QStringLiteral("Link a task to a project, or mention a note in another, and it will show up here.");
+            } else if (!m_loaded.nodes.empty()) {
+                m_emptyTitle = QStringLiteral("No items match these filters");
+                m_emptyText = QStringLiteral("Adjust connection settings or restore every item type.");
+                m_emptyAction = QStringLiteral("Show everything");
+            } else {
+                m_emptyTitle = QStringLiteral("No connections yet");
+                m_emptyText = QStringLiteral("Create tasks, notes, or contacts to see how they connect");
+            }
+        }
+    }
+    emit changed();
+    emit repaint();
+}
+
+void ConnectionsGraphScreenModel::handOffFocus(const GraphData &loaded)
+{
+    const OptionalKey focus = m_container.read(graphFocusEntityProvider);
+    if (!focus || m_selected || focus == m_handedOff)
+        return;
+    const OptionalKey resolved = resolveGraphNodeKey(loaded, *focus);
+    m_handedOff = focus;
+    m_handOffTimer = m_scheduler.singleShot(Duration(0), [this, focus, resolved] {
+        m_handedOff.reset();
+        if (m_container.read(graphFocusEntityProvider) != focus)
+            return;
+        if (!resolved) {
+            m_container.notifier(graphContextEntityProvider).set(focus);
+            m_container.notifier(graphFocusEntityProvider).set(std::nullopt);
+            return;
+        }
+        const QString kind = focus->section(QLatin1Char(':'), 0, 0);
+        if (!m_container.read(graphFiltersProvider).contains(kind))
+            toggleGraphKind(m_container, kind);
+        m_container.notifier(graphContextEntityProvider).set(focus);
+        m_container.notifier(graphFocusEntityProvider).set(std::nullopt);
+        m_pendingCentre = resolved;
+        setSelected(resolved);
+        m_container.notifier(graphSelectedNodeProvider).set(resolved);
+    });
+}
+
+void ConnectionsGraphScreenModel::layoutCheck()
+{
+    const std::size_t signature = graphLayoutSignature(m_shown);
+    if (m_lastSignature == signature)
+        return;
+    m_lastSignature = signature;
+    m_camera->resetFits();
+    const auto seed = reusableLayoutSeed(m_shown, m_runner->snapshot().positions);
+    const bool reduced = m_seams.reducedMotion && m_seams.reducedMotion();
+    m_runner->start(m_shown, !reduced, seed);
+    if (reduced) {
+        m_entrance = 1;
+        return;
+    }
+    m_entrance = 0;
+    m_entranceStart = m_scheduler.now();
+    m_entranceTimer = m_scheduler.periodic(kFrame, [this] {
+        m_entrance = std::min(1.0, double((m_scheduler.now() - m_entranceStart).count())
+                                       / double(Duration(kEntrance).count()));
+        if (m_entrance >= 1)
+            m_entranceTimer = Timer();
+        emit repaint();
+    });
+}
+
+void ConnectionsGraphScreenModel::onSnapshot()
+{
+    const GraphLayoutSnapshot &snapshot = m_runner->snapshot();
+    QHash<QString, GraphPointerController::NodeSize> sizes;
+    for (const GraphNode &node : m_shown.nodes)
+        sizes.insert(node.key(), {node.degree, node.sizeWeight});
+    m_pointer->rebuildIndex(snapshot.positions, std::move(sizes));
+    m_camera->autoFit(snapshot.positions, snapshot.converged);
+    if (m_pendingCentre && snapshot.positions.contains(*m_pendingCentre)) {
+        const QString key = *std::exchange(m_pendingCentre, std::nullopt);
+        m_camera->centreOnItem(key, snapshot.positions);
+    }
+    emit repaint();
+}
+
+QString ConnectionsGraphScreenModel::selectedTitle() const
+{
+    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+    return node ? plainTextFromMentionMarkup(node->title) : QString();
+}
+
+QString ConnectionsGraphScreenModel::selectedKind() const
+{
+    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+    return node ? entityKindLabelOrFallback(node->type) : QString();
+}
+
+bool ConnectionsGraphScreenModel::canOpenSelected() const
+{
+    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+    return node && entityRoutePath(node->type, node->id).has_value();
+}
+
+QString ConnectionsGraphScreenModel::panelTitle() const
+{
+    if (!m_selected)
+        return QStringLiteral("Items on the map");
+    return QStringLiteral("Connected items");
+}
+
+QVariantList ConnectionsGraphScreenModel::panelItems() const
+{
+    QVariantList rows;
+    if (!m_selected) {
+        std::vector<const GraphNode *> nodes;
+        for (const GraphNode &node : m_shown.nodes)
+            nodes.push_back(&node);
+        std::ranges::stable_sort(nodes, std::greater<>(), &GraphNode::degree);
+        for (const GraphNode *node : nodes) {
+            if (rows.size() >= kPanelItems)
+                break;
+            rows.append(panelRow(*node));
+        }
+        return rows;
+    }
+    const QSet<QString> connected = m_container.read(graphConnectedKeysProvider(*m_selected));
+    for (const GraphNode &node : m_shown.nodes) {
+        if (node.key() != *m_selected && connected.contains(node.key()))
+            rows.append(panelRow(node));
+    }
+    return rows;
+}
+
+QString ConnectionsGraphScreenModel::noticeText() const
+{
+    QString notice = graphDataNotice(m_shown);
+    if (m_shown.hiddenNeighbourCount > 0) {
+        const QString hidden = formatCountNoun(m_shown.hiddenNeighbourCount, u"more item") + QStringLiteral(" not shown.");
+        notice = notice.isEmpty() ? hidden : notice + QLatin1Char(' ') + hidden;
+    }
+    return notice;
+}
+
+void ConnectionsGraphScreenModel::setViewportSize(double width, double height)
+{
+    const QSizeF size(width, height);
+    if (m_viewport == size)
+        return;
+    const bool hadSize = m_viewport.has_value();
+    m_viewport = size;
+    if (hadSize)
+        m_camera->refitOnResize(m_runner->snapshot().positions);
+    else
+        m_camera->autoFit(m_runner->snapshot().positions, m_runner->snapshot().converged);
+    emit changed();
+}
+
+void ConnectionsGraphScreenModel::pointerDown(double x, double y)
+{
+    m_lastPointer = QPointF(x, y);
+    m_pointer->onPointerDown(m_lastPointer);
+    m_panning = !m_pointer->dragging();
+}
+
+void ConnectionsGraphScreenModel::pointerMove(double x, double y)
+{
+    const QPointF at(x, y);
+    if (m_pointer->dragging()) {
+        m_pointer->onPointerMove(at);
+    } else if (m_panning) {
+        m_camera->panBy(at - m_lastPointer);
+        if (std::hypot(at.x() - m_lastPointer.x(), at.y() - m_lastPointer.y()) > 0)
+            m_pointer->onTapCancelled();
+    }
+    m_lastPointer = at;
+}
+
+void ConnectionsGraphScreenModel::pointerUp(double x, double y, bool cancelled)
+{
+    if (m_pointer->dragging())
+        m_pointer->onPointerUp(QPointF(x, y), cancelled);
+    else if (m_panning && !cancelled)
+        m_pointer->onBackgroundTap();
+    m_panning = false;
+}
+
+void ConnectionsGraphScreenModel::hover(double x, double y)
+{
+    m_pointer->onHover(QPointF(x, y));
+}
+
+void ConnectionsGraphScreenModel::wheel(double x, double y, double angleDelta)
+{
+    m_camera->zoomAbout(QPointF(x, y), std::pow(1.0015, angleDelta));
+}
+
+void ConnectionsGraphScreenModel::retry()
+{
+    reloadGraphData(m_container);
+}
+
+void ConnectionsGraphScreenModel::back()
+{
+    m_explorer->back();
+}
+
+void ConnectionsGraphScreenModel::escape()
+{
+    m_explorer->onBack();
+}
+
+void ConnectionsGraphScreenModel::fitAll()
+{
+    m_camera->fitAll(m_runner->snapshot().positions);
+}
+
+void ConnectionsGraphScreenModel::openItem(const QString &key)
+{
+    m_explorer->openFromFinder(key);
+}
+
+void ConnectionsGraphScreenModel::openSelectedPage()
+{
+    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+    if (!node || !m_seams.push)
+        return;
+    if (const auto route = entityRoutePath(node->type, node->id))
+        m_seams.push(*route);
+}
+
+void ConnectionsGraphScreenModel::showMore()
+{
+    m_container.notifier(graphNeighbourLimitProvider)
+        .set(int(m_shown.nodes.size()) + m_shown.hiddenNeighbourCount);
+}
+
+void ConnectionsGraphScreenModel::runEmptyAction()
+{
+    if (!m_emptyAction.isEmpty())
+        m_explorer->showEverythingOnMap();
+}
+
+void ConnectionsGraphScreenModel::paint(QPainter &painter, QSizeF size, const GraphThemeColours &colours) const
+{
+    const GraphLayoutSnapshot &snapshot = m_runner->snapshot();
+    const std::optional<QString> &hovered = m_pointer->hoverKey();
+    const std::optional<QString> focus = hovered ? hovered : m_selected;
+    GraphPaintInput input;
+    input.data = &m_shown;
+    input.positions = &snapshot.positions;
+    input.zoom = m_camera->zoom();
+    input.visibleRect = m_camera->visibleWorldRect(size);
+    input.hovered = hovered;
+    input.selected = m_selected;
+    if (focus)
+        input.focusNeighbours = m_container.read(graphConnectedKeysProvider(*focus));
+    input.searchMatches = m_container.read(graphSearchMatchesProvider);
+    input.highlightedPath = m_container.read(graphHighlightedPathProvider);
+    input.entranceProgress = m_entrance;
+    input.dimProgress = 1;
+    input.ink = colours.ink;
+    input.secondaryInk = colours.secondaryInk;
+    input.surface = colours.surface;
+    input.background = colours.background;
+    input.shadow = colours.shadow;
+    input.dark = colours.dark;
+    painter.setTransform(m_camera->transform(), true);
+    paintConnectionsGraph(painter, input);
+}
+
+} // namespace quellory

@@ -1,0 +1,143 @@
+#pragma once
+
+// The "/graph" screen: the map of the shown data laid out by the layout runner, its camera and
+// pointer handling, the focus hand-off after load, the side panel of the selected item and the
+// screen's notices and empty states.
+
+#include "features/map/graph_explorer.h"
+#include "features/map/graph_layout_runner.h"
+#include "features/map/graph_viewport.h"
+#include "platform/providers/providers.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+namespace quellory {
+
+struct GraphScreenSeams {
+    std::function<void()> leave;                      // the screen's close: back to where the map was opened
+    std::function<void(const QString &route)> push;   // an item's page
+    std::function<bool()> reducedMotion;
+    std::function<void(const QString &linkId)> reportLinkClick;
+};
+
+class ConnectionsGraphScreenModel : public QObject {
+    Q_OBJECT
+    // "loading", "error", "map", "unavailable" or "empty".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(QString emptyAction READ emptyAction NOTIFY changed)
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
+    Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY changed)
+    Q_PROPERTY(QString selectedKind READ selectedKind NOTIFY changed)
+    Q_PROPERTY(bool canOpenSelected READ canOpenSelected NOTIFY changed)
+    // The selected item's neighbours on the map: {key, title, kind}, or the shown items when none is selected.
+    Q_PROPERTY(QVariantList panelItems READ panelItems NOTIFY changed)
+    Q_PROPERTY(QString panelTitle READ panelTitle NOTIFY changed)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
+    Q_PROPERTY(bool showMoreVisible READ showMoreVisible NOTIFY changed)
+    Q_PROPERTY(QString cursor READ cursor NOTIFY changed)
+    Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
+    Q_PROPERTY(QString accessibleHint READ accessibleHint CONSTANT)
+
+public:
+    ConnectionsGraphScreenModel(ProviderContainer &container, Scheduler &scheduler, GraphScreenSeams seams,
+                                QObject *parent = nullptr);
+    ~ConnectionsGraphScreenModel() override;
+
+    QString state() const { return m_state; }
+    QString errorText() const { return m_errorText; }
+    QString emptyTitle() const { return m_emptyTitle; }
+    QString emptyText() const { return m_emptyText; }
+    QString emptyAction() const { return m_emptyAction; }
+    QString selectedKey() const { return m_selected.value_or(QString()); }
+    QString selectedTitle() const;
+    QString selectedKind() const;
+    bool canOpenSelected() const;
+    QVariantList panelItems() const;
+    QString panelTitle() const;
+    QString noticeText() const;
+    bool showMoreVisible() const { return m_shown.hiddenNeighbourCount > 0; }
+    QString cursor() const { return m_pointer->cursor(); }
+    static QString accessibleName() { return QStringLiteral("Connections graph"); }
+    static QString accessibleHint();
+
+    // The map view.
+    Q_INVOKABLE void setViewportSize(double width, double height);
+    Q_INVOKABLE void pointerDown(double x, double y);
+    Q_INVOKABLE void pointerMove(double x, double y);
+    Q_INVOKABLE void pointerUp(double x, double y, bool cancelled);
+    Q_INVOKABLE void hover(double x, double y);
+    Q_INVOKABLE void wheel(double x, double y, double angleDelta);
+    // The actions of the screen and its panel.
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void escape();
+    Q_INVOKABLE void fitAll();
+    Q_INVOKABLE void openItem(const QString &key);
+    Q_INVOKABLE void openSelectedPage();
+    Q_INVOKABLE void showMore();
+    Q_INVOKABLE void runEmptyAction();
+
+    // What the painter draws, for the map view.
+    void paint(class QPainter &painter, QSizeF size, const struct GraphThemeColours &colours) const;
+    const GraphData &shown() const { return m_shown; }
+    const GraphLayoutSnapshot &layout() const { return m_runner->snapshot(); }
+    const QTransform &transform() const { return m_camera->transform(); }
+
+signals:
+    void changed();
+    void repaint();
+
+private:
+    void rebuild();
+    void handOffFocus(const GraphData &loaded);
+    void layoutCheck();
+    void onSnapshot();
+    void setSelected(const OptionalKey &key);
+    bool isWide() const { return m_viewport && m_viewport->width() > kGraphWideScreen; }
+    double panelWidth() const;
+
+    ProviderContainer &m_container;
+    Scheduler &m_scheduler;
+    GraphScreenSeams m_seams;
+    std::unique_ptr<GraphLayoutRunner> m_runner;
+    std::unique_ptr<GraphCamera> m_camera;
+    std::unique_ptr<GraphPointerController> m_pointer;
+    std::unique_ptr<GraphExplorer> m_explorer;
+    std::vector<std::shared_ptr<void>> m_watches;
+    std::shared_ptr<class ConnectionsPageStack> m_pageStack;
+    std::optional<QSizeF> m_viewport;
+    OptionalKey m_selected;
+    OptionalKey m_pendingCentre;
+    OptionalKey m_handedOff;
+    std::optional<std::size_t> m_lastSignature;
+    GraphData m_shown;
+    GraphData m_loaded;
+    QString m_state = QStringLiteral("loading");
+    QString m_errorText;
+    QString m_emptyTitle;
+    QString m_emptyText;
+    QString m_emptyAction;
+    bool m_panning = false;
+    QPointF m_lastPointer;
+    Timer m_handOffTimer;
+    Timer m_layoutTimer;
+    double m_entrance = 1;
+    Timer m_entranceTimer;
+    TimePoint m_entranceStart;
+};
+
+QString graphDataNotice(const GraphData &data);
+
+struct GraphThemeColours {
+    QColor ink, secondaryInk, surface, background, shadow;
+    bool dark = false;
+};
+
+} // namespace quellory

@@ -1,0 +1,48 @@
+#pragma once
+
+// Draws the connections map on one canvas in world coordinates: links, then nodes (with a level of
+// detail that follows the zoom), then the hovered node's card.
+
+#include "features/map/force_graph_layout.h"
+#include "features/map/graph_data.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QSet>
+
+#include <optional>
+
+class QPainter;
+
+namespace quellory {
+
+struct GraphPaintInput {
+    const GraphData *data = nullptr;
+    const GraphPositions *positions = nullptr;
+    double zoom = 1;
+    QRectF visibleRect;
+    std::optional<QString> hovered;
+    std::optional<QString> selected;
+    QSet<QString> focusNeighbours;
+    QSet<QString> searchMatches;
+    QSet<QString> highlightedPath;
+    double textScale = 1;
+    double entranceProgress = 1;
+    double dimProgress = 1;
+    QColor ink, secondaryInk, surface, background, shadow;
+    bool dark = false;
+};
+
+// The painter's transform must already map world coordinates to the view.
+void paintConnectionsGraph(QPainter &painter, const GraphPaintInput &input);
+
+// Links beyond 1000: those of the focus and the path first, then the others in order up to 1000.
+std::vector<const GraphEdge *> thinGraphLinks(const std::vector<GraphEdge> &links, const std::optional<QString> &focus,
+                                              const QSet<QString> &path);
+bool segmentTouchesRect(QPointF a, QPointF b, const QRectF &rect);
+// The hover card's second line: "Task • 3 connections • Recurring series • 12 occurrences".
+QString graphHoverCardLine(const GraphNode &node);
+// A title cut to `limit` characters (graphemes): the first limit - 2 and "…" when longer.
+QString shortGraphTitle(const QString &title, int limit);
+
+} // namespace quellory

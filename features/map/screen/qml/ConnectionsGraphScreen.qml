@@ -1,0 +1,263 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.Map.Screen
+import Quellory.Ui.Theme
+
+// The connections map: the canvas with its notices, the side panel of the selected item (or of the
+// items on the map), and the loading, error and empty states. Escape steps back; Fit all frames the map.
+FocusScope {
+    id: root
+
+    required property ConnectionsGraphScreenModel screen
+    required property WindowTheme theme
+
+    focus: true
+    Keys.onEscapePressed: root.screen.escape()
+    // The screen's keys (Escape) answer as soon as it opens.
+    Component.onCompleted: root.forceActiveFocus()
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.theme.background
+    }
+
+    GraphMapCanvas {
+        id: canvas
+
+        objectName: "graphCanvas"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: panel.left
+        visible: root.screen.state === "map"
+        screen: root.screen
+        ink: root.theme.ink
+        secondaryInk: root.theme.inkSecondary
+        surface: root.theme.surface
+        background: root.theme.background
+        shadow: root.theme.shadowTint
+        dark: root.theme.dark
+        Accessible.role: Accessible.Graphic
+        Accessible.name: root.screen.accessibleName
+        Accessible.description: root.screen.accessibleHint
+    }
+
+    Text {
+        objectName: "graphLoading"
+        anchors.centerIn: parent
+        visible: root.screen.state === "loading"
+        text: "Loading connections…"
+        textFormat: Text.PlainText
+        color: root.theme.inkTertiary
+        font: root.theme.textFont("titleMedium")
+    }
+
+    Column {
+        objectName: "graphError"
+        anchors.centerIn: parent
+        visible: root.screen.state === "error"
+        spacing: 12
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(420, root.width - 48)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.screen.errorText
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("bodyMedium")
+        }
+        Button {
+            objectName: "graphRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Retry"
+            onClicked: root.screen.retry()
+        }
+    }
+
+    Column {
+        objectName: "graphEmpty"
+        anchors.centerIn: parent
+        visible: root.screen.state === "empty" || root.screen.state === "unavailable"
+        spacing: 10
+
+        Text {
+            objectName: "graphEmptyTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.screen.emptyTitle
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("titleMedium")
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(420, root.width - 48)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.screen.emptyText
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("bodyMedium")
+        }
+        Button {
+            objectName: "graphShowEverything"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.screen.emptyAction.length > 0
+            height: Math.max(44, implicitHeight)
+            text: root.screen.emptyAction
+            onClicked: root.screen.runEmptyAction()
+        }
+    }
+
+    Rectangle {
+        objectName: "graphNotice"
+        x: 16
+        y: 16
+        visible: root.screen.state === "map" && root.screen.noticeText.length > 0
+        width: Math.min(360, noticeText.implicitWidth + 20)
+        height: noticeText.implicitHeight + 12
+        radius: 8
+        color: root.theme.surface
+        border.color: root.theme.border
+
+        Text {
+            id: noticeText
+
+            x: 10
+            y: 6
+            width: Math.min(340, implicitWidth)
+            wrapMode: Text.Wrap
+            text: root.screen.noticeText
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("caption")
+        }
+    }
+
+    // The side panel floats at the right over the map.
+    Rectangle {
+        id: panel
+
+        objectName: "graphSidePanel"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        width: Math.min(320, root.width / 2)
+        radius: 12
+        color: root.theme.surface
+        border.color: root.theme.border
+
+        Column {
+            id: panelHead
+
+            x: 14
+            y: 12
+            width: panel.width - 28
+            spacing: 8
+
+            Row {
+                spacing: 8
+
+                Button {
+                    objectName: "graphBack"
+                    text: "Back"
+                    onClicked: root.screen.back()
+                }
+                Button {
+                    objectName: "graphFitAll"
+                    text: "Fit all"
+                    enabled: root.screen.state === "map"
+                    onClicked: root.screen.fitAll()
+                }
+            }
+            Text {
+                objectName: "graphSelectedTitle"
+                width: panelHead.width
+                visible: root.screen.selectedKey.length > 0
+                elide: Text.ElideRight
+                text: root.screen.selectedTitle
+                textFormat: Text.PlainText
+                color: root.theme.ink
+                font: root.theme.textFont("titleMedium")
+            }
+            Text {
+                visible: root.screen.selectedKey.length > 0
+                text: root.screen.selectedKind
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("caption")
+            }
+            Button {
+                objectName: "graphOpenItem"
+                visible: root.screen.canOpenSelected
+                text: "Open"
+                onClicked: root.screen.openSelectedPage()
+            }
+            Text {
+                text: root.screen.panelTitle
+                textFormat: Text.PlainText
+                color: root.theme.inkTertiary
+                font: root.theme.textFont("caption")
+            }
+        }
+
+        ListView {
+            id: panelList
+
+            objectName: "graphPanelList"
+            anchors.top: panelHead.bottom
+            anchors.topMargin: 8
+            anchors.bottom: showMore.top
+            width: panel.width
+            clip: true
+            model: root.screen.panelItems
+
+            delegate: ItemDelegate {
+                id: row
+
+                required property var modelData
+
+                objectName: "graphPanelRow:" + row.modelData.key
+                width: panelList.width
+                height: 44
+                onClicked: root.screen.openItem(row.modelData.key)
+
+                contentItem: Column {
+                    spacing: 2
+
+                    Text {
+                        width: row.width - 28
+                        elide: Text.ElideRight
+                        text: row.modelData.title
+                        textFormat: Text.PlainText
+                        color: root.theme.ink
+                        font: root.theme.textFont("bodyMedium")
+                    }
+                    Text {
+                        text: row.modelData.kind
+                        textFormat: Text.PlainText
+                        color: root.theme.inkTertiary
+                        font: root.theme.textFont("caption")
+                    }
+                }
+            }
+        }
+
+        Button {
+            id: showMore
+
+            objectName: "graphShowAllLoaded"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10
+            x: 14
+            height: visible ? Math.max(44, implicitHeight) : 0
+            visible: root.screen.showMoreVisible
+            text: "Show all loaded"
+            onClicked: root.screen.showMore()
+        }
+    }
+}

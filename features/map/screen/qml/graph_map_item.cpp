@@ -1,0 +1,100 @@
+#include "features/map/screen/qml/graph_map_item.h"
+
+#include <QCursor>
+#include <QPainter>
+
+namespace quellory {
+
+GraphMapItem::GraphMapItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
+    setAntialiasing(true);
+    connect(this, &GraphMapItem::coloursChanged, this, [this] { update(); });
+}
+
+void GraphMapItem::setScreen(QObject *screen)
+{
+    auto *model = qobject_cast<ConnectionsGraphScreenModel *>(screen);
+    if (model == m_screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = model;
+    if (m_screen) {
+        connect(m_screen, &ConnectionsGraphScreenModel::repaint, this, [this] { update(); });
+        connect(m_screen, &ConnectionsGraphScreenModel::changed, this, &GraphMapItem::updateCursor);
+        m_screen->setViewportSize(width(), height());
+    }
+    emit screenChanged();
+    update();
+}
+
+void GraphMapItem::paint(QPainter *painter)
+{
+    if (m_screen)
+        m_screen->paint(*painter, size(), {m_ink, m_secondaryInk, m_surface, m_background, m_shadow, m_dark});
+}
+
+void GraphMapItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (m_screen && newGeometry.width() > 0 && newGeometry.height() > 0)
+        m_screen->setViewportSize(newGeometry.width(), newGeometry.height());
+}
+
+void GraphMapItem::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_screen)
+        return;
+    m_pressed = true;
+    setKeepMouseGrab(true);
+    m_screen->pointerDown(event->position().x(), event->position().y());
+    updateCursor();
+    event->accept();
+}
+
+void GraphMapItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_screen && m_pressed)
+        m_screen->pointerMove(event->position().x(), event->position().y());
+}
+
+void GraphMapItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_screen && m_pressed)
+        m_screen->pointerUp(event->position().x(), event->position().y(), false);
+    m_pressed = false;
+    updateCursor();
+}
+
+void GraphMapItem::mouseUngrabEvent()
+{
+    if (m_screen && m_pressed)
+        m_screen->pointerUp(0, 0, true);
+    m_pressed = false;
+}
+
+void GraphMapItem::hoverMoveEvent(QHoverEvent *event)
+{
+    if (m_screen)
+        m_screen->hover(event->position().x(), event->position().y());
+    updateCursor();
+}
+
+void GraphMapItem::wheelEvent(QWheelEvent *event)
+{
+    if (m_screen)
+        m_screen->wheel(event->position().x(), event->position().y(), event->angleDelta().y());
+    event->accept();
+}
+
+void GraphMapItem::updateCursor()
+{
+    if (!m_screen)
+        return;
+    const QString cursor = m_screen->cursor();
+    setCursor(cursor == u"grabbing" ? Qt::ClosedHandCursor : cursor == u"click" ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+} // namespace quellory

@@ -1,0 +1,183 @@
+// The connections map over the stand-in service: a note's menu opens the map focused on the note,
+// a tap on a neighbour walks to it and the side panel shows it, Back steps back and then leaves
+// the map for the note again.
+
+#include "tests/app/wiring/note_window.h"
+#include "tests/app/wiring/window_shots.h"
+#include "tools/stand-in-service/fault_injection.h"
+
+#include "features/map/connections_page_stack.h"
+#include "features/map/screen/connections_graph_screen_model.h"
+#include "platform/router/router.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kBody =
+    R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack bags"}]}}]}})";
+
+struct MapWindow : NoteWindow {
+    MapWindow()
+    {
+        auto &rows = service.entities();
+        rows.create(QStringLiteral("notes"), adaId, {{"id", "n2"}, {"title", "Packing list"}});
+        rows.create(QStringLiteral("notes"), adaId, {{"id", "n3"}, {"title", "Ferry times"}});
+        rows.create(QStringLiteral("people"), adaId, {{"id", "p1"}, {"name", "Ada Byron"}});
+        link("l1", "note", "n1", "note", "n2");
+        link("l2", "note", "n1", "person", "p1");
+        link("l3", "note", "n2", "note", "n3");
+    }
+
+    void link(const char *id, const char *sourceType, const char *sourceId, const char *targetType, const char *targetId)
+    {
+        service.entities().create(QStringLiteral("links"), adaId,
+                                  {{"id", id},
+                                   {"source_type", sourceType},
+                                   {"source_id", sourceId},
+                                   {"target_type", targetType},
+                                   {"target_id", targetId},
+                                   {"link_type", "related"},
+                                   {"relation_type", nullptr},
+                                   {"source_kind", "manual"},
+                                   {"relationship_state", "established"},
+                                   {"created_at", "2026-12-01T10:00:00Z"}});
+    }
+
+    bool openTripPlan()
+    {
+        return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
+    }
+
+    bool chooseMenu(const QString &actionId)
+    {
+        click(shownItem(QStringLiteral("notePageMenu")));
+        const QString row = QStringLiteral("choiceMenuRow_") + actionId;
+        if (!waitUntil([&] { return shownItem(row) != nullptr; }))
+            return false;
+        click(shownItem(row));
+        return true;
+    }
+
+    ConnectionsGraphScreenModel *map() const
+    {
+        QQuickItem *canvas = shownItem(QStringLiteral("graphCanvas"));
+        return canvas ? qobject_cast<ConnectionsGraphScreenModel *>(canvas->property("screen").value<QObject *>())
+                      : nullptr;
+    }
+
+    QString selectedTitle() const
+    {
+        QQuickItem *title = shownItem(QStringLiteral("graphSelectedTitle"));
+        return title ? title->property("text").toString() : QString();
+    }
+
+    // Waits for the layout to settle and the camera to come to rest, then taps the item on the canvas.
+    bool tapOnMap(const QString &key)
+    {
+        ConnectionsGraphScreenModel *screen = map();
+        if (!screen || !waitUntil([&] { return screen->layout().converged; }, 20s))
+            return false;
+        QTest::qWait(600);
+        const auto position = screen->layout().positions.constFind(key);
+        if (position == screen->layout().positions.cend())
+            return false;
+        QQuickItem *canvas = shownItem(QStringLiteral("graphCanvas"));
+        const QPointF local = screen->transform().map(*position);
+        const QPoint at = canvas->mapToScene(local).toPoint();
+        QTest::mouseClick(context->window(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+
+    void shoot(const QString &name)
+    {
+        const QString dir = QStringLiteral("/work/shots/s18-map");
+        if (!QDir(QStringLiteral("/work/shots")).exists())
+            return;
+        QDir().mkpath(dir);
+        context->window()->resize(1280, 800);
+        for (const auto &[mode, theme] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+            context->setThemeMode(mode);
+            QTest::qWait(600);
+            context->window()->grabWindow().save(dir + QStringLiteral("/%1_1280_%2.png").arg(name, QLatin1String(theme)));
+        }
+        context->setThemeMode(ThemeMode::light);
+    }
+};
+
+TEST(ConnectionsMapWindowTest, ANotesMenuOpensTheMapOnItAndATappedNeighbourIsSelected)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlan());
+    ASSERT_TRUE(window.chooseMenu(QStringLiteral("graph")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/graph"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s))
+        << window.selectedTitle().toStdString();
+    // The map page is in the register of open connections pages while it is shown.
+    const auto pages = window.context->providers().read(connectionsPageStackProvider);
+    EXPECT_EQ(pages->pages(), QStringList{QStringLiteral("ConnectionsGraphScreen")});
+    // The panel lists the note's neighbours on the map.
+    EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n2")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:person:p1")));
+    window.shoot(QStringLiteral("map_focused_note"));
+
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(window.tapOnMap(QStringLiteral("note:n2")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Packing list"); }))
+        << window.selectedTitle().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n3")) != nullptr; }));
+
+    // Back steps back to the note, then leaves the map for the note's page.
+    window.click(window.shownItem(QStringLiteral("graphBack")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }))
+        << window.selectedTitle().toStdString() << " at " << window.location().toStdString() << " "
+        << screen->selectedKey().toStdString() << " " << screen->state().toStdString();
+    window.click(window.shownItem(QStringLiteral("graphBack")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n1"); }))
+        << window.location().toStdString();
+}
+
+TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->go(QStringLiteral("/graph"));
+    ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
+    EXPECT_EQ(window.map()->shown().nodes.size(), 4u);
+    EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
+    ASSERT_TRUE(waitUntil([&] { return window.map()->layout().converged; }, 20s));
+    window.shoot(QStringLiteral("map_start"));
+
+    // Escape with nothing selected closes the map.
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/graph"); }))
+        << window.location().toStdString();
+}
+
+TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
+    FaultRule unavailable;
+    unavailable.kind = FaultKind::Unavailable;
+    unavailable.method = QStringLiteral("GET");
+    unavailable.path = QStringLiteral("/graph/edges");
+    unavailable.count = 0;
+    window.service.faults().arm(unavailable);
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->go(QStringLiteral("/graph"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphRetry")) != nullptr; }, 40s));
+    window.service.faults().clear();
+    window.click(window.shownItem(QStringLiteral("graphRetry")));
+    EXPECT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
+}
+
+} // namespace
+} // namespace quellory::testing

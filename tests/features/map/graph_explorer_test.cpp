@@ -1,0 +1,125 @@
+// The explorer over the map's providers: selecting at the workspace level, walking and stepping
+// back, Escape, closing the map, and the path highlight with its click report.
+
+#include "features/map/graph_explorer.h"
+#include "features/map/map_start_lists.h"
+#include "platform/async/scheduler.h"
+#include "tests/features/map/graph_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+// note:a - note:b - note:c in a chain; note:a - project:p structural; note:c - note:d only inferred.
+GraphData chain()
+{
+    GraphData data;
+    for (const char *key : {"note:a", "note:b", "note:c", "project:p", "note:d"})
+        data.nodes.push_back(graphNode(QString::fromLatin1(key)));
+    data.links = {graphLink("note:a", "note:b"), graphLink("note:b", "note:c"),
+                  graphLink("project:p", "note:a", EdgeSourceKind::structural),
+                  graphLink("note:c", "note:d", EdgeSourceKind::system, EdgeRelationshipState::inferred)};
+    return data;
+}
+
+struct Explorer {
+    VirtualScheduler scheduler;
+    ProviderContainer container{scheduler, {graphDataProvider.overrideWithValue(AsyncValue<GraphData>::data(chain()))}};
+    OptionalKey selected;
+    QStringList clicks;
+    QStringList centred;
+    int left = 0;
+    GraphExplorer explorer{container,
+                           {[this] { return selected; }, [this](const OptionalKey &key) { selected = key; },
+                            [] { return true; }, [](const QString &) {},
+                            [this](const QString &key) { centred << key; },
+                            [this](const QString &id) { clicks << id; }, [this] { ++left; }}};
+
+    GraphDensity density() { return container.read(graphDensityProvider); }
+    bool walking() { return container.read(graphWalkProvider).walking(); }
+};
+
+TEST(GraphExplorerTest, ATapAtTheWorkspaceSelectsAndTheFirstTapWhileExploringStartsAWalk)
+{
+    Explorer map;
+    map.explorer.tapItem(QStringLiteral("note:a"));
+    EXPECT_EQ(map.selected, QStringLiteral("note:a"));
+    EXPECT_FALSE(map.walking());
+    EXPECT_EQ(map.centred, (QStringList{"note:a"}));
+
+    // From the panel: a walk at density direct whose base is the workspace with note:a selected.
+    map.explorer.openFromPanel(QStringLiteral("note:b"));
+    EXPECT_TRUE(map.walking());
+    EXPECT_EQ(map.density(), GraphDensity::direct);
+    EXPECT_EQ(map.container.read(graphContextEntityProvider), QStringLiteral("note:b"));
+    EXPECT_EQ(map.container.read(graphHighlightedPathProvider), (QSet<QString>{"note:a|note:b"}));
+    EXPECT_EQ(map.clicks, (QStringList{"note:a>note:b"}));
+
+    map.explorer.stepBack();
+    EXPECT_FALSE(map.walking());
+    EXPECT_EQ(map.selected, QStringLiteral("note:a"));
+    EXPECT_EQ(map.density(), GraphDensity::all);
+}
+
+TEST(GraphExplorerTest, ClickReportsOnlyForOneNonStructuralHopChosenInThePanel)
+{
+    const struct {
+        const char *name;
+        const char *from;
+        const char *to;
+        bool fromPanel;
+        QStringList clicks;
+    } cases[] = {
+        {"a manual link chosen in the panel", "note:b", "note:c", true, {"note:b>note:c"}},
+        {"the same hop in the finder", "note:b", "note:c", false, {}},
+        {"a structural link", "note:a", "project:p", true, {}},
+        {"two hops", "note:a", "note:c", true, {}},
+        {"only an inferred link", "note:c", "note:d", true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Explorer map;
+        map.explorer.selectItem(QString::fromLatin1(c.from));
+        if (c.fromPanel)
+            map.explorer.openFromPanel(QString::fromLatin1(c.to));
+        else
+            map.explorer.openFromFinder(QString::fromLatin1(c.to));
+        EXPECT_EQ(map.clicks, c.clicks);
+    }
+}
+
+TEST(GraphExplorerTest, EscapeClearsTheSelectionThenClosesTheMapAndResetsIt)
+{
+    Explorer map;
+    map.container.notifier(graphSearchQueryProvider).set(QStringLiteral("plan"));
+    map.explorer.selectItem(QStringLiteral("note:a"));
+    map.explorer.onBack();
+    EXPECT_EQ(map.selected, std::nullopt);
+    EXPECT_EQ(map.left, 0);
+    map.explorer.onBack();
+    EXPECT_EQ(map.left, 1);
+    EXPECT_EQ(map.container.read(graphSearchQueryProvider), QString());
+    EXPECT_EQ(map.container.read(graphViewModeProvider), GraphViewMode::constellation);
+
+    // Selected at density nearby without a walk (as after opening the map on an item): Escape closes it.
+    Explorer focused;
+    focused.container.notifier(graphDensityProvider).set(GraphDensity::nearby);
+    focused.selected = QStringLiteral("note:a");
+    focused.explorer.onBack();
+    EXPECT_EQ(focused.left, 1);
+}
+
+TEST(GraphExplorerTest, UnfiledGroupShowsTheWholeMapWithUnlinkedItems)
+{
+    Explorer map;
+    map.container.notifier(graphDensityProvider).set(GraphDensity::direct);
+    map.explorer.walkTo(QStringLiteral("unfiled:all"));
+    EXPECT_EQ(map.selected, std::nullopt);
+    EXPECT_EQ(map.density(), GraphDensity::all);
+    EXPECT_EQ(map.container.read(graphViewModeProvider), GraphViewMode::items);
+    EXPECT_FALSE(map.container.read(graphShowOnlyConnectedProvider));
+}
+
+} // namespace
+} // namespace quellory::testing
