@@ -66,6 +66,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("PeopleListScreen"), PageView::people},
         {QStringLiteral("HabitsScreen"), PageView::habits},
         {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
+        {QStringLiteral("PersonDetailScreen"), PageView::person},
+        {QStringLiteral("OrganizationListScreen"), PageView::organizations},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -197,6 +199,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("habitDetail");
     case PageView::archivedHabits:
         return QStringLiteral("archivedHabits");
+    case PageView::person:
+        return QStringLiteral("person");
+    case PageView::organizations:
+        return QStringLiteral("organizations");
     case PageView::placeholder:
         break;
     }

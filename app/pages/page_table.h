@@ -49,6 +49,8 @@ enum class PageView {
     habits,       // "/habits"
     habitDetail,  // "/habits/:id"
     archivedHabits, // "/settings/archived-habits"
+    person,       // "/people/:id"
+    organizations, // "/organizations"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -74,7 +76,7 @@ bool routeHasScreen(const QString &location);
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
-// "archivedHabits", "placeholder".
+// "archivedHabits", "person", "organizations", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -293,6 +293,7 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("lightbulb"), 0xE0F0},
         // The people pages.
         {QStringLiteral("more_horiz"), 0xE5D3},  {QStringLiteral("business"), 0xE0AF},
+        {QStringLiteral("phone"), 0xE0CD},       {QStringLiteral("account_tree"), 0xE97A},
     };
     if (const auto found = extra.constFind(name); found != extra.constEnd())
         return IconGlyph{kMaterialIconsFamily, *found}.text();

@@ -17,6 +17,10 @@
 
 namespace quellory {
 
+// "Added <name>", whose View pushes `route`.
+void showAddedToast(ProviderContainer &container, const QString &name, const QString &route,
+                    std::function<void(const QString &)> push);
+
 class CreatePersonForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)

@@ -1,0 +1,167 @@
+// The organisations list of the main window over the stand-in service: reached from the sidebar,
+// shown as a tree when some organisations have a parent, searched flat, a new organisation created
+// from the list (which opens it), and a delete refused while people remain.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "features/people/screen/organization_list_model.h"
+#include "platform/ui/overlay_stack.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+class OrganizationPagesWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto &entities = window.service.entities();
+        entities.create(QStringLiteral("organizations"), window.adaId,
+                        {{"id", "o1"}, {"name", "North Works"}, {"domain", "north.example"}, {"color", "#5E8B86"}});
+        entities.create(QStringLiteral("organizations"), window.adaId,
+                        {{"id", "o2"}, {"name", "South Shore"}, {"parent_organization_id", "o1"}});
+        entities.create(QStringLiteral("organizations"), window.adaId, {{"id", "o3"}, {"name", "Acme"}});
+        entities.create(QStringLiteral("people"), window.adaId,
+                        {{"id", "p1"}, {"name", "Ada Lovelace"}, {"organization_id", "o1"}});
+        entities.create(QStringLiteral("people"), window.adaId,
+                        {{"id", "p2"}, {"name", "Bo Brand"}, {"organization_id", "o1"}});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+    }
+
+    QString text(const QString &name) const
+    {
+        QQuickItem *item = window.shownItem(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    OrganizationListModel *listModel() const
+    {
+        QQuickItem *page = window.shownItem(QStringLiteral("organizationsPage"));
+        return page ? qobject_cast<OrganizationListModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
+    }
+
+    // The shown rows' keys and depths, in order.
+    QStringList rowLines() const
+    {
+        QStringList lines;
+        OrganizationListModel *model = listModel();
+        if (!model)
+            return lines;
+        for (const KeyedItem &item : model->rowModel().items())
+            lines.append(item.key + u':' + QString::number(item.values.value(OrganizationListModel::DepthRole).toInt()));
+        return lines;
+    }
+
+    std::optional<QString> toast()
+    {
+        const auto &current = window.context->providers().notifier(toastControllerProvider).current();
+        return current ? std::optional(current->message) : std::nullopt;
+    }
+
+    mutable StandInWindow window;
+};
+
+TEST_F(OrganizationPagesWindowTest, TheListShowsTheTreeSearchesFlatAndRefusesToDeleteAnOrganizationWithPeople)
+{
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_organizations"))) != nullptr; }));
+    window.click(entry);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/organizations"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationRow_o2")) != nullptr; }));
+    EXPECT_EQ(text(QStringLiteral("organizationsSubtitle")), QStringLiteral("3 organizations"));
+    EXPECT_EQ(rowLines(), (QStringList{QStringLiteral("o3:0"), QStringLiteral("o1:0"), QStringLiteral("o2:1")}));
+    const auto &items = listModel()->rowModel().items();
+    EXPECT_EQ(items.at(1).values.value(OrganizationListModel::CountTextRole).toString(), QStringLiteral("2 people"));
+    EXPECT_EQ(items.at(2).values.value(OrganizationListModel::CountTextRole).toString(), QString()) << "no chip at 0";
+    saveThemeShots(window, QStringLiteral("organizations-list"), 1280);
+    saveThemeShots(window, QStringLiteral("organizations-list"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // A search lists flat, by website too; the subtitle keeps counting every organisation.
+    window.click(window.shownItem(QStringLiteral("organizationsSearchToggle")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationsSearchField")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("organizationsSearchField")));
+    window.type(QStringLiteral("NORTH.EX"));
+    EXPECT_TRUE(waitUntil([&] { return rowLines() == QStringList{QStringLiteral("o1:0")}; }));
+    EXPECT_EQ(text(QStringLiteral("organizationsSubtitle")), QStringLiteral("3 organizations"));
+    window.type(QStringLiteral("zz"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationsNoMatch")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("organizationsSearchToggle")));
+    EXPECT_TRUE(waitUntil([&] { return rowLines().size() == 3; }));
+
+    // North Works still has two people: the row menu's Delete is refused.
+    OverlayStack &overlays = window.overlays();
+    const int before = overlays.topId();
+    QTest::mouseClick(window.context->window(), Qt::RightButton, {},
+                      StandInWindow::centreOf(window.shownItem(QStringLiteral("organizationRow_o1"))));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; }));
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("delete"));
+    EXPECT_TRUE(waitUntil([&] {
+        return toast() == QStringLiteral("\"North Works\" still has 2 people. Move them to another organization first, "
+                                         "or archive this one.");
+    }));
+    EXPECT_TRUE(window.service.entities().current(QStringLiteral("organizations"), window.adaId, QStringLiteral("o1")));
+
+    // Acme has no one: deleted with Undo.
+    const int again = overlays.topId();
+    QTest::mouseClick(window.context->window(), Qt::RightButton, {},
+                      StandInWindow::centreOf(window.shownItem(QStringLiteral("organizationRow_o3"))));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != again; }));
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("delete"));
+    EXPECT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Deleted Acme"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().current(QStringLiteral("organizations"), window.adaId, QStringLiteral("o3"));
+    }));
+}
+
+TEST_F(OrganizationPagesWindowTest, AnOrganizationCreatedFromTheListIsSentTrimmedAndOpened)
+{
+    window.context->router()->go(QStringLiteral("/organizations"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationsAdd")) != nullptr; }));
+    OverlayStack &overlays = window.overlays();
+    const int before = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("organizationsAdd")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("createOrganizationName")) != nullptr; }));
+    const int dialog = overlays.topId();
+    EXPECT_NE(dialog, before);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("createOrganizationConfirm"))->isEnabled());
+    window.type(QStringLiteral("   "));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("createOrganizationConfirm"))->isEnabled()) << "blanks only";
+    window.type(QStringLiteral("Quill Labs "));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("createOrganizationConfirm"))->isEnabled(); }));
+
+    saveThemeShots(window, QStringLiteral("create-organization-dialog"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // A colour from the colour menu.
+    window.click(window.shownItem(QStringLiteral("createOrganizationColor")));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != dialog; }));
+    EXPECT_GT(overlays.topId(), dialog) << "the menu opens over the dialog";
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("#497490"));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() == dialog; }));
+
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("  "));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/organizations/")); }));
+    EXPECT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Added Quill Labs"); }));
+    const auto stored = window.service.entities().all(QStringLiteral("organizations"), window.adaId);
+    const auto quill = std::ranges::find_if(stored, [](const auto &row) { return row.at("name") == "Quill Labs"; });
+    ASSERT_NE(quill, stored.end());
+    EXPECT_TRUE(quill->at("domain").is_null()) << "a website of blanks goes as null";
+    EXPECT_EQ(quill->at("color"), "#497490");
+    EXPECT_TRUE(quill->at("icon").is_null());
+    EXPECT_EQ(window.location(), QStringLiteral("/organizations/") + QString::fromStdString(quill->at("id").get<std::string>()));
+}
+
+} // namespace
+} // namespace quellory::testing
