@@ -700,6 +700,25 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "organization" ? 1 : 0
+
+                delegate: Item {
+                    id: organizationPage
+
+                    objectName: "organizationPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property OrganizationDetailModel pageModel: root.windowContext.createOrganizationDetailModel(organizationPage, routed.location) as OrganizationDetailModel
+
+                    OrganizationDetailPage {
+                        anchors.fill: parent
+                        page: organizationPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 // One row named after the view, so that moving between these pages makes the page anew.
                 model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals", "archivedPeople", "archivedOrganizations", "archivedHabits"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
 

@@ -3,6 +3,7 @@
 #include "app/window_context.h"
 
 #include "app/pages/page_table.h"
+#include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/people_list_model.h"
 #include "features/people/screen/people_surfaces.h"
@@ -45,6 +46,17 @@ std::function<void(const QString &)> pushOn(QPointer<WindowContext> self)
     };
 }
 
+// Pops the window's page, or goes to `fallback` when nothing is under it.
+std::function<void()> popOn(QPointer<WindowContext> self, QString fallback)
+{
+    return [self, fallback] {
+        if (!self)
+            return;
+        if (Router *current = self->router(); current && !current->pop())
+            current->go(fallback);
+    };
+}
+
 // The last path segment of "/people/<id>", decoded.
 QString pageIdOf(const QString &location)
 {
@@ -61,12 +73,7 @@ QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &lo
     ProviderContainer *container = m_providers.get();
     PersonDetailSeams seams;
     seams.push = pushOn(self);
-    seams.pop = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/people"));
-    };
+    seams.pop = popOn(self, QStringLiteral("/people"));
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
         return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
@@ -79,6 +86,25 @@ QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &lo
     };
     seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
     return new PersonDetailModel(*container, pageIdOf(location), std::move(seams), page);
+}
+
+QObject *WindowContext::createOrganizationDetailModel(QObject *page, const QString &location)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    ProviderContainer *container = m_providers.get();
+    const auto push = pushOn(self);
+    OrganizationDetailSeams seams;
+    seams.push = push;
+    seams.pop = popOn(self, QStringLiteral("/organizations"));
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
+        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    };
+    seams.createPerson = [surfaces, container, push](QString organizationId) {
+        return showCreatePersonDialog(surfaces, container, push, std::move(organizationId));
+    };
+    seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    return new OrganizationDetailModel(*container, pageIdOf(location), std::move(seams), page);
 }
 
 QObject *WindowContext::createOrganizationListModel(QObject *page)

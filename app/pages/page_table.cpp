@@ -68,6 +68,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
         {QStringLiteral("PersonDetailScreen"), PageView::person},
         {QStringLiteral("OrganizationListScreen"), PageView::organizations},
+        {QStringLiteral("OrganizationDetailScreen"), PageView::organization},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -203,6 +204,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("person");
     case PageView::organizations:
         return QStringLiteral("organizations");
+    case PageView::organization:
+        return QStringLiteral("organization");
     case PageView::placeholder:
         break;
     }

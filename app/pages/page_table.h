@@ -51,6 +51,7 @@ enum class PageView {
     archivedHabits, // "/settings/archived-habits"
     person,       // "/people/:id"
     organizations, // "/organizations"
+    organization, // "/organizations/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -76,7 +77,7 @@ bool routeHasScreen(const QString &location);
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
-// "archivedHabits", "person", "organizations", "placeholder".
+// "archivedHabits", "person", "organizations", "organization", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

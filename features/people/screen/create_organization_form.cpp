@@ -6,8 +6,6 @@
 #include "ui/appearance/item_colors.h"
 #include "ui/theme/color_text.h"
 #include "ui/theme/material_icons.h"
-#include "ui/toast/failure_toast.h"
-#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -124,36 +122,21 @@ void CreateOrganizationForm::submit()
         return;
     m_busy = true;
     emit changed();
-    detach(runSubmit(this, &m_container, m_push, request()), QStringLiteral("CreateOrganizationDialog.submit"));
+    ProviderContainer *container = &m_container;
+    const CreateOrganizationRequest sent = request();
+    detach(submitCreate<CreateOrganizationForm, Organization>(
+               this, container, m_push, QStringLiteral("/organizations/"), !sent.name.isEmpty(),
+               [container, sent] { return container->notifier(organizationMutationsProvider).create(sent); }),
+           QStringLiteral("CreateOrganizationDialog.submit"));
 }
 
-QCoro::Task<> CreateOrganizationForm::runSubmit(QPointer<CreateOrganizationForm> self, ProviderContainer *container,
-                                                std::function<void(const QString &)> push,
-                                                CreateOrganizationRequest request)
+void CreateOrganizationForm::settle(std::optional<Organization> created)
 {
-    std::exception_ptr failure;
-    std::optional<Organization> created;
-    if (!request.name.isEmpty()) {
-        try {
-            created = co_await container->notifier(organizationMutationsProvider).create(request);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    const bool shown = self && (!self->m_shown || self->m_shown());
-    if (shown && created) {
-        showAddedToast(*container, created->name, QStringLiteral("/organizations/") + created->id, push);
-        self->m_created = created;
-        self->m_busy = false;
-        emit self->changed();
-        emit self->finished();
-        co_return;
-    }
-    if (shown && failure)
-        showFailureToast(container->notifier(toastControllerProvider), failure);
-    if (shown) {
-        self->m_busy = false;
-        emit self->changed();
+    m_busy = false;
+    emit changed();
+    if (created) {
+        m_created = std::move(created);
+        emit finished();
     }
 }
 

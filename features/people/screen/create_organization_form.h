@@ -61,6 +61,9 @@ public:
     Q_INVOKABLE void cancel();
 
     const std::optional<Organization> &created() const { return m_created; }
+    bool stillShown() const { return !m_shown || m_shown(); }
+    // Done with the create: closes with a created organisation, else edits again.
+    void settle(std::optional<Organization> created);
     // The request the dialog sends for its fields now.
     CreateOrganizationRequest request() const;
 
@@ -71,8 +74,6 @@ signals:
 private:
     static QCoro::Task<> runChooseColor(QPointer<CreateOrganizationForm> self, QRectF anchor);
     static QCoro::Task<> runChooseIcon(QPointer<CreateOrganizationForm> self, QRectF anchor);
-    static QCoro::Task<> runSubmit(QPointer<CreateOrganizationForm> self, ProviderContainer *container,
-                                   std::function<void(const QString &)> push, CreateOrganizationRequest request);
 
     ProviderContainer &m_container;
     std::function<bool()> m_shown;

@@ -33,6 +33,11 @@ void showAddedToast(ProviderContainer &container, const QString &name, const QSt
     container.notifier(toastControllerProvider).present(std::move(toast));
 }
 
+void showCreateFailure(ProviderContainer &container, const std::exception_ptr &failure)
+{
+    showFailureToast(container.notifier(toastControllerProvider), failure);
+}
+
 CreatePersonForm::CreatePersonForm(ProviderContainer &container, std::optional<QString> organizationId,
                                    std::function<bool()> shown, std::function<void(const QString &)> push,
                                    PickOrganization pickOrganization, QObject *parent)
@@ -135,35 +140,21 @@ void CreatePersonForm::submit()
     request.name = m_name.trimmed();
     request.email = trimmedOrNone(m_email);
     request.organizationId = m_organizationId;
-    detach(runSubmit(this, &m_container, m_push, std::move(request)), QStringLiteral("CreatePersonDialog.submit"));
+    ProviderContainer *container = &m_container;
+    const bool named = !request.name.isEmpty();
+    detach(submitCreate<CreatePersonForm, Person>(
+               this, container, m_push, QStringLiteral("/people/"), named,
+               [container, request] { return container->notifier(personMutationsProvider).create(request); }),
+           QStringLiteral("CreatePersonDialog.submit"));
 }
 
-QCoro::Task<> CreatePersonForm::runSubmit(QPointer<CreatePersonForm> self, ProviderContainer *container,
-                                          std::function<void(const QString &)> push, CreatePersonRequest request)
+void CreatePersonForm::settle(std::optional<Person> created)
 {
-    std::exception_ptr failure;
-    std::optional<Person> created;
-    if (!request.name.isEmpty()) {
-        try {
-            created = co_await container->notifier(personMutationsProvider).create(request);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    const bool shown = self && (!self->m_shown || self->m_shown());
-    if (shown && created) {
-        showAddedToast(*container, created->name, QStringLiteral("/people/") + created->id, push);
-        self->m_created = created;
-        self->m_busy = false;
-        emit self->changed();
-        emit self->finished();
-        co_return;
-    }
-    if (shown && failure)
-        showFailureToast(container->notifier(toastControllerProvider), failure);
-    if (shown) {
-        self->m_busy = false;
-        emit self->changed();
+    m_busy = false;
+    emit changed();
+    if (created) {
+        m_created = std::move(created);
+        emit finished();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "features/people/people_records.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/organization_list_rules.h"
+#include "features/people/screen/people_list_model.h"
 #include "features/people/screen/people_list_rules.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/detail/detail_seams.h"
@@ -20,8 +21,6 @@
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-
-#include <stdexcept>
 
 namespace quellory {
 
@@ -254,7 +253,7 @@ QCoro::Task<bool> OrganizationDetailModel::saveFor(QPointer<OrganizationDetailMo
     const OrganizationPageSave save = organizationPageUpdate(name, website, notes, lastWebsite, lastNotes);
     if (!save.request) {
         if (self)
-            showFailureToast(*toasts, std::make_exception_ptr(std::invalid_argument(save.error.toStdString())));
+            showErrorToast(*toasts, save.error);
         co_return false;
     }
     try {
@@ -333,22 +332,14 @@ QCoro::Task<> OrganizationDetailModel::runArchive(QPointer<OrganizationDetailMod
     ProviderContainer *container = &self->m_container;
     const Organization organization = *self->m_organization;
     const bool archiving = !organization.archivedAt;
-    ToastController *toasts = &container->notifier(toastControllerProvider);
-    try {
-        auto &mutations = container->notifier(organizationMutationsProvider);
-        if (archiving)
-            co_await mutations.archive(organization.id);
-        else
-            co_await mutations.unarchive(organization.id);
-    } catch (...) {
-        if (self)
-            showFailureToast(*toasts, std::current_exception());
-        co_return;
-    }
-    if (!self)
-        co_return;
-    showToast(*toasts, (archiving ? QStringLiteral("Archived ") : QStringLiteral("Restored ")) + organization.name);
-    if (archiving && self->m_seams.pop)
+    const bool done = co_await changeWithToast(
+        container, [self] { return !self.isNull(); },
+        (archiving ? QStringLiteral("Archived ") : QStringLiteral("Restored ")) + organization.name,
+        [container, archiving, id = organization.id] {
+            auto &mutations = container->notifier(organizationMutationsProvider);
+            return archiving ? mutations.archive(id) : mutations.unarchive(id);
+        });
+    if (done && archiving && self && self->m_seams.pop)
         self->m_seams.pop();
 }
 

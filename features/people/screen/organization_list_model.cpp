@@ -5,6 +5,7 @@
 #include "features/people/people_lists.h"
 #include "features/people/people_mutations.h"
 #include "features/people/people_records.h"
+#include "features/people/screen/people_list_model.h"
 #include "features/people/screen/select_organization_form.h"
 #include "features/settings/archived/archived_people_pages.h"
 #include "features/tasks/detail/task_count_providers.h"
@@ -92,19 +93,9 @@ OrganizationDrop organizationDrop(const DecodedList<Organization> &active, const
 QCoro::Task<> archiveOrganizationWithToast(ProviderContainer *container, std::function<bool()> shown,
                                            Organization organization)
 {
-    std::exception_ptr failure;
-    try {
-        co_await container->notifier(organizationMutationsProvider).archive(organization.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!shown())
-        co_return;
-    ToastController &toasts = container->notifier(toastControllerProvider);
-    if (failure)
-        showFailureToast(toasts, failure);
-    else
-        showToast(toasts, QStringLiteral("Archived ") + organization.name);
+    const QString id = organization.id;
+    co_await changeWithToast(container, std::move(shown), QStringLiteral("Archived ") + organization.name,
+                             [container, id] { return container->notifier(organizationMutationsProvider).archive(id); });
 }
 
 QCoro::Task<bool> deleteOrganizationWithUndo(ProviderContainer *container, Organization organization,

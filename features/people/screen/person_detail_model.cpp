@@ -7,6 +7,7 @@
 #include "features/people/people_lists.h"
 #include "features/people/people_mutations.h"
 #include "features/people/people_records.h"
+#include "features/people/screen/people_list_model.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/detail/page/task_detail_actions.h"
 #include "features/tasks/mutations/entity_link_invalidation.h"
@@ -398,25 +399,14 @@ QCoro::Task<> PersonDetailModel::runArchive(QPointer<PersonDetailModel> self)
     const PersonWithOrg person = *self->m_person;
     const bool archiving = !person.archivedAt;
     impactFeedback(*container);
-    ToastController *toasts = &container->notifier(toastControllerProvider);
-    std::exception_ptr failure;
-    try {
-        auto &mutations = container->notifier(personMutationsProvider);
-        if (archiving)
-            co_await mutations.archive(person.id);
-        else
-            co_await mutations.unarchive(person.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        showFailureToast(*toasts, failure);
-        co_return;
-    }
-    showToast(*toasts, (archiving ? QStringLiteral("Archived ") : QStringLiteral("Restored ")) + person.name);
-    if (archiving && self->m_seams.pop)
+    const bool done = co_await changeWithToast(
+        container, [self] { return !self.isNull(); },
+        (archiving ? QStringLiteral("Archived ") : QStringLiteral("Restored ")) + person.name,
+        [container, archiving, id = person.id] {
+            auto &mutations = container->notifier(personMutationsProvider);
+            return archiving ? mutations.archive(id) : mutations.unarchive(id);
+        });
+    if (done && archiving && self && self->m_seams.pop)
         self->m_seams.pop();
 }
 

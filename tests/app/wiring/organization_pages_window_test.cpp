@@ -163,5 +163,63 @@ TEST_F(OrganizationPagesWindowTest, AnOrganizationCreatedFromTheListIsSentTrimme
     EXPECT_EQ(window.location(), QStringLiteral("/organizations/") + QString::fromStdString(quill->at("id").get<std::string>()));
 }
 
+TEST_F(OrganizationPagesWindowTest, TheOrganizationPageShowsItsPeopleAndParentAndSavesItsFieldsOnTheWayBack)
+{
+    window.context->router()->go(QStringLiteral("/organizations"));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("organizationRow_o1"))) != nullptr; }));
+    window.click(row);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/organizations/o1"); }));
+    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("organizationName")) == QStringLiteral("North Works"); }));
+    EXPECT_EQ(text(QStringLiteral("organizationWebsite")), QStringLiteral("north.example"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("organizationPerson_p1")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("organizationPerson_p2")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("organizationChild_o2"))) << "South Shore is a sub-organisation";
+    EXPECT_EQ(text(QStringLiteral("organizationParentName")), QStringLiteral("No parent organization"));
+    saveThemeShots(window, QStringLiteral("organization-page"), 1280);
+    saveThemeShots(window, QStringLiteral("organization-page"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // A blank name cannot be saved: Back stays.
+    auto &entities = window.service.entities();
+    window.click(window.shownItem(QStringLiteral("organizationName")));
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("  "));
+    window.click(window.shownItem(QStringLiteral("organizationBack")));
+    EXPECT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Organization name is required"); }));
+    QTest::qWait(200);
+    EXPECT_EQ(window.location(), QStringLiteral("/organizations/o1"));
+
+    // A new name with blanks around it and a cleared website go out trimmed and cleared.
+    window.click(window.shownItem(QStringLiteral("organizationName")));
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral(" North Star "));
+    window.click(window.shownItem(QStringLiteral("organizationWebsite")));
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.press(Qt::Key_Backspace);
+    window.click(window.shownItem(QStringLiteral("organizationBack")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/organizations"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = entities.current(QStringLiteral("organizations"), window.adaId, QStringLiteral("o1"));
+        return stored && stored->at("name") == "North Star" && stored->at("domain").is_null();
+    }));
+
+    // A sub-organisation shows its parent; the parent picker moves it under Acme.
+    window.context->router()->push(QStringLiteral("/organizations/o2"));
+    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("organizationParentName")) == QStringLiteral("North Star"); }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("organizationNoPeople")));
+    OverlayStack &overlays = window.overlays();
+    const int before = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("organizationParent")));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; }));
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("o3"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = entities.current(QStringLiteral("organizations"), window.adaId, QStringLiteral("o2"));
+        return stored && stored->at("parent_organization_id") == "o3";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return text(QStringLiteral("organizationParentName")) == QStringLiteral("Acme"); }));
+}
+
 } // namespace
 } // namespace quellory::testing

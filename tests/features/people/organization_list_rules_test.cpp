@@ -1,6 +1,7 @@
 // The organisations list: its stored order, the tree of parents (orphans and loops included) and
 // which drops make one organisation the child of another.
 
+#include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/organization_list_rules.h"
 
@@ -113,6 +114,41 @@ TEST(OrganizationListRulesTest, AnOrganizationWithoutAReadableColourIsOlive)
     }
     o.color = QStringLiteral("#5e8b86");
     EXPECT_EQ(organizationTint(o), QColor(0x5E, 0x8B, 0x86));
+}
+
+TEST(OrganizationListRulesTest, ThePageSavesTrimmedFieldsAndClearsOnlyWhatWasSet)
+{
+    struct Case {
+        const char *what;
+        const char *name, *website, *notes, *lastWebsite, *lastNotes;
+        std::optional<QString> domain;
+        bool clearDomain;
+        std::optional<QString> savedNotes;
+        bool clearNotes;
+    };
+    const std::vector<Case> cases{
+        {"trimmed", "  North  ", " north.example ", " hi ", "", "", QStringLiteral("north.example"), false,
+         QStringLiteral("hi"), false},
+        {"a website that was set, cleared", "North", "  ", "", "north.example", "", std::nullopt, true, std::nullopt,
+         false},
+        {"a website that was empty stays unsent", "North", "", "", "", "", std::nullopt, false, std::nullopt, false},
+        {"notes that were set, cleared", "North", "", " ", "", "old", std::nullopt, false, std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        const OrganizationPageSave save =
+            organizationPageUpdate(QString::fromLatin1(c.name), QString::fromLatin1(c.website), QString::fromLatin1(c.notes),
+                                   QString::fromLatin1(c.lastWebsite), QString::fromLatin1(c.lastNotes));
+        ASSERT_TRUE(save.request) << c.what;
+        EXPECT_EQ(save.request->name, QString::fromLatin1(c.name).trimmed()) << c.what;
+        EXPECT_EQ(save.request->domain, c.domain) << c.what;
+        EXPECT_EQ(save.request->clearDomain.value_or(false), c.clearDomain) << c.what;
+        EXPECT_EQ(save.request->notes, c.savedNotes) << c.what;
+        EXPECT_EQ(save.request->clearNotes.value_or(false), c.clearNotes) << c.what;
+        EXPECT_FALSE(save.request->clearParentOrganization.value_or(true)) << c.what;
+    }
+    const OrganizationPageSave blank = organizationPageUpdate(QStringLiteral("   "), {}, {}, {}, {});
+    EXPECT_FALSE(blank.request);
+    EXPECT_EQ(blank.error, QStringLiteral("Organization name is required"));
 }
 
 } // namespace

@@ -16,44 +16,6 @@ Item {
     required property PersonDetailModel page
     required property WindowTheme theme
 
-    component BarButton: Pressable {
-        id: button
-
-        property string glyph
-        property color glyphColor: root.theme.inkSecondary
-
-        theme: root.theme
-        width: 40
-        height: 40
-        borderRadius: 10
-        hoverColor: root.theme.surfaceSunken
-        tooltip: button.label
-
-        Text {
-            width: 40
-            height: 40
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: button.glyph
-            textFormat: Text.PlainText
-            color: button.glyphColor
-            font.family: root.theme.iconFontFamily
-            font.pixelSize: 20
-        }
-    }
-
-    component Divider: Item {
-        width: parent ? parent.width : 0
-        height: 24 + 1 + 24
-
-        Rectangle {
-            y: 24
-            width: parent.width
-            height: 1
-            color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
-        }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: root.theme.background
@@ -61,52 +23,24 @@ Item {
 
     Keys.onEscapePressed: root.page.back()
 
-    Item {
+    DetailPageBar {
         id: bar
 
         width: root.width
-        height: 56
-
-        BarButton {
-            objectName: "personBack"
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: root.page.glyph("arrow_back")
-            label: "Back"
-            onActivated: root.page.back()
-        }
-        Row {
-            x: bar.width - width - 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-            visible: root.page.state === "person"
-
-            BarButton {
-                objectName: "personFavorite"
-                glyph: root.page.glyph(root.page.favorited ? "star" : "star_border")
-                glyphColor: root.page.favorited ? root.theme.warning : root.theme.inkSecondary
-                label: root.page.favorited ? "Remove from favorites" : "Add to favorites"
-                onActivated: root.page.toggleFavorite()
-            }
-            BarButton {
-                objectName: "personViewConnections"
-                visible: root.page.connectionsShown
-                glyph: root.page.glyph("hub")
-                label: "View connections"
-                onActivated: root.page.viewConnections()
-            }
-            BarButton {
-                id: more
-
-                objectName: "personPageMore"
-                glyph: root.page.glyph("more_horiz")
-                label: "More options"
-                onActivated: {
-                    const at = more.mapToItem(null, 0, 0)
-                    root.page.openMenu(at.x, at.y, more.width, more.height)
-                }
-            }
-        }
+        theme: root.theme
+        prefix: "person"
+        itemShown: root.page.state === "person"
+        favorited: root.page.favorited
+        connectionsShown: root.page.connectionsShown
+        backGlyph: root.page.glyph("arrow_back")
+        favoriteGlyph: root.page.glyph("star")
+        favoriteOffGlyph: root.page.glyph("star_border")
+        connectionsGlyph: root.page.glyph("hub")
+        moreGlyph: root.page.glyph("more_horiz")
+        onBackRequested: root.page.back()
+        onFavoriteRequested: root.page.toggleFavorite()
+        onConnectionsRequested: root.page.viewConnections()
+        onMenuRequested: (x, y, w, h) => root.page.openMenu(x, y, w, h)
     }
 
     Column {
@@ -281,7 +215,7 @@ Item {
             }
 
             Item { width: 1; height: 32 - 24 }
-            Divider {}
+            PageDivider { theme: root.theme }
 
             EmailListEditor {
                 width: sheet.width
@@ -328,7 +262,7 @@ Item {
             }
 
             Item { width: 1; height: 8 }
-            Divider {}
+            PageDivider { theme: root.theme }
 
             Text {
                 text: "Notes"

@@ -4,6 +4,7 @@
 
 #include "features/people/screen/create_organization_form.h"
 #include "features/people/screen/create_person_form.h"
+#include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/people_list_model.h"
 #include "features/people/screen/person_detail_model.h"
@@ -18,6 +19,13 @@ struct PeopleListModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::PeopleListModel)
     QML_NAMED_ELEMENT(PeopleListModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct OrganizationDetailModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::OrganizationDetailModel)
+    QML_NAMED_ELEMENT(OrganizationDetailModel)
     QML_UNCREATABLE("Made by the window with its container")
 };
 
