@@ -92,6 +92,7 @@ Rectangle {
             text: dialog.form ? dialog.form.name : ""
             wrapMode: TextEdit.Wrap
             focus: true
+            leftPadding: 0
             background: null
             color: dialog.ink
             placeholderTextColor: dialog.muted
@@ -116,6 +117,7 @@ Rectangle {
             maximumLength: 255
             text: dialog.form ? dialog.form.website : ""
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+            leftPadding: 0
             background: null
             color: dialog.ink
             placeholderTextColor: dialog.muted
