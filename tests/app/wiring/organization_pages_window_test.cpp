@@ -122,6 +122,42 @@ TEST_F(OrganizationPagesWindowTest, TheListShowsTheTreeSearchesFlatAndRefusesToD
     }));
 }
 
+TEST_F(OrganizationPagesWindowTest, ALongPressDragInTheTreeMakesAChildButNeverUnderADescendant)
+{
+    window.context->router()->go(QStringLiteral("/organizations"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationRow_o2")) != nullptr; }));
+    QQuickWindow *shown = window.context->window();
+    const auto drag = [&](const char *from, const char *onto) {
+        const QPoint start = StandInWindow::centreOf(window.shownItem(QStringLiteral("organizationRow_") + QLatin1String(from)));
+        const QPoint end = StandInWindow::centreOf(window.shownItem(QStringLiteral("organizationRow_") + QLatin1String(onto)));
+        QTest::mousePress(shown, Qt::LeftButton, {}, start);
+        QTest::qWait(700); // held past the long press
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(shown, start + (end - start) * step / 8);
+            QTest::qWait(30);
+        }
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, end);
+    };
+    // North Works onto its own child South Shore: refused with the warning.
+    drag("o1", "o2");
+    ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Cannot make a descendant the parent"); }));
+    const auto north = window.service.entities().current(QStringLiteral("organizations"), window.adaId,
+                                                         QStringLiteral("o1"));
+    ASSERT_TRUE(north);
+    EXPECT_FALSE(north->value("parent_organization_id", nlohmann::ordered_json()).is_string());
+    // Acme onto North Works: now its child, shown under it.
+    QTest::qWait(300);
+    drag("o3", "o1");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = window.service.entities().current(QStringLiteral("organizations"), window.adaId,
+                                                              QStringLiteral("o3"));
+        return stored && stored->value("parent_organization_id", nlohmann::ordered_json()) == "o1";
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return rowLines() == QStringList{QStringLiteral("o1:0"), QStringLiteral("o3:1"), QStringLiteral("o2:1")};
+    }));
+}
+
 TEST_F(OrganizationPagesWindowTest, AnOrganizationCreatedFromTheListIsSentTrimmedAndOpened)
 {
     window.context->router()->go(QStringLiteral("/organizations"));
