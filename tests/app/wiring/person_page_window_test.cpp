@@ -171,6 +171,15 @@ TEST_F(PersonPageWindowTest, AStaleVersionKeepsTheEditsOnThePageUntilTheyAreSave
     EXPECT_TRUE(waitUntil([&] { return stored().at("role") == "Advisor"; }));
 }
 
+TEST_F(PersonPageWindowTest, APopByOtherMeansThanBackSavesTheEditsToo)
+{
+    openFromList();
+    retype(QStringLiteral("personRoleField"), QStringLiteral("Founder"));
+    ASSERT_TRUE(window.context->router()->pop());
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people"); }));
+    EXPECT_TRUE(waitUntil([&] { return stored().at("role") == "Founder"; }));
+}
+
 TEST_F(PersonPageWindowTest, OfflineTheSaveWaitsInTheOutboxAndThePageLeaves)
 {
     openFromList();
