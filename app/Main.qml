@@ -831,6 +831,63 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "person" ? 1 : 0
+
+                delegate: Item {
+                    id: personPage
+
+                    objectName: "personPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property PersonDetailModel pageModel: root.windowContext.createPersonDetailModel(personPage, routed.location) as PersonDetailModel
+
+                    PersonDetailPage {
+                        anchors.fill: parent
+                        page: personPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "organizations" ? 1 : 0
+
+                delegate: Item {
+                    id: organizationsPage
+
+                    objectName: "organizationsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property OrganizationListModel screenModel: root.windowContext.createOrganizationListModel(organizationsPage) as OrganizationListModel
+
+                    OrganizationListScreen {
+                        anchors.fill: parent
+                        screen: organizationsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "organization" ? 1 : 0
+
+                delegate: Item {
+                    id: organizationPage
+
+                    objectName: "organizationPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property OrganizationDetailModel pageModel: root.windowContext.createOrganizationDetailModel(organizationPage, routed.location) as OrganizationDetailModel
+
+                    OrganizationDetailPage {
+                        anchors.fill: parent
+                        page: organizationPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 // One row named after the view, so that moving between these pages makes the page anew.
                 model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals", "archivedPeople", "archivedOrganizations", "archivedHabits"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
 
@@ -1134,7 +1191,8 @@ ApplicationWindow {
             ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml",
             DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml",
             CreatePersonDialog: "qrc:/qt/qml/Quellory/People/CreatePersonDialog.qml",
-            SelectOrganizationSheet: "qrc:/qt/qml/Quellory/People/SelectOrganizationSheet.qml"
+            SelectOrganizationSheet: "qrc:/qt/qml/Quellory/People/SelectOrganizationSheet.qml",
+            CreateOrganizationDialog: "qrc:/qt/qml/Quellory/People/CreateOrganizationDialog.qml"
         })
     }
 

@@ -3,13 +3,19 @@
 #include "app/window_context.h"
 
 #include "app/pages/page_table.h"
+#include "features/people/screen/organization_detail_model.h"
+#include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/people_list_model.h"
 #include "features/people/screen/people_surfaces.h"
+#include "features/people/screen/person_detail_model.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QUrl>
 
 namespace quellory {
 
@@ -30,18 +36,100 @@ QCoro::Task<> createPersonOn(QPointer<Surfaces> surfaces, ProviderContainer *con
     Q_UNUSED(created);
 }
 
+// Pushes a route on the window's router while the window lives.
+std::function<void(const QString &)> pushOn(QPointer<WindowContext> self)
+{
+    return [self](const QString &route) {
+        if (self)
+            if (Router *current = self->router())
+                current->push(route);
+    };
+}
+
+// Pops the window's page, or goes to `fallback` when nothing is under it.
+std::function<void()> popOn(QPointer<WindowContext> self, QString fallback)
+{
+    return [self, fallback] {
+        if (!self)
+            return;
+        if (Router *current = self->router(); current && !current->pop())
+            current->go(fallback);
+    };
+}
+
+// The last path segment of "/people/<id>", decoded.
+QString pageIdOf(const QString &location)
+{
+    return QUrl::fromPercentEncoding(
+        location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
+}
+
 } // namespace
+
+QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &location)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    ProviderContainer *container = m_providers.get();
+    PersonDetailSeams seams;
+    seams.push = pushOn(self);
+    seams.pop = popOn(self, QStringLiteral("/people"));
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
+        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    };
+    seams.selectOrganization = [surfaces, container](std::optional<QString> currentId) {
+        return showSelectOrganizationSheet(surfaces, container, std::move(currentId));
+    };
+    seams.copyToClipboard = [](const QString &text) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    };
+    seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    return new PersonDetailModel(*container, pageIdOf(location), std::move(seams), page);
+}
+
+QObject *WindowContext::createOrganizationDetailModel(QObject *page, const QString &location)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    ProviderContainer *container = m_providers.get();
+    const auto push = pushOn(self);
+    OrganizationDetailSeams seams;
+    seams.push = push;
+    seams.pop = popOn(self, QStringLiteral("/organizations"));
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
+        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    };
+    seams.createPerson = [surfaces, container, push](QString organizationId) {
+        return showCreatePersonDialog(surfaces, container, push, std::move(organizationId));
+    };
+    seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    return new OrganizationDetailModel(*container, pageIdOf(location), std::move(seams), page);
+}
+
+QObject *WindowContext::createOrganizationListModel(QObject *page)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    ProviderContainer *container = m_providers.get();
+    const auto push = pushOn(self);
+    OrganizationListSeams seams;
+    seams.push = push;
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
+        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    };
+    seams.createOrganization = [surfaces, container, push] {
+        return showCreateOrganizationDialog(surfaces, container, push);
+    };
+    return new OrganizationListModel(*container, std::move(seams), page);
+}
 
 QObject *WindowContext::createPeopleListModel(QObject *page)
 {
     const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
-    const auto push = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
+    const auto push = pushOn(self);
     PeopleListSeams seams;
     seams.push = push;
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {

@@ -74,6 +74,9 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("MemoriesManageScreen"), PageView::memoriesManage},
         {QStringLiteral("StatisticsScreen"), PageView::statistics},
         {QStringLiteral("ConnectionsGraphScreen"), PageView::connectionsGraph},
+        {QStringLiteral("PersonDetailScreen"), PageView::person},
+        {QStringLiteral("OrganizationListScreen"), PageView::organizations},
+        {QStringLiteral("OrganizationDetailScreen"), PageView::organization},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -221,6 +224,12 @@ QString pageViewName(PageView view)
         return QStringLiteral("statistics");
     case PageView::connectionsGraph:
         return QStringLiteral("connectionsGraph");
+    case PageView::person:
+        return QStringLiteral("person");
+    case PageView::organizations:
+        return QStringLiteral("organizations");
+    case PageView::organization:
+        return QStringLiteral("organization");
     case PageView::placeholder:
         break;
     }

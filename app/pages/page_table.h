@@ -57,6 +57,9 @@ enum class PageView {
     memoriesManage, // "/memories/manage"
     statistics,   // "/statistics"
     connectionsGraph, // "/graph"
+    person,       // "/people/:id"
+    organizations, // "/organizations"
+    organization, // "/organizations/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -83,6 +86,7 @@ bool routeHasScreen(const QString &location);
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
 // "archivedHabits", "goalDetail", "journal", "meetingNotes", "knowledge", "memories", "statistics",
+// "person", "organizations", "organization", "placeholder".
 // "connectionsGraph", "placeholder".
 // "placeholder".
 // "memoriesManage", "placeholder".

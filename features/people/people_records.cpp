@@ -1,5 +1,9 @@
 #include "features/people/people_records.h"
 
+#include "features/account/auth/auth_validation.h"
+
+#include <QSet>
+
 #include <array>
 #include <optional>
 
@@ -155,17 +159,53 @@ PersonWithOrg appliedToPerson(const PersonWithOrg &person, const UpdatePersonReq
     return applied;
 }
 
-QStringList personEmails(const PersonWithOrg &person)
+QStringList personEmailList(const std::optional<QString> &primary, const QStringList &others)
 {
     QStringList addresses;
     const auto add = [&](const QString &address) {
         if (!address.trimmed().isEmpty())
             addresses.append(address.trimmed());
     };
-    add(person.email.value_or(QString()));
-    for (const QString &address : person.additionalEmails)
+    if (primary)
+        add(*primary);
+    for (const QString &address : others)
         add(address);
     return addresses;
+}
+
+QStringList personEmails(const PersonWithOrg &person)
+{
+    return personEmailList(person.email, person.additionalEmails);
+}
+
+bool isEmailAddress(const QString &text)
+{
+    return hasEmailShape(text.trimmed());
+}
+
+UpdatePersonRequest emailUpdateFor(UpdatePersonRequest request, const QStringList &texts,
+                                   const QStringList &savedAddresses)
+{
+    QStringList current;
+    QSet<QString> seen;
+    for (const QString &address : personEmailList(std::nullopt, texts)) {
+        if (!seen.contains(emailKey(address))) {
+            seen.insert(emailKey(address));
+            current.append(address);
+        }
+    }
+    const QStringList saved = personEmailList(std::nullopt, savedAddresses);
+    const QString newPrimary = current.value(0);
+    if (newPrimary != saved.value(0)) {
+        if (current.isEmpty())
+            request.clearEmail = true;
+        else
+            request.email = newPrimary;
+    }
+    const QStringList newAdditional = current.mid(1);
+    if (newAdditional != saved.mid(1))
+        request.additionalEmails = newAdditional;
+    return request;
 }
 
 QString nameInitials(const QString &name)

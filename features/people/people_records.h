@@ -35,8 +35,17 @@ bool removesOrganization(const UpdatePersonRequest &request);
 PersonWithOrg appliedToPerson(const PersonWithOrg &person, const UpdatePersonRequest &request);
 // The trimmed, lower-cased address; empty means no address.
 QString emailKey(const QString &address);
-// The primary address, then the additional ones, trimmed, blanks dropped.
+// The primary address (when given), then the others, each trimmed, blanks dropped; repeats stay.
+QStringList personEmailList(const std::optional<QString> &primary, const QStringList &others);
+// personEmailList of the person's primary and additional addresses.
 QStringList personEmails(const PersonWithOrg &person);
+// One at-sign, no blanks, and a dot inside the part after the at-sign (the text trimmed first).
+bool isEmailAddress(const QString &text);
+// The e-mail fields of an update from the editor's rows: the primary address when it changed
+// (`clearEmail` when no address is left) and the additional ones when they changed. Blank rows and
+// repeats (by emailKey) are dropped; the first of a repeated address stays as typed.
+UpdatePersonRequest emailUpdateFor(UpdatePersonRequest request, const QStringList &texts,
+                                   const QStringList &savedAddresses);
 
 // "?" for a blank name; the first letter of the first word, followed by that of the second when there
 // is one; upper case.

@@ -342,6 +342,7 @@ QString materialIconTextNamed(const QString &name)
         // The assistant panel.
         {QStringLiteral("stop"), 0xE047},        {QStringLiteral("send"), 0xE163},
         {QStringLiteral("pause"), 0xE034},       {QStringLiteral("eco"), 0xEA35},
+        {QStringLiteral("phone"), 0xE0CD},       {QStringLiteral("account_tree"), 0xE97A},
     };
     if (const auto found = extra.constFind(name); found != extra.constEnd())
         return IconGlyph{kMaterialIconsFamily, *found}.text();

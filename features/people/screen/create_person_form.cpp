@@ -2,6 +2,7 @@
 
 #include "features/people/people_lists.h"
 #include "features/people/people_mutations.h"
+#include "features/people/screen/organization_list_rules.h"
 #include "platform/async/detach.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
@@ -11,9 +12,6 @@ namespace quellory {
 
 namespace {
 
-// Olive, for an organisation without a colour of its own.
-const QColor kOrganizationFallbackColor(0x7A, 0x85, 0x60);
-
 std::optional<QString> trimmedOrNone(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -21,6 +19,24 @@ std::optional<QString> trimmedOrNone(const QString &text)
 }
 
 } // namespace
+
+void showAddedToast(ProviderContainer &container, const QString &name, const QString &route,
+                    std::function<void(const QString &)> push)
+{
+    Toast toast;
+    toast.message = QStringLiteral("Added ") + name;
+    toast.tone = ToastTone::success;
+    toast.action = ToastLabelledAction{QStringLiteral("View"), [push, route] {
+                                           if (push)
+                                               push(route);
+                                       }};
+    container.notifier(toastControllerProvider).present(std::move(toast));
+}
+
+void showCreateFailure(ProviderContainer &container, const std::exception_ptr &failure)
+{
+    showFailureToast(container.notifier(toastControllerProvider), failure);
+}
 
 CreatePersonForm::CreatePersonForm(ProviderContainer &container, std::optional<QString> organizationId,
                                    std::function<bool()> shown, std::function<void(const QString &)> push,
@@ -88,10 +104,7 @@ bool CreatePersonForm::organizationShown() const
 QColor CreatePersonForm::organizationColor() const
 {
     const std::optional<Organization> organization = chosenOrganization();
-    if (!organization || !organization->color)
-        return kOrganizationFallbackColor;
-    const QColor parsed = QColor::fromString(*organization->color);
-    return parsed.isValid() ? parsed : kOrganizationFallbackColor;
+    return organizationTint(organization.value_or(Organization{}));
 }
 
 void CreatePersonForm::chooseOrganization()
@@ -127,43 +140,21 @@ void CreatePersonForm::submit()
     request.name = m_name.trimmed();
     request.email = trimmedOrNone(m_email);
     request.organizationId = m_organizationId;
-    detach(runSubmit(this, &m_container, m_push, std::move(request)), QStringLiteral("CreatePersonDialog.submit"));
+    ProviderContainer *container = &m_container;
+    const bool named = !request.name.isEmpty();
+    detach(submitCreate<CreatePersonForm, Person>(
+               this, container, m_push, QStringLiteral("/people/"), named,
+               [container, request] { return container->notifier(personMutationsProvider).create(request); }),
+           QStringLiteral("CreatePersonDialog.submit"));
 }
 
-QCoro::Task<> CreatePersonForm::runSubmit(QPointer<CreatePersonForm> self, ProviderContainer *container,
-                                          std::function<void(const QString &)> push, CreatePersonRequest request)
+void CreatePersonForm::settle(std::optional<Person> created)
 {
-    std::exception_ptr failure;
-    std::optional<Person> created;
-    if (!request.name.isEmpty()) {
-        try {
-            created = co_await container->notifier(personMutationsProvider).create(request);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    const bool shown = self && (!self->m_shown || self->m_shown());
-    if (shown && created) {
-        Toast toast;
-        toast.message = QStringLiteral("Added ") + created->name;
-        toast.tone = ToastTone::success;
-        const QString route = QStringLiteral("/people/") + created->id;
-        toast.action = ToastLabelledAction{QStringLiteral("View"), [push, route] {
-                                               if (push)
-                                                   push(route);
-                                           }};
-        container->notifier(toastControllerProvider).present(std::move(toast));
-        self->m_created = created;
-        self->m_busy = false;
-        emit self->changed();
-        emit self->finished();
-        co_return;
-    }
-    if (shown && failure)
-        showFailureToast(container->notifier(toastControllerProvider), failure);
-    if (shown) {
-        self->m_busy = false;
-        emit self->changed();
+    m_busy = false;
+    emit changed();
+    if (created) {
+        m_created = std::move(created);
+        emit finished();
     }
 }
 

@@ -12,10 +12,43 @@
 #include <QObject>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
 namespace quellory {
+
+// "Added <name>", whose View pushes `route`.
+void showAddedToast(ProviderContainer &container, const QString &name, const QString &route,
+                    std::function<void(const QString &)> push);
+// The mapped failure toast.
+void showCreateFailure(ProviderContainer &container, const std::exception_ptr &failure);
+
+// The submit of a create dialog: `create` runs when the name is not blank; then, while the dialog is
+// still shown, a created record is announced ("Added <name>", View opens `routePrefix` + its id) and
+// closes the dialog with it, or the failure is shown and the dialog goes back to editing. The form
+// offers stillShown() and settle(created).
+template <typename Form, typename Record>
+QCoro::Task<> submitCreate(QPointer<Form> self, ProviderContainer *container, std::function<void(const QString &)> push,
+                           QString routePrefix, bool named, std::function<QCoro::Task<Record>()> create)
+{
+    std::exception_ptr failure;
+    std::optional<Record> created;
+    if (named) {
+        try {
+            created = co_await create();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!self || !self->stillShown())
+        co_return;
+    if (created)
+        showAddedToast(*container, created->name, routePrefix + created->id, push);
+    else if (failure)
+        showCreateFailure(*container, failure);
+    self->settle(std::move(created));
+}
 
 class CreatePersonForm : public QObject {
     Q_OBJECT
@@ -65,6 +98,9 @@ public:
 
     // What the dialog closed with: none for a cancel or a dismissal.
     const std::optional<Person> &created() const { return m_created; }
+    bool stillShown() const { return !m_shown || m_shown(); }
+    // Done with the create: closes with a created person, else edits again.
+    void settle(std::optional<Person> created);
     const std::optional<QString> &organizationId() const { return m_organizationId; }
 
 signals:
@@ -75,8 +111,6 @@ private:
     std::optional<Organization> chosenOrganization() const;
     static QCoro::Task<> runChooseOrganization(QPointer<CreatePersonForm> self, PickOrganization pick,
                                                std::optional<QString> current);
-    static QCoro::Task<> runSubmit(QPointer<CreatePersonForm> self, ProviderContainer *container,
-                                   std::function<void(const QString &)> push, CreatePersonRequest request);
 
     ProviderContainer &m_container;
     std::optional<QString> m_organizationId;

@@ -74,21 +74,30 @@ QCoro::Task<> selectSort(ProviderContainer *container, PeopleSort sort)
 
 } // namespace
 
-QCoro::Task<> archivePersonWithToast(ProviderContainer *container, std::function<bool()> shown, PersonWithOrg person)
+QCoro::Task<bool> changeWithToast(ProviderContainer *container, std::function<bool()> shown, QString done,
+                                  std::function<QCoro::Task<>()> change)
 {
     std::exception_ptr failure;
     try {
-        co_await container->notifier(personMutationsProvider).archive(person.id);
+        co_await change();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!shown())
-        co_return;
-    ToastController &toasts = container->notifier(toastControllerProvider);
-    if (failure)
-        showFailureToast(toasts, failure);
-    else
-        showToast(toasts, QStringLiteral("Archived ") + person.name);
+    if (shown()) {
+        ToastController &toasts = container->notifier(toastControllerProvider);
+        if (failure)
+            showFailureToast(toasts, failure);
+        else
+            showToast(toasts, done);
+    }
+    co_return !failure;
+}
+
+QCoro::Task<> archivePersonWithToast(ProviderContainer *container, std::function<bool()> shown, PersonWithOrg person)
+{
+    const QString id = person.id;
+    co_await changeWithToast(container, std::move(shown), QStringLiteral("Archived ") + person.name,
+                             [container, id] { return container->notifier(personMutationsProvider).archive(id); });
 }
 
 QCoro::Task<> deletePersonWithUndo(ProviderContainer *container, PersonWithOrg person)

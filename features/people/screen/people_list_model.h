@@ -114,6 +114,10 @@ private:
     std::vector<std::shared_ptr<void>> m_watches;
 };
 
+// Runs the change; then, while `shown` holds, `done` as a toast, or the mapped failure. True when the
+// change went through.
+QCoro::Task<bool> changeWithToast(ProviderContainer *container, std::function<bool()> shown, QString done,
+                                  std::function<QCoro::Task<>()> change);
 // Archives the person; "Archived <name>" while `shown` holds, the mapped error otherwise.
 QCoro::Task<> archivePersonWithToast(ProviderContainer *container, std::function<bool()> shown, PersonWithOrg person);
 // Deletes the person; "Deleted <name>" with Undo for 6 s, or the failure toast.

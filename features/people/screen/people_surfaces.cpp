@@ -1,5 +1,6 @@
 #include "features/people/screen/people_surfaces.h"
 
+#include "features/people/screen/create_organization_form.h"
 #include "features/people/screen/create_person_form.h"
 #include "features/people/screen/select_organization_form.h"
 #include "platform/ui/overlay_stack.h"
@@ -44,6 +45,11 @@ std::optional<Person> createdOf(const CreatePersonForm &form)
     return form.created();
 }
 
+std::optional<Organization> createdOrganizationOf(const CreateOrganizationForm &form)
+{
+    return form.created();
+}
+
 std::optional<QString> pickedOf(const SelectOrganizationForm &form)
 {
     return form.picked();
@@ -79,6 +85,26 @@ QCoro::Task<std::optional<Person>> showCreatePersonDialog(QPointer<Surfaces> sur
                              std::move(push), pickOrganization, surfaces);
     std::optional<Person> created =
         co_await runDialog(surfaces, kCreatePersonDialogComponent, form, overlayId, &createdOf);
+    co_return created;
+}
+
+QCoro::Task<std::optional<Organization>> showCreateOrganizationDialog(QPointer<Surfaces> surfaces,
+                                                                      ProviderContainer *container,
+                                                                      std::function<void(const QString &)> push)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return std::nullopt;
+    auto overlayId = std::make_shared<int>(-1);
+    const auto showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
+                                     std::optional<QString> selected) -> QCoro::Task<std::optional<QString>> {
+        if (!surfaces)
+            co_return std::nullopt;
+        co_return co_await surfaces->showChoiceMenu(anchor, std::move(entries), std::move(selected));
+    };
+    QPointer<CreateOrganizationForm> form = new CreateOrganizationForm(
+        *container, topmost(surfaces->stack(), overlayId), std::move(push), showMenu, surfaces);
+    std::optional<Organization> created =
+        co_await runDialog(surfaces, kCreateOrganizationDialogComponent, form, overlayId, &createdOrganizationOf);
     co_return created;
 }
 

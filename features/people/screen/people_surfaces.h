@@ -19,6 +19,7 @@ class Surfaces;
 
 inline constexpr auto kCreatePersonDialogComponent = "CreatePersonDialog";
 inline constexpr auto kSelectOrganizationSheetComponent = "SelectOrganizationSheet";
+inline constexpr auto kCreateOrganizationDialogComponent = "CreateOrganizationDialog";
 
 // "Select Organization": the picked organisation's id, the empty text for "No organization", none
 // when closed without a choice.
@@ -30,5 +31,11 @@ QCoro::Task<std::optional<QString>> showSelectOrganizationSheet(QPointer<Surface
 QCoro::Task<std::optional<Person>> showCreatePersonDialog(QPointer<Surfaces> surfaces, ProviderContainer *container,
                                                           std::function<void(const QString &)> push,
                                                           std::optional<QString> organizationId = std::nullopt);
+
+// The created organisation; none when the dialog was cancelled or dismissed. `push` opens the
+// toast's View.
+QCoro::Task<std::optional<Organization>> showCreateOrganizationDialog(QPointer<Surfaces> surfaces,
+                                                                      ProviderContainer *container,
+                                                                      std::function<void(const QString &)> push);
 
 } // namespace quellory

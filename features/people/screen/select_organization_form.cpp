@@ -2,25 +2,13 @@
 
 #include "features/people/people_lists.h"
 #include "features/people/people_records.h"
+#include "features/people/screen/organization_list_rules.h"
 
 #include <QColor>
 
 #include <algorithm>
 
 namespace quellory {
-
-namespace {
-
-// Olive, for an organisation without a colour of its own.
-const QColor kOrganizationFallbackColor(0x7A, 0x85, 0x60);
-
-QColor tintOf(const Organization &organization)
-{
-    const QColor parsed = organization.color ? QColor::fromString(*organization.color) : QColor();
-    return parsed.isValid() ? parsed : kOrganizationFallbackColor;
-}
-
-} // namespace
 
 DecodedList<Organization> organizationsMatching(const DecodedList<Organization> &active, const QString &query)
 {
@@ -74,7 +62,7 @@ QVariantList SelectOrganizationForm::rows() const
                                 {QStringLiteral("name"), organization->name},
                                 {QStringLiteral("domain"), organization->domain.value_or(QString())},
                                 {QStringLiteral("initials"), nameInitials(organization->name)},
-                                {QStringLiteral("tint"), tintOf(*organization)},
+                                {QStringLiteral("tint"), organizationTint(*organization)},
                                 {QStringLiteral("icon"), organization->icon.value_or(QString())},
                                 {QStringLiteral("current"), m_currentId == organization->id}});
     }

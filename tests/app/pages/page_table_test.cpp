@@ -51,6 +51,9 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/profile/sessions", PageView::profileSessions, true, "Sessions"},
         {"/favorites", PageView::favorites, true, "Favorites"},
         {"/areas/a1", PageView::area, true, "Area"},
+        {"/people/p1", PageView::person, true, "Person Detail"},
+        {"/organizations", PageView::organizations, true, "Organizations"},
+        {"/organizations/o1", PageView::organization, true, "Organization Detail"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -86,6 +89,8 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::profileSessions, "profileSessions"},
         {PageView::goals, "goals"},             {PageView::archivedGoals, "archivedGoals"},
         {PageView::goalDetail, "goalDetail"},
+        {PageView::person, "person"},           {PageView::organizations, "organizations"},
+        {PageView::organization, "organization"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

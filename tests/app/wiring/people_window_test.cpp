@@ -164,10 +164,11 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
 
     // The Delete key on a focused row deletes at once; Undo brings the person back.
-    // Without a person page in this window a row does not lead to an empty page.
+    // A click on a row opens the person's page.
     window.click(window.shownItem(QStringLiteral("personRow_p2")));
-    QTest::qWait(200);
-    EXPECT_EQ(window.location(), QStringLiteral("/people"));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p2"); }));
+    window.context->router()->go(QStringLiteral("/people"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
     window.shownItem(QStringLiteral("personRow_p2"))->forceActiveFocus();
     window.press(Qt::Key_Delete);
     EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("people"), window.adaId, QStringLiteral("p2")); }));

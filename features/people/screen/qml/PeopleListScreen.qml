@@ -53,65 +53,6 @@ Item {
         }
     }
 
-    component AddPersonRow: Item {
-        id: add
-
-        width: parent ? parent.width : 0
-        height: 42
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: root.screen.label("addPerson")
-        Accessible.onPressAction: root.screen.addPerson()
-        Keys.onReturnPressed: root.screen.addPerson()
-        Keys.onEnterPressed: root.screen.addPerson()
-        Keys.onSpacePressed: root.screen.addPerson()
-
-        HoverHandler {
-            id: addHover
-
-            cursorShape: Qt.PointingHandCursor
-        }
-        TapHandler {
-            onTapped: root.screen.addPerson()
-        }
-        Item {
-            width: add.width
-            height: add.height
-
-            Row {
-                x: 16
-                y: 10
-                spacing: 12
-
-                Rectangle {
-                    width: 22
-                    height: 22
-                    radius: 11
-                    color: addHover.hovered ? Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.035) : "transparent"
-                    border.width: 1
-                    border.color: addHover.hovered ? root.theme.ink : root.theme.inkTertiary
-                    Behavior on color { ColorAnimation { duration: 150 } }
-
-                    Text {
-                        anchors.centerIn: parent
-                        text: "+"
-                        textFormat: Text.PlainText
-                        color: addHover.hovered ? root.theme.ink : root.theme.inkTertiary
-                        font: root.theme.textFont("bodyMedium")
-                    }
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.screen.label("addPerson")
-                    textFormat: Text.PlainText
-                    color: addHover.hovered ? root.theme.ink : root.theme.inkTertiary
-                    font: root.theme.textFont("bodyMedium")
-                    Behavior on color { ColorAnimation { duration: 150 } }
-                }
-            }
-        }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: root.theme.background
@@ -260,9 +201,13 @@ Item {
                 }
             }
 
-            AddPersonRow {
+            AddRow {
                 objectName: "peopleAddPerson"
                 visible: root.screen.state === "list" || root.screen.state === "empty"
+                width: page.width
+                theme: root.theme
+                text: root.screen.label("addPerson")
+                onActivated: root.screen.addPerson()
             }
 
             Repeater {

@@ -17,6 +17,8 @@ FocusableListRow {
     property string spokenLabel: ""
     property string moreLabel: ""
     property string moreGlyph: ""
+    // Whether the row offers its menu ("More options", a secondary click, the context-menu keys).
+    property bool menuShown: true
 
     signal openRequested()
     signal menuRequested(real x, real y, real width, real height)
@@ -102,6 +104,7 @@ FocusableListRow {
         id: more
 
         objectName: "personMore"
+        visible: row.menuShown
         theme: row.theme
         x: row.width - width - 12
         y: (row.height - height) / 2

@@ -2,8 +2,12 @@
 
 // Makes the people screens' models, built in the people screen library, known to QML by type.
 
+#include "features/people/screen/create_organization_form.h"
 #include "features/people/screen/create_person_form.h"
+#include "features/people/screen/organization_detail_model.h"
+#include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/people_list_model.h"
+#include "features/people/screen/person_detail_model.h"
 #include "features/people/screen/select_organization_form.h"
 
 #include <QObject>
@@ -16,6 +20,34 @@ struct PeopleListModelForeign {
     QML_FOREIGN(quellory::PeopleListModel)
     QML_NAMED_ELEMENT(PeopleListModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct OrganizationDetailModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::OrganizationDetailModel)
+    QML_NAMED_ELEMENT(OrganizationDetailModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct OrganizationListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::OrganizationListModel)
+    QML_NAMED_ELEMENT(OrganizationListModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct PersonDetailModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::PersonDetailModel)
+    QML_NAMED_ELEMENT(PersonDetailModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct CreateOrganizationFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CreateOrganizationForm)
+    QML_NAMED_ELEMENT(CreateOrganizationForm)
+    QML_UNCREATABLE("Made by the create dialog")
 };
 
 struct CreatePersonFormForeign {

@@ -1,0 +1,156 @@
+#pragma once
+
+// The page of "/organizations/<id>": the organisation's name, website and notes edited in place and
+// saved when the page leaves (back, view connections, archive); its logo tile with the colour and
+// icon; its parent and sub-organisations; its people with "Add person"; the menu archives,
+// unarchives or deletes it (refused while people remain, else with Undo).
+
+#include "core/model/people_links.h"
+#include "platform/providers/providers.h"
+#include "ui/errors/error_state_view_model.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+struct OrganizationDetailSeams {
+    std::function<void(const QString &route)> push;
+    std::function<void()> pop;
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries,
+                                                      std::optional<QString> selected)>
+        showMenu;
+    // The create-person dialog with this organisation preset; the created person, none when cancelled.
+    std::function<QCoro::Task<std::optional<Person>>(QString organizationId)> createPerson;
+    std::function<bool(const QString &route)> hasScreen;
+    std::function<void(const QString &entityKey)> focusInGraph;
+};
+
+// The update of a page save: the trimmed name, website and notes, a blank website or notes cleared
+// only when they were set before. None (the message to show) when the name is blank.
+struct OrganizationPageSave {
+    std::optional<UpdateOrganizationRequest> request;
+    QString error;
+};
+OrganizationPageSave organizationPageUpdate(const QString &name, const QString &website, const QString &notes,
+                                            const QString &lastWebsite, const QString &lastNotes);
+
+class OrganizationDetailModel : public QObject {
+    Q_OBJECT
+    // "loading", "error", "organization", "pending" (its delete runs) or "missing".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY fieldsChanged)
+    Q_PROPERTY(QString website READ website NOTIFY fieldsChanged)
+    Q_PROPERTY(QString notes READ notes NOTIFY fieldsChanged)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
+    Q_PROPERTY(bool archived READ archived NOTIFY changed)
+    Q_PROPERTY(bool favorited READ favorited NOTIFY changed)
+    Q_PROPERTY(QString initials READ initials NOTIFY changed)
+    Q_PROPERTY(QColor tint READ tint NOTIFY changed)
+    Q_PROPERTY(QString iconGlyph READ iconGlyph NOTIFY changed)
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY changed)
+    // The parent's name; empty when it has none (or the parent is archived).
+    Q_PROPERTY(QString parentName READ parentName NOTIFY changed)
+    // [{id, name, initials}] of the active children, by name.
+    Q_PROPERTY(QVariantList children READ children NOTIFY changed)
+    // [{id, name, subtitle, initials, avatarColor, avatarUrl, delay}] of the active people.
+    Q_PROPERTY(QVariantList people READ people NOTIFY changed)
+    Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
+    Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY changed)
+    Q_PROPERTY(bool connectionsShown READ connectionsShown CONSTANT)
+    Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
+
+public:
+    OrganizationDetailModel(ProviderContainer &container, QString organizationId, OrganizationDetailSeams seams,
+                            QObject *parent = nullptr);
+    // Edits still unsaved when the page goes by other means than its own actions are saved.
+    ~OrganizationDetailModel() override;
+
+    QString state() const { return m_state; }
+    QString name() const { return m_name; }
+    QString website() const { return m_website; }
+    QString notes() const { return m_notes; }
+    bool dirty() const { return m_dirty; }
+    bool archived() const { return m_organization && m_organization->archivedAt; }
+    bool favorited() const;
+    QString initials() const;
+    QColor tint() const;
+    QString iconGlyph() const;
+    QString logoUrl() const;
+    QString parentName() const;
+    QVariantList children() const;
+    QVariantList people() const;
+    QString createdText() const;
+    QVariantList tagChips() const;
+    bool connectionsShown() const;
+    ErrorStateViewModel *errorState() { return &m_errorState; }
+    Q_INVOKABLE QString glyph(const QString &name) const;
+
+    Q_INVOKABLE void setName(const QString &text);
+    Q_INVOKABLE void setWebsite(const QString &text);
+    Q_INVOKABLE void setNotes(const QString &text);
+
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void viewConnections();
+    Q_INVOKABLE void openMenu(double x, double y, double width, double height);
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void openTagPicker(QRectF anchor);
+    // The logo tile: the colour, then the icon, saved together.
+    Q_INVOKABLE void customize(double x, double y, double width, double height);
+    Q_INVOKABLE void chooseParent(double x, double y, double width, double height);
+    Q_INVOKABLE void openOrganization(const QString &id);
+    Q_INVOKABLE void openPerson(const QString &id);
+    Q_INVOKABLE void addPerson(double x, double y, double width, double height);
+    Q_INVOKABLE void retry();
+
+    QCoro::Task<bool> save();
+
+signals:
+    void changed();
+    void fieldsChanged();
+
+private:
+    void rebuild();
+    void edited();
+    static QCoro::Task<bool> saveFor(QPointer<OrganizationDetailModel> self, ProviderContainer *container, QString id,
+                                     QString name, QString website, QString notes, QString lastWebsite,
+                                     QString lastNotes);
+    static QCoro::Task<> runBack(QPointer<OrganizationDetailModel> self);
+    static QCoro::Task<> runViewConnections(QPointer<OrganizationDetailModel> self);
+    static QCoro::Task<> runMenu(QPointer<OrganizationDetailModel> self, QRectF anchor);
+    static QCoro::Task<> runArchive(QPointer<OrganizationDetailModel> self);
+    static QCoro::Task<> runDelete(QPointer<OrganizationDetailModel> self, ProviderContainer *container,
+                                   Organization organization);
+    static QCoro::Task<> runCustomize(QPointer<OrganizationDetailModel> self, QRectF anchor);
+    static QCoro::Task<> runChooseParent(QPointer<OrganizationDetailModel> self, QRectF anchor);
+    static QCoro::Task<> runAddPerson(QPointer<OrganizationDetailModel> self, QRectF anchor);
+    static QCoro::Task<> runUpdate(QPointer<OrganizationDetailModel> self, ProviderContainer *container, QString id,
+                                   UpdateOrganizationRequest request, bool quiet);
+
+    ProviderContainer &m_container;
+    QString m_organizationId;
+    OrganizationDetailSeams m_seams;
+    QString m_state = QStringLiteral("loading");
+    std::optional<Organization> m_organization;
+    std::optional<QString> m_lastName; // unset until the organisation was loaded once
+    QString m_lastWebsite;
+    QString m_lastNotes;
+    QString m_name;
+    QString m_website;
+    QString m_notes;
+    bool m_dirty = false;
+    ErrorStateViewModel m_errorState;
+    std::vector<std::shared_ptr<void>> m_watches;
+};
+
+} // namespace quellory

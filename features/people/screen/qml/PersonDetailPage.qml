@@ -1,0 +1,310 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.People
+import Quellory.Ui.Controls
+import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
+
+// The person page: the app bar (back, favourite, view connections, more options), then the loading
+// lines, the failure with Retry, "Person not found", nothing while a delete runs, or the sheet:
+// avatar, name, organisation, e-mail rows, phone, role, tags, notes and the created line.
+Item {
+    id: root
+
+    required property PersonDetailModel page
+    required property WindowTheme theme
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.theme.background
+    }
+
+    Keys.onEscapePressed: root.page.back()
+
+    DetailPageBar {
+        id: bar
+
+        width: root.width
+        theme: root.theme
+        prefix: "person"
+        itemShown: root.page.state === "person"
+        favorited: root.page.favorited
+        connectionsShown: root.page.connectionsShown
+        backGlyph: root.page.glyph("arrow_back")
+        favoriteGlyph: root.page.glyph("star")
+        favoriteOffGlyph: root.page.glyph("star_border")
+        connectionsGlyph: root.page.glyph("hub")
+        moreGlyph: root.page.glyph("more_horiz")
+        onBackRequested: root.page.back()
+        onFavoriteRequested: root.page.toggleFavorite()
+        onConnectionsRequested: root.page.viewConnections()
+        onMenuRequested: (x, y, w, h) => root.page.openMenu(x, y, w, h)
+    }
+
+    Column {
+        id: loadingLines
+
+        objectName: "personLoading"
+        visible: root.page.state === "loading"
+        x: 24
+        y: bar.height + 20
+        width: Math.min(720, root.width) - 48
+        spacing: 12
+        Accessible.name: "Loading this person"
+
+        Repeater {
+            model: 4
+
+            Rectangle {
+                required property int index
+
+                width: loadingLines.width * (index === 3 ? 0.5 : 1)
+                height: 16
+                radius: 4
+                color: root.theme.surfaceSunken
+            }
+        }
+    }
+
+    ErrorStateView {
+        objectName: "personError"
+        visible: root.page.state === "error"
+        y: bar.height
+        width: root.width
+        height: root.height - bar.height
+        model: root.page.errorState
+        theme: root.theme
+    }
+
+    Column {
+        objectName: "personNotFound"
+        visible: root.page.state === "missing"
+        anchors.centerIn: parent
+        spacing: 16
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.page.glyph("person")
+            textFormat: Text.PlainText
+            color: root.theme.inkTertiary
+            font.family: root.theme.iconFontFamily
+            font.pixelSize: 64
+        }
+        Text {
+            text: "Person not found"
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font.pixelSize: 22
+            font.weight: Font.Medium
+        }
+    }
+
+    Flickable {
+        id: flick
+
+        visible: root.page.state === "person"
+        y: bar.height
+        width: root.width
+        height: root.height - bar.height
+        contentHeight: sheet.height + 24
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: sheet
+
+            x: Math.max(24, (root.width - width) / 2)
+            width: Math.min(720, root.width) - 48
+
+            Item { width: 1; height: 8 }
+
+            Rectangle {
+                objectName: "personAvatar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 88
+                height: 88
+                radius: 44
+                color: Qt.rgba(root.page.avatarColor.r, root.page.avatarColor.g, root.page.avatarColor.b, 0.15)
+
+                Text {
+                    anchors.centerIn: parent
+                    text: root.page.initials
+                    textFormat: Text.PlainText
+                    color: root.theme.ink
+                    font.pixelSize: 28
+                    font.weight: Font.Black
+                }
+            }
+
+            Item { width: 1; height: 20 }
+
+            TextField {
+                objectName: "personName"
+                width: sheet.width
+                background: null
+                horizontalAlignment: TextInput.AlignHCenter
+                placeholderText: "Name"
+                placeholderTextColor: root.theme.inkTertiary
+                color: root.theme.ink
+                font.pixelSize: 24
+                font.weight: Font.Medium
+                maximumLength: 200
+                text: root.page.name
+                Accessible.name: "Name"
+                onTextEdited: root.page.setName(text)
+            }
+
+            Item { width: 1; height: 8 }
+
+            Item {
+                id: organization
+
+                objectName: "personOrganization"
+                readonly property bool set: root.page.organizationName.length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: orgRow.width
+                height: 28
+                Accessible.role: Accessible.Button
+                Accessible.name: organization.set ? root.page.organizationName : "Add organization"
+                Accessible.onPressAction: root.page.chooseOrganization()
+
+                HoverHandler {
+                    id: orgHover
+
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: root.page.chooseOrganization()
+                }
+                Row {
+                    id: orgRow
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.page.glyph("business")
+                        textFormat: Text.PlainText
+                        color: organization.set ? root.theme.inkSecondary : root.theme.inkTertiary
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 14
+                    }
+                    Text {
+                        objectName: "personOrganizationName"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: organization.set ? root.page.organizationName : "Add organization"
+                        textFormat: Text.PlainText
+                        color: organization.set ? root.theme.ink : (orgHover.hovered ? root.theme.inkSecondary : root.theme.inkTertiary)
+                        font.pixelSize: 14
+                        font.underline: organization.set && orgHover.hovered
+                    }
+                    Text {
+                        visible: organization.set
+                        anchors.verticalCenter: parent.verticalCenter
+                        leftPadding: -2
+                        text: root.page.glyph("chevron_right")
+                        textFormat: Text.PlainText
+                        color: root.theme.inkSecondary
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 16
+                    }
+                }
+            }
+
+            Item { width: 1; height: 32 - 24 }
+            PageDivider { theme: root.theme }
+
+            EmailListEditor {
+                width: sheet.width
+                page: root.page
+                theme: root.theme
+            }
+
+            LabeledInputRow {
+                objectName: "personPhone"
+                width: sheet.width
+                theme: root.theme
+                icon: root.page.glyph("phone")
+                label: "Phone"
+                hint: "Add phone"
+                maximumLength: 50
+                keyboard: "phone"
+                text: root.page.phone
+                hasRowAction: root.page.phoneStored
+                copyGlyph: root.page.glyph("content_copy")
+                onEdited: text => root.page.setPhone(text)
+                onRowAction: root.page.copyPhone()
+            }
+
+            LabeledInputRow {
+                objectName: "personRole"
+                width: sheet.width
+                theme: root.theme
+                icon: root.page.glyph("work")
+                label: "Role"
+                hint: "Add role"
+                maximumLength: 100
+                text: root.page.role
+                onEdited: text => root.page.setRole(text)
+            }
+
+            Item { width: 1; height: 24 + 8 }
+
+            EntityTagsRow {
+                objectName: "personTags"
+                width: sheet.width
+                theme: root.theme
+                tags: root.page.tagChips
+                onOpenTagPicker: anchor => root.page.openTagPicker(anchor)
+            }
+
+            Item { width: 1; height: 8 }
+            PageDivider { theme: root.theme }
+
+            Text {
+                text: "Notes"
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font.pixelSize: 12
+                font.weight: Font.Bold
+                font.letterSpacing: 0.5
+            }
+
+            Item { width: 1; height: 12 }
+
+            TextArea {
+                objectName: "personNotes"
+                width: sheet.width
+                placeholderText: "Add notes…"
+                placeholderTextColor: root.theme.inkTertiary
+                color: root.theme.ink
+                font.pixelSize: 16
+                wrapMode: TextEdit.Wrap
+                padding: 12
+                text: root.page.notes
+                Accessible.name: "Notes"
+                background: Rectangle {
+                    radius: 8
+                    color: root.theme.surfaceSunken
+                    border.width: 1
+                    border.color: root.theme.border
+                }
+                onTextChanged: if (activeFocus && text !== root.page.notes) root.page.setNotes(text)
+            }
+
+            Item { width: 1; height: 32 }
+
+            Text {
+                objectName: "personCreated"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.page.createdText
+                textFormat: Text.PlainText
+                color: root.theme.inkTertiary
+                font: root.theme.textFont("caption")
+            }
+        }
+    }
+}
