@@ -3,6 +3,7 @@
 #include "app/window_context.h"
 
 #include "app/pages/page_table.h"
+#include "features/map/graph_state.h"
 #include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/people_list_model.h"
@@ -85,6 +86,7 @@ QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &lo
             clipboard->setText(text);
     };
     seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
     return new PersonDetailModel(*container, pageIdOf(location), std::move(seams), page);
 }
 
@@ -104,6 +106,7 @@ QObject *WindowContext::createOrganizationDetailModel(QObject *page, const QStri
         return showCreatePersonDialog(surfaces, container, push, std::move(organizationId));
     };
     seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
     return new OrganizationDetailModel(*container, pageIdOf(location), std::move(seams), page);
 }
 

@@ -1,11 +1,12 @@
 // The person page of the main window over the stand-in service: opened from the people list, its
 // contact rows and addresses edited and saved on the way back, the organisation picked and saved at
 // once, an invalid address and a stale version keeping the user on the page, a save kept in the
-// outbox while offline, and a delete from the menu with Undo.
+// outbox while offline, a delete from the menu with Undo, and "View connections" opening the map.
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "features/map/graph_state.h"
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -211,6 +212,19 @@ TEST_F(PersonPageWindowTest, DeletingFromTheMenuClosesThePageWithUndoAndAnUnknow
 
     window.context->router()->push(QStringLiteral("/people/nobody"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personNotFound")) != nullptr; }));
+}
+
+TEST_F(PersonPageWindowTest, ViewConnectionsSavesThenOpensTheMapFocusedOnThePerson)
+{
+    openFromList();
+    retype(QStringLiteral("personRole"), QStringLiteral("Chief engineer"));
+    QQuickItem *connections = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (connections = window.shownItem(QStringLiteral("personViewConnections"))) != nullptr; }));
+    window.click(connections);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/graph"); }));
+    EXPECT_EQ(stored().value("role", ""), "Chief engineer");
+    EXPECT_EQ(window.context->providers().read(graphFocusEntityProvider), std::optional(QStringLiteral("person:p1")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }));
 }
 
 } // namespace

@@ -55,6 +55,8 @@ void dragFilter(StandInWindow &window, const QString &filterId, int slot)
     }));
     QQuickItem *gap = window.shownItem(QStringLiteral("filterDropSlot_") + QString::number(slot));
     ASSERT_TRUE(gap);
+    StandInWindow::bringIntoView(gap); // a long sidebar scrolls the gap up first
+    StandInWindow::bringIntoView(grip);
     QWindow *shown = window.context->window();
     const QPoint from = StandInWindow::centreOf(grip);
     const QPoint to(from.x(), StandInWindow::centreOf(gap).y());

@@ -141,8 +141,24 @@ struct StandInWindow {
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
+        restingCentreOf(item); // a list still growing would stop the scroll short
         bringIntoView(item);
-        QTest::mouseClick(context->window(), button, {}, centreOf(item));
+        QTest::mouseClick(context->window(), button, {}, restingCentreOf(item));
+    }
+
+    // The item's centre once it has stopped moving (a section sliding open, a list settling), as a
+    // user waits for a row to come to rest before clicking it; at most about a second.
+    static QPoint restingCentreOf(QQuickItem *item)
+    {
+        QPoint at = centreOf(item);
+        for (int look = 0; look < 20; ++look) {
+            QTest::qWait(look == 0 ? 0 : 50);
+            const QPoint now = centreOf(item);
+            if (look > 0 && now == at)
+                break;
+            at = now;
+        }
+        return at;
     }
 
     // Scrolls the list or page that holds the item until the item is inside its viewport, as a

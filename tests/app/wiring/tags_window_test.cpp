@@ -31,16 +31,7 @@ int openTagMenu(StandInWindow &window, const QString &tagId)
     EXPECT_TRUE(row);
     if (!row)
         return before;
-    // The sidebar's sections slide open after sign-in: click once the row has come to rest.
-    QPoint at = StandInWindow::centreOf(row);
-    EXPECT_TRUE(waitUntil([&] {
-        QTest::qWait(60);
-        const QPoint now = StandInWindow::centreOf(row);
-        const bool still = now == at;
-        at = now;
-        return still;
-    }));
-    QTest::mouseClick(window.context->window(), Qt::RightButton, {}, at);
+    window.click(row, Qt::RightButton); // once the sliding sections have come to rest
     EXPECT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
     return overlays.topId();
 }
