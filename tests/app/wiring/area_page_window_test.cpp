@@ -73,7 +73,7 @@ TEST(AreaPageWindowTest, OpenSwitchFindSelectEditAndDeleteAsAUserWould)
     // The sidebar's area row opens the page.
     QQuickItem *row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("areaRow_home"))) != nullptr; }));
-    window.click(row);
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("areaRow_home")));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/areas/home"); }));
     const QStringList tasksContent{"heading:projects", "project:garden", "project:kitchen", "gap:projects",
                                    "heading:tasks", "t1", "t2", "t3", "spacer"};

@@ -141,24 +141,30 @@ struct StandInWindow {
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
-        restingCentreOf(item); // a list still growing would stop the scroll short
         bringIntoView(item);
-        QTest::mouseClick(context->window(), button, {}, restingCentreOf(item));
+        QTest::mouseClick(context->window(), button, {}, centreOf(item));
     }
 
-    // The item's centre once it has stopped moving (a section sliding open, a list settling), as a
-    // user waits for a row to come to rest before clicking it; at most about a second.
-    static QPoint restingCentreOf(QQuickItem *item)
+    // Clicks the named row of a list that is still settling (the sidebar's sections slide open
+    // after sign-in and push the rows below them down, and a sync may build its rows anew): once
+    // the row has stood still for 50 ms, scrolled into view, as a user waits for it. False when no
+    // such row came to rest within about three seconds.
+    bool clickAtRest(const QString &name, Qt::MouseButton button = Qt::LeftButton)
     {
-        QPoint at = centreOf(item);
-        for (int look = 0; look < 20; ++look) {
-            QTest::qWait(look == 0 ? 0 : 50);
-            const QPoint now = centreOf(item);
-            if (look > 0 && now == at)
-                break;
-            at = now;
+        for (int look = 0; look < 60; ++look) {
+            QQuickItem *row = shownItem(name);
+            if (row) {
+                bringIntoView(row);
+                row = shownItem(name);
+            }
+            const QPoint before = row ? centreOf(row) : QPoint();
+            QTest::qWait(50);
+            if (row && shownItem(name) == row && centreOf(row) == before) {
+                QTest::mouseClick(context->window(), button, {}, before);
+                return true;
+            }
         }
-        return at;
+        return false;
     }
 
     // Scrolls the list or page that holds the item until the item is inside its viewport, as a

@@ -31,7 +31,7 @@ int openTagMenu(StandInWindow &window, const QString &tagId)
     EXPECT_TRUE(row);
     if (!row)
         return before;
-    window.click(row, Qt::RightButton); // once the sliding sections have come to rest
+    EXPECT_TRUE(window.clickAtRest(QStringLiteral("sidebarTagRow_") + tagId, Qt::RightButton));
     EXPECT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
     return overlays.topId();
 }
@@ -117,7 +117,7 @@ TEST(TagsWindowTest, TheTagsPageSearchesCreatesAndMerges)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sidebarAllTagsLink")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("sidebarAllTagsLink")));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("sidebarAllTagsLink")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagsPage")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("tagsSubtitle")) == QStringLiteral("3 tags · 1 unused"); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("tagsUnusedHeader")));
