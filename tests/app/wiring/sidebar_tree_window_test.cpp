@@ -92,18 +92,22 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
     QTest::qWait(200);
 
     // Folding an area hides its projects and keeps the fold in the sidebar configuration.
-    window.click(window.shownItem(QStringLiteral("areaToggle_work")));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("areaToggle_work")));
     ASSERT_TRUE(waitUntil([&] { return providers.read(sidebarConfigProvider).isNodeCollapsed("work"); }));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectRow_launch")); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("areaRow_work")));
 
     // Dragging the first project by its grip below the last one moves it there, then on the service.
+    QQuickItem *slot = window.shownItem(QStringLiteral("projectSlot_home_3"));
+    ASSERT_TRUE(slot);
+    StandInWindow::bringIntoView(slot); // the sidebar scrolls both ends of the drag into view
     QQuickItem *garden = window.shownItem(QStringLiteral("projectRow_garden"));
     ASSERT_TRUE(garden);
+    StandInWindow::bringIntoView(garden);
     window.hover(garden);
     QTest::qWait(100); // the tree lays out again after the fold
     QQuickItem *grip = window.shownItem(QStringLiteral("projectHandle_garden"));
-    QQuickItem *slot = window.shownItem(QStringLiteral("projectSlot_home_3"));
+    slot = window.shownItem(QStringLiteral("projectSlot_home_3"));
     ASSERT_TRUE(grip && slot);
     QQuickWindow *shown = window.context->window();
     const QPoint from = StandInWindow::centreOf(grip);

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -141,8 +142,13 @@ struct StandInWindow {
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
+        const QPointer<QQuickItem> target(item);
         bringIntoView(item);
-        QTest::mouseClick(context->window(), button, {}, centreOf(item));
+        if (!target) {
+            qWarning("StandInWindow::click: the item went away while it scrolled into view");
+            return;
+        }
+        QTest::mouseClick(context->window(), button, {}, centreOf(target));
     }
 
     // Clicks the named row of a list that is still settling (the sidebar's sections slide open
@@ -186,8 +192,10 @@ struct StandInWindow {
         const qreal lowest = origin + std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
         const qreal contentY = std::clamp<qreal>(view->property("contentY").toReal() + shift, origin, lowest);
         view->setProperty("contentY", contentY);
+        const QPointer<QQuickItem> scrolled(view);
         QTest::qWait(50); // the moved rows are laid out again
-        bringIntoView(view); // a list inside a page that scrolls too
+        if (scrolled)
+            bringIntoView(scrolled); // a list inside a page that scrolls too
     }
 
     // The pointer moves over the item's centre.
