@@ -22,11 +22,11 @@ TEST(AppearanceWindowTest, AnAreaSavedWithACustomColourAndAnIconReachesTheServic
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
+    // Tall enough that the sidebar's "Add area" stands above its footer without scrolling.
+    window.context->window()->resize(1280, 1100);
 
-    QQuickItem *add = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (add = window.shownItem(QStringLiteral("addAreaButton"))) != nullptr; }));
-    window.click(add);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("addAreaButton")) != nullptr; }));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("addAreaButton")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("nameField")) != nullptr; }));
     QTest::qWait(300);
     window.type(QStringLiteral("Go for a run"));
