@@ -116,6 +116,8 @@ TEST(TagsWindowTest, TheTagsPageSearchesCreatesAndMerges)
                                      {{"entity_type", "task"}, {"entity_id", "t1"}, {"tag_id", work.toStdString()}});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
+    // Tall enough that the sidebar's tags section stands above its footer without scrolling.
+    window.context->window()->resize(1280, 1100);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sidebarAllTagsLink")) != nullptr; }));
     ASSERT_TRUE(window.clickAtRest(QStringLiteral("sidebarAllTagsLink")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagsPage")) != nullptr; }));
