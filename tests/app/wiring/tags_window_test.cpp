@@ -8,6 +8,7 @@
 #include "platform/ui/overlay_stack.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,12 @@ TEST(TagsWindowTest, TheTagsPageSearchesCreatesAndMerges)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagsPage")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("tagsSubtitle")) == QStringLiteral("3 tags · 1 unused"); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("tagsUnusedHeader")));
+    // A used tag's row carries its count, read aloud with its noun; an unused tag's row has none.
+    EXPECT_EQ(itemText(window, QStringLiteral("tagCount_") + work), QStringLiteral("3"));
+    QAccessibleInterface *workCount =
+        QAccessible::queryAccessibleInterface(window.shownItem(QStringLiteral("tagCount_") + work));
+    ASSERT_TRUE(workCount);
+    EXPECT_EQ(workCount->text(QAccessible::Name), QStringLiteral("3 items"));
     saveThemeShots(window, QStringLiteral("tags-page"), 1280);
 
     // Search: "#wo" keeps only Work, as one plain list.

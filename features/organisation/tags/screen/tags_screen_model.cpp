@@ -1,6 +1,5 @@
 #include "features/organisation/tags/screen/tags_screen_model.h"
 
-#include "core/types/count_format.h"
 #include "features/organisation/tags/screen/tag_sort.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/organisation/tags/tag_menu.h"
@@ -14,7 +13,7 @@ namespace quellory {
 
 namespace {
 
-enum TagRowRole { nameRole = KeyedListModel::KeyRole + 1, colorRole, countTextRole, countSpokenRole };
+enum TagRowRole { nameRole = KeyedListModel::KeyRole + 1, colorRole, usageCountRole };
 
 const QString kNeutralTagColor = QStringLiteral("#8A9199");
 
@@ -32,8 +31,7 @@ std::vector<KeyedItem> rowsOf(const TagList &tags)
         row.key = tag->id;
         row.values.insert(nameRole, tag->name);
         row.values.insert(colorRole, tag->color.value_or(kNeutralTagColor));
-        row.values.insert(countTextRole, tag->usageCount != 0 ? formatThousands(tag->usageCount) : QString());
-        row.values.insert(countSpokenRole, formatCountNoun(tag->usageCount, u"item"));
+        row.values.insert(usageCountRole, tag->usageCount);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -65,8 +63,7 @@ std::unique_ptr<KeyedListModel> makeTagRowsModel(QObject *parent)
 {
     return std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{nameRole, "name"},
                                                                    {colorRole, "color"},
-                                                                   {countTextRole, "countText"},
-                                                                   {countSpokenRole, "countSpoken"}},
+                                                                   {usageCountRole, "usageCount"}},
                                             parent);
 }
 

@@ -38,7 +38,7 @@ struct TagsScreenSeams {
 };
 
 // The rows of the page's lists: "key" (the tag's id), "name", "color" (the tag's, or the neutral grey),
-// "countText" (with thousands separators; empty for an unused tag) and "countSpoken" ("3 items").
+// and "usageCount" (the row's count badge shows it when it is not 0).
 std::unique_ptr<KeyedListModel> makeTagRowsModel(QObject *parent);
 
 class TagsScreenModel : public QObject {

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Ui.Controls
+import Quellory.Ui.Pickers as Pickers
 import Quellory.Ui.Theme
 
 // One row of the tags page: in the custom order a drag handle, the tag's colour dot, its name, its
@@ -10,8 +11,7 @@ FocusableListRow {
     required property string key
     required property string name
     required property string color
-    required property string countText
-    required property string countSpoken
+    required property int usageCount
     required property int index
     property bool reorderable: false
     property string actionsLabel
@@ -115,20 +115,17 @@ FocusableListRow {
         font: row.theme.textFont("rowTitle")
     }
 
-    Text {
+    Pickers.CountBadge {
         id: count
 
         objectName: "tagCount_" + row.key
+        theme: row.theme
         anchors.right: actions.visible ? actions.left : parent.right
         anchors.rightMargin: 12
         height: row.height
         verticalAlignment: Text.AlignVCenter
-        visible: row.countText.length > 0
-        text: row.countText
-        textFormat: Text.PlainText
-        color: row.theme.inkSecondary
-        font: row.theme.textFont("caption")
-        Accessible.name: row.countSpoken
+        visible: row.usageCount !== 0
+        count: row.usageCount
     }
 
     Pressable {
