@@ -1,7 +1,8 @@
 // The habits of the main window over the stand-in service: the sidebar opens the habits page, the
 // editor makes a habit, its ring checks it in for today, its page shows the streak and the week
 // strip and edits it, and an archived habit is found on the archived habits page, from where it
-// comes back.
+// comes back. On Today, the Habits group checks a habit in and folds its row away, and a daily
+// toggle skips today by a long press or the "Skip" swipe, with Undo.
 
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -10,6 +11,7 @@
 #include "platform/ui/overlay_stack.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QTest>
 
@@ -162,6 +164,129 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     }));
     window.context->router()->go(QStringLiteral("/habits"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; })) << "back on the habits page";
+}
+
+// A habit of Ada's as the service stores a created one: a daily yes/no habit unless `fields` say else.
+void seedHabit(StandInWindow &window, const char *id, const char *title, int sortOrder,
+               const nlohmann::ordered_json &fields = nlohmann::ordered_json::object())
+{
+    nlohmann::ordered_json row = {
+        {"id", id},           {"user_id", window.adaId.toStdString()},
+        {"title", title},     {"description", nullptr},
+        {"habit_kind", "boolean"}, {"schedule_type", "daily"},
+        {"schedule_interval", nullptr}, {"scheduled_weekdays", nullptr},
+        {"period", "day"},    {"period_target", 1.0},
+        {"goal_direction", "at_least"}, {"allow_multiple_per_day", false},
+        {"unit", nullptr},    {"week_start", "monday"},
+        {"color", nullptr},   {"icon", nullptr},
+        {"sort_order", sortOrder}, {"archived_at", nullptr},
+        {"reminders", nlohmann::ordered_json::array()}};
+    row.update(fields);
+    window.service.entities().create(QStringLiteral("habits"), window.adaId, row);
+}
+
+bool skippedToday(StandInWindow &window, const char *id)
+{
+    const auto row = window.service.entities().current(QStringLiteral("habits"), window.adaId,
+                                                       QString::fromLatin1(id));
+    return row && row->value("today_skipped", false);
+}
+
+class TodayHabitsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        seedHabit(window, "stretch", "Stretch", 0);
+        seedHabit(window, "read", "Read", 1);
+        seedHabit(window, "walk", "Walk", 2);
+        seedHabit(window, "sugar", "Sweets", 3, {{"goal_direction", "at_most"}, {"period_target", 2.0}});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        ASSERT_TRUE(waitUntil([&] { return row("sugar") != nullptr; }));
+    }
+
+    QQuickItem *row(const QString &id) { return window.shownItem(QStringLiteral("habitRow_") + id); }
+    QQuickItem *inRow(const QString &id, const QString &name)
+    {
+        QQuickItem *found = row(id);
+        return found ? StandInWindow::shownItem(found, name + QLatin1Char('_') + id) : nullptr;
+    }
+
+    // The accessible "Skip" action of the row's swipe; none when the row has no swipe.
+    QAccessibleInterface *skipAction(const QString &id)
+    {
+        QQuickItem *swipe = inRow(id, QStringLiteral("habitSwipe"));
+        QQuickItem *action = swipe ? StandInWindow::shownItem(swipe, QStringLiteral("swipeActionTrailing")) : nullptr;
+        return action ? QAccessible::queryAccessibleInterface(action) : nullptr;
+    }
+
+    void longPress(QQuickItem *item)
+    {
+        QQuickWindow *shown = window.context->window();
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mousePress(shown, Qt::LeftButton, {}, at);
+        QTest::qWait(1000);
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, at);
+    }
+
+    QString toastText()
+    {
+        const auto toast = window.context->providers().read(toastControllerProvider);
+        return toast ? toast->message : QString();
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(TodayHabitsWindowTest, TheRingChecksInAndTheRowFoldsAway)
+{
+    EXPECT_EQ(textOf(window, QStringLiteral("habitsCount")), QStringLiteral("4"));
+    ASSERT_TRUE(inRow(QStringLiteral("stretch"), QStringLiteral("habitSummary")));
+    EXPECT_EQ(inRow(QStringLiteral("stretch"), QStringLiteral("habitSummary"))->property("text").toString(),
+              QStringLiteral("Daily"));
+    QDir().mkpath(kShots);
+    window.photograph(kShots, QStringLiteral("today_habits"));
+
+    QQuickItem *stretch = row(QStringLiteral("stretch"));
+    window.click(inRow(QStringLiteral("stretch"), QStringLiteral("habitRing")));
+    EXPECT_TRUE(waitUntil([&] { return stretch->property("busy").toBool(); })) << "busy while it completes";
+    EXPECT_TRUE(waitUntil([&] { return stretch->property("folded").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("stretch")) == nullptr; })) << "it leaves Today";
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && now->value("today_value", 0.0) == 1.0;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("habitsCount")) == QStringLiteral("3"); }));
+
+    // The body opens the habit's page.
+    window.click(inRow(QStringLiteral("read"), QStringLiteral("habitBody")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits/read"); }));
+}
+
+TEST_F(TodayHabitsWindowTest, ADailyToggleSkipsByLongPressOrSwipeWithUndo)
+{
+    longPress(inRow(QStringLiteral("read"), QStringLiteral("habitBody")));
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Skipped Read"); }));
+    EXPECT_TRUE(waitUntil([&] { return skippedToday(window, "read"); }));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("read")) == nullptr; })) << "no longer due today";
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toastButton_Undo")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    EXPECT_TRUE(waitUntil([&] { return !skippedToday(window, "read"); }));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("read")) != nullptr; })) << "Undo brings it back";
+
+    QAccessibleInterface *skip = skipAction(QStringLiteral("walk"));
+    ASSERT_TRUE(skip && skip->actionInterface());
+    EXPECT_EQ(skip->text(QAccessible::Name), QStringLiteral("Skip"));
+    skip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return skippedToday(window, "walk"); }));
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Skipped Walk"); }));
+
+    // A limit is no daily toggle: neither its swipe nor its long press skips it.
+    EXPECT_FALSE(skipAction(QStringLiteral("sugar")));
+    longPress(inRow(QStringLiteral("sugar"), QStringLiteral("habitBody")));
+    QTest::qWait(200);
+    EXPECT_FALSE(skippedToday(window, "sugar"));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
 }
 
 } // namespace

@@ -8,11 +8,17 @@ import Quellory.Ui.Theme
 Item {
     id: root
 
-    required property var group
+    required property TodayHabitsGroupModel group
     required property WindowTheme theme
 
     objectName: "todayHabits"
     visible: root.group.shown
+
+    Binding {
+        target: root.group
+        property: "reducedMotion"
+        value: root.theme.reducedMotion
+    }
     implicitHeight: visible ? column.height : 0
 
     Column {
@@ -71,8 +77,8 @@ Item {
 
                 width: column.width
                 theme: root.theme
+                group: root.group
                 habitId: key
-                onCheckRequested: id => root.group.checkIn(id)
             }
         }
     }
