@@ -251,9 +251,11 @@ HabitRowHooks TodayHabitsGroup::hooksFor(const QString &habitId)
 
 void TodayHabitsGroup::setRowState(const QString &habitId, RowState state)
 {
+    const auto habit = dueHabit(habitId);
+    if (!habit || m_rows.rowOf(habitId) < 0)
+        return;
     m_rowStates.insert(habitId, state);
-    if (const auto habit = dueHabit(habitId); habit && m_rows.rowOf(habitId) >= 0)
-        m_rows.updateItem(itemOf(*habit));
+    m_rows.updateItem(itemOf(*habit));
 }
 
 KeyedItem TodayHabitsGroup::itemOf(const Habit &habit) const

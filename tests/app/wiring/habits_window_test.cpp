@@ -283,6 +283,7 @@ TEST_F(TodayHabitsWindowTest, ADailyToggleSkipsByLongPressOrSwipeWithUndo)
 
     // A limit is no daily toggle: neither its swipe nor its long press skips it.
     EXPECT_FALSE(skipAction(QStringLiteral("sugar")));
+    EXPECT_TRUE(inRow(QStringLiteral("sugar"), QStringLiteral("habitRing"))->isEnabled()) << "its ring still checks in";
     longPress(inRow(QStringLiteral("sugar"), QStringLiteral("habitBody")));
     QTest::qWait(200);
     EXPECT_FALSE(skippedToday(window, "sugar"));

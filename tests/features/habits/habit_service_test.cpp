@@ -218,18 +218,18 @@ TEST_F(HabitServiceTest, ACompletingRowTapFoldsTheRowAwayUnlessTheServiceStillEx
         {"completes and leaves", {}, std::nullopt, false, false, true, {true}, true, false},
         {"the service still expects it", {}, 2.0, false, false, true, {true, false}, false, true},
         {"reduced motion checks in plainly", {}, std::nullopt, true, false, false, {}, false, false},
-        {"a step short of the target", {{"period_target", 2.0}}, std::nullopt, false, false, false, {}, false,
+        {"a step short of the target", {{"period_target", 2.0}, {"allow_multiple_per_day", true}}, std::nullopt,
+         false, false, false, {}, false,
          true},
         {"the row went away meanwhile", {}, std::nullopt, false, true, true, {true}, true, false},
     };
+    const auto idOf = [&](const Case &c) { return QStringLiteral("h%1").arg(&c - cases + 1); };
+    for (const auto &c : cases)
+        seedHabit(idOf(c), c.fields);
     loadList();
-    int index = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString id = QStringLiteral("h%1").arg(++index);
-        seedHabit(id, c.fields);
-        container().invalidate(habitsProvider);
-        ASSERT_TRUE(settle([&] { return listed(id).has_value(); }));
+        const QString id = idOf(c);
         if (c.serviceTarget)
             m_service.entities().update(QStringLiteral("habits"), m_userId, id,
                                         {{"period_target", *c.serviceTarget}});

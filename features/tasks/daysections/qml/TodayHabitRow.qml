@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Tasks.DaySections
 import Quellory.Habits
 import Quellory.Habits.Screen
 import Quellory.Tasks.Row

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Tasks.DaySections
 import Quellory.Ui.Theme
 
 // The Habits group: a collapsible header with the number due, then one row per due habit keyed by its
