@@ -64,8 +64,8 @@ QCoro::Task<bool> deleteHabitAction(ProviderContainer *container, Habit habit);
 // "Couldn't save the new order" with Retry on a refusal.
 QCoro::Task<> reorderHabitsAction(ProviderContainer *container, QStringList ids);
 // The check-in of a due-today row. One that completes the day (without reduced motion) keeps the row
-// busy and listed, plays its burst and folds it away 320 ms later; once it has folded and the service has answered the
-// row leaves, or unfolds and takes taps again when the habit is still expected today. Any other
+// busy and listed, plays its burst and folds it away 320 ms later. Once folded and answered, the row
+// leaves the list, or unfolds and takes taps again when the habit is still expected today. Any other
 // check-in is a plain checkInAction.
 QCoro::Task<> habitRowRingTap(ProviderContainer *container, Habit habit, HabitRowHooks row);
 // Today goes to resetTodayAction; another day is cleared in its history.

@@ -100,8 +100,8 @@ QVariantMap plainHabitRowValues(const Habit &habit)
             {QStringLiteral("hasToday"), false}};
 }
 
-const Provider<TodayHabitRowBinding> todayHabitRowBindingProvider(
-    QStringLiteral("todayHabitRowBindingProvider"), [](Ref &) {
+const Provider<TodayHabitRowBinding>
+    todayHabitRowBindingProvider(QStringLiteral("todayHabitRowBindingProvider"), [](Ref &) {
         TodayHabitRowBinding binding;
         binding.values = plainHabitRowValues;
         return binding;

@@ -170,25 +170,33 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
 void seedHabit(StandInWindow &window, const char *id, const char *title, int sortOrder,
                const nlohmann::ordered_json &fields = nlohmann::ordered_json::object())
 {
-    nlohmann::ordered_json row = {
-        {"id", id},           {"user_id", window.adaId.toStdString()},
-        {"title", title},     {"description", nullptr},
-        {"habit_kind", "boolean"}, {"schedule_type", "daily"},
-        {"schedule_interval", nullptr}, {"scheduled_weekdays", nullptr},
-        {"period", "day"},    {"period_target", 1.0},
-        {"goal_direction", "at_least"}, {"allow_multiple_per_day", false},
-        {"unit", nullptr},    {"week_start", "monday"},
-        {"color", nullptr},   {"icon", nullptr},
-        {"sort_order", sortOrder}, {"archived_at", nullptr},
-        {"reminders", nlohmann::ordered_json::array()}};
+    nlohmann::ordered_json row = {{"id", id},
+                                  {"user_id", window.adaId.toStdString()},
+                                  {"title", title},
+                                  {"description", nullptr},
+                                  {"habit_kind", "boolean"},
+                                  {"schedule_type", "daily"},
+                                  {"schedule_interval", nullptr},
+                                  {"scheduled_weekdays", nullptr},
+                                  {"period", "day"},
+                                  {"period_target", 1.0},
+                                  {"goal_direction", "at_least"},
+                                  {"allow_multiple_per_day", false},
+                                  {"unit", nullptr},
+                                  {"week_start", "monday"},
+                                  {"color", nullptr},
+                                  {"icon", nullptr},
+                                  {"sort_order", sortOrder},
+                                  {"archived_at", nullptr},
+                                  {"reminders", nlohmann::ordered_json::array()}};
     row.update(fields);
     window.service.entities().create(QStringLiteral("habits"), window.adaId, row);
 }
 
 bool skippedToday(StandInWindow &window, const char *id)
 {
-    const auto row = window.service.entities().current(QStringLiteral("habits"), window.adaId,
-                                                       QString::fromLatin1(id));
+    const auto row =
+        window.service.entities().current(QStringLiteral("habits"), window.adaId, QString::fromLatin1(id));
     return row && row->value("today_skipped", false);
 }
 
@@ -199,10 +207,15 @@ protected:
         seedHabit(window, "stretch", "Stretch", 0);
         seedHabit(window, "read", "Read", 1);
         seedHabit(window, "walk", "Walk", 2);
-        seedHabit(window, "sugar", "Sweets", 3, {{"goal_direction", "at_most"}, {"period_target", 2.0}});
+        // Several a week, more than once a day: no daily toggle.
+        seedHabit(window, "water", "Water", 3,
+                  {{"schedule_type", "times_per_period"},
+                   {"period", "week"},
+                   {"period_target", 3.0},
+                   {"allow_multiple_per_day", true}});
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
-        ASSERT_TRUE(waitUntil([&] { return row("sugar") != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return row("water") != nullptr; }));
     }
 
     QQuickItem *row(const QString &id) { return window.shownItem(QStringLiteral("habitRow_") + id); }
@@ -216,7 +229,8 @@ protected:
     QAccessibleInterface *skipAction(const QString &id)
     {
         QQuickItem *swipe = inRow(id, QStringLiteral("habitSwipe"));
-        QQuickItem *action = swipe ? StandInWindow::shownItem(swipe, QStringLiteral("swipeActionTrailing")) : nullptr;
+        QQuickItem *action =
+            swipe ? StandInWindow::shownItem(swipe, QStringLiteral("swipeActionTrailing")) : nullptr;
         return action ? QAccessible::queryAccessibleInterface(action) : nullptr;
     }
 
@@ -256,7 +270,8 @@ TEST_F(TodayHabitsWindowTest, TheRingChecksInAndTheRowFoldsAway)
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
         return now && now->value("today_value", 0.0) == 1.0;
     }));
-    EXPECT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("habitsCount")) == QStringLiteral("3"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(window, QStringLiteral("habitsCount")) == QStringLiteral("3"); }));
 
     // The body opens the habit's page.
     window.click(inRow(QStringLiteral("read"), QStringLiteral("habitBody")));
@@ -281,12 +296,14 @@ TEST_F(TodayHabitsWindowTest, ADailyToggleSkipsByLongPressOrSwipeWithUndo)
     EXPECT_TRUE(waitUntil([&] { return skippedToday(window, "walk"); }));
     EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Skipped Walk"); }));
 
-    // A limit is no daily toggle: neither its swipe nor its long press skips it.
-    EXPECT_FALSE(skipAction(QStringLiteral("sugar")));
-    EXPECT_TRUE(inRow(QStringLiteral("sugar"), QStringLiteral("habitRing"))->isEnabled()) << "its ring still checks in";
-    longPress(inRow(QStringLiteral("sugar"), QStringLiteral("habitBody")));
+    // Several check-ins a week is no daily toggle: neither a swipe nor a long press skips it.
+    EXPECT_FALSE(skipAction(QStringLiteral("water")));
+    QQuickItem *waterRing = inRow(QStringLiteral("water"), QStringLiteral("habitRing"));
+    ASSERT_TRUE(waterRing);
+    EXPECT_TRUE(waterRing->isEnabled()) << "its ring still checks in";
+    longPress(inRow(QStringLiteral("water"), QStringLiteral("habitBody")));
     QTest::qWait(200);
-    EXPECT_FALSE(skippedToday(window, "sugar"));
+    EXPECT_FALSE(skippedToday(window, "water"));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
 }
 

@@ -62,7 +62,9 @@ struct BindingProbe {
             lastRow = std::move(row);
         };
         binding.ringLongPress = [this](const Habit &habit) { calls << QStringLiteral("reset ") + habit.id; };
-        binding.ringMenu = [this](const Habit &habit, QPointF) { calls << QStringLiteral("menu ") + habit.id; };
+        binding.ringMenu = [this](const Habit &habit, QPointF) {
+            calls << QStringLiteral("menu ") + habit.id;
+        };
         binding.skip = [this](const Habit &habit) { calls << QStringLiteral("skip ") + habit.id; };
         binding.open = [this](const QString &id) { calls << QStringLiteral("open ") + id; };
         return binding;
@@ -160,10 +162,9 @@ TEST(TodayHabitsGroupTest, ARowIsBusyAndFoldedAsItsSequenceSaysAndIgnoresItsRing
 TEST(TodayHabitsGroupTest, OnlyADailyToggleSkips)
 {
     BindingProbe probe;
-    DaySectionsFixture fixture(
-        {habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(
-             listOf({fixtureHabit("read", "Read", 1, true), limitHabit("sugar")}))),
-         todayHabitRowBindingProvider.overrideWithValue(probe.binding())});
+    DaySectionsFixture fixture({habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(
+                                    listOf({fixtureHabit("read", "Read", 1, true), limitHabit("sugar")}))),
+                                todayHabitRowBindingProvider.overrideWithValue(probe.binding())});
     TodayHabitsGroup group(fixture.container);
     EXPECT_TRUE(group.actionable());
     EXPECT_TRUE(roleOf(group, "read", TodayHabitsGroup::DailyToggleRole).toBool());
