@@ -233,6 +233,8 @@ TEST_F(HabitServiceTest, ACompletingRowTapFoldsTheRowAwayUnlessTheServiceStillEx
     for (const auto &c : cases)
         seedHabit(idOf(c), c.fields);
     loadList();
+    // Watched as Today's group watches it, so the kept set lives on between reads.
+    const auto dueWatch = container().listen(habitsDueTodayProvider, [](const auto &, const auto &) {});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString id = idOf(c);
