@@ -9,6 +9,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/ui/overlay_stack.h"
+#include "tools/stand-in-service/habit_routes.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QAccessible>
@@ -170,25 +171,8 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
 void seedHabit(StandInWindow &window, const char *id, const char *title, int sortOrder,
                const nlohmann::ordered_json &fields = nlohmann::ordered_json::object())
 {
-    nlohmann::ordered_json row = {{"id", id},
-                                  {"user_id", window.adaId.toStdString()},
-                                  {"title", title},
-                                  {"description", nullptr},
-                                  {"habit_kind", "boolean"},
-                                  {"schedule_type", "daily"},
-                                  {"schedule_interval", nullptr},
-                                  {"scheduled_weekdays", nullptr},
-                                  {"period", "day"},
-                                  {"period_target", 1.0},
-                                  {"goal_direction", "at_least"},
-                                  {"allow_multiple_per_day", false},
-                                  {"unit", nullptr},
-                                  {"week_start", "monday"},
-                                  {"color", nullptr},
-                                  {"icon", nullptr},
-                                  {"sort_order", sortOrder},
-                                  {"archived_at", nullptr},
-                                  {"reminders", nlohmann::ordered_json::array()}};
+    nlohmann::ordered_json row = newHabitRow(window.adaId, title, sortOrder);
+    row["id"] = id;
     row.update(fields);
     window.service.entities().create(QStringLiteral("habits"), window.adaId, row);
 }
