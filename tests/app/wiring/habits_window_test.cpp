@@ -249,6 +249,8 @@ TEST_F(TodayHabitsWindowTest, TheRingChecksInAndTheRowFoldsAway)
     window.click(inRow(QStringLiteral("stretch"), QStringLiteral("habitRing")));
     EXPECT_TRUE(waitUntil([&] { return stretch->property("busy").toBool(); })) << "busy while it completes";
     EXPECT_TRUE(waitUntil([&] { return stretch->property("folded").toBool(); }));
+    QTest::qWait(120);
+    window.context->window()->grabWindow().save(kShots + QStringLiteral("/today_habit_folding.png"));
     EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("stretch")) == nullptr; })) << "it leaves Today";
     EXPECT_TRUE(waitUntil([&] {
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
