@@ -72,6 +72,7 @@ QObject *WindowContext::createHabitsModel(QObject *page)
 {
     return new HabitsScreenModel(*m_providers, habitScreenSeams(), page);
 }
+
 QObject *WindowContext::createHabitDetailModel(QObject *page, const QString &location)
 {
     const QPointer<WindowContext> self(this);
