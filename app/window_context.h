@@ -32,6 +32,7 @@ class AppShortcutLayer;
 enum class DayScreenKind;
 struct AppLinkWindow;
 struct NoteListScreenSeams;
+struct HabitScreenSeams;
 class DeepLinkHub;
 struct AppLink;
 class ErrorReporter;
@@ -194,8 +195,10 @@ public:
     std::vector<Override> noteExportOverrides();
     // The version history of a task, in a menu of its versions.
     std::vector<Override> versionHistoryOverrides();
-    // The habit check-in the Today screen's habits group runs (window_context_habits.cpp).
+    // What the Today screen's habit rows run (window_context_habits.cpp).
     std::vector<Override> habitOverrides();
+    // The habit screens' router, editor and menus on this window.
+    HabitScreenSeams habitScreenSeams();
     // The gamification repository over the service (window_context_statistics.cpp).
     std::vector<Override> statisticsOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);

@@ -50,29 +50,27 @@ HabitScreenSeams screenSeams(QPointer<Surfaces> surfaces, ProviderContainer *con
 
 std::vector<Override> WindowContext::habitOverrides()
 {
-    return {habitCheckInProvider.overrideWith([](Ref &ref) {
-        ProviderContainer *container = &ref.container();
-        return HabitCheckIn([container](const QString &habitId) {
-            for (const auto &habit : container->read(activeHabitsProvider)) {
-                if (habit->id == habitId)
-                    detach(habitRowRingTap(container, *habit), QStringLiteral("habitRowRingTap"));
-            }
-        });
+    const QPointer<WindowContext> self(this);
+    return {todayHabitRowBindingProvider.overrideWith([self](Ref &ref) {
+        return todayHabitRowBinding(&ref.container(), self ? self->habitScreenSeams() : HabitScreenSeams());
     })};
 }
 
-QObject *WindowContext::createHabitsModel(QObject *page)
+HabitScreenSeams WindowContext::habitScreenSeams()
 {
     const QPointer<WindowContext> self(this);
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    ProviderContainer *container = m_providers.get();
-    HabitScreenSeams seams = screenSeams(surfaces, container);
+    HabitScreenSeams seams = screenSeams(qobject_cast<Surfaces *>(m_surfaces.get()), m_providers.get());
     seams.push = [self](const QString &route) {
         if (self)
             if (Router *current = self->router())
                 current->push(route);
     };
-    return new HabitsScreenModel(*container, std::move(seams), page);
+    return seams;
+}
+
+QObject *WindowContext::createHabitsModel(QObject *page)
+{
+    return new HabitsScreenModel(*m_providers, habitScreenSeams(), page);
 }
 
 QObject *WindowContext::createHabitDetailModel(QObject *page, const QString &location)

@@ -230,17 +230,11 @@ ServiceResponse HabitRoutes::list(const ServiceRequest &request) const
     return ServiceResponse::json(Json{{"habits", std::move(habits)}});
 }
 
-ServiceResponse HabitRoutes::create(const ServiceRequest &request) const
+nlohmann::ordered_json newHabitRow(const QString &userId, const nlohmann::ordered_json &title,
+                                   qint64 sortOrder)
 {
-    const QString userId = m_accounts.requireUser(request);
-    const Json body = request.json();
-    if (!body.is_object() || textOf(body, "title").trimmed().isEmpty())
-        throw ServiceError(400, QStringLiteral("title is required"));
-    qint64 last = -1;
-    for (const Json &habit : m_entities.all(kHabits, userId))
-        last = std::max(last, qint64(numberOf(habit, "sort_order", 0)));
-    Json fields{{"user_id", userId.toStdString()},
-                {"title", body.at("title")},
+    return Json{{"user_id", userId.toStdString()},
+                {"title", title},
                 {"description", nullptr},
                 {"habit_kind", "boolean"},
                 {"schedule_type", "daily"},
@@ -254,9 +248,21 @@ ServiceResponse HabitRoutes::create(const ServiceRequest &request) const
                 {"week_start", "monday"},
                 {"color", nullptr},
                 {"icon", nullptr},
-                {"sort_order", last + 1},
+                {"sort_order", sortOrder},
                 {"archived_at", nullptr},
                 {"reminders", Json::array()}};
+}
+
+ServiceResponse HabitRoutes::create(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object() || textOf(body, "title").trimmed().isEmpty())
+        throw ServiceError(400, QStringLiteral("title is required"));
+    qint64 last = -1;
+    for (const Json &habit : m_entities.all(kHabits, userId))
+        last = std::max(last, qint64(numberOf(habit, "sort_order", 0)));
+    Json fields = newHabitRow(userId, body.at("title"), last + 1);
     for (const auto &[key, value] : body.items()) {
         if (key != "id" && fields.contains(key) && !(value.is_null() && !fields.at(key).is_null()))
             fields[key] = value;

@@ -27,6 +27,10 @@ class EntityStore;
 //   GET    /habits/:id/checkins?from=&to=   → {"days": [{"day", "total", "complete"}]} for days with records
 //   GET    /habits/:id/checkins/records?from=&to= → {"checkins": [...]}, newest first
 //   POST   /habits/reorder {"habit_ids": [...]} → 204; the named habits take sort orders 0, 1, 2, ...
+// The row a created habit starts from: a daily yes/no habit, once a day, not archived.
+nlohmann::ordered_json newHabitRow(const QString &userId, const nlohmann::ordered_json &title,
+                                   qint64 sortOrder);
+
 class HabitRoutes final : public EndpointFamily {
 public:
     HabitRoutes(EntityStore &entities, AccountStore &accounts, std::function<QDate()> today);

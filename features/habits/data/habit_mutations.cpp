@@ -590,18 +590,35 @@ QCoro::Task<> clearDayAction(ProviderContainer *container, Habit habit, QDate da
                             std::move(retry));
 }
 
-QCoro::Task<> habitRowRingTap(ProviderContainer *container, Habit habit)
+QCoro::Task<> habitRowRingTap(ProviderContainer *container, Habit habit, HabitRowHooks row)
 {
-    if (!habitWouldCompleteToday(habit)) {
+    if (!habitWouldCompleteToday(habit) || row.reducedMotion) {
         co_await checkInAction(container, std::move(habit));
         co_return;
     }
     const ProviderAliveToken alive = aliveOf(container);
     const QString id = habit.id;
+    row.setBusy(true);
     setKeptVisible(container, id, true);
-    co_await checkInAction(container, std::move(habit));
-    if (alive.isAlive())
-        setKeptVisible(container, id, false);
+    QCoro::Task<> checkIn = checkInAction(container, std::move(habit));
+    row.playBurst();
+    co_await container->scheduler().sleep(kHabitRowFoldDelay);
+    if (alive.isAlive() && row.isShown()) {
+        row.runExit(true);
+        co_await container->scheduler().sleep(kHabitRowFoldDuration);
+    }
+    co_await std::move(checkIn);
+    if (!alive.isAlive())
+        co_return;
+    // Also when the row is gone: a habit kept listed for a row nobody sees would stay due all day.
+    setKeptVisible(container, id, false);
+    if (!row.isShown())
+        co_return;
+    const std::optional<Habit> now = container->read(habitDetailProvider(id));
+    if (now && now->isExpectedToday.value_or(false)) {
+        row.runExit(false);
+        row.setBusy(false);
+    }
 }
 
 } // namespace quellory

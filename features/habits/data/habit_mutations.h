@@ -6,6 +6,7 @@
 // when the request fails for good, raising the failure. The actions below add the toasts.
 
 #include "core/model/habits_goals_calendar.h"
+#include "features/tasks/daysections/today_habit_row.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -62,9 +63,11 @@ QCoro::Task<> restoreHabitAction(ProviderContainer *container, Habit habit);
 QCoro::Task<bool> deleteHabitAction(ProviderContainer *container, Habit habit);
 // "Couldn't save the new order" with Retry on a refusal.
 QCoro::Task<> reorderHabitsAction(ProviderContainer *container, QStringList ids);
-// The check-in of a due-today row: a check-in that completes the day keeps the row listed until the
-// service has answered; the row then leaves unless the habit is still expected today.
-QCoro::Task<> habitRowRingTap(ProviderContainer *container, Habit habit);
+// The check-in of a due-today row. One that completes the day (without reduced motion) keeps the row
+// busy and listed, plays its burst and folds it away 320 ms later. Once folded and answered, the row
+// leaves the list, or unfolds and takes taps again when the habit is still expected today. Any other
+// check-in is a plain checkInAction.
+QCoro::Task<> habitRowRingTap(ProviderContainer *container, Habit habit, HabitRowHooks row);
 // Today goes to resetTodayAction; another day is cleared in its history.
 QCoro::Task<> clearDayAction(ProviderContainer *container, Habit habit, QDate date);
 

@@ -34,12 +34,14 @@ void playHabitCompletion(ProviderContainer &container)
         completionFeedback(container.read(hapticsProvider), *audio);
 }
 
-void tapHabitRing(ProviderContainer &container, const Habit &habit)
+void tapHabitRing(ProviderContainer &container, const Habit &habit, std::optional<HabitRowHooks> row)
 {
     if (habitTapCompletes(habit))
         playHabitCompletion(container);
     if (habitTapUndoesToday(habit))
         detach(resetTodayAction(&container, habit), QStringLiteral("resetTodayAction"));
+    else if (row)
+        detach(habitRowRingTap(&container, habit, std::move(*row)), QStringLiteral("habitRowRingTap"));
     else
         detach(checkInAction(&container, habit), QStringLiteral("checkInAction"));
 }
@@ -73,6 +75,25 @@ void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &sea
 {
     if (habitHasTodayValue(habit) && seams.showMenu)
         detach(runRingMenu(&container, seams, habit, at), QStringLiteral("HabitCheckinRing.menu"));
+}
+
+TodayHabitRowBinding todayHabitRowBinding(ProviderContainer *container, HabitScreenSeams seams)
+{
+    TodayHabitRowBinding binding;
+    binding.values = habitViewValues;
+    binding.ringTap = [container](const Habit &habit, HabitRowHooks row) {
+        tapHabitRing(*container, habit, std::move(row));
+    };
+    binding.ringLongPress = [container](const Habit &habit) { resetHabitToday(*container, habit); };
+    binding.ringMenu = [container, seams](const Habit &habit, QPointF at) {
+        openHabitRingMenu(*container, seams, habit, at);
+    };
+    binding.skip = [container](const Habit &habit) { skipTodayWithUndo(container, habit); };
+    binding.open = [push = seams.push](const QString &habitId) {
+        if (push)
+            push(QStringLiteral("/habits/") + habitId);
+    };
+    return binding;
 }
 
 HabitsScreenModel::HabitsScreenModel(ProviderContainer &container, HabitScreenSeams seams, QObject *parent)

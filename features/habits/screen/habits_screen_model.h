@@ -5,6 +5,7 @@
 
 #include "core/model/habits_goals_calendar.h"
 #include "core/store/collections/collection_descriptor.h"
+#include "features/tasks/daysections/today_habit_row.h"
 #include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -96,10 +97,16 @@ private:
 
 // The completion sound with its haptic pulse (a tap that completes the day).
 void playHabitCompletion(ProviderContainer &container);
-// The ring's tap, long press and right-click menu as the habit screens run them.
-void tapHabitRing(ProviderContainer &container, const Habit &habit);
+// The ring's tap, long press and right-click menu as the habit screens run them. A tap that checks
+// in on a Today row runs that row's completion sequence.
+void tapHabitRing(ProviderContainer &container, const Habit &habit,
+                  std::optional<HabitRowHooks> row = std::nullopt);
 void resetHabitToday(ProviderContainer &container, const Habit &habit);
 void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &seams, const Habit &habit,
                        QPointF at);
+
+// The Today rows' part of the habit screens: their values, ring, skip with Undo, and their page
+// through `push`.
+TodayHabitRowBinding todayHabitRowBinding(ProviderContainer *container, HabitScreenSeams seams);
 
 } // namespace quellory

@@ -1,10 +1,13 @@
 #include "features/tasks/daysections/habits_today.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "features/habits/data/habit_rules.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -25,10 +28,10 @@ const Provider<RefreshMark> habitRefreshMarkProvider(
     [](Ref &) { return std::make_shared<std::optional<TimePoint>>(); }, KeepAlive::yes);
 
 const QHash<int, QByteArray> kHabitRoles = {
-    {TodayHabitsGroup::TitleRole, "title"},
-    {TodayHabitsGroup::IconTextRole, "iconText"},
-    {TodayHabitsGroup::IconFontRole, "iconFont"},
-    {TodayHabitsGroup::CheckedRole, "checked"},
+    {TodayHabitsGroup::ValuesRole, "values"},
+    {TodayHabitsGroup::BusyRole, "busy"},
+    {TodayHabitsGroup::FoldedRole, "folded"},
+    {TodayHabitsGroup::DailyToggleRole, "dailyToggle"},
 };
 
 } // namespace
@@ -75,8 +78,34 @@ const Provider<HabitListRefresher>
                                   [container] { return refreshHabitList(container); }};
     });
 
-const Provider<HabitCheckIn> habitCheckInProvider(QStringLiteral("habitCheckInProvider"),
-                                                  [](Ref &) { return HabitCheckIn([](const QString &) {}); });
+QVariantMap plainHabitRowValues(const Habit &habit)
+{
+    const auto glyph = iconGlyphForValue(habit.icon);
+    return {{QStringLiteral("title"), habit.title},
+            {QStringLiteral("iconText"), glyph ? glyph->text() : QString()},
+            {QStringLiteral("iconFont"), glyph ? glyph->fontFamily : QString()},
+            {QStringLiteral("summary"), QString()},
+            {QStringLiteral("streak"), 0},
+            {QStringLiteral("streakLabel"), QString()},
+            {QStringLiteral("progress"), QString()},
+            {QStringLiteral("progressSpoken"), QString()},
+            {QStringLiteral("pillShown"), false},
+            {QStringLiteral("pillTone"), QStringLiteral("plain")},
+            {QStringLiteral("fraction"), 0.0},
+            {QStringLiteral("ringColor"), QString()},
+            {QStringLiteral("ringComplete"), false},
+            {QStringLiteral("countText"), QString()},
+            {QStringLiteral("countActive"), false},
+            {QStringLiteral("ringLabel"), habit.title},
+            {QStringLiteral("hasToday"), false}};
+}
+
+const Provider<TodayHabitRowBinding>
+    todayHabitRowBindingProvider(QStringLiteral("todayHabitRowBindingProvider"), [](Ref &) {
+        TodayHabitRowBinding binding;
+        binding.values = plainHabitRowValues;
+        return binding;
+    });
 
 TodayHabitsRefresh::TodayHabitsRefresh(ProviderContainer &container) : m_container(container)
 {
@@ -115,7 +144,8 @@ void TodayHabitsRefresh::start()
 }
 
 TodayHabitsGroup::TodayHabitsGroup(ProviderContainer &container, CollapseStore store, QObject *parent)
-    : QObject(parent), m_container(container), m_store(std::move(store)), m_rows(kHabitRoles)
+    : QObject(parent), m_container(container), m_store(std::move(store)),
+      m_binding(container.read(todayHabitRowBindingProvider)), m_rows(kHabitRoles)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsAvailableProvider, changedAny)));
@@ -133,6 +163,14 @@ bool TodayHabitsGroup::collapsed() const
     return m_store.isCollapsed ? m_store.isCollapsed(collapseKey()) : m_ownCollapsed;
 }
 
+void TodayHabitsGroup::setReducedMotion(bool reduced)
+{
+    if (m_reducedMotion == reduced)
+        return;
+    m_reducedMotion = reduced;
+    emit changed();
+}
+
 void TodayHabitsGroup::toggle()
 {
     if (m_store.toggle)
@@ -147,28 +185,107 @@ void TodayHabitsGroup::refreshCollapsed()
     rebuild();
 }
 
-void TodayHabitsGroup::checkIn(const QString &habitId)
+void TodayHabitsGroup::tapRing(const QString &habitId)
 {
-    m_container.read(habitCheckInProvider)(habitId);
+    const auto habit = dueHabit(habitId);
+    if (habit && m_binding.ringTap && !isBusy(habitId))
+        m_binding.ringTap(*habit, hooksFor(habitId));
+}
+
+void TodayHabitsGroup::resetRing(const QString &habitId)
+{
+    const auto habit = dueHabit(habitId);
+    if (habit && m_binding.ringLongPress && !isBusy(habitId))
+        m_binding.ringLongPress(*habit);
+}
+
+void TodayHabitsGroup::openRingMenu(const QString &habitId, double x, double y)
+{
+    const auto habit = dueHabit(habitId);
+    if (habit && m_binding.ringMenu && !isBusy(habitId))
+        m_binding.ringMenu(*habit, QPointF(x, y));
+}
+
+void TodayHabitsGroup::skip(const QString &habitId)
+{
+    const auto habit = dueHabit(habitId);
+    if (habit && m_binding.skip && habitIsDailyToggle(*habit))
+        m_binding.skip(*habit);
+}
+
+void TodayHabitsGroup::open(const QString &habitId)
+{
+    if (m_binding.open && m_rows.rowOf(habitId) >= 0)
+        m_binding.open(habitId);
+}
+
+std::optional<Habit> TodayHabitsGroup::dueHabit(const QString &habitId) const
+{
+    for (const auto &habit : m_due) {
+        if (habit->id == habitId)
+            return *habit;
+    }
+    return std::nullopt;
+}
+
+HabitRowHooks TodayHabitsGroup::hooksFor(const QString &habitId)
+{
+    const QPointer<TodayHabitsGroup> self(this);
+    HabitRowHooks hooks;
+    hooks.isShown = [self, habitId] { return self && self->m_rows.rowOf(habitId) >= 0; };
+    hooks.setBusy = [self, habitId](bool busy) {
+        if (self)
+            self->setRowState(habitId, {busy, self->isFolded(habitId)});
+    };
+    hooks.playBurst = [self, habitId] {
+        if (self)
+            emit self->burst(habitId);
+    };
+    hooks.runExit = [self, habitId](bool forward) {
+        if (self)
+            self->setRowState(habitId, {self->isBusy(habitId), forward});
+    };
+    hooks.reducedMotion = m_reducedMotion;
+    return hooks;
+}
+
+void TodayHabitsGroup::setRowState(const QString &habitId, RowState state)
+{
+    const auto habit = dueHabit(habitId);
+    if (!habit || m_rows.rowOf(habitId) < 0)
+        return;
+    m_rowStates.insert(habitId, state);
+    m_rows.updateItem(itemOf(*habit));
+}
+
+KeyedItem TodayHabitsGroup::itemOf(const Habit &habit) const
+{
+    const RowState state = m_rowStates.value(habit.id);
+    return {habit.id,
+            {{ValuesRole, m_binding.values(habit)},
+             {BusyRole, state.busy},
+             {FoldedRole, state.folded},
+             {DailyToggleRole, habitIsDailyToggle(habit)}}};
 }
 
 void TodayHabitsGroup::rebuild()
 {
-    const auto due = m_container.read(habitsDueTodayProvider);
-    m_shown = m_container.read(habitsAvailableProvider) && !due.empty();
-    m_count = m_shown ? int(due.size()) : 0;
+    m_due = m_container.read(habitsDueTodayProvider);
+    m_shown = m_container.read(habitsAvailableProvider) && !m_due.empty();
+    m_count = m_shown ? int(m_due.size()) : 0;
     std::vector<KeyedItem> items;
     if (m_shown && !collapsed()) {
-        for (const auto &habit : due) {
+        for (const auto &habit : m_due) {
             if (std::ranges::any_of(items, [&](const KeyedItem &item) { return item.key == habit->id; }))
                 continue;
-            const auto glyph = iconGlyphForValue(habit->icon);
-            items.push_back({habit->id,
-                             {{TitleRole, habit->title},
-                              {IconTextRole, glyph ? glyph->text() : QString()},
-                              {IconFontRole, glyph ? glyph->fontFamily : QString()},
-                              {CheckedRole, habit->periodComplete.value_or(false)}}});
+            items.push_back(itemOf(*habit));
         }
+    }
+    // A row that left the list starts afresh when it comes back.
+    for (auto it = m_rowStates.begin(); it != m_rowStates.end();) {
+        const bool listed =
+            std::ranges::any_of(items, [&](const KeyedItem &item) { return item.key == it.key(); });
+        it = listed ? std::next(it) : m_rowStates.erase(it);
     }
     m_rows.setItems(std::move(items));
     emit changed();

@@ -21,7 +21,7 @@ extern const StateProvider<bool> dailyNoteReminderOfferVisibleProvider;
 class TodaySectionsModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject *events READ eventsObject CONSTANT)
-    Q_PROPERTY(QObject *habits READ habitsObject CONSTANT)
+    Q_PROPERTY(quellory::TodayHabitsGroup *habits READ habits CONSTANT)
     Q_PROPERTY(bool memoryShown READ memoryShown NOTIFY changed)
     Q_PROPERTY(QString memoryHeadline READ memoryHeadline NOTIFY changed)
     Q_PROPERTY(QString memoryBody READ memoryBody NOTIFY changed)
@@ -40,7 +40,6 @@ public:
     DayEventsSection *events() { return &m_events; }
     TodayHabitsGroup *habits() { return &m_habits; }
     QObject *eventsObject() { return &m_events; }
-    QObject *habitsObject() { return &m_habits; }
 
     bool memoryShown() const { return m_memory.has_value(); }
     QString memoryHeadline() const { return m_memory ? m_memory->headline : QString(); }

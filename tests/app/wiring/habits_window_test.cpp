@@ -1,15 +1,18 @@
 // The habits of the main window over the stand-in service: the sidebar opens the habits page, the
 // editor makes a habit, its ring checks it in for today, its page shows the streak and the week
 // strip and edits it, and an archived habit is found on the archived habits page, from where it
-// comes back.
+// comes back. On Today, the Habits group checks a habit in and folds its row away, and a daily
+// toggle skips today by a long press or the "Skip" swipe, with Undo.
 
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/ui/overlay_stack.h"
+#include "tools/stand-in-service/habit_routes.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QTest>
 
@@ -162,6 +165,132 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     }));
     window.context->router()->go(QStringLiteral("/habits"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; })) << "back on the habits page";
+}
+
+// A habit of Ada's as the service stores a created one: a daily yes/no habit unless `fields` say else.
+void seedHabit(StandInWindow &window, const char *id, const char *title, int sortOrder,
+               const nlohmann::ordered_json &fields = nlohmann::ordered_json::object())
+{
+    nlohmann::ordered_json row = newHabitRow(window.adaId, title, sortOrder);
+    row["id"] = id;
+    row.update(fields);
+    window.service.entities().create(QStringLiteral("habits"), window.adaId, row);
+}
+
+bool skippedToday(StandInWindow &window, const char *id)
+{
+    const auto row =
+        window.service.entities().current(QStringLiteral("habits"), window.adaId, QString::fromLatin1(id));
+    return row && row->value("today_skipped", false);
+}
+
+class TodayHabitsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        seedHabit(window, "stretch", "Stretch", 0);
+        seedHabit(window, "read", "Read", 1);
+        seedHabit(window, "walk", "Walk", 2);
+        // Several a week, more than once a day: no daily toggle.
+        seedHabit(window, "water", "Water", 3,
+                  {{"schedule_type", "times_per_period"},
+                   {"period", "week"},
+                   {"period_target", 3.0},
+                   {"allow_multiple_per_day", true}});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        ASSERT_TRUE(waitUntil([&] { return row("water") != nullptr; }));
+    }
+
+    QQuickItem *row(const QString &id) { return window.shownItem(QStringLiteral("habitRow_") + id); }
+    QQuickItem *inRow(const QString &id, const QString &name)
+    {
+        QQuickItem *found = row(id);
+        return found ? StandInWindow::shownItem(found, name + QLatin1Char('_') + id) : nullptr;
+    }
+
+    // The accessible "Skip" action of the row's swipe; none when the row has no swipe.
+    QAccessibleInterface *skipAction(const QString &id)
+    {
+        QQuickItem *swipe = inRow(id, QStringLiteral("habitSwipe"));
+        QQuickItem *action =
+            swipe ? StandInWindow::shownItem(swipe, QStringLiteral("swipeActionTrailing")) : nullptr;
+        return action ? QAccessible::queryAccessibleInterface(action) : nullptr;
+    }
+
+    void longPress(QQuickItem *item)
+    {
+        QQuickWindow *shown = window.context->window();
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mousePress(shown, Qt::LeftButton, {}, at);
+        QTest::qWait(1000);
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, at);
+    }
+
+    QString toastText()
+    {
+        const auto toast = window.context->providers().read(toastControllerProvider);
+        return toast ? toast->message : QString();
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(TodayHabitsWindowTest, TheRingChecksInAndTheRowFoldsAway)
+{
+    EXPECT_EQ(textOf(window, QStringLiteral("habitsCount")), QStringLiteral("4"));
+    ASSERT_TRUE(inRow(QStringLiteral("stretch"), QStringLiteral("habitSummary")));
+    EXPECT_EQ(inRow(QStringLiteral("stretch"), QStringLiteral("habitSummary"))->property("text").toString(),
+              QStringLiteral("Daily"));
+    QDir().mkpath(kShots);
+    window.photograph(kShots, QStringLiteral("today_habits"));
+
+    QQuickItem *stretch = row(QStringLiteral("stretch"));
+    window.click(inRow(QStringLiteral("stretch"), QStringLiteral("habitRing")));
+    EXPECT_TRUE(waitUntil([&] { return stretch->property("busy").toBool(); })) << "busy while it completes";
+    EXPECT_TRUE(waitUntil([&] { return stretch->property("folded").toBool(); }));
+    QTest::qWait(120);
+    window.context->window()->grabWindow().save(kShots + QStringLiteral("/today_habit_folding.png"));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("stretch")) == nullptr; })) << "it leaves Today";
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && now->value("today_value", 0.0) == 1.0;
+    }));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(window, QStringLiteral("habitsCount")) == QStringLiteral("3"); }));
+
+    // The body opens the habit's page.
+    window.click(inRow(QStringLiteral("read"), QStringLiteral("habitBody")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits/read"); }));
+}
+
+TEST_F(TodayHabitsWindowTest, ADailyToggleSkipsByLongPressOrSwipeWithUndo)
+{
+    longPress(inRow(QStringLiteral("read"), QStringLiteral("habitBody")));
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Skipped Read"); }));
+    EXPECT_TRUE(waitUntil([&] { return skippedToday(window, "read"); }));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("read")) == nullptr; })) << "no longer due today";
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toastButton_Undo")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    EXPECT_TRUE(waitUntil([&] { return !skippedToday(window, "read"); }));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("read")) != nullptr; })) << "Undo brings it back";
+
+    QAccessibleInterface *skip = skipAction(QStringLiteral("walk"));
+    ASSERT_TRUE(skip && skip->actionInterface());
+    EXPECT_EQ(skip->text(QAccessible::Name), QStringLiteral("Skip"));
+    skip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return skippedToday(window, "walk"); }));
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Skipped Walk"); }));
+
+    // Several check-ins a week is no daily toggle: neither a swipe nor a long press skips it.
+    EXPECT_FALSE(skipAction(QStringLiteral("water")));
+    QQuickItem *waterRing = inRow(QStringLiteral("water"), QStringLiteral("habitRing"));
+    ASSERT_TRUE(waterRing);
+    EXPECT_TRUE(waterRing->isEnabled()) << "its ring still checks in";
+    longPress(inRow(QStringLiteral("water"), QStringLiteral("habitBody")));
+    QTest::qWait(200);
+    EXPECT_FALSE(skippedToday(window, "water"));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
 }
 
 } // namespace

@@ -33,5 +33,23 @@ TEST(HabitRowExitTest, FadesFirstThenClosesItsSpace)
         << "a run value outside 0..1 is held at its ends";
 }
 
+TEST(HabitRowExitTest, FollowsItsTwoCurves)
+{
+    // Size on cubic (0.645, 0.045, 0.355, 1.0) over the run, opacity on cubic (0.0, 0.0, 0.58, 1.0)
+    // over its first 70 %, solved independently of the easing code.
+    struct Case {
+        double t;
+        double sizeFactor;
+        double opacity;
+    };
+    const Case cases[] = {{0, 1, 1}, {0.35, 0.808054, 0.315357}, {0.7, 0.109106, 0}, {1, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.t);
+        const HabitRowExitFrame frame = habitRowExitFrame(c.t);
+        EXPECT_NEAR(frame.sizeFactor, c.sizeFactor, 1e-4);
+        EXPECT_NEAR(frame.opacity, c.opacity, 1e-4);
+    }
+}
+
 } // namespace
 } // namespace quellory

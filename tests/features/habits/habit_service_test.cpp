@@ -185,22 +185,83 @@ TEST_F(HabitServiceTest, ListDerivesActiveArchivedAndDueHabits)
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-TEST_F(HabitServiceTest, ADueRowStaysListedUntilItsCompletingCheckInIsAnswered)
+// A Today row as the completion sequence sees it.
+struct RowProbe {
+    bool shown = true;
+    bool busy = false;
+    int bursts = 0;
+    QList<bool> exits;
+
+    HabitRowHooks hooks(bool reducedMotion)
+    {
+        return {[this] { return shown; }, [this](bool now) { busy = now; }, [this] { ++bursts; },
+                [this](bool forward) { exits << forward; }, reducedMotion};
+    }
+};
+
+TEST_F(HabitServiceTest, ACompletingRowTapFoldsTheRowAwayUnlessTheServiceStillExpectsTheHabit)
 {
-    seedHabit(QStringLiteral("h1"));
-    loadList();
-    const auto dueIds = [&] {
-        QStringList ids;
-        for (const auto &habit : container().read(habitsDueTodayProvider))
-            ids << habit->id;
-        return ids;
+    struct Case {
+        const char *name;
+        nlohmann::ordered_json fields;
+        // The service's target after the list loaded, so its answer may differ from the local copy.
+        std::optional<double> serviceTarget;
+        bool reducedMotion;
+        bool rowGoneBeforeTheAnswer;
+        // The sequence: busy and a burst at once, the fold 320 ms later.
+        bool sequence;
+        QList<bool> exits;
+        bool busyAfter;
+        bool dueAfter;
     };
-    auto tap = habitRowRingTap(&container(), *listed(QStringLiteral("h1")));
-    EXPECT_EQ(listed(QStringLiteral("h1"))->isExpectedToday, false) << "checked in at once";
-    EXPECT_EQ(dueIds(), QStringList{QStringLiteral("h1")}) << "and still listed while the service answers";
-    runToEnd(std::move(tap));
-    EXPECT_TRUE(dueIds().isEmpty());
-    EXPECT_TRUE(container().read(keptVisibleHabitIdsProvider).isEmpty());
+    const Case cases[] = {
+        {"completes and leaves", {}, std::nullopt, false, false, true, {true}, true, false},
+        {"the service still expects it", {}, 2.0, false, false, true, {true, false}, false, true},
+        {"reduced motion checks in plainly", {}, std::nullopt, true, false, false, {}, false, false},
+        {"a step short of the target",
+         {{"period_target", 2.0}, {"allow_multiple_per_day", true}},
+         std::nullopt,
+         false,
+         false,
+         false,
+         {},
+         false,
+         true},
+        {"the row went away meanwhile", {}, std::nullopt, false, true, true, {true}, true, false},
+    };
+    const auto idOf = [&](const Case &c) { return QStringLiteral("h%1").arg(&c - cases + 1); };
+    for (const auto &c : cases)
+        seedHabit(idOf(c), c.fields);
+    loadList();
+    // Watched as Today's group watches it, so the kept set lives on between reads.
+    const auto dueWatch = container().listen(habitsDueTodayProvider, [](const auto &, const auto &) {});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = idOf(c);
+        if (c.serviceTarget)
+            m_service.entities().update(QStringLiteral("habits"), m_userId, id,
+                                        {{"period_target", *c.serviceTarget}});
+        const auto due = [&] {
+            return std::ranges::any_of(container().read(habitsDueTodayProvider),
+                                       [&](const auto &habit) { return habit->id == id; });
+        };
+        RowProbe row;
+        auto tap = habitRowRingTap(&container(), *listed(id), row.hooks(c.reducedMotion));
+        EXPECT_EQ(row.busy, c.sequence);
+        EXPECT_EQ(row.bursts, c.sequence ? 1 : 0);
+        EXPECT_EQ(due(), c.sequence || c.dueAfter) << "listed while the service answers";
+        m_scheduler.advance(kHabitRowFoldDelay - std::chrono::milliseconds(1));
+        EXPECT_TRUE(row.exits.isEmpty());
+        m_scheduler.advance(std::chrono::milliseconds(1));
+        EXPECT_EQ(row.exits.size(), c.sequence ? 1 : 0);
+        row.shown = !c.rowGoneBeforeTheAnswer;
+        m_scheduler.advance(kHabitRowFoldDuration);
+        runToEnd(std::move(tap));
+        EXPECT_EQ(row.exits, c.exits);
+        EXPECT_EQ(row.busy, c.busyAfter);
+        EXPECT_EQ(due(), c.dueAfter);
+        EXPECT_FALSE(container().read(keptVisibleHabitIdsProvider).contains(id));
+    }
 }
 
 TEST_F(HabitServiceTest, ACheckInShowsAtOnceAndKeepsTheServicesAnswer)

@@ -1,70 +1,147 @@
 import QtQuick
+import Quellory.Tasks.DaySections
+import Quellory.Habits
+import Quellory.Habits.Screen
+import Quellory.Tasks.Row
 import Quellory.Ui.Theme
 
-// One habit due today: its icon, its name and a check.
-Item {
+// One habit due today: its check-in ring, then the body with the title line over the schedule line
+// and streak, and the progress pill; the body opens the habit. A daily toggle also skips today by a
+// long press on the body or the "Skip" swipe. The row folds out of the list (and back) when its
+// completion sequence says so, anchored at its top.
+HabitRowExitAnimation {
     id: root
 
     required property WindowTheme theme
+    required property TodayHabitsGroupModel group
     required property string habitId
-    required property string title
-    required property string iconText
-    required property string iconFont
-    required property bool checked
+    // The row's view values (habitViewValues).
+    required property var values
+    required property bool busy
+    required property bool folded
+    required property bool dailyToggle
 
-    signal checkRequested(string habitId)
+    readonly property bool skips: root.group.actionable && root.dailyToggle
 
     objectName: "habitRow_" + root.habitId
-    implicitHeight: 40
+    progress: root.folded ? 1 : 0
 
-    Row {
-        anchors.left: parent.left
-        anchors.leftMargin: 20
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+    Behavior on progress {
+        NumberAnimation { duration: root.theme.reducedMotion ? 0 : root.group.foldDuration }
+    }
 
-        Rectangle {
-            objectName: "habitCheck_" + root.habitId
-            width: 20
-            height: 20
-            radius: 10
-            anchors.verticalCenter: parent.verticalCenter
-            color: root.checked ? root.theme.success : "transparent"
-            border.width: root.checked ? 0 : 1.5
-            border.color: root.theme.inkTertiary
-            Accessible.role: Accessible.CheckBox
-            Accessible.name: root.title
-            Accessible.checked: root.checked
+    Connections {
+        target: root.group
 
-            Text {
-                anchors.centerIn: parent
-                visible: root.checked
-                text: "\u2713"
-                color: root.theme.onFill
-                font.pixelSize: 12
+        function onBurst(habitId) {
+            if (habitId === root.habitId)
+                burstController.fire();
+        }
+    }
+
+    CompletionBurstController {
+        id: burstController
+
+        reducedMotion: root.theme.reducedMotion
+    }
+
+    SwipeActions {
+        objectName: "habitSwipe_" + root.habitId
+        width: root.width
+        height: Math.max(52, lines.implicitHeight + 16)
+        theme: root.theme
+        enabled: root.skips
+        trailingAction: root.skips ? { icon: 0xE044, color: root.theme.inkSecondary, label: root.group.skipLabel } : null
+        onTrailingActivated: root.group.skip(root.habitId)
+
+        Item {
+            width: root.width
+            height: parent.height
+
+            CompletionBurst {
+                id: burst
+
+                x: 20
+                anchors.verticalCenter: parent.verticalCenter
+                controller: burstController
+                size: 32
+                color: root.values.ringColor.length > 0 ? root.values.ringColor : root.theme.success
+
+                HabitCheckinRing {
+                    objectName: "habitRing_" + root.habitId
+                    theme: root.theme
+                    values: root.values
+                    diameter: 32
+                    enabled: root.group.actionable && !root.busy
+                    onTapped: root.group.tapRing(root.habitId)
+                    onResetRequested: root.group.resetRing(root.habitId)
+                    onMenuRequested: (x, y) => root.group.openRingMenu(root.habitId, x, y)
+                }
             }
+
             MouseArea {
-                anchors.fill: parent
-                anchors.margins: -6
-                onClicked: root.checkRequested(root.habitId)
+                objectName: "habitBody_" + root.habitId
+                anchors.left: burst.right
+                anchors.leftMargin: 12
+                anchors.right: parent.right
+                height: parent.height
+                enabled: root.group.actionable
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.group.open(root.habitId)
+                onPressAndHold: if (root.skips) root.group.skip(root.habitId)
+
+                Column {
+                    id: lines
+
+                    anchors.left: parent.left
+                    anchors.right: pill.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    HabitTitleLine {
+                        objectName: "habitTitle_" + root.habitId
+                        width: parent.width
+                        theme: root.theme
+                        habit: root.values
+                        done: root.busy
+                    }
+                    Row {
+                        width: parent.width
+                        spacing: 8
+
+                        Text {
+                            objectName: "habitSummary_" + root.habitId
+                            visible: text.length > 0
+                            width: Math.min(implicitWidth, parent.width - (streak.visible ? streak.width + 8 : 0))
+                            text: root.values.summary
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: root.theme.inkTertiary
+                            font: root.theme.textFont("caption")
+                        }
+                        HabitStreakChip {
+                            id: streak
+
+                            theme: root.theme
+                            habit: root.values
+                            habitId: root.habitId
+                        }
+                    }
+                }
+
+                HabitProgressPill {
+                    id: pill
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: root.theme
+                    habit: root.values
+                }
             }
-        }
-        Text {
-            visible: root.iconText !== ""
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.iconText
-            textFormat: Text.PlainText
-            font.family: root.iconFont
-            font.pixelSize: 16
-            color: root.theme.inkSecondary
-        }
-        Text {
-            objectName: "habitTitle_" + root.habitId
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.title
-            textFormat: Text.PlainText
-            font: root.theme.textFont("bodyMedium")
-            color: root.theme.ink
         }
     }
 }

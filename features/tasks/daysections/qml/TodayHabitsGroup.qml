@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Tasks.DaySections
 import Quellory.Ui.Theme
 
 // The Habits group: a collapsible header with the number due, then one row per due habit keyed by its
@@ -8,11 +9,17 @@ import Quellory.Ui.Theme
 Item {
     id: root
 
-    required property var group
+    required property TodayHabitsGroupModel group
     required property WindowTheme theme
 
     objectName: "todayHabits"
     visible: root.group.shown
+
+    Binding {
+        target: root.group
+        property: "reducedMotion"
+        value: root.theme.reducedMotion
+    }
     implicitHeight: visible ? column.height : 0
 
     Column {
@@ -71,8 +78,8 @@ Item {
 
                 width: column.width
                 theme: root.theme
+                group: root.group
                 habitId: key
-                onCheckRequested: id => root.group.checkIn(id)
             }
         }
     }

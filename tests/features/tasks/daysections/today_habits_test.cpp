@@ -48,13 +48,45 @@ TEST(HabitsDueTodayTest, ActiveHabitsExpectedTodayOrKeptVisibleInSortOrder)
     }
 }
 
+// What the rows asked of the habits feature, with the hooks of the last ring tap.
+struct BindingProbe {
+    QStringList calls;
+    std::optional<HabitRowHooks> lastRow;
+
+    TodayHabitRowBinding binding()
+    {
+        TodayHabitRowBinding binding;
+        binding.values = plainHabitRowValues;
+        binding.ringTap = [this](const Habit &habit, HabitRowHooks row) {
+            calls << QStringLiteral("tap ") + habit.id;
+            lastRow = std::move(row);
+        };
+        binding.ringLongPress = [this](const Habit &habit) { calls << QStringLiteral("reset ") + habit.id; };
+        binding.ringMenu = [this](const Habit &habit, QPointF) {
+            calls << QStringLiteral("menu ") + habit.id;
+        };
+        binding.skip = [this](const Habit &habit) { calls << QStringLiteral("skip ") + habit.id; };
+        binding.open = [this](const QString &id) { calls << QStringLiteral("open ") + id; };
+        return binding;
+    }
+};
+
+QVariant roleOf(TodayHabitsGroup &group, const QString &key, int role)
+{
+    return group.rows()->data(group.rows()->index(group.rows()->rowOf(key)), role);
+}
+
+Habit limitHabit(const char *id)
+{
+    Habit habit = fixtureHabit(id, "No sugar", 3, true);
+    habit.goalDirection = QStringLiteral("at_most");
+    return habit;
+}
+
 TEST(TodayHabitsGroupTest, ShownWithTheDueCountAndCollapsesUnderItsKey)
 {
-    QStringList checkedIn;
-    DaySectionsFixture fixture(
-        {habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(
-             listOf({fixtureHabit("walk", "Walk", 2, true), fixtureHabit("read", "Read", 1, true)}))),
-         habitCheckInProvider.overrideWithValue([&checkedIn](const QString &id) { checkedIn << id; })});
+    DaySectionsFixture fixture({habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(
+        listOf({fixtureHabit("walk", "Walk", 2, true), fixtureHabit("read", "Read", 1, true)})))});
     std::map<QString, bool> collapsedKeys;
     TodayHabitsGroup::CollapseStore store{
         [&](const QString &key) { return collapsedKeys[key]; },
@@ -64,6 +96,7 @@ TEST(TodayHabitsGroupTest, ShownWithTheDueCountAndCollapsesUnderItsKey)
     EXPECT_EQ(group.title(), "Habits");
     EXPECT_EQ(group.count(), 2);
     EXPECT_EQ(keysOf(*group.rows()), QStringList({"read", "walk"}));
+    EXPECT_FALSE(group.actionable()) << "nothing bound the rows' actions";
 
     group.toggle();
     EXPECT_TRUE(collapsedKeys["today_habits_collapsed"]);
@@ -73,12 +106,74 @@ TEST(TodayHabitsGroupTest, ShownWithTheDueCountAndCollapsesUnderItsKey)
     group.toggle();
     EXPECT_EQ(group.rows()->count(), 2);
 
-    group.checkIn(QStringLiteral("walk"));
-    EXPECT_EQ(checkedIn, QStringList({"walk"}));
-
     fixture.container.notifier(habitTrackingProvider).set(false);
     EXPECT_FALSE(group.shown()) << "habit tracking off";
     EXPECT_EQ(group.rows()->count(), 0);
+}
+
+TEST(TodayHabitsGroupTest, ARowIsBusyAndFoldedAsItsSequenceSaysAndIgnoresItsRingMeanwhile)
+{
+    BindingProbe probe;
+    DaySectionsFixture fixture(
+        {habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(
+             listOf({fixtureHabit("walk", "Walk", 2, true), fixtureHabit("read", "Read", 1, true)}))),
+         todayHabitRowBindingProvider.overrideWithValue(probe.binding())});
+    TodayHabitsGroup group(fixture.container);
+    group.setReducedMotion(true);
+    QStringList bursts;
+    QObject::connect(&group, &TodayHabitsGroup::burst, [&](const QString &id) { bursts << id; });
+
+    group.tapRing(QStringLiteral("walk"));
+    ASSERT_TRUE(probe.lastRow);
+    HabitRowHooks row = *probe.lastRow;
+    EXPECT_TRUE(row.reducedMotion) << "the sequence knows the window's motion setting";
+    EXPECT_TRUE(row.isShown());
+    row.setBusy(true);
+    row.playBurst();
+    row.runExit(true);
+    EXPECT_EQ(bursts, QStringList{"walk"});
+    EXPECT_TRUE(roleOf(group, "walk", TodayHabitsGroup::BusyRole).toBool());
+    EXPECT_TRUE(roleOf(group, "walk", TodayHabitsGroup::FoldedRole).toBool());
+    EXPECT_FALSE(roleOf(group, "read", TodayHabitsGroup::BusyRole).toBool());
+
+    // While busy its ring does nothing; its body still opens the habit.
+    group.tapRing(QStringLiteral("walk"));
+    group.resetRing(QStringLiteral("walk"));
+    group.openRingMenu(QStringLiteral("walk"), 1, 1);
+    group.open(QStringLiteral("walk"));
+    group.resetRing(QStringLiteral("read"));
+    EXPECT_EQ(probe.calls, QStringList({"tap walk", "open walk", "reset read"}));
+
+    // Unfolded and free again, it takes taps.
+    row.runExit(false);
+    row.setBusy(false);
+    EXPECT_FALSE(roleOf(group, "walk", TodayHabitsGroup::FoldedRole).toBool());
+    group.tapRing(QStringLiteral("walk"));
+    EXPECT_EQ(probe.calls.last(), "tap walk");
+
+    // Collapsed, the row is no longer shown; back, it starts afresh.
+    row.setBusy(true);
+    group.toggle();
+    EXPECT_FALSE(row.isShown());
+    group.toggle();
+    EXPECT_FALSE(roleOf(group, "walk", TodayHabitsGroup::BusyRole).toBool());
+}
+
+TEST(TodayHabitsGroupTest, OnlyADailyToggleSkips)
+{
+    BindingProbe probe;
+    DaySectionsFixture fixture({habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(
+                                    listOf({fixtureHabit("read", "Read", 1, true), limitHabit("sugar")}))),
+                                todayHabitRowBindingProvider.overrideWithValue(probe.binding())});
+    TodayHabitsGroup group(fixture.container);
+    EXPECT_TRUE(group.actionable());
+    EXPECT_TRUE(roleOf(group, "read", TodayHabitsGroup::DailyToggleRole).toBool());
+    EXPECT_FALSE(roleOf(group, "sugar", TodayHabitsGroup::DailyToggleRole).toBool());
+    group.skip(QStringLiteral("read"));
+    group.skip(QStringLiteral("sugar"));
+    group.skip(QStringLiteral("missing"));
+    group.open(QStringLiteral("missing"));
+    EXPECT_EQ(probe.calls, QStringList{"skip read"});
 }
 
 TEST(TodayHabitsGroupTest, HiddenWhenNoHabitIsDue)
