@@ -18,6 +18,8 @@
 namespace quellory {
 namespace {
 
+using namespace testing;
+
 const QString kShots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
 
 class ImportWindowTest : public ::testing::Test {
@@ -27,7 +29,7 @@ protected:
         ASSERT_TRUE(vault.isValid());
         write(QStringLiteral("Weekly review.md"), "# Weekly review\n\nLook back at the week. #planning\n");
         write(QStringLiteral("trips/Rome.md"), "---\ntags: [travel]\n---\nPack light.\n");
-        write(QStringLiteral("trips/copy of Rome.md"), "---\ntags: [travel]\n---\nPack light.\n");
+        write(QStringLiteral("archive/Rome.md"), "---\ntags: [travel]\n---\nPack light.\n");
         write(QStringLiteral(".obsidian/app.md"), "settings, not a note\n");
         window.shellServices.pickFolder = [this] { return answerFolder(vault.path()); };
         ASSERT_TRUE(window.boot());
