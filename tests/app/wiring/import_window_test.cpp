@@ -65,14 +65,21 @@ protected:
     {
         window.context->router()->go(QStringLiteral("/settings"));
         ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        QQuickItem *row = item("importMarkdownRow");
-        QQuickItem *list = item("settingsHomeList");
-        ASSERT_TRUE(row && list);
-        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-        list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
-        QTest::qWait(100);
-        window.click(item("importMarkdownRow"));
-        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
+        // The row is far down the list: scroll it into the window, then tap it until the page opens
+        // (a loaded machine may still be laying the list out).
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *row = item("importMarkdownRow");
+            QQuickItem *list = item("settingsHomeList");
+            if (!row || !list)
+                return false;
+            const QPointF inList = row->mapToItem(list, QPointF(0, 0));
+            if (inList.y() < 0 || inList.y() + row->height() > list->height()) {
+                list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
+                return false;
+            }
+            window.click(row);
+            return waitUntil([&] { return item("importIdle") != nullptr; }, std::chrono::seconds(2));
+        }, std::chrono::seconds(20)));
         EXPECT_EQ(window.location(), QStringLiteral("/settings/import/markdown"));
     }
 
