@@ -67,6 +67,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
         // The row is far down the list: scroll it into the window, then tap it until the page opens
         // (a loaded machine may still be laying the list out).
+        std::optional<QPointF> lastSeen;
         ASSERT_TRUE(waitUntil([&] {
             QQuickItem *row = item("importMarkdownRow");
             QQuickItem *list = item("settingsHomeList");
@@ -77,6 +78,11 @@ protected:
                 list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
                 return false;
             }
+            // Tap only a row that has come to rest, so the tap cannot land on a neighbour.
+            const bool resting = lastSeen == inList && !list->property("moving").toBool();
+            lastSeen = inList;
+            if (!resting)
+                return false;
             window.click(row);
             return waitUntil([&] { return item("importIdle") != nullptr; }, std::chrono::seconds(2));
         }, std::chrono::seconds(20)));
