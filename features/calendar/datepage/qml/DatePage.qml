@@ -127,6 +127,7 @@ Rectangle {
                     color: root.theme.inkMuted
                 }
                 Text {
+                    objectName: "dateEmptyText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Nothing was created on this day"
                     textFormat: Text.PlainText
