@@ -299,7 +299,7 @@ void AttendeeLinkChoice::toggle(int index)
 
 void AttendeeLinkChoice::skip()
 {
-    std::ranges::fill(m_checked, false);
+    std::fill(m_checked.begin(), m_checked.end(), false);
     emit finished(false);
 }
 

@@ -211,6 +211,8 @@ void DayEventsSection::showMenu(const QString &eventId, QPointF scenePosition)
 
 QCoro::Task<> DayEventsSection::pickFromMenu(QPointer<DayEventsSection> self, QString eventId, QPointF at)
 {
+    if (!self)
+        co_return;
     std::vector<ChoiceMenuOption> options;
     for (const auto &[name, label] : self->menuEntries(eventId)) {
         ChoiceMenuOption option;
