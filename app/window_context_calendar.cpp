@@ -75,7 +75,7 @@ std::vector<Override> WindowContext::calendarOverrides()
             ports.confirmAttendeeLinks = [surfaces](std::vector<AttendeeEmailProposal> proposals) {
                 return confirmAttendeeLinks(surfaces, std::move(proposals));
             };
-            detach(createMeetingNoteFromEvent(FlowContainer(container), std::move(ports), event),
+            detach(createMeetingNoteFromEvent(LiveContainer(container), std::move(ports), event),
                    QStringLiteral("NoteFromEvent"));
         });
     }));

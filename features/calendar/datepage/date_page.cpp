@@ -120,16 +120,16 @@ QColor DatePageModel::iconColor() const
     return QColor(0xFF, 0x70, 0x43);
 }
 
-const DateEntitiesResponse *DatePageModel::answer() const
+AsyncValue<DateEntitiesResponse> DatePageModel::current() const
 {
-    return m_container.read(dateEntitiesProvider(m_dateText)).valueOrNull();
+    return m_container.read(dateEntitiesProvider(m_dateText));
 }
 
 void DatePageModel::refresh()
 {
-    const DateEntitiesResponse *response = answer();
+    const auto value = current();
+    const DateEntitiesResponse *response = value.valueOrNull();
     m_selection->setOrderedIds(response ? dateTaskIds(response->entities) : QStringList());
-    const auto value = m_container.read(dateEntitiesProvider(m_dateText));
     if (value.hasError())
         m_errorState->setError(value.error());
     emit changed();
@@ -137,9 +137,7 @@ void DatePageModel::refresh()
 
 QString DatePageModel::state() const
 {
-    const auto value = m_container.read(dateEntitiesProvider(m_dateText));
-    if (value.isLoading() && !value.hasValue())
-        return QStringLiteral("loading");
+    const auto value = current();
     if (value.hasError() && !value.isLoading())
         return QStringLiteral("failed");
     if (!value.hasValue())
@@ -150,7 +148,8 @@ QString DatePageModel::state() const
 QVariantList DatePageModel::groups() const
 {
     QVariantList groups;
-    const DateEntitiesResponse *response = answer();
+    const auto value = current();
+    const DateEntitiesResponse *response = value.valueOrNull();
     if (!response || state() != u"ready")
         return groups;
     for (const DateEntityGroup &group : groupDateEntities(response->entities)) {

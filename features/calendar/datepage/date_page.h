@@ -105,7 +105,7 @@ signals:
 
 private:
     void refresh();
-    const DateEntitiesResponse *answer() const;
+    AsyncValue<DateEntitiesResponse> current() const;
 
     ProviderContainer &m_container;
     QString m_dateText;

@@ -44,7 +44,7 @@ std::optional<Note> existingMeetingNote(ProviderContainer &container, const Goog
     return std::nullopt;
 }
 
-QCoro::Task<> areasKnown(FlowContainer live)
+QCoro::Task<> areasKnown(LiveContainer live)
 {
     ProviderContainer *container = live.get();
     if (!container || !container->read(destinationAreasProvider).isLoading())
@@ -92,7 +92,7 @@ Note localNoteOf(const CreateNoteRequest &request, const DateTime &now)
     return local;
 }
 
-QCoro::Task<std::optional<AttendeeEmailSaveFailure>> saveOne(FlowContainer live, DecodedList<PersonWithOrg> people,
+QCoro::Task<std::optional<AttendeeEmailSaveFailure>> saveOne(LiveContainer live, DecodedList<PersonWithOrg> people,
                                                              AttendeeEmailProposal proposal)
 {
     ProviderContainer *container = live.get();
@@ -106,7 +106,7 @@ QCoro::Task<std::optional<AttendeeEmailSaveFailure>> saveOne(FlowContainer live,
     co_return AttendeeEmailSaveFailure{failed->failure, std::move(proposal)};
 }
 
-QCoro::Task<> retryAttendeeEmails(FlowContainer live, std::vector<AttendeeEmailProposal> proposals)
+QCoro::Task<> retryAttendeeEmails(LiveContainer live, std::vector<AttendeeEmailProposal> proposals)
 {
     std::vector<AttendeeEmailSaveFailure> failures = co_await saveAcceptedAttendeeEmails(live, std::move(proposals));
     reportAttendeeEmailSaveFailures(live, std::move(failures));
@@ -114,19 +114,7 @@ QCoro::Task<> retryAttendeeEmails(FlowContainer live, std::vector<AttendeeEmailP
 
 } // namespace
 
-FlowContainer::FlowContainer(ProviderContainer *container)
-    : m_container(container),
-      m_alive(container && !container->isDisposed() ? container->notifier(personMutationsProvider).aliveToken()
-                                                    : ProviderAliveToken())
-{
-}
-
-ProviderContainer *FlowContainer::get() const
-{
-    return m_container && m_alive.isAlive() && !m_container->isDisposed() ? m_container : nullptr;
-}
-
-QCoro::Task<std::vector<AttendeeEmailSaveFailure>> saveAcceptedAttendeeEmails(FlowContainer live,
+QCoro::Task<std::vector<AttendeeEmailSaveFailure>> saveAcceptedAttendeeEmails(LiveContainer live,
                                                                               std::vector<AttendeeEmailProposal> accepted)
 {
     std::vector<AttendeeEmailSaveFailure> failures;
@@ -147,7 +135,7 @@ QCoro::Task<std::vector<AttendeeEmailSaveFailure>> saveAcceptedAttendeeEmails(Fl
     co_return failures;
 }
 
-void reportAttendeeEmailSaveFailures(FlowContainer live, std::vector<AttendeeEmailSaveFailure> failures)
+void reportAttendeeEmailSaveFailures(LiveContainer live, std::vector<AttendeeEmailSaveFailure> failures)
 {
     ProviderContainer *container = live.get();
     if (!container || failures.empty())
@@ -163,7 +151,7 @@ void reportAttendeeEmailSaveFailures(FlowContainer live, std::vector<AttendeeEma
                    std::move(again));
 }
 
-QCoro::Task<Note> createLinkedNote(FlowContainer live, CreateNoteRequest request)
+QCoro::Task<Note> createLinkedNote(LiveContainer live, CreateNoteRequest request)
 {
     ProviderContainer *container = live.get();
     if (!container)
@@ -202,7 +190,7 @@ QCoro::Task<Note> createLinkedNote(FlowContainer live, CreateNoteRequest request
     co_return co_await runOptimisticCreate<Note>(std::move(steps));
 }
 
-QCoro::Task<> createMeetingNoteFromEvent(FlowContainer live, MeetingNoteFlowPorts ports, GoogleCalendarEvent event)
+QCoro::Task<> createMeetingNoteFromEvent(LiveContainer live, MeetingNoteFlowPorts ports, GoogleCalendarEvent event)
 {
     const auto mounted = [&] { return live.get() && (!ports.mounted || ports.mounted()); };
     ProviderContainer *container = live.get();

@@ -6,7 +6,7 @@
 // and the note is created in the meeting-note destination with the event's text and opened.
 
 #include "features/calendar/meetingnotes/meeting_note_text.h"
-#include "platform/providers/providers.h"
+#include "platform/providers/live_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -21,19 +21,6 @@ namespace quellory {
 class Surfaces;
 struct CreateNoteRequest;
 
-// The window's container while it lasts, asked again after every wait.
-class FlowContainer {
-public:
-    FlowContainer() = default;
-    explicit FlowContainer(ProviderContainer *container);
-    // None once the container is gone.
-    ProviderContainer *get() const;
-
-private:
-    ProviderContainer *m_container = nullptr;
-    ProviderAliveToken m_alive;
-};
-
 using ConfirmAttendeeLinks =
     std::function<QCoro::Task<std::vector<AttendeeEmailProposal>>(std::vector<AttendeeEmailProposal> proposals)>;
 
@@ -45,19 +32,19 @@ struct MeetingNoteFlowPorts {
     ConfirmAttendeeLinks confirmAttendeeLinks;
 };
 
-QCoro::Task<> createMeetingNoteFromEvent(FlowContainer container, MeetingNoteFlowPorts ports,
+QCoro::Task<> createMeetingNoteFromEvent(LiveContainer container, MeetingNoteFlowPorts ports,
                                          GoogleCalendarEvent event);
 
 // Saves each accepted e-mail on its person (looked up again in the current people, and only while the
 // person still has no e-mail), all at once; answers the failed saves in proposal order.
-QCoro::Task<std::vector<AttendeeEmailSaveFailure>> saveAcceptedAttendeeEmails(FlowContainer container,
+QCoro::Task<std::vector<AttendeeEmailSaveFailure>> saveAcceptedAttendeeEmails(LiveContainer container,
                                                                               std::vector<AttendeeEmailProposal> accepted);
 // One error toast for the failed saves, with "Retry" for those worth repeating; nothing for none.
-void reportAttendeeEmailSaveFailures(FlowContainer container, std::vector<AttendeeEmailSaveFailure> failures);
+void reportAttendeeEmailSaveFailures(LiveContainer container, std::vector<AttendeeEmailSaveFailure> failures);
 
 // A note linked to an event: in the notes list at once as a meeting note, then sent; the service's copy
 // replaces it, a refusal takes it out again and fails.
-QCoro::Task<Note> createLinkedNote(FlowContainer container, CreateNoteRequest request);
+QCoro::Task<Note> createLinkedNote(LiveContainer container, CreateNoteRequest request);
 
 // The selection of "Link attendees to people": every proposal starts chosen.
 class AttendeeLinkChoice final : public QObject {

@@ -22,12 +22,6 @@ namespace {
 using namespace testing;
 using nlohmann::ordered_json;
 
-std::string localIso(int hour, int minute = 0)
-{
-    const QDate today = QDate::currentDate();
-    return DateTime::local(today.year(), today.month(), today.day(), hour, minute).toUtc().toIso8601String().toStdString();
-}
-
 const QString shots = QStringLiteral("/work/shots/s19-meetingnotes");
 
 class MeetingNoteWindowTest : public ::testing::Test {
@@ -52,7 +46,7 @@ protected:
                          {"events",
                           {{"personal",
                             {{{"id", "sync"}, {"summary", "Compiler sync"}, {"location", "Room  7"},
-                              {"start", {{"dateTime", localIso(10)}}}, {"end", {{"dateTime", localIso(11)}}},
+                              {"start", {{"dateTime", localTodayIso(10)}}}, {"end", {{"dateTime", localTodayIso(11)}}},
                               {"attendees", attendees}}}}}}});
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 800);
@@ -90,8 +84,8 @@ protected:
     void chooseMeetingNoteEntry(const QString &label)
     {
         window.context->router()->go(QStringLiteral("/tasks/today"));
-        ASSERT_TRUE(waitShown(QStringLiteral("eventRow_sync"))) << window.location().toStdString();
-        window.click(shown(QStringLiteral("eventRow_sync")), Qt::RightButton);
+        ASSERT_TRUE(window.clickAtRest(QStringLiteral("eventRow_sync"), Qt::RightButton))
+            << window.location().toStdString();
         ASSERT_TRUE(waitShown(QStringLiteral("choiceMenuRow_note")));
         EXPECT_EQ(shown(QStringLiteral("choiceMenuRow_note"))->property("modelData").toMap().value(QStringLiteral("label")),
                   label);
@@ -143,8 +137,8 @@ TEST_F(MeetingNoteWindowTest, TodaysEventMakesItsNoteOnceAndOpensItAfterwards)
     const QStringList lines = content.split(QStringLiteral("\n\n"));
     ASSERT_EQ(lines.size(), 3) << content.toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" · ") +
-                                  formatTimeRange(inUserZone(DateTime::parse(QString::fromStdString(localIso(10)))),
-                                                  inUserZone(DateTime::parse(QString::fromStdString(localIso(11)))))))
+                                  formatTimeRange(inUserZone(DateTime::parse(QString::fromStdString(localTodayIso(10)))),
+                                                  inUserZone(DateTime::parse(QString::fromStdString(localTodayIso(11)))))))
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("Location: Room 7"));
     EXPECT_EQ(lines[2], QStringLiteral("Attendees: Ada, [@Alan Turing](person:p1), [@Grace Hopper](person:p2), "

@@ -165,13 +165,12 @@ Rectangle {
                         title: group.modelData.label
                         icon: root.theme.iconText(group.modelData.glyph)
                         count: group.modelData.count
-                        LayoutMirroring.enabled: group.modelData.mirrored && Qt.application.layoutDirection === Qt.RightToLeft
                     }
 
                     Repeater {
                         model: group.modelData.items
 
-                        delegate: Pressable {
+                        delegate: Rectangle {
                             id: row
 
                             required property var modelData
@@ -180,15 +179,17 @@ Rectangle {
                             objectName: "dateEntity_" + row.modelData.entityId
                             width: group.width
                             height: 40
-                            theme: root.theme
-                            borderRadius: 8
-                            hoverColor: root.theme.hoverOverlay
-                            label: row.modelData.title
-                            onActivated: root.page.activate(row.modelData.kind, row.modelData.entityId, 0)
+                            radius: 8
+                            color: rowMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
+                            Accessible.role: Accessible.Button
+                            Accessible.name: row.modelData.title
 
                             MouseArea {
+                                id: rowMouse
+
                                 anchors.fill: parent
-                                acceptedButtons: Qt.LeftButton
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
                                 onClicked: mouse => root.page.activate(row.modelData.kind, row.modelData.entityId, mouse.modifiers)
                                 onPressAndHold: root.page.longPress(row.modelData.kind, row.modelData.entityId)
                             }
