@@ -70,13 +70,13 @@ class DatePageModel final : public QObject {
     // "loading", "failed", "empty" or "ready".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     // The failure with its retry, while the state is "failed".
-    Q_PROPERTY(ErrorStateViewModel *errorState READ errorState CONSTANT)
+    Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
     // Each {"kind", "label", "glyph", "mirrored", "count", "items"}; each item {"kind", "entityId",
     // "title", "time", "selectable"}.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
-    Q_PROPERTY(MultiSelectScaffold *selection READ selection CONSTANT)
+    Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     // The placeholder rows while the date loads, labelled "this day".
-    Q_PROPERTY(SkeletonLoader *loading READ loading CONSTANT)
+    Q_PROPERTY(quellory::SkeletonLoader *loading READ loading CONSTANT)
 
 public:
     DatePageModel(ProviderContainer &container, QString dateText, DatePageSeams seams, QObject *parent = nullptr);
