@@ -10,6 +10,8 @@
 #include "features/calendar/calendar_connection.h"
 #include "tests/support/calendar_consent.h"
 #include "tests/support/run_task.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDir>
 #include <QUrlQuery>
@@ -174,6 +176,30 @@ TEST_F(MeetingNoteWindowTest, SkippingTheDialogStillMakesTheNoteWithPlainNames)
     EXPECT_EQ(window.service.entities().get(QStringLiteral("people"), window.adaId, QStringLiteral("p2"))
                   .value("email", ordered_json()),
               ordered_json()) << "nothing saved on Grace";
+}
+
+TEST_F(MeetingNoteWindowTest, AnEmailTheServiceRefusesIsReportedAfterTheNoteOpens)
+{
+    FaultRule refused;
+    refused.kind = FaultKind::BadRequest;
+    refused.count = 0;
+    refused.method = QStringLiteral("PUT");
+    refused.path = QStringLiteral("/people/p2");
+    window.service.faults().arm(refused);
+    chooseMeetingNoteEntry(QStringLiteral("Create meeting note"));
+    ASSERT_TRUE(waitShown(QStringLiteral("linkAttendeesConfirm")));
+    window.click(shown(QStringLiteral("linkAttendeesConfirm")));
+    ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(u"/notes/"); }));
+    ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return toasts.current() && toasts.current()->message == u"Couldn't save Grace Hopper's email.";
+    }));
+    EXPECT_EQ(toasts.current()->tone, ToastTone::error);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(toasts.current()->action)) << "a refusal is not retried";
+    // The note still names her as a person: the e-mail was accepted for it.
+    ASSERT_EQ(notesOfEvent("sync").size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(notesOfEvent("sync")[0].value("content", std::string()))
+                    .contains(QStringLiteral("[@Grace Hopper](person:p2)")));
 }
 
 } // namespace
