@@ -202,5 +202,25 @@ TEST_F(MeetingNoteWindowTest, AnEmailTheServiceRefusesIsReportedAfterTheNoteOpen
                     .contains(QStringLiteral("[@Grace Hopper](person:p2)")));
 }
 
+TEST_F(MeetingNoteWindowTest, ARefusedNoteIsTakenBackAndNothingOpens)
+{
+    FaultRule refused;
+    refused.kind = FaultKind::BadRequest;
+    refused.count = 0;
+    refused.method = QStringLiteral("POST");
+    refused.path = QStringLiteral("/notes");
+    window.service.faults().arm(refused);
+    chooseMeetingNoteEntry(QStringLiteral("Create meeting note"));
+    ASSERT_TRUE(waitShown(QStringLiteral("linkAttendeesSkip")));
+    window.click(shown(QStringLiteral("linkAttendeesSkip")));
+    ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->tone == ToastTone::error; }));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    EXPECT_TRUE(notesOfEvent("sync").empty());
+    // The event has no note again: its menu offers to create one.
+    window.service.faults().clear();
+    chooseMeetingNoteEntry(QStringLiteral("Create meeting note"));
+}
+
 } // namespace
 } // namespace quellory
