@@ -243,9 +243,7 @@ const MaterialGlyph kGlyphs[] = {
     {0xE556, 0xE8B5, "schedule"},
     {0xE662, 0xE425, "timer"},
     {0xE532, 0xE56C, "restaurant"},
-    // The date page's group headers.
-    {0xEF0B, 0xE0AF, "business"},
-    {0xF091, 0xE2C7, "folder"},
+    // The date page's header of kinds it does not know.
     {0xE380, 0xE574, "category"},
 };
 
