@@ -7,6 +7,7 @@ import Quellory.Account.Profile
 import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.Calendar
+import Quellory.Calendar.DatePage
 import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -638,6 +639,25 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "datePage" ? 1 : 0
+
+                delegate: Item {
+                    id: datePage
+
+                    objectName: "datePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property DatePageModel pageModel: root.windowContext.createDatePageModel(datePage, routed.location) as DatePageModel
+
+                    DatePage {
+                        anchors.fill: parent
+                        page: datePage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "note" ? 1 : 0
 
                 delegate: Item {
@@ -1193,6 +1213,7 @@ ApplicationWindow {
             HabitEditor: "qrc:/qt/qml/Quellory/Habits/Screen/HabitEditorDialog.qml",
             MergeTagDialog: "qrc:/qt/qml/Quellory/Organisation/Tags/MergeTagDialog.qml",
             LinkEditDialog: "qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml",
+            LinkAttendeesDialog: "qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml",
             CardIconColorSheet: "qrc:/qt/qml/Quellory/Notes/CardIconColorSheetView.qml",
             CalloutStylePicker: "qrc:/qt/qml/Quellory/Notes/CalloutStylePickerView.qml",
             Changelog: "qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml",

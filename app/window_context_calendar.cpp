@@ -4,6 +4,11 @@
 #include "features/calendar/calendar_connection.h"
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/calendar_settings_model.h"
+#include "features/calendar/meetingnotes/meeting_note_flow.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "platform/async/detach.h"
+#include "platform/router/router.h"
+#include "app/router/app_router_provider.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/toast_controller.h"
 
@@ -48,6 +53,31 @@ std::vector<Override> WindowContext::calendarOverrides()
     overrides.push_back(calendarConnectionExpectedProvider.overrideWithValue([self](QString state) {
         if (self && self->m_links)
             self->m_links->expectCalendarConnection(std::move(state));
+    }));
+    // An event's "Meeting note" opens its note or makes one; the flow stops once the page that
+    // started it is left.
+    const QPointer<Surfaces> surfaces = qobject_cast<Surfaces *>(m_surfaces.get());
+    overrides.push_back(createMeetingNoteFromEventProvider.overrideWith([surfaces](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        const std::weak_ptr<Router> router = ref.read(appRouterProvider);
+        return EventAction([container, router, surfaces](const GoogleCalendarEvent &event) {
+            const auto shown = router.lock();
+            const QString startedAt = shown ? shown->location() : QString();
+            MeetingNoteFlowPorts ports;
+            ports.mounted = [router, startedAt] {
+                const auto current = router.lock();
+                return current && current->location() == startedAt;
+            };
+            ports.pushRoute = [router](const QString &route) {
+                if (const auto current = router.lock())
+                    current->push(route);
+            };
+            ports.confirmAttendeeLinks = [surfaces](std::vector<AttendeeEmailProposal> proposals) {
+                return confirmAttendeeLinks(surfaces, std::move(proposals));
+            };
+            detach(createMeetingNoteFromEvent(LiveContainer(container), std::move(ports), event),
+                   QStringLiteral("NoteFromEvent"));
+        });
     }));
     return overrides;
 }

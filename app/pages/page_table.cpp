@@ -78,6 +78,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("OrganizationListScreen"), PageView::organizations},
         {QStringLiteral("OrganizationDetailScreen"), PageView::organization},
         {QStringLiteral("ImportScreen"), PageView::importSource},
+        {QStringLiteral("DayScreen"), PageView::datePage},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -233,6 +234,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("organization");
     case PageView::importSource:
         return QStringLiteral("import");
+    case PageView::datePage:
+        return QStringLiteral("datePage");
     case PageView::placeholder:
         break;
     }

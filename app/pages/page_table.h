@@ -61,6 +61,7 @@ enum class PageView {
     organizations, // "/organizations"
     organization, // "/organizations/:id"
     importSource, // "/settings/import/ticktick", "/settings/import/todoist", "/settings/import/markdown"
+    datePage,     // "/dates/:date"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -91,6 +92,7 @@ bool routeHasScreen(const QString &location);
 // "connectionsGraph", "placeholder".
 // "placeholder".
 // "memoriesManage", "placeholder".
+// "datePage".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

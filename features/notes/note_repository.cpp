@@ -250,6 +250,9 @@ QCoro::Task<Note> NoteRepository::createNote(CreateNoteRequest request) const
         body["content_delta"] = toJson(*request.contentDelta);
     body["area_id"] = request.areaId ? toJson(*request.areaId) : Json(nullptr);
     body["project_id"] = request.projectId ? toJson(*request.projectId) : Json(nullptr);
+    body["is_pinned"] = request.isPinned;
+    if (request.googleEventId)
+        body["google_event_id"] = toJson(*request.googleEventId);
     return postNote(m_client, m_cache, std::move(body));
 }
 

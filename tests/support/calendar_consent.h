@@ -7,6 +7,9 @@
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "core/time/date_time.h"
+
+#include <QDate>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -40,6 +43,13 @@ inline int calendarControl(StandInService &service, const char *name, const nloh
     request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     request.body = QByteArray::fromStdString(body.dump());
     return service.handle(request).status;
+}
+
+// Today at the given local wall time, as the service sends an event's "dateTime" (UTC).
+inline std::string localTodayIso(int hour, int minute = 0)
+{
+    const QDate today = QDate::currentDate();
+    return DateTime::local(today.year(), today.month(), today.day(), hour, minute).toUtc().toIso8601String().toStdString();
 }
 
 } // namespace quellory::testing

@@ -45,6 +45,15 @@ bool isOpenTodo(const QString &line)
 
 } // namespace
 
+ordered_json NoteRoutes::newRow(const ordered_json &body) const
+{
+    ordered_json row = body;
+    if (row.is_object() && row.contains("google_event_id") && row["google_event_id"].is_string() &&
+        !row["google_event_id"].get<std::string>().empty())
+        row["is_meeting_note"] = true;
+    return row;
+}
+
 ServiceResponse NoteRoutes::list(const ServiceRequest &request) const
 {
     const std::optional<bool> daily = flagOf(request, QStringLiteral("is_daily_note"));

@@ -22,6 +22,8 @@ public:
 
 protected:
     ServiceResponse list(const ServiceRequest &request) const override;
+    // A note created with a "google_event_id" is a meeting note.
+    nlohmann::ordered_json newRow(const nlohmann::ordered_json &body) const override;
 
 private:
     // POST /notes/daily-rollover: unchecked to-dos ("- [ ] " lines of the plain text) of earlier

@@ -243,6 +243,8 @@ const MaterialGlyph kGlyphs[] = {
     {0xE556, 0xE8B5, "schedule"},
     {0xE662, 0xE425, "timer"},
     {0xE532, 0xE56C, "restaurant"},
+    // The date page's header of kinds it does not know.
+    {0xE380, 0xE574, "category"},
 };
 
 struct Index {

@@ -214,7 +214,6 @@ const SeamRegistration todayEventsSeam(todayEventsProvider, "s28");
 const SeamRegistration tomorrowEventsSeam(tomorrowEventsProvider, "s28");
 const SeamRegistration upcomingEventsSeam(upcomingEventsProvider, "s28");
 const SeamRegistration devicePreferencesSeam(devicePreferencesProvider, "s24");
-const SeamRegistration createMeetingNoteFromEventSeam(createMeetingNoteFromEventProvider, "s19");
 const SeamRegistration openNoteByIdSeam(openNoteByIdProvider, "s19");
 const SeamRegistration openLinkInBrowserSeam(openLinkInBrowserProvider, "s21");
 const SeamRegistration calendarOpenDaySeam(calendarOpenDayProvider, "s28");

@@ -1,7 +1,9 @@
 #include "features/tasks/daysections/day_events_section.h"
 
 #include "core/time/date_labels.h"
+#include "features/tasks/bulk/task_list_dialogs.h"
 #include "features/tasks/lists/task_list_providers.h"
+#include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 
 namespace quellory {
@@ -169,6 +171,59 @@ void DayEventsSection::openInCalendar(const QString &eventId)
     const QDate day = eventStartDay(*event).value_or(fallback);
     m_container.read(calendarOpenDayProvider)(day);
     m_container.read(navigateProvider)(QStringLiteral("/calendar"));
+}
+
+QList<QPair<QString, QString>> DayEventsSection::menuEntries(const QString &eventId) const
+{
+    const bool hasNote = m_container.read(eventNoteMapProvider).contains(eventId);
+    const bool dismissed = m_container.read(dismissedEventsProvider).contains(eventId);
+    QList<QPair<QString, QString>> entries{
+        {QStringLiteral("note"), hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note")},
+        {QStringLiteral("external"), QStringLiteral("Open in Google Calendar")},
+    };
+    if (dismissed && offersRestore())
+        entries.append({QStringLiteral("restore"), QStringLiteral("Restore")});
+    else
+        entries.append({QStringLiteral("dismiss"), QStringLiteral("Dismiss for today")});
+    return entries;
+}
+
+void DayEventsSection::runMenuEntry(const QString &eventId, const QString &name)
+{
+    if (name == u"note") {
+        if (m_container.read(eventNoteMapProvider).contains(eventId))
+            openNote(eventId);
+        else
+            createMeetingNote(eventId);
+    } else if (name == u"external") {
+        openLink(eventId);
+    } else if (name == u"dismiss") {
+        dismiss(eventId);
+    } else if (name == u"restore") {
+        restore(eventId);
+    }
+}
+
+void DayEventsSection::showMenu(const QString &eventId, QPointF scenePosition)
+{
+    detach(pickFromMenu(QPointer<DayEventsSection>(this), eventId, scenePosition), QStringLiteral("DayEventsSection"));
+}
+
+QCoro::Task<> DayEventsSection::pickFromMenu(QPointer<DayEventsSection> self, QString eventId, QPointF at)
+{
+    if (!self)
+        co_return;
+    std::vector<ChoiceMenuOption> options;
+    for (const auto &[name, label] : self->menuEntries(eventId)) {
+        ChoiceMenuOption option;
+        option.name = name;
+        option.label = label;
+        options.push_back(std::move(option));
+    }
+    const ShowChoiceMenu show = self->m_container.read(showChoiceMenuProvider);
+    const std::optional<QString> chosen = co_await show(QRectF(at, QSizeF()), std::move(options), std::nullopt, QString());
+    if (self && chosen)
+        self->runMenuEntry(eventId, *chosen);
 }
 
 } // namespace quellory

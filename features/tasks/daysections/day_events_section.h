@@ -9,7 +9,10 @@
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "platform/ui/keyed_list_model.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
+#include <QPointF>
 
 namespace quellory {
 
@@ -53,6 +56,14 @@ public:
     Q_INVOKABLE void openLink(const QString &eventId);
     // Focuses the calendar on the event's start day (today without a start) and goes to "/calendar".
     Q_INVOKABLE void openInCalendar(const QString &eventId);
+    // The row's menu at `scenePosition` (window coordinates): "Create meeting note" or "Open meeting
+    // note", "Open in Google Calendar", then "Dismiss for today" or "Restore" ("Dismiss for today"
+    // only on a day of the coming days).
+    Q_INVOKABLE void showMenu(const QString &eventId, QPointF scenePosition);
+    // The menu's entries for the event, as names and labels.
+    QList<QPair<QString, QString>> menuEntries(const QString &eventId) const;
+    // Runs the menu entry `name` for the event.
+    void runMenuEntry(const QString &eventId, const QString &name);
 
 signals:
     void changed();
@@ -63,6 +74,7 @@ private:
     std::optional<EventList> currentEvents() const;
     void rebuild();
     std::optional<GoogleCalendarEvent> eventById(const QString &eventId) const;
+    static QCoro::Task<> pickFromMenu(QPointer<DayEventsSection> self, QString eventId, QPointF at);
 
     ProviderContainer &m_container;
     Day m_day;

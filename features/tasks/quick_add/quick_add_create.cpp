@@ -145,18 +145,6 @@ QCoro::Task<ExtraTasks> createExtraQuickAddTasks(LiveContainer container, Create
 
 } // namespace
 
-LiveContainer::LiveContainer(ProviderContainer *container)
-    : m_container(container),
-      m_alive(container && !container->isDisposed() ? container->notifier(quickAddDraftsProvider).aliveToken()
-                                                    : ProviderAliveToken())
-{
-}
-
-ProviderContainer *LiveContainer::get() const
-{
-    return m_container && m_alive.isAlive() && !m_container->isDisposed() ? m_container : nullptr;
-}
-
 CreateTaskRequest quickAddTaskRequest(const QuickAddTaskInput &input, ProviderContainer &container)
 {
     CreateTaskRequest request;

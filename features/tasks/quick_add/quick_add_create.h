@@ -6,7 +6,7 @@
 #include "core/model/tasks_notes.h"
 #include "features/tasks/parsing/title_parse_result.h"
 #include "features/tasks/tokens/title_tokens.h"
-#include "platform/providers/provider_subscription.h"
+#include "platform/providers/live_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -56,19 +56,6 @@ struct QuickAddNoteInput {
     std::optional<QStringList> attachmentIds;
 };
 
-// The window's container while it lasts, asked again after every wait: a create outlives the
-// composer, never the window.
-class LiveContainer {
-public:
-    LiveContainer() = default;
-    explicit LiveContainer(ProviderContainer *container);
-    // None once the container is gone or disposed.
-    ProviderContainer *get() const;
-
-private:
-    ProviderContainer *m_container = nullptr;
-    ProviderAliveToken m_alive;
-};
 
 // What the create reaches outside the composer; it outlives the composer (a create finishes, and its
 // toast shows, even when the composer was closed meanwhile).

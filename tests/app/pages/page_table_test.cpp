@@ -56,6 +56,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/organizations/o1", PageView::organization, true, "Organization Detail"},
         {"/settings/import/markdown", PageView::importSource, true, "Import"},
         {"/settings/import/ticktick", PageView::importSource, true, "Import"},
+        {"/dates/2026-03-05", PageView::datePage, true, "Day"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -94,6 +95,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::person, "person"},           {PageView::organizations, "organizations"},
         {PageView::organization, "organization"},
         {PageView::importSource, "import"},
+        {PageView::datePage, "datePage"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -11,9 +11,6 @@ Item {
     required property var section
     required property WindowTheme theme
 
-    // A secondary click on a row: the host shows the event's menu.
-    signal menuRequested(string eventId, point scenePosition)
-
     objectName: "dayEvents"
     visible: root.section.shown
     implicitHeight: root.section.shown ? box.height + 12 : 0
@@ -116,11 +113,11 @@ Item {
                         acceptedButtons: Qt.LeftButton | Qt.RightButton
                         onClicked: mouse => {
                             if (mouse.button === Qt.RightButton)
-                                root.menuRequested(row.key, mapToItem(null, mouse.x, mouse.y))
+                                root.section.showMenu(row.key, mapToItem(null, mouse.x, mouse.y))
                             else
                                 root.section.openInCalendar(row.key)
                         }
-                        onPressAndHold: mouse => root.menuRequested(row.key, mapToItem(null, mouse.x, mouse.y))
+                        onPressAndHold: mouse => root.section.showMenu(row.key, mapToItem(null, mouse.x, mouse.y))
                     }
                     Text {
                         objectName: "eventNote_" + row.key

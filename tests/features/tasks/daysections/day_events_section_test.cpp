@@ -226,5 +226,53 @@ TEST(DayEventsSectionTest, ActionsReachTheirSeamsWithTheEvent)
     }
 }
 
+TEST(DayEventsSectionTest, TheRowMenuOffersTheNoteItHasAndDismissOrRestore)
+{
+    Note linked;
+    linked.id = QStringLiteral("n1");
+    linked.googleEventId = QStringLiteral("e1");
+    QStringList calls;
+    const auto record = [&calls](const QString &line) { calls << line; };
+    const QDate tomorrow(2024, 3, 7);
+    DaySectionsFixture fixture(
+        {futureOverride(googleCalendarConnectedProvider, Load::data, true),
+         futureOverride(todayEventsProvider, Load::data, twoEvents()),
+         upcomingEventsProvider.overrideWithValue(std::map<QDate, EventList>{{tomorrow, twoEvents()}}),
+         notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({std::make_shared<const Note>(linked)})),
+         createMeetingNoteFromEventProvider.overrideWithValue(
+             [record](const GoogleCalendarEvent &event) { record("note for " + event.id); }),
+         openNoteByIdProvider.overrideWithValue([record](const QString &id) {
+             record("open " + id);
+             return true;
+         })});
+    DayEventsSection today(fixture.container, DayEventsSection::Day::today);
+    DayEventsSection upcoming(fixture.container, tomorrow);
+    fixture.scheduler.runMicrotasks();
+    today.dismiss(QStringLiteral("e2"));
+
+    const auto labels = [](const DayEventsSection &section, const char *id) {
+        QStringList shown;
+        for (const auto &[name, label] : section.menuEntries(QString::fromLatin1(id)))
+            shown << name + u'=' + label;
+        return shown;
+    };
+    EXPECT_EQ(labels(today, "e1"), (QStringList{"note=Open meeting note", "external=Open in Google Calendar",
+                                                "dismiss=Dismiss for today"}));
+    EXPECT_EQ(labels(today, "e2"), (QStringList{"note=Create meeting note", "external=Open in Google Calendar",
+                                                "restore=Restore"}));
+    EXPECT_EQ(labels(upcoming, "e2"), (QStringList{"note=Create meeting note", "external=Open in Google Calendar",
+                                                   "dismiss=Dismiss for today"}))
+        << "the coming days cannot restore";
+
+    const std::pair<const char *, QStringList> runs[] = {{"e1", {"open n1"}}, {"e2", {"note for e2"}}};
+    for (const auto &[id, expected] : runs) {
+        calls.clear();
+        today.runMenuEntry(QString::fromLatin1(id), QStringLiteral("note"));
+        EXPECT_EQ(calls, expected) << id;
+    }
+    today.runMenuEntry(QStringLiteral("e2"), QStringLiteral("restore"));
+    EXPECT_FALSE(fixture.container.read(dismissedEventsProvider).contains(QStringLiteral("e2")));
+}
+
 } // namespace
 } // namespace quellory::testing
