@@ -7,6 +7,7 @@ import Quellory.Account.Profile
 import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.Calendar
+import Quellory.Attachments
 import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -651,6 +652,10 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: notePage.pageModel
                         theme: root.theme
+                        attachments: AttachmentsPanel {
+                            model: root.windowContext.createAttachmentsPanel(notePage, "note", notePage.pageModel.noteId) as AttachmentsPanelModel
+                            theme: root.theme
+                        }
                         connections: ConnectionsPanel {
                             model: root.windowContext.createConnectionsPanel(notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
                             theme: root.theme
@@ -770,6 +775,11 @@ ApplicationWindow {
                             editors: taskPage.editors
                             theme: root.theme
                             windowHeight: taskPage.height
+                        }
+                        attachments: AttachmentsPanel {
+                            model: root.windowContext.createAttachmentsPanel(taskPage, "task", taskPage.pageModel.taskId) as AttachmentsPanelModel
+                            theme: root.theme
+                            editable: !taskPage.pageModel.completed
                         }
                         connections: ConnectionsPanel {
                             model: root.windowContext.createConnectionsPanel(taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel

@@ -114,6 +114,10 @@ class NotePageModel : public QObject {
     // True once a just-created note has opened: the view gives its title field the focus, then
     // calls titleFocused().
     Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
+    // The private image loader of the window, for the note's image blocks.
+    Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
+    // An image of this note is being uploaded.
+    Q_PROPERTY(bool imageUploading READ imageUploading NOTIFY changed)
     // label() answers the fixed texts "back", "retry", "missing", "menu", "graph".
 
 public:
@@ -138,6 +142,8 @@ public:
     QVariantList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
     bool toolbarShown() const;
+    QObject *imageLoader() const;
+    bool imageUploading() const;
     QVariantList toolbarButtons() const;
     bool titleFocusWanted() const { return m_titleFocusWanted; }
     const std::optional<Note> &note() const { return m_note; }
@@ -194,6 +200,10 @@ signals:
 private:
     void rebuild();
     void open(const Note &note);
+    // The slash menu's "Image": a file from the picker, checked, uploaded and inserted at the caret.
+    void pickImage();
+    static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString noteId);
     // The title field's text, also while its save is pending.
     QString currentTitle() const;
     QString snapshot() const;

@@ -182,7 +182,7 @@ TEST(QuickAddComposerAttachmentsTest, PendingUploadsHoldTheSubmitAndEveryEntryCo
         scheduler,
         {projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
          tagsProvider.overrideWithValue(AsyncValue<DecodedList<Tag>>::data({})),
-         attachmentLimitsProvider.overrideWithValue(std::optional<AttachmentLimits>(AttachmentLimits{10, 1000})),
+         attachmentLimitsProvider.overrideWithValue(std::optional<AttachmentLimits>(AttachmentLimits{10, {}})),
          pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile(noFile))}};
     QuickAddComposerState composer(QuickAddComposerServices{&container}, {});
     composer.setTitleValue(QStringLiteral("Send the scans"), 14, 14);
