@@ -68,8 +68,10 @@ QByteArray transcodeImage(const QByteArray &bytes, const std::optional<QSize> &s
     QImage image = reader.read();
     if (image.isNull())
         throw std::runtime_error(reader.errorString().toStdString());
+    // Scaled down to fit the box, never up; the sides are rounded as scaleToFit rounds them.
     if (image.width() > box.width() || image.height() > box.height())
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(scaleToFit(image.size(), std::max(box.width(), box.height())), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     QByteArray out;
     QBuffer output(&out);
     output.open(QIODevice::WriteOnly);

@@ -52,14 +52,6 @@ void AttachmentsPanelModel::setEditable(bool editable)
     emit changed();
 }
 
-void AttachmentsPanelModel::setCompactOffered(bool offered)
-{
-    if (m_compactOffered == offered)
-        return;
-    m_compactOffered = offered;
-    emit changed();
-}
-
 QString AttachmentsPanelModel::listState() const
 {
     // A list loaded before stays shown while it reloads.
@@ -68,18 +60,6 @@ QString AttachmentsPanelModel::listState() const
     if (m_list.hasError() && !m_list.isLoading())
         return QStringLiteral("failed");
     return QStringLiteral("loading");
-}
-
-QString AttachmentsPanelModel::form() const
-{
-    if (!m_compactOffered || uploading())
-        return QStringLiteral("full");
-    const QString state = listState();
-    if (state == u"loading" && !m_list.hasValue() && !m_list.hasError())
-        return QStringLiteral("none");
-    if (state == u"empty")
-        return m_editable ? QStringLiteral("compact") : QStringLiteral("none");
-    return QStringLiteral("full");
 }
 
 QObject *AttachmentsPanelModel::imageLoader() const

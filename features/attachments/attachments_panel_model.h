@@ -33,8 +33,6 @@ struct AttachmentsPanelSeams {
 class AttachmentsPanelModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool editable READ editable WRITE setEditable NOTIFY changed)
-    // The caller's compact replacement is offered (the side panel gives one).
-    Q_PROPERTY(bool compactOffered READ compactOffered WRITE setCompactOffered NOTIFY changed)
     Q_PROPERTY(bool uploading READ uploading NOTIFY changed)
     Q_PROPERTY(QString uploadingName READ uploadingName NOTIFY changed)
     // The uploaded fraction, or -1 while it is not known.
@@ -43,8 +41,6 @@ class AttachmentsPanelModel : public QObject {
     Q_PROPERTY(QString listState READ listState NOTIFY changed)
     // The loading placeholder shows only after the first 150 ms of a load.
     Q_PROPERTY(bool showsSkeleton READ showsSkeleton NOTIFY changed)
-    // "full", "compact" (the caller's replacement) or "none" (nothing at all).
-    Q_PROPERTY(QString form READ form NOTIFY changed)
     // {id, name, size, isImage, url, icon (glyph text), color}, in the service's order.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
@@ -58,18 +54,15 @@ public:
 
     bool editable() const { return m_editable; }
     void setEditable(bool editable);
-    bool compactOffered() const { return m_compactOffered; }
-    void setCompactOffered(bool offered);
     bool uploading() const { return m_uploadingName.has_value(); }
     QString uploadingName() const { return m_uploadingName.value_or(QString()); }
     double uploadProgress() const { return m_uploadProgress.value_or(-1); }
     QString listState() const;
     bool showsSkeleton() const { return m_skeletonDue && listState() == u"loading"; }
-    QString form() const;
     QVariantList rows() const { return m_rows; }
     QObject *imageLoader() const;
 
-    // The add button (and the compact replacement's add action).
+    // The add button.
     Q_INVOKABLE void add();
     // A tap on a tile: an image opens in the viewer (previewRequested), any other file downloads and
     // opens with the desktop's program.
@@ -93,7 +86,6 @@ private:
     EntityReference m_item;
     AttachmentsPanelSeams m_seams;
     bool m_editable = true;
-    bool m_compactOffered = false;
     std::optional<QString> m_uploadingName;
     std::optional<double> m_uploadProgress;
     bool m_skeletonDue = false;

@@ -7,48 +7,24 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The "Attachments" section of one task or note: the header with the add button, the upload row
-// while a file goes up, and one tile per attachment. With `compact` given and nothing attached, the
-// caller's compact element stands in for the whole section.
+// while a file goes up, and one tile per attachment.
 Column {
     id: panel
 
     required property AttachmentsPanelModel model
     required property WindowTheme theme
-    // The caller's compact replacement; it calls `panel.model.add()` itself.
-    property Item compact: null
     // Adding, the tile menus and deleting are offered.
     property bool editable: true
 
     objectName: "attachmentsPanel"
     width: 0
     spacing: 6
-    visible: panel.model.form !== "none"
-    height: visible ? implicitHeight : 0
-
-    Binding {
-        panel.model.compactOffered: panel.compact !== null
-    }
     Binding {
         panel.model.editable: panel.editable
     }
 
-    Item {
-        id: compactSlot
-
-        visible: panel.model.form === "compact"
-        width: panel.width
-        height: visible && panel.compact ? panel.compact.height : 0
-
-        Binding {
-            when: panel.compact !== null
-            panel.compact.parent: compactSlot
-            panel.compact.width: compactSlot.width
-        }
-    }
-
     Column {
         objectName: "attachmentsSection"
-        visible: panel.model.form === "full"
         width: panel.width
         spacing: 6
 

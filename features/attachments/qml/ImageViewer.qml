@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Quellory.Attachments
 import Quellory.Ui.Theme
 

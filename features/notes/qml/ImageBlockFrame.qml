@@ -105,10 +105,10 @@ BlockFrame {
                 id: strip
 
                 required property string modelData
-                readonly property bool left: strip.modelData === "left"
+                readonly property bool leftEdge: strip.modelData === "left"
 
                 objectName: "imageBlockResize_" + strip.modelData
-                x: strip.left ? 5 : box.width - 10
+                x: strip.leftEdge ? 5 : box.width - 10
                 width: 5
                 height: box.height
 
@@ -129,7 +129,7 @@ BlockFrame {
                     cursorShape: Qt.SizeHorCursor
                     preventStealing: true
                     onPressed: mouse => image.startDrag(mapToItem(null, mouse.x, 0).x)
-                    onPositionChanged: mouse => image.moveDrag(mapToItem(null, mouse.x, 0).x, strip.left)
+                    onPositionChanged: mouse => image.moveDrag(mapToItem(null, mouse.x, 0).x, strip.leftEdge)
                     onReleased: image.endDrag()
                     onCanceled: image.endDrag()
                 }
