@@ -84,4 +84,30 @@ QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<ed
     co_return true;
 }
 
+QString nonImageDropMessage(int count)
+{
+    return count == 1 ? QStringLiteral("That file isn't an image, so it wasn't added.")
+                      : QString::number(count) + QStringLiteral(" of those files weren't images, so they weren't added.");
+}
+
+QCoro::Task<> insertImagesFromFiles(ProviderContainer *container, QPointer<editor::EditorState> state,
+                                    QString entityId, QString entityType, std::vector<PickedFile> files,
+                                    std::function<bool()> onScreen)
+{
+    const ProviderAliveToken alive = container->notifier(toastControllerProvider).aliveToken();
+    int notImages = 0;
+    for (const PickedFile &file : files) {
+        if (!looksLikeImage(file)) {
+            ++notImages;
+            continue;
+        }
+        PreparedUpload prepared = checkAttachmentSize(file);
+        co_await uploadAndInsertImage(container, state, entityId, entityType, std::move(prepared));
+        if (!alive.isAlive() || container->isDisposed())
+            co_return;
+    }
+    if (notImages > 0 && onScreen && onScreen())
+        showErrorToast(container->notifier(toastControllerProvider), nonImageDropMessage(notImages));
+}
+
 } // namespace quellory

@@ -9,11 +9,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
 struct Attachment;
+struct PickedFile;
 struct PreparedUpload;
 namespace editor {
 class EditorState;
@@ -38,5 +41,17 @@ void insertImageBlock(editor::EditorState &state, const Json &block);
 // failed (its message is shown as an error toast). Nothing is inserted once the editor is gone.
 QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<editor::EditorState> state,
                                        QString entityId, QString entityType, PreparedUpload file);
+
+// The toast after a drop that held `count` files that are not pictures: "That file isn't an image,
+// so it wasn't added." for one, "<count> of those files weren't images, so they weren't added."
+// for more.
+QString nonImageDropMessage(int count);
+
+// Files dropped onto the editor, one after the other in their order: each picture is checked by size,
+// uploaded and inserted; other files are only counted, and told in one toast at the end while
+// `onScreen` holds. A refused or unreadable file ends the run with its error.
+QCoro::Task<> insertImagesFromFiles(ProviderContainer *container, QPointer<editor::EditorState> state,
+                                    QString entityId, QString entityType, std::vector<PickedFile> files,
+                                    std::function<bool()> onScreen);
 
 } // namespace quellory

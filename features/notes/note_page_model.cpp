@@ -1231,4 +1231,30 @@ QCoro::Task<> NotePageModel::uploadPickedImage(ProviderContainer *container, std
                                   QStringLiteral("note"), std::move(*prepared));
 }
 
+void NotePageModel::dropFiles(const QList<QUrl> &urls)
+{
+    std::vector<PickedFile> files;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            files.push_back(PickedFile::fromPath(url.toLocalFile()));
+    if (files.empty() || !m_view || m_view->readOnly())
+        return;
+    detach(insertDropped(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId, std::move(files)),
+           QStringLiteral("NotePage.drop"));
+}
+
+QCoro::Task<> NotePageModel::insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files)
+{
+    if (!view)
+        co_return;
+    try {
+        co_await insertImagesFromFiles(container, QPointer<editor::EditorState>(&view->state()), noteId,
+                                       QStringLiteral("note"), std::move(files), [alive] { return *alive; });
+    } catch (...) {
+        if (*alive)
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+    }
+}
+
 } // namespace quellory

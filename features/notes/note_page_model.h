@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 #include <functional>
@@ -31,6 +32,7 @@ class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
 class EditorSlashMenu;
+struct PickedFile;
 
 struct EditorKeyCommand;
 struct LiveNoteText;
@@ -149,6 +151,8 @@ public:
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
+    // Files dropped onto the body: the pictures among them are uploaded and inserted at the caret.
+    Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
     Q_INVOKABLE QString label(const QString &key) const;
     // The title field's text changed.
     Q_INVOKABLE void titleEdited(const QString &text);
@@ -202,6 +206,8 @@ private:
     void open(const Note &note);
     // The slash menu's "Image": a file from the picker, checked, uploaded and inserted at the caret.
     void pickImage();
+    static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                       QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files);
     static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
                                            QPointer<BlockEditorView> view, QString noteId);
     // The title field's text, also while its save is pending.

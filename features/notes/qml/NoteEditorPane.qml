@@ -356,6 +356,22 @@ Item {
         }
     }
 
+    // Files dropped onto the body; the pictures among them are added.
+    DropArea {
+        objectName: "noteBodyDropArea"
+        x: body.x
+        y: body.y
+        width: body.width
+        height: body.height
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            if (drop.hasUrls) {
+                pane.page.dropFiles(drop.urls)
+                drop.accept(Qt.CopyAction)
+            }
+        }
+    }
+
     // While a picture of the note is uploading.
     BusyIndicator {
         objectName: "noteImageUploading"

@@ -6,6 +6,8 @@
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "ui/toast/toast_controller.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -151,12 +153,44 @@ TEST(AttachmentsWindowTest, APicturePickedFromTheSlashMenuIsUploadedShownAndResi
     EXPECT_TRUE(waitUntil([&] { return window.boxWidth() == 400; })) << window.boxWidth();
     EXPECT_TRUE(window.saved(R"("width":400)")) << window.savedBody();
 
+    // A tap opens the picture in the image viewer; Escape closes it.
+    window.click(window.picture());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("imageViewerPicture")) != nullptr; }));
+    QQuickItem *large = window.shownItem(QStringLiteral("imageViewerPicture"));
+    EXPECT_TRUE(waitUntil([&] { return large->property("status").toString() == QStringLiteral("ready"); }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("imageViewerPicture")) == nullptr; }));
+
     // Opened again, the note shows the stored width.
     window.context->router()->push(QStringLiteral("/tasks/today"));
     ASSERT_TRUE(waitUntil([&] { return window.picture() == nullptr; }));
     window.context->router()->push(QStringLiteral("/notes/") + window.noteId);
     ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s));
     EXPECT_EQ(window.boxWidth(), 400);
+}
+
+// Files dropped onto the body: the picture is uploaded and inserted, the other file only told.
+TEST(AttachmentsWindowTest, DroppedFilesAddThePicturesAndTellTheRest)
+{
+    PickedFiles files;
+    ImageNoteWindow window;
+    const QString pdf = files.write(QStringLiteral("plan.pdf"), "%PDF-1.4 plan");
+    const QString png = files.picture(QStringLiteral("shed.png"), {300, 200});
+    ASSERT_TRUE(window.openNote("drop", "Shed", kOneLine,
+                                [&] { return window.blockWithText(QStringLiteral("Garden")) != nullptr; }));
+    QObject *page = window.shownItem(QStringLiteral("notePage"))->property("pageModel").value<QObject *>();
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "dropFiles",
+                              Q_ARG(QList<QUrl>, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(png)})));
+    ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s));
+    EXPECT_TRUE(window.saved(R"("width":300)")) << window.savedBody();
+    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/attachments")), 1) << "the PDF is not sent";
+    const auto toastText = [&] {
+        const auto toast = window.context->providers().notifier(toastControllerProvider).current();
+        return toast ? toast->message : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("That file isn't an image, so it wasn't added."); }))
+        << toastText().toStdString();
 }
 
 TEST(AttachmentsWindowTest, APictureTheServiceDoesNotHaveShowsTheFailureBox)

@@ -152,5 +152,11 @@ TEST(EditorImageUpload, TheBlockGoesBeforeTheCaretsBlockOrAtTheEnd)
     EXPECT_EQ(noCaret.document().nodeAt({2})->type(), QStringLiteral("image"));
 }
 
+TEST(EditorImageUpload, DroppedFilesThatAreNotPicturesAreCountedInOneSentence)
+{
+    EXPECT_EQ(nonImageDropMessage(1), QStringLiteral("That file isn't an image, so it wasn't added."));
+    EXPECT_EQ(nonImageDropMessage(2), QStringLiteral("2 of those files weren't images, so they weren't added."));
+}
+
 } // namespace
 } // namespace quellory
