@@ -10,6 +10,7 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "ui/links/downloaded_file.h"
+#include "ui/surfaces/confirm_dialogs.h"
 #include "ui/links/external_link.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
@@ -20,9 +21,9 @@
 namespace quellory {
 
 AttachmentsPanelModel::AttachmentsPanelModel(ProviderContainer &providers, QString entityType, QString entityId,
-                                             AttachmentsPanelSeams seams, QObject *parent)
+                                             Surfaces *surfaces, QObject *parent)
     : QObject(parent), m_providers(providers), m_item{std::move(entityType), std::move(entityId)},
-      m_seams(std::move(seams))
+      m_surfaces(surfaces)
 {
     m_listSub.emplace(providers.listen(entityAttachmentsProvider(m_item), [this](const auto &, const auto &value) {
         m_list = value;
@@ -188,7 +189,7 @@ QCoro::Task<> AttachmentsPanelModel::runDownloadAndOpen(Attachment attachment)
 void AttachmentsPanelModel::openMenu(const QString &id, const QRectF &anchor)
 {
     const Attachment *attachment = find(id);
-    if (!attachment || !m_editable || !m_seams.menu)
+    if (!attachment || !m_editable || !m_surfaces)
         return;
     detach(runMenu(*attachment, anchor), QStringLiteral("AttachmentsPanel.menu"));
 }
@@ -196,17 +197,18 @@ void AttachmentsPanelModel::openMenu(const QString &id, const QRectF &anchor)
 QCoro::Task<> AttachmentsPanelModel::runMenu(Attachment attachment, QRectF anchor)
 {
     const AliveToken alive = m_alive.token();
-    const std::optional<QString> chosen = co_await m_seams.menu(anchor, attachmentTileMenuEntries(false));
+    const std::optional<QString> chosen = co_await m_surfaces->showChoiceMenu(anchor, attachmentTileMenuEntries(false));
     if (!alive || !chosen)
         co_return;
     if (*chosen == QLatin1String(kAttachmentDownloadEntry)) {
         co_await runDownloadAndOpen(attachment);
         co_return;
     }
-    if (*chosen != QLatin1String(kAttachmentDeleteEntry) || !m_seams.confirm)
+    if (*chosen != QLatin1String(kAttachmentDeleteEntry) || !m_surfaces)
         co_return;
     const AttachmentDeleteTexts texts = deleteAttachmentTexts(attachment.originalFilename);
-    const bool confirmed = co_await m_seams.confirm(texts.title, texts.message, QStringLiteral("Delete"));
+    const bool confirmed =
+        co_await showConfirmDialog(m_surfaces, QStringLiteral("Delete"), texts.message, texts.title, true);
     if (!alive || !confirmed)
         co_return;
     try {

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QVariantList>
 
@@ -22,13 +23,7 @@
 namespace quellory {
 
 class PrivateImageLoader;
-
-struct AttachmentsPanelSeams {
-    // The confirmation: title, message, confirm label; true only when confirmed.
-    std::function<QCoro::Task<bool>(QString title, QString message, QString confirmLabel)> confirm;
-    // A menu under `anchor` (window coordinates); answers the chosen entry's value.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)> menu;
-};
+class Surfaces;
 
 class AttachmentsPanelModel : public QObject {
     Q_OBJECT
@@ -48,8 +43,9 @@ class AttachmentsPanelModel : public QObject {
 public:
     static constexpr int kSkeletonDelayMs = 150;
 
-    AttachmentsPanelModel(ProviderContainer &providers, QString entityType, QString entityId,
-                          AttachmentsPanelSeams seams, QObject *parent = nullptr);
+    // The tile menu and the delete confirmation show on `surfaces`, the window's.
+    AttachmentsPanelModel(ProviderContainer &providers, QString entityType, QString entityId, Surfaces *surfaces,
+                          QObject *parent = nullptr);
     ~AttachmentsPanelModel() override;
 
     bool editable() const { return m_editable; }
@@ -84,7 +80,7 @@ private:
 
     ProviderContainer &m_providers;
     EntityReference m_item;
-    AttachmentsPanelSeams m_seams;
+    QPointer<Surfaces> m_surfaces;
     bool m_editable = true;
     std::optional<QString> m_uploadingName;
     std::optional<double> m_uploadProgress;

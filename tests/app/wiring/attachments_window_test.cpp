@@ -26,15 +26,6 @@ QCoro::Task<std::optional<QString>> answerPath(QString path)
     co_return path;
 }
 
-int requestsTo(StandInWindow &window, const QString &method, const QString &pathStart)
-{
-    int count = 0;
-    for (const LoggedRequest &request : window.service.requestLog())
-        if (request.method == method && request.path.startsWith(pathStart))
-            ++count;
-    return count;
-}
-
 struct PickedFiles {
     QTemporaryDir dir;
 
@@ -79,7 +70,7 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
     window.click(add);
     const QString tileName = QStringLiteral("attachmentTile_boarding-pass.pdf");
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(tileName) != nullptr; }, 6s));
-    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/attachments")), 1);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/attachments")), 1);
     EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentsHint")));
     EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentUploadRow"))) << "the upload row goes when it ends";
     saveThemeShots(window, QStringLiteral("task-attachments"), 1280);
@@ -96,13 +87,13 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
     ASSERT_TRUE(chooseDelete());
     window.click(window.shownItem(QStringLiteral("dialogButton_cancel")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) == nullptr; }));
-    EXPECT_EQ(requestsTo(window, QStringLiteral("DELETE"), QStringLiteral("/attachments/")), 0);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/attachments/")), 0);
     EXPECT_TRUE(window.shownItem(tileName));
 
     ASSERT_TRUE(chooseDelete());
     window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(tileName) == nullptr; }, 6s));
-    EXPECT_EQ(requestsTo(window, QStringLiteral("DELETE"), QStringLiteral("/attachments/")), 1);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/attachments/")), 1);
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("attachmentsHint")) != nullptr; }));
 }
 
@@ -137,7 +128,7 @@ TEST(AttachmentsWindowTest, APicturePickedFromTheSlashMenuIsUploadedShownAndResi
         << window.pictureStatus().toStdString();
     EXPECT_TRUE(window.saved(R"("type":"image")")) << window.savedBody();
     EXPECT_TRUE(window.saved(R"("width":480)")) << window.savedBody();
-    const int downloads = requestsTo(window, QStringLiteral("GET"), QStringLiteral("/attachments/"));
+    const int downloads = window.requestsTo(QStringLiteral("GET"), QStringLiteral("/attachments/"));
     EXPECT_GE(downloads, 1) << "the picture came from the service with the session";
     EXPECT_EQ(window.boxWidth(), 480);
     saveThemeShots(window, QStringLiteral("note-image-block"), 1280);
@@ -184,7 +175,7 @@ TEST(AttachmentsWindowTest, DroppedFilesAddThePicturesAndTellTheRest)
                               Q_ARG(QList<QUrl>, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(png)})));
     ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s));
     EXPECT_TRUE(window.saved(R"("width":300)")) << window.savedBody();
-    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/attachments")), 1) << "the PDF is not sent";
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/attachments")), 1) << "the PDF is not sent";
     const auto toastText = [&] {
         const auto toast = window.context->providers().notifier(toastControllerProvider).current();
         return toast ? toast->message : QString();
