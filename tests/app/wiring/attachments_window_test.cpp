@@ -1,11 +1,12 @@
-// Attachments over the stand-in service: a file attached from a task's page is uploaded, listed and
-// deleted after the confirmation; a picture picked from a note's "/" menu is uploaded, shown
+// Attachments over the stand-in service: a file attached from a task's page is uploaded, listed,
+// opened from a downloaded copy and deleted after the confirmation; a picture picked from a note's "/" menu is uploaded, shown
 // through the session and resized by its edge, and the note opened again shows the stored width;
 // a picture the service does not have shows the failure box.
 
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QBuffer>
@@ -49,6 +50,17 @@ struct PickedFiles {
     }
 };
 
+// Keeps the URLs the window hands to the desktop.
+class OpenedFiles final : public UrlLauncher {
+public:
+    bool launch(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
 void answerPicks(StandInWindow &window, const QString &path)
 {
     window.shellServices.pickFile = [path]() { return answerPath(path); };
@@ -58,6 +70,8 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
 {
     PickedFiles files;
     StandInWindow window;
+    const auto desktop = std::make_shared<OpenedFiles>();
+    window.shellServices.urlLauncher = desktop;
     answerPicks(window, files.write(QStringLiteral("boarding-pass.pdf"), "%PDF-1.4 boarding pass"));
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
@@ -74,6 +88,16 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
     EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentsHint")));
     EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentUploadRow"))) << "the upload row goes when it ends";
     saveThemeShots(window, QStringLiteral("task-attachments"), 1280);
+
+    // A tap downloads a copy and hands it to the desktop's program.
+    window.click(window.shownItem(tileName));
+    ASSERT_TRUE(waitUntil([&] { return !desktop->opened.isEmpty(); }, 6s));
+    const QString copy = desktop->opened.front().toLocalFile();
+    EXPECT_TRUE(copy.endsWith(QStringLiteral("/boarding-pass.pdf"))) << copy.toStdString();
+    QFile downloaded(copy);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), QByteArray("%PDF-1.4 boarding pass"));
+    downloaded.remove();
 
     // Delete from the tile's menu: "Cancel" keeps it, "Delete" removes it.
     const auto chooseDelete = [&] {
