@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.App
 import Quellory.App.Shell
+import Quellory.Attachments
 import Quellory.Connections
 import Quellory.Notes
 import Quellory.Tasks.Detail
@@ -84,6 +85,11 @@ Rectangle {
                 addSubtask: AddSubtaskRow {
                     theme: frame.theme
                     editorModel: pane.model
+                }
+                attachments: AttachmentsPanel {
+                    model: frame.windowContext.createAttachmentsPanel(panelTask, "task", panelTask.modelData) as AttachmentsPanelModel
+                    theme: frame.theme
+                    editable: !panelTask.pageModel.completed
                 }
                 connections: ConnectionsPanel {
                     model: frame.windowContext.createConnectionsPanel(panelTask, "task", panelTask.modelData) as ConnectionsPanelModel

@@ -8,6 +8,7 @@ import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.Calendar
 import Quellory.Calendar.DatePage
+import Quellory.Attachments
 import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -672,6 +673,10 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: notePage.pageModel
                         theme: root.theme
+                        attachments: AttachmentsPanel {
+                            model: root.windowContext.createAttachmentsPanel(notePage, "note", notePage.pageModel.noteId) as AttachmentsPanelModel
+                            theme: root.theme
+                        }
                         connections: ConnectionsPanel {
                             model: root.windowContext.createConnectionsPanel(notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
                             theme: root.theme
@@ -791,6 +796,11 @@ ApplicationWindow {
                             editors: taskPage.editors
                             theme: root.theme
                             windowHeight: taskPage.height
+                        }
+                        attachments: AttachmentsPanel {
+                            model: root.windowContext.createAttachmentsPanel(taskPage, "task", taskPage.pageModel.taskId) as AttachmentsPanelModel
+                            theme: root.theme
+                            editable: !taskPage.pageModel.completed
                         }
                         connections: ConnectionsPanel {
                             model: root.windowContext.createConnectionsPanel(taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel

@@ -275,6 +275,8 @@ public:
     Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
     // The connections panel of one item, owned by `owner` (window_context_connections.cpp).
     Q_INVOKABLE QObject *createConnectionsPanel(QObject *owner, const QString &kind, const QString &id);
+    // The attachments section of one task or note, owned by `owner` (window_context_attachments.cpp).
+    Q_INVOKABLE QObject *createAttachmentsPanel(QObject *owner, const QString &kind, const QString &id);
     // The area page of "/areas/<id>" (window_context_area.cpp).
     Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
     // The goals screen ("/goals") and the celebration shown above every screen, owned by `owner`

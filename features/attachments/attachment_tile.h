@@ -28,6 +28,16 @@ struct AttachmentDeleteTexts {
 };
 AttachmentDeleteTexts deleteAttachmentTexts(const QString &fileName);
 
+// The original name's last "."-separated part, lower-cased; empty for a name without a ".".
+QString attachmentExtension(const QString &originalFilename);
+
+// The glyph (a design code point) and colour (#RRGGBB) of a file's kind.
+struct AttachmentKindLook {
+    int icon = 0;
+    QString color;
+};
+AttachmentKindLook attachmentKindLook(const QString &mimeType, const QString &originalFilename);
+
 // The log line of a thumbnail that did not load.
 QString thumbnailFailureLine(const QString &url, const QString &error);
 

@@ -122,6 +122,13 @@ EditorSlashMenu::EditorSlashMenu(BlockEditorView &view, QObject *parent)
     connect(&view.state(), &editor::EditorState::selectionChanged, this, &EditorSlashMenu::trackQuery);
 }
 
+void EditorSlashMenu::addInsertItem(SlashMenuItem item)
+{
+    for (SlashMenuSection &section : m_sections)
+        if (section.title == u"Insert")
+            section.items.push_back(std::move(item));
+}
+
 std::vector<EditorKeyCommand> EditorSlashMenu::commands()
 {
     return {{QStringLiteral("move through the open slash menu"), QString(),

@@ -65,6 +65,9 @@ public:
     int itemCount() const { return int(visibleItems().size()); }
     QString triggerKey() const;
 
+    // Adds an item at the end of the "Insert" section (one the window can do, such as an upload).
+    void addInsertItem(SlashMenuItem item);
+
     Q_INVOKABLE void runItem(int index);
     Q_INVOKABLE void close();
 

@@ -1,5 +1,7 @@
 #include "features/notes/note_export.h"
 
+#include "features/attachments/private_images.h"
+
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
 #include "core/model/failures.h"
@@ -156,7 +158,8 @@ QCoro::Task<std::optional<QByteArray>> imageBytesForExport(ProviderContainer &co
         options.responseType = ResponseType::bytes;
         options.responseKind = ResponseKind::attachment;
         Response response;
-        if (isSameOrigin(url, QUrl(baseUrl))) {
+        // The session's credentials go only with the service's own attachment downloads.
+        if (isOwnApiUrl(url.toString(), baseUrl)) {
             const std::shared_ptr<HttpClient> service = container.read(apiClientProvider);
             response = co_await service->request(std::move(options));
         } else {

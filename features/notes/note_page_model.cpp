@@ -7,6 +7,10 @@
 #include "features/notes/editor_autoformat.h"
 #include "features/notes/editor_slash_menu.h"
 #include "features/notes/item_card_block.h"
+#include "features/notes/editor_image_upload.h"
+#include "features/attachments/attachment_picker.h"
+#include "features/attachments/attachment_upload.h"
+#include "features/attachments/private_images.h"
 #include "features/notes/note_finder.h"
 
 #include "core/api/api_error.h"
@@ -253,6 +257,8 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
                                                 })));
     m_watches.push_back(
         hold(m_container.listen(focusModeProvider, [this](const auto &, const auto &) { emit changed(); })));
+    m_watches.push_back(hold(m_container.listen(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId)),
+                                                [this](const auto &, const auto &) { emit changed(); })));
     // A sync or a realtime event brings the note's newer version into the notes list first.
     m_watches.push_back(hold(m_container.listen(notesProvider, [this](const auto &, const auto &list) {
         const std::optional<qint64> version = listedVersion(list, m_noteId);
@@ -355,6 +361,9 @@ void NotePageModel::open(const Note &opened)
         commands.insert(commands.begin() + 3, linkCommand());
     commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_slashMenu = new EditorSlashMenu(*m_view, this);
+    if (m_container.isOverridden(pickAttachmentFileProvider))
+        m_slashMenu->addInsertItem({QStringLiteral("Image"), QStringLiteral("Upload a picture"), QStringLiteral("image"),
+                                    {"image", "picture", "photo", "upload"}, [this](BlockEditorView &) { pickImage(); }});
     std::vector<EditorKeyCommand> typingRules = m_slashMenu->commands();
     for (EditorKeyCommand &rule : noteAutoformatCommands())
         typingRules.push_back(std::move(rule));
@@ -1184,6 +1193,68 @@ void NotePageModel::leave()
                 back();
         }(this, m_autosaver, m_alive, &m_container, m_seams.back),
         QStringLiteral("NotePage.leave"));
+}
+
+QObject *NotePageModel::imageLoader() const
+{
+    return m_container.read(privateImageLoaderProvider).get();
+}
+
+bool NotePageModel::imageUploading() const
+{
+    return m_container.read(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId))) > 0;
+}
+
+void NotePageModel::pickImage()
+{
+    detach(uploadPickedImage(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId),
+           QStringLiteral("NotePage.image"));
+}
+
+QCoro::Task<> NotePageModel::uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                               QPointer<BlockEditorView> view, QString noteId)
+{
+    std::optional<PreparedUpload> prepared;
+    try {
+        const std::optional<QString> path = co_await container->read(pickAttachmentFileProvider)();
+        if (!*alive || !path || path->isEmpty())
+            co_return;
+        prepared = checkAttachmentSize(PickedFile::fromPath(*path));
+    } catch (...) {
+        if (*alive)
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+        co_return;
+    }
+    if (!view)
+        co_return;
+    co_await uploadAndInsertImage(container, QPointer<editor::EditorState>(&view->state()), noteId,
+                                  QStringLiteral("note"), std::move(*prepared));
+}
+
+void NotePageModel::dropFiles(const QList<QUrl> &urls)
+{
+    std::vector<PickedFile> files;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            files.push_back(PickedFile::fromPath(url.toLocalFile()));
+    if (files.empty() || !m_view || m_view->readOnly())
+        return;
+    detach(insertDropped(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId, std::move(files)),
+           QStringLiteral("NotePage.drop"));
+}
+
+QCoro::Task<> NotePageModel::insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files)
+{
+    if (!view)
+        co_return;
+    try {
+        co_await insertImagesFromFiles(container, QPointer<editor::EditorState>(&view->state()), noteId,
+                                       QStringLiteral("note"), std::move(files), [alive] { return *alive; });
+    } catch (...) {
+        if (*alive)
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+    }
 }
 
 } // namespace quellory

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 #include <functional>
@@ -31,6 +32,7 @@ class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
 class EditorSlashMenu;
+struct PickedFile;
 
 struct EditorKeyCommand;
 struct LiveNoteText;
@@ -114,6 +116,10 @@ class NotePageModel : public QObject {
     // True once a just-created note has opened: the view gives its title field the focus, then
     // calls titleFocused().
     Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
+    // The private image loader of the window, for the note's image blocks.
+    Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
+    // An image of this note is being uploaded.
+    Q_PROPERTY(bool imageUploading READ imageUploading NOTIFY changed)
     // label() answers the fixed texts "back", "retry", "missing", "menu", "graph".
 
 public:
@@ -138,11 +144,15 @@ public:
     QVariantList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
     bool toolbarShown() const;
+    QObject *imageLoader() const;
+    bool imageUploading() const;
     QVariantList toolbarButtons() const;
     bool titleFocusWanted() const { return m_titleFocusWanted; }
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
+    // Files dropped onto the body: the pictures among them are uploaded and inserted at the caret.
+    Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
     Q_INVOKABLE QString label(const QString &key) const;
     // The title field's text changed.
     Q_INVOKABLE void titleEdited(const QString &text);
@@ -194,6 +204,12 @@ signals:
 private:
     void rebuild();
     void open(const Note &note);
+    // The slash menu's "Image": a file from the picker, checked, uploaded and inserted at the caret.
+    void pickImage();
+    static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                       QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files);
+    static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString noteId);
     // The title field's text, also while its save is pending.
     QString currentTitle() const;
     QString snapshot() const;

@@ -2,17 +2,24 @@
 
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <utility>
 
 namespace quellory {
 
+using Json = nlohmann::ordered_json;
 class AccountStore;
 
-// Files uploaded before the item they belong to exists:
-//   GET  /attachments/limits → {"max_files_per_item", "max_file_size_bytes"}
-//   POST /attachments (multipart/form-data, one part "file") → 201 {"id", "file_name", "size_bytes",
-//        "content_type", "created_at"}; 400 without a file part, 413 above the size limit.
+// Attached files of tasks and notes, and files uploaded before the item they belong to exists:
+//   GET  /attachments/limits → {"max_per_entity", "allowed_extensions", "unclaimed_ttl_hours"}
+//   POST /attachments (multipart/form-data: "file", optional "entity_type" and "entity_id") → 201 the
+//        attachment {"id", "filename", "original_filename", "mime_type", "size_bytes", "width",
+//        "height" (pixels of an image, else null), "created_at", "download_url"}; 400 without a file
+//        part, 413 above the size limit.
+//   GET  /attachments/entity/:type/:id → the item's attachments, oldest first.
+//   DELETE /attachments/:id → 204; 404 when it is not the user's.
 //   GET  /attachments/:id/download → the uploaded bytes with their content type, for the user who
 //        uploaded them; 404 for anyone else. The files live as long as the service.
 class AttachmentRoutes final : public EndpointFamily {
@@ -27,11 +34,16 @@ private:
     struct StoredFile {
         QByteArray contentType;
         QByteArray bytes;
+        QString entityType;
+        QString entityId;
+        Json record;
+        qint64 order = 0;
     };
 
     AccountStore &m_accounts;
     // By (user id, attachment id).
     std::map<std::pair<QString, QString>, StoredFile> m_files;
+    qint64 m_uploads = 0;
 };
 
 } // namespace quellory

@@ -245,6 +245,20 @@ const MaterialGlyph kGlyphs[] = {
     {0xE532, 0xE56C, "restaurant"},
     // The date page's header of kinds it does not know.
     {0xE380, 0xE574, "category"},
+    // Attachments: the kinds of file, the section header and the tile menu.
+    {0xE332, 0xE3F4, "image"},
+    {0xE4C0, 0xE415, "picture_as_pdf"},
+    {0xE1BF, 0xE873, "description"},
+    {0xE63A, 0xE265, "table_chart"},
+    {0xE5C0, 0xE41B, "slideshow"},
+    {0xF0509, 0xE149, "archive"},
+    {0xF04C4, 0xE3A1, "audiotrack"},
+    {0xF0598, 0xE02C, "movie"},
+    {0xE342, 0xE24D, "insert_drive_file"},
+    {0xE0B1, 0xE226, "attach_file"},
+    {0xE404, 0xE5D4, "more_vert"},
+    {0xE201, 0xE2C4, "file_download"},
+    {0xE1B9, 0xE872, "delete"},
 };
 
 struct Index {

@@ -1,9 +1,10 @@
 import QtQuick
+import Quellory.Attachments
 import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Theme
 
-// The item card, callout and code block frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
+// The item card, image, callout and code block frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
 // their own context, so the component is not bound to this file's.
 QtObject {
     id: frames
@@ -11,6 +12,8 @@ QtObject {
     required property WindowTheme theme
     required property NotePageModel page
     required property BlockEditorView editor
+    // Where a tapped picture opens.
+    property ImageViewer viewer: null
 
     readonly property Component itemCard: Component {
         ItemCardFrame {
@@ -18,6 +21,14 @@ QtObject {
             editor: frames.editor // qmllint disable unqualified
             canOpenSheet: frames.page.canEditCardIcons() // qmllint disable unqualified
             onOpenSheet: key => frames.page.openCardSheet(key) // qmllint disable unqualified
+        }
+    }
+    readonly property Component image: Component {
+        ImageBlockFrame {
+            theme: frames.theme // qmllint disable unqualified
+            editor: frames.editor // qmllint disable unqualified
+            loader: frames.page.imageLoader // qmllint disable unqualified
+            onOpenImage: url => frames.viewer?.show(url, "") // qmllint disable unqualified
         }
     }
     readonly property Component code: Component {

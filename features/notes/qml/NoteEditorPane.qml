@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Quellory.Attachments
 import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls
@@ -307,7 +308,7 @@ Item {
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         editor: pane.page.editor as BlockEditorView
-        blockFrames: ({ item_card: cardFrames.itemCard, callout: cardFrames.callout, code: cardFrames.code })
+        blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code })
         bottomMargin: 80
         // A to-do made into a task shows the task with a task's open circle.
         labelMark: "○  "
@@ -323,6 +324,14 @@ Item {
             theme: pane.theme
             page: pane.page
             editor: body.editor
+            viewer: imageViewer
+        }
+
+        ImageViewer {
+            id: imageViewer
+
+            theme: pane.theme
+            loader: pane.page.imageLoader
         }
 
         Text {
@@ -345,5 +354,32 @@ Item {
             const at = body.focusedCaretInView;
             return body.mapToItem(Overlay.overlay, at.x, at.y, at.width, at.height);
         }
+    }
+
+    // Files dropped onto the body; the pictures among them are added.
+    DropArea {
+        objectName: "noteBodyDropArea"
+        x: body.x
+        y: body.y
+        width: body.width
+        height: body.height
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            if (drop.hasUrls) {
+                pane.page.dropFiles(drop.urls)
+                drop.accept(Qt.CopyAction)
+            }
+        }
+    }
+
+    // While a picture of the note is uploading.
+    BusyIndicator {
+        objectName: "noteImageUploading"
+        x: body.x + body.width - width
+        y: body.y
+        width: 20
+        height: 20
+        visible: pane.page.imageUploading
+        running: visible
     }
 }

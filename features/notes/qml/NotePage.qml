@@ -18,6 +18,8 @@ Item {
     // The note's connections, when the window gives them: beside the editor, out of focus mode and not for a
     // day's note the service does not have yet.
     property Item connections: null
+    // The note's attachments section, above the connections in the same column.
+    property Item attachments: null
     readonly property bool showsConnections: root.connections !== null && root.page.state === "loaded" && !root.page.focusMode
                                              && !root.page.journalDraft
     // A share of the page, kept between a readable minimum and what a side column needs.
@@ -225,7 +227,7 @@ Item {
         width: root.connectionsWidth
         height: root.height - y
         contentWidth: width
-        contentHeight: sideSlot.height + 24
+        contentHeight: attachmentsSideSlot.height + sideSlot.height + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -236,9 +238,25 @@ Item {
         }
 
         Item {
+            id: attachmentsSideSlot
+
+            x: 16
+            y: 8
+            width: side.width - 32
+            height: root.attachments && root.attachments.height > 0 ? root.attachments.height + 16 : 0
+
+            Binding {
+                when: root.attachments !== null
+                root.attachments.parent: attachmentsSideSlot
+                root.attachments.width: attachmentsSideSlot.width
+            }
+        }
+
+        Item {
             id: sideSlot
 
             x: 16
+            y: attachmentsSideSlot.height
             width: side.width - 32
             height: root.connections ? root.connections.height : 0
 

@@ -8,6 +8,7 @@
 #include "features/notes/daily_note_panel.h"
 #include "features/notes/editor_block_binding.h"
 #include "features/notes/editor_slash_menu.h"
+#include "features/notes/image_block.h"
 #include "features/notes/inline_field_editor.h"
 #include "features/notes/item_card_block.h"
 #include "features/notes/link_edit.h"
@@ -122,6 +123,12 @@ struct ItemCardBlockForeign {
     Q_GADGET
     QML_FOREIGN(quellory::ItemCardBlock)
     QML_NAMED_ELEMENT(ItemCardBlock)
+};
+
+struct ImageBlockForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ImageBlock)
+    QML_NAMED_ELEMENT(ImageBlock)
 };
 
 struct InlineFieldEditorForeign {

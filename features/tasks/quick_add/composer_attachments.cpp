@@ -1,6 +1,8 @@
 #include "features/tasks/quick_add/composer_attachments.h"
 
 #include "core/api/api_error.h"
+#include "features/attachments/attachment_repository.h"
+#include "features/attachments/attachment_upload.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "core/api/error_presentation.h"
@@ -17,32 +19,6 @@
 namespace quellory {
 
 namespace {
-
-QCoro::Task<> loadLimits(std::shared_ptr<HttpClient> client, AttachmentLimitsNotifier *notifier,
-                         ProviderAliveToken alive, Scheduler *scheduler)
-{
-    co_await scheduler->yield(); // out of build()
-    if (!alive.isAlive() || !client)
-        co_return;
-    try {
-        const Json answer = co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get,
-                                                                              QStringLiteral("/attachments/limits")));
-        if (!alive.isAlive() || !answer.is_object())
-            co_return;
-        AttachmentLimits limits;
-        limits.maxFilesPerItem = answer.value("max_files_per_item", Json(0)).is_number_integer()
-                                     ? answer.value("max_files_per_item", Json(0)).get<qint64>()
-                                     : 0;
-        limits.maxFileBytes = answer.value("max_file_size_bytes", Json(0)).is_number_integer()
-                                  ? answer.value("max_file_size_bytes", Json(0)).get<qint64>()
-                                  : 0;
-        notifier->setLimits(limits);
-    } catch (...) {
-        // Unknown limits keep the attachments chip away; the last known ones stay.
-    }
-}
-
-QCoro::Task<std::optional<QString>> pickNothing() { co_return std::nullopt; }
 
 void updateEntry(ProviderContainer &container, const QString &draftKey, const QString &entryId,
                  const std::function<void(ComposerAttachment &)> &change)
@@ -64,7 +40,21 @@ std::optional<ComposerAttachment> entryOf(ProviderContainer &container, const QS
     return std::nullopt;
 }
 
-// Sends the entry's file; the entry ends uploaded or failed.
+void markFailed(ProviderContainer &container, const QString &draftKey, const QString &entryId,
+                const std::exception_ptr &failure, bool retryable)
+{
+    const QString message = toUserFacingError(failure).message;
+    updateEntry(container, draftKey, entryId, [message, retryable](ComposerAttachment &changed) {
+        changed.status = ComposerUploadStatus::failed;
+        changed.progress.reset();
+        changed.attachment.reset();
+        changed.error = message;
+        changed.retryable = retryable;
+    });
+}
+
+// Checks and sends the entry's file; the entry ends uploaded or failed. Updates for an entry that
+// was removed meanwhile find nothing to change.
 QCoro::Task<> uploadEntry(LiveContainer live, QString draftKey, QString entryId)
 {
     ProviderContainer *container = live.get();
@@ -73,57 +63,42 @@ QCoro::Task<> uploadEntry(LiveContainer live, QString draftKey, QString entryId)
     const std::optional<ComposerAttachment> entry = entryOf(*container, draftKey, entryId);
     if (!entry)
         co_return;
-    MultipartForm form;
-    form.addFileFromPath(QStringLiteral("file"), entry->path);
-    RequestOptions options = offlineQueueRequestOptions(true);
-    options.method = HttpMethod::post;
-    options.path = QStringLiteral("/attachments");
-    options.body = std::move(form);
-    options.responseKind = ResponseKind::attachment;
+    PreparedUpload prepared;
     try {
-        const Json answer = co_await sendApiRequestForJson(container->read(apiClientProvider), std::move(options));
+        const PickedFile file = PickedFile::fromPath(entry->path);
+        checkAttachmentType(file, knownAttachmentLimits(*container));
+        prepared = checkAttachmentSize(file);
+    } catch (...) {
+        markFailed(*container, draftKey, entryId, std::current_exception(), false);
+        co_return;
+    }
+    const UploadProgress progress = [live, draftKey, entryId](std::optional<double> fraction) {
+        if (ProviderContainer *still = live.get())
+            updateEntry(*still, draftKey, entryId, [fraction](ComposerAttachment &changed) {
+                changed.status = ComposerUploadStatus::uploading;
+                changed.progress = fraction;
+            });
+    };
+    try {
+        const Attachment uploaded = co_await container->read(attachmentProvider)->upload(
+            std::move(prepared), std::nullopt, std::nullopt, progress);
         container = live.get();
         if (!container)
             co_return;
-        const QString id = answer.is_object() && answer.value("id", Json()).is_string()
-                               ? QString::fromStdString(answer.at("id").get<std::string>())
-                               : QString();
-        if (id.isEmpty())
-            throw ApiError(QString::fromLatin1(ApiError::unreadableMessage));
-        updateEntry(*container, draftKey, entryId, [id](ComposerAttachment &changed) {
+        updateEntry(*container, draftKey, entryId, [uploaded](ComposerAttachment &changed) {
             changed.status = ComposerUploadStatus::uploaded;
             changed.progress.reset();
-            changed.attachment = id;
+            changed.attachment = uploaded;
             changed.error.reset();
             changed.retryable = false;
         });
     } catch (...) {
-        const ErrorPresentation failure = toUserFacingError(std::current_exception());
-        container = live.get();
-        if (!container)
-            co_return;
-        updateEntry(*container, draftKey, entryId, [failure](ComposerAttachment &changed) {
-            changed.status = ComposerUploadStatus::failed;
-            changed.progress.reset();
-            changed.error = failure.message;
-            changed.retryable = failure.isRetryable;
-        });
+        if ((container = live.get()))
+            markFailed(*container, draftKey, entryId, std::current_exception(), true);
     }
 }
 
 } // namespace
-
-void AttachmentLimitsNotifier::setLimits(const AttachmentLimits &limits) { setState(limits); }
-
-std::optional<AttachmentLimits> AttachmentLimitsNotifier::build(Ref &ref)
-{
-    detach(loadLimits(ref.watch(apiClientProvider), this, ref.aliveToken(), &ref.scheduler()),
-           QStringLiteral("AttachmentLimits"));
-    return std::nullopt;
-}
-
-const NotifierProvider<AttachmentLimitsNotifier> attachmentLimitsProvider(QStringLiteral("attachmentLimitsProvider"),
-                                                                          KeepAlive::yes);
 
 QString ComposerAttachment::displayName() const
 {
@@ -135,9 +110,6 @@ const StateProvider<ComposerAttachments>
     composerAttachmentsProvider(QStringLiteral("composerAttachmentsProvider"),
                                 [](Ref &) { return ComposerAttachments(); }, KeepAlive::yes);
 
-const Provider<PickAttachmentFile> pickAttachmentFileProvider(QStringLiteral("pickAttachmentFileProvider"),
-                                                              [](Ref &) { return PickAttachmentFile(pickNothing); });
-const SeamRegistration pickAttachmentFileSeam(pickAttachmentFileProvider, "s11");
 
 std::vector<ComposerAttachment> composerAttachmentsOf(ProviderContainer &container, const QString &draftKey)
 {
@@ -157,8 +129,8 @@ std::optional<QStringList> uploadedAttachmentIds(const std::vector<ComposerAttac
 {
     QStringList ids;
     for (const ComposerAttachment &entry : entries)
-        if (entry.status == ComposerUploadStatus::uploaded && entry.attachment && !ids.contains(*entry.attachment))
-            ids.append(*entry.attachment);
+        if (entry.attachment && !ids.contains(entry.attachment->id))
+            ids.append(entry.attachment->id);
     return ids.isEmpty() ? std::nullopt : std::optional<QStringList>(ids);
 }
 
@@ -175,7 +147,7 @@ void dropAttachedEntries(ProviderContainer &container, const QString &draftKey, 
     auto &state = container.notifier(composerAttachmentsProvider);
     ComposerAttachments next = state.get();
     std::erase_if(next[draftKey], [&ids](const ComposerAttachment &entry) {
-        return entry.attachment && ids.contains(*entry.attachment);
+        return entry.attachment && ids.contains(entry.attachment->id);
     });
     state.set(std::move(next));
 }
@@ -185,11 +157,10 @@ QCoro::Task<> openComposerAttachments(LiveContainer live, QString draftKey)
     ProviderContainer *container = live.get();
     if (!container)
         co_return;
-    const std::optional<AttachmentLimits> limits = container->read(attachmentLimitsProvider);
-    if (limits && limits->maxFilesPerItem > 0 &&
-        qint64(composerAttachmentsOf(*container, draftKey).size()) >= limits->maxFilesPerItem) {
+    const std::optional<AttachmentLimits> limits = knownAttachmentLimits(*container);
+    if (limits && qint64(composerAttachmentsOf(*container, draftKey).size()) >= limits->maxPerEntity) {
         showErrorToast(container->notifier(toastControllerProvider),
-                       QStringLiteral("A task or note can hold %1 files.").arg(limits->maxFilesPerItem));
+                       QStringLiteral("A task or note can hold %1 files.").arg(limits->maxPerEntity));
         co_return;
     }
     const auto pick = container->read(pickAttachmentFileProvider);
@@ -220,11 +191,12 @@ QCoro::Task<> retryComposerUpload(LiveContainer live, QString draftKey, QString 
     if (!container)
         co_return;
     const std::optional<ComposerAttachment> entry = entryOf(*container, draftKey, entryId);
-    if (!entry || entry->path.isEmpty())
+    if (!entry || !entry->retryable || entry->path.isEmpty())
         co_return;
     updateEntry(*container, draftKey, entryId, [](ComposerAttachment &changed) {
         changed.status = ComposerUploadStatus::uploading;
-        changed.progress = 0.0;
+        changed.progress.reset();
+        changed.attachment.reset();
         changed.error.reset();
         changed.retryable = false;
     });

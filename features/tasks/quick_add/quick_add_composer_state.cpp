@@ -1,5 +1,7 @@
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 
+#include "features/attachments/attachment_repository.h"
+
 #include "core/time/app_clock.h"
 #include "core/time/calendar_dates.h"
 #include "core/time/date_labels.h"
@@ -320,7 +322,7 @@ QVariantList QuickAddComposerState::chipsOf(bool actionRow) const
     ComposerAttributeInputs inputs;
     inputs.hidden = m_container->read(hiddenQuickAddAttributesProvider);
     inputs.hasActiveGoal = !m_container->read(activeGoalsProvider).empty();
-    inputs.attachmentLimitsKnown = m_container->read(attachmentLimitsProvider).has_value();
+    inputs.attachmentLimitsKnown = knownAttachmentLimits(*m_container).has_value();
     const auto row = actionRow ? QuickAddButtonRow::action : QuickAddButtonRow::attribute;
     for (QuickAddAttribute attribute : composerAttributes(row, isTask(), inputs))
         if (attributeAvailable(attribute))

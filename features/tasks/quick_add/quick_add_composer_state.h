@@ -200,7 +200,7 @@ private:
     ProviderContainer *m_container = nullptr;
     LiveContainer m_live;
     std::optional<ProviderSubscription<ComposerAttachments>> m_uploadsWatch;
-    std::optional<ProviderSubscription<std::optional<AttachmentLimits>>> m_limitsWatch;
+    std::optional<ProviderSubscription<AsyncValue<std::optional<AttachmentLimits>>>> m_limitsWatch;
     std::optional<ProviderSubscription<std::set<QuickAddAttribute>>> m_hiddenWatch;
     std::optional<ProviderSubscription<std::vector<Goal>>> m_goalsWatch;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -392,12 +392,12 @@ ListView {
             }
         }
 
-        // The frame registered for the block's type (a card), below the text so the text takes the
-        // clicks on it.
+        // The frame registered for the block's type (a card, a picture), below the text so the text
+        // takes the clicks on it.
         Loader {
             id: frameLoader
 
-            active: row.isText && root.blockFrames[row.blockType] !== undefined
+            active: root.blockFrames[row.blockType] !== undefined
             x: root.gutter + row.depth * root.indent
             y: 3
             width: parent.width - x
@@ -623,7 +623,7 @@ ListView {
             id: labelText
 
             objectName: "blockLabel"
-            visible: !row.isText && row.label.length > 0
+            visible: !row.isText && !row.frameItem && row.label.length > 0
             x: root.gutter + row.depth * root.indent
             y: 3
             width: parent.width - x
@@ -635,7 +635,7 @@ ListView {
         }
 
         Loader {
-            active: !row.isText && !labelText.visible && root.otherBlock !== null
+            active: !row.isText && !labelText.visible && !row.frameItem && root.otherBlock !== null
             x: root.gutter + row.depth * root.indent
             y: 6
             width: parent.width - x
@@ -644,7 +644,7 @@ ListView {
         }
         Rectangle {
             objectName: "blockRule"
-            visible: !row.isText && !labelText.visible && root.otherBlock === null
+            visible: !row.isText && !labelText.visible && !row.frameItem && root.otherBlock === null
             x: root.gutter + row.depth * root.indent
             y: 6
             width: parent.width - x

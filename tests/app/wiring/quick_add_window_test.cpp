@@ -68,15 +68,6 @@ QString seedTag(StandInWindow &window, const char *name)
 
 QCoro::Task<std::optional<QString>> pickedFile(QString path) { co_return path; }
 
-int requestsTo(StandInWindow &window, const QString &method, const QString &pathStart)
-{
-    int count = 0;
-    for (const LoggedRequest &request : window.service.requestLog())
-        if (request.method == method && request.path.startsWith(pathStart))
-            ++count;
-    return count;
-}
-
 // Today's "Add task": the composer opens with the title focused; a title naming three days reads
 // "Add 3 tasks", makes one task per day with the same saved title, and says where they went.
 TEST(QuickAddWindowTest, TodaysAddTaskMakesOneTaskPerTypedDay)
@@ -129,7 +120,7 @@ TEST(QuickAddWindowTest, AnExtraTaskThatFailsIsCountedInTheToast)
     ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }));
     // The third create is refused: armed once the second one was answered.
     const auto arming = QObject::connect(&window.service, &StandInService::requestLogged, [&] {
-        if (requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")) == 2 &&
+        if (window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tasks")) == 2 &&
             !window.service.faults().isArmed())
             window.service.faults().arm({FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
     });
@@ -164,12 +155,12 @@ TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)
         return toastText(window) == QStringLiteral("Task added, but its tags were not saved.");
     })) << toastText(window).toStdString();
     EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Water plants")).size(), 1);
-    EXPECT_EQ(requestsTo(window, QStringLiteral("PUT"), QStringLiteral("/tags/task/")), 1);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")), 1);
 
     const auto toast = providers.notifier(toastControllerProvider).current();
     ASSERT_TRUE(toast && std::holds_alternative<ToastRetryAction>(toast->action));
     std::get<ToastRetryAction>(toast->action).callback();
-    ASSERT_TRUE(waitUntil([&] { return requestsTo(window, QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 2; }));
     const auto puts = window.service.requestLog();
     const auto last = std::find_if(puts.rbegin(), puts.rend(), [](const LoggedRequest &request) {
         return request.method == QLatin1String("PUT");
@@ -302,7 +293,7 @@ TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
                                        StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")),
                                                                 QStringLiteral("composerTextEdit")) ==
                                            window.context->window()->activeFocusItem(); }));
-    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/notes")), 0);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes")), 0);
     window.type(QStringLiteral("Lisbon"));
     window.press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return toastText(window) == QStringLiteral("Note added to Inbox"); }))
@@ -434,7 +425,7 @@ TEST(QuickAddWindowTest, CtrlAndTheKeypadsEnterSubmitFromTheDescription)
     window.type(QStringLiteral("charger"));
     ASSERT_TRUE(waitUntil([&] { return composer->description() == QStringLiteral("passport\ncharger"); }))
         << composer->description().toStdString();
-    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")), 0);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tasks")), 0);
 
     window.press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Pack for the trip")).size() == 1; }));

@@ -339,6 +339,16 @@ struct StandInWindow {
         return nullptr;
     }
 
+    // How many logged requests had `method` and a path starting with `pathStart`.
+    int requestsTo(const QString &method, const QString &pathStart) const
+    {
+        int count = 0;
+        for (const LoggedRequest &request : service.requestLog())
+            if (request.method == method && request.path.startsWith(pathStart))
+                ++count;
+        return count;
+    }
+
     // Lets the requests that follow a sign-in finish before the window goes: a request still in
     // flight at the end would leave its coroutine suspended for good.
     void settleRequests()

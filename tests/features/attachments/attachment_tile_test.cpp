@@ -38,5 +38,29 @@ TEST(AttachmentTile, MenuConfirmationAndImageTest)
               QStringLiteral("AttachmentTile: thumbnail failed for https://x/a.png: 404"));
 }
 
+TEST(AttachmentTile, KindGlyphByMimeTypeThenExtension)
+{
+    const std::tuple<const char *, const char *, int, const char *> cases[] = {
+        {"image/png", "photo", 0xE332, "#8E6B8E"},
+        {"application/pdf", "report.pdf", 0xE4C0, "#B0432A"},
+        {"application/octet-stream", "report.pdf", 0xE342, "#8A9199"}, // a PDF by name only
+        {"application/octet-stream", "letter.DOCX", 0xE1BF, "#3E5766"},
+        {"application/octet-stream", "data.XLSX", 0xE63A, "#7A8560"},
+        {"application/octet-stream", "deck.ppt", 0xE5C0, "#C79472"},
+        {"application/octet-stream", "archive.ZIP", 0xF0509, "#8A9199"},
+        {"application/octet-stream", "archive.tar.GZ", 0xE342, "#8A9199"},
+        {"application/octet-stream", "song.wav", 0xF04C4, "#8A9199"},
+        {"application/octet-stream", "clip.mov", 0xF0598, "#8A9199"},
+        {"application/octet-stream", "README", 0xE342, "#8A9199"},
+    };
+    for (const auto &[mime, name, icon, color] : cases) {
+        const AttachmentKindLook look = attachmentKindLook(QString::fromLatin1(mime), QString::fromLatin1(name));
+        EXPECT_EQ(look.icon, icon) << name;
+        EXPECT_EQ(look.color, QString::fromLatin1(color)) << name;
+    }
+    EXPECT_EQ(attachmentExtension(QStringLiteral("archive.tar.GZ")), QStringLiteral("gz"));
+    EXPECT_EQ(attachmentExtension(QStringLiteral("README")), QString());
+}
+
 } // namespace
 } // namespace quellory

@@ -209,7 +209,8 @@ TEST(NoteExportTest, ImageAddressesAreResolvedAgainstTheService)
         EXPECT_EQ(resolveExportImageUrl(c.address, "https://api.test/v1/").toString(), c.url) << c.address.toStdString();
 }
 
-// The service's images go through its client; other hosts' through a client without its handlers;
+// The service's attachment downloads go through its client; every other image through a client without
+// its handlers;
 // refused addresses and failed answers give nothing.
 TEST(NoteExportTest, ImageBytesComeFromTheServiceOrTheOutside)
 {
@@ -235,10 +236,13 @@ TEST(NoteExportTest, ImageBytesComeFromTheServiceOrTheOutside)
     EXPECT_EQ(service->lastRequest().url().toString(), "https://api.test/attachments/a1/download");
     EXPECT_EQ(bytesOf("https://cdn.test/p.png"), QByteArray("public"));
     EXPECT_EQ(bytesOf("https://other.test/gone.png"), std::nullopt);
-    EXPECT_EQ(outside->requests().size(), 2u);
+    // The service's own host, but not an attachment download: fetched without the session.
+    EXPECT_EQ(bytesOf("https://api.test/users/u1/avatar.png"), std::nullopt);
+    EXPECT_EQ(service->requests().size(), 1u);
+    EXPECT_EQ(outside->requests().size(), 3u);
     for (const QString refused : {"ftp://cdn.test/p.png", "javascript:alert(1)", "/notes/n1"})
         EXPECT_EQ(bytesOf(refused), std::nullopt) << refused.toStdString();
-    EXPECT_EQ(service->requests().size() + outside->requests().size(), 3u);
+    EXPECT_EQ(service->requests().size() + outside->requests().size(), 4u);
 }
 
 TEST(NoteExportTest, ShareAnswers)

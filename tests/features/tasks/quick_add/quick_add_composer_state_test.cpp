@@ -1,6 +1,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/attachments/attachment_repository.h"
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
@@ -167,7 +168,11 @@ ComposerAttachment entry(const char *id, const char *path, ComposerUploadStatus 
     attachment.id = QString::fromLatin1(id);
     attachment.path = QString::fromLatin1(path);
     attachment.status = status;
-    attachment.attachment = std::move(stored);
+    if (stored) {
+        Attachment uploaded;
+        uploaded.id = *stored;
+        attachment.attachment = uploaded;
+    }
     return attachment;
 }
 
@@ -182,7 +187,7 @@ TEST(QuickAddComposerAttachmentsTest, PendingUploadsHoldTheSubmitAndEveryEntryCo
         scheduler,
         {projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
          tagsProvider.overrideWithValue(AsyncValue<DecodedList<Tag>>::data({})),
-         attachmentLimitsProvider.overrideWithValue(std::optional<AttachmentLimits>(AttachmentLimits{10, 1000})),
+         attachmentLimitsProvider.overrideWithValue(std::optional<AttachmentLimits>(AttachmentLimits{10, {}})),
          pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile(noFile))}};
     QuickAddComposerState composer(QuickAddComposerServices{&container}, {});
     composer.setTitleValue(QStringLiteral("Send the scans"), 14, 14);

@@ -18,7 +18,9 @@ Item {
     // The title and description editor the window puts in the editor slot; without one the slot
     // shows them read-only.
     property Item editor: null
-    // The task's connections panel, when the window gives one; it follows the columns 24 below.
+    // The task's attachments section, when the window gives one; it follows the columns 24 below.
+    property Item attachments: null
+    // The task's connections panel, when the window gives one; it follows the attachments.
     property Item connections: null
     readonly property bool compact: root.width < 600
     readonly property real margin: root.compact ? 16 : 24
@@ -213,7 +215,7 @@ Item {
         width: root.width
         height: root.height - topBar.height
         contentWidth: width
-        contentHeight: content.height + 40 + connectionsSlot.height
+        contentHeight: content.height + 40 + attachmentsSlot.height + connectionsSlot.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -497,11 +499,27 @@ Item {
 
         // Below the columns, at most as wide as they are.
         Item {
+            id: attachmentsSlot
+
+            objectName: "taskAttachmentsSlot"
+            x: content.x
+            y: content.height + 24
+            width: content.contentWidth
+            height: root.attachments && root.attachments.height > 0 ? root.attachments.height + 24 : 0
+
+            Binding {
+                when: root.attachments !== null
+                root.attachments.parent: attachmentsSlot
+                root.attachments.width: attachmentsSlot.width
+            }
+        }
+
+        Item {
             id: connectionsSlot
 
             objectName: "taskConnectionsSlot"
             x: content.x
-            y: content.height + 24
+            y: content.height + 24 + attachmentsSlot.height
             width: content.contentWidth
             height: root.connections ? root.connections.height + 24 : 0
 

@@ -1,0 +1,228 @@
+#include "features/attachments/attachments_panel_model.h"
+
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "features/attachments/attachment_picker.h"
+#include "features/attachments/attachment_repository.h"
+#include "features/attachments/attachment_tile.h"
+#include "features/attachments/attachment_upload.h"
+#include "features/attachments/private_images.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+#include "ui/links/downloaded_file.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/links/external_link.h"
+#include "ui/theme/material_icons.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
+
+#include <chrono>
+
+namespace quellory {
+
+AttachmentsPanelModel::AttachmentsPanelModel(ProviderContainer &providers, QString entityType, QString entityId,
+                                             Surfaces *surfaces, QObject *parent)
+    : QObject(parent), m_providers(providers), m_item{std::move(entityType), std::move(entityId)},
+      m_surfaces(surfaces)
+{
+    m_listSub.emplace(providers.listen(entityAttachmentsProvider(m_item), [this](const auto &, const auto &value) {
+        m_list = value;
+        rebuild();
+    }));
+    m_list = m_listSub->read();
+    const AliveToken alive = m_alive.token();
+    m_skeletonDelay = providers.scheduler().singleShot(std::chrono::milliseconds(kSkeletonDelayMs), [this, alive] {
+        if (!alive)
+            return;
+        m_skeletonDue = true;
+        emit changed();
+    });
+    rebuild();
+}
+
+AttachmentsPanelModel::~AttachmentsPanelModel()
+{
+    m_skeletonDelay.cancel();
+}
+
+void AttachmentsPanelModel::setEditable(bool editable)
+{
+    if (m_editable == editable)
+        return;
+    m_editable = editable;
+    emit changed();
+}
+
+QString AttachmentsPanelModel::listState() const
+{
+    // A list loaded before stays shown while it reloads.
+    if (m_list.hasValue() && !m_list.hasError())
+        return m_list.value().empty() ? QStringLiteral("empty") : QStringLiteral("ready");
+    if (m_list.hasError() && !m_list.isLoading())
+        return QStringLiteral("failed");
+    return QStringLiteral("loading");
+}
+
+QObject *AttachmentsPanelModel::imageLoader() const
+{
+    return m_providers.read(privateImageLoaderProvider).get();
+}
+
+void AttachmentsPanelModel::rebuild()
+{
+    m_rows.clear();
+    if (m_list.hasValue()) {
+        const QString baseUrl = m_providers.read(apiConfigProvider)->baseUrl();
+        for (const Attachment &attachment : m_list.value()) {
+            const AttachmentKindLook look = attachmentKindLook(attachment.mimeType, attachment.originalFilename);
+            m_rows.append(QVariantMap{{QStringLiteral("id"), attachment.id},
+                                      {QStringLiteral("name"), attachment.originalFilename},
+                                      {QStringLiteral("size"), formatFileSize(attachment.sizeBytes)},
+                                      {QStringLiteral("isImage"), isImageMime(attachment.mimeType)},
+                                      {QStringLiteral("url"), resolveImageUrl(attachment.downloadUrl, baseUrl)},
+                                      {QStringLiteral("icon"), materialIconText(look.icon)},
+                                      {QStringLiteral("color"), look.color}});
+        }
+    }
+    emit changed();
+}
+
+const Attachment *AttachmentsPanelModel::find(const QString &id) const
+{
+    if (!m_list.hasValue())
+        return nullptr;
+    for (const Attachment &attachment : m_list.value())
+        if (attachment.id == id)
+            return &attachment;
+    return nullptr;
+}
+
+void AttachmentsPanelModel::showFailure(const std::exception_ptr &failure, std::function<void()> retry)
+{
+    const ErrorPresentation shown = toUserFacingError(failure);
+    std::optional<ToastCallback> again;
+    if (retry && shown.isRetryable)
+        again = ToastCallback(std::move(retry));
+    showFailureToast(m_providers.notifier(toastControllerProvider), failure, std::move(again));
+}
+
+void AttachmentsPanelModel::add()
+{
+    if (!m_editable || uploading())
+        return;
+    detach(runAdd(), QStringLiteral("AttachmentsPanel.add"));
+}
+
+QCoro::Task<> AttachmentsPanelModel::runAdd()
+{
+    const AliveToken alive = m_alive.token();
+    std::optional<QString> path;
+    try {
+        path = co_await m_providers.read(pickAttachmentFileProvider)();
+    } catch (...) {
+        if (alive)
+            showFailure(std::current_exception());
+        co_return;
+    }
+    if (!alive || !path || path->isEmpty())
+        co_return;
+    const PickedFile file = PickedFile::fromPath(*path);
+    m_uploadingName = file.name;
+    m_uploadProgress.reset();
+    emit changed();
+    try {
+        PreparedUpload prepared = checkAttachmentSize(file);
+        const auto controller = m_providers.read(attachmentProvider);
+        const UploadProgress progress = [this, alive](std::optional<double> fraction) {
+            if (!alive)
+                return;
+            m_uploadProgress = fraction;
+            emit changed();
+        };
+        co_await controller->upload(std::move(prepared), m_item.entityType, m_item.entityId, progress);
+        if (alive)
+            showToast(m_providers.notifier(toastControllerProvider), QStringLiteral("Attachment uploaded"));
+    } catch (...) {
+        if (alive)
+            showFailure(std::current_exception(), [this, alive] {
+                if (alive)
+                    add();
+            });
+    }
+    if (!alive)
+        co_return;
+    m_uploadingName.reset();
+    m_uploadProgress.reset();
+    emit changed();
+}
+
+void AttachmentsPanelModel::open(const QString &id)
+{
+    const Attachment *attachment = find(id);
+    if (!attachment)
+        return;
+    if (isImageMime(attachment->mimeType)) {
+        emit previewRequested(resolveImageUrl(attachment->downloadUrl, m_providers.read(apiConfigProvider)->baseUrl()),
+                              attachment->originalFilename);
+        return;
+    }
+    detach(runDownloadAndOpen(*attachment), QStringLiteral("AttachmentsPanel.open"));
+}
+
+QCoro::Task<> AttachmentsPanelModel::runDownloadAndOpen(Attachment attachment)
+{
+    const AliveToken alive = m_alive.token();
+    try {
+        const QString path = co_await m_providers.read(attachmentProvider)->downloadToTemp(attachment);
+        if (!alive)
+            co_return;
+        const auto launcher = m_providers.read(urlLauncherProvider);
+        if (launcher)
+            openDownloadedFile(*launcher, m_providers.notifier(toastControllerProvider), path,
+                               AttachmentController::downloadFolder(), attachment.originalFilename);
+    } catch (...) {
+        if (alive)
+            showFailure(std::current_exception());
+    }
+}
+
+void AttachmentsPanelModel::openMenu(const QString &id, const QRectF &anchor)
+{
+    const Attachment *attachment = find(id);
+    if (!attachment || !m_editable || !m_surfaces)
+        return;
+    detach(runMenu(*attachment, anchor), QStringLiteral("AttachmentsPanel.menu"));
+}
+
+QCoro::Task<> AttachmentsPanelModel::runMenu(Attachment attachment, QRectF anchor)
+{
+    const AliveToken alive = m_alive.token();
+    const std::optional<QString> chosen = co_await m_surfaces->showChoiceMenu(anchor, attachmentTileMenuEntries(false));
+    if (!alive || !chosen)
+        co_return;
+    if (*chosen == QLatin1String(kAttachmentDownloadEntry)) {
+        co_await runDownloadAndOpen(attachment);
+        co_return;
+    }
+    if (*chosen != QLatin1String(kAttachmentDeleteEntry) || !m_surfaces)
+        co_return;
+    const AttachmentDeleteTexts texts = deleteAttachmentTexts(attachment.originalFilename);
+    const bool confirmed =
+        co_await showConfirmDialog(m_surfaces, QStringLiteral("Delete"), texts.message, texts.title, true);
+    if (!alive || !confirmed)
+        co_return;
+    try {
+        co_await m_providers.read(attachmentProvider)->deleteAttachment(attachment.id, m_item.entityType,
+                                                                        m_item.entityId);
+    } catch (...) {
+        if (alive)
+            showFailure(std::current_exception());
+    }
+}
+
+void AttachmentsPanelModel::thumbnailFailed(const QString &url, const QString &error)
+{
+    logLine(thumbnailFailureLine(url, error));
+}
+
+} // namespace quellory

@@ -1,0 +1,56 @@
+#pragma once
+
+// Images of attachments are private: they are fetched with the session's credentials, and only
+// when their URL is an attachment download of the service itself. Every other image is public and
+// fetched without credentials. Loaded images are kept in memory for the window's signed-in
+// session only (the loader lives in the session's container).
+
+#include "platform/async/shared_future.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace quellory {
+
+// Same scheme, host and port (default ports filled in) as the base URL, the path under the base
+// path (one trailing "/" of it ignored), then exactly "/attachments/<letters, digits, ->/download";
+// query and fragment play no part.
+bool isOwnApiUrl(const QString &url, const QString &baseUrl);
+// Drops "?token=" or "&token=" and everything after it; a URL that is not http(s) is taken as a
+// path under the base URL.
+QString resolveImageUrl(const QString &url, const QString &baseUrl);
+
+// Loads images for one window's session: one fetch per URL at a time (a second view of an image
+// that is loading waits for it and takes the result), the decoded image kept for later views.
+class PrivateImageLoader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kKeptImages = 200;
+
+    explicit PrivateImageLoader(ProviderContainer &container, QObject *parent = nullptr);
+    ~PrivateImageLoader() override;
+
+    // Throws with the reason when the image cannot be fetched or decoded.
+    QCoro::Task<QImage> load(QString url);
+    // resolveImageUrl against the service base URL of the moment.
+    QString resolve(const QString &url) const;
+
+private:
+    void keep(const QString &url, const QImage &image);
+
+    ProviderContainer &m_container;
+    std::map<QString, SharedFuture<QImage>> m_inFlight;
+    QHash<QString, QImage> m_kept;
+    QStringList m_keptOrder;
+};
+
+extern const Provider<std::shared_ptr<PrivateImageLoader>> privateImageLoaderProvider;
+
+} // namespace quellory

@@ -1,0 +1,57 @@
+#pragma once
+
+// Pictures put into a note body: uploaded as attachments of the note and inserted as image blocks
+// that point at the attachment's download URL.
+
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+struct Attachment;
+struct PickedFile;
+struct PreparedUpload;
+namespace editor {
+class EditorState;
+}
+
+inline constexpr double kMaxInsertedImageWidth = 600;
+
+// The number of image uploads running in one editor, keyed by "<entity type>:<entity id>".
+extern const StateProviderFamily<int, QString> editorImageUploadsProvider;
+QString editorUploadKey(const std::optional<QString> &entityType, const std::optional<QString> &entityId);
+
+// An "image" block: "url", "align" "center", "height" null and "width" (null when none is given).
+Json imageBlockAttributes(const QString &url, std::optional<double> width);
+// The block for an uploaded picture: its width at most 600, null without one.
+Json uploadedImageBlock(const Attachment &attachment);
+
+// Inserts `block` before the block holding the selection's end (the caret then goes to the start of
+// that block) or, without a selection, after the last block.
+void insertImageBlock(editor::EditorState &state, const Json &block);
+
+// Uploads the picture as an attachment of the item and inserts its block; false when the upload
+// failed (its message is shown as an error toast). Nothing is inserted once the editor is gone.
+QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<editor::EditorState> state,
+                                       QString entityId, QString entityType, PreparedUpload file);
+
+// The toast after a drop that held `count` files that are not pictures: "That file isn't an image,
+// so it wasn't added." for one, "<count> of those files weren't images, so they weren't added."
+// for more.
+QString nonImageDropMessage(int count);
+
+// Files dropped onto the editor, one after the other in their order: each picture is checked by size,
+// uploaded and inserted; other files are only counted, and told in one toast at the end while
+// `onScreen` holds. A refused or unreadable file ends the run with its error.
+QCoro::Task<> insertImagesFromFiles(ProviderContainer *container, QPointer<editor::EditorState> state,
+                                    QString entityId, QString entityType, std::vector<PickedFile> files,
+                                    std::function<bool()> onScreen);
+
+} // namespace quellory

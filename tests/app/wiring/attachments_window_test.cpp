@@ -1,0 +1,230 @@
+// Attachments over the stand-in service: a file attached from a task's page is uploaded, listed,
+// opened from a downloaded copy and deleted after the confirmation; a picture picked from a note's "/" menu is uploaded, shown
+// through the session and resized by its edge, and the note opened again shows the stored width;
+// a picture the service does not have shows the failure box.
+
+#include "tests/app/wiring/note_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "ui/links/external_link.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+QCoro::Task<std::optional<QString>> answerPath(QString path)
+{
+    co_return path;
+}
+
+struct PickedFiles {
+    QTemporaryDir dir;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QString picture(const QString &name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(0x3E, 0x57, 0x66));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return write(name, bytes);
+    }
+};
+
+// Keeps the URLs the window hands to the desktop.
+class OpenedFiles final : public UrlLauncher {
+public:
+    bool launch(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+void answerPicks(StandInWindow &window, const QString &path)
+{
+    window.shellServices.pickFile = [path]() { return answerPath(path); };
+}
+
+TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheConfirmation)
+{
+    PickedFiles files;
+    StandInWindow window;
+    const auto desktop = std::make_shared<OpenedFiles>();
+    window.shellServices.urlLauncher = desktop;
+    answerPicks(window, files.write(QStringLiteral("boarding-pass.pdf"), "%PDF-1.4 boarding pass"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Fly home"));
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("attachmentsHint")) != nullptr; }));
+
+    QQuickItem *add = window.shownItem(QStringLiteral("addAttachmentButton"));
+    ASSERT_TRUE(add);
+    window.click(add);
+    const QString tileName = QStringLiteral("attachmentTile_boarding-pass.pdf");
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(tileName) != nullptr; }, 6s));
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/attachments")), 1);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentsHint")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentUploadRow"))) << "the upload row goes when it ends";
+    saveThemeShots(window, QStringLiteral("task-attachments"), 1280);
+
+    // A tap downloads a copy and hands it to the desktop's program.
+    window.click(window.shownItem(tileName));
+    ASSERT_TRUE(waitUntil([&] { return !desktop->opened.isEmpty(); }, 6s));
+    const QString copy = desktop->opened.front().toLocalFile();
+    EXPECT_TRUE(copy.endsWith(QStringLiteral("/boarding-pass.pdf"))) << copy.toStdString();
+    QFile downloaded(copy);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), QByteArray("%PDF-1.4 boarding pass"));
+    downloaded.remove();
+
+    // Delete from the tile's menu: "Cancel" keeps it, "Delete" removes it.
+    const auto chooseDelete = [&] {
+        window.click(window.shownItem(tileName)->findChild<QQuickItem *>(QStringLiteral("attachmentMenuButton")));
+        QQuickItem *entry = nullptr;
+        if (!waitUntil([&] { return (entry = window.shownItem(QStringLiteral("choiceMenuRow_delete"))) != nullptr; }))
+            return false;
+        window.click(entry);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) != nullptr; });
+    };
+    ASSERT_TRUE(chooseDelete());
+    window.click(window.shownItem(QStringLiteral("dialogButton_cancel")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) == nullptr; }));
+    EXPECT_EQ(window.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/attachments/")), 0);
+    EXPECT_TRUE(window.shownItem(tileName));
+
+    ASSERT_TRUE(chooseDelete());
+    window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(tileName) == nullptr; }, 6s));
+    EXPECT_EQ(window.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/attachments/")), 1);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("attachmentsHint")) != nullptr; }));
+}
+
+constexpr auto kOneLine = R"({"document":{"type":"page","children":[)"
+                          R"({"type":"paragraph","data":{"delta":[{"insert":"Garden"}]}}]}})";
+
+struct ImageNoteWindow : NoteWindow {
+    QQuickItem *picture() const { return shownItem(QStringLiteral("imageBlockPicture")); }
+    QString pictureStatus() const { return picture() ? picture()->property("status").toString() : QString(); }
+    double boxWidth() const
+    {
+        QQuickItem *box = shownItem(QStringLiteral("imageBlockBox"));
+        return box ? box->width() : -1;
+    }
+};
+
+TEST(AttachmentsWindowTest, APicturePickedFromTheSlashMenuIsUploadedShownAndResized)
+{
+    PickedFiles files;
+    ImageNoteWindow window;
+    answerPicks(window, files.picture(QStringLiteral("bed.png"), {480, 240}));
+    ASSERT_TRUE(window.openNote("img", "Garden plan", kOneLine,
+                                [&] { return window.blockWithText(QStringLiteral("Garden")) != nullptr; }));
+
+    QQuickItem *garden = window.blockWithText(QStringLiteral("Garden"));
+    window.click(garden);
+    garden->setProperty("cursorPosition", garden->property("length"));
+    window.type(QStringLiteral(" /image"));
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("slashMenuItem")).size() == 1; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s))
+        << window.pictureStatus().toStdString();
+    EXPECT_TRUE(window.saved(R"("type":"image")")) << window.savedBody();
+    EXPECT_TRUE(window.saved(R"("width":480)")) << window.savedBody();
+    const int downloads = window.requestsTo(QStringLiteral("GET"), QStringLiteral("/attachments/"));
+    EXPECT_GE(downloads, 1) << "the picture came from the service with the session";
+    EXPECT_EQ(window.boxWidth(), 480);
+    saveThemeShots(window, QStringLiteral("note-image-block"), 1280);
+
+    // The right edge of the centred picture, dragged 40 to the left: 80 narrower.
+    QQuickItem *strip = window.shownItem(QStringLiteral("imageBlockResize_right"));
+    ASSERT_TRUE(strip);
+    const QPoint from = strip->mapToScene({strip->width() / 2, strip->height() / 2}).toPoint();
+    QTest::mousePress(window.context->window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window.context->window(), from - QPoint(10 * step, 0));
+    QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, from - QPoint(40, 0));
+    EXPECT_TRUE(waitUntil([&] { return window.boxWidth() == 400; })) << window.boxWidth();
+    EXPECT_TRUE(window.saved(R"("width":400)")) << window.savedBody();
+
+    // A tap opens the picture in the image viewer; Escape closes it.
+    window.click(window.picture());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("imageViewerPicture")) != nullptr; }));
+    QQuickItem *large = window.shownItem(QStringLiteral("imageViewerPicture"));
+    EXPECT_TRUE(waitUntil([&] { return large->property("status").toString() == QStringLiteral("ready"); }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("imageViewerPicture")) == nullptr; }));
+
+    // Opened again, the note shows the stored width.
+    window.context->router()->push(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return window.picture() == nullptr; }));
+    window.context->router()->push(QStringLiteral("/notes/") + window.noteId);
+    ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s));
+    EXPECT_EQ(window.boxWidth(), 400);
+}
+
+// Files dropped onto the body: the picture is uploaded and inserted, the other file only told.
+TEST(AttachmentsWindowTest, DroppedFilesAddThePicturesAndTellTheRest)
+{
+    PickedFiles files;
+    ImageNoteWindow window;
+    const QString pdf = files.write(QStringLiteral("plan.pdf"), "%PDF-1.4 plan");
+    const QString png = files.picture(QStringLiteral("shed.png"), {300, 200});
+    ASSERT_TRUE(window.openNote("drop", "Shed", kOneLine,
+                                [&] { return window.blockWithText(QStringLiteral("Garden")) != nullptr; }));
+    QObject *page = window.shownItem(QStringLiteral("notePage"))->property("pageModel").value<QObject *>();
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "dropFiles",
+                              Q_ARG(QList<QUrl>, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(png)})));
+    ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s));
+    EXPECT_TRUE(window.saved(R"("width":300)")) << window.savedBody();
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/attachments")), 1) << "the PDF is not sent";
+    const auto toastText = [&] {
+        const auto toast = window.context->providers().notifier(toastControllerProvider).current();
+        return toast ? toast->message : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("That file isn't an image, so it wasn't added."); }))
+        << toastText().toStdString();
+}
+
+TEST(AttachmentsWindowTest, APictureTheServiceDoesNotHaveShowsTheFailureBox)
+{
+    ImageNoteWindow window;
+    const char *body = R"({"document":{"type":"page","children":[)"
+                       R"({"type":"image","data":{"url":"/attachments/gone-1/download?token=old","align":"center","width":320}},)"
+                       R"({"type":"paragraph","data":{"delta":[{"insert":"After"}]}}]}})";
+    ASSERT_TRUE(window.openNote("gone", "Lost", body,
+                                [&] { return window.shownItem(QStringLiteral("imageBlockFailure")) != nullptr; }));
+    EXPECT_FALSE(window.picture());
+    EXPECT_EQ(window.boxWidth(), 320);
+    const auto log = window.service.requestLog();
+    const bool askedWithoutToken = std::any_of(log.begin(), log.end(), [](const LoggedRequest &request) {
+        return request.path == QLatin1String("/attachments/gone-1/download");
+    });
+    EXPECT_TRUE(askedWithoutToken) << "the stored token is dropped and the path resolved against the service";
+    saveThemeShots(window, QStringLiteral("note-image-failed"), 1280);
+}
+
+} // namespace
+} // namespace quellory::testing
