@@ -7,6 +7,7 @@ import Quellory.Account.Profile
 import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.Calendar
+import Quellory.CalendarScreen
 import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -529,6 +530,25 @@ ApplicationWindow {
                     TagPage {
                         anchors.fill: parent
                         page: tagPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "calendar" ? 1 : 0
+
+                delegate: Item {
+                    id: calendarPage
+
+                    objectName: "calendarPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property CalendarScreenModel screenModel: root.windowContext.createCalendarScreenModel(calendarPage) as CalendarScreenModel
+
+                    CalendarScreen {
+                        anchors.fill: parent
+                        screen: calendarPage.screenModel
                         theme: root.theme
                     }
                 }

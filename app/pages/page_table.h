@@ -60,6 +60,7 @@ enum class PageView {
     person,       // "/people/:id"
     organizations, // "/organizations"
     organization, // "/organizations/:id"
+    calendar,     // "/calendar"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -90,6 +91,7 @@ bool routeHasScreen(const QString &location);
 // "connectionsGraph", "placeholder".
 // "placeholder".
 // "memoriesManage", "placeholder".
+// "calendar", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -217,7 +217,6 @@ const SeamRegistration devicePreferencesSeam(devicePreferencesProvider, "s24");
 const SeamRegistration createMeetingNoteFromEventSeam(createMeetingNoteFromEventProvider, "s19");
 const SeamRegistration openNoteByIdSeam(openNoteByIdProvider, "s19");
 const SeamRegistration openLinkInBrowserSeam(openLinkInBrowserProvider, "s21");
-const SeamRegistration calendarOpenDaySeam(calendarOpenDayProvider, "s28");
 const SeamRegistration navigateSeam(navigateProvider, "s6");
 
 } // namespace quellory

@@ -54,6 +54,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/people/p1", PageView::person, true, "Person Detail"},
         {"/organizations", PageView::organizations, true, "Organizations"},
         {"/organizations/o1", PageView::organization, true, "Organization Detail"},
+        {"/calendar", PageView::calendar, true, "Calendar"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -91,6 +92,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::goalDetail, "goalDetail"},
         {PageView::person, "person"},           {PageView::organizations, "organizations"},
         {PageView::organization, "organization"},
+        {PageView::calendar, "calendar"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);
