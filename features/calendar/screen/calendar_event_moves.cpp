@@ -5,17 +5,13 @@
 #include "core/time/timezone_service.h"
 #include "features/calendar/google_calendar_repository.h"
 #include "features/calendar/screen/timeline_layout.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
 
 #include <QPointer>
 
 namespace quellory {
 
 namespace {
-
-bool isAllDayEvent(const GoogleCalendarEvent &event)
-{
-    return event.start && event.start->date && !event.start->dateTime;
-}
 
 std::optional<QDate> dateOf(const std::optional<GoogleEventDateTime> &time)
 {

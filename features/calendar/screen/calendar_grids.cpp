@@ -3,6 +3,7 @@
 #include "core/time/date_labels.h"
 #include "features/calendar/calendar_events.h"
 #include "features/calendar/screen/calendar_view_state.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,8 +153,7 @@ QString occurrenceText(const GoogleCalendarEvent &event)
     if (!start)
         return QStringLiteral("(unknown time)");
     const DateTime local = start->toLocal();
-    const bool allDay = event.start && event.start->date && !event.start->dateTime;
-    if (allDay)
+    if (isAllDayEvent(event))
         return formatMonthDayYear(local);
     return formatMonthDayYear(local) + QStringLiteral(" · ") + formatUserLocalClockTime(*start);
 }

@@ -56,14 +56,9 @@ QString priorityName(TaskPriority priority)
     }
 }
 
-bool isAllDay(const GoogleCalendarEvent &event)
-{
-    return event.start && event.start->date && !event.start->dateTime;
-}
-
 QString eventTimeText(const GoogleCalendarEvent &event)
 {
-    if (isAllDay(event))
+    if (isAllDayEvent(event))
         return QStringLiteral("All day");
     const std::optional<DateTime> start = eventStartOf(event);
     if (!start)
@@ -107,8 +102,7 @@ std::map<QDate, CalendarEvents> eventsByDay(const CalendarEvents &events)
 QCoro::Task<QString> nextOccurrencesText(ProviderContainer *container, GoogleCalendarEvent event)
 {
     const QDate today = todayDate();
-    QStringList lines{event.summary && !event.summary->trimmed().isEmpty() ? event.summary->trimmed()
-                                                                           : QStringLiteral("Untitled event")};
+    QStringList lines{eventTitle(event)};
     try {
         const CalendarEvents events =
             co_await container->readFuture(googleCalendarEventsProvider(localDaysWindow(today, 365)));
@@ -205,13 +199,13 @@ bool CalendarScreenModel::showToday() const
 QString CalendarScreenModel::viewMode() const
 {
     const CalendarViewState state = viewState();
-    return showsOneDay(state) ? QStringLiteral("day") : toString(state.viewMode);
+    return showsOneDay(state) ? QStringLiteral("day") : enumName(state.viewMode);
 }
 
 QString CalendarScreenModel::viewKey() const
 {
     const CalendarViewState state = viewState();
-    return toString(state.viewMode) + QLatin1Char('_') + QString::number(state.dayCount);
+    return enumName(state.viewMode) + QLatin1Char('_') + QString::number(state.dayCount);
 }
 
 QString CalendarScreenModel::viewLabel() const
@@ -255,6 +249,23 @@ void CalendarScreenModel::chooseView(const QString &label)
     }
 }
 
+void CalendarScreenModel::openViewMenu(double x, double y, double width, double height)
+{
+    detach(runViewMenu(QPointer(this), QRectF(x, y, width, height)), QStringLiteral("CalendarScreen.viewMenu"));
+}
+
+QCoro::Task<> CalendarScreenModel::runViewMenu(QPointer<CalendarScreenModel> self, QRectF anchor)
+{
+    if (!self || !self->m_seams.chooseFromMenu)
+        co_return;
+    QList<ChoiceMenuItem> items;
+    for (const QString &label : self->viewLabels())
+        items.append(ChoiceMenuItem{label, label, {}});
+    const std::optional<QString> choice = co_await self->m_seams.chooseFromMenu(anchor, items);
+    if (self && choice)
+        self->chooseView(*choice);
+}
+
 void CalendarScreenModel::setDayCount(int count)
 {
     notifier().setDayCount(count);
@@ -292,8 +303,18 @@ void CalendarScreenModel::armMinuteTimer()
     const QPointer<CalendarScreenModel> self(this);
     m_minuteTimer = std::make_shared<Timer>(m_container.scheduler().singleShot(untilNextMinute, [self] {
         if (self)
-            self->rebuild();
+            self->tickMinute();
     }));
+}
+
+void CalendarScreenModel::tickMinute()
+{
+    const DateTime now = inUserZone(AppClock::now());
+    if (const int minute = now.hour() * 60 + now.minute(); minute != m_nowMinute) {
+        m_nowMinute = minute;
+        emit nowChanged();
+    }
+    armMinuteTimer();
 }
 
 void CalendarScreenModel::tapMonthDay(const QString &isoDate)
@@ -632,6 +653,7 @@ void CalendarScreenModel::rebuild()
     const CalendarViewState state = viewState();
     if (state.viewMode != CalendarViewMode::month)
         m_armedDay.reset();
+    const auto before = std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year);
     m_items.clear();
     switch (state.viewMode) {
     case CalendarViewMode::month: {
@@ -651,15 +673,18 @@ void CalendarScreenModel::rebuild()
         buildYear(state);
         break;
     }
-    emit changed();
+    // The views draw their rows anew on every change; an equal rebuild keeps them (and a drag).
+    if (before != std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year) || state != m_shownState) {
+        m_shownState = state;
+        emit changed();
+    }
 }
 
 QVariantMap CalendarScreenModel::eventRow(const GoogleCalendarEvent &event, const QString &itemKey)
 {
     const auto &notes = m_container.read(eventNoteMapProvider);
     const auto note = notes.find(event.id);
-    const QString title = event.summary && !event.summary->trimmed().isEmpty() ? event.summary->trimmed()
-                                                                               : QStringLiteral("Untitled event");
+    const QString title = eventTitle(event);
     const QString time = eventTimeText(event);
     return QVariantMap{{QStringLiteral("itemKey"), itemKey},
                        {QStringLiteral("kind"), QStringLiteral("event")},
@@ -783,7 +808,7 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
         }
         if (const auto dayEvents = byDay.find(day); dayEvents != byDay.end()) {
             for (GoogleCalendarEvent event : dayEvents->second) {
-                if (isAllDay(event)) {
+                if (isAllDayEvent(event)) {
                     chips.append(eventRow(event, remember(event)));
                     continue;
                 }
@@ -834,17 +859,16 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
                                    {QStringLiteral("items"), items}});
     }
     const DateTime now = inUserZone(AppClock::now());
-    if (todayIndex >= 0)
-        armMinuteTimer();
-    else
+    if (todayIndex < 0)
         m_minuteTimer.reset();
+    else if (!m_minuteTimer)
+        tickMinute();
     m_timeline = QVariantMap{{QStringLiteral("hourHeight"), hourHeight},
                              {QStringLiteral("compact"), compact},
                              {QStringLiteral("dayCount"), count},
                              {QStringLiteral("firstDay"), isoOf(first)},
                              {QStringLiteral("scrollHour"), timelineScrollHour(todayIndex >= 0, now.hour())},
                              {QStringLiteral("todayIndex"), todayIndex},
-                             {QStringLiteral("nowMinute"), now.hour() * 60 + now.minute()},
                              {QStringLiteral("days"), days},
                              {QStringLiteral("hasAllDay"), hasAllDay},
                              {QStringLiteral("allDay"), allDay},

@@ -10,6 +10,8 @@
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/screen/calendar_event_moves.h"
 #include "features/calendar/screen/calendar_view_state.h"
+#include "features/calendar/screen/timeline_layout.h"
+#include "ui/surfaces/surfaces.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -71,6 +73,7 @@ class CalendarScreenModel : public QObject {
     Q_PROPERTY(QVariantMap agenda READ agenda NOTIFY changed)
     Q_PROPERTY(QVariantMap timeline READ timeline NOTIFY changed)
     Q_PROPERTY(QVariantMap year READ year NOTIFY changed)
+    Q_PROPERTY(int nowMinute READ nowMinute NOTIFY nowChanged)
     Q_PROPERTY(QString dragLabel READ dragLabel NOTIFY dragChanged)
     Q_PROPERTY(QVariantMap dragPreview READ dragPreview NOTIFY dragChanged)
 
@@ -91,12 +94,15 @@ public:
     QVariantMap timeline() const { return m_timeline; }
     QVariantMap year() const { return m_year; }
     QString dragLabel() const { return m_dragLabel; }
+    int nowMinute() const { return m_nowMinute; }
     QVariantMap dragPreview() const { return m_dragPreview; }
 
     Q_INVOKABLE void previous();
     Q_INVOKABLE void next();
     Q_INVOKABLE void goToToday();
     Q_INVOKABLE void chooseView(const QString &label);
+    // The "View" menu: Day, Multi-Day, Month, Year.
+    Q_INVOKABLE void openViewMenu(double x, double y, double width, double height);
     Q_INVOKABLE void setDayCount(int count);
     // A key press on the screen; true when it was a calendar shortcut and was applied.
     Q_INVOKABLE bool handleKey(int key, int modifiers, bool ownFocus, bool textFocused);
@@ -134,6 +140,7 @@ public:
 signals:
     void changed();
     void dragChanged();
+    void nowChanged();
 
 private:
     struct DraggedItem {
@@ -165,9 +172,11 @@ private:
     std::optional<int> resizePreview() const;
     void setDrag(QString label, QVariantMap preview);
     void armMinuteTimer();
+    void tickMinute();
 
     static QCoro::Task<> runDrop(QPointer<CalendarScreenModel> self, DropAction action, DragPayload payload);
     static QCoro::Task<> runResize(QPointer<CalendarScreenModel> self, DraggedItem item, int minutes);
+    static QCoro::Task<> runViewMenu(QPointer<CalendarScreenModel> self, QRectF anchor);
     static QCoro::Task<> runEventMenu(QPointer<CalendarScreenModel> self, GoogleCalendarEvent event, QRectF anchor);
 
     ProviderContainer &m_container;
@@ -176,6 +185,7 @@ private:
     std::shared_ptr<void> m_windowWatch;
     std::optional<EventWindow> m_window;
     QString m_loadState = QStringLiteral("loading");
+    std::optional<CalendarViewState> m_shownState;
     std::optional<QDate> m_armedDay;
     std::map<QString, DraggedItem> m_items;
     std::optional<ActiveResize> m_resize;
@@ -186,6 +196,7 @@ private:
     QVariantMap m_timeline;
     QVariantMap m_year;
     QString m_dragLabel;
+    int m_nowMinute = 0;
     QVariantMap m_dragPreview;
 };
 

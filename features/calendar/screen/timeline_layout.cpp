@@ -2,6 +2,7 @@
 
 #include "core/time/timezone_service.h"
 #include "features/calendar/calendar_events.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
 
 #include <QHash>
 
@@ -13,11 +14,6 @@ namespace quellory {
 
 namespace {
 
-bool isAllDay(const GoogleCalendarEvent &event)
-{
-    return event.start && event.start->date && !event.start->dateTime;
-}
-
 // Starts ascending, longer first at equal starts.
 bool placedBefore(const OverlapItem &a, const OverlapItem &b)
 {
@@ -27,22 +23,22 @@ bool placedBefore(const OverlapItem &a, const OverlapItem &b)
 }
 
 void assignCluster(const std::vector<OverlapItem> &items, const std::vector<std::size_t> &cluster,
-                   std::vector<OverlapSlot> &slots)
+                   std::vector<OverlapSlot> &columnSlots)
 {
     std::vector<int> columnEnds;
     for (const std::size_t index : cluster) {
         const OverlapItem &item = items[index];
         const auto free = std::find_if(columnEnds.begin(), columnEnds.end(), [&](int end) { return end <= item.start; });
         if (free == columnEnds.end()) {
-            slots[index].column = int(columnEnds.size());
+            columnSlots[index].column = int(columnEnds.size());
             columnEnds.push_back(item.start + item.length);
         } else {
-            slots[index].column = int(free - columnEnds.begin());
+            columnSlots[index].column = int(free - columnEnds.begin());
             *free = item.start + item.length;
         }
     }
     for (const std::size_t index : cluster)
-        slots[index].count = int(columnEnds.size());
+        columnSlots[index].count = int(columnEnds.size());
 }
 
 int clampMinute(qint64 minutes, int low, int high)
@@ -90,7 +86,7 @@ std::optional<TimelineSegment> clipToDay(QDate day, const DateTime &end, const D
 
 std::vector<OverlapSlot> layoutOverlapColumns(const std::vector<OverlapItem> &items)
 {
-    std::vector<OverlapSlot> slots(items.size());
+    std::vector<OverlapSlot> columnSlots(items.size());
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -101,20 +97,20 @@ std::vector<OverlapSlot> layoutOverlapColumns(const std::vector<OverlapItem> &it
     for (const std::size_t index : order) {
         const OverlapItem &item = items[index];
         if (!cluster.empty() && item.start >= clusterEnd) {
-            assignCluster(items, cluster, slots);
+            assignCluster(items, cluster, columnSlots);
             cluster.clear();
         }
         clusterEnd = cluster.empty() ? item.start + item.length : std::max(clusterEnd, item.start + item.length);
         cluster.push_back(index);
     }
     if (!cluster.empty())
-        assignCluster(items, cluster, slots);
-    return slots;
+        assignCluster(items, cluster, columnSlots);
+    return columnSlots;
 }
 
 int eventDurationMinutes(const GoogleCalendarEvent &event)
 {
-    if (isAllDay(event))
+    if (isAllDayEvent(event))
         return 60;
     const std::optional<DateTime> start = eventStartOf(event);
     const std::optional<DateTime> end = eventEndOf(event);
@@ -173,7 +169,7 @@ std::vector<TimelineItem> layoutTimelineDay(QDate day, const std::vector<GoogleC
     QHash<QString, int> repeats;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const GoogleCalendarEvent &event = events[i];
-        if (isAllDay(event))
+        if (isAllDayEvent(event))
             continue;
         const std::optional<WallSpan> span = eventWallSpan(event);
         const std::optional<TimelineSegment> segment = span ? clipToDay(day, span->end, span->start) : std::nullopt;
@@ -233,9 +229,9 @@ std::vector<TimelineItem> layoutTimelineDay(QDate day, const std::vector<GoogleC
                                : item.segment.endMinute - item.segment.startMinute;
         overlap.push_back(OverlapItem{item.segment.startMinute, length});
     }
-    const std::vector<OverlapSlot> slots = layoutOverlapColumns(overlap);
+    const std::vector<OverlapSlot> columnSlots = layoutOverlapColumns(overlap);
     for (std::size_t i = 0; i < items.size(); ++i)
-        items[i].slot = slots[i];
+        items[i].slot = columnSlots[i];
     return items;
 }
 
@@ -267,7 +263,7 @@ int dropMinuteAt(std::optional<int> ownStartMinute, double y, double hourHeight)
 
 std::optional<int> eventStartMinute(const GoogleCalendarEvent &event)
 {
-    if (isAllDay(event))
+    if (isAllDayEvent(event))
         return std::nullopt;
     const std::optional<DateTime> start = eventStartOf(event);
     if (!start)

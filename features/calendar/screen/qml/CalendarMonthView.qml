@@ -19,7 +19,7 @@ Flickable {
     property string hoveredDate: ""
 
     objectName: "calendarMonthView"
-    contentHeight: content.implicitHeight + 80
+    contentHeight: page.implicitHeight + 80
     clip: true
     boundsBehavior: Flickable.StopAtBounds
 
@@ -50,7 +50,7 @@ Flickable {
 
         required property var row
 
-        width: content.width
+        width: page.width
         implicitHeight: 44
         objectName: "agendaRow_" + dragRow.row.itemKey
 
@@ -88,6 +88,7 @@ Flickable {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.RightButton
+            preventStealing: true
             property point pressedAt
             property bool dragging: false
             onPressed: mouse => { pressedAt = Qt.point(mouse.x, mouse.y); dragging = false }
@@ -122,13 +123,13 @@ Flickable {
     }
 
     Column {
-        id: content
+        id: page
 
         x: 20
         width: root.width - 40
 
         Row {
-            width: content.width
+            width: page.width
 
             Repeater {
                 model: ["M", "T", "W", "T", "F", "S", "S"]
@@ -136,7 +137,7 @@ Flickable {
                 delegate: Text {
                     required property string modelData
 
-                    width: content.width / 7
+                    width: page.width / 7
                     height: 20
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
@@ -162,7 +163,7 @@ Flickable {
                     required property var modelData
 
                     objectName: "monthDay_" + modelData.date
-                    width: content.width / 7
+                    width: page.width / 7
                     height: 48
                     theme: root.theme
                     label: modelData.spoken
@@ -229,7 +230,7 @@ Flickable {
 
         Item {
             objectName: "dayPanelHeader"
-            width: content.width
+            width: page.width
             height: 32
 
             Text {
@@ -281,7 +282,7 @@ Flickable {
         Text {
             objectName: "nothingScheduled"
             visible: root.agenda.empty === true
-            width: content.width
+            width: page.width
             topPadding: 16
             bottomPadding: 16
             horizontalAlignment: Text.AlignHCenter

@@ -1,11 +1,8 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quellory.CalendarScreen
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
-import Quellory.Ui.Widgets
 
 // The calendar page: the header with the period and its navigation, the "View" bar, and the shown
 // view (month, timeline or year), cross-faded when the view or the day count changes. Its focus
@@ -214,14 +211,52 @@ FocusScope {
                 font: root.theme.textFont("labelMedium")
                 color: root.theme.inkSecondary
             }
-            DropdownSelect {
+            Pressable {
+                id: viewMenu
+
                 objectName: "calendarViewMenu"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(320, Math.max(140, body.width - 200))
                 theme: root.theme
-                values: root.screen.viewLabels
-                currentValue: root.screen.viewLabel
-                onActivated: value => root.screen.chooseView(value)
+                label: "View"
+                borderRadius: 8
+                hoverColor: root.theme.hoverOverlay
+                onActivated: {
+                    const corner = viewMenu.mapToItem(null, 0, 0)
+                    root.screen.openViewMenu(corner.x, corner.y, viewMenu.width, viewMenu.height)
+                }
+
+                Rectangle {
+                    width: Math.min(320, viewRow.implicitWidth + 20)
+                    height: 30
+                    radius: 8
+                    color: root.theme.surfaceSunken
+
+                    Row {
+                        id: viewRow
+
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+
+                        Text {
+                            objectName: "calendarViewLabel"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.screen.viewLabel
+                            textFormat: Text.PlainText
+                            font: root.theme.textFont("labelMedium")
+                            color: root.theme.ink
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.theme.iconText(0xE15F)
+                            textFormat: Text.PlainText
+                            rotation: 90
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 16
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                }
             }
             Rectangle {
                 objectName: "calendarDayStepper"

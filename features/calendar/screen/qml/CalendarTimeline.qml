@@ -98,6 +98,7 @@ Item {
 
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         hoverEnabled: true
+        preventStealing: true
         cursorShape: Qt.PointingHandCursor
         onPressed: mouse => { pressedAt = Qt.point(mouse.x, mouse.y); dragging = false }
         onPositionChanged: mouse => {
@@ -555,7 +556,7 @@ Item {
                             objectName: "nowLine"
                             visible: column.modelData.isToday
                             x: -4
-                            y: root.timeline.nowMinute / 60 * root.hourHeight - 5
+                            y: root.screen.nowMinute / 60 * root.hourHeight - 5
                             width: column.width + 4
                             height: 10
                             enabled: false

@@ -18,7 +18,7 @@ Flickable {
     readonly property real cardWidth: (root.width - 40 - (root.columns - 1) * 12) / root.columns
 
     objectName: "calendarYearView"
-    contentHeight: content.implicitHeight + 40
+    contentHeight: page.implicitHeight + 40
     clip: true
     boundsBehavior: Flickable.StopAtBounds
 
@@ -94,7 +94,7 @@ Flickable {
     }
 
     Column {
-        id: content
+        id: page
 
         x: 20
         y: 12
@@ -129,7 +129,7 @@ Flickable {
         }
 
         Flow {
-            width: content.width
+            width: page.width
             spacing: 12
 
             Repeater {

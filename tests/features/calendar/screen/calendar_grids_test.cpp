@@ -89,7 +89,7 @@ TEST(CalendarGridsTest, TheYearHeatmapCountsDaysAndStreaks)
                             QDate(2026, 3, 9), QDate(2026, 3, 9), QDate(2025, 12, 31)})
         completedOn(day);
     auto due = std::make_shared<Task>();
-    due->dueDate = DateTime::local(2026, 3, 12);
+    due->dueDate = DateTime::utc(2026, 3, 12); // a date-only task: the UTC midnight of its day
     tasks.push_back(due);
     const YearHeatmap heatmap = yearHeatmapOf(tasks, 2026, today);
     EXPECT_EQ(heatmap.totalCompleted, 6);

@@ -67,7 +67,7 @@ TEST(TimelineLayoutTest, OverlapsShareTheWidthInGreedyColumns)
     struct Case {
         const char *name;
         std::vector<OverlapItem> items;
-        std::vector<OverlapSlot> slots;
+        std::vector<OverlapSlot> expected;
     };
     const Case cases[] = {
         {"empty", {}, {}},
@@ -82,7 +82,7 @@ TEST(TimelineLayoutTest, OverlapsShareTheWidthInGreedyColumns)
         {"given out of order", {{630, 30}, {540, 60}, {570, 90}}, {{0, 2}, {0, 2}, {1, 2}}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(layoutOverlapColumns(c.items), c.slots) << c.name;
+        EXPECT_EQ(layoutOverlapColumns(c.items), c.expected) << c.name;
 }
 
 TEST(TimelineLayoutTest, ClippingKeepsThePartInsideTheDay)
