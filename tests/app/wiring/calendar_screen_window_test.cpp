@@ -106,13 +106,13 @@ protected:
         }
         return found;
     }
-    // Shows the item inside the timeline's grid.
-    void revealInGrid(QQuickItem *item)
+    // Shows the item inside the timeline's grid, once the grid's own scroll to the current hour is done.
+    void revealInGrid(const std::function<QQuickItem *()> &item)
     {
+        QTest::qWait(400);
         QQuickItem *grid = shown(QStringLiteral("timelineGrid"));
-        ASSERT_TRUE(grid);
-        QTest::qWait(400); // the grid's own scroll to the current hour
-        grid->setProperty("contentY", std::max(0.0, item->y() - 80));
+        ASSERT_TRUE(grid && item());
+        grid->setProperty("contentY", std::max(0.0, item()->y() - 80));
         QTest::qWait(100);
     }
     // Presses at `from`, moves in steps and releases at `to` (window coordinates).
@@ -203,7 +203,7 @@ TEST_F(CalendarScreenWindowTest, DraggingAnEventToAnotherHourSendsItsNewTime)
     openDayView();
     const QString standup = QStringLiteral("|personal|standup");
     ASSERT_TRUE(waitUntil([&] { return named(QStringLiteral("event-"), standup) != nullptr; }));
-    revealInGrid(named(QStringLiteral("event-"), standup));
+    revealInGrid([&] { return named(QStringLiteral("event-"), standup); });
     // The read-only calendar's event has no resize handle and stays where it is.
     EXPECT_TRUE(named(QStringLiteral("event-"), QStringLiteral("|team|allhands")));
     EXPECT_EQ(named(QStringLiteral("resize-"), QStringLiteral("|team|allhands")), nullptr);
@@ -228,9 +228,9 @@ TEST_F(CalendarScreenWindowTest, ATaskOfTheDayDroppedOnATimeGetsThatTime)
 {
     openDayView();
     ASSERT_TRUE(waitShown(QStringLiteral("allDayChip_t:t-plan")));
+    ASSERT_TRUE(waitUntil([&] { return named(QStringLiteral("event-"), QStringLiteral("|personal|standup")) != nullptr; }));
     const QString slotName = QStringLiteral("timelineSlot_") + today.toString(Qt::ISODate) + QStringLiteral("_840");
-    ASSERT_TRUE(shown(slotName));
-    revealInGrid(shown(slotName));
+    revealInGrid([&] { return shown(slotName); });
     QQuickItem *slot = shown(slotName);
     QQuickItem *chip = shown(QStringLiteral("allDayChip_t:t-plan"));
     const QPointF target = slot->mapToScene(QPointF(slot->width() / 2, 2));
