@@ -42,20 +42,6 @@ QString isoOf(QDate day)
     return day.toString(Qt::ISODate);
 }
 
-QString priorityName(TaskPriority priority)
-{
-    switch (priority) {
-    case TaskPriority::high:
-        return QStringLiteral("high");
-    case TaskPriority::medium:
-        return QStringLiteral("medium");
-    case TaskPriority::low:
-        return QStringLiteral("low");
-    default:
-        return QStringLiteral("none");
-    }
-}
-
 QString eventTimeText(const GoogleCalendarEvent &event)
 {
     if (isAllDayEvent(event))
@@ -705,7 +691,7 @@ QVariantMap CalendarScreenModel::taskRow(const Task &task, const QString &itemKe
                        {QStringLiteral("kind"), QStringLiteral("task")},
                        {QStringLiteral("taskId"), task.id},
                        {QStringLiteral("title"), task.title},
-                       {QStringLiteral("priority"), priorityName(task.priority)},
+                       {QStringLiteral("priority"), enumName(task.priority)},
                        {QStringLiteral("completed"), task.completedAt.has_value()},
                        {QStringLiteral("draggable"), !task.completedAt.has_value()}};
 }
@@ -728,7 +714,7 @@ void CalendarScreenModel::buildMonth(const CalendarViewState &state, const Calen
         }
         QStringList markers;
         for (const TaskPriority priority : dayMarkerPriorities(priorities, eventCount))
-            markers.append(priorityName(priority));
+            markers.append(enumName(priority));
         if (eventCount > 0)
             markers.append(QStringLiteral("event"));
         m_monthCells.append(QVariantMap{

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.CalendarScreen
 import Quellory.Ui.Controls
@@ -140,57 +142,60 @@ FocusScope {
             theme: root.theme
             title: "Calendar"
             subtitle: root.screen.subtitle
-            actions: Component {
-                Row {
-                    spacing: 0
+        }
 
-                    Pressable {
-                        objectName: "calendarTodayPill"
-                        visible: root.screen.showToday
-                        anchors.verticalCenter: parent.verticalCenter
-                        theme: root.theme
-                        label: "Go to today"
-                        onActivated: root.screen.goToToday()
+        Row {
+            objectName: "calendarNavButtons"
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            y: 24
+            spacing: 0
 
-                        Rectangle {
-                            width: todayText.implicitWidth + 20
-                            height: Math.max(26, todayText.implicitHeight + 8)
-                            radius: height / 2
-                            color: "transparent"
-                            border.width: 1
-                            border.color: root.theme.border
+            Pressable {
+                objectName: "calendarTodayPill"
+                visible: root.screen.showToday
+                anchors.verticalCenter: parent.verticalCenter
+                theme: root.theme
+                label: "Go to today"
+                onActivated: root.screen.goToToday()
 
-                            Text {
-                                id: todayText
+                Rectangle {
+                    width: todayText.implicitWidth + 20
+                    height: Math.max(26, todayText.implicitHeight + 8)
+                    radius: height / 2
+                    color: "transparent"
+                    border.width: 1
+                    border.color: root.theme.border
 
-                                anchors.centerIn: parent
-                                text: "Today"
-                                textFormat: Text.PlainText
-                                font: root.theme.textFont("labelSmall", { weight: Font.Bold })
-                                color: root.theme.inkSecondary
-                            }
-                        }
-                    }
-                    Item {
-                        visible: root.screen.showToday
-                        width: 4
-                        height: 1
-                    }
-                    HeaderIconButton {
-                        objectName: "calendarPrevious"
-                        glyph: 0xE15E
-                        label: "Previous period"
-                        tooltip: "Previous"
-                        onActivated: root.screen.previous()
-                    }
-                    HeaderIconButton {
-                        objectName: "calendarNext"
-                        glyph: 0xE15F
-                        label: "Next period"
-                        tooltip: "Next"
-                        onActivated: root.screen.next()
+                    Text {
+                        id: todayText
+
+                        anchors.centerIn: parent
+                        text: "Today"
+                        textFormat: Text.PlainText
+                        font: root.theme.textFont("labelSmall", { weight: Font.Bold })
+                        color: root.theme.inkSecondary
                     }
                 }
+            }
+            Item {
+                visible: root.screen.showToday
+                width: 4
+                height: 1
+            }
+            HeaderIconButton {
+                objectName: "calendarPrevious"
+                glyph: 0xE15E
+                label: "Previous period"
+                tooltip: "Previous"
+                onActivated: root.screen.previous()
+            }
+            HeaderIconButton {
+                objectName: "calendarNext"
+                glyph: 0xE15F
+                label: "Next period"
+                tooltip: "Next"
+                onActivated: root.screen.next()
             }
         }
 
@@ -313,50 +318,49 @@ FocusScope {
             width: parent.width
             clip: true
 
-            // The view of the current mode; a new key fades the new view in over the old one.
-            Loader {
-                id: current
+            // The view of the current mode; a new key (mode and day count) fades the view in.
+            property string key: root.screen.viewKey
 
-                property string key: root.screen.viewKey
+            onKeyChanged: fade.restart()
 
-                anchors.fill: parent
-                sourceComponent: root.screen.viewMode === "month" ? monthView
-                                 : root.screen.viewMode === "year" ? yearView : timelineView
-                onKeyChanged: fade.restart()
+            NumberAnimation on opacity {
+                id: fade
 
-                NumberAnimation on opacity {
-                    id: fade
+                from: 0
+                to: 1
+                duration: root.theme.reducedMotion ? 0 : 200
+            }
 
-                    from: 0
-                    to: 1
-                    duration: root.theme.reducedMotion ? 0 : 200
+            Repeater {
+                model: root.screen.viewMode === "month" ? 1 : 0
+
+                delegate: CalendarMonthView {
+                    width: viewArea.width
+                    height: viewArea.height
+                    screen: root.screen
+                    theme: root.theme
                 }
             }
-        }
-    }
+            Repeater {
+                model: root.screen.viewMode === "day" || root.screen.viewMode === "timeline" ? 1 : 0
 
-    Component {
-        id: monthView
+                delegate: CalendarTimeline {
+                    width: viewArea.width
+                    height: viewArea.height
+                    screen: root.screen
+                    theme: root.theme
+                }
+            }
+            Repeater {
+                model: root.screen.viewMode === "year" ? 1 : 0
 
-        CalendarMonthView {
-            screen: root.screen
-            theme: root.theme
-        }
-    }
-    Component {
-        id: timelineView
-
-        CalendarTimeline {
-            screen: root.screen
-            theme: root.theme
-        }
-    }
-    Component {
-        id: yearView
-
-        CalendarYearView {
-            screen: root.screen
-            theme: root.theme
+                delegate: CalendarYearView {
+                    width: viewArea.width
+                    height: viewArea.height
+                    screen: root.screen
+                    theme: root.theme
+                }
+            }
         }
     }
 }

@@ -25,6 +25,7 @@ Item {
     property real grabY: 0
     property point pointer
     property int hoveredAllDay: -1
+    readonly property var preview: root.screen.dragPreview
 
     objectName: "calendarTimeline"
 
@@ -335,7 +336,7 @@ Item {
             }
             readonly property string firstDay: root.timeline.firstDay
             onFirstDayChanged: grid.scrollToStart()
-            Component.onCompleted: Qt.callLater(grid.scrollToStart)
+            Component.onCompleted: grid.scrollToStart()
 
             Column {
                 id: gutter
@@ -533,11 +534,11 @@ Item {
                         // Where the dragged item would land.
                         Rectangle {
                             objectName: "dragTimeLabel"
-                            visible: root.screen.dragPreview.date === column.modelData.date
+                            visible: root.preview.date === column.modelData.date
                             x: 2
-                            y: visible ? root.screen.dragPreview.top : 0
+                            y: visible ? root.preview.top : 0
                             width: column.width - 4
-                            height: visible ? root.screen.dragPreview.height : 0
+                            height: visible ? root.preview.height : 0
                             radius: 6
                             color: root.theme.accentTint
 
