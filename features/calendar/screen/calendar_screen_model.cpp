@@ -632,6 +632,7 @@ CalendarEvents CalendarScreenModel::windowEvents() const
 
 void CalendarScreenModel::rebuild()
 {
+    const auto before = std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year);
     const auto &tasks = m_container.read(tasksProvider);
     m_loadState = tasks.hasValue()   ? QStringLiteral("ready")
                   : tasks.hasError() ? QStringLiteral("error")
@@ -639,7 +640,6 @@ void CalendarScreenModel::rebuild()
     const CalendarViewState state = viewState();
     if (state.viewMode != CalendarViewMode::month)
         m_armedDay.reset();
-    const auto before = std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year);
     m_items.clear();
     switch (state.viewMode) {
     case CalendarViewMode::month: {

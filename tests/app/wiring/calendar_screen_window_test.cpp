@@ -9,6 +9,7 @@
 #include "features/calendar/google_calendar_repository.h"
 #include "core/time/date_labels.h"
 #include "features/calendar/screen/calendar_view_state.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
 #include "tests/support/calendar_consent.h"
 #include "tests/support/run_task.h"
 #include "ui/toast/toast_controller.h"
@@ -36,6 +37,14 @@ ordered_json todayEvent(const char *id, const char *summary, int hour, int endHo
             {"start", {{"dateTime", localIso(hour)}}}, {"end", {{"dateTime", localIso(endHour)}}}};
 }
 
+// A weekly retrospective, today's occurrence of its series.
+ordered_json retro()
+{
+    ordered_json event = todayEvent("retro-today", "Retro", 15, 16);
+    event["recurringEventId"] = "retro";
+    return event;
+}
+
 class CalendarScreenWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,7 +58,7 @@ protected:
                            {{"id", "team"}, {"summary", "Team"}, {"background_color", "#C79472"},
                             {"access_role", "reader"}, {"time_zone", zone}}}},
                          {"events",
-                          {{"personal", {todayEvent("standup", "Stand-up", 9, 10)}},
+                          {{"personal", {todayEvent("standup", "Stand-up", 9, 10), retro()}},
                            {"team", {todayEvent("allhands", "All hands", 12, 13)}}}}});
         window.seedTask(QStringLiteral("t-plan"), QStringLiteral("Plan the sprint"));
         ASSERT_TRUE(window.boot());
@@ -96,7 +105,6 @@ protected:
         return current ? current->message : QString();
     }
     QString subtitle() { return shown(QStringLiteral("calendarHeader"))->property("subtitle").toString(); }
-    QObject *screen() { return shown(QStringLiteral("calendarPage"))->property("screenModel").value<QObject *>(); }
     std::vector<LoggedRequest> requestsTo(const char *method, const QString &path)
     {
         std::vector<LoggedRequest> found;
@@ -244,6 +252,50 @@ TEST_F(CalendarScreenWindowTest, ATaskOfTheDayDroppedOnATimeGetsThatTime)
     EXPECT_EQ(due.hour(), 14);
     EXPECT_EQ(due.minute(), 0);
     EXPECT_EQ(due.day(), today.day());
+}
+
+TEST_F(CalendarScreenWindowTest, ARepeatingEventAsksWhetherTheSeriesMovesWithIt)
+{
+    openDayView();
+    const QString retroKey = QStringLiteral("|personal|retro-today");
+    ASSERT_TRUE(waitUntil([&] { return named(QStringLiteral("event-"), retroKey) != nullptr; }));
+    revealInGrid([&] { return named(QStringLiteral("event-"), retroKey); });
+    QQuickItem *block = named(QStringLiteral("event-"), retroKey);
+    const QPointF from = block->mapToScene(QPointF(block->width() / 2, 10));
+
+    // To the all-day strip: only this event can become an all-day one.
+    drag(from, shown(QStringLiteral("timelineDay_") + today.toString(Qt::ISODate))->mapToScene(QPointF(40, 20)));
+    ASSERT_TRUE(waitShown(QStringLiteral("dialogButton_thisEvent")));
+    EXPECT_EQ(shown(QStringLiteral("dialogMessage"))->property("text").toString(),
+              QStringLiteral("Only this event can switch between all day and a set time."));
+    EXPECT_EQ(shown(QStringLiteral("dialogButton_allEvents")), nullptr);
+    window.click(shown(QStringLiteral("dialogButton_cancel")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertDialogBox")) == nullptr; }));
+    EXPECT_TRUE(requestsTo("PATCH", QStringLiteral("/calendar/google/events")).empty()) << "a cancelled move sends nothing";
+
+    // An hour later, for the whole series.
+    block = named(QStringLiteral("event-"), retroKey);
+    const QPointF again = block->mapToScene(QPointF(block->width() / 2, 10));
+    drag(again, again + QPointF(0, 60));
+    ASSERT_TRUE(waitShown(QStringLiteral("dialogButton_allEvents")));
+    EXPECT_EQ(shown(QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Change repeating event"));
+    window.click(shown(QStringLiteral("dialogButton_allEvents")));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("PATCH", QStringLiteral("/calendar/google/events")).empty(); }));
+    const ordered_json sent =
+        ordered_json::parse(requestsTo("PATCH", QStringLiteral("/calendar/google/events")).front().body.toStdString());
+    EXPECT_EQ(sent.at("scope"), "series");
+    EXPECT_EQ(DateTime::parse(sent.at("start").at("date_time").get<std::string>()), DateTime::parse(localIso(16)));
+}
+
+TEST_F(CalendarScreenWindowTest, ADayScreensOpenInCalendarShowsThatDay)
+{
+    const QDate day = today.addDays(3);
+    window.context->providers().read(calendarOpenDayProvider)(day);
+    EXPECT_EQ(window.context->providers().read(calendarProvider).selectedDay, day);
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarTimeline")));
+    EXPECT_EQ(subtitle(), formatWeekdayMonthDay(day));
+    EXPECT_TRUE(shown(QStringLiteral("timelineDay_") + day.toString(Qt::ISODate)));
 }
 
 } // namespace
