@@ -295,7 +295,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignHCenter
                         text: root.screen.dayCount + "d"
                         textFormat: Text.PlainText
-                        font: root.theme.textFont("labelMedium", { weight: Font.Bold, features: { "tnum": 1 } })
+                        font: root.theme.textFont("labelMedium", { weight: Font.Bold })
                         color: root.theme.inkSecondary
                         Accessible.description: root.screen.dayCount + " days"
                     }

@@ -474,9 +474,8 @@ Item {
                                         elide: Text.ElideRight
                                         wrapMode: block.modelData.twoLines && !block.marker ? Text.Wrap : Text.NoWrap
                                         maximumLineCount: block.modelData.twoLines && !block.marker ? 2 : 1
-                                        font: root.theme.textFont("micro", {
+                                        font: root.theme.textFont(root.compact ? "micro" : "caption", {
                                             weight: Font.Bold,
-                                            pixelSize: root.compact ? 10 : 11,
                                             strikeout: block.modelData.completed === true || block.modelData.declined === true
                                         })
                                         color: root.theme.ink
@@ -487,7 +486,7 @@ Item {
                                         text: block.modelData.timeText === undefined ? "" : block.modelData.timeText
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
-                                        font: root.theme.textFont("micro", { pixelSize: 9 })
+                                        font: root.theme.textFont("micro")
                                         color: root.theme.inkSecondary
                                     }
                                 }

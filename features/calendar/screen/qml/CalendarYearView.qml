@@ -43,7 +43,7 @@ Flickable {
             anchors.horizontalCenter: parent.horizontalCenter
             text: stat.value
             textFormat: Text.PlainText
-            font: root.theme.textFont("headlineSmall", { weight: Font.Bold, features: { "tnum": 1 } })
+            font: root.theme.textFont("headlineSmall", { weight: Font.Bold })
             color: stat.tone
         }
         Text {
@@ -74,7 +74,7 @@ Flickable {
             rightPadding: 2
             text: swatches.label
             textFormat: Text.PlainText
-            font: root.theme.textFont("micro", { pixelSize: 9, weight: Font.Medium })
+            font: root.theme.textFont("micro", { weight: Font.Medium })
             color: root.theme.inkSoft
         }
         Repeater {
