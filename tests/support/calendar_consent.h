@@ -7,6 +7,9 @@
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "core/time/date_time.h"
+
+#include <QDate>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -40,6 +43,24 @@ inline int calendarControl(StandInService &service, const char *name, const nloh
     request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     request.body = QByteArray::fromStdString(body.dump());
     return service.handle(request).status;
+}
+
+// Today's local wall-clock time as a UTC ISO 8601 text, as the service relays event times.
+inline std::string localIsoToday(int hour, int minute = 0)
+{
+    const QDate today = QDate::currentDate();
+    return DateTime::local(today.year(), today.month(), today.day(), hour, minute).toUtc().toIso8601String().toStdString();
+}
+
+// An event of today from `hour` to `endHour`:`endMinute` with its Google link.
+inline nlohmann::ordered_json todayCalendarEvent(const char *id, const char *summary, int hour, int endHour,
+                                                 int endMinute = 0)
+{
+    return {{"id", id},
+            {"summary", summary},
+            {"htmlLink", "https://calendar.example/" + std::string(id)},
+            {"start", {{"dateTime", localIsoToday(hour)}}},
+            {"end", {{"dateTime", localIsoToday(endHour, endMinute)}}}};
 }
 
 } // namespace quellory::testing

@@ -25,22 +25,11 @@ namespace {
 using namespace testing;
 using nlohmann::ordered_json;
 
-std::string localIso(int hour, int minute = 0)
-{
-    const QDate today = QDate::currentDate();
-    return DateTime::local(today.year(), today.month(), today.day(), hour, minute).toUtc().toIso8601String().toStdString();
-}
-
-ordered_json todayEvent(const char *id, const char *summary, int hour, int endHour)
-{
-    return {{"id", id}, {"summary", summary}, {"htmlLink", "https://calendar.example/" + std::string(id)},
-            {"start", {{"dateTime", localIso(hour)}}}, {"end", {{"dateTime", localIso(endHour)}}}};
-}
 
 // A weekly retrospective, today's occurrence of its series.
 ordered_json retro()
 {
-    ordered_json event = todayEvent("retro-today", "Retro", 15, 16);
+    ordered_json event = todayCalendarEvent("retro-today", "Retro", 15, 16);
     event["recurringEventId"] = "retro";
     return event;
 }
@@ -58,8 +47,8 @@ protected:
                            {{"id", "team"}, {"summary", "Team"}, {"background_color", "#C79472"},
                             {"access_role", "reader"}, {"time_zone", zone}}}},
                          {"events",
-                          {{"personal", {todayEvent("standup", "Stand-up", 9, 10), retro()}},
-                           {"team", {todayEvent("allhands", "All hands", 12, 13)}}}}});
+                          {{"personal", {todayCalendarEvent("standup", "Stand-up", 9, 10), retro()}},
+                           {"team", {todayCalendarEvent("allhands", "All hands", 12, 13)}}}}});
         window.seedTask(QStringLiteral("t-plan"), QStringLiteral("Plan the sprint"));
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 900);
@@ -225,8 +214,8 @@ TEST_F(CalendarScreenWindowTest, DraggingAnEventToAnotherHourSendsItsNewTime)
     const QByteArray body = requestsTo("PATCH", QStringLiteral("/calendar/google/events")).front().body;
     const ordered_json sent = ordered_json::parse(body.toStdString());
     EXPECT_EQ(DateTime::parse(sent.at("start").at("date_time").get<std::string>()),
-              DateTime::parse(localIso(10)));
-    EXPECT_EQ(DateTime::parse(sent.at("end").at("date_time").get<std::string>()), DateTime::parse(localIso(11)));
+              DateTime::parse(localIsoToday(10)));
+    EXPECT_EQ(DateTime::parse(sent.at("end").at("date_time").get<std::string>()), DateTime::parse(localIsoToday(11)));
     EXPECT_EQ(sent.at("scope"), "instance");
     QDir().mkpath(shots);
     window.photograph(shots, QStringLiteral("calendar_day"));
@@ -284,7 +273,7 @@ TEST_F(CalendarScreenWindowTest, ARepeatingEventAsksWhetherTheSeriesMovesWithIt)
     const ordered_json sent =
         ordered_json::parse(requestsTo("PATCH", QStringLiteral("/calendar/google/events")).front().body.toStdString());
     EXPECT_EQ(sent.at("scope"), "series");
-    EXPECT_EQ(DateTime::parse(sent.at("start").at("date_time").get<std::string>()), DateTime::parse(localIso(16)));
+    EXPECT_EQ(DateTime::parse(sent.at("start").at("date_time").get<std::string>()), DateTime::parse(localIsoToday(16)));
 }
 
 TEST_F(CalendarScreenWindowTest, ADayScreensOpenInCalendarShowsThatDay)

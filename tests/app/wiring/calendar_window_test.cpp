@@ -20,16 +20,9 @@ namespace {
 using namespace testing;
 using nlohmann::ordered_json;
 
-std::string localIso(int hour, int minute = 0)
-{
-    const QDate today = QDate::currentDate();
-    return DateTime::local(today.year(), today.month(), today.day(), hour, minute).toUtc().toIso8601String().toStdString();
-}
-
 ordered_json todayEvent(const char *id, const char *summary, int hour)
 {
-    return {{"id", id}, {"summary", summary}, {"htmlLink", "https://calendar.example/" + std::string(id)},
-            {"start", {{"dateTime", localIso(hour)}}}, {"end", {{"dateTime", localIso(hour, 45)}}}};
+    return todayCalendarEvent(id, summary, hour, hour, 45);
 }
 
 class CalendarWindowTest : public ::testing::Test {
