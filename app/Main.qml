@@ -9,6 +9,7 @@ import Quellory.App
 import Quellory.Calendar
 import Quellory.Calendar.DatePage
 import Quellory.Attachments
+import Quellory.CalendarScreen
 import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -532,6 +533,25 @@ ApplicationWindow {
                     TagPage {
                         anchors.fill: parent
                         page: tagPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "calendar" ? 1 : 0
+
+                delegate: Item {
+                    id: calendarPage
+
+                    objectName: "calendarPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property CalendarScreenModel screenModel: root.windowContext.createCalendarScreenModel(calendarPage) as CalendarScreenModel
+
+                    CalendarScreen {
+                        anchors.fill: parent
+                        screen: calendarPage.screenModel
                         theme: root.theme
                     }
                 }

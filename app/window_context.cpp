@@ -628,6 +628,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : calendarOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : calendarScreenOverrides())
+        overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : windowPreferenceOverrides())

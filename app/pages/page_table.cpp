@@ -79,6 +79,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("OrganizationDetailScreen"), PageView::organization},
         {QStringLiteral("ImportScreen"), PageView::importSource},
         {QStringLiteral("DayScreen"), PageView::datePage},
+        {QStringLiteral("CalendarScreen"), PageView::calendar},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -236,6 +237,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("import");
     case PageView::datePage:
         return QStringLiteral("datePage");
+    case PageView::calendar:
+        return QStringLiteral("calendar");
     case PageView::placeholder:
         break;
     }

@@ -62,6 +62,7 @@ enum class PageView {
     organization, // "/organizations/:id"
     importSource, // "/settings/import/ticktick", "/settings/import/todoist", "/settings/import/markdown"
     datePage,     // "/dates/:date"
+    calendar,     // "/calendar"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -88,11 +89,8 @@ bool routeHasScreen(const QString &location);
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
 // "archivedHabits", "goalDetail", "journal", "meetingNotes", "knowledge", "memories", "statistics",
-// "person", "organizations", "organization", "placeholder".
-// "connectionsGraph", "placeholder".
-// "placeholder".
-// "memoriesManage", "placeholder".
-// "datePage".
+// "person", "organizations", "organization", "connectionsGraph", "memoriesManage", "import",
+// "datePage", "calendar", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -45,11 +45,22 @@ inline int calendarControl(StandInService &service, const char *name, const nloh
     return service.handle(request).status;
 }
 
-// Today at the given local wall time, as the service sends an event's "dateTime" (UTC).
-inline std::string localTodayIso(int hour, int minute = 0)
+// Today's local wall-clock time as a UTC ISO 8601 text, as the service relays event times.
+inline std::string localIsoToday(int hour, int minute = 0)
 {
     const QDate today = QDate::currentDate();
     return DateTime::local(today.year(), today.month(), today.day(), hour, minute).toUtc().toIso8601String().toStdString();
+}
+
+// An event of today from `hour` to `endHour`:`endMinute` with its Google link.
+inline nlohmann::ordered_json todayCalendarEvent(const char *id, const char *summary, int hour, int endHour,
+                                                 int endMinute = 0)
+{
+    return {{"id", id},
+            {"summary", summary},
+            {"htmlLink", "https://calendar.example/" + std::string(id)},
+            {"start", {{"dateTime", localIsoToday(hour)}}},
+            {"end", {{"dateTime", localIsoToday(endHour, endMinute)}}}};
 }
 
 } // namespace quellory::testing

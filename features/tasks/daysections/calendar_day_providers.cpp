@@ -216,7 +216,6 @@ const SeamRegistration upcomingEventsSeam(upcomingEventsProvider, "s28");
 const SeamRegistration devicePreferencesSeam(devicePreferencesProvider, "s24");
 const SeamRegistration openNoteByIdSeam(openNoteByIdProvider, "s19");
 const SeamRegistration openLinkInBrowserSeam(openLinkInBrowserProvider, "s21");
-const SeamRegistration calendarOpenDaySeam(calendarOpenDayProvider, "s28");
 const SeamRegistration navigateSeam(navigateProvider, "s6");
 
 } // namespace quellory

@@ -151,6 +151,11 @@ DragPayload payloadOf(decltype(DragPayload::item) item, QString key, DropDestina
 
 } // namespace
 
+bool isEventDraggable(const GoogleCalendarEvent &event)
+{
+    return isMovableEvent(event);
+}
+
 DropDestination destinationOfTask(const Task &task)
 {
     if (task.projectId)

@@ -134,6 +134,10 @@ struct ReorderTo {
 };
 using DropAction = std::variant<SetAllDayDate, SetDateTime, MoveToDay, MoveToDestinationAt, MoveToDestination, ReorderTo>;
 
+// Whether the user may move the event: an editable, live event of a calendar that the user
+// organises or only attends as its organizer.
+bool isEventDraggable(const GoogleCalendarEvent &event);
+
 // What dropping the payload on the target means; none when nothing (the target does not accept).
 std::optional<DropAction> dropActionFor(const DragPayload &payload, const DropTarget &target);
 

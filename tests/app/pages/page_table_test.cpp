@@ -57,6 +57,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/settings/import/markdown", PageView::importSource, true, "Import"},
         {"/settings/import/ticktick", PageView::importSource, true, "Import"},
         {"/dates/2026-03-05", PageView::datePage, true, "Day"},
+        {"/calendar", PageView::calendar, true, "Calendar"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -96,6 +97,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::organization, "organization"},
         {PageView::importSource, "import"},
         {PageView::datePage, "datePage"},
+        {PageView::calendar, "calendar"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

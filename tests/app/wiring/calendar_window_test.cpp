@@ -22,8 +22,7 @@ using nlohmann::ordered_json;
 
 ordered_json todayEvent(const char *id, const char *summary, int hour)
 {
-    return {{"id", id}, {"summary", summary}, {"htmlLink", "https://calendar.example/" + std::string(id)},
-            {"start", {{"dateTime", localTodayIso(hour)}}}, {"end", {{"dateTime", localTodayIso(hour, 45)}}}};
+    return todayCalendarEvent(id, summary, hour, hour, 45);
 }
 
 class CalendarWindowTest : public ::testing::Test {

@@ -48,7 +48,7 @@ protected:
                          {"events",
                           {{"personal",
                             {{{"id", "sync"}, {"summary", "Compiler sync"}, {"location", "Room  7"},
-                              {"start", {{"dateTime", localTodayIso(10)}}}, {"end", {{"dateTime", localTodayIso(11)}}},
+                              {"start", {{"dateTime", localIsoToday(10)}}}, {"end", {{"dateTime", localIsoToday(11)}}},
                               {"attendees", attendees}}}}}}});
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 800);
@@ -139,8 +139,8 @@ TEST_F(MeetingNoteWindowTest, TodaysEventMakesItsNoteOnceAndOpensItAfterwards)
     const QStringList lines = content.split(QStringLiteral("\n\n"));
     ASSERT_EQ(lines.size(), 3) << content.toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" · ") +
-                                  formatTimeRange(inUserZone(DateTime::parse(QString::fromStdString(localTodayIso(10)))),
-                                                  inUserZone(DateTime::parse(QString::fromStdString(localTodayIso(11)))))))
+                                  formatTimeRange(inUserZone(DateTime::parse(QString::fromStdString(localIsoToday(10)))),
+                                                  inUserZone(DateTime::parse(QString::fromStdString(localIsoToday(11)))))))
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("Location: Room 7"));
     EXPECT_EQ(lines[2], QStringLiteral("Attendees: Ada, [@Alan Turing](person:p1), [@Grace Hopper](person:p2), "

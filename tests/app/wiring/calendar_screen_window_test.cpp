@@ -1,0 +1,291 @@
+// The calendar screen in a real main window over the stand-in: moving between views and periods
+// with the header, the "View" keys and the day stepper, the year's cards, an event dragged to a new
+// time (the edit reaches the service), a read-only calendar's event held in place, and a task of
+// the day dropped on a time.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "features/calendar/calendar_providers.h"
+#include "features/calendar/google_calendar_repository.h"
+#include "core/time/date_labels.h"
+#include "features/calendar/screen/calendar_view_state.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "tests/support/calendar_consent.h"
+#include "tests/support/run_task.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+using nlohmann::ordered_json;
+
+
+// A weekly retrospective, today's occurrence of its series.
+ordered_json retro()
+{
+    ordered_json event = todayCalendarEvent("retro-today", "Retro", 15, 16);
+    event["recurringEventId"] = "retro";
+    return event;
+}
+
+class CalendarScreenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string zone = QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString();
+        calendarControl(window.service, "next-account",
+                        {{"email", "ada.work@gmail.example"},
+                         {"calendars",
+                          {{{"id", "personal"}, {"summary", "Personal"}, {"background_color", "#7A8560"},
+                            {"access_role", "owner"}, {"primary", true}, {"time_zone", zone}},
+                           {{"id", "team"}, {"summary", "Team"}, {"background_color", "#C79472"},
+                            {"access_role", "reader"}, {"time_zone", zone}}}},
+                         {"events",
+                          {{"personal", {todayCalendarEvent("standup", "Stand-up", 9, 10), retro()}},
+                           {"team", {todayCalendarEvent("allhands", "All hands", 12, 13)}}}}});
+        window.seedTask(QStringLiteral("t-plan"), QStringLiteral("Plan the sprint"));
+        ASSERT_TRUE(window.boot());
+        window.context->window()->resize(1280, 900);
+        ASSERT_TRUE(window.signIn());
+        connectAccount();
+    }
+
+    // Connects the prepared account as the browser round trip would.
+    void connectAccount()
+    {
+        ProviderContainer &providers = window.context->providers();
+        const auto repository = providers.read(googleCalendarRepositoryProvider);
+        const QString consent = runToEnd(repository->startConnect(false, false));
+        const QUrl callback = followCalendarConsent(window.service, QUrl(consent));
+        const QUrlQuery query(callback);
+        runToEnd(repository->completeConnect(query.queryItemValue(QStringLiteral("code")),
+                                             query.queryItemValue(QStringLiteral("state"))));
+        refreshCalendarConnections(providers);
+    }
+
+    QQuickItem *shown(const QString &name) { return window.shownItem(name); }
+    // The first visible item whose name starts with `prefix` and ends with `suffix`.
+    static QQuickItem *named(QQuickItem *item, const QString &prefix, const QString &suffix)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName().startsWith(prefix) && item->objectName().endsWith(suffix))
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = named(child, prefix, suffix))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *named(const QString &prefix, const QString &suffix)
+    {
+        return named(window.context->window()->contentItem(), prefix, suffix);
+    }
+    bool waitShown(const QString &name) { return waitUntil([&] { return shown(name) != nullptr; }); }
+    QString toast()
+    {
+        const auto current = window.context->providers().notifier(toastControllerProvider).current();
+        return current ? current->message : QString();
+    }
+    QString subtitle() { return shown(QStringLiteral("calendarHeader"))->property("subtitle").toString(); }
+    std::vector<LoggedRequest> requestsTo(const char *method, const QString &path)
+    {
+        std::vector<LoggedRequest> found;
+        for (const auto &request : window.service.requestLog()) {
+            if (request.method == QLatin1String(method) && request.path == path)
+                found.push_back(request);
+        }
+        return found;
+    }
+    // Shows the item inside the timeline's grid, once the grid's own scroll to the current hour is done.
+    void revealInGrid(const std::function<QQuickItem *()> &item)
+    {
+        QTest::qWait(400);
+        QQuickItem *grid = shown(QStringLiteral("timelineGrid"));
+        ASSERT_TRUE(grid && item());
+        grid->setProperty("contentY", std::max(0.0, item()->y() - 80));
+        QTest::qWait(100);
+    }
+    // Presses at `from`, moves in steps and releases at `to` (window coordinates).
+    void drag(QPointF from, QPointF to)
+    {
+        QQuickWindow *view = window.context->window();
+        QTest::mousePress(view, Qt::LeftButton, {}, from.toPoint());
+        for (int step = 1; step <= 8; ++step) {
+            const QPointF at = from + (to - from) * (step / 8.0);
+            QTest::mouseMove(view, at.toPoint(), 10);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to.toPoint(), 10);
+    }
+    QPointF centreOf(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
+    void openDayView()
+    {
+        window.context->router()->go(QStringLiteral("/calendar"));
+        ASSERT_TRUE(waitShown(QStringLiteral("calendarHeader")));
+        window.press(Qt::Key_D);
+        ASSERT_TRUE(waitShown(QStringLiteral("calendarTimeline")));
+    }
+
+    StandInWindow window;
+    const QString shots = QStringLiteral("/work/shots/s19-calendar");
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(CalendarScreenWindowTest, TheHeaderKeysAndStepperMoveBetweenViewsAndPeriods)
+{
+    QDir().mkpath(shots);
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarMonthGrid")));
+    const QString month = monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
+    EXPECT_EQ(subtitle(), month);
+    EXPECT_EQ(shown(QStringLiteral("calendarTodayPill")), nullptr) << "today is in the shown month";
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("agendaRow_t:t-plan")) != nullptr; }));
+    EXPECT_EQ(shown(QStringLiteral("dayPanelTitle"))->property("text").toString(), formatWeekdayMonthDay(today));
+    window.photograph(shots, QStringLiteral("calendar_month"));
+
+    // A first click on another day selects it, a second opens its one-day timeline.
+    const QDate other = today.day() == 15 ? today.addDays(1) : QDate(today.year(), today.month(), 15);
+    const QString cell = QStringLiteral("monthDay_") + other.toString(Qt::ISODate);
+    ASSERT_TRUE(shown(cell));
+    window.click(shown(cell));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dayPanelTitle"))->property("text").toString() == formatWeekdayMonthDay(other); }));
+    EXPECT_EQ(shown(cell)->property("tooltip").toString(), QStringLiteral("Open day"));
+    window.click(shown(cell));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarTimeline")));
+    EXPECT_EQ(subtitle(), formatWeekdayMonthDay(other));
+    EXPECT_EQ(shown(QStringLiteral("calendarDayCount"))->property("text").toString(), QStringLiteral("1d"));
+    EXPECT_FALSE(shown(QStringLiteral("calendarFewerDays"))->isEnabled());
+
+    // T goes back to today; W shows three days; the stepper makes it a week; Next moves a week.
+    window.press(Qt::Key_T);
+    ASSERT_TRUE(waitUntil([&] { return subtitle() == formatWeekdayMonthDay(today); }));
+    window.press(Qt::Key_W);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("calendarDayCount"))->property("text").toString() == u"3d"; }));
+    for (int i = 0; i < 4; ++i)
+        window.click(shown(QStringLiteral("calendarMoreDays")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("calendarDayCount"))->property("text").toString() == u"7d"; }));
+    window.photograph(shots, QStringLiteral("calendar_week"));
+    window.click(shown(QStringLiteral("calendarNext")));
+    const CalendarViewState week{QDate(), today.addDays(7), CalendarViewMode::timeline, 7};
+    ASSERT_TRUE(waitUntil([&] { return subtitle() == calendarPeriodTitle(week); })) << subtitle().toStdString();
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarTodayPill")));
+    EXPECT_TRUE(shown(QStringLiteral("timelineDay_") + today.addDays(13).toString(Qt::ISODate)));
+    window.click(shown(QStringLiteral("calendarTodayPill")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("calendarTodayPill")) == nullptr; }));
+    EXPECT_EQ(shown(QStringLiteral("calendarDayCount"))->property("text").toString(), QStringLiteral("7d"))
+        << "going to today keeps the day count";
+
+    // Y shows the year's cards; a card opens its month.
+    window.press(Qt::Key_Y);
+    ASSERT_TRUE(waitShown(QStringLiteral("yearMonth_3")));
+    EXPECT_EQ(subtitle(), QString::number(today.year()));
+    window.photograph(shots, QStringLiteral("calendar_year"));
+    window.click(shown(QStringLiteral("yearMonth_3")));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarMonthGrid")));
+    EXPECT_EQ(subtitle(), monthName(3) + QLatin1Char(' ') + QString::number(today.year()));
+    // A modifier keeps the key from the calendar.
+    window.press(Qt::Key_Y, Qt::ControlModifier);
+    QTest::qWait(100);
+    EXPECT_TRUE(shown(QStringLiteral("calendarMonthGrid")));
+}
+
+TEST_F(CalendarScreenWindowTest, DraggingAnEventToAnotherHourSendsItsNewTime)
+{
+    openDayView();
+    const QString standup = QStringLiteral("|personal|standup");
+    ASSERT_TRUE(waitUntil([&] { return named(QStringLiteral("event-"), standup) != nullptr; }));
+    revealInGrid([&] { return named(QStringLiteral("event-"), standup); });
+    // The read-only calendar's event has no resize handle and stays where it is.
+    EXPECT_TRUE(named(QStringLiteral("event-"), QStringLiteral("|team|allhands")));
+    EXPECT_EQ(named(QStringLiteral("resize-"), QStringLiteral("|team|allhands")), nullptr);
+    EXPECT_TRUE(named(QStringLiteral("resize-"), standup)) << "an event of the user's own calendar can be resized";
+
+    QQuickItem *block = named(QStringLiteral("event-"), standup);
+    const QPointF from = block->mapToScene(QPointF(block->width() / 2, 10));
+    drag(from, from + QPointF(0, 60));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("PATCH", QStringLiteral("/calendar/google/events")).empty(); }))
+        << toast().toStdString();
+    const QByteArray body = requestsTo("PATCH", QStringLiteral("/calendar/google/events")).front().body;
+    const ordered_json sent = ordered_json::parse(body.toStdString());
+    EXPECT_EQ(DateTime::parse(sent.at("start").at("date_time").get<std::string>()),
+              DateTime::parse(localIsoToday(10)));
+    EXPECT_EQ(DateTime::parse(sent.at("end").at("date_time").get<std::string>()), DateTime::parse(localIsoToday(11)));
+    EXPECT_EQ(sent.at("scope"), "instance");
+    QDir().mkpath(shots);
+    window.photograph(shots, QStringLiteral("calendar_day"));
+}
+
+TEST_F(CalendarScreenWindowTest, ATaskOfTheDayDroppedOnATimeGetsThatTime)
+{
+    openDayView();
+    ASSERT_TRUE(waitShown(QStringLiteral("allDayChip_t:t-plan")));
+    ASSERT_TRUE(waitUntil([&] { return named(QStringLiteral("event-"), QStringLiteral("|personal|standup")) != nullptr; }));
+    const QString slotName = QStringLiteral("timelineSlot_") + today.toString(Qt::ISODate) + QStringLiteral("_840");
+    revealInGrid([&] { return shown(slotName); });
+    QQuickItem *slot = shown(slotName);
+    QQuickItem *chip = shown(QStringLiteral("allDayChip_t:t-plan"));
+    const QPointF target = slot->mapToScene(QPointF(slot->width() / 2, 2));
+    drag(centreOf(chip) + QPointF(0, -chip->height() / 2 + 1), target);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto task = window.storedTask(QStringLiteral("t-plan"));
+        return task && task->value("has_due_time", false);
+    }));
+    const auto task = window.storedTask(QStringLiteral("t-plan"));
+    const DateTime due = DateTime::parse(task->at("due_date").get<std::string>()).toLocal();
+    EXPECT_EQ(due.hour(), 14);
+    EXPECT_EQ(due.minute(), 0);
+    EXPECT_EQ(due.day(), today.day());
+}
+
+TEST_F(CalendarScreenWindowTest, ARepeatingEventAsksWhetherTheSeriesMovesWithIt)
+{
+    openDayView();
+    const QString retroKey = QStringLiteral("|personal|retro-today");
+    ASSERT_TRUE(waitUntil([&] { return named(QStringLiteral("event-"), retroKey) != nullptr; }));
+    revealInGrid([&] { return named(QStringLiteral("event-"), retroKey); });
+    QQuickItem *block = named(QStringLiteral("event-"), retroKey);
+    const QPointF from = block->mapToScene(QPointF(block->width() / 2, 10));
+
+    // To the all-day strip: only this event can become an all-day one.
+    drag(from, shown(QStringLiteral("timelineDay_") + today.toString(Qt::ISODate))->mapToScene(QPointF(40, 20)));
+    ASSERT_TRUE(waitShown(QStringLiteral("dialogButton_thisEvent")));
+    EXPECT_EQ(shown(QStringLiteral("dialogMessage"))->property("text").toString(),
+              QStringLiteral("Only this event can switch between all day and a set time."));
+    EXPECT_EQ(shown(QStringLiteral("dialogButton_allEvents")), nullptr);
+    window.click(shown(QStringLiteral("dialogButton_cancel")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertDialogBox")) == nullptr; }));
+    EXPECT_TRUE(requestsTo("PATCH", QStringLiteral("/calendar/google/events")).empty()) << "a cancelled move sends nothing";
+
+    // An hour later, for the whole series.
+    block = named(QStringLiteral("event-"), retroKey);
+    const QPointF again = block->mapToScene(QPointF(block->width() / 2, 10));
+    drag(again, again + QPointF(0, 60));
+    ASSERT_TRUE(waitShown(QStringLiteral("dialogButton_allEvents")));
+    EXPECT_EQ(shown(QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Change repeating event"));
+    window.click(shown(QStringLiteral("dialogButton_allEvents")));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("PATCH", QStringLiteral("/calendar/google/events")).empty(); }));
+    const ordered_json sent =
+        ordered_json::parse(requestsTo("PATCH", QStringLiteral("/calendar/google/events")).front().body.toStdString());
+    EXPECT_EQ(sent.at("scope"), "series");
+    EXPECT_EQ(DateTime::parse(sent.at("start").at("date_time").get<std::string>()), DateTime::parse(localIsoToday(16)));
+}
+
+TEST_F(CalendarScreenWindowTest, ADayScreensOpenInCalendarShowsThatDay)
+{
+    const QDate day = today.addDays(3);
+    window.context->providers().read(calendarOpenDayProvider)(day);
+    EXPECT_EQ(window.context->providers().read(calendarProvider).selectedDay, day);
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarTimeline")));
+    EXPECT_EQ(subtitle(), formatWeekdayMonthDay(day));
+    EXPECT_TRUE(shown(QStringLiteral("timelineDay_") + day.toString(Qt::ISODate)));
+}
+
+} // namespace
+} // namespace quellory
