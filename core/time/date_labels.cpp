@@ -149,6 +149,12 @@ QString formatWeekdayLong(int weekday)
     return QString::fromLatin1(kWeekdayNames[civil::floorMod(weekday - 1, 7)]);
 }
 
+QString formatWeekdayMonthDay(QDate day)
+{
+    return formatWeekdayLong(day.dayOfWeek()) + QStringLiteral(", ") + monthName(day.month()) + QLatin1Char(' ') +
+           QString::number(day.day());
+}
+
 QString formatWeekdayShort(int weekday)
 {
     return formatWeekdayLong(weekday).left(3);

@@ -2,6 +2,7 @@
 
 #include "core/time/date_time.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,8 @@ QString monthName(int month);
 QString formatMonthShort(int month);
 QString formatWeekdayLong(int weekday);
 QString formatWeekdayShort(int weekday);
+// "Monday, March 5": the weekday, month and day of a calendar date, never the year.
+QString formatWeekdayMonthDay(QDate day);
 
 // "Mar 7", with ", 2023" when the year is not this year.
 QString formatShortDate(const DateTime &date);

@@ -65,13 +65,6 @@ std::optional<DateTime> noteTimeOf(const std::optional<GoogleEventDateTime> &tim
     return value;
 }
 
-// "Monday, March 5".
-QString weekdayMonthDay(const DateTime &date)
-{
-    return formatWeekdayLong(date.weekday()) + QStringLiteral(", ") + monthName(date.month()) + u' ' +
-           QString::number(date.day());
-}
-
 QString attendeeText(const GoogleCalendarEvent &event, const PeopleIndex &index)
 {
     QStringList parts;
@@ -249,7 +242,7 @@ MeetingNoteText EventDetails::asText(const GoogleCalendarEvent &event, const Dec
                  QString::number(reference.day());
     QStringList lines;
     if (start) {
-        const QString day = weekdayMonthDay(*start);
+        const QString day = formatWeekdayMonthDay(QDate(start->year(), start->month(), start->day()));
         lines << (timed ? day + QStringLiteral(" · ") + formatTimeRange(*start, noteTimeOf(event.end, true))
                         : day + QStringLiteral(" · All day"));
     }

@@ -105,12 +105,6 @@ CalendarViewState withOpenMonth(CalendarViewState state, int year, int month)
     return state;
 }
 
-QString formatWeekdayMonthDay(QDate day)
-{
-    return formatWeekdayLong(day.dayOfWeek()) + QStringLiteral(", ") + monthName(day.month()) + QLatin1Char(' ') +
-           QString::number(day.day());
-}
-
 QString calendarPeriodTitle(const CalendarViewState &state)
 {
     switch (state.viewMode) {

@@ -45,8 +45,6 @@ CalendarViewState withOpenMonth(CalendarViewState state, int year, int month);
 QDate localDateOnly(const DateTime &value);
 QDate firstOfMonth(QDate day);
 
-// "Monday, March 5".
-QString formatWeekdayMonthDay(QDate day);
 // The header subtitle: the day label, "Mar 3 - 9" / "Mar 30 - Apr 2", "March 2026" or "2026".
 QString calendarPeriodTitle(const CalendarViewState &state);
 bool isCurrentPeriod(const CalendarViewState &state, QDate today);

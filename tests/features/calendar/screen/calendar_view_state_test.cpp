@@ -3,6 +3,8 @@
 
 #include "features/calendar/screen/calendar_view_state.h"
 
+#include "core/time/date_labels.h"
+
 #include <QtCore/qnamespace.h>
 
 #include <gtest/gtest.h>
