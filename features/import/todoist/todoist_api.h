@@ -3,6 +3,7 @@
 // Todoist's REST API (version 1) as the import reads it: one request operation with the bearer
 // token, up to five attempts with back-off and the server's Retry-After, cancellation, and cursor
 // paging over list endpoints. Failures are TodoistException (core/model/failures.h).
+#include "core/model/statistics_account.h"
 #include "core/types/enums.h"
 #include "platform/async/cancel_token.h"
 #include "platform/async/clock.h"
@@ -24,13 +25,6 @@ namespace quellory {
 class DateTime;
 class HttpClient;
 struct Response;
-
-// The access token a connection returns. Its text form never shows it.
-struct TodoistToken {
-    QString accessToken;
-    QString toString() const { return QStringLiteral("TodoistToken(hidden)"); }
-    bool operator==(const TodoistToken &) const = default;
-};
 
 // Form fields in the order they are sent.
 using TodoistForm = std::vector<std::pair<QString, QString>>;

@@ -112,9 +112,9 @@ int weekdayOf(const DateTime &date)
     return date.weekday() - 1;
 }
 
-std::optional<PlanRecurrence> weeklyOn(std::vector<int> days, int interval, const DateTime &date)
+std::optional<PlanRecurrence> weeklyOn(QList<int> days, int interval, const DateTime &date)
 {
-    if (std::find(days.begin(), days.end(), weekdayOf(date)) == days.end())
+    if (!days.contains(weekdayOf(date)))
         return std::nullopt;
     PlanRecurrence recurrence = rule("weekly", interval);
     recurrence.weekdays = std::move(days);
@@ -179,7 +179,7 @@ std::optional<PlanRecurrence> nthWeekday(const QString &rest, const DateTime &da
     if (!fits)
         return std::nullopt;
     PlanRecurrence recurrence = rule("monthly", 1);
-    recurrence.weekdays = std::vector<int>{*weekday};
+    recurrence.weekdays = QList<int>{*weekday};
     recurrence.monthWeek = *ordinal;
     return recurrence;
 }
@@ -219,7 +219,7 @@ std::optional<PlanRecurrence> weekdayList(QString rest, const DateTime &date)
     }
     if (days.empty() || (interval == 2 && days.size() != 1))
         return std::nullopt;
-    return weeklyOn(std::vector<int>(days.begin(), days.end()), interval, date);
+    return weeklyOn(QList<int>(days.begin(), days.end()), interval, date);
 }
 
 QString normalizedRepeat(const QString &text)
