@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,18 @@ struct TodoistItem {
     qint64 completedCount = 0;
     qint64 noteCount = 0;
     bool operator==(const TodoistItem &) const = default;
+};
+
+// The whole account as one read saw it. `items` may hold the same task more than once (an open
+// task that also shows in the completed history); the first one counts.
+struct TodoistAccount {
+    TodoistUser user;
+    std::vector<TodoistProject> projects; // the sync's, then the archived ones
+    std::vector<TodoistSection> sections;
+    QStringList labelNames;
+    std::vector<TodoistItem> items;
+    std::map<QString, qint64> projectNoteCounts; // comments per project
+    std::map<QString, qint64> reminderCounts;    // reminders per task
 };
 
 // A non-empty text as it is, a number as its decimal text; anything else (the empty text too) is
