@@ -82,15 +82,17 @@ void TodoistRoutes::requireToken(const ServiceRequest &request) const
 
 void TodoistRoutes::registerRoutes(ServiceRouter &router)
 {
-    router.add(QStringLiteral("POST"), QStringLiteral("/oauth/access_token"), [this](const ServiceRequest &request) {
-        const QUrlQuery form(QString::fromUtf8(request.body));
-        const QString code = form.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-        if (code.isEmpty() || form.queryItemValue(QStringLiteral("code_verifier")).isEmpty())
-            return ServiceResponse::json(Json{{"error", "invalid_grant"}}, 400);
-        const QString token = QStringLiteral("todoist-token-%1").arg(++m_issued);
-        m_tokens.insert(token);
-        return ServiceResponse::json(Json{{"access_token", token.toStdString()}, {"token_type", "Bearer"}});
-    });
+    router.add(QStringLiteral("POST"), QStringLiteral("/oauth/access_token"),
+               [this](const ServiceRequest &request) {
+                   const QUrlQuery form(QString::fromUtf8(request.body));
+                   const QString code = form.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+                   if (code.isEmpty() || form.queryItemValue(QStringLiteral("code_verifier")).isEmpty())
+                       return ServiceResponse::json(Json{{"error", "invalid_grant"}}, 400);
+                   const QString token = QStringLiteral("todoist-token-%1").arg(++m_issued);
+                   m_tokens.insert(token);
+                   return ServiceResponse::json(
+                       Json{{"access_token", token.toStdString()}, {"token_type", "Bearer"}});
+               });
     router.add(QStringLiteral("POST"), QStringLiteral("/api/v1/sync"), [this](const ServiceRequest &request) {
         requireToken(request);
         Json body = Json::object();
@@ -115,15 +117,17 @@ void TodoistRoutes::registerRoutes(ServiceRouter &router)
                            item.contains("completed_at") && item["completed_at"].is_string()
                                ? timeOf(QString::fromStdString(item["completed_at"].get<std::string>()))
                                : std::nullopt;
-                       if (completed && *completed >= *since && *completed < *until && ofProject(item, projectId))
+                       if (completed && *completed >= *since && *completed < *until &&
+                           ofProject(item, projectId))
                            found.push_back(item);
                    }
                    return page(found, request, "items");
                });
-    router.add(QStringLiteral("GET"), QStringLiteral("/api/v1/projects/archived"), [this](const ServiceRequest &request) {
-        requireToken(request);
-        return page(list("archived_projects"), request, "results");
-    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/v1/projects/archived"),
+               [this](const ServiceRequest &request) {
+                   requireToken(request);
+                   return page(list("archived_projects"), request, "results");
+               });
     const auto byProject = [this](const char *key) {
         return [this, key](const ServiceRequest &request) {
             requireToken(request);

@@ -70,9 +70,11 @@ QStringList labelNamesOf(const Json &labels)
             if (!isLiveEntry(label) || !label.contains("name") || !label["name"].is_string())
                 continue;
             const Json &order = label.contains("item_order") ? label["item_order"] : Json();
-            named.emplace_back(order.is_number_integer() ? order.get<qint64>() : 0, jsonString(label["name"]));
+            named.emplace_back(order.is_number_integer() ? order.get<qint64>() : 0,
+                               jsonString(label["name"]));
         }
-    std::stable_sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList names;
     for (auto &[order, name] : named)
         names.push_back(std::move(name));
@@ -81,9 +83,10 @@ QStringList labelNamesOf(const Json &labels)
 
 QCoro::Task<SyncResult> syncAccount(std::shared_ptr<TodoistApi> api, TodoistReadContext context)
 {
-    const TodoistForm form{{QStringLiteral("sync_token"), QStringLiteral("*")},
-                           {QStringLiteral("resource_types"),
-                            QStringLiteral(R"(["user","projects","items","sections","labels","project_notes","reminders"])")}};
+    const TodoistForm form{
+        {QStringLiteral("sync_token"), QStringLiteral("*")},
+        {QStringLiteral("resource_types"),
+         QStringLiteral(R"(["user","projects","items","sections","labels","project_notes","reminders"])")}};
     const Json body = co_await api->request(context, QStringLiteral("/api/v1/sync"), {}, form);
     const auto user = body.is_object() ? readTodoistUser(listOf(body, "user")) : std::nullopt;
     if (!user)
@@ -99,8 +102,9 @@ QCoro::Task<SyncResult> syncAccount(std::shared_ptr<TodoistApi> api, TodoistRead
     co_return result;
 }
 
-QCoro::Task<> readCompletedHistory(std::shared_ptr<TodoistApi> api, TodoistReadContext context, DateTime start,
-                                   DateTime end, QueryParameters extra, TodoistPageCallback onPage)
+QCoro::Task<> readCompletedHistory(std::shared_ptr<TodoistApi> api, TodoistReadContext context,
+                                   DateTime start, DateTime end, QueryParameters extra,
+                                   TodoistPageCallback onPage)
 {
     DateTime windowStart = start.subtract(std::chrono::hours(24));
     const DateTime last = end.add(std::chrono::hours(24));
@@ -111,31 +115,30 @@ QCoro::Task<> readCompletedHistory(std::shared_ptr<TodoistApi> api, TodoistReadC
         QueryParameters query = extra;
         query.set(QStringLiteral("since"), formatTodoistTime(windowStart));
         query.set(QStringLiteral("until"), formatTodoistTime(windowEnd));
-        std::vector<TodoistItem> items = co_await api->paginate<TodoistItem>(context, completedPath, readTodoistItem,
-                                                                             query, QStringLiteral("items"));
+        std::vector<TodoistItem> items = co_await api->paginate<TodoistItem>(
+            context, completedPath, readTodoistItem, query, QStringLiteral("items"));
         onPage(std::move(items));
         windowStart = windowEnd;
     }
 }
 
 // Appends each archived project's open tasks, sections and completed history; answers the projects.
-QCoro::Task<std::vector<TodoistProject>> readArchivedProjects(std::shared_ptr<TodoistApi> api,
-                                                             TodoistReadContext context, DateTime historyStart,
-                                                             DateTime historyEnd, TodoistAccount *account,
-                                                             TodoistPageCallback onPage)
+QCoro::Task<std::vector<TodoistProject>>
+readArchivedProjects(std::shared_ptr<TodoistApi> api, TodoistReadContext context, DateTime historyStart,
+                     DateTime historyEnd, TodoistAccount *account, TodoistPageCallback onPage)
 {
-    std::vector<TodoistProject> archived =
-        co_await api->paginate<TodoistProject>(context, QStringLiteral("/api/v1/projects/archived"), readTodoistProject);
+    std::vector<TodoistProject> archived = co_await api->paginate<TodoistProject>(
+        context, QStringLiteral("/api/v1/projects/archived"), readTodoistProject);
     for (const TodoistProject &project : archived) {
         const QueryParameters byProject{{QStringLiteral("project_id"), project.id}};
-        std::vector<TodoistItem> open =
-            co_await api->paginate<TodoistItem>(context, QStringLiteral("/api/v1/tasks"), readTodoistItem, byProject);
+        std::vector<TodoistItem> open = co_await api->paginate<TodoistItem>(
+            context, QStringLiteral("/api/v1/tasks"), readTodoistItem, byProject);
         std::move(open.begin(), open.end(), std::back_inserter(account->items));
         std::vector<TodoistSection> sections = co_await api->paginate<TodoistSection>(
             context, QStringLiteral("/api/v1/sections"), readTodoistSection, byProject);
         std::move(sections.begin(), sections.end(), std::back_inserter(account->sections));
-        co_await readCompletedHistory(api, context, historyStart, project.updatedAt.value_or(historyEnd), byProject,
-                                      onPage);
+        co_await readCompletedHistory(api, context, historyStart, project.updatedAt.value_or(historyEnd),
+                                      byProject, onPage);
     }
     co_return archived;
 }
@@ -166,7 +169,8 @@ QCoro::Task<std::optional<ImportPlan>> readPlanOf(std::shared_ptr<SourceState> s
     const DateTime now = DateTime::fromTimePoint(state->scheduler->now(), true);
     std::optional<TodoistAccount> account;
     try {
-        account = co_await readTodoistAccount(state->api, state->token, state->cancel.token(), now, onCount, onSlowDown);
+        account = co_await readTodoistAccount(state->api, state->token, state->cancel.token(), now, onCount,
+                                              onSlowDown);
     } catch (const TodoistException &error) {
         if (error.kind() != TodoistFailure::cancelled)
             throw;
@@ -203,8 +207,9 @@ QString slowDownProgressText(Duration delay)
         .arg(minutes == 1 ? QString() : QStringLiteral("s"));
 }
 
-QCoro::Task<TodoistAccount> readTodoistAccount(std::shared_ptr<TodoistApi> api, TodoistToken token, CancelToken cancel,
-                                               DateTime now, std::function<void(qint64)> onCount,
+QCoro::Task<TodoistAccount> readTodoistAccount(std::shared_ptr<TodoistApi> api, TodoistToken token,
+                                               CancelToken cancel, DateTime now,
+                                               std::function<void(qint64)> onCount,
                                                std::function<void(std::optional<Duration>)> onSlowDown)
 {
     const TodoistReadContext context{std::move(token), std::move(onSlowDown), std::move(cancel)};
@@ -264,8 +269,23 @@ QCoro::Task<std::optional<ChosenSource>> TodoistReader::choose(ChooseContext con
     ChosenSource chosen;
     chosen.cancel = [state] { state->cancel.cancel(); };
     chosen.name = QStringLiteral("your Todoist account");
-    chosen.readPlan = [state](std::function<void(QString)> onProgress) { return readPlanOf(state, std::move(onProgress)); };
+    chosen.readPlan = [state](std::function<void(QString)> onProgress) {
+        return readPlanOf(state, std::move(onProgress));
+    };
     co_return chosen;
+}
+
+std::optional<QString> TodoistReader::errorText(const std::exception_ptr &error) const
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const TodoistException &failure) {
+        return todoistFailureText(failure.kind());
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 Override todoistReaderOverride()

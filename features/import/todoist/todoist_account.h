@@ -37,14 +37,17 @@ using TodoistPageCallback = std::function<void(std::vector<TodoistItem> items)>;
 
 // Reads the account; `onCount` takes the number of completed tasks read so far, `onSlowDown` a
 // requested pause (nothing when it ends). `now` is the end of the completed history.
-QCoro::Task<TodoistAccount> readTodoistAccount(std::shared_ptr<TodoistApi> api, TodoistToken token, CancelToken cancel,
-                                               DateTime now, std::function<void(qint64)> onCount,
+QCoro::Task<TodoistAccount> readTodoistAccount(std::shared_ptr<TodoistApi> api, TodoistToken token,
+                                               CancelToken cancel, DateTime now,
+                                               std::function<void(qint64)> onCount,
                                                std::function<void(std::optional<Duration>)> onSlowDown);
 
 // The Todoist reader of the import page.
 class TodoistReader final : public ImportSourceReader {
 public:
     QCoro::Task<std::optional<ChosenSource>> choose(ChooseContext context) const override;
+    // A TodoistException's own text; none for any other failure.
+    std::optional<QString> errorText(const std::exception_ptr &error) const override;
 };
 
 // Registers the Todoist reader for its source in a window's container.

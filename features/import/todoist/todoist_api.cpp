@@ -69,12 +69,14 @@ QString todoistFailureText(TodoistFailure failure)
     case TodoistFailure::connectFailed:
         return QStringLiteral("Todoist didn't connect. Try again.");
     case TodoistFailure::unauthorized:
-        return QStringLiteral("Todoist ended the connection before Quellory finished reading. Connect again.");
+        return QStringLiteral(
+            "Todoist ended the connection before Quellory finished reading. Connect again.");
     case TodoistFailure::cancelled:
         return QStringLiteral("The import was stopped.");
     case TodoistFailure::rateLimited:
-        return QStringLiteral("Todoist asked Quellory to slow down, so the read stopped. Wait a few minutes, then "
-                              "connect again.");
+        return QStringLiteral(
+            "Todoist asked Quellory to slow down, so the read stopped. Wait a few minutes, then "
+            "connect again.");
     case TodoistFailure::unavailable:
         return QStringLiteral("Todoist isn't responding right now. Try again in a few minutes.");
     case TodoistFailure::network:
@@ -93,7 +95,8 @@ std::optional<std::chrono::seconds> retryAfterOf(const Response &response)
     if (!seconds) {
         const Json &body = response.json();
         const Json *extra = body.is_object() && body.contains("error_extra") ? &body["error_extra"] : nullptr;
-        if (extra && extra->is_object() && extra->contains("retry_after") && (*extra)["retry_after"].is_number_integer())
+        if (extra && extra->is_object() && extra->contains("retry_after") &&
+            (*extra)["retry_after"].is_number_integer())
             seconds = (*extra)["retry_after"].is_number_unsigned()
                           ? qint64(std::min<quint64>((*extra)["retry_after"].get<quint64>(), 900))
                           : (*extra)["retry_after"].get<qint64>();
@@ -141,7 +144,8 @@ QCoro::Task<Json> TodoistApi::request(TodoistReadContext context, QString path, 
         options.method = form ? HttpMethod::post : HttpMethod::get;
         options.path = path;
         options.query = query;
-        options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + context.token.accessToken);
+        options.headers.set(QStringLiteral("Authorization"),
+                            QStringLiteral("Bearer ") + context.token.accessToken);
         if (form)
             options.body = RawBody{formBody(*form), QStringLiteral("application/x-www-form-urlencoded")};
         options.cancelToken = context.cancel;
@@ -174,8 +178,8 @@ QCoro::Task<Json> TodoistApi::request(TodoistReadContext context, QString path, 
         if (!retryable || status == 200)
             throw TodoistException(TodoistFailure::unexpected, status, tag);
         if (attempt == maxAttempts)
-            throw TodoistException(status == 429 ? TodoistFailure::rateLimited : TodoistFailure::unavailable, status,
-                                   tag);
+            throw TodoistException(status == 429 ? TodoistFailure::rateLimited : TodoistFailure::unavailable,
+                                   status, tag);
         if (const auto serverDelay = retryAfterOf(*answer))
             co_await waitBeforeRetry(context, *serverDelay, true);
         else
@@ -223,22 +227,23 @@ QCoro::Task<std::vector<T>> TodoistApi::paginate(TodoistReadContext context, QSt
 }
 
 template QCoro::Task<std::vector<TodoistItem>>
-TodoistApi::paginate<TodoistItem>(TodoistReadContext, QString, TodoistRecordReader<TodoistItem>, QueryParameters,
-                                  QString);
+    TodoistApi::paginate<TodoistItem>(TodoistReadContext, QString, TodoistRecordReader<TodoistItem>,
+                                      QueryParameters, QString);
 template QCoro::Task<std::vector<TodoistProject>>
-TodoistApi::paginate<TodoistProject>(TodoistReadContext, QString, TodoistRecordReader<TodoistProject>,
-                                     QueryParameters, QString);
+    TodoistApi::paginate<TodoistProject>(TodoistReadContext, QString, TodoistRecordReader<TodoistProject>,
+                                         QueryParameters, QString);
 template QCoro::Task<std::vector<TodoistSection>>
-TodoistApi::paginate<TodoistSection>(TodoistReadContext, QString, TodoistRecordReader<TodoistSection>,
-                                     QueryParameters, QString);
+    TodoistApi::paginate<TodoistSection>(TodoistReadContext, QString, TodoistRecordReader<TodoistSection>,
+                                         QueryParameters, QString);
 
 const Provider<std::shared_ptr<TodoistApi>> todoistApiProvider(
     QStringLiteral("todoistApiProvider"),
     [](Ref &ref) {
         Scheduler *scheduler = &ref.scheduler();
-        return std::make_shared<TodoistApi>(ref.watch(todoistClientProvider), [scheduler](Duration delay, CancelToken cancel) {
-            return scheduler->sleep(delay, std::move(cancel));
-        });
+        return std::make_shared<TodoistApi>(ref.watch(todoistClientProvider),
+                                            [scheduler](Duration delay, CancelToken cancel) {
+                                                return scheduler->sleep(delay, std::move(cancel));
+                                            });
     },
     KeepAlive::yes);
 

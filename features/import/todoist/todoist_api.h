@@ -77,14 +77,16 @@ public:
     // Every page of a list endpoint (200 records a page, following "next_cursor"), in page order.
     // Made for the item, project and section records.
     template <typename T>
-    QCoro::Task<std::vector<T>> paginate(TodoistReadContext context, QString path, TodoistRecordReader<T> reader,
-                                         QueryParameters query = {}, QString resultKey = QStringLiteral("results"));
+    QCoro::Task<std::vector<T>> paginate(TodoistReadContext context, QString path,
+                                         TodoistRecordReader<T> reader, QueryParameters query = {},
+                                         QString resultKey = QStringLiteral("results"));
 
     const std::shared_ptr<HttpClient> &httpClient() const { return m_httpClient; }
 
 private:
     // The elements of every page's result list, as one JSON list.
-    QCoro::Task<Json> pageElements(TodoistReadContext context, QString path, QueryParameters query, QString resultKey);
+    QCoro::Task<Json> pageElements(TodoistReadContext context, QString path, QueryParameters query,
+                                   QString resultKey);
     QCoro::Task<> waitBeforeRetry(const TodoistReadContext &context, Duration delay, bool serverAsked);
 
     std::shared_ptr<HttpClient> m_httpClient;

@@ -131,7 +131,8 @@ TodoistAuthorization TodoistConnector::authorizeUrl()
 
 void TodoistConnector::cancel()
 {
-    if (const auto pending = std::exchange(m_pendingBrowserWait, nullptr); pending && !pending->slot.isCompleted())
+    if (const auto pending = std::exchange(m_pendingBrowserWait, nullptr);
+        pending && !pending->slot.isCompleted())
         pending->slot.complete(std::nullopt);
     if (m_exchangeCancel)
         m_exchangeCancel->cancel();

@@ -55,11 +55,11 @@ std::optional<Frequency> plainWord(const QString &word)
 // The frequency of an interval unit; `interval` is the multiplier (3 for quarters).
 std::optional<Frequency> intervalUnit(const QString &word)
 {
-    static const QHash<QString, Frequency> units{
-        {"day", {"daily", 1}},        {"days", {"daily", 1}},        {"week", {"weekly", 1}},
-        {"weeks", {"weekly", 1}},     {"month", {"monthly", 1}},     {"months", {"monthly", 1}},
-        {"year", {"yearly", 1}},      {"years", {"yearly", 1}},      {"quarter", {"monthly", 3}},
-        {"quarters", {"monthly", 3}}};
+    static const QHash<QString, Frequency> units{{"day", {"daily", 1}},       {"days", {"daily", 1}},
+                                                 {"week", {"weekly", 1}},     {"weeks", {"weekly", 1}},
+                                                 {"month", {"monthly", 1}},   {"months", {"monthly", 1}},
+                                                 {"year", {"yearly", 1}},     {"years", {"yearly", 1}},
+                                                 {"quarter", {"monthly", 3}}, {"quarters", {"monthly", 3}}};
     const auto found = units.find(word);
     return found == units.end() ? std::nullopt : std::optional<Frequency>(*found);
 }
@@ -72,28 +72,28 @@ std::optional<int> lookUp(const QHash<QString, int> &table, const QString &word)
 
 std::optional<int> weekdayWord(const QString &word)
 {
-    static const QHash<QString, int> days{{"mon", 0},      {"monday", 0},   {"tue", 1},      {"tues", 1},
-                                          {"tuesday", 1},  {"wed", 2},      {"wednesday", 2}, {"thu", 3},
-                                          {"thur", 3},     {"thurs", 3},    {"thursday", 3}, {"fri", 4},
-                                          {"friday", 4},   {"sat", 5},      {"saturday", 5}, {"sun", 6},
-                                          {"sunday", 6}};
+    static const QHash<QString, int> days{
+        {"mon", 0},       {"monday", 0}, {"tue", 1},      {"tues", 1},  {"tuesday", 1},  {"wed", 2},
+        {"wednesday", 2}, {"thu", 3},    {"thur", 3},     {"thurs", 3}, {"thursday", 3}, {"fri", 4},
+        {"friday", 4},    {"sat", 5},    {"saturday", 5}, {"sun", 6},   {"sunday", 6}};
     return lookUp(days, word);
 }
 
 std::optional<int> ordinalWord(const QString &word)
 {
-    static const QHash<QString, int> ordinals{{"first", 1}, {"1st", 1}, {"second", 2}, {"2nd", 2}, {"third", 3},
-                                              {"3rd", 3},   {"fourth", 4}, {"4th", 4}, {"last", -1}};
+    static const QHash<QString, int> ordinals{{"first", 1},  {"1st", 1},   {"second", 2},
+                                              {"2nd", 2},    {"third", 3}, {"3rd", 3},
+                                              {"fourth", 4}, {"4th", 4},   {"last", -1}};
     return lookUp(ordinals, word);
 }
 
 std::optional<int> monthWord(const QString &word)
 {
     static const QHash<QString, int> months{
-        {"jan", 1},  {"january", 1}, {"feb", 2},  {"february", 2}, {"mar", 3},       {"march", 3},
-        {"apr", 4},  {"april", 4},   {"may", 5},  {"jun", 6},      {"june", 6},      {"jul", 7},
-        {"july", 7}, {"aug", 8},     {"august", 8}, {"sep", 9},    {"sept", 9},      {"september", 9},
-        {"oct", 10}, {"october", 10}, {"nov", 11}, {"november", 11}, {"dec", 12},    {"december", 12}};
+        {"jan", 1},  {"january", 1},  {"feb", 2},    {"february", 2},  {"mar", 3},  {"march", 3},
+        {"apr", 4},  {"april", 4},    {"may", 5},    {"jun", 6},       {"june", 6}, {"jul", 7},
+        {"july", 7}, {"aug", 8},      {"august", 8}, {"sep", 9},       {"sept", 9}, {"september", 9},
+        {"oct", 10}, {"october", 10}, {"nov", 11},   {"november", 11}, {"dec", 12}, {"december", 12}};
     return lookUp(months, word);
 }
 
@@ -137,7 +137,8 @@ std::optional<PlanRecurrence> intervalForm(const QString &rest, bool relative)
     return rule(unit->frequency, interval, relative);
 }
 
-std::optional<PlanRecurrence> namedDays(const QString &rest, const std::vector<int> &daysOff, const DateTime &date)
+std::optional<PlanRecurrence> namedDays(const QString &rest, const std::vector<int> &daysOff,
+                                        const DateTime &date)
 {
     if (rest == QLatin1String("weekday"))
         return weeklyOn({0, 1, 2, 3, 4}, 1, date);
@@ -175,7 +176,8 @@ std::optional<PlanRecurrence> nthWeekday(const QString &rest, const DateTime &da
     const auto weekday = weekdayWord(match.captured(2));
     if (!ordinal || !weekday || weekdayOf(date) != *weekday)
         return std::nullopt;
-    const bool fits = *ordinal == -1 ? date.addDays(7).month() != date.month() : (date.day() - 1) / 7 + 1 == *ordinal;
+    const bool fits =
+        *ordinal == -1 ? date.addDays(7).month() != date.month() : (date.day() - 1) / 7 + 1 == *ordinal;
     if (!fits)
         return std::nullopt;
     PlanRecurrence recurrence = rule("monthly", 1);
@@ -272,7 +274,8 @@ std::optional<DateTime> readIsoDate(const QString &text)
     return readIsoDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
-std::optional<TodoistDueReading> readTodoistDueDate(const TodoistDue &due, const std::optional<QString> &userZone)
+std::optional<TodoistDueReading> readTodoistDueDate(const TodoistDue &due,
+                                                    const std::optional<QString> &userZone)
 {
     const QString &text = due.date;
     if (pattern(dateOnlyPattern).match(text).hasMatch()) {
@@ -282,7 +285,8 @@ std::optional<TodoistDueReading> readTodoistDueDate(const TodoistDue &due, const
         return TodoistDueReading{false, *date, *date, false};
     }
     if (const auto match = pattern(floatingPattern).match(text); match.hasMatch()) {
-        const auto date = readIsoDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        const auto date =
+            readIsoDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
         const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
                          match.captured(6).isEmpty() ? 0 : match.captured(6).toInt());
         if (!date || !time.isValid())
@@ -300,8 +304,8 @@ std::optional<TodoistDueReading> readTodoistDueDate(const TodoistDue &due, const
         auto zone = findTimeZone(due.timeZone);
         if (!zone)
             zone = findTimeZone(userZone);
-        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(instant.millisecondsSinceEpoch(),
-                                                                zone.value_or(QTimeZone::utc()));
+        const QDateTime moment =
+            QDateTime::fromMSecsSinceEpoch(instant.millisecondsSinceEpoch(), zone.value_or(QTimeZone::utc()));
         return TodoistDueReading{true, utcMidnightOf(moment.date()), instant, false};
     }
     return std::nullopt;
@@ -327,7 +331,8 @@ std::optional<PlanRecurrence> parseTodoistDue(const std::vector<int> &daysOff, c
         return std::nullopt;
     if (rest == QLatin1String("morning") || rest == QLatin1String("evening"))
         return rule("daily", 1);
-    if (rest == QLatin1String("weekday") || rest == QLatin1String("workday") || rest == QLatin1String("weekend"))
+    if (rest == QLatin1String("weekday") || rest == QLatin1String("workday") ||
+        rest == QLatin1String("weekend"))
         return namedDays(rest, daysOff, date);
     if (auto monthly = dayOfMonth(rest, date))
         return monthly;
@@ -347,7 +352,8 @@ bool repeatKeepsItsDay(const PlanRecurrence &rule, const TodoistDueReading &read
     const auto zone = findTimeZone(profileZone);
     if (!zone)
         return true;
-    const QDate there = QDateTime::fromMSecsSinceEpoch(reading.instant.millisecondsSinceEpoch(), *zone).date();
+    const QDate there =
+        QDateTime::fromMSecsSinceEpoch(reading.instant.millisecondsSinceEpoch(), *zone).date();
     return utcMidnightOf(there) == reading.date;
 }
 

@@ -34,7 +34,8 @@ std::optional<DateTime> readIsoDate(int year, int month, int day);
 std::optional<DateTime> readIsoDate(const QString &text);
 
 // `userZone` is the Todoist user's zone name; it reads times without a zone of their own.
-std::optional<TodoistDueReading> readTodoistDueDate(const TodoistDue &due, const std::optional<QString> &userZone);
+std::optional<TodoistDueReading> readTodoistDueDate(const TodoistDue &due,
+                                                    const std::optional<QString> &userZone);
 
 // `daysOff` are Todoist's days (1 = Monday ... 7 = Sunday); `date` is the reading's date.
 std::optional<PlanRecurrence> parseTodoistDue(const std::vector<int> &daysOff, const QString &lang,

@@ -34,7 +34,10 @@ std::optional<QString> cutToCodePoints(const QString &text, int limit)
     while (index < text.size()) {
         if (points == limit)
             return text.left(index);
-        index += text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate() ? 2 : 1;
+        index +=
+            text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate()
+                ? 2
+                : 1;
         ++points;
     }
     return std::nullopt;
@@ -80,7 +83,9 @@ private:
         if (!cut)
             return name;
         notice("name_truncated",
-               QStringLiteral("A %1 name is longer than %2 characters and is cut to fit").arg(QLatin1String(kind)).arg(todoistNameLimit),
+               QStringLiteral("A %1 name is longer than %2 characters and is cut to fit")
+                   .arg(QLatin1String(kind))
+                   .arg(todoistNameLimit),
                *cut);
         return *cut;
     }
@@ -120,7 +125,8 @@ private:
         }
         if (project.shared)
             notice("shared_project_personal",
-                   QStringLiteral("The shared project %1 imports as your own project; nobody else is added to it")
+                   QStringLiteral(
+                       "The shared project %1 imports as your own project; nobody else is added to it")
                        .arg(quoted(project.name)),
                    project.name);
         PlanProject planned;
@@ -150,8 +156,9 @@ private:
             if (!m_projectIndex.contains(section.projectId)) {
                 if (isInbox(section.projectId))
                     notice("inbox_section_dropped",
-                           QStringLiteral("The Inbox section %1 is not imported: the Quellory Inbox has no sections. "
-                                          "Its tasks stay in the Inbox")
+                           QStringLiteral(
+                               "The Inbox section %1 is not imported: the Quellory Inbox has no sections. "
+                               "Its tasks stay in the Inbox")
                                .arg(quoted(section.name)),
                            section.name);
                 continue;
@@ -183,7 +190,8 @@ private:
             const QString form = m_tagByKey.value(key);
             if (form != label)
                 notice("labels_merged",
-                       QStringLiteral("The label %1 becomes the tag %2: Quellory tags ignore capitals and a leading #")
+                       QStringLiteral(
+                           "The label %1 becomes the tag %2: Quellory tags ignore capitals and a leading #")
                            .arg(quoted(label), quoted(form)),
                        label);
         }
@@ -238,18 +246,21 @@ private:
             title = trimText(QStringView(title).mid(2));
             if (!title.isEmpty())
                 notice("uncompletable_task",
-                       QStringLiteral("%1 is a heading in Todoist (it starts with an asterisk); it imports as an "
-                                      "ordinary task")
+                       QStringLiteral(
+                           "%1 is a heading in Todoist (it starts with an asterisk); it imports as an "
+                           "ordinary task")
                            .arg(quoted(title)),
                        title);
         }
         if (title.isEmpty()) {
-            notice("empty_title", QStringLiteral("A Todoist task has no text, which a task needs; it is skipped"));
+            notice("empty_title",
+                   QStringLiteral("A Todoist task has no text, which a task needs; it is skipped"));
             return std::nullopt;
         }
         if (const auto cut = cutToCodePoints(title, todoistTitleLimit)) {
             notice("title_truncated",
-                   QStringLiteral("A task title is longer than %1 characters and is cut to fit").arg(todoistTitleLimit),
+                   QStringLiteral("A task title is longer than %1 characters and is cut to fit")
+                       .arg(todoistTitleLimit),
                    *cut);
             return *cut;
         }
@@ -301,7 +312,8 @@ private:
             return found->item->id;
         }
         notice("dangling_parent",
-               QStringLiteral("%1 is a subtask of a task that is not being imported; it imports at the top level")
+               QStringLiteral(
+                   "%1 is a subtask of a task that is not being imported; it imports at the top level")
                    .arg(quoted(title)),
                title);
         return std::nullopt;
@@ -314,7 +326,8 @@ private:
         if (m_projectIndex.contains(*item.projectId))
             return item.projectId;
         notice("project_missing",
-               QStringLiteral("The project %1 belongs to is not being imported; the task goes to the Inbox").arg(quoted(title)),
+               QStringLiteral("The project %1 belongs to is not being imported; the task goes to the Inbox")
+                   .arg(quoted(title)),
                title);
         return std::nullopt;
     }
@@ -329,7 +342,8 @@ private:
                    title);
         else if (reading->readAsUtc)
             notice("timezone_unknown",
-                   QStringLiteral("The time zone for %1 is not known, so its time is read as UTC").arg(quoted(title)),
+                   QStringLiteral("The time zone for %1 is not known, so its time is read as UTC")
+                       .arg(quoted(title)),
                    title);
         return reading;
     }
@@ -352,19 +366,22 @@ private:
                    title);
             return std::nullopt;
         }
-        const auto rule = reading ? parseTodoistDue(m_user.daysOff, due.lang, reading->date, due.string) : std::nullopt;
+        const auto rule =
+            reading ? parseTodoistDue(m_user.daysOff, due.lang, reading->date, due.string) : std::nullopt;
         if (rule && !repeatKeepsItsDay(*rule, *reading, m_profileZone)) {
             notice("recurrence_inexpressible",
-                   QStringLiteral("The repeat %1 on %2 names a day, and the task falls on a different day in your "
-                                  "Quellory time zone; it imports with its next date and no repeat")
+                   QStringLiteral(
+                       "The repeat %1 on %2 names a day, and the task falls on a different day in your "
+                       "Quellory time zone; it imports with its next date and no repeat")
                        .arg(quoted(due.string), quoted(title)),
                    title);
             return std::nullopt;
         }
         if (!rule)
             notice("recurrence_inexpressible",
-                   QStringLiteral("The repeat %1 on %2 has no exact match in Quellory; it imports with its next date "
-                                  "and no repeat")
+                   QStringLiteral(
+                       "The repeat %1 on %2 has no exact match in Quellory; it imports with its next date "
+                       "and no repeat")
                        .arg(quoted(due.string), quoted(title)),
                    title);
         return rule;
@@ -376,7 +393,8 @@ private:
         if (!item.durationAmount)
             return std::nullopt;
         const qint64 amount = *item.durationAmount;
-        if (item.durationUnit == QLatin1String("minute") && reading && reading->hasTime && amount >= 1 && amount <= 1440)
+        if (item.durationUnit == QLatin1String("minute") && reading && reading->hasTime && amount >= 1 &&
+            amount <= 1440)
             return int(amount);
         notice("duration_dropped",
                QStringLiteral("The duration of %1 (%2 %3) cannot be kept; it imports without one")
@@ -416,7 +434,8 @@ private:
         task.externalId = item.id;
         task.parentExternalId = parent;
         task.projectExternalId = projectOf(item, title);
-        if (task.projectExternalId && item.sectionId && m_sectionProject.value(*item.sectionId) == *task.projectExternalId)
+        if (task.projectExternalId && item.sectionId &&
+            m_sectionProject.value(*item.sectionId) == *task.projectExternalId)
             task.sectionExternalId = item.sectionId;
         std::optional<TodoistDueReading> reading;
         if (item.due) {
@@ -428,26 +447,32 @@ private:
         }
         if (const auto reminders = m_account.reminderCounts.find(item.id);
             reminders != m_account.reminderCounts.end() && reminders->second > 0)
-            notice("reminders_not_imported", QStringLiteral("Reminders on %1 are not imported").arg(quoted(title)), title);
+            notice("reminders_not_imported",
+                   QStringLiteral("Reminders on %1 are not imported").arg(quoted(title)), title);
         if (item.noteCount > 0)
             notice("comments_not_imported",
-                   QStringLiteral("%1 comment%2 on %3 stay in Todoist").arg(item.noteCount).arg(plural(item.noteCount), quoted(title)),
+                   QStringLiteral("%1 comment%2 on %3 stay in Todoist")
+                       .arg(item.noteCount)
+                       .arg(plural(item.noteCount), quoted(title)),
                    title);
         if (item.responsibleUid && *item.responsibleUid != m_user.id)
             notice("assignee_dropped",
-                   QStringLiteral("%1 is assigned to someone else in Todoist; it imports with no assignee").arg(quoted(title)),
+                   QStringLiteral("%1 is assigned to someone else in Todoist; it imports with no assignee")
+                       .arg(quoted(title)),
                    title);
         if (item.due && item.due->recurring)
             task.recurrence = repeatOfTask(item, title, parent.has_value(), reading);
         if (task.recurrence && item.completedCount > 0) {
             notice("repeat_history_dates_unavailable",
-                   QStringLiteral("%1 was completed %2 time%3 in Todoist. The count comes across; Todoist does not "
-                                  "provide the dates")
+                   QStringLiteral(
+                       "%1 was completed %2 time%3 in Todoist. The count comes across; Todoist does not "
+                       "provide the dates")
                        .arg(quoted(title))
                        .arg(item.completedCount)
                        .arg(plural(item.completedCount)),
                    title);
-            task.recurrenceCompletedCount = int(std::min<qint64>(item.completedCount, std::numeric_limits<int>::max()));
+            task.recurrenceCompletedCount =
+                int(std::min<qint64>(item.completedCount, std::numeric_limits<int>::max()));
         }
         if (item.deadlineDate)
             task.deadline = readIsoDate(*item.deadlineDate);
@@ -469,7 +494,8 @@ private:
                 continue;
             const QString label = m_labelByKey.value(key);
             notice("labels_unused",
-                   QStringLiteral("No imported task has the label %1, so no tag is made").arg(quoted(label)), label);
+                   QStringLiteral("No imported task has the label %1, so no tag is made").arg(quoted(label)),
+                   label);
         }
     }
 

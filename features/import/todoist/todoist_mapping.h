@@ -13,9 +13,9 @@ namespace quellory {
 struct ImportPlan;
 struct TodoistAccount;
 
-inline constexpr int todoistTitleLimit = 500;   // code points
-inline constexpr int todoistNameLimit = 200;    // code points
-inline constexpr int todoistTagLimit = 100;     // UTF-16 code units
+inline constexpr int todoistTitleLimit = 500; // code points
+inline constexpr int todoistNameLimit = 200;  // code points
+inline constexpr int todoistTagLimit = 100;   // UTF-16 code units
 inline constexpr int todoistTagsPerTask = 50;
 
 // `profileTimeZone` is the signed-in user's zone; only the repeat day check reads it. Never fails on

@@ -119,7 +119,8 @@ std::optional<TodoistProject> readTodoistProject(const Json &value)
     project.inboxProject = flag(value, "inbox_project");
     project.archived = flag(value, "is_archived");
     const Json *workspace = member(value, "workspace_id");
-    project.shared = flag(value, "is_shared") || flag(value, "shared") || (workspace && !workspace->is_null());
+    project.shared =
+        flag(value, "is_shared") || flag(value, "shared") || (workspace && !workspace->is_null());
     const Json *view = member(value, "view_style");
     project.board = view && view->is_string() && jsonString(*view) == QLatin1String("board");
     project.updatedAt = readTimestamp(member(value, "updated_at"));
@@ -134,7 +135,8 @@ std::optional<TodoistSection> readTodoistSection(const Json &value)
     auto projectId = idText(value, "project_id");
     if (!id || !projectId)
         return std::nullopt;
-    return TodoistSection{std::move(*id), std::move(*projectId), textOr(value, "name"), flag(value, "is_archived")};
+    return TodoistSection{std::move(*id), std::move(*projectId), textOr(value, "name"),
+                          flag(value, "is_archived")};
 }
 
 std::optional<TodoistDue> readTodoistDue(const Json &value)
@@ -177,8 +179,7 @@ std::optional<TodoistItem> readTodoistItem(const Json &value)
         for (const Json &label : *labels)
             if (label.is_string())
                 item.labels.push_back(jsonString(label));
-    if (const auto completed = idText(value, "completed_at"))
-    {
+    if (const auto completed = idText(value, "completed_at")) {
         const Json text = toJson(*completed);
         item.completedAt = readTimestamp(&text);
     }

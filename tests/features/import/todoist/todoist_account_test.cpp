@@ -6,6 +6,7 @@
 #include "features/import/core/import_plan.h"
 #include "features/import/todoist/todoist_api.h"
 #include "features/import/todoist/todoist_connector.h"
+#include "features/import/todoist/todoist_mapping.h"
 #include "features/import/todoist/todoist_records.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
@@ -30,8 +31,9 @@ protected:
     TodoistAccountTest()
     {
         const QUrl base = service.start();
-        client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(),
-                                              BaseOptions{base.toString(), {}, {}, {}, {}, ResponseType::json, true});
+        client = std::make_shared<HttpClient>(
+            std::make_shared<NetworkTransport>(),
+            BaseOptions{base.toString(), {}, {}, {}, {}, ResponseType::json, true});
         api = std::make_shared<TodoistApi>(client, [](Duration delay, CancelToken cancel) {
             return SystemScheduler::instance().sleep(delay, std::move(cancel));
         });
@@ -39,9 +41,12 @@ protected:
 
     TodoistToken connect()
     {
-        TodoistConnector connector({client, {}, {}, {QStringLiteral("https://todoist.test"), QStringLiteral("https://s.test")}},
-                                   SystemScheduler::instance());
-        const auto token = runToEnd(connector.exchangeCode(connector.authorizeUrl(), QStringLiteral("granted")));
+        const auto connector = std::make_shared<TodoistConnector>(
+            TodoistConnector::Dependencies{
+                client, {}, {}, {QStringLiteral("https://todoist.test"), QStringLiteral("https://s.test")}},
+            SystemScheduler::instance());
+        const auto token =
+            runToEnd(connector->exchangeCode(connector->authorizeUrl(), QStringLiteral("granted")));
         return token.value();
     }
 
@@ -87,7 +92,8 @@ TEST_F(TodoistAccountTest, ReadsTheWholeAccountInOrderAndCountsOnlyCompletedHist
     for (const TodoistItem &item : account.items)
         ids << item.id;
     EXPECT_EQ(ids, QStringList({"open", "done", "oldDone", "open", "apOpen", "oldDone"}));
-    EXPECT_EQ(counts, (std::vector<qint64>{1, 2, 3, 4})) << "one step per window with results, open tasks not counted";
+    EXPECT_EQ(counts, (std::vector<qint64>{1, 2, 3, 4}))
+        << "one step per window with results, open tasks not counted";
     EXPECT_EQ(account.labelNames, QStringList({"a", "b"}));
     EXPECT_EQ(account.projectNoteCounts, (std::map<QString, qint64>{{"p", 1}}));
     EXPECT_EQ(account.reminderCounts, (std::map<QString, qint64>{{"open", 1}}));
@@ -110,7 +116,8 @@ TEST_F(TodoistAccountTest, ReadsTheWholeAccountInOrderAndCountsOnlyCompletedHist
         (query.hasQueryItem("project_id") ? lastOfArchive : lastOfAccount) = query.queryItemValue("until");
     }
     EXPECT_EQ(lastOfAccount, "2024-06-11T12:00:00Z");
-    EXPECT_EQ(lastOfArchive, "2020-01-02T00:00:00Z") << "an archived project's history ends at its last change";
+    EXPECT_EQ(lastOfArchive, "2020-01-02T00:00:00Z")
+        << "an archived project's history ends at its last change";
     EXPECT_EQ(requestsTo("/api/v1/projects/archived").size(), 1u);
 
     const ImportPlan plan = mapTodoistAccount(account, std::nullopt);
@@ -120,14 +127,16 @@ TEST_F(TodoistAccountTest, ReadsTheWholeAccountInOrderAndCountsOnlyCompletedHist
 
 TEST_F(TodoistAccountTest, AnAccountWithoutArchivedProjectsAsksOnceAndAnUnknownTokenIsRefused)
 {
-    service.todoist().setAccount(Json::parse(R"({"user": {"id": "me", "joined_at": "2024-06-01T00:00:00Z"}})"));
+    service.todoist().setAccount(
+        Json::parse(R"({"user": {"id": "me", "joined_at": "2024-06-01T00:00:00Z"}})"));
     runToEnd(readTodoistAccount(api, connect(), cancel.token(), now, {}, {}));
     EXPECT_EQ(requestsTo("/api/v1/projects/archived").size(), 1u);
     EXPECT_EQ(requestsTo("/api/v1/tasks").size(), 0u);
     EXPECT_EQ(requestsTo("/api/v1/tasks/completed/by_completion_date").size(), 1u);
 
     try {
-        runToEnd(readTodoistAccount(api, TodoistToken{QStringLiteral("forged")}, cancel.token(), now, {}, {}));
+        runToEnd(
+            readTodoistAccount(api, TodoistToken{QStringLiteral("forged")}, cancel.token(), now, {}, {}));
         FAIL() << "a forged token reads nothing";
     } catch (const TodoistException &error) {
         EXPECT_EQ(error.kind(), TodoistFailure::unauthorized);

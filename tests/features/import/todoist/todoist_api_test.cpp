@@ -32,16 +32,20 @@ protected:
         context.token = TodoistToken{QStringLiteral("tok")};
         context.cancel = cancel.token();
         context.onSlowDown = [this](std::optional<Duration> delay) {
-            slowDowns.push_back(delay ? std::optional<qint64>(std::chrono::duration_cast<seconds>(*delay).count())
-                                      : std::nullopt);
+            slowDowns.push_back(
+                delay ? std::optional<qint64>(std::chrono::duration_cast<seconds>(*delay).count())
+                      : std::nullopt);
         };
     }
 
     TodoistApi apiOver(std::shared_ptr<FakeTransport> fake)
     {
-        return TodoistApi(std::make_shared<HttpClient>(fake, BaseOptions{QStringLiteral("https://todoist.test"), {}, {},
-                                                                         {}, {}, ResponseType::json, true}),
-                          [this](Duration delay, CancelToken) { return recordWait(delay); });
+        return TodoistApi(
+            std::make_shared<HttpClient>(
+                fake,
+                BaseOptions{
+                    QStringLiteral("https://todoist.test"), {}, {}, {}, {}, ResponseType::json, true}),
+            [this](Duration delay, CancelToken) { return recordWait(delay); });
     }
 
     QCoro::Task<> recordWait(Duration delay)
@@ -83,30 +87,82 @@ TEST_F(TodoistApiTest, RetriesOnlyWhatMayPassAndWaitsAsTheServerAsks)
         std::vector<qint64> waits;
         std::vector<std::optional<qint64>> slowDowns;
     } cases[] = {
-        {"401 at once", {Answer::json({{"error_tag", "AUTH_INVALID_TOKEN"}}, 401)}, F::unauthorized, 401, {}, {}},
+        {"401 at once",
+         {Answer::json({{"error_tag", "AUTH_INVALID_TOKEN"}}, 401)},
+         F::unauthorized,
+         401,
+         {},
+         {}},
         {"403 at once", {Answer::empty(403)}, F::unauthorized, 403, {}, {}},
-        {"503 four times", {Answer::empty(503), Answer::empty(503), Answer::empty(503), Answer::empty(503),
-                            Answer::json({{"ok", true}})},
-         std::nullopt, std::nullopt, {2, 4, 8, 16}, {}},
-        {"retry-after 120", {withRetryAfter(Answer::empty(429), "120"), Answer::json({})}, std::nullopt,
-         std::nullopt, {120}, {120, std::nullopt}},
-        {"retry-after 5", {withRetryAfter(Answer::empty(429), "5"), Answer::json({})}, std::nullopt, std::nullopt,
-         {5}, {}},
-        {"retry-after 0", {withRetryAfter(Answer::empty(429), "0"), Answer::json({})}, std::nullopt, std::nullopt,
-         {1}, {}},
-        {"retry-after 3600", {withRetryAfter(Answer::empty(503), "3600"), Answer::json({})}, std::nullopt,
-         std::nullopt, {900}, {900, std::nullopt}},
-        {"body delay", {withRetryAfter(Answer::json(slowBody, 429), "soon"), Answer::json({})}, std::nullopt,
-         std::nullopt, {30}, {30, std::nullopt}},
-        {"no delay at all", {withRetryAfter(Answer::empty(429), "soon"), Answer::json({})}, std::nullopt,
-         std::nullopt, {2}, {}},
-        {"429 five times", std::vector<Answer>(5, Answer::empty(429)), F::rateLimited, 429, {2, 4, 8, 16}, {}},
-        {"500 five times", std::vector<Answer>(5, Answer::empty(500)), F::unavailable, 500, {2, 4, 8, 16}, {}},
+        {"503 four times",
+         {Answer::empty(503), Answer::empty(503), Answer::empty(503), Answer::empty(503),
+          Answer::json({{"ok", true}})},
+         std::nullopt,
+         std::nullopt,
+         {2, 4, 8, 16},
+         {}},
+        {"retry-after 120",
+         {withRetryAfter(Answer::empty(429), "120"), Answer::json({})},
+         std::nullopt,
+         std::nullopt,
+         {120},
+         {120, std::nullopt}},
+        {"retry-after 5",
+         {withRetryAfter(Answer::empty(429), "5"), Answer::json({})},
+         std::nullopt,
+         std::nullopt,
+         {5},
+         {}},
+        {"retry-after 0",
+         {withRetryAfter(Answer::empty(429), "0"), Answer::json({})},
+         std::nullopt,
+         std::nullopt,
+         {1},
+         {}},
+        {"retry-after 3600",
+         {withRetryAfter(Answer::empty(503), "3600"), Answer::json({})},
+         std::nullopt,
+         std::nullopt,
+         {900},
+         {900, std::nullopt}},
+        {"body delay",
+         {withRetryAfter(Answer::json(slowBody, 429), "soon"), Answer::json({})},
+         std::nullopt,
+         std::nullopt,
+         {30},
+         {30, std::nullopt}},
+        {"no delay at all",
+         {withRetryAfter(Answer::empty(429), "soon"), Answer::json({})},
+         std::nullopt,
+         std::nullopt,
+         {2},
+         {}},
+        {"429 five times",
+         std::vector<Answer>(5, Answer::empty(429)),
+         F::rateLimited,
+         429,
+         {2, 4, 8, 16},
+         {}},
+        {"500 five times",
+         std::vector<Answer>(5, Answer::empty(500)),
+         F::unavailable,
+         500,
+         {2, 4, 8, 16},
+         {}},
         {"204 is no success", {Answer::empty(204)}, F::unexpected, 204, {}, {}},
-        {"200 without JSON", {Answer::bytes("<html>", QStringLiteral("text/html"))}, F::unexpected, 200, {}, {}},
+        {"200 without JSON",
+         {Answer::bytes("<html>", QStringLiteral("text/html"))},
+         F::unexpected,
+         200,
+         {},
+         {}},
         {"404 with its tag", {Answer::json({{"error_tag", "NOT_FOUND"}}, 404)}, F::unexpected, 404, {}, {}},
-        {"no answer five times", std::vector<Answer>(5, Answer::fail(HttpErrorKind::connectionError)), F::network,
-         std::nullopt, {2, 4, 8, 16}, {}},
+        {"no answer five times",
+         std::vector<Answer>(5, Answer::fail(HttpErrorKind::connectionError)),
+         F::network,
+         std::nullopt,
+         {2, 4, 8, 16},
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,9 +187,10 @@ TEST_F(TodoistApiTest, RetriesOnlyWhatMayPassAndWaitsAsTheServerAsks)
 TEST_F(TodoistApiTest, SendsTheBearerTokenAndAFormAsPost)
 {
     transport->once(HttpMethod::post, syncPath, Answer::json({{"user", {{"id", 1}}}}));
-    const Json body = runToEnd(api.request(context, syncPath, {},
-                                           TodoistForm{{QStringLiteral("sync_token"), QStringLiteral("*")},
-                                                       {QStringLiteral("resource_types"), QStringLiteral("[\"user\"]")}}));
+    const Json body =
+        runToEnd(api.request(context, syncPath, {},
+                             TodoistForm{{QStringLiteral("sync_token"), QStringLiteral("*")},
+                                         {QStringLiteral("resource_types"), QStringLiteral("[\"user\"]")}}));
     EXPECT_EQ(body["user"]["id"], 1);
     const RequestOptions &sent = transport->lastRequest();
     EXPECT_EQ(sent.headers.value(QStringLiteral("Authorization")), QStringLiteral("Bearer tok"));
@@ -147,7 +204,8 @@ TEST_F(TodoistApiTest, PagesFollowTheCursorUntilItRepeats)
 {
     int page = 0;
     const std::vector<Json> pages{
-        {{"results", {{{"id", "a"}}, {{"id", ""}}, {{"id", "b"}, {"is_deleted", true}}}}, {"next_cursor", "c1"}},
+        {{"results", {{{"id", "a"}}, {{"id", ""}}, {{"id", "b"}, {"is_deleted", true}}}},
+         {"next_cursor", "c1"}},
         {{"results", {{{"id", "c"}}}}, {"next_cursor", "c2"}},
         {{"results", {{{"id", "d"}}}}, {"next_cursor", "c1"}},
     };
@@ -158,8 +216,9 @@ TEST_F(TodoistApiTest, PagesFollowTheCursorUntilItRepeats)
         cursors.push_back(options.query.value(QStringLiteral("cursor")).value_or(QStringLiteral("-")));
         return Answer::json(pages.at(std::size_t(page++)));
     });
-    const auto items = runToEnd(api.paginate<TodoistItem>(context, QStringLiteral("/api/v1/tasks"), readTodoistItem,
-                                                          QueryParameters{{QStringLiteral("project_id"), QStringLiteral("p")}}));
+    const auto items = runToEnd(
+        api.paginate<TodoistItem>(context, QStringLiteral("/api/v1/tasks"), readTodoistItem,
+                                  QueryParameters{{QStringLiteral("project_id"), QStringLiteral("p")}}));
     std::vector<QString> ids;
     for (const auto &item : items)
         ids.push_back(item.id);
@@ -171,9 +230,11 @@ TEST_F(TodoistApiTest, APageWithoutItsListFailsTheWholeRead)
 {
     transport->once(HttpMethod::get, QStringLiteral("/api/v1/projects/archived"),
                     Answer::json({{"results", Json::array({{{"id", "p"}}})}, {"next_cursor", "x"}}));
-    transport->once(HttpMethod::get, QStringLiteral("/api/v1/projects/archived"), Answer::json({{"items", Json::array()}}));
+    transport->once(HttpMethod::get, QStringLiteral("/api/v1/projects/archived"),
+                    Answer::json({{"items", Json::array()}}));
     try {
-        runToEnd(api.paginate<TodoistProject>(context, QStringLiteral("/api/v1/projects/archived"), readTodoistProject));
+        runToEnd(api.paginate<TodoistProject>(context, QStringLiteral("/api/v1/projects/archived"),
+                                              readTodoistProject));
         FAIL() << "the read should fail";
     } catch (const TodoistException &error) {
         EXPECT_EQ(error.kind(), TodoistFailure::unexpected);

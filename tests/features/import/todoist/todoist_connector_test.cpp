@@ -29,11 +29,14 @@ QCoro::Task<WebAuthResult> answerWith(WebAuthResult result)
 
 class TodoistConnectorTest : public ::testing::Test {
 protected:
-    std::shared_ptr<TodoistConnector> connector(WebAuthResult outcome = WebAuthResult::of(Kind::openedInBrowser))
+    std::shared_ptr<TodoistConnector>
+    connector(WebAuthResult outcome = WebAuthResult::of(Kind::openedInBrowser))
     {
         TodoistConnector::Dependencies deps;
         deps.httpClient = std::make_shared<HttpClient>(
-            transport, BaseOptions{QStringLiteral("https://api.todoist.test"), {}, {}, {}, {}, ResponseType::json, true});
+            transport,
+            BaseOptions{
+                QStringLiteral("https://api.todoist.test"), {}, {}, {}, {}, ResponseType::json, true});
         deps.openAuthSession = [this, outcome](QUrl url) {
             opened.push_back(url);
             WebAuthResult result = outcome;
@@ -85,17 +88,20 @@ TEST_F(TodoistConnectorTest, TheAuthorizationUrlCarriesAFreshStateAndAnS256Chall
     QStringList names;
     for (const auto &[name, value] : query.queryItems())
         names << name;
-    EXPECT_EQ(names, QStringList({"client_id", "scope", "state", "redirect_uri", "response_type", "code_challenge",
-                                  "code_challenge_method"}));
-    EXPECT_EQ(first.url.scheme() + "://" + first.url.host() + first.url.path(), "https://todoist.test/oauth/authorize");
+    EXPECT_EQ(names, QStringList({"client_id", "scope", "state", "redirect_uri", "response_type",
+                                  "code_challenge", "code_challenge_method"}));
+    EXPECT_EQ(first.url.scheme() + "://" + first.url.host() + first.url.path(),
+              "https://todoist.test/oauth/authorize");
     EXPECT_EQ(query.queryItemValue("client_id", QUrl::FullyDecoded),
               "https://service.test/integrations/todoist/oauth-client.json");
-    EXPECT_EQ(query.queryItemValue("redirect_uri", QUrl::FullyDecoded), "https://service.test/integrations/todoist/callback");
+    EXPECT_EQ(query.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+              "https://service.test/integrations/todoist/callback");
     EXPECT_EQ(query.queryItemValue("scope", QUrl::FullyDecoded), "data:read");
     const QString challenge = query.queryItemValue("code_challenge");
     EXPECT_FALSE(challenge.contains('='));
-    EXPECT_EQ(challenge, QString::fromLatin1(QCryptographicHash::hash(first.codeVerifier.toUtf8(), QCryptographicHash::Sha256)
-                                                 .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
+    EXPECT_EQ(challenge, QString::fromLatin1(
+                             QCryptographicHash::hash(first.codeVerifier.toUtf8(), QCryptographicHash::Sha256)
+                                 .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
 }
 
 TEST_F(TodoistConnectorTest, RandomStringsDrawEachCharacterFromOneUnbiasedByte)
@@ -120,11 +126,15 @@ TEST_F(TodoistConnectorTest, TheSheetsOutcomeDecidesTheAttempt)
     } cases[] = {
         {"code", callback("state=STATE&code=c1"), QStringLiteral("abc"), std::nullopt},
         {"declined", callback("state=STATE&error=access_denied"), std::nullopt, std::nullopt},
-        {"declined with an empty code", callback("state=STATE&code=&error=access_denied"), std::nullopt, std::nullopt},
+        {"declined with an empty code", callback("state=STATE&code=&error=access_denied"), std::nullopt,
+         std::nullopt},
         {"empty code", callback("state=STATE&code="), std::nullopt, TodoistFailure::connectFailed},
-        {"declined elsewhere", callback("state=other&error=access_denied"), std::nullopt, TodoistFailure::connectFailed},
-        {"code of another attempt", callback("state=other&code=c1"), std::nullopt, TodoistFailure::connectFailed},
-        {"another error", callback("state=STATE&error=server_error"), std::nullopt, TodoistFailure::connectFailed},
+        {"declined elsewhere", callback("state=other&error=access_denied"), std::nullopt,
+         TodoistFailure::connectFailed},
+        {"code of another attempt", callback("state=other&code=c1"), std::nullopt,
+         TodoistFailure::connectFailed},
+        {"another error", callback("state=STATE&error=server_error"), std::nullopt,
+         TodoistFailure::connectFailed},
         {"sheet failed", WebAuthResult::of(Kind::failed), std::nullopt, TodoistFailure::couldNotOpen},
         {"sheet closed", WebAuthResult::of(Kind::cancelled), std::nullopt, std::nullopt},
         {"another sheet open", WebAuthResult::of(Kind::alreadyOpen), std::nullopt, std::nullopt},
@@ -135,7 +145,8 @@ TEST_F(TodoistConnectorTest, TheSheetsOutcomeDecidesTheAttempt)
         runToEnd(attempt(connector(c.outcome), &out));
         EXPECT_EQ(out.failure, c.failure);
         if (!c.failure)
-            EXPECT_EQ(out.result->has_value() ? std::optional<QString>((*out.result)->accessToken) : std::nullopt,
+            EXPECT_EQ(out.result->has_value() ? std::optional<QString>((*out.result)->accessToken)
+                                              : std::nullopt,
                       c.token);
         EXPECT_EQ(out.browserWaits, 0);
     }
@@ -150,8 +161,10 @@ TEST_F(TodoistConnectorTest, ABrowserWaitTakesOnlyItsOwnCallbackOnce)
     ASSERT_EQ(out.browserWaits, 1);
     EXPECT_EQ(subject->deliverCallback({{"state", "foreign"}, {"code", "c"}}), TodoistBrowserLink::ignored);
     EXPECT_FALSE(out.result);
-    EXPECT_EQ(subject->deliverCallback({{"state", openedState()}, {"code", "c9"}}), TodoistBrowserLink::accepted);
-    EXPECT_EQ(subject->deliverCallback({{"state", openedState()}, {"code", "c9"}}), TodoistBrowserLink::nothingWaiting);
+    EXPECT_EQ(subject->deliverCallback({{"state", openedState()}, {"code", "c9"}}),
+              TodoistBrowserLink::accepted);
+    EXPECT_EQ(subject->deliverCallback({{"state", openedState()}, {"code", "c9"}}),
+              TodoistBrowserLink::nothingWaiting);
     ASSERT_TRUE(quellory::testing::settleUntil(scheduler, [&] { return out.result.has_value(); }));
     EXPECT_EQ((*out.result)->accessToken, "abc");
 
@@ -183,7 +196,8 @@ TEST_F(TodoistConnectorTest, AWaitEndsEmptyOnCancelOnTheTimeLimitAndOnANewAttemp
     scheduler.advance(std::chrono::seconds(1));
     ASSERT_TRUE(lapsed.result);
     EXPECT_FALSE(lapsed.result->has_value());
-    EXPECT_EQ(subject->deliverCallback({{"state", openedState()}, {"code", "late"}}), TodoistBrowserLink::nothingWaiting);
+    EXPECT_EQ(subject->deliverCallback({{"state", openedState()}, {"code", "late"}}),
+              TodoistBrowserLink::nothingWaiting);
 
     Attempt replaced;
     auto third = attempt(subject, &replaced);
@@ -224,7 +238,8 @@ TEST_F(TodoistConnectorTest, TheTokenExchangeFailsOnAnythingButATokenAndYieldsNo
 
     // A cancel while the token request is under way: the exchange yields nothing, not an error.
     transport->once(HttpMethod::post, tokenPath, Answer::json({{"access_token", "abc"}}).held());
-    const auto subject = connector(WebAuthResult::completed(QUrl(QStringLiteral("quellory://import/todoist/callback?state=STATE&code=c"))));
+    const auto subject = connector(WebAuthResult::completed(
+        QUrl(QStringLiteral("quellory://import/todoist/callback?state=STATE&code=c"))));
     Attempt out;
     auto running = attempt(subject, &out);
     ASSERT_TRUE(quellory::testing::settleUntil(scheduler, [&] { return transport->heldCount() == 1; }));

@@ -147,7 +147,9 @@ TEST(TodoistDueTest, TranslatesRepeatPhrasesOnlyWhenExact)
         {"jeden tag", monday, std::nullopt},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(parseTodoistDue(c.daysOff, QString::fromLatin1(c.lang), c.date, QString::fromLatin1(c.text)), c.rule)
+        EXPECT_EQ(
+            parseTodoistDue(c.daysOff, QString::fromLatin1(c.lang), c.date, QString::fromLatin1(c.text)),
+            c.rule)
             << c.text << " on " << c.date.toString().toStdString();
 }
 

@@ -66,7 +66,8 @@ TEST(TodoistMappingTest, AnInboxOnlyAccountMakesNoAreaAndNoProjects)
 {
     TodoistProject inbox = project("inbox", "Inbox");
     inbox.inboxProject = true;
-    const ImportPlan plan = mapTodoistAccount(account({item("t", "Call", QStringLiteral("inbox"))}, {inbox}), std::nullopt);
+    const ImportPlan plan =
+        mapTodoistAccount(account({item("t", "Call", QStringLiteral("inbox"))}, {inbox}), std::nullopt);
     EXPECT_TRUE(plan.areas.empty());
     EXPECT_TRUE(plan.projects.empty());
     ASSERT_EQ(plan.tasks.size(), 1u);
@@ -81,9 +82,10 @@ TEST(TodoistMappingTest, ProjectsNestUnderImportedParentsAndLoopsEndAtTheTop)
     TodoistProject shared = project("team", "Team");
     shared.shared = true;
     const ImportPlan plan = mapTodoistAccount(
-        account({}, {project("child", "Child", QStringLiteral("inbox")), project("a", "A", QStringLiteral("b")),
-                     project("b", "B", QStringLiteral("a")), archived, project("sub", "Sub", QStringLiteral("old")),
-                     shared, project("a", "A again", QStringLiteral("b"))}),
+        account({}, {project("child", "Child", QStringLiteral("inbox")),
+                     project("a", "A", QStringLiteral("b")), project("b", "B", QStringLiteral("a")), archived,
+                     project("sub", "Sub", QStringLiteral("old")), shared,
+                     project("a", "A again", QStringLiteral("b"))}),
         std::nullopt);
     ASSERT_EQ(plan.areas.size(), 1u);
     EXPECT_EQ(plan.areas[0], (PlanArea{"Todoist", "area"}));
@@ -126,7 +128,8 @@ TEST(TodoistMappingTest, SectionsNeedAnImportedProject)
     EXPECT_EQ(plan.sections[0], (PlanSection{"Doing", "p", "s1"}));
     EXPECT_EQ(plan.sections[1].name.size(), 200);
     EXPECT_EQ(codesOf(plan), QStringList({"section_archived", "inbox_section_dropped", "name_truncated"}));
-    EXPECT_EQ(plan.notices[0].message, "The archived section \"Done\" is not imported; its tasks keep their project");
+    EXPECT_EQ(plan.notices[0].message,
+              "The archived section \"Done\" is not imported; its tasks keep their project");
     EXPECT_EQ(plan.notices[2].message, "A section name is longer than 200 characters and is cut to fit");
 }
 
@@ -166,12 +169,14 @@ TEST(TodoistMappingTest, TitlesAreCleanedAndParentsFlattenToOneLevel)
                                           "dangling_parent", "dangling_parent"}));
     EXPECT_EQ(plan.notices[0].subject, QStringLiteral("Groceries"));
     EXPECT_EQ(plan.notices[1].subject, std::nullopt);
-    EXPECT_EQ(plan.notices[3].message, "\"Oat\" is nested more than one level deep; it imports as a subtask of \"Groceries\"");
+    EXPECT_EQ(plan.notices[3].message,
+              "\"Oat\" is nested more than one level deep; it imports as a subtask of \"Groceries\"");
 }
 
 TEST(TodoistMappingTest, TaskFieldsAndTheirNotices)
 {
-    const auto withDue = [](TodoistItem i, const char *date, const char *string = "", bool recurring = false) {
+    const auto withDue = [](TodoistItem i, const char *date, const char *string = "",
+                            bool recurring = false) {
         TodoistDue due;
         due.date = QString::fromLatin1(date);
         due.string = QString::fromLatin1(string);
@@ -189,56 +194,95 @@ TEST(TodoistMappingTest, TaskFieldsAndTheirNotices)
         QStringList codes;
         std::function<void(const PlanTask &)> check;
     } cases[] = {
-        {"priority 4", with(item("t", "T"), [](TodoistItem &i) { i.priority = 4; }), {},
+        {"priority 4",
+         with(item("t", "T"), [](TodoistItem &i) { i.priority = 4; }),
+         {},
          [](const PlanTask &t) { EXPECT_EQ(t.priority, "high"); }},
-        {"priority 0", with(item("t", "T"), [](TodoistItem &i) { i.priority = 0; }), {"priority_out_of_range"},
+        {"priority 0",
+         with(item("t", "T"), [](TodoistItem &i) { i.priority = 0; }),
+         {"priority_out_of_range"},
          [](const PlanTask &t) { EXPECT_EQ(t.priority, "none"); }},
-        {"priority 5", with(item("t", "T"), [](TodoistItem &i) { i.priority = 5; }), {"priority_out_of_range"}, {}},
-        {"90 minutes on a date", with(withDue(item("t", "T"), "2024-06-03"), [](TodoistItem &i) {
-             i.durationAmount = 90;
-             i.durationUnit = QStringLiteral("minute");
-         }),
-         {"duration_dropped"}, [](const PlanTask &t) { EXPECT_EQ(t.durationMinutes, std::nullopt); }},
-        {"90 minutes at a time", with(withDue(item("t", "T"), "2024-06-03T09:00:00"), [](TodoistItem &i) {
-             i.durationAmount = 90;
-             i.durationUnit = QStringLiteral("minute");
-         }),
-         {}, [](const PlanTask &t) {
+        {"priority 5",
+         with(item("t", "T"), [](TodoistItem &i) { i.priority = 5; }),
+         {"priority_out_of_range"},
+         {}},
+        {"90 minutes on a date",
+         with(withDue(item("t", "T"), "2024-06-03"),
+              [](TodoistItem &i) {
+                  i.durationAmount = 90;
+                  i.durationUnit = QStringLiteral("minute");
+              }),
+         {"duration_dropped"},
+         [](const PlanTask &t) { EXPECT_EQ(t.durationMinutes, std::nullopt); }},
+        {"90 minutes at a time",
+         with(withDue(item("t", "T"), "2024-06-03T09:00:00"),
+              [](TodoistItem &i) {
+                  i.durationAmount = 90;
+                  i.durationUnit = QStringLiteral("minute");
+              }),
+         {},
+         [](const PlanTask &t) {
              EXPECT_EQ(t.durationMinutes, 90);
              EXPECT_EQ(t.due, DateTime::utc(2024, 6, 3, 9));
              EXPECT_TRUE(t.dueHasTime);
          }},
-        {"a day", with(withDue(item("t", "T"), "2024-06-03T09:00:00"), [](TodoistItem &i) {
-             i.durationAmount = 1;
-             i.durationUnit = QStringLiteral("day");
-         }),
-         {"duration_dropped"}, {}},
-        {"unreadable due", withDue(item("t", "T"), "2023-02-30"), {"due_date_unreadable"},
+        {"a day",
+         with(withDue(item("t", "T"), "2024-06-03T09:00:00"),
+              [](TodoistItem &i) {
+                  i.durationAmount = 1;
+                  i.durationUnit = QStringLiteral("day");
+              }),
+         {"duration_dropped"},
+         {}},
+        {"unreadable due",
+         withDue(item("t", "T"), "2023-02-30"),
+         {"due_date_unreadable"},
          [](const PlanTask &t) { EXPECT_EQ(t.due, std::nullopt); }},
-        {"assigned to me", with(item("t", "T"), [](TodoistItem &i) { i.responsibleUid = QStringLiteral("me"); }), {}, {}},
-        {"assigned to someone", with(item("t", "T"), [](TodoistItem &i) { i.responsibleUid = QStringLiteral("you"); }),
-         {"assignee_dropped"}, {}},
-        {"comments", with(item("t", "T"), [](TodoistItem &i) { i.noteCount = 1; }), {"comments_not_imported"}, {}},
+        {"assigned to me",
+         with(item("t", "T"), [](TodoistItem &i) { i.responsibleUid = QStringLiteral("me"); }),
+         {},
+         {}},
+        {"assigned to someone",
+         with(item("t", "T"), [](TodoistItem &i) { i.responsibleUid = QStringLiteral("you"); }),
+         {"assignee_dropped"},
+         {}},
+        {"comments",
+         with(item("t", "T"), [](TodoistItem &i) { i.noteCount = 1; }),
+         {"comments_not_imported"},
+         {}},
         {"reminders", item("rem", "T"), {"reminders_not_imported"}, {}},
-        {"weekly repeat", withDue(item("t", "T"), "2024-06-03", "every monday", true), {},
+        {"weekly repeat",
+         withDue(item("t", "T"), "2024-06-03", "every monday", true),
+         {},
          [](const PlanTask &t) { EXPECT_EQ(t.recurrence->weekdays, QList<int>{0}); }},
-        {"repeat history", with(withDue(item("t", "T"), "2024-06-03", "every day", true),
-                                [](TodoistItem &i) { i.completedCount = 3; }),
-         {"repeat_history_dates_unavailable"}, [](const PlanTask &t) { EXPECT_EQ(t.recurrenceCompletedCount, 3); }},
-        {"untranslatable repeat", withDue(item("t", "T"), "2024-06-03", "every 400 days", true),
-         {"recurrence_inexpressible"}, [](const PlanTask &t) { EXPECT_EQ(t.recurrence, std::nullopt); }},
-        {"completed repeat", with(withDue(item("t", "T"), "2024-06-03", "every day", true),
-                                  [](TodoistItem &i) { i.completedAt = DateTime::utc(2024, 6, 1); }),
-         {"completed_recurrence_dropped"}, [](const PlanTask &t) { EXPECT_EQ(t.completedAt, DateTime::utc(2024, 6, 1)); }},
-        {"deadline and description", with(item("t", "T"), [](TodoistItem &i) {
-             i.deadlineDate = QStringLiteral("2024-07-01");
-             i.description = QStringLiteral("a\r\nb\rc");
-         }),
-         {}, [](const PlanTask &t) {
+        {"repeat history",
+         with(withDue(item("t", "T"), "2024-06-03", "every day", true),
+              [](TodoistItem &i) { i.completedCount = 3; }),
+         {"repeat_history_dates_unavailable"},
+         [](const PlanTask &t) { EXPECT_EQ(t.recurrenceCompletedCount, 3); }},
+        {"untranslatable repeat",
+         withDue(item("t", "T"), "2024-06-03", "every 400 days", true),
+         {"recurrence_inexpressible"},
+         [](const PlanTask &t) { EXPECT_EQ(t.recurrence, std::nullopt); }},
+        {"completed repeat",
+         with(withDue(item("t", "T"), "2024-06-03", "every day", true),
+              [](TodoistItem &i) { i.completedAt = DateTime::utc(2024, 6, 1); }),
+         {"completed_recurrence_dropped"},
+         [](const PlanTask &t) { EXPECT_EQ(t.completedAt, DateTime::utc(2024, 6, 1)); }},
+        {"deadline and description",
+         with(item("t", "T"),
+              [](TodoistItem &i) {
+                  i.deadlineDate = QStringLiteral("2024-07-01");
+                  i.description = QStringLiteral("a\r\nb\rc");
+              }),
+         {},
+         [](const PlanTask &t) {
              EXPECT_EQ(t.deadline, DateTime::utc(2024, 7, 1));
              EXPECT_EQ(t.description, QStringLiteral("a\nb\nc"));
          }},
-        {"missing project", item("t", "T", QStringLiteral("elsewhere")), {"project_missing"},
+        {"missing project",
+         item("t", "T", QStringLiteral("elsewhere")),
+         {"project_missing"},
          [](const PlanTask &t) { EXPECT_EQ(t.projectExternalId, std::nullopt); }},
     };
     for (const auto &c : cases) {
@@ -287,7 +331,8 @@ TEST(TodoistMappingTest, SubtasksAndSectionsFollowTheirOwners)
     a.sections = {{"sec", "proj", "Now", false}, {"other-sec", "two", "Later", false}};
     const ImportPlan plan = mapTodoistAccount(a, std::nullopt);
     EXPECT_EQ(taskOf(plan, "c")->sectionExternalId, QStringLiteral("sec"));
-    EXPECT_EQ(taskOf(plan, "s")->sectionExternalId, std::nullopt) << "a section of another project is dropped";
+    EXPECT_EQ(taskOf(plan, "s")->sectionExternalId, std::nullopt)
+        << "a section of another project is dropped";
     EXPECT_EQ(taskOf(plan, "c")->recurrence, std::nullopt);
     EXPECT_EQ(codesOf(plan), QStringList({"subtask_recurrence_dropped"}));
 }
@@ -297,24 +342,27 @@ TEST(TodoistMappingTest, LabelsBecomeTagsOncePerSpelling)
     TodoistItem busy = item("t", QStringLiteral("Busy"));
     for (int i = 0; i < 60; ++i)
         busy.labels << QStringLiteral("tag%1").arg(i);
-    busy.labels << QStringLiteral("#TAG0") << QStringLiteral("Tag1") << QString(101, QChar('l')) << QStringLiteral("  ");
+    busy.labels << QStringLiteral("#TAG0") << QStringLiteral("Tag1") << QString(101, QChar('l'))
+                << QStringLiteral("  ");
     TodoistItem home = item("h", QStringLiteral("Home"));
     home.labels = {QStringLiteral("#home"), QStringLiteral("Errand")};
     TodoistAccount a = account({busy, home});
-    a.labelNames = {QStringLiteral("Errand"), QStringLiteral("errand"), QStringLiteral("#home"), QStringLiteral("unused"),
-                    QString(101, QChar('z'))};
+    a.labelNames = {QStringLiteral("Errand"), QStringLiteral("errand"), QStringLiteral("#home"),
+                    QStringLiteral("unused"), QString(101, QChar('z'))};
     const ImportPlan plan = mapTodoistAccount(a, std::nullopt);
 
     EXPECT_EQ(taskOf(plan, "t")->tags.size(), 50);
     EXPECT_EQ(taskOf(plan, "t")->tags.first(), "tag0");
     EXPECT_EQ(taskOf(plan, "h")->tags, QStringList({"home", "Errand"}));
     EXPECT_EQ(plan.tags.size(), 52);
-    EXPECT_EQ(codesOf(plan), QStringList({"labels_merged", "labels_merged", "label_too_long", "too_many_labels",
-                                          "labels_unused"}));
-    EXPECT_EQ(plan.notices[0].message, "The label \"errand\" becomes the tag \"Errand\": Quellory tags ignore capitals "
-                                       "and a leading #");
-    EXPECT_EQ(plan.notices[1].message, "The label \"#home\" becomes the tag \"home\": Quellory tags ignore capitals "
-                                       "and a leading #");
+    EXPECT_EQ(codesOf(plan), QStringList({"labels_merged", "labels_merged", "label_too_long",
+                                          "too_many_labels", "labels_unused"}));
+    EXPECT_EQ(plan.notices[0].message,
+              "The label \"errand\" becomes the tag \"Errand\": Quellory tags ignore capitals "
+              "and a leading #");
+    EXPECT_EQ(plan.notices[1].message,
+              "The label \"#home\" becomes the tag \"home\": Quellory tags ignore capitals "
+              "and a leading #");
     EXPECT_EQ(plan.notices[3].message, "\"Busy\" has 60 labels; only the first 50 are kept");
     EXPECT_EQ(plan.notices[4].subject, QStringLiteral("unused"));
 }

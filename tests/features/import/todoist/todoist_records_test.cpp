@@ -76,7 +76,8 @@ TEST(TodoistRecordsTest, AnItemReadsItsFieldsLeniently)
 
 TEST(TodoistRecordsTest, ADueNeedsADateAndDefaultsItsLanguage)
 {
-    const auto due = readTodoistDue(parsed(R"({"date": "2024-06-01", "is_recurring": "true", "timezone": ""})"));
+    const auto due =
+        readTodoistDue(parsed(R"({"date": "2024-06-01", "is_recurring": "true", "timezone": ""})"));
     ASSERT_TRUE(due);
     EXPECT_EQ(due->lang, "en");
     EXPECT_EQ(due->string, "");
