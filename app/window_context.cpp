@@ -638,6 +638,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : statisticsOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : importOverrides())
+        overrides.push_back(std::move(override));
     for (auto &override : todoistImportOverrides())
         overrides.push_back(std::move(override));
     if (m_shell.channels) {
