@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "features/import/core/import_plan.h"
+#include "core/store/entity_cache.h"
 #include "features/organisation/projects/project_repository.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
@@ -131,9 +132,9 @@ TEST_F(ImportEngineTest, WhatTheServiceHoldsIsSkippedWithoutSendingButSubtasksSt
     ASSERT_EQ(batches.size(), 1u);
     const Json &items = batches[0]["items"];
     ASSERT_EQ(items.size(), 2u) << "t0 is skipped, t1 is resent as a series copy held outside its series";
-    EXPECT_EQ(items[0]["external_id"], "t1");
-    EXPECT_EQ(items[1]["external_id"], "s0");
-    EXPECT_EQ(items[1]["parent_id"], toJson(mintImportId(QStringLiteral("user-1"), QStringLiteral("ticktick-csv"),
+    EXPECT_EQ(items[0]["external_id"], "s0");
+    EXPECT_EQ(items[1]["external_id"], "t1");
+    EXPECT_EQ(items[0]["parent_id"], toJson(mintImportId(QStringLiteral("user-1"), QStringLiteral("ticktick-csv"),
                                                          QStringLiteral("task"), QStringLiteral("t0"))));
     EXPECT_EQ(outcome.skipped, 2);
     EXPECT_EQ(runsRecorded, 1);
