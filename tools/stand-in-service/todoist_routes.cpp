@@ -48,11 +48,11 @@ bool ofProject(const Json &entry, const QString &projectId)
 ServiceResponse page(const Json &entries, const ServiceRequest &request, const char *key)
 {
     bool ok = false;
-    int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt(&ok);
+    int limit = request.query.queryItemValue(QStringLiteral("limit"), QUrl::FullyDecoded).toInt(&ok);
     if (!ok || limit <= 0)
         limit = 50;
     limit = std::min(limit, 200);
-    const QString cursor = request.query.queryItemValue(QStringLiteral("cursor"));
+    const QString cursor = request.query.queryItemValue(QStringLiteral("cursor"), QUrl::FullyDecoded);
     const std::size_t offset = cursor.isEmpty() ? 0 : cursor.toULongLong();
     Json items = Json::array();
     for (std::size_t i = offset; i < entries.size() && items.size() < std::size_t(limit); ++i)
@@ -106,11 +106,11 @@ void TodoistRoutes::registerRoutes(ServiceRouter &router)
     router.add(QStringLiteral("GET"), QStringLiteral("/api/v1/tasks/completed/by_completion_date"),
                [this](const ServiceRequest &request) {
                    requireToken(request);
-                   const auto since = timeOf(request.query.queryItemValue(QStringLiteral("since")));
-                   const auto until = timeOf(request.query.queryItemValue(QStringLiteral("until")));
+                   const auto since = timeOf(request.query.queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded));
+                   const auto until = timeOf(request.query.queryItemValue(QStringLiteral("until"), QUrl::FullyDecoded));
                    if (!since || !until)
                        throw ServiceError(400, QStringLiteral("since and until are required"));
-                   const QString projectId = request.query.queryItemValue(QStringLiteral("project_id"));
+                   const QString projectId = request.query.queryItemValue(QStringLiteral("project_id"), QUrl::FullyDecoded);
                    Json found = Json::array();
                    for (const Json &item : list("completed")) {
                        const auto completed =
@@ -131,7 +131,7 @@ void TodoistRoutes::registerRoutes(ServiceRouter &router)
     const auto byProject = [this](const char *key) {
         return [this, key](const ServiceRequest &request) {
             requireToken(request);
-            const QString projectId = request.query.queryItemValue(QStringLiteral("project_id"));
+            const QString projectId = request.query.queryItemValue(QStringLiteral("project_id"), QUrl::FullyDecoded);
             Json found = Json::array();
             for (const Json &entry : list(key))
                 if (ofProject(entry, projectId))

@@ -149,6 +149,8 @@ QCoro::Task<Json> TodoistApi::request(TodoistReadContext context, QString path, 
         if (form)
             options.body = RawBody{formBody(*form), QStringLiteral("application/x-www-form-urlencoded")};
         options.cancelToken = context.cancel;
+        // The sync answers with every open task of the account at once; the list pages hold 200 each.
+        options.responseKind = ResponseKind::feedPage;
 
         std::optional<Response> answer;
         try {

@@ -18,6 +18,8 @@
 namespace quellory {
 namespace {
 
+using namespace quellory::testing;
+
 const QString kShots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
 
 class ImportWindowTest : public ::testing::Test {
