@@ -68,14 +68,9 @@ protected:
     {
         window.context->router()->go(QStringLiteral("/settings"));
         ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        QQuickItem *row = item("importTodoistRow");
-        QQuickItem *list = item("settingsHomeList");
-        ASSERT_TRUE(row && list);
-        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-        list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
-        QTest::qWait(100);
-        window.click(item("importTodoistRow"));
-        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
+        // The row is clicked once the settings page has come to rest, as a user would.
+        ASSERT_TRUE(window.clickAtRest(QStringLiteral("importTodoistRow")));
+        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; })) << window.location().toStdString();
         EXPECT_EQ(window.location(), QStringLiteral("/settings/import/todoist"));
         EXPECT_EQ(text("importChoose"), QStringLiteral("Connect Todoist"));
     }

@@ -106,14 +106,15 @@ TEST_F(TodoistAccountTest, ReadsTheWholeAccountInOrderAndCountsOnlyCompletedHist
     const auto windows = requestsTo("/api/v1/tasks/completed/by_completion_date");
     ASSERT_FALSE(windows.empty());
     const QUrlQuery first(windows.front().query);
-    EXPECT_EQ(first.queryItemValue("since"), "2006-12-31T00:00:00Z");
-    EXPECT_EQ(first.queryItemValue("until"), "2007-03-30T00:00:00Z");
-    EXPECT_EQ(first.queryItemValue("limit"), "200");
+    const auto value = [](const QUrlQuery &query, const char *name) { return query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded); };
+    EXPECT_EQ(value(first, "since"), "2006-12-31T00:00:00Z");
+    EXPECT_EQ(value(first, "until"), "2007-03-30T00:00:00Z");
+    EXPECT_EQ(value(first, "limit"), "200");
     QString lastOfAccount;
     QString lastOfArchive;
     for (const LoggedRequest &request : windows) {
         const QUrlQuery query(request.query);
-        (query.hasQueryItem("project_id") ? lastOfArchive : lastOfAccount) = query.queryItemValue("until");
+        (query.hasQueryItem("project_id") ? lastOfArchive : lastOfAccount) = value(query, "until");
     }
     EXPECT_EQ(lastOfAccount, "2024-06-11T12:00:00Z");
     EXPECT_EQ(lastOfArchive, "2020-01-02T00:00:00Z")
