@@ -70,7 +70,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
         // The row is clicked once the settings page has come to rest, as a user would.
         ASSERT_TRUE(window.clickAtRest(QStringLiteral("importTodoistRow")));
-        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; })) << window.location().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }))
+            << window.location().toStdString();
         EXPECT_EQ(window.location(), QStringLiteral("/settings/import/todoist"));
         EXPECT_EQ(text("importChoose"), QStringLiteral("Connect Todoist"));
     }
@@ -80,7 +81,8 @@ protected:
     {
         const qsizetype before = opener->opened.size();
         window.click(item("importChoose"));
-        if (!waitUntil([&] { return opener->opened.size() == before + 1 && item("importStatus") != nullptr; }))
+        if (!waitUntil(
+                [&] { return opener->opened.size() == before + 1 && item("importStatus") != nullptr; }))
             return {};
         const QUrl page(opener->opened.back());
         EXPECT_EQ(page.path(), QStringLiteral("/oauth/authorize"));
@@ -107,7 +109,8 @@ TEST_F(TodoistImportWindowTest, ConnectInTheBrowserPreviewAndImportTheAccount)
     openTodoistImport();
     const QString state = connectAndWait();
     ASSERT_FALSE(state.isEmpty());
-    EXPECT_EQ(text("importStatusText"), QStringLiteral("Finish connecting in your browser, then come back here."));
+    EXPECT_EQ(text("importStatusText"),
+              QStringLiteral("Finish connecting in your browser, then come back here."));
     EXPECT_EQ(text("importCancel"), QStringLiteral("Cancel"));
     window.photograph(kShots, QStringLiteral("import_todoist_waiting"));
 
@@ -120,14 +123,17 @@ TEST_F(TodoistImportWindowTest, ConnectInTheBrowserPreviewAndImportTheAccount)
     callBack(QStringLiteral("state=") + state + QStringLiteral("&code=granted"));
     ASSERT_TRUE(waitUntil([&] { return item("importPreview") != nullptr; }, std::chrono::seconds(20)));
     EXPECT_EQ(text("importSummary"), QStringLiteral("2 tasks, 1 project, 1 section, and 1 more item."));
-    EXPECT_EQ(text("importNoticeHeadline"),
-              QStringLiteral("1 task or project has comments. Quellory has no comments, so they stay in Todoist."));
+    EXPECT_EQ(
+        text("importNoticeHeadline"),
+        QStringLiteral("1 task or project has comments. Quellory has no comments, so they stay in Todoist."));
     window.photograph(kShots, QStringLiteral("import_todoist_preview"));
 
     // The same link again finds nothing waiting.
     callBack(QStringLiteral("state=") + state + QStringLiteral("&code=granted"));
     EXPECT_TRUE(waitUntil([&] {
-        return toast() == QStringLiteral("That Todoist connection is no longer waiting. Start the import again from Settings.");
+        return toast() ==
+               QStringLiteral(
+                   "That Todoist connection is no longer waiting. Start the import again from Settings.");
     }));
 
     click("importRun");

@@ -106,7 +106,9 @@ TEST_F(TodoistAccountTest, ReadsTheWholeAccountInOrderAndCountsOnlyCompletedHist
     const auto windows = requestsTo("/api/v1/tasks/completed/by_completion_date");
     ASSERT_FALSE(windows.empty());
     const QUrlQuery first(windows.front().query);
-    const auto value = [](const QUrlQuery &query, const char *name) { return query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded); };
+    const auto value = [](const QUrlQuery &query, const char *name) {
+        return query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+    };
     EXPECT_EQ(value(first, "since"), "2006-12-31T00:00:00Z");
     EXPECT_EQ(value(first, "until"), "2007-03-30T00:00:00Z");
     EXPECT_EQ(value(first, "limit"), "200");
@@ -154,6 +156,25 @@ TEST_F(TodoistAccountTest, ASyncWithoutAUserIsUnreadable)
     } catch (const TodoistException &error) {
         EXPECT_EQ(error.kind(), TodoistFailure::unexpected);
     }
+}
+
+TEST_F(TodoistAccountTest, AStoppedReadEndsAsCancelledAndTheReaderNamesEachFailure)
+{
+    const TodoistToken token = connect();
+    cancel.cancel();
+    try {
+        runToEnd(readTodoistAccount(api, token, cancel.token(), now, {}, {}));
+        FAIL() << "a stopped read reads nothing";
+    } catch (const TodoistException &error) {
+        EXPECT_EQ(error.kind(), TodoistFailure::cancelled);
+    }
+    EXPECT_TRUE(requestsTo("/api/v1/sync").empty());
+
+    const TodoistReader reader;
+    EXPECT_EQ(reader.errorText(std::make_exception_ptr(TodoistException(TodoistFailure::network))),
+              QStringLiteral("Quellory couldn't reach Todoist. Check your connection, then connect again."));
+    EXPECT_EQ(reader.errorText(std::make_exception_ptr(std::runtime_error("disk"))), std::nullopt)
+        << "any other failure takes the source's own message";
 }
 
 TEST(TodoistProgressTest, ReadingAndSlowDownTexts)
