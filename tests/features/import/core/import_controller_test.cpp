@@ -1,6 +1,11 @@
 #include "features/import/core/import_controller.h"
 
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/model/statistics_account.h"
+#include "core/store/entity_cache.h"
+#include "features/organisation/projects/project_repository.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/refresh_groups.h"
 #include "platform/log/log.h"
@@ -75,6 +80,40 @@ QCoro::Task<> failingRefresh()
     co_return;
 }
 
+class SwitchedConnectivity final : public ConnectivityView {
+public:
+    ConnectivityStatus status = ConnectivityStatus::online;
+    ConnectivityStatus effectiveStatus() const override { return status; }
+    void markReachable() override {}
+    void markUnreachable() override {}
+};
+
+QCoro::Task<> noWait(Duration)
+{
+    co_return;
+}
+
+// An engine over a service that creates every item it is sent.
+std::shared_ptr<const ImportEngine> engineOver(std::shared_ptr<ConnectivityView> connectivity)
+{
+    auto transport = std::make_shared<FakeTransport>();
+    transport->setHandler([](const RequestOptions &request) {
+        if (request.path.endsWith(QLatin1String("imports/external-ids")))
+            return FakeTransport::Answer::json(Json::object());
+        if (request.path.endsWith(QLatin1String("imports/runs")))
+            return FakeTransport::Answer::json(Json::object(), 201);
+        Json results = Json::array();
+        for (const Json &item : std::get<JsonBody>(request.body).value["items"])
+            results.push_back({{"external_id", item["external_id"]}, {"outcome", "created"}, {"reason", "created"}});
+        return FakeTransport::Answer::json({{"results", results}});
+    });
+    auto client = std::make_shared<HttpClient>(transport);
+    return std::make_shared<const ImportEngine>(std::make_shared<const ImportApi>(client),
+                                                std::make_shared<ProjectRepository>(client), std::move(connectivity),
+                                                ImportEngine::Wait(noWait),
+                                                [] { return QStringLiteral("0123456789abcdef0123456789abcdef"); });
+}
+
 class ImportControllerTest : public ::testing::Test {
 protected:
     void makeContainer(ReaderStep step, bool signedIn = true)
@@ -82,6 +121,7 @@ protected:
         reader = std::make_shared<ScriptedReader>(&scheduler, step);
         std::vector<Override> overrides{
             importSourceReaderProvider(ImportSource::markdown).overrideWithValue(reader),
+            importEngineProvider.overrideWithValue(engineOver(connectivity)),
             globalRefreshProvider.overrideWithValue(GlobalRefresh(failingRefresh))};
         if (signedIn) {
             auto user = std::make_shared<User>();
@@ -106,7 +146,20 @@ protected:
         }
     }
 
+    // Turns the event loop and virtual time until `done` holds (at most a few seconds of real time).
+    template <class Done> bool settled(Done done)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done() && elapsed.elapsed() < 5000) {
+            scheduler.advance(std::chrono::milliseconds(100));
+            QCoreApplication::processEvents();
+        }
+        return done();
+    }
+
     VirtualScheduler scheduler;
+    std::shared_ptr<SwitchedConnectivity> connectivity = std::make_shared<SwitchedConnectivity>();
     std::shared_ptr<ScriptedReader> reader;
     std::unique_ptr<ProviderContainer> container;
     LogCapture log;
@@ -191,6 +244,30 @@ TEST_F(ImportControllerTest, ARunWhileSignedOutReturnsToThePreviewWithTheSession
     EXPECT_EQ(state().error, QStringLiteral("Your session ended, so the import stopped. Sign in again and start it "
                                             "once more: anything already imported is skipped, not duplicated."));
     EXPECT_TRUE(log.contains(QStringLiteral("[ImportController] no signed-in user; refusing to import")));
+}
+
+TEST_F(ImportControllerTest, OfflineReturnsToThePreviewAndAFinishedRunStaysDoneWhenTheRefreshFails)
+{
+    makeContainer(ReaderStep::plan);
+    controller().chooseSource();
+    pass(std::chrono::seconds(2));
+    ASSERT_EQ(state().phase, ImportPhase::preview);
+
+    connectivity->status = ConnectivityStatus::offline;
+    controller().run();
+    ASSERT_TRUE(settled([&] { return state().error.has_value(); }));
+    EXPECT_EQ(state().phase, ImportPhase::preview);
+    EXPECT_EQ(state().error, QStringLiteral("Quellory can't reach the server right now, so the import stopped. "
+                                            "Nothing was left half-done, reconnect and start it again."));
+
+    connectivity->status = ConnectivityStatus::online;
+    controller().run();
+    ASSERT_TRUE(settled([&] { return log.contains(QStringLiteral("[ImportController] post-import resync failed: ")); }));
+    EXPECT_EQ(state().phase, ImportPhase::done);
+    EXPECT_EQ(state().processed, 1);
+    EXPECT_EQ(state().total, 1);
+    ASSERT_TRUE(state().outcome);
+    EXPECT_FALSE(state().error);
 }
 
 } // namespace
