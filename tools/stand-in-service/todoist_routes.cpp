@@ -64,6 +64,13 @@ ServiceResponse page(const Json &entries, const ServiceRequest &request, const c
     return ServiceResponse::json(body);
 }
 
+// Todoist reads these bodies only as forms.
+void requireForm(const ServiceRequest &request)
+{
+    if (!request.header("Content-Type").startsWith("application/x-www-form-urlencoded"))
+        throw ServiceError(400, QStringLiteral("a form body is expected"));
+}
+
 } // namespace
 
 TodoistRoutes::TodoistRoutes() : m_account(sampleAccount()) {}
@@ -84,7 +91,8 @@ void TodoistRoutes::registerRoutes(ServiceRouter &router)
 {
     router.add(QStringLiteral("POST"), QStringLiteral("/oauth/access_token"),
                [this](const ServiceRequest &request) {
-                   const QUrlQuery form(QString::fromUtf8(request.body));
+                   requireForm(request);
+        const QUrlQuery form(QString::fromUtf8(request.body));
                    const QString code = form.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
                    if (code.isEmpty() || form.queryItemValue(QStringLiteral("code_verifier")).isEmpty())
                        return ServiceResponse::json(Json{{"error", "invalid_grant"}}, 400);
@@ -95,6 +103,7 @@ void TodoistRoutes::registerRoutes(ServiceRouter &router)
                });
     router.add(QStringLiteral("POST"), QStringLiteral("/api/v1/sync"), [this](const ServiceRequest &request) {
         requireToken(request);
+        requireForm(request);
         Json body = Json::object();
         body["sync_token"] = "stand-in";
         body["full_sync"] = true;

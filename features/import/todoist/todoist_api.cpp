@@ -146,8 +146,12 @@ QCoro::Task<Json> TodoistApi::request(TodoistReadContext context, QString path, 
         options.query = query;
         options.headers.set(QStringLiteral("Authorization"),
                             QStringLiteral("Bearer ") + context.token.accessToken);
-        if (form)
-            options.body = RawBody{formBody(*form), QStringLiteral("application/x-www-form-urlencoded")};
+        if (form) {
+            // The shared Todoist client's default content type is JSON; a form says what it is.
+            const QString formType = QStringLiteral("application/x-www-form-urlencoded");
+            options.headers.set(QStringLiteral("Content-Type"), formType);
+            options.body = RawBody{formBody(*form), formType};
+        }
         options.cancelToken = context.cancel;
         // The sync answers with every open task of the account at once; the list pages hold 200 each.
         options.responseKind = ResponseKind::feedPage;

@@ -186,6 +186,12 @@ TEST_F(TodoistApiTest, RetriesOnlyWhatMayPassAndWaitsAsTheServerAsks)
 
 TEST_F(TodoistApiTest, SendsTheBearerTokenAndAFormAsPost)
 {
+    // The window's Todoist client sends JSON by default, as every client of the app does.
+    HttpHeaders jsonDefaults;
+    jsonDefaults.set(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    TodoistApi api(std::make_shared<HttpClient>(transport, BaseOptions{QStringLiteral("https://todoist.test"), jsonDefaults,
+                                                                       {}, {}, {}, ResponseType::json, true}),
+                   [this](Duration delay, CancelToken) { return recordWait(delay); });
     transport->once(HttpMethod::post, syncPath, Answer::json({{"user", {{"id", 1}}}}));
     const Json body =
         runToEnd(api.request(context, syncPath, {},
@@ -194,6 +200,7 @@ TEST_F(TodoistApiTest, SendsTheBearerTokenAndAFormAsPost)
     EXPECT_EQ(body["user"]["id"], 1);
     const RequestOptions &sent = transport->lastRequest();
     EXPECT_EQ(sent.headers.value(QStringLiteral("Authorization")), QStringLiteral("Bearer tok"));
+    EXPECT_EQ(sent.headers.value(QStringLiteral("Content-Type")), QStringLiteral("application/x-www-form-urlencoded"));
     const auto *form = std::get_if<RawBody>(&sent.body);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->contentType, QStringLiteral("application/x-www-form-urlencoded"));

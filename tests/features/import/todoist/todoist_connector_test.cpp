@@ -33,10 +33,12 @@ protected:
     connector(WebAuthResult outcome = WebAuthResult::of(Kind::openedInBrowser))
     {
         TodoistConnector::Dependencies deps;
+        // JSON by default, as the window's Todoist client.
+        HttpHeaders jsonDefaults;
+        jsonDefaults.set(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
         deps.httpClient = std::make_shared<HttpClient>(
-            transport,
-            BaseOptions{
-                QStringLiteral("https://api.todoist.test"), {}, {}, {}, {}, ResponseType::json, true});
+            transport, BaseOptions{QStringLiteral("https://api.todoist.test"), jsonDefaults, {}, {}, {},
+                                   ResponseType::json, true});
         deps.openAuthSession = [this, outcome](QUrl url) {
             opened.push_back(url);
             WebAuthResult result = outcome;
@@ -170,6 +172,8 @@ TEST_F(TodoistConnectorTest, ABrowserWaitTakesOnlyItsOwnCallbackOnce)
 
     const RequestOptions &exchange = transport->lastRequest();
     EXPECT_FALSE(exchange.headers.value(QStringLiteral("Authorization")));
+    EXPECT_EQ(exchange.headers.value(QStringLiteral("Content-Type")),
+              QStringLiteral("application/x-www-form-urlencoded"));
     const QUrlQuery form(QString::fromLatin1(std::get<RawBody>(exchange.body).bytes));
     QStringList names;
     for (const auto &[name, value] : form.queryItems())
