@@ -261,7 +261,11 @@ const Provider<std::shared_ptr<TodoistConnector>> todoistConnectorProvider(
         deps.httpClient = ref.read(todoistClientProvider);
         deps.openAuthSession = [launcher](QUrl url) { return openInBrowser(launcher, std::move(url)); };
         deps.origins = builtInTodoistOrigins();
-        return std::make_shared<TodoistConnector>(std::move(deps), ref.scheduler());
+        auto connector = std::make_shared<TodoistConnector>(std::move(deps), ref.scheduler());
+        // A window that closes mid-connection ends the attempt: its wait would otherwise hold the
+        // connector until the time limit.
+        ref.onDispose([connector] { connector->cancel(); });
+        return connector;
     },
     KeepAlive::yes);
 

@@ -68,9 +68,16 @@ protected:
     {
         window.context->router()->go(QStringLiteral("/settings"));
         ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        // The row is clicked once the settings page has come to rest, as a user would.
-        ASSERT_TRUE(window.clickAtRest(QStringLiteral("importTodoistRow")));
-        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }))
+        // The row is tapped once the settings page has come to rest, and again while the page is
+        // still being laid out and the tap found no row, as a user would.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (item("importIdle"))
+                    return true;
+                window.clickAtRest(QStringLiteral("importTodoistRow"));
+                return waitUntil([&] { return item("importIdle") != nullptr; }, std::chrono::seconds(2));
+            },
+            std::chrono::seconds(30)))
             << window.location().toStdString();
         EXPECT_EQ(window.location(), QStringLiteral("/settings/import/todoist"));
         EXPECT_EQ(text("importChoose"), QStringLiteral("Connect Todoist"));

@@ -212,6 +212,8 @@ TEST_F(TodoistConnectorTest, AWaitEndsEmptyOnCancelOnTheTimeLimitAndOnANewAttemp
     EXPECT_FALSE(replaced.result->has_value());
     EXPECT_EQ(subject->deliverCallback({{"state", oldState}, {"code", "c"}}), TodoistBrowserLink::ignored);
     EXPECT_TRUE(subject->isWaitingForBrowser()) << "the old attempt's end leaves the new wait in place";
+    subject->cancel();
+    ASSERT_TRUE(latest.result);
 }
 
 TEST_F(TodoistConnectorTest, TheTokenExchangeFailsOnAnythingButATokenAndYieldsNothingWhenCancelled)
