@@ -16,6 +16,7 @@
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
 #include "app/window_context_calendar.h"
+#include "app/window_context_todoist.h"
 #include "features/notes/note_bulk_actions.h"
 #include "features/notes/open_note_editors.h"
 #include "features/connections/link_repository.h"
@@ -516,6 +517,7 @@ AppLinkWindow WindowContext::appLinkWindow()
             showToast(providers->notifier(toastControllerProvider), message, ToastTone::info);
     };
     window.calendar = calendarConnectPorts(liveProviders, window.session.isSignedIn);
+    window.todoistCallback = todoistCallbackPort(liveProviders);
     window.openTodaysDailyNote = [self] { return openDailyNoteIn(self, std::nullopt); };
     window.openNewNote = [self] { return openNewNoteIn(self); };
     return window;
@@ -639,6 +641,8 @@ std::vector<Override> WindowContext::windowOverrides()
     for (auto &override : statisticsOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : importOverrides())
+        overrides.push_back(std::move(override));
+    for (auto &override : todoistImportOverrides())
         overrides.push_back(std::move(override));
     if (m_shell.channels) {
         for (auto &override : launchAtStartupOverrides(std::make_shared<LaunchAtStartupPlugin>(*m_shell.channels)))

@@ -3,6 +3,7 @@
 #include "tools/stand-in-service/access_tokens.h"
 #include "tools/stand-in-service/account_routes.h"
 #include "tools/stand-in-service/apple_link_routes.h"
+#include "tools/stand-in-service/todoist_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
 #include "tools/stand-in-service/auth_routes.h"
 #include "tools/stand-in-service/note_routes.h"
@@ -345,6 +346,9 @@ void StandInService::addStandardFamilies()
     auto appleLinks = std::make_unique<AppleLinkRoutes>(m_accounts, *m_providerSignIns);
     m_appleLinks = appleLinks.get();
     addFamily(std::move(appleLinks));
+    auto todoist = std::make_unique<TodoistRoutes>();
+    m_todoist = todoist.get();
+    addFamily(std::move(todoist));
     m_gamification = std::make_unique<GamificationLedger>();
     auto tasks = std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); });
     tasks->setCompletionAward([this](const QString &userId) { return m_gamification->awardCompletion(userId); });

@@ -32,6 +32,7 @@ class ChatRoutes;
 class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
+class TodoistRoutes;
 class GamificationLedger;
 
 // One request as the service saw it, for tests to assert on. Credentials are never kept: the
@@ -102,6 +103,8 @@ public:
     // The simulated Google and Apple pages and their completion endpoints.
     ProviderSignIns &providerSignIns() { return *m_providerSignIns; }
     AppleLinkRoutes &appleLinks() { return *m_appleLinks; }
+    // The stand-in for Todoist's own endpoints, read by the Todoist import.
+    TodoistRoutes &todoist() { return *m_todoist; }
     // The usage events and link clicks uploaded so far.
     const UsageRecord &usage() const { return m_usage; }
 
@@ -166,6 +169,7 @@ private:
     ProviderSignIns *m_providerSignIns = nullptr; // owned by m_families
     std::unique_ptr<GamificationLedger> m_gamification;
     AppleLinkRoutes *m_appleLinks = nullptr;      // owned by m_families
+    TodoistRoutes *m_todoist = nullptr;           // owned by m_families
     std::unique_ptr<LoopbackHttpServer> m_server;
     quint16 m_port = 0;
     QList<LoggedRequest> m_log;
