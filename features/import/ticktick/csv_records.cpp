@@ -71,12 +71,4 @@ QList<QStringList> readCsvRecords(QStringView text)
     return records;
 }
 
-QString normalizeLineEndings(QStringView text)
-{
-    QString result = text.toString();
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(u'\r', u'\n');
-    return result;
-}
-
 } // namespace quellory

@@ -15,7 +15,4 @@ namespace quellory {
 // text as written.
 QList<QStringList> readCsvRecords(QStringView text);
 
-// Every "\r\n", then every remaining "\r", replaced by "\n".
-QString normalizeLineEndings(QStringView text);
-
 } // namespace quellory

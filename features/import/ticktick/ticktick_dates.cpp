@@ -14,15 +14,6 @@
 
 namespace quellory {
 
-TickTickDates::TickTickDates() = default;
-TickTickDates::TickTickDates(const TickTickDates &) = default;
-TickTickDates &TickTickDates::operator=(const TickTickDates &) = default;
-TickTickDates::~TickTickDates() = default;
-TickTickReminders::TickTickReminders() = default;
-TickTickReminders::TickTickReminders(const TickTickReminders &) = default;
-TickTickReminders &TickTickReminders::operator=(const TickTickReminders &) = default;
-TickTickReminders::~TickTickReminders() = default;
-
 namespace {
 
 constexpr int longestDurationMinutes = 1440;

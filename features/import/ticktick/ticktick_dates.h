@@ -3,6 +3,8 @@
 // The dates and reminders of a TickTick row: ISO 8601 date cells, all-day dues turned into calendar
 // dates of the row's time zone, and reminders as ISO 8601 durations fitted to the service's offsets.
 
+#include "features/import/core/import_plan.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,8 +13,6 @@
 
 namespace quellory {
 
-class DateTime;
-struct ImportNotice;
 struct TickTickRow;
 
 // None for an empty cell; otherwise the instant in UTC (a value without an offset is device time).
@@ -25,10 +25,6 @@ struct TickTickDates {
     std::optional<DateTime> start;
     std::optional<int> durationMinutes;
 
-    TickTickDates();
-    TickTickDates(const TickTickDates &);
-    TickTickDates &operator=(const TickTickDates &);
-    ~TickTickDates();
 };
 
 // Reads the due, start and duration of a row, appending "duration_over_24h" and "timezone_unknown"
@@ -39,10 +35,6 @@ struct TickTickReminders {
     QList<int> offsets; // minutes before the due time, each once, in order of first appearance
     std::vector<ImportNotice> notices;
 
-    TickTickReminders();
-    TickTickReminders(const TickTickReminders &);
-    TickTickReminders &operator=(const TickTickReminders &);
-    ~TickTickReminders();
 };
 
 // The offsets the service allows: 0, 15, 30, 60 and 1440 minutes.

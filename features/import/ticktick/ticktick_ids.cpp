@@ -15,15 +15,6 @@
 
 namespace quellory {
 
-RowExternalIds::RowExternalIds() = default;
-RowExternalIds::RowExternalIds(const RowExternalIds &) = default;
-RowExternalIds &RowExternalIds::operator=(const RowExternalIds &) = default;
-RowExternalIds::~RowExternalIds() = default;
-RepeatSeriesLinks::RepeatSeriesLinks() = default;
-RepeatSeriesLinks::RepeatSeriesLinks(const RepeatSeriesLinks &) = default;
-RepeatSeriesLinks &RepeatSeriesLinks::operator=(const RepeatSeriesLinks &) = default;
-RepeatSeriesLinks::~RepeatSeriesLinks() = default;
-
 namespace {
 
 QString lengthPrefixed(const QStringList &parts)

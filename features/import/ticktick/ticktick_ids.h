@@ -4,6 +4,8 @@
 // export's taskId), and the joining of the completed copies of a repeating task to its series.
 
 #include <QHash>
+#include "features/import/core/import_plan.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,6 @@
 
 namespace quellory {
 
-struct ImportNotice;
 struct TickTickRow;
 
 // The first 16 hexadecimal digits of the SHA-256 of the parts written as "4:area4:Work" (each part's
@@ -23,10 +24,6 @@ struct RowExternalIds {
     QStringList ids; // by row position
     std::vector<ImportNotice> notices;
 
-    RowExternalIds();
-    RowExternalIds(const RowExternalIds &);
-    RowExternalIds &operator=(const RowExternalIds &);
-    ~RowExternalIds();
 };
 
 // One id per row from its created time, title, completed time and (for completed rows) due date;
@@ -39,10 +36,6 @@ struct RepeatSeriesLinks {
     QHash<qsizetype, int> completedCountOf;   // open series row → copies joined to it
     std::vector<ImportNotice> notices;
 
-    RepeatSeriesLinks();
-    RepeatSeriesLinks(const RepeatSeriesLinks &);
-    RepeatSeriesLinks &operator=(const RepeatSeriesLinks &);
-    ~RepeatSeriesLinks();
 };
 
 // Joins the completed copies of each repeating task (same created time and title) to its open row,

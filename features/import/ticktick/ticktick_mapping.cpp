@@ -3,7 +3,7 @@
 #include "core/time/date_time.h"
 #include "core/types/small_helpers.h"
 #include "features/import/core/import_plan.h"
-#include "features/import/ticktick/csv_records.h"
+#include "features/import/core/import_text.h"
 #include "features/import/ticktick/ticktick_dates.h"
 #include "features/import/ticktick/ticktick_ids.h"
 #include "features/import/ticktick/ticktick_repeat.h"

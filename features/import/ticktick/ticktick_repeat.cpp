@@ -12,11 +12,6 @@
 
 namespace quellory {
 
-TickTickRepeat::TickTickRepeat() = default;
-TickTickRepeat::TickTickRepeat(const TickTickRepeat &) = default;
-TickTickRepeat &TickTickRepeat::operator=(const TickTickRepeat &) = default;
-TickTickRepeat::~TickTickRepeat() = default;
-
 namespace {
 
 constexpr std::array acceptedParts = {u"FREQ", u"INTERVAL", u"BYDAY", u"BYMONTHDAY", u"UNTIL", u"COUNT", u"WKST"};

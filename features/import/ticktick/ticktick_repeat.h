@@ -3,23 +3,19 @@
 // The Repeat column of a TickTick row: the body of an iCalendar recurrence rule
 // ("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE"), read into the service's repeat rule.
 
+#include "features/import/core/import_plan.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace quellory {
 
-struct ImportNotice;
-struct PlanRecurrence;
 
 struct TickTickRepeat {
     std::optional<PlanRecurrence> recurrence;
     std::optional<ImportNotice> notice; // "recurrence_inexpressible" when the service cannot hold the rule
 
-    TickTickRepeat();
-    TickTickRepeat(const TickTickRepeat &);
-    TickTickRepeat &operator=(const TickTickRepeat &);
-    ~TickTickRepeat();
 };
 
 // At most one of the two is set; neither when the cell is blank.

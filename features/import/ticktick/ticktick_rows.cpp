@@ -1,6 +1,7 @@
 #include "features/import/ticktick/ticktick_rows.h"
 
 #include "core/types/small_helpers.h"
+#include "features/import/core/import_text.h"
 #include "features/import/ticktick/csv_records.h"
 
 #include <algorithm>

@@ -49,12 +49,6 @@ TEST(CsvRecords, QuotingLineBreaksAndStrayQuotes)
         EXPECT_EQ(readCsvRecords(QString::fromUtf8(c.text)), c.records) << c.text;
 }
 
-TEST(CsvRecords, LineEndingsBecomeLineFeeds)
-{
-    EXPECT_EQ(normalizeLineEndings(u"a\r\nb\rc\n\r\nd"), QStringLiteral("a\nb\nc\n\nd"));
-    EXPECT_EQ(normalizeLineEndings(u"\r\r\n"), QStringLiteral("\n\n"));
-}
-
 TEST(TickTickCsv, PreambleBomBlankRecordsAndShortRows)
 {
     const QString text = QChar(0xFEFF) + QStringLiteral("\"Date: 2024-05-01+0000\"\n\"Version: 7.1\"\n") + header
