@@ -2,6 +2,8 @@
 #include "features/import/ticktick/ticktick_dates.h"
 #include "features/import/ticktick/ticktick_rows.h"
 
+#include "tests/features/import/ticktick/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace quellory;

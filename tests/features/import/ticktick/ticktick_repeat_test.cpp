@@ -1,6 +1,8 @@
 #include "core/time/date_time.h"
 #include "features/import/ticktick/ticktick_repeat.h"
 
+#include "tests/features/import/ticktick/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace quellory;

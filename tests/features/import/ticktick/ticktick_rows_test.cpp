@@ -1,6 +1,8 @@
 #include "features/import/ticktick/csv_records.h"
 #include "features/import/ticktick/ticktick_rows.h"
 
+#include "tests/features/import/ticktick/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace quellory;
