@@ -2,11 +2,12 @@
 #include "features/import/ticktick/ticktick_dates.h"
 #include "features/import/ticktick/ticktick_rows.h"
 
-#include "tests/features/import/ticktick/qstring_printer.h"
+#include "tests/features/import/ticktick/ticktick_test_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace quellory;
+using quellory::testing::noticeCodes;
 
 namespace {
 
@@ -19,14 +20,6 @@ TickTickRow datedRow(const char *start, const char *due, bool allDay = false, co
     row.isAllDay = allDay;
     row.timezone = QString::fromLatin1(zone);
     return row;
-}
-
-QStringList codesOf(const std::vector<ImportNotice> &notices)
-{
-    QStringList codes;
-    for (const ImportNotice &notice : notices)
-        codes.append(notice.code);
-    return codes;
 }
 
 } // namespace
@@ -82,7 +75,7 @@ TEST(TickTickDates, TimedSpansBecomeDurations)
         EXPECT_EQ(dates.start, readTickTickDate(row.startDate));
         EXPECT_EQ(dates.due, readTickTickDate(row.dueDate));
         EXPECT_EQ(dates.dueHasTime, dates.due.has_value());
-        EXPECT_EQ(codesOf(notices), c.notices);
+        EXPECT_EQ(noticeCodes(notices), c.notices);
     }
     std::vector<ImportNotice> notices;
     readTickTickDates(datedRow("2024-05-01T09:00:00+0000", "2024-05-02T09:01:00+0000"), notices);
@@ -155,7 +148,7 @@ TEST(TickTickDates, RemindersFitTheAllowedOffsets)
         SCOPED_TRACE(c.cell);
         const TickTickReminders reminders = readTickTickReminders(QString::fromLatin1(c.cell), QStringLiteral("Call"));
         EXPECT_EQ(reminders.offsets, c.offsets);
-        EXPECT_EQ(codesOf(reminders.notices), c.notices);
+        EXPECT_EQ(noticeCodes(reminders.notices), c.notices);
     }
     const auto messages = [](const char *cell) {
         QStringList texts;

@@ -5,13 +5,14 @@
 #include "features/import/ticktick/ticktick_reader.h"
 #include "features/import/ticktick/ticktick_rows.h"
 
-#include "tests/features/import/ticktick/qstring_printer.h"
+#include "tests/features/import/ticktick/ticktick_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace quellory;
+using quellory::testing::noticeCodes;
 
 namespace {
 
@@ -28,14 +29,6 @@ ImportPlan planOf(const QString &lines)
 QList<TickTickRow> rowsOf(const QString &lines)
 {
     return parseTickTickCsv(columns + lines);
-}
-
-QStringList codesOf(const std::vector<ImportNotice> &notices)
-{
-    QStringList codes;
-    for (const ImportNotice &notice : notices)
-        codes.append(notice.code);
-    return codes;
 }
 
 QStringList titlesOf(const std::vector<PlanTask> &tasks)
@@ -76,7 +69,7 @@ TEST(TickTickIds, IdenticalRowsNumberedByTheirOtherFields)
     EXPECT_EQ(forward.ids[0], backward.ids[1]);
     EXPECT_EQ(forward.ids[1], backward.ids[0]);
     EXPECT_EQ(forward.ids[1], forward.ids[0] + QStringLiteral("-2"));
-    EXPECT_EQ(codesOf(forward.notices), QStringList{"external_id_collision"});
+    EXPECT_EQ(noticeCodes(forward.notices), QStringList{"external_id_collision"});
     EXPECT_EQ(forward.notices[0].message,
               QStringLiteral("Row \"Same\" is identical to another row in this export on every field the importer uses to "
                              "tell rows apart (Created Time, Title, Completed Time, Due Date); assigned id %1 so it still "
@@ -137,7 +130,7 @@ TEST(TickTickIds, RepeatCopiesJoinTheirSeries)
         ASSERT_EQ(rows.size(), c.joinedTo.size());
         for (qsizetype i = 0; i < rows.size(); ++i)
             EXPECT_EQ(links.seriesOf.value(i), c.joinedTo[i] < 0 ? QString() : ids[c.joinedTo[i]]) << "row " << i;
-        EXPECT_EQ(codesOf(links.notices), c.notices);
+        EXPECT_EQ(noticeCodes(links.notices), c.notices);
     }
     const QList<TickTickRow> twoOpen = rowsOf(open.arg("FREQ=DAILY") + open.arg("FREQ=WEEKLY") + copies(1));
     EXPECT_EQ(joinRepeatCopies(twoOpen, assignRowExternalIds(twoOpen).ids).notices[0].message,
@@ -231,7 +224,7 @@ TEST(TickTickMapping, TaskFieldsAndTheirNotices)
     EXPECT_EQ(shop.subtasks[0].externalId, externalIdHash({"subtask", shop.externalId, "0", "Milk"}));
     EXPECT_EQ(shop.subtasks[1].externalId, externalIdHash({"subtask", shop.externalId, "2", "Eggs"}));
 
-    EXPECT_EQ(codesOf(plan.notices),
+    EXPECT_EQ(noticeCodes(plan.notices),
               (QStringList{"reminder_normalized", "priority_out_of_range", "completed_recurrence_dropped",
                            "kind_unrecognized", "floating_task", "checklist_item_state_unknown", "empty_title"}));
     const auto message = [&](const char *code) {
@@ -281,7 +274,7 @@ TEST(TickTickMapping, ParentsAndTheOrderOfTasks)
     for (const char *topLevel : {"Grandchild", "Orphan", "Under note", "Under blank"})
         EXPECT_FALSE(taskTitled(plan, topLevel).parentExternalId.has_value()) << topLevel;
 
-    EXPECT_EQ(codesOf(plan.notices), (QStringList{"subtask_recurrence_dropped", "parent_nesting_too_deep",
+    EXPECT_EQ(noticeCodes(plan.notices), (QStringList{"subtask_recurrence_dropped", "parent_nesting_too_deep",
                                                   "dangling_parent", "parent_is_note", "parent_skipped", "empty_title"}));
     EXPECT_EQ(plan.notices[2].message,
               u"Task \"Orphan\" references parentId \"gone\", which is not present in this export; imported as top-level");

@@ -1,7 +1,7 @@
 #include "features/import/core/import_plan.h"
 #include "features/import/ticktick/ticktick_reader.h"
 #include "features/import/ticktick/ticktick_rows.h"
-#include "tests/features/import/ticktick/qstring_printer.h"
+#include "tests/features/import/ticktick/ticktick_test_support.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>

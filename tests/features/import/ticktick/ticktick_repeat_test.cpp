@@ -1,7 +1,7 @@
 #include "core/time/date_time.h"
 #include "features/import/ticktick/ticktick_repeat.h"
 
-#include "tests/features/import/ticktick/qstring_printer.h"
+#include "tests/features/import/ticktick/ticktick_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "features/import/ticktick/csv_records.h"
 #include "features/import/ticktick/ticktick_rows.h"
 
-#include "tests/features/import/ticktick/qstring_printer.h"
+#include "tests/features/import/ticktick/ticktick_test_support.h"
 
 #include <gtest/gtest.h>
 
