@@ -112,6 +112,11 @@ const ImportSourceTexts &importSourceTexts(ImportSource source)
     return texts[static_cast<std::size_t>(source)];
 }
 
+std::optional<QString> ImportSourceReader::errorText(const std::exception_ptr &) const
+{
+    return std::nullopt;
+}
+
 const Provider<ImportFilePicker> importFilePickerProvider(QStringLiteral("importFilePickerProvider"), [](Ref &) {
     return ImportFilePicker{pickNoFile, pickNoFolder};
 });

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,9 @@ public:
     virtual ~ImportSourceReader() = default;
     // None when the user cancelled (closed the picker, cancelled the connection).
     virtual QCoro::Task<std::optional<ChosenSource>> choose(ChooseContext context) const = 0;
+    // The message shown for an error thrown by choose or readPlan (a malformed export, say); none:
+    // the source's unreadableMessage.
+    virtual std::optional<QString> errorText(const std::exception_ptr &error) const;
 };
 
 // The reader of each source; none until the window binds it (the page then offers no choose button).

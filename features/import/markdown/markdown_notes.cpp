@@ -1,0 +1,283 @@
+#include "features/import/markdown/markdown_notes.h"
+
+#include "core/types/small_helpers.h"
+#include "features/import/core/import_plan.h"
+#include "features/import/core/import_text.h"
+#include "features/organisation/tags/tag_names.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <yaml-cpp/yaml.h>
+
+namespace quellory {
+
+namespace {
+
+ImportNotice notice(const char *code, const char *message, const QString &path)
+{
+    return ImportNotice{QString::fromLatin1(code), QString::fromUtf8(message), path};
+}
+
+QString fromYaml(const YAML::Node &node)
+{
+    return QString::fromStdString(node.Scalar());
+}
+
+bool isScalar(const YAML::Node &node)
+{
+    return node.IsDefined() && node.IsScalar();
+}
+
+QStringList splitTagText(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    return trimText(text).split(separators, Qt::SkipEmptyParts);
+}
+
+QStringList frontMatterTags(const YAML::Node &map)
+{
+    YAML::Node value = map["tags"];
+    if (!value.IsDefined() || value.IsNull())
+        value = map["tag"];
+    QStringList tags;
+    if (!value.IsDefined() || value.IsNull() || value.IsMap())
+        return tags;
+    if (value.IsSequence()) {
+        for (const YAML::Node &element : value) {
+            if (!isScalar(element))
+                continue;
+            const QString tag = trimText(fromYaml(element));
+            if (!tag.isEmpty())
+                tags << tag;
+        }
+        return tags;
+    }
+    return splitTagText(fromYaml(value));
+}
+
+struct Heading {
+    int line = -1;
+    QString text;
+};
+
+// The first line that is not blank, when it is a level-1 heading written "# text" (closing "#"s
+// allowed).
+Heading firstHeading(const QStringList &lines)
+{
+    static const QRegularExpression heading(QStringLiteral("^#[ \\t]+(.+?)(?:[ \\t]+#+)?[ \\t]*\\z"));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (trimText(lines[i]).isEmpty())
+            continue;
+        const QRegularExpressionMatch match = heading.match(lines[i]);
+        if (match.hasMatch())
+            return {i, trimText(match.captured(1))};
+        return {};
+    }
+    return {};
+}
+
+QString fileTitle(const QString &relativePath)
+{
+    const QString fileName = relativePath.mid(relativePath.lastIndexOf(u'/') + 1);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString title = trimText(dot < 0 ? fileName : fileName.left(dot));
+    return title.isEmpty() ? fileName : title;
+}
+
+bool isHashtag(const QString &word, QString *tag)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^#((?=[\\p{L}\\p{M}\\p{N}_/-]*[\\p{L}\\p{M}_])[\\p{L}\\p{M}\\p{N}_-]+(?:/[\\p{L}\\p{M}\\p{N}_-]+)*)\\z"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = pattern.match(word);
+    if (!match.hasMatch())
+        return false;
+    *tag = match.captured(1);
+    return true;
+}
+
+QString stripWordEdges(QString word)
+{
+    static const QString trailing = QStringLiteral(".,;:!?)]}\"'\u201D\u2019");
+    qsizetype start = 0;
+    while (start < word.size() && word[start] == u'(')
+        ++start;
+    qsizetype end = word.size();
+    while (end > start && trailing.contains(word[end - 1]))
+        --end;
+    return word.mid(start, end - start);
+}
+
+// The note's tags: normalised, too long ones dropped with a notice, repeats (ignoring case) dropped,
+// at most 50.
+QStringList noteTags(const QStringList &candidates, const QString &path, std::vector<ImportNotice> &notices)
+{
+    QStringList tags;
+    QSet<QString> seen;
+    for (const QString &candidate : candidates) {
+        const QString tag = normalizeTagName(candidate);
+        if (tag.isEmpty())
+            continue;
+        if (tag.size() > kMarkdownTagMaxLength) {
+            notices.push_back(notice("markdown_tag_too_long", "A tag longer than 100 characters is left off.", path));
+            continue;
+        }
+        if (seen.contains(tag.toLower()))
+            continue;
+        seen.insert(tag.toLower());
+        tags << tag;
+    }
+    if (tags.size() > kMarkdownMaxTags) {
+        notices.push_back(notice("markdown_too_many_tags", "Only the first 50 tags are kept.", path));
+        tags = tags.mid(0, kMarkdownMaxTags);
+    }
+    return tags;
+}
+
+QString contentId(const QString &title, const QStringList &tags, const QString &body)
+{
+    const QString key = title + QChar(u'\0') + tags.join(QChar(u'\x01')) + QChar(u'\0') + body;
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+FrontMatter splitFrontMatter(const QString &text)
+{
+    FrontMatter plain{text, std::nullopt, {}, false};
+    if (!text.startsWith(QLatin1String("---\n")) && text != QLatin1String("---"))
+        return plain;
+    static const QRegularExpression closing(QStringLiteral("^(?:---|\\.\\.\\.)[ \\t]*\\z"));
+    const QStringList lines = text.split(u'\n');
+    int close = -1;
+    for (int i = 1; i < lines.size() && close < 0; ++i)
+        if (closing.match(lines[i]).hasMatch())
+            close = i;
+    if (close < 0)
+        return plain;
+    const QString yamlText = lines.mid(1, close - 1).join(u'\n');
+    FrontMatter split{lines.mid(close + 1).join(u'\n'), std::nullopt, {}, false};
+    if (trimText(yamlText).isEmpty())
+        return split;
+    YAML::Node document;
+    try {
+        document = YAML::Load(yamlText.toStdString());
+    } catch (const YAML::Exception &) {
+        return FrontMatter{text, std::nullopt, {}, true};
+    }
+    if (!document.IsDefined() || document.IsNull())
+        return split;
+    if (!document.IsMap())
+        return FrontMatter{text, std::nullopt, {}, true};
+    const YAML::Node title = document["title"];
+    if (isScalar(title)) {
+        const QString value = trimText(fromYaml(title));
+        if (!value.isEmpty())
+            split.title = value;
+    }
+    split.tags = frontMatterTags(document);
+    return split;
+}
+
+QStringList markdownHashtags(const QString &body)
+{
+    static const QRegularExpression fence(QStringLiteral("^[ \\t]{0,3}(?:```|~~~)"));
+    static const QRegularExpression codeSpan(QStringLiteral("`+[^`\\n]+`+"));
+    static const QRegularExpression linkTarget(QStringLiteral("\\]\\([^)\\n]*\\)"));
+    static const QRegularExpression autolink(QStringLiteral("<[a-z][a-z0-9+.\\-]*:[^>\\n]*>"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    QStringList tags;
+    bool inFence = false;
+    for (QString line : body.split(u'\n')) {
+        if (fence.match(line).hasMatch()) {
+            inFence = !inFence;
+            continue;
+        }
+        if (inFence)
+            continue;
+        line.replace(codeSpan, QStringLiteral(" "));
+        line.replace(linkTarget, QStringLiteral(" "));
+        line.replace(autolink, QStringLiteral(" "));
+        for (const QString &word : line.split(blanks, Qt::SkipEmptyParts)) {
+            QString tag;
+            if (isHashtag(stripWordEdges(word), &tag))
+                tags << tag;
+        }
+    }
+    return tags;
+}
+
+std::optional<PlanNote> readMarkdownNote(const MarkdownFile &file, std::vector<ImportNotice> &notices)
+{
+    const QString &path = file.relativePath;
+    QString text = normalizeLineEndings(file.text);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (trimText(text).isEmpty()) {
+        notices.push_back(notice("markdown_empty_file", "The file is empty.", path));
+        return std::nullopt;
+    }
+    const FrontMatter front = splitFrontMatter(text);
+    if (front.unreadable)
+        notices.push_back(notice("markdown_front_matter_unreadable",
+                                 "The front matter at the top isn't valid YAML, so it stays in the note as text.",
+                                 path));
+    QStringList lines = front.body.split(u'\n');
+    const Heading heading = firstHeading(lines);
+    QString title;
+    if (heading.line >= 0 && (!front.title || *front.title == heading.text)) {
+        title = heading.text;
+        lines.removeAt(heading.line);
+    } else {
+        title = front.title.value_or(fileTitle(path));
+    }
+    const QString body = trimText(lines.join(u'\n'));
+    static const QRegularExpression wikiLink(QStringLiteral("\\[\\[[^\\]\\n]+\\]\\]"));
+    if (wikiLink.match(body).hasMatch())
+        notices.push_back(notice("markdown_wikilinks_kept", "Links like [[this]] stay as text for now.", path));
+    const QStringList tags = noteTags(front.tags + markdownHashtags(body), path, notices);
+    PlanNote note;
+    note.title = title;
+    note.body = body;
+    note.externalId = contentId(title, tags, body);
+    note.tags = tags;
+    note.sourcePath = path;
+    return note;
+}
+
+ImportPlan buildMarkdownPlan(const std::vector<MarkdownFile> &files, const std::vector<MarkdownSkip> &skipped)
+{
+    ImportPlan plan;
+    for (const MarkdownSkip &skip : skipped)
+        plan.notices.push_back(notice("markdown_unreadable_file",
+                                      skip.reason == MarkdownSkipReason::unopenable ? "Quellory couldn't open it."
+                                                                                    : "It isn't UTF-8 text.",
+                                      skip.relativePath));
+    QHash<QString, QString> pathOfId;
+    QSet<QString> tagKeys;
+    for (const MarkdownFile &file : files) {
+        std::optional<PlanNote> note = readMarkdownNote(file, plan.notices);
+        if (!note)
+            continue;
+        const auto earlier = pathOfId.constFind(note->externalId);
+        if (earlier != pathOfId.constEnd()) {
+            plan.notices.push_back({QStringLiteral("markdown_duplicate_file"),
+                                    QStringLiteral("Same title, tags and text as ") + *earlier + u'.',
+                                    file.relativePath});
+            continue;
+        }
+        pathOfId.insert(note->externalId, file.relativePath);
+        for (const QString &tag : note->tags) {
+            if (tagKeys.contains(tag.toLower()))
+                continue;
+            tagKeys.insert(tag.toLower());
+            plan.tags << tag;
+        }
+        plan.notes.push_back(std::move(*note));
+    }
+    return plan;
+}
+
+} // namespace quellory
