@@ -52,6 +52,17 @@ QCoro::Task<std::optional<ChosenSource>> TickTickReader::choose(ChooseContext co
     co_return chosen;
 }
 
+std::optional<QString> TickTickReader::errorText(const std::exception_ptr &error) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TickTickFormatError &formatError) {
+        return QStringLiteral("That file couldn't be read as a TickTick export. ") + formatError.message();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 Override tickTickReaderOverride()
 {
     return importSourceReaderProvider(ImportSource::tickTick)

@@ -13,6 +13,8 @@ class TickTickReader final : public ImportSourceReader {
 public:
     // Throws ImportFileSystemError when the picked file cannot be opened or is not UTF-8.
     QCoro::Task<std::optional<ChosenSource>> choose(ChooseContext context) const override;
+    // "That file couldn't be read as a TickTick export." and the message of a TickTickFormatError.
+    std::optional<QString> errorText(const std::exception_ptr &error) const override;
 };
 
 // The export text read into a plan; throws TickTickFormatError for a file that is not an export.

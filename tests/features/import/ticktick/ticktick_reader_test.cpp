@@ -89,5 +89,16 @@ TEST(TickTickReader, FileThatIsNoExportFailsWhileReadingThePlan)
     QStringList askedFor;
     const std::optional<ChosenSource> chosen = runToEnd(TickTickReader().choose(pickerAnswering(path, &askedFor)));
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_THROW(runToEnd(chosen->readPlan([](QString) {})), TickTickFormatError);
+    std::exception_ptr failure;
+    try {
+        runToEnd(chosen->readPlan([](QString) {}));
+    } catch (const TickTickFormatError &) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(TickTickReader().errorText(failure),
+              QStringLiteral("That file couldn't be read as a TickTick export. No TickTick CSV header record found "
+                             "(expected a record whose first column is \"Folder Name\", is this a TickTick export?)"));
+    // Any other failure (an unreadable date, say) is left to the source's own message.
+    EXPECT_FALSE(TickTickReader().errorText(std::make_exception_ptr(std::runtime_error("date"))).has_value());
 }
