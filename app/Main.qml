@@ -38,6 +38,7 @@ import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 import Quellory.Updates
+import Quellory.Import
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
 // bare (splash, sign-in, onboarding), with the overlays (quick find, the "Go to…" palette, dialogs)
@@ -825,6 +826,25 @@ ApplicationWindow {
                     PeopleListScreen {
                         anchors.fill: parent
                         screen: peoplePage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "import" ? 1 : 0
+
+                delegate: Item {
+                    id: importPage
+
+                    objectName: "importPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ImportScreenModel screenModel: root.windowContext.createImportScreenModel(importPage, routed.location) as ImportScreenModel
+
+                    ImportScreen {
+                        anchors.fill: parent
+                        screen: importPage.screenModel
                         theme: root.theme
                     }
                 }

@@ -636,6 +636,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : statisticsOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : importOverrides())
+        overrides.push_back(std::move(override));
     if (m_shell.channels) {
         for (auto &override : launchAtStartupOverrides(std::make_shared<LaunchAtStartupPlugin>(*m_shell.channels)))
             overrides.push_back(std::move(override));

@@ -105,6 +105,9 @@ struct WindowShellServices {
     // The system's save dialog (extension, suggested file name, title → the path; none when
     // cancelled); none: the toolkit's file dialog in this window.
     std::function<QCoro::Task<std::optional<QString>>(QString, QString, QString)> saveFile;
+    // The system's folder picker (a folder's local path; none when cancelled); none: the toolkit's
+    // folder dialog in this window.
+    std::function<QCoro::Task<std::optional<QString>>()> pickFolder;
 };
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
@@ -198,6 +201,8 @@ public:
     std::vector<Override> habitOverrides();
     // The gamification repository over the service (window_context_statistics.cpp).
     std::vector<Override> statisticsOverrides();
+    // The import readers and their file dialogs (window_context_import.cpp).
+    std::vector<Override> importOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     // The Inbox, Someday and Completed screens, by their page view name.
     Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);
@@ -277,6 +282,8 @@ public:
     Q_INVOKABLE QObject *createGamificationToastPresenter(QObject *owner);
     // The statistics page ("/statistics"), owned by `page`.
     Q_INVOKABLE QObject *createStatisticsModel(QObject *page);
+    // The import page of the source that `location` names ("/settings/import/markdown").
+    Q_INVOKABLE QObject *createImportScreenModel(QObject *page, const QString &location);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
     // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.

@@ -77,6 +77,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("PersonDetailScreen"), PageView::person},
         {QStringLiteral("OrganizationListScreen"), PageView::organizations},
         {QStringLiteral("OrganizationDetailScreen"), PageView::organization},
+        {QStringLiteral("ImportScreen"), PageView::importSource},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -230,6 +231,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("organizations");
     case PageView::organization:
         return QStringLiteral("organization");
+    case PageView::importSource:
+        return QStringLiteral("import");
     case PageView::placeholder:
         break;
     }

@@ -60,6 +60,7 @@ enum class PageView {
     person,       // "/people/:id"
     organizations, // "/organizations"
     organization, // "/organizations/:id"
+    importSource, // "/settings/import/ticktick", "/settings/import/todoist", "/settings/import/markdown"
     placeholder,  // every other screen: its title on an empty page
 };
 

@@ -21,6 +21,7 @@
 #include "tools/stand-in-service/organisation_routes.h"
 #include "tools/stand-in-service/section_routes.h"
 #include "tools/stand-in-service/habit_routes.h"
+#include "tools/stand-in-service/import_routes.h"
 #include "tools/stand-in-service/search_routes.h"
 #include "tools/stand-in-service/tag_association_routes.h"
 #include "tools/stand-in-service/tag_routes.h"
@@ -363,6 +364,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<LinkRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<CalendarRoutes>(m_accounts));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<ImportRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<KnowledgeRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));

@@ -70,6 +70,35 @@ QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engi
                          kAttachmentFileDialogName, {});
 }
 
+QCoro::Task<std::optional<QString>> pickFileOfTypeWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+                                                             QString extension)
+{
+    const QString filter = extension.toUpper() + QStringLiteral(" file (*.") + extension + u')';
+    return runFileDialog(std::move(engine), std::move(window), R"(
+        import QtQuick
+        import QtQuick.Dialogs
+        FileDialog {
+            property QtObject relay
+            fileMode: FileDialog.OpenFile
+            onAccepted: relay.finish(selectedFile.toString())
+            onRejected: relay.finish("")
+        })",
+                         kTypedFileDialogName, {{QStringLiteral("nameFilters"), QStringList{filter}}});
+}
+
+QCoro::Task<std::optional<QString>> pickFolderWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window)
+{
+    return runFileDialog(std::move(engine), std::move(window), R"(
+        import QtQuick
+        import QtQuick.Dialogs
+        FolderDialog {
+            property QtObject relay
+            onAccepted: relay.finish(selectedFolder.toString())
+            onRejected: relay.finish("")
+        })",
+                         kFolderDialogName, {});
+}
+
 QCoro::Task<std::optional<QString>> saveFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
                                                        QString extension, QString fileName, QString title)
 {

@@ -17,9 +17,16 @@ namespace quellory {
 
 inline constexpr auto kAttachmentFileDialogName = "attachmentFileDialog";
 inline constexpr auto kExportSaveDialogName = "exportSaveDialog";
+inline constexpr auto kTypedFileDialogName = "typedFileDialog";
+inline constexpr auto kFolderDialogName = "folderDialog";
 
 // The picked file's local path; none when the dialog is cancelled or cannot be shown.
 QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window);
+// One file whose extension (without dot) is `extension`; none when cancelled or not shown.
+QCoro::Task<std::optional<QString>> pickFileOfTypeWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+                                                             QString extension);
+// One folder, no initial folder; none when cancelled or not shown.
+QCoro::Task<std::optional<QString>> pickFolderWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window);
 // The chosen local path to save at, the suggested file name filled in and `extension` (without dot)
 // the only file type offered; none when cancelled or when the dialog cannot be shown.
 QCoro::Task<std::optional<QString>> saveFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,

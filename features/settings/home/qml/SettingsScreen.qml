@@ -617,9 +617,9 @@ Rectangle {
                     title: "Import from another app"
                     subtitle: "Bring your tasks, notes and projects across. Your existing data is untouched."
 
-                    SettingsLinkRow { theme: root.theme; icon: "file_upload"; label: "Import from TickTick"; onTapped: root.model.open("/settings/import/ticktick") }
-                    SettingsLinkRow { theme: root.theme; icon: "file_upload"; label: "Import from Todoist"; onTapped: root.model.open("/settings/import/todoist") }
-                    SettingsLinkRow { theme: root.theme; icon: "description"; label: "Import Markdown notes"; onTapped: root.model.open("/settings/import/markdown") }
+                    SettingsLinkRow { objectName: "importTickTickRow"; theme: root.theme; icon: "file_upload"; label: "Import from TickTick"; onTapped: root.model.open("/settings/import/ticktick") }
+                    SettingsLinkRow { objectName: "importTodoistRow"; theme: root.theme; icon: "file_upload"; label: "Import from Todoist"; onTapped: root.model.open("/settings/import/todoist") }
+                    SettingsLinkRow { objectName: "importMarkdownRow"; theme: root.theme; icon: "description"; label: "Import Markdown notes"; onTapped: root.model.open("/settings/import/markdown") }
                 }
                 SettingsSection {
                     width: parent.width

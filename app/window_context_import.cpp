@@ -1,0 +1,48 @@
+// The import pieces of the window: the import page of each source, the readers bound in this window
+// and the file dialogs they open.
+
+#include "app/window_context.h"
+
+#include "features/import/core/import_screen_model.h"
+#include "features/import/core/import_source.h"
+#include "features/import/markdown/markdown_folder.h"
+#include "features/tasks/quick_add/file_pick_dialog.h"
+#include "platform/router/router.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+
+namespace quellory {
+
+std::vector<Override> WindowContext::importOverrides()
+{
+    const QPointer<WindowContext> self(this);
+    ImportFilePicker picker;
+    picker.pickFile = [self](QString extension) {
+        if (!self || !self->m_engine)
+            return pickFileOfTypeWithDialog({}, {}, std::move(extension));
+        return pickFileOfTypeWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
+                                        QPointer<QQuickWindow>(self->window()), std::move(extension));
+    };
+    picker.pickFolder = [self]() {
+        if (!self || !self->m_engine)
+            return pickFolderWithDialog({}, {});
+        return pickFolderWithDialog(QPointer<QQmlEngine>(self->m_engine.get()), QPointer<QQuickWindow>(self->window()));
+    };
+    if (m_shell.pickFolder)
+        picker.pickFolder = m_shell.pickFolder;
+    return {importFilePickerProvider.overrideWithValue(std::move(picker)), markdownReaderOverride()};
+}
+
+QObject *WindowContext::createImportScreenModel(QObject *page, const QString &location)
+{
+    const ImportSource source = importSourceForRoute(location).value_or(ImportSource::markdown);
+    const QPointer<WindowContext> self(this);
+    auto leave = [self]() {
+        Router *current = self ? self->router() : nullptr;
+        return current && current->pop();
+    };
+    return new ImportScreenModel(providers(), source, std::move(leave), page);
+}
+
+} // namespace quellory

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QSet>
+#include <QString>
+
+#include <map>
+
+namespace quellory {
+
+class AccountStore;
+class EntityStore;
+
+// Imports from other applications, per user and source word ("ticktick-csv", "todoist-api",
+// "markdown-files"):
+//   GET  /imports/external-ids?source=    → {"areas", "projects", "sections", "notes", "tasks",
+//                                            "tasks_outside_a_series"}: the external ids imported so far
+//   POST /imports/batch {"source", "entity_type", "items": [{..., "external_id"}]}
+//                                          → {"results": [{"external_id", "outcome", "reason", "message",
+//                                            "tags_not_added"}]}, one per item in order; an item already
+//                                            imported is "skipped"/"already_imported", a repeat within
+//                                            the batch "skipped"/"duplicate_in_batch", one without a
+//                                            title or name "failed"/"invalid"; the rest are stored as
+//                                            rows of their kind. 400 past 200 items or for an unknown
+//                                            source or kind.
+//   POST /imports/runs {"source", "imported_counts", "skipped", "failed"} → 201 and the run record
+// Slow-down answers and faults come from the rate-limit and fault controls, as for every route.
+class ImportRoutes final : public EndpointFamily {
+public:
+    ImportRoutes(EntityStore &entities, AccountStore &accounts);
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    struct Imported {
+        std::map<QString, QSet<QString>> byKind; // batch kind word → external ids
+        QSet<QString> tasksOutsideASeries;
+    };
+
+    ServiceResponse externalIds(const ServiceRequest &request) const;
+    ServiceResponse batch(const ServiceRequest &request);
+    ServiceResponse recordRun(const ServiceRequest &request);
+
+    EntityStore &m_entities;
+    AccountStore &m_accounts;
+    std::map<QString, Imported> m_imported; // user id + "|" + source word
+};
+
+} // namespace quellory
