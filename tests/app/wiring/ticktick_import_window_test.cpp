@@ -2,6 +2,7 @@
 // "Choose file…" answered in the window's CSV file dialog, the preview of the export, the run and the
 // items on the service; the same file again creates nothing, and a CSV that is no export says why.
 
+#include "tests/app/wiring/import_page_driver.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "tools/stand-in-service/entity_store.h"
@@ -13,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quellory {
+namespace quellory::testing {
 namespace {
 
 const QString kShots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
@@ -69,38 +70,10 @@ protected:
         return path;
     }
 
-    QQuickItem *item(const char *name) { return window.shownItem(QString::fromLatin1(name)); }
-    QString text(const char *name)
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    void click(const char *name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name;
-        window.click(found);
-    }
-
-    void openTickTickImport()
-    {
-        window.context->router()->go(QStringLiteral("/settings"));
-        ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        QQuickItem *row = item("importTickTickRow");
-        QQuickItem *list = item("settingsHomeList");
-        ASSERT_TRUE(row && list);
-        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-        list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
-        QTest::qWait(100);
-        window.click(item("importTickTickRow"));
-        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
-        EXPECT_EQ(window.location(), QStringLiteral("/settings/import/ticktick"));
-    }
-
     // "Choose file…", then the file chosen in the dialog that opens, as the user would.
     void chooseFile(const QString &path)
     {
-        click("importChoose");
+        page.click("importChoose");
         QObject *dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             dialog = window.context->window()->findChild<QObject *>(QStringLiteral("typedFileDialog"));
@@ -127,27 +100,28 @@ protected:
 
     QTemporaryDir files;
     StandInWindow window;
+    ImportPageDriver page{window};
 };
 
 TEST_F(TickTickImportWindowTest, AChosenExportIsPreviewedImportedAndNotImportedTwice)
 {
     QDir().mkpath(kShots);
     const QString path = write(QStringLiteral("TickTick-backup.csv"), kExport);
-    openTickTickImport();
-    EXPECT_EQ(text("importTitle"), QStringLiteral("Import from TickTick"));
-    EXPECT_EQ(text("importChoose"), QStringLiteral("Choose file…"));
+    page.open("importTickTickRow", QStringLiteral("/settings/import/ticktick"));
+    EXPECT_EQ(page.text("importTitle"), QStringLiteral("Import from TickTick"));
+    EXPECT_EQ(page.text("importChoose"), QStringLiteral("Choose file…"));
 
     chooseFile(path);
-    ASSERT_TRUE(waitUntil([&] { return item("importPreview") != nullptr; }));
-    EXPECT_EQ(text("importSummary"), QStringLiteral("6 tasks, 2 projects, 1 note, and 4 more items."));
-    EXPECT_EQ(text("importNoticeHeadline"),
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPreview") != nullptr; }));
+    EXPECT_EQ(page.text("importSummary"), QStringLiteral("6 tasks, 2 projects, 1 note, and 4 more items."));
+    EXPECT_EQ(page.text("importNoticeHeadline"),
               QStringLiteral("1 recurring rule can't be represented and will import without repetition."));
-    EXPECT_EQ(item("importRun")->property("text").toString(), QStringLiteral("Import 13 items"));
+    EXPECT_EQ(page.item("importRun")->property("text").toString(), QStringLiteral("Import 13 items"));
     window.photograph(kShots, QStringLiteral("import_ticktick_preview"));
 
-    click("importRun");
-    ASSERT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
-    EXPECT_EQ(text("importResultHeadline"), QStringLiteral("All done, 13 items imported."));
+    page.click("importRun");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importDone") != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_EQ(page.text("importResultHeadline"), QStringLiteral("All done, 13 items imported."));
     window.photograph(kShots, QStringLiteral("import_ticktick_done"));
 
     QStringList titles;
@@ -168,14 +142,14 @@ TEST_F(TickTickImportWindowTest, AChosenExportIsPreviewedImportedAndNotImportedT
     EXPECT_EQ(notes[0].value("title", std::string()), "Ideas");
 
     // The same file again: every id is known, nothing is created twice.
-    click("importFinish");
-    ASSERT_TRUE(waitUntil([&] { return item("importPage") == nullptr; }));
-    openTickTickImport();
+    page.click("importFinish");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPage") == nullptr; }));
+    page.open("importTickTickRow", QStringLiteral("/settings/import/ticktick"));
     chooseFile(path);
-    ASSERT_TRUE(waitUntil([&] { return item("importPreview") != nullptr; }));
-    click("importRun");
-    ASSERT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
-    EXPECT_EQ(text("importResultHeadline"),
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPreview") != nullptr; }));
+    page.click("importRun");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importDone") != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_EQ(page.text("importResultHeadline"),
               QStringLiteral("Nothing new, everything in this export was already in Quellory."));
     EXPECT_EQ(serviceTasks().size(), 8u);
 }
@@ -183,14 +157,14 @@ TEST_F(TickTickImportWindowTest, AChosenExportIsPreviewedImportedAndNotImportedT
 TEST_F(TickTickImportWindowTest, ACsvThatIsNoExportSaysWhyAndStaysIdle)
 {
     const QString path = write(QStringLiteral("contacts.csv"), "Name,Phone\nAda,123\n");
-    openTickTickImport();
+    page.open("importTickTickRow", QStringLiteral("/settings/import/ticktick"));
     chooseFile(path);
-    ASSERT_TRUE(waitUntil([&] { return item("importError") != nullptr; }));
-    EXPECT_TRUE(item("importIdle"));
+    ASSERT_TRUE(waitUntil([&] { return page.item("importError") != nullptr; }));
+    EXPECT_TRUE(page.item("importIdle"));
     const QString expected = QStringLiteral("That file couldn't be read as a TickTick export. No TickTick CSV header "
                                             "record found (expected a record whose first column is \"Folder Name\", is "
                                             "this a TickTick export?)");
-    QQuickItem *error = item("importError");
+    QQuickItem *error = page.item("importError");
     bool shown = false;
     for (QQuickItem *child : error->childItems())
         shown = shown || child->property("text").toString() == expected;
@@ -199,4 +173,4 @@ TEST_F(TickTickImportWindowTest, ACsvThatIsNoExportSaysWhyAndStaysIdle)
 }
 
 } // namespace
-} // namespace quellory
+} // namespace quellory::testing
