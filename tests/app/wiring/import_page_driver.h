@@ -29,18 +29,31 @@ struct ImportPageDriver {
         window.click(found);
     }
 
-    // Settings, the row `rowName` scrolled into view and clicked; the page at `route` shows its idle view.
+    // Scrolls the Settings home until the row stands inside the window: the list lays out its rows
+    // as they come into view, so one jump does not always reach it.
+    void scrollIntoWindow(const char *rowName) const
+    {
+        QQuickItem *list = item("settingsHomeList");
+        ASSERT_TRUE(list);
+        for (int look = 0; look < 40; ++look) {
+            QQuickItem *row = item(rowName);
+            const double height = window.context->window()->height();
+            const double y = row ? testing::StandInWindow::centreOf(row).y() : height + 300;
+            if (y > 100 && y < height - 60)
+                return;
+            list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + y - height / 2));
+            QTest::qWait(100);
+        }
+    }
+
+    // Settings, the row `rowName` clicked once it is at rest in view; the page at `route` shows its
+    // idle view.
     void open(const char *rowName, const QString &route) const
     {
         window.context->router()->go(QStringLiteral("/settings"));
         ASSERT_TRUE(testing::waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        QQuickItem *row = item(rowName);
-        QQuickItem *list = item("settingsHomeList");
-        ASSERT_TRUE(row && list);
-        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-        list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
-        QTest::qWait(100);
-        window.click(item(rowName));
+        scrollIntoWindow(rowName);
+        ASSERT_TRUE(window.clickAtRest(QString::fromLatin1(rowName))) << rowName;
         ASSERT_TRUE(testing::waitUntil([&] { return item("importIdle") != nullptr; }));
         EXPECT_EQ(window.location(), route);
     }
