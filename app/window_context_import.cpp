@@ -32,6 +32,9 @@ std::vector<Override> WindowContext::importOverrides()
     };
     if (m_shell.pickFolder)
         picker.pickFolder = m_shell.pickFolder;
+    // The system's picker offers no file types of its own.
+    if (m_shell.pickFile)
+        picker.pickFile = [pick = m_shell.pickFile](QString) { return pick(); };
     return {importFilePickerProvider.overrideWithValue(std::move(picker)), markdownReaderOverride(),
             tickTickReaderOverride()};
 }

@@ -1,5 +1,5 @@
 // The TickTick import in a real main window over the stand-in: Settings → "Import from TickTick",
-// "Choose file…" answered in the window's CSV file dialog, the preview of the export, the run and the
+// "Choose file…" answered by the system's file picker, the preview of the export, the run and the
 // items on the service; the same file again creates nothing, and a CSV that is no export says why.
 
 #include "tests/app/wiring/import_page_driver.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -56,8 +55,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(files.isValid());
+        window.shellServices.pickFile = [this] { return answerFile(picked); };
         ASSERT_TRUE(window.boot());
-        window.context->window()->resize(1280, 900);
         ASSERT_TRUE(window.signIn());
     }
 
@@ -70,20 +69,14 @@ protected:
         return path;
     }
 
-    // "Choose file…", then the file chosen in the dialog that opens, as the user would.
+    // "Choose file…", then `path` chosen in the system's file picker.
     void chooseFile(const QString &path)
     {
+        picked = path;
         page.click("importChoose");
-        QObject *dialog = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            dialog = window.context->window()->findChild<QObject *>(QStringLiteral("typedFileDialog"));
-            return dialog != nullptr;
-        }));
-        EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("CSV file (*.csv)")});
-        QObject *relay = dialog->property("relay").value<QObject *>();
-        ASSERT_TRUE(relay);
-        QMetaObject::invokeMethod(relay, "finish", Q_ARG(QString, QUrl::fromLocalFile(path).toString()));
     }
+
+    static QCoro::Task<std::optional<QString>> answerFile(QString path) { co_return path; }
 
     std::vector<nlohmann::ordered_json> serviceTasks()
     {
@@ -99,6 +92,7 @@ protected:
     }
 
     QTemporaryDir files;
+    QString picked;
     StandInWindow window;
     ImportPageDriver page{window};
 };
