@@ -4,8 +4,10 @@
 // reader picks what to read (through the window's file picker, or by waiting for the user outside
 // the application) and hands back a ChosenSource whose readPlan reads it into an ImportPlan.
 //
-// A reader is registered for its source by binding importSourceReaderProvider(source) in the window
-// (an override made by the reader's own folder).
+// A reader is registered for its source by binding importSourceReaderProvider(source) in the window:
+// the reader's folder offers an override (as markdownReaderOverride() does), the window adds it to
+// WindowContext::importOverrides(), and the source's line leaves app/unbound_seams.txt. Until then the
+// page of that source shows its choose button disabled.
 
 #include "platform/providers/providers.h"
 

@@ -38,9 +38,9 @@ QStringList splitTagText(const QString &text)
 
 QStringList frontMatterTags(const YAML::Node &map)
 {
-    YAML::Node value = map["tags"];
-    if (!value.IsDefined() || value.IsNull())
-        value = map["tag"];
+    // Node assignment writes through to the node, so the key is picked before the node is made.
+    const YAML::Node tagsNode = map["tags"];
+    const YAML::Node value = tagsNode.IsDefined() && !tagsNode.IsNull() ? tagsNode : map["tag"];
     QStringList tags;
     if (!value.IsDefined() || value.IsNull() || value.IsMap())
         return tags;
@@ -171,13 +171,14 @@ FrontMatter splitFrontMatter(const QString &text)
         return split;
     if (!document.IsMap())
         return FrontMatter{text, std::nullopt, {}, true};
-    const YAML::Node title = document["title"];
+    const YAML::Node &map = document;
+    const YAML::Node title = map["title"];
     if (isScalar(title)) {
         const QString value = trimText(fromYaml(title));
         if (!value.isEmpty())
             split.title = value;
     }
-    split.tags = frontMatterTags(document);
+    split.tags = frontMatterTags(map);
     return split;
 }
 

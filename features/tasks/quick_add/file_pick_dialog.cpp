@@ -56,9 +56,8 @@ QCoro::Task<std::optional<QString>> runFileDialog(QPointer<QQmlEngine> engine, Q
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window)
-{
-    return runFileDialog(std::move(engine), std::move(window), R"(
+// The dialog that opens one file; its name filters are set by the caller.
+constexpr const char *kOpenFileDialog = R"(
         import QtQuick
         import QtQuick.Dialogs
         FileDialog {
@@ -66,24 +65,19 @@ QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engi
             fileMode: FileDialog.OpenFile
             onAccepted: relay.finish(selectedFile.toString())
             onRejected: relay.finish("")
-        })",
-                         kAttachmentFileDialogName, {});
+        })";
+
+QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window)
+{
+    return runFileDialog(std::move(engine), std::move(window), kOpenFileDialog, kAttachmentFileDialogName, {});
 }
 
 QCoro::Task<std::optional<QString>> pickFileOfTypeWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
                                                              QString extension)
 {
     const QString filter = extension.toUpper() + QStringLiteral(" file (*.") + extension + u')';
-    return runFileDialog(std::move(engine), std::move(window), R"(
-        import QtQuick
-        import QtQuick.Dialogs
-        FileDialog {
-            property QtObject relay
-            fileMode: FileDialog.OpenFile
-            onAccepted: relay.finish(selectedFile.toString())
-            onRejected: relay.finish("")
-        })",
-                         kTypedFileDialogName, {{QStringLiteral("nameFilters"), QStringList{filter}}});
+    return runFileDialog(std::move(engine), std::move(window), kOpenFileDialog, kTypedFileDialogName,
+                         {{QStringLiteral("nameFilters"), QStringList{filter}}});
 }
 
 QCoro::Task<std::optional<QString>> pickFolderWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window)

@@ -54,6 +54,8 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/people/p1", PageView::person, true, "Person Detail"},
         {"/organizations", PageView::organizations, true, "Organizations"},
         {"/organizations/o1", PageView::organization, true, "Organization Detail"},
+        {"/settings/import/markdown", PageView::importSource, true, "Import"},
+        {"/settings/import/ticktick", PageView::importSource, true, "Import"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -91,6 +93,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::goalDetail, "goalDetail"},
         {PageView::person, "person"},           {PageView::organizations, "organizations"},
         {PageView::organization, "organization"},
+        {PageView::importSource, "import"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

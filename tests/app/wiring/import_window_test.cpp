@@ -18,6 +18,8 @@
 namespace quellory {
 namespace {
 
+using namespace testing;
+
 const QString kShots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
 
 class ImportWindowTest : public ::testing::Test {
@@ -27,7 +29,7 @@ protected:
         ASSERT_TRUE(vault.isValid());
         write(QStringLiteral("Weekly review.md"), "# Weekly review\n\nLook back at the week. #planning\n");
         write(QStringLiteral("trips/Rome.md"), "---\ntags: [travel]\n---\nPack light.\n");
-        write(QStringLiteral("trips/copy of Rome.md"), "---\ntags: [travel]\n---\nPack light.\n");
+        write(QStringLiteral("archive/Rome.md"), "---\ntags: [travel]\n---\nPack light.\n");
         write(QStringLiteral(".obsidian/app.md"), "settings, not a note\n");
         window.shellServices.pickFolder = [this] { return answerFolder(vault.path()); };
         ASSERT_TRUE(window.boot());
@@ -63,14 +65,27 @@ protected:
     {
         window.context->router()->go(QStringLiteral("/settings"));
         ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        QQuickItem *row = item("importMarkdownRow");
-        QQuickItem *list = item("settingsHomeList");
-        ASSERT_TRUE(row && list);
-        const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-        list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
-        QTest::qWait(100);
-        window.click(item("importMarkdownRow"));
-        ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
+        // The row is far down the list: scroll it into the window, then tap it until the page opens
+        // (a loaded machine may still be laying the list out).
+        std::optional<QPointF> lastSeen;
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *row = item("importMarkdownRow");
+            QQuickItem *list = item("settingsHomeList");
+            if (!row || !list)
+                return false;
+            const QPointF inList = row->mapToItem(list, QPointF(0, 0));
+            if (inList.y() < 0 || inList.y() + row->height() > list->height()) {
+                list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
+                return false;
+            }
+            // Tap only a row that has come to rest, so the tap cannot land on a neighbour.
+            const bool resting = lastSeen == inList && !list->property("moving").toBool();
+            lastSeen = inList;
+            if (!resting)
+                return false;
+            window.click(row);
+            return waitUntil([&] { return item("importIdle") != nullptr; }, std::chrono::seconds(2));
+        }, std::chrono::seconds(20)));
         EXPECT_EQ(window.location(), QStringLiteral("/settings/import/markdown"));
     }
 
@@ -149,6 +164,21 @@ TEST_F(ImportWindowTest, BackIsRefusedWhileTheImportRuns)
     }));
     EXPECT_EQ(window.location(), QStringLiteral("/settings/import/markdown"));
     EXPECT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
+}
+
+// A source whose reader this window does not have yet shows its page with the choose button disabled.
+TEST_F(ImportWindowTest, ASourceWithoutAReaderOffersNoChoice)
+{
+    window.context->router()->push(QStringLiteral("/settings/import/ticktick"));
+    ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
+    EXPECT_EQ(text("importTitle"), QStringLiteral("Import from TickTick"));
+    EXPECT_FALSE(item("importChoose")->property("enabledAction").toBool());
+    click("importChoose");
+    QTest::qWait(200);
+    EXPECT_TRUE(item("importIdle") != nullptr);
+    const QList<LoggedRequest> requests = window.service.requestLog();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
+                             [](const LoggedRequest &r) { return r.path.startsWith(u"/imports"); }));
 }
 
 } // namespace
