@@ -6,6 +6,7 @@
 #include "features/import/core/import_screen_model.h"
 #include "features/import/core/import_source.h"
 #include "features/import/markdown/markdown_folder.h"
+#include "features/import/ticktick/ticktick_reader.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
 #include "platform/router/router.h"
 
@@ -31,7 +32,11 @@ std::vector<Override> WindowContext::importOverrides()
     };
     if (m_shell.pickFolder)
         picker.pickFolder = m_shell.pickFolder;
-    return {importFilePickerProvider.overrideWithValue(std::move(picker)), markdownReaderOverride()};
+    // The system's picker offers no file types of its own.
+    if (m_shell.pickFile)
+        picker.pickFile = [pick = m_shell.pickFile](QString) { return pick(); };
+    return {importFilePickerProvider.overrideWithValue(std::move(picker)), markdownReaderOverride(),
+            tickTickReaderOverride()};
 }
 
 QObject *WindowContext::createImportScreenModel(QObject *page, const QString &location)

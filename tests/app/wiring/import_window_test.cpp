@@ -169,9 +169,9 @@ TEST_F(ImportWindowTest, BackIsRefusedWhileTheImportRuns)
 // A source whose reader this window does not have yet shows its page with the choose button disabled.
 TEST_F(ImportWindowTest, ASourceWithoutAReaderOffersNoChoice)
 {
-    window.context->router()->push(QStringLiteral("/settings/import/ticktick"));
+    window.context->router()->push(QStringLiteral("/settings/import/todoist"));
     ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
-    EXPECT_EQ(text("importTitle"), QStringLiteral("Import from TickTick"));
+    EXPECT_EQ(text("importTitle"), QStringLiteral("Import from Todoist"));
     EXPECT_FALSE(item("importChoose")->property("enabledAction").toBool());
     click("importChoose");
     QTest::qWait(200);

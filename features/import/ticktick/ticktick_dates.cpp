@@ -1,0 +1,143 @@
+#include "features/import/ticktick/ticktick_dates.h"
+
+#include "core/time/date_time.h"
+#include "core/types/small_helpers.h"
+#include "features/import/core/import_plan.h"
+#include "features/import/ticktick/ticktick_rows.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+namespace quellory {
+
+namespace {
+
+constexpr int longestDurationMinutes = 1440;
+constexpr std::array allowedReminderOffsets = {0, 15, 30, 60, 1440};
+constexpr qint64 maxDurationCount = 1'000'000'000;
+
+ImportNotice rowNotice(const char *code, const QString &message, const QString &title)
+{
+    return ImportNotice{QString::fromLatin1(code), message, title};
+}
+
+void readTimedDates(const TickTickRow &row, TickTickDates &dates, std::vector<ImportNotice> &notices)
+{
+    dates.due = readTickTickDate(row.dueDate);
+    dates.dueHasTime = dates.due.has_value();
+    dates.start = readTickTickDate(row.startDate);
+    if (!dates.due || !dates.start || !dates.due->isAfter(*dates.start))
+        return;
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(*dates.due - *dates.start).count();
+    if (minutes <= longestDurationMinutes) {
+        dates.durationMinutes = int(minutes);
+        return;
+    }
+    notices.push_back(rowNotice("duration_over_24h",
+                                QStringLiteral("Task \"%1\" spans %2 minutes from Start to Due, over the server's 24h "
+                                               "cap; imported with both dates but no duration")
+                                    .arg(row.title, QString::number(minutes)),
+                                row.title));
+}
+
+// The calendar day of `instant` in the row's zone, as that day's UTC midnight.
+DateTime allDayDue(const TickTickRow &row, const DateTime &instant, std::vector<ImportNotice> &notices)
+{
+    const QTimeZone zone = row.timezone.isEmpty() ? QTimeZone() : QTimeZone(row.timezone.toUtf8());
+    if (!zone.isValid()) {
+        const QString message =
+            row.timezone.isEmpty()
+                ? QStringLiteral("No timezone recorded for all-day task \"%1\"; using the raw UTC date").arg(row.title)
+                : QStringLiteral("Unknown timezone \"%1\" for \"%2\"; using the raw UTC date").arg(row.timezone, row.title);
+        notices.push_back(rowNotice("timezone_unknown", message, row.title));
+    }
+    const DateFields day = zone.isValid() ? wallClockFieldsIn(zone, instant.microsecondsSinceEpoch()) : instant.toUtc().fields();
+    return DateTime::utc(day.year, day.month, day.day);
+}
+
+struct DurationPiece {
+    qint64 minutes = 0;
+};
+
+// Minutes of an ISO 8601 duration such as "PT15M", "-P1DT2H" or "PT30S"; none when it is not one.
+std::optional<DurationPiece> readDuration(const QString &piece)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("\\A-?P(?:([0-9]+)D)?(?:T(?:([0-9]+)H)?(?:([0-9]+)M)?(?:([0-9]+)S)?)?\\z"));
+    const auto match = shape.match(piece);
+    if (!match.hasMatch())
+        return std::nullopt;
+    // Saturated, so that absurd counts still read as "more than a day".
+    const auto count = [&](int n) {
+        bool ok = false;
+        const qint64 value = match.capturedView(n).toLongLong(&ok);
+        return match.capturedView(n).isEmpty() ? 0 : std::min<qint64>(ok ? value : maxDurationCount, maxDurationCount);
+    };
+    const qint64 seconds = count(4);
+    return DurationPiece{count(1) * 1440 + count(2) * 60 + count(3) + (seconds + 30) / 60};
+}
+
+int allowedOffsetFor(qint64 minutes)
+{
+    for (int offset : allowedReminderOffsets)
+        if (offset >= minutes)
+            return offset;
+    return allowedReminderOffsets.back();
+}
+
+} // namespace
+
+std::optional<DateTime> readTickTickDate(const QString &cell)
+{
+    if (cell.isEmpty())
+        return std::nullopt;
+    return DateTime::parse(QStringView(cell)).toUtc();
+}
+
+TickTickDates readTickTickDates(const TickTickRow &row, std::vector<ImportNotice> &notices)
+{
+    TickTickDates dates;
+    if (!row.isAllDay) {
+        readTimedDates(row, dates, notices);
+        return dates;
+    }
+    if (const auto instant = readTickTickDate(row.dueDate))
+        dates.due = allDayDue(row, *instant, notices);
+    return dates;
+}
+
+TickTickReminders readTickTickReminders(const QString &cell, const QString &title)
+{
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    TickTickReminders result;
+    const QString text = trimText(cell);
+    if (text.isEmpty())
+        return result;
+    for (const QString &piece : text.split(whiteSpace, Qt::SkipEmptyParts)) {
+        const auto duration = readDuration(piece);
+        if (!duration) {
+            result.notices.push_back(rowNotice(
+                "reminder_unparseable",
+                QStringLiteral("Reminder \"%1\" for \"%2\" is not a recognized ISO-8601 duration; skipped").arg(piece, title),
+                title));
+            continue;
+        }
+        const int offset = allowedOffsetFor(duration->minutes);
+        if (offset != duration->minutes)
+            result.notices.push_back(rowNotice("reminder_normalized",
+                                               QStringLiteral("Reminder %1 min before due for \"%2\" rounded up to %3 min "
+                                                              "(server only allows [0, 15, 30, 60, 1440])")
+                                                   .arg(QString::number(duration->minutes), title, QString::number(offset)),
+                                               title));
+        if (!result.offsets.contains(offset))
+            result.offsets.append(offset);
+    }
+    return result;
+}
+
+} // namespace quellory
+
