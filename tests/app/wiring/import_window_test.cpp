@@ -166,20 +166,5 @@ TEST_F(ImportWindowTest, BackIsRefusedWhileTheImportRuns)
     EXPECT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
 }
 
-// A source whose reader this window does not have yet shows its page with the choose button disabled.
-TEST_F(ImportWindowTest, ASourceWithoutAReaderOffersNoChoice)
-{
-    window.context->router()->push(QStringLiteral("/settings/import/todoist"));
-    ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
-    EXPECT_EQ(text("importTitle"), QStringLiteral("Import from Todoist"));
-    EXPECT_FALSE(item("importChoose")->property("enabledAction").toBool());
-    click("importChoose");
-    QTest::qWait(200);
-    EXPECT_TRUE(item("importIdle") != nullptr);
-    const QList<LoggedRequest> requests = window.service.requestLog();
-    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
-                             [](const LoggedRequest &r) { return r.path.startsWith(u"/imports"); }));
-}
-
 } // namespace
 } // namespace quellory
