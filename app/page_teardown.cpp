@@ -5,8 +5,6 @@
 #include <QQmlContext>
 #include <QQuickItem>
 
-#include <vector>
-
 namespace quellory {
 
 namespace {
@@ -22,16 +20,15 @@ void blockWithChildren(QObject *object)
 
 void quietenTakenDownPage(QQuickItem *page)
 {
-    std::vector<QQuickItem *> items{page};
-    while (!items.empty()) {
-        QQuickItem *item = items.back();
-        items.pop_back();
+    // The router row's item holds the page its view made, and the models are made for that page;
+    // Qt's own objects inside the items (a list's delegate model, a flick's timeline) keep
+    // working until the items go.
+    const QList<QQuickItem *> shown = page->childItems();
+    for (QQuickItem *item : shown) {
         for (QObject *child : item->children()) {
             if (!qobject_cast<QQuickItem *>(child) && !qmlContext(child))
                 blockWithChildren(child);
         }
-        const QList<QQuickItem *> visualChildren = item->childItems();
-        items.insert(items.end(), visualChildren.begin(), visualChildren.end());
     }
 }
 

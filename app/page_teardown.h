@@ -8,9 +8,9 @@ namespace quellory {
 // for it, which are parented to them) until a deferred delete, while the engine may already have
 // let go of the page's QML contexts: a model signal in that gap re-ran the page's bindings, and
 // the collector could invalidate their context halfway through one (a crash inside the engine's
-// write of the binding's value). Every object under `page` that QML did not make itself (the
-// screen models and what they own) stops signalling at once; the page's own QML objects are
-// left alone.
+// write of the binding's value). The objects QML did not make itself that the row's page items
+// own (the screen models and what they own) stop signalling at once; the QML objects are left
+// alone.
 void quietenTakenDownPage(QQuickItem *page);
 
 } // namespace quellory
