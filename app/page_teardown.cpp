@@ -18,12 +18,12 @@ void blockWithChildren(QObject *object)
 
 } // namespace
 
-void quietenTakenDownPage(QQuickItem *page)
+void quietenTakenDownPage(QQuickItem *row)
 {
     // The router row's item holds the page its view made, and the models are made for that page;
     // Qt's own objects inside the items (a list's delegate model, a flick's timeline) keep
     // working until the items go.
-    const QList<QQuickItem *> shown = page->childItems();
+    const QList<QQuickItem *> shown = row->childItems();
     for (QQuickItem *item : shown) {
         for (QObject *child : item->children()) {
             if (!qobject_cast<QQuickItem *>(child) && !qmlContext(child))
