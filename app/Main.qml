@@ -220,6 +220,8 @@ ApplicationWindow {
             property real entering: 1
 
             objectName: "routedPage"
+            // Taken down: its models fall silent now, before Qt deletes its items.
+            Component.onDestruction: if (root.windowContext) root.windowContext.pageTakenDown(routed)
             parent: routed.pageEntry.inShell ? shellPages : barePages
             width: routed.parent ? routed.parent.width : 0
             height: routed.parent ? routed.parent.height : 0

@@ -316,6 +316,9 @@ public:
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
     Q_INVOKABLE QString notFoundActionLabel() const;
+    // A router row's page is being taken down: the models made for it stop signalling at once
+    // (see quietenTakenDownPage).
+    Q_INVOKABLE void pageTakenDown(QObject *page);
 
     // Quick find over this window's search, router and recent searches; only while signed in, and
     // not over another palette. Answers whether it opened.

@@ -1,0 +1,41 @@
+#include "app/page_teardown.h"
+
+#include "app/window_context.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+
+namespace quellory {
+
+namespace {
+
+void blockWithChildren(QObject *object)
+{
+    object->blockSignals(true);
+    for (QObject *child : object->findChildren<QObject *>())
+        child->blockSignals(true);
+}
+
+} // namespace
+
+void quietenTakenDownPage(QQuickItem *row)
+{
+    // The router row's item holds the page its view made, and the models are made for that page;
+    // Qt's own objects inside the items (a list's delegate model, a flick's timeline) keep
+    // working until the items go.
+    const QList<QQuickItem *> shown = row->childItems();
+    for (QQuickItem *item : shown) {
+        for (QObject *child : item->children()) {
+            if (!qobject_cast<QQuickItem *>(child) && !qmlContext(child))
+                blockWithChildren(child);
+        }
+    }
+}
+
+void WindowContext::pageTakenDown(QObject *page)
+{
+    if (auto *item = qobject_cast<QQuickItem *>(page))
+        quietenTakenDownPage(item);
+}
+
+} // namespace quellory

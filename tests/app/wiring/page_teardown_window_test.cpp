@@ -1,0 +1,54 @@
+// A page the page stack takes down keeps its items, and the model made for it, until Qt's
+// deferred delete; the engine may already be letting go of the page's QML contexts then. From the
+// moment the page is taken down its model's changes must no longer reach its view: a binding
+// re-run in that gap crashed inside the engine now and then.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "features/tasks/today/today_screen_model.h"
+#include "platform/router/router.h"
+#include "platform/ui/page_stack.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = window.shownItem(QStringLiteral("todayPage"))) != nullptr; }));
+    const QPointer<TodayScreenModel> model = page->property("screenModel").value<TodayScreenModel *>();
+    ASSERT_TRUE(model);
+
+    // A change that arrives while the page is being taken down, as a task list answer can.
+    QSignalSpy changes(model.data(), &TodayScreenModel::changed);
+    std::optional<qsizetype> changesWhileGoing;
+    // The window's page repeater has taken the Today page down when the stack's row goes.
+    QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, model.data(), [&] {
+        if (changesWhileGoing)
+            return;
+        const qsizetype before = changes.count();
+        model->setNarrowWindow(!model->narrowWindow());
+        changesWhileGoing = changes.count() - before;
+    });
+
+    window.context->router()->go(QStringLiteral("/tasks/completed"));
+    ASSERT_TRUE(waitUntil([&] { return changesWhileGoing.has_value(); }));
+    EXPECT_EQ(*changesWhileGoing, 0);
+    // The model still goes with its page, and the next page shows.
+    EXPECT_TRUE(waitUntil([&] { return model.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
+}
+
+} // namespace
+} // namespace quellory
