@@ -147,7 +147,7 @@ TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
         });
     };
     const auto before = preferenceReads();
-    window.click(shown(QStringLiteral("dismissNoticeButton")));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("dismissNoticeButton")));
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantNotice")) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return preferenceReads() > before; })) << "the preferences are fetched again";
 }

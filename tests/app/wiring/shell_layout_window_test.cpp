@@ -151,11 +151,11 @@ TEST(ShellLayoutWindowTest, ViewsWithoutAScreenAreLeftOutOfTheSidebarAndTheDrawe
         EXPECT_TRUE(routeHasScreen(*destinationRoute(enumFromName<NavDestinationId>(destination).value())))
             << destination.toStdString();
     const QStringList drawer = destinations(sidebar.drawerRows());
-    for (const char *absent : {"calendar", "notes"}) {
+    for (const char *absent : {"notes"}) {
         EXPECT_FALSE(sidebarRow(sidebar, QLatin1String(absent))) << absent;
         EXPECT_FALSE(drawer.contains(QLatin1String(absent))) << absent;
     }
-    for (const char *kept : {"inbox", "today", "tomorrow", "next7Days", "goals", "people"}) {
+    for (const char *kept : {"inbox", "today", "tomorrow", "next7Days", "goals", "people", "calendar"}) {
         EXPECT_TRUE(sidebarRow(sidebar, QLatin1String(kept))) << kept;
         EXPECT_TRUE(drawer.contains(QLatin1String(kept))) << kept;
     }
