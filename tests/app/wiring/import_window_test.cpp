@@ -2,6 +2,7 @@
 // a folder picked through a fake folder dialog, the preview, the run and its result, the notes on
 // the service and in the local store; a second run of the same folder creates nothing.
 
+#include "tests/app/wiring/import_page_driver.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/store/collections/collection_providers.h"
@@ -48,46 +49,7 @@ protected:
 
     static QCoro::Task<std::optional<QString>> answerFolder(QString path) { co_return path; }
 
-    QQuickItem *item(const char *name) { return window.shownItem(QString::fromLatin1(name)); }
-    QString text(const char *name)
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    void click(const char *name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name;
-        window.click(found);
-    }
-
-    void openMarkdownImport()
-    {
-        window.context->router()->go(QStringLiteral("/settings"));
-        ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        // The row is far down the list: scroll it into the window, then tap it until the page opens
-        // (a loaded machine may still be laying the list out).
-        std::optional<QPointF> lastSeen;
-        ASSERT_TRUE(waitUntil([&] {
-            QQuickItem *row = item("importMarkdownRow");
-            QQuickItem *list = item("settingsHomeList");
-            if (!row || !list)
-                return false;
-            const QPointF inList = row->mapToItem(list, QPointF(0, 0));
-            if (inList.y() < 0 || inList.y() + row->height() > list->height()) {
-                list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + inList.y() - 100));
-                return false;
-            }
-            // Tap only a row that has come to rest, so the tap cannot land on a neighbour.
-            const bool resting = lastSeen == inList && !list->property("moving").toBool();
-            lastSeen = inList;
-            if (!resting)
-                return false;
-            window.click(row);
-            return waitUntil([&] { return item("importIdle") != nullptr; }, std::chrono::seconds(2));
-        }, std::chrono::seconds(20)));
-        EXPECT_EQ(window.location(), QStringLiteral("/settings/import/markdown"));
-    }
+    void openMarkdownImport() { page.open("importMarkdownRow", QStringLiteral("/settings/import/markdown")); }
 
     std::vector<nlohmann::ordered_json> serviceNotes()
     {
@@ -96,25 +58,26 @@ protected:
 
     QTemporaryDir vault;
     StandInWindow window;
+    ImportPageDriver page{window};
 };
 
 TEST_F(ImportWindowTest, APickedFolderIsPreviewedImportedAndFoundInTheLocalStore)
 {
     QDir().mkpath(kShots);
     openMarkdownImport();
-    EXPECT_EQ(text("importTitle"), QStringLiteral("Import Markdown notes"));
+    EXPECT_EQ(page.text("importTitle"), QStringLiteral("Import Markdown notes"));
     window.photograph(kShots, QStringLiteral("import_markdown_idle"));
 
-    click("importChoose");
-    ASSERT_TRUE(waitUntil([&] { return item("importPreview") != nullptr; }));
-    EXPECT_EQ(text("importSummary"), QStringLiteral("2 notes."));
-    EXPECT_EQ(text("importNoticeHeadline"), QStringLiteral("1 file repeat another file word for word and will be skipped."));
-    EXPECT_EQ(item("importRun")->property("text").toString(), QStringLiteral("Import 2 items"));
+    page.click("importChoose");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPreview") != nullptr; }));
+    EXPECT_EQ(page.text("importSummary"), QStringLiteral("2 notes."));
+    EXPECT_EQ(page.text("importNoticeHeadline"), QStringLiteral("1 file repeat another file word for word and will be skipped."));
+    EXPECT_EQ(page.item("importRun")->property("text").toString(), QStringLiteral("Import 2 items"));
     window.photograph(kShots, QStringLiteral("import_markdown_preview"));
 
-    click("importRun");
-    ASSERT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
-    EXPECT_EQ(text("importResultHeadline"), QStringLiteral("All done, 2 items imported."));
+    page.click("importRun");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importDone") != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_EQ(page.text("importResultHeadline"), QStringLiteral("All done, 2 items imported."));
     window.photograph(kShots, QStringLiteral("import_markdown_done"));
 
     QStringList titles;
@@ -134,14 +97,14 @@ TEST_F(ImportWindowTest, APickedFolderIsPreviewedImportedAndFoundInTheLocalStore
         << "the refresh after the import brings the notes into the local store";
 
     // "Done" leaves the page; the next visit starts afresh and the same folder creates nothing twice.
-    click("importFinish");
-    ASSERT_TRUE(waitUntil([&] { return item("importPage") == nullptr; }));
+    page.click("importFinish");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPage") == nullptr; }));
     openMarkdownImport();
-    click("importChoose");
-    ASSERT_TRUE(waitUntil([&] { return item("importPreview") != nullptr; }));
-    click("importRun");
-    ASSERT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
-    EXPECT_EQ(text("importResultHeadline"),
+    page.click("importChoose");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPreview") != nullptr; }));
+    page.click("importRun");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importDone") != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_EQ(page.text("importResultHeadline"),
               QStringLiteral("Nothing new, everything in this export was already in Quellory."));
     EXPECT_EQ(serviceNotes().size(), 2u);
 }
@@ -152,18 +115,18 @@ TEST_F(ImportWindowTest, BackIsRefusedWhileTheImportRuns)
     window.service.faults().arm(FaultRule{FaultKind::Delay, 1, QStringLiteral("POST"), QStringLiteral("/imports/batch"),
                                           std::nullopt, std::chrono::milliseconds(1500)});
     openMarkdownImport();
-    click("importChoose");
-    ASSERT_TRUE(waitUntil([&] { return item("importPreview") != nullptr; }));
-    click("importRun");
-    ASSERT_TRUE(waitUntil([&] { return item("importRunning") != nullptr; }));
-    click("importBack");
+    page.click("importChoose");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPreview") != nullptr; }));
+    page.click("importRun");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importRunning") != nullptr; }));
+    page.click("importBack");
     EXPECT_TRUE(waitUntil([&] {
         const auto toast = window.context->providers().notifier(toastControllerProvider).current();
         return toast && toast->message == QStringLiteral("The import is still running, hang on and this screen will "
                                                          "show you what came across.");
     }));
     EXPECT_EQ(window.location(), QStringLiteral("/settings/import/markdown"));
-    EXPECT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(waitUntil([&] { return page.item("importDone") != nullptr; }, std::chrono::seconds(20)));
 }
 
 } // namespace

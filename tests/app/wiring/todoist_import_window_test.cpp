@@ -3,6 +3,7 @@
 // callback link, handed over as the desktop hands application links, completes the connection;
 // the account is read from the stand-in for Todoist, previewed and imported.
 
+#include "tests/app/wiring/import_page_driver.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "tests/support/recording_url_launcher.h"
@@ -46,18 +47,6 @@ protected:
     }
     void TearDown() override { qunsetenv("QUELLORY_IMPORT_SOURCE_BASE_URL"); }
 
-    QQuickItem *item(const char *name) { return window.shownItem(QString::fromLatin1(name)); }
-    QString text(const char *name)
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    void click(const char *name)
-    {
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found) << name;
-        window.click(found);
-    }
     QString toast()
     {
         const auto current = window.context->providers().notifier(toastControllerProvider).current();
@@ -66,30 +55,17 @@ protected:
 
     void openTodoistImport()
     {
-        window.context->router()->go(QStringLiteral("/settings"));
-        ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
-        // The row is tapped once the settings page has come to rest, and again while the page is
-        // still being laid out and the tap found no row, as a user would.
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                if (item("importIdle"))
-                    return true;
-                window.clickAtRest(QStringLiteral("importTodoistRow"));
-                return waitUntil([&] { return item("importIdle") != nullptr; }, std::chrono::seconds(2));
-            },
-            std::chrono::seconds(30)))
-            << window.location().toStdString();
-        EXPECT_EQ(window.location(), QStringLiteral("/settings/import/todoist"));
-        EXPECT_EQ(text("importChoose"), QStringLiteral("Connect Todoist"));
+        page.open("importTodoistRow", QStringLiteral("/settings/import/todoist"));
+        EXPECT_EQ(page.text("importChoose"), QStringLiteral("Connect Todoist"));
     }
 
     // Connects and waits for the browser: the page the browser was given, and the state it carries.
     QString connectAndWait()
     {
         const qsizetype before = opener->opened.size();
-        window.click(item("importChoose"));
+        window.click(page.item("importChoose"));
         if (!waitUntil(
-                [&] { return opener->opened.size() == before + 1 && item("importStatus") != nullptr; }))
+                [&] { return opener->opened.size() == before + 1 && page.item("importStatus") != nullptr; }))
             return {};
         const QUrl page(opener->opened.back());
         EXPECT_EQ(page.path(), QStringLiteral("/oauth/authorize"));
@@ -108,6 +84,7 @@ protected:
 
     std::shared_ptr<RecordingUrlLauncher> opener = std::make_shared<RecordingUrlLauncher>();
     StandInWindow window;
+    ImportPageDriver page{window};
 };
 
 TEST_F(TodoistImportWindowTest, ConnectInTheBrowserPreviewAndImportTheAccount)
@@ -116,22 +93,22 @@ TEST_F(TodoistImportWindowTest, ConnectInTheBrowserPreviewAndImportTheAccount)
     openTodoistImport();
     const QString state = connectAndWait();
     ASSERT_FALSE(state.isEmpty());
-    EXPECT_EQ(text("importStatusText"),
+    EXPECT_EQ(page.text("importStatusText"),
               QStringLiteral("Finish connecting in your browser, then come back here."));
-    EXPECT_EQ(text("importCancel"), QStringLiteral("Cancel"));
+    EXPECT_EQ(page.text("importCancel"), QStringLiteral("Cancel"));
     window.photograph(kShots, QStringLiteral("import_todoist_waiting"));
 
     // A link of another attempt leaves the wait as it is, and says nothing.
     callBack(QStringLiteral("state=forged&code=stolen"));
     QTest::qWait(200);
-    EXPECT_TRUE(item("importStatus"));
+    EXPECT_TRUE(page.item("importStatus"));
     EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
 
     callBack(QStringLiteral("state=") + state + QStringLiteral("&code=granted"));
-    ASSERT_TRUE(waitUntil([&] { return item("importPreview") != nullptr; }, std::chrono::seconds(20)));
-    EXPECT_EQ(text("importSummary"), QStringLiteral("2 tasks, 1 project, 1 section, and 1 more item."));
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPreview") != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_EQ(page.text("importSummary"), QStringLiteral("2 tasks, 1 project, 1 section, and 1 more item."));
     EXPECT_EQ(
-        text("importNoticeHeadline"),
+        page.text("importNoticeHeadline"),
         QStringLiteral("1 task or project has comments. Quellory has no comments, so they stay in Todoist."));
     window.photograph(kShots, QStringLiteral("import_todoist_preview"));
 
@@ -143,8 +120,8 @@ TEST_F(TodoistImportWindowTest, ConnectInTheBrowserPreviewAndImportTheAccount)
                    "That Todoist connection is no longer waiting. Start the import again from Settings.");
     }));
 
-    click("importRun");
-    ASSERT_TRUE(waitUntil([&] { return item("importDone") != nullptr; }, std::chrono::seconds(20)));
+    page.click("importRun");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importDone") != nullptr; }, std::chrono::seconds(20)));
     window.photograph(kShots, QStringLiteral("import_todoist_done"));
     QStringList titles;
     for (const auto &task : serviceTasks())
@@ -157,20 +134,20 @@ TEST_F(TodoistImportWindowTest, CancelAndDeclineGoBackToTheStartAndABadCallbackS
 {
     openTodoistImport();
     ASSERT_FALSE(connectAndWait().isEmpty());
-    click("importCancel");
-    ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
+    page.click("importCancel");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importIdle") != nullptr; }));
 
     const QString declined = connectAndWait();
     ASSERT_FALSE(declined.isEmpty());
     callBack(QStringLiteral("state=") + declined + QStringLiteral("&error=access_denied"));
-    ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
-    EXPECT_EQ(item("importError"), nullptr) << "declining is no failure";
+    ASSERT_TRUE(waitUntil([&] { return page.item("importIdle") != nullptr; }));
+    EXPECT_EQ(page.item("importError"), nullptr) << "declining is no failure";
 
     const QString failing = connectAndWait();
     ASSERT_FALSE(failing.isEmpty());
     callBack(QStringLiteral("state=") + failing + QStringLiteral("&error=server_error"));
-    ASSERT_TRUE(waitUntil([&] { return item("importError") != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return item("importIdle") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return page.item("importError") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return page.item("importIdle") != nullptr; }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("importError")));
 }
 
