@@ -32,8 +32,15 @@ int openTagMenu(StandInWindow &window, const QString &tagId)
     EXPECT_TRUE(row);
     if (!row)
         return before;
-    EXPECT_TRUE(window.clickAtRest(QStringLiteral("sidebarTagRow_") + tagId, Qt::RightButton));
-    EXPECT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
+    // The sidebar may still be taking in rows that arrive after sign-in, moving the row under the
+    // pointer: a click that opened nothing is tried again, as a user would.
+    const bool shown = waitUntil(
+        [&] {
+            window.clickAtRest(QStringLiteral("sidebarTagRow_") + tagId, Qt::RightButton);
+            return waitUntil([&] { return overlays.topId() != before; }, std::chrono::seconds(1));
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(shown) << "the menu shows";
     return overlays.topId();
 }
 
@@ -46,6 +53,8 @@ TEST(TagsWindowTest, ATagRowsMenuDeletesWithUndoAndLeadsToAllTags)
                                      {{"entity_type", "task"}, {"entity_id", "t1"}, {"tag_id", home.toStdString()}});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
+    // Tall enough that the sidebar's tags section stands above its footer without scrolling.
+    window.context->window()->resize(1280, 1100);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sidebarTagRow_") + work) != nullptr; }));
 
     OverlayStack &overlays = window.overlays();
