@@ -79,8 +79,10 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     const int beforeSort = menus.topId();
     window.click(window.shownItem(QStringLiteral("peopleSortButton")));
     ASSERT_TRUE(waitUntil([&] { return menus.topId() != beforeSort; })) << "the sort menu shows";
+    const std::optional<OverlayRequest> sortMenu = menus.request(menus.topId());
     menus.closeWithValue(menus.topId(), QStringLiteral("alphabetical"));
-    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("peopleEntrance_group:North Works")); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("peopleEntrance_group:North Works")); }))
+        << "the overlay that opened: " << (sortMenu ? (sortMenu->kind + u' ' + sortMenu->component).toStdString() : "none");
     EXPECT_EQ(window.context->providers().read(peopleSortProvider), PeopleSort::alphabetical);
     EXPECT_TRUE(waitUntil([&] {
         const ListPreferenceMap stored = window.context->providers().read(listPreferencesProvider);
