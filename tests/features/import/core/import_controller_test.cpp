@@ -6,6 +6,7 @@
 #include "features/organisation/projects/project_repository.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
+#include "tests/features/import/core/import_test_doubles.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/refresh_groups.h"
 #include "platform/log/log.h"
@@ -80,19 +81,6 @@ QCoro::Task<> failingRefresh()
     co_return;
 }
 
-class SwitchedConnectivity final : public ConnectivityView {
-public:
-    ConnectivityStatus status = ConnectivityStatus::online;
-    ConnectivityStatus effectiveStatus() const override { return status; }
-    void markReachable() override {}
-    void markUnreachable() override {}
-};
-
-QCoro::Task<> noWait(Duration)
-{
-    co_return;
-}
-
 // An engine over a service that creates every item it is sent.
 std::shared_ptr<const ImportEngine> engineOver(std::shared_ptr<ConnectivityView> connectivity)
 {
@@ -110,7 +98,7 @@ std::shared_ptr<const ImportEngine> engineOver(std::shared_ptr<ConnectivityView>
     auto client = std::make_shared<HttpClient>(transport);
     return std::make_shared<const ImportEngine>(std::make_shared<const ImportApi>(client),
                                                 std::make_shared<ProjectRepository>(client), std::move(connectivity),
-                                                ImportEngine::Wait(noWait),
+                                                ImportEngine::Wait(testing::noWait),
                                                 [] { return QStringLiteral("0123456789abcdef0123456789abcdef"); });
 }
 
@@ -159,7 +147,7 @@ protected:
     }
 
     VirtualScheduler scheduler;
-    std::shared_ptr<SwitchedConnectivity> connectivity = std::make_shared<SwitchedConnectivity>();
+    std::shared_ptr<testing::SwitchedConnectivity> connectivity = std::make_shared<testing::SwitchedConnectivity>();
     std::shared_ptr<ScriptedReader> reader;
     std::unique_ptr<ProviderContainer> container;
     LogCapture log;

@@ -7,6 +7,7 @@
 #include "features/organisation/projects/project_repository.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
+#include "tests/features/import/core/import_test_doubles.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,6 @@ namespace quellory {
 namespace {
 
 using testing::runToEnd;
-
-class FixedConnectivity final : public ConnectivityView {
-public:
-    ConnectivityStatus status = ConnectivityStatus::online;
-    ConnectivityStatus effectiveStatus() const override { return status; }
-    void markReachable() override {}
-    void markUnreachable() override {}
-};
-
-QCoro::Task<> noWait(Duration)
-{
-    co_return;
-}
 
 // The import endpoints as a script: every batch answers each item "created" unless `answerBatch`
 // says otherwise.
@@ -69,7 +57,7 @@ protected:
         ImportEngine engine(std::make_shared<const ImportApi>(client), std::make_shared<ProjectRepository>(client),
                             connectivity, ImportEngine::Wait([this](Duration d) {
                                 waits.push_back(d);
-                                return noWait(d);
+                                return testing::noWait(d);
                             }),
                             [] { return QStringLiteral("0123456789abcdef0123456789abcdef"); });
         return runToEnd(engine.run(plan, [this](const ImportProgress &p) { progress.push_back(p); },
@@ -94,7 +82,7 @@ protected:
 
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::shared_ptr<HttpClient> client = std::make_shared<HttpClient>(transport);
-    std::shared_ptr<FixedConnectivity> connectivity = std::make_shared<FixedConnectivity>();
+    std::shared_ptr<testing::SwitchedConnectivity> connectivity = std::make_shared<testing::SwitchedConnectivity>();
     Json known = Json::object();
     std::function<std::optional<FakeTransport::Answer>(int, const Json &)> answerBatch;
     std::vector<Json> batches;
