@@ -57,7 +57,8 @@ struct ConnectionsWindow : StandInWindow {
     // "Remove" from the actions menu `actions`, then the confirmation; false when a step never shows.
     bool removeThroughMenu(const QString &actions)
     {
-        click(shownItem(actions));
+        if (!clickAtRest(actions))
+            return false;
         QQuickItem *remove = nullptr;
         if (!waitUntil([&] { return (remove = shownItem(QStringLiteral("choiceMenuRow_remove"))) != nullptr; }))
             return false;
