@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <limits>
@@ -160,14 +161,19 @@ Timer SystemScheduler::periodic(Duration interval, Callback callback)
 Timer SystemScheduler::start(Duration delay, Callback callback, bool repeat)
 {
     auto state = std::make_shared<detail::TimerState>();
-    auto *timer = new QTimer();
+    // Owned by the scheduler's context on its own thread: a timer cancelled or still pending when
+    // the event loop stops (a window closing with a request in flight) goes with the scheduler
+    // instead of outliving it.
+    auto *timer = new QTimer(m_context->thread() == QThread::currentThread() ? m_context.get() : nullptr);
     timer->setTimerType(Qt::PreciseTimer);
     timer->setSingleShot(!repeat);
     timer->setInterval(toTimerMs(delay));
     QPointer<QTimer> guard(timer);
     state->stop = [guard] {
-        if (guard)
+        if (guard) {
+            guard->stop();
             guard->deleteLater();
+        }
     };
     std::weak_ptr<detail::TimerState> weak = state;
     std::weak_ptr<bool> schedulerAlive = m_alive;

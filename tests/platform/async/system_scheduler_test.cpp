@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,28 @@ TEST(SystemScheduler, DestroyedSchedulerRunsNothingMore)
     }
     QTest::qWait(20);
     EXPECT_FALSE(ran);
+}
+
+TEST(SystemScheduler, ADestroyedSchedulerTakesItsTimersWithItWithoutTheEventLoop)
+{
+    // Each callback holds a token; the token is gone once the timer that holds the callback is.
+    // No event loop runs between cancelling and destroying: a window closing with a request in
+    // flight cancels its time-outs and is gone before the loop turns again.
+    auto cancelledToken = std::make_shared<int>(0);
+    auto pendingToken = std::make_shared<int>(0);
+    auto releasedToken = std::make_shared<int>(0);
+    std::weak_ptr<int> cancelled = cancelledToken;
+    std::weak_ptr<int> pending = pendingToken;
+    std::weak_ptr<int> released = releasedToken;
+    {
+        SystemScheduler scheduler;
+        auto cancelledTimer = scheduler.singleShot(1h, [token = std::move(cancelledToken)] {});
+        auto pendingTimer = scheduler.periodic(1h, [token = std::move(pendingToken)] {});
+        scheduler.singleShot(1h, [token = std::move(releasedToken)] {}).release();
+        cancelledTimer.cancel();
+        pendingTimer.release();
+    }
+    EXPECT_TRUE(cancelled.expired());
+    EXPECT_TRUE(pending.expired());
+    EXPECT_TRUE(released.expired());
 }
