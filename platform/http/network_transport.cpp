@@ -426,7 +426,10 @@ private:
         m_watchdog.stop();
         m_cancelRegistration.reset();
         QNetworkReply *reply = m_reply;
-        reply->deleteLater();
+        // Deleted once control is back in the event loop: an abort() emits finished from inside
+        // itself and goes on using the reply after its handlers return, and the answer resumes its
+        // awaiter right here, which may flush deferred deletes.
+        QMetaObject::invokeMethod(reply, &QObject::deleteLater, Qt::QueuedConnection);
         m_deadline.cancel();
         if (m_abortReason) {
             fail(m_abortReason->kind, m_abortReason->message);
