@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quellory {
@@ -193,6 +194,44 @@ struct Received {
     Response response;
     std::optional<QByteArray> body;
     ResponseType decodeAs = ResponseType::json;
+};
+
+// Held around every QNetworkReply::abort(). An abort emits finished from inside itself and goes on
+// using the reply after the handlers return; a handler that drops the last hold on a transport would
+// delete its manager, and with it the reply, under that abort. A transport destroyed while any abort
+// runs parks its manager here until the outermost abort has returned.
+class AbortGuard {
+public:
+    AbortGuard() { ++depth(); }
+    ~AbortGuard()
+    {
+        if (--depth() > 0)
+            return;
+        while (!parked().empty()) {
+            auto managers = std::exchange(parked(), {});
+            managers.clear(); // deleting a manager may end more requests, and park more managers
+        }
+    }
+    AbortGuard(const AbortGuard &) = delete;
+    AbortGuard &operator=(const AbortGuard &) = delete;
+
+    static void dispose(std::unique_ptr<QNetworkAccessManager> manager)
+    {
+        if (depth() > 0)
+            parked().push_back(std::move(manager));
+    }
+
+private:
+    static int &depth()
+    {
+        static int value = 0;
+        return value;
+    }
+    static std::vector<std::unique_ptr<QNetworkAccessManager>> &parked()
+    {
+        static std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+        return managers;
+    }
 };
 
 // One request on the wire: owns the watchdog and feeds the answer or the body stream. It lives as
@@ -491,6 +530,7 @@ private:
         if (m_abortReason || !m_reply || m_reply->isFinished())
             return;
         m_abortReason = AbortReason{reason, std::move(message)};
+        const AbortGuard guard;
         m_reply->abort(); // emits finished at once
     }
 
@@ -547,6 +587,7 @@ NetworkTransport::~NetworkTransport()
 {
     std::erase(liveTransports(), this);
     abortRunning();
+    AbortGuard::dispose(std::move(m_manager));
 }
 
 void NetworkTransport::abortRunning()
@@ -556,6 +597,7 @@ void NetworkTransport::abortRunning()
     std::vector<QPointer<QNetworkReply>> replies;
     for (auto *reply : m_manager->findChildren<QNetworkReply *>())
         replies.emplace_back(reply);
+    const AbortGuard guard;
     for (const auto &reply : replies) {
         if (reply && !reply->isFinished())
             reply->abort();

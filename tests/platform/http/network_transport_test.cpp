@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryFile>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <optional>
 
 using namespace quellory;
 using namespace quellory::testing;
@@ -151,6 +156,45 @@ TEST_F(NetworkTransportTest, closingSurvivesAnEarlierRequestsEndDeletingAFinishe
 
     NetworkTransport::closeAllOn(windowScheduler);
     EXPECT_TRUE(firstEnded);
+}
+
+// An aborted request's awaiter may drop the last hold on its transport. The reply being aborted
+// is still inside abort() then: it outlives the abort, so every listener of its end hears it, whether
+// the abort came from closing the window or from the request's own cancellation.
+TEST_F(NetworkTransportTest, AnAwaiterThatDropsItsTransportWhileTheRequestIsAbortedIsSafe)
+{
+    LocalServer server(neverAnswer);
+    for (const bool closeAll : {true, false}) {
+        SCOPED_TRACE(closeAll ? "closing all on the scheduler" : "cancelling the request");
+        SystemScheduler windowScheduler;
+        auto transport = std::make_shared<NetworkTransport>(windowScheduler);
+        QNetworkAccessManager &manager = transport->manager();
+        auto held = std::make_optional<HttpClient>(std::move(transport));
+        CancelSource cancel;
+        RequestOptions options;
+        options.cancelToken = cancel.token();
+        std::optional<HttpErrorKind> ended;
+        const auto awaitSlow = [&]() -> QCoro::Task<> {
+            const auto outcome = co_await capture(held->get(server.url("/slow"), {}, options));
+            ended = outcome.error ? outcome.error->kind() : HttpErrorKind::badResponse;
+            held.reset();
+        };
+        auto running = awaitSlow();
+        const auto replies = manager.findChildren<QNetworkReply *>();
+        ASSERT_EQ(replies.size(), 1);
+        bool lastListenerHeard = false;
+        QObject::connect(replies.front(), &QNetworkReply::finished, [&] { lastListenerHeard = true; });
+        QEventLoop sent;
+        QTimer::singleShot(50ms, &sent, &QEventLoop::quit);
+        sent.exec();
+        if (closeAll)
+            NetworkTransport::closeAllOn(windowScheduler);
+        else
+            cancel.cancel();
+        EXPECT_EQ(ended, HttpErrorKind::cancelled);
+        EXPECT_FALSE(held.has_value());
+        EXPECT_TRUE(lastListenerHeard);
+    }
 }
 
 TEST_F(NetworkTransportTest, connectTimeoutWhenTheHandshakeGoesUnanswered)
