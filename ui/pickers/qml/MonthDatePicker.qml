@@ -129,7 +129,8 @@ Column {
                 id: cell
 
                 required property int index
-                readonly property var modelData: grid.cells[index] ?? root.blankCell
+                // Not `??`: compiled to C++ by Qt 6.4 it mistakes objects for null and null for an object (docs/DEVELOPING.md).
+                readonly property var modelData: index < grid.cells.length ? grid.cells[index] : root.blankCell
 
                 objectName: "dayCell_" + modelData.iso
                 theme: root.theme

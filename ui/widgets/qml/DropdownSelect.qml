@@ -52,7 +52,8 @@ Rectangle {
         anchors.leftMargin: root.decoration.paddingHorizontal
         anchors.right: chevron.left
         anchors.verticalCenter: parent.verticalCenter
-        sourceComponent: root.valueDelegate ?? defaultValueView
+        // Not `??`: compiled to C++ by Qt 6.4 it mistakes objects for null and null for an object (docs/DEVELOPING.md).
+        sourceComponent: root.valueDelegate ? root.valueDelegate : defaultValueView
         property var value: root.currentValue
         property color textColor: root.decoration.textColor
     }
@@ -121,7 +122,7 @@ Rectangle {
                         anchors.left: parent.left
                         anchors.leftMargin: root.decoration.paddingHorizontal
                         anchors.verticalCenter: parent.verticalCenter
-                        sourceComponent: root.valueDelegate ?? defaultValueView
+                        sourceComponent: root.valueDelegate ? root.valueDelegate : defaultValueView
                         property var value: entry.modelData
                         property color textColor: root.decoration.textColor
                     }

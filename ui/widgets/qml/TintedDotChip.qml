@@ -48,7 +48,7 @@ Rectangle {
             width: root.chipStyle.dotSize
             height: root.chipStyle.dotSize
             radius: width / 2
-            color: root.chipColour ?? "transparent"
+            color: root.chipStyle.dotColour
         }
         Text {
             objectName: "chipLabel"

@@ -111,6 +111,7 @@ QVariantMap WidgetStyle::tintedDotChip(QObject *theme, const QVariant &colour, b
             {QStringLiteral("leading"), leadingName(style.leading)},
             {QStringLiteral("glyphSize"), style.glyphSize},
             {QStringLiteral("dotSize"), style.dotSize},
+            {QStringLiteral("dotColour"), optionalColour(colour).value_or(QColor(Qt::transparent))},
             {QStringLiteral("leadingGap"), style.leadingGap},
             {QStringLiteral("paddingHorizontal"), style.paddingHorizontal},
             {QStringLiteral("paddingVertical"), style.paddingVertical},

@@ -73,7 +73,9 @@ CardBox {
             id: divider
             required property int index
             // The column goes first when the page is taken down.
-            readonly property Item row: rowColumn ? rowColumn.children[divider.index] ?? null : null
+            // Not `??`: compiled to C++ by Qt 6.4 it mistakes objects for null and null for an object (docs/DEVELOPING.md).
+            readonly property Item row: rowColumn && divider.index < rowColumn.children.length
+                                        ? rowColumn.children[divider.index] : null
             readonly property bool firstShown: {
                 for (let i = 0; rowColumn && i < divider.index; ++i) {
                     const earlier = rowColumn.children[i];
