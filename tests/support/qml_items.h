@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace quellory::testing {
 
@@ -20,6 +21,15 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Every item named `name` under `root` (itself included), depth first.
+inline void findItems(QQuickItem *root, const QString &name, std::vector<QQuickItem *> &found)
+{
+    if (root->objectName() == name)
+        found.push_back(root);
+    for (auto *child : root->childItems())
+        findItems(child, name, found);
 }
 
 // The same, among the items that are shown: a hidden item and everything under it are skipped.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -310,6 +311,37 @@ TEST_F(OverlayHostQmlTest, APopoverGrowsFromItsAnchorAndAppearsAtOnceWithoutMoti
         stack.dismiss(stack.topId());
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(OverlayHostQmlTest, AFramedPopoversShadowWidensRingByRingBelowThePanel)
+{
+    ASSERT_TRUE(window);
+    SurfaceOptions options;
+    options.width = 300;
+    options.anchor = AnchorRect(100, 100, 30, 20);
+    auto closing = surfaces.showPopoverSurface(SurfaceContent{QStringLiteral("TallContent"), {}}, options);
+    QCoreApplication::processEvents();
+    QQuickItem *panel = item("overlayPanel");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->property("growth").toDouble() == 1; }, 2000));
+    std::vector<QQuickItem *> rings;
+    testing::findItems(window->contentItem(), QStringLiteral("shadowRing"), rings);
+    ASSERT_EQ(rings.size(), 6u) << "one shadow layer, six rings";
+    std::ranges::sort(rings, {}, [](QQuickItem *ring) { return ring->width(); });
+    const QRectF panelBox = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    double wider = panelBox.width();
+    for (QQuickItem *ring : rings) {
+        const QRectF ringBox = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        EXPECT_GT(ringBox.width(), wider);
+        EXPECT_GT(ringBox.height(), panelBox.height());
+        // The light falls from above: the shadow sits 8 px lower.
+        EXPECT_DOUBLE_EQ(ringBox.center().x(), panelBox.center().x());
+        EXPECT_DOUBLE_EQ(ringBox.center().y(), panelBox.center().y() + 8);
+        const double spread = (ringBox.width() - panelBox.width()) / 2;
+        EXPECT_DOUBLE_EQ(ring->property("radius").toDouble(), panel->property("radius").toDouble() + spread);
+        wider = ringBox.width();
+    }
+    stack.dismiss(stack.topId());
 }
 
 TEST_F(OverlayHostQmlTest, DestructiveConfirmationFocusesCancelSoEnterCancels)

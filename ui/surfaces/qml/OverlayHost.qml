@@ -195,15 +195,19 @@ Item {
                         model: 6
 
                         Rectangle {
-                            required property int index
-                            readonly property real grow: shadowLayer.modelData.spreadRadius
-                                                         + shadowLayer.modelData.blurRadius * (index + 1) / 12
+                            id: ring
 
-                            x: panel.x + shadowLayer.modelData.offsetX - grow
-                            y: panel.y + shadowLayer.modelData.offsetY - grow
-                            width: panel.width + 2 * grow
-                            height: panel.height + 2 * grow
-                            radius: panel.radius + grow
+                            objectName: "shadowRing"
+                            required property int index
+                            // Not named `grow`: a bare name finds the id of the panel's Scale first.
+                            readonly property real spread: shadowLayer.modelData.spreadRadius
+                                                           + shadowLayer.modelData.blurRadius * (ring.index + 1) / 12
+
+                            x: panel.x + shadowLayer.modelData.offsetX - ring.spread
+                            y: panel.y + shadowLayer.modelData.offsetY - ring.spread
+                            width: panel.width + 2 * ring.spread
+                            height: panel.height + 2 * ring.spread
+                            radius: panel.radius + ring.spread
                             color: Qt.alpha(shadowLayer.modelData.color, shadowLayer.modelData.color.a / 6)
                             opacity: panel.opacity
                         }
