@@ -176,9 +176,11 @@ function(quellory_qml_logo target uri_path)
 endfunction()
 
 # quellory_finish_qml_modules(): called once, after every folder is added. Every QML module's own
-# C++ (type registrations, moc output) reuses the GUI precompiled header. In the sanitizer build the
-# QML cache is bytecode only: the C++ that the QML compiler otherwise writes for bindings and
-# functions costs minutes of sanitizer compiling and is never what a test checks.
+# C++ (type registrations, moc output) reuses the GUI precompiled header. The QML cache is bytecode
+# only, in every build: the application users run and the one the tests check run the same QML.
+# Qt 6.4's QML compiler, left to turn bindings and functions into C++, got some of them wrong (a
+# month picker without its days, a dropdown without its value), and it bought no faster start-up
+# and at most a few tens of milliseconds on Today's first frame (docs/DEVELOPING.md, "QML").
 function(quellory_finish_qml_modules)
   set(dirs ${PROJECT_SOURCE_DIR})
   while(dirs)
@@ -192,9 +194,7 @@ function(quellory_finish_qml_modules)
         continue()
       endif()
       quellory_use_pch(${target} GUI)
-      if(QUELLORY_SANITIZE)
-        set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
-      endif()
+      set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
     endforeach()
   endwhile()
 endfunction()
