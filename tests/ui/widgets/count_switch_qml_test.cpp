@@ -73,8 +73,12 @@ TEST_F(CountSwitchQmlTest, ATapChoosesASegmentAndADragOverTheOtherSwapsThem)
     EXPECT_EQ(tasks->property("text").toString(), QStringLiteral("Tasks (0)"));
     EXPECT_EQ(item(QStringLiteral("countSegmentLabel1"))->property("text").toString(),
               QStringLiteral("Notes (3)"));
-    // The segments slide to their places once the switch has its width.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("countSegment1"))->x() == 200; }, 2000));
+    // The segments stand in their places as soon as the switch has its width: only a change of
+    // place slides them.
+    ASSERT_EQ(item(QStringLiteral("countSegment1"))->x(), 200);
+    window->contentItem()->childItems().front()->setWidth(300);
+    EXPECT_EQ(item(QStringLiteral("countSegment1"))->x(), 150) << "a new width moves it at once";
+    window->contentItem()->childItems().front()->setWidth(400);
 
     QSignalSpy chosen(&model, &CountSegmentedSwitchModel::segmentChosen);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(300, 23));

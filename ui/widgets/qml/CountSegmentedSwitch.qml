@@ -37,15 +37,20 @@ Item {
             readonly property int place: segment.index
             readonly property bool isSelected: root.model.selectedPlace === segment.place
 
+            // Where the segment stands in halves of the switch: a new width moves it at once, and only a
+            // change of place (a drag, a drop) slides it.
+            property real slot: root.model.segmentWidth > 0 ? root.model.lefts[segment.place] / root.model.segmentWidth
+                                                            : segment.place
+
             objectName: "countSegment" + segment.place
-            x: root.model.lefts[segment.place]
+            x: segment.slot * root.model.segmentWidth
             // The segment under the finger is drawn on top.
             z: root.model.dragged === segment.place ? 1 : 0
             width: root.model.segmentWidth
             height: root.model.height
             scale: root.model.scales[segment.place]
 
-            Behavior on x {
+            Behavior on slot {
                 NumberAnimation {
                     duration: root.model.moveDurations[segment.place]
                     easing.type: Easing.OutCubic
