@@ -6,6 +6,7 @@
 // The window tests run a QGuiApplication: QTest's helpers must not expect a widgets one, which they
 // do whenever the widgets module is linked.
 #undef QT_WIDGETS_LIB
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/window_context.h"
@@ -140,9 +141,25 @@ struct StandInWindow {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
+    // Lets the window lay out and draw what changed, as a user clicks only what has been drawn:
+    // lists and positioners place their items as the window draws, and a click sent before that
+    // (an optimised build sends it within a millisecond of the change) can miss its target.
+    void waitForFrame()
+    {
+        QQuickWindow *shown = context->window();
+        QSignalSpy swapped(shown, &QQuickWindow::frameSwapped);
+        shown->update();
+        swapped.wait(200);
+    }
+
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPointer<QQuickItem> target(item);
+        waitForFrame();
+        if (!target) {
+            qWarning("StandInWindow::click: the item went away while the window drew");
+            return;
+        }
         bringIntoView(item);
         if (!target) {
             qWarning("StandInWindow::click: the item went away while it scrolled into view");
@@ -151,10 +168,37 @@ struct StandInWindow {
         QTest::mouseClick(context->window(), button, {}, centreOf(target));
     }
 
+    // The item a click at `at` (in the scene) reaches: the topmost shown, enabled item there that
+    // takes mouse buttons (children over their parent, then by z and order); none when nothing does.
+    static QQuickItem *clickTargetAt(QQuickItem *item, QPointF at)
+    {
+        if (!item->isVisible() || !item->isEnabled())
+            return nullptr;
+        const bool inside = item->contains(item->mapFromScene(at));
+        if (item->clip() && !inside)
+            return nullptr;
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+        for (auto child = children.crbegin(); child != children.crend(); ++child) {
+            if (QQuickItem *found = clickTargetAt(*child, at))
+                return found;
+        }
+        return inside && item->acceptedMouseButtons() != Qt::NoButton ? item : nullptr;
+    }
+
+    // Whether a click at the centre of `item` reaches it (or what it holds), rather than something
+    // drawn over it (the sidebar's footer over the last rows of its list).
+    bool isClickable(QQuickItem *item) const
+    {
+        QQuickItem *target = clickTargetAt(context->window()->contentItem(), QPointF(centreOf(item)));
+        return target && (target == item || item->isAncestorOf(target));
+    }
+
     // Clicks the named row of a list that is still settling (the sidebar's sections slide open
     // after sign-in and push the rows below them down, and a sync may build its rows anew): once
-    // the row has stood still for 50 ms, scrolled into view, as a user waits for it. False when no
-    // such row came to rest within about three seconds.
+    // the row has stood still for 50 ms, scrolled into view and clear of what is drawn over the
+    // list, as a user waits for it. False when no such row came to rest within about three seconds.
     bool clickAtRest(const QString &name, Qt::MouseButton button = Qt::LeftButton)
     {
         for (int look = 0; look < 60; ++look) {
@@ -165,7 +209,7 @@ struct StandInWindow {
             }
             const QPoint before = row ? centreOf(row) : QPoint();
             QTest::qWait(50);
-            if (row && shownItem(name) == row && centreOf(row) == before) {
+            if (row && shownItem(name) == row && centreOf(row) == before && isClickable(row)) {
                 QTest::mouseClick(context->window(), button, {}, before);
                 return true;
             }
