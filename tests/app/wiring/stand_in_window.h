@@ -168,31 +168,19 @@ struct StandInWindow {
         QTest::mouseClick(context->window(), button, {}, centreOf(target));
     }
 
-    // The item a click at `at` (in the scene) reaches: the topmost shown, enabled item there that
-    // takes mouse buttons (children over their parent, then by z and order); none when nothing does.
-    static QQuickItem *clickTargetAt(QQuickItem *item, QPointF at)
+    // Presses at `at`; when the press is taken by something outside `item` (drawn over it, like the
+    // sidebar's footer over the last rows of its list), slides off and lets go so nothing is
+    // clicked. Whether `item` (or what it holds, or a pointer handler) has the press.
+    bool pressOn(QQuickItem *item, QPoint at, Qt::MouseButton button)
     {
-        if (!item->isVisible() || !item->isEnabled())
-            return nullptr;
-        const bool inside = item->contains(item->mapFromScene(at));
-        if (item->clip() && !inside)
-            return nullptr;
-        QList<QQuickItem *> children = item->childItems();
-        std::stable_sort(children.begin(), children.end(),
-                         [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
-        for (auto child = children.crbegin(); child != children.crend(); ++child) {
-            if (QQuickItem *found = clickTargetAt(*child, at))
-                return found;
-        }
-        return inside && item->acceptedMouseButtons() != Qt::NoButton ? item : nullptr;
-    }
-
-    // Whether a click at the centre of `item` reaches it (or what it holds), rather than something
-    // drawn over it (the sidebar's footer over the last rows of its list).
-    bool isClickable(QQuickItem *item) const
-    {
-        QQuickItem *target = clickTargetAt(context->window()->contentItem(), QPointF(centreOf(item)));
-        return target && (target == item || item->isAncestorOf(target));
+        QQuickWindow *shown = context->window();
+        QTest::mousePress(shown, button, {}, at);
+        QQuickItem *grabber = shown->mouseGrabberItem();
+        if (!grabber || grabber == item || item->isAncestorOf(grabber))
+            return true;
+        QTest::mouseMove(shown, QPoint(-50, -50));
+        QTest::mouseRelease(shown, button, {}, QPoint(-50, -50));
+        return false;
     }
 
     // Clicks the named row of a list that is still settling (the sidebar's sections slide open
@@ -209,8 +197,8 @@ struct StandInWindow {
             }
             const QPoint before = row ? centreOf(row) : QPoint();
             QTest::qWait(50);
-            if (row && shownItem(name) == row && centreOf(row) == before && isClickable(row)) {
-                QTest::mouseClick(context->window(), button, {}, before);
+            if (row && shownItem(name) == row && centreOf(row) == before && pressOn(row, before, button)) {
+                QTest::mouseRelease(context->window(), button, {}, before);
                 return true;
             }
         }
