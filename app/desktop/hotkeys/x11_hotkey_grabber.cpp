@@ -98,7 +98,7 @@ X11HotkeyGrabber::~X11HotkeyGrabber()
         QCoreApplication::instance()->removeNativeEventFilter(this);
     for (const auto &entry : m_grabs)
         ungrab(entry.second);
-    xcb_flush(m_connection);
+    waitUntilReleased();
 }
 
 std::unique_ptr<X11HotkeyGrabber> X11HotkeyGrabber::forApplication()
@@ -176,7 +176,7 @@ void X11HotkeyGrabber::registerHotkey(const RegisteredHotkey &hotkey, std::funct
     if (failure) {
         // Release the variants that did succeed (an ungrab only ever releases our own grabs).
         ungrab(grab);
-        xcb_flush(m_connection);
+        waitUntilReleased();
         throw HotkeyRegistrationError(failure->toStdString());
     }
     m_grabs[hotkey.identifier] = std::move(grab);
