@@ -53,7 +53,8 @@ TEST(TaskCardWindowTest, ACardDraggedToAnotherDayMovesItsTaskAndItsMenuMovesItTo
     ASSERT_TRUE(waitUntil([&] { return (options = window.shownItem(QStringLiteral("viewOptionsButton"))) != nullptr; }));
     window.click(options);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("layout_board")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("layout_board")));
+    // The options panel slides in: its choice is clicked once it stands still.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("layout_board")));
     window.click(window.shownItem(QStringLiteral("pageHeaderTitle"))); // outside the panel: closes it
     QQuickItem *card = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("taskCard_tent"))) != nullptr; }));
