@@ -6,7 +6,6 @@
 // The window tests run a QGuiApplication: QTest's helpers must not expect a widgets one, which they
 // do whenever the widgets module is linked.
 #undef QT_WIDGETS_LIB
-#include <QSignalSpy>
 #include <QTest>
 
 #include "app/window_context.h"
@@ -141,25 +140,16 @@ struct StandInWindow {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
-    // Lets the window lay out and draw what changed, as a user clicks only what has been drawn:
-    // lists and positioners place their items as the window draws, and a click sent before that
-    // (an optimised build sends it within a millisecond of the change) can miss its target.
-    void waitForFrame()
-    {
-        QQuickWindow *shown = context->window();
-        QSignalSpy swapped(shown, &QQuickWindow::frameSwapped);
-        shown->update();
-        swapped.wait(200);
-    }
+    // Lays out and draws what changed, as a user clicks only what has been drawn: lists and
+    // positioners place their items as the window draws, and a click sent before that (an
+    // optimised build sends it within a millisecond of the change) can miss its target. The frame
+    // is drawn at once, without turning the event loop, so nothing else happens before the click.
+    void drawPendingFrame() { context->window()->grabWindow(); }
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPointer<QQuickItem> target(item);
-        waitForFrame();
-        if (!target) {
-            qWarning("StandInWindow::click: the item went away while the window drew");
-            return;
-        }
+        drawPendingFrame();
         bringIntoView(item);
         if (!target) {
             qWarning("StandInWindow::click: the item went away while it scrolled into view");
