@@ -274,8 +274,11 @@ void GraphLayoutRunner::stop()
             QMetaObject::invokeMethod(worker, [worker] { worker->stopLayout(); }, Qt::QueuedConnection);
         m_thread->requestInterruption();
         m_thread->quit();
-        // The thread deletes its worker when its loop ends; the thread object follows.
+        // The thread deletes its worker when its loop ends; the thread object follows. A loop that
+        // has ended already emitted its finished before this connection was made.
         QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        if (m_thread->isFinished())
+            m_thread->deleteLater();
         m_worker = nullptr;
         m_thread = nullptr;
         m_workerReady = false;
