@@ -19,6 +19,16 @@ bool PreferenceChanges::isLatest(std::uint64_t change, const QString &key) const
     return found != m_lastChangeOf.end() && found->second == change;
 }
 
+QStringList PreferenceChanges::keysSetAfter(std::uint64_t change) const
+{
+    QStringList keys;
+    for (const auto &[key, last] : m_lastChangeOf) {
+        if (last > change)
+            keys.append(key);
+    }
+    return keys;
+}
+
 void offerRetryOfRefusedChange(Ref &ref, const ProviderAliveToken &notifierAlive, std::function<void()> retry)
 {
     showSaveFailedToast(ref.container().notifier(toastControllerProvider),

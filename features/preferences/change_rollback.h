@@ -23,6 +23,10 @@ public:
     std::uint64_t begin(const QStringList &keys);
     // Whether `change` was the last to set `key`.
     bool isLatest(std::uint64_t change, const QString &key) const;
+    // The number of the latest change (0 before any).
+    std::uint64_t latest() const { return m_last; }
+    // The keys that a change after `change` set.
+    QStringList keysSetAfter(std::uint64_t change) const;
 
     // Whether a refused `change` takes `key` back: it is the latest change of the key and the key
     // still holds `applied`.

@@ -106,15 +106,15 @@ ListPreferenceMap ListPreferences::build(Ref &ref)
     m_user = user;
     m_prefix = user ? std::optional<QString>(listPreferencePrefix(*user)) : std::nullopt;
     if (m_prefix) {
-        ref.scheduler().microtask([this, alive = ref.aliveToken()] {
+        ref.scheduler().microtask([this, alive = ref.aliveToken(), since = m_changes.latest()] {
             if (alive.isAlive())
-                detach(loadCached(this, alive), kLabel);
+                detach(loadCached(this, alive, since), kLabel);
         });
     }
     return {};
 }
 
-QCoro::Task<> ListPreferences::loadCached(ListPreferences *self, ProviderAliveToken alive)
+QCoro::Task<> ListPreferences::loadCached(ListPreferences *self, ProviderAliveToken alive, std::uint64_t since)
 {
     const QString prefix = *self->m_prefix;
     const auto store = self->ref().read(sessionPreferencesProvider);
@@ -141,17 +141,23 @@ QCoro::Task<> ListPreferences::loadCached(ListPreferences *self, ProviderAliveTo
     for (const auto &[key, value] : self->state())
         merged[key] = value;
     self->setState(std::move(merged));
-    co_await syncFromServer(self, std::move(alive), store);
+    co_await syncFromServer(self, std::move(alive), store, since);
 }
 
 QCoro::Task<> ListPreferences::syncFromServer(ListPreferences *self, ProviderAliveToken alive,
-                                              std::shared_ptr<LocalPreferences> store)
+                                              std::shared_ptr<LocalPreferences> store, std::uint64_t since)
 {
     const auto config = co_await fetchSidebarConfigDocument(self->ref(), kLabel);
     if (!alive.isAlive() || !config)
         co_return;
-    // The service's copy replaces the whole map; entries kept only locally drop out of it.
-    const ListPreferenceMap adopted = serverEntries(*config);
+    // The service's copy replaces the whole map; entries kept only locally drop out of it. The
+    // document may have been read before a choice made since this session's preferences were built
+    // reached the service, so such choices stay as they are (their own save carries them).
+    ListPreferenceMap adopted = serverEntries(*config);
+    ListPreferenceMap chosenMeanwhile;
+    for (const QString &key : self->m_changes.keysSetAfter(since))
+        chosenMeanwhile[key] = entryOf(self->state(), key).value_or(QVariant());
+    adopted = withEntries(std::move(adopted), chosenMeanwhile);
     self->setState(adopted);
     if (!store)
         co_return;

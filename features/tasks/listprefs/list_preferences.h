@@ -40,10 +40,12 @@ public:
     QCoro::Task<> set(QString key, QVariant value);
 
 private:
-    static QCoro::Task<> loadCached(ListPreferences *self, ProviderAliveToken alive);
-    // The service's copy replaces the map once it arrives.
+    // `since`: the latest change when the map was built; later ones are the user's choices of this
+    // session, newer than any copy read meanwhile.
+    static QCoro::Task<> loadCached(ListPreferences *self, ProviderAliveToken alive, std::uint64_t since);
+    // The service's copy replaces the map once it arrives, but for the choices made since `since`.
     static QCoro::Task<> syncFromServer(ListPreferences *self, ProviderAliveToken alive,
-                                        std::shared_ptr<LocalPreferences> store);
+                                        std::shared_ptr<LocalPreferences> store, std::uint64_t since);
     static ListPreferenceMap withEntries(ListPreferenceMap map, const ListPreferenceMap &entries);
 
     std::optional<QString> m_user;

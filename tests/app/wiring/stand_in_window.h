@@ -271,9 +271,8 @@ struct StandInWindow {
         QTest::qWait(300);
     }
 
-    // A task of Ada's as the service stores a created one: due today (all day, the local day at
-    // midnight UTC, as the app writes one) unless `dueToday` is false.
-    // A task of Ada's as the service stores a created one, due `dueInDays` from today unless `due` is false.
+    // A task of Ada's as the service stores a created one: due `dueInDays` from today (all day, the
+    // local day at midnight UTC, as the app writes one) unless `due` is false.
     void seedTask(const QString &id, const QString &title, std::optional<QString> parentId = std::nullopt,
                   bool due = true, int dueInDays = 0)
     {

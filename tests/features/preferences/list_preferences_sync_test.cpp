@@ -95,5 +95,45 @@ TEST_F(ListPreferencesSyncTest, ARefusalAfterALaterSavedChangeLeavesItAndTakesBa
     EXPECT_EQ(cached("goals_view_mode"), std::nullopt);
 }
 
+// The local cache whose listing waits until the test lets it go, as a slow disk does.
+class SlowListingStore final : public LocalPreferences {
+public:
+    explicit SlowListingStore(std::shared_ptr<LocalPreferences> inner) : m_inner(std::move(inner)) {}
+    QCoro::Task<std::optional<QVariant>> get(QString key) override { return m_inner->get(std::move(key)); }
+    QCoro::Task<> set(QString key, QVariant value) override { return m_inner->set(std::move(key), std::move(value)); }
+    QCoro::Task<> remove(QString key) override { return m_inner->remove(std::move(key)); }
+    QCoro::Task<QStringList> keys() override
+    {
+        co_await listed.future();
+        co_return co_await m_inner->keys();
+    }
+    Completer<> listed;
+
+private:
+    std::shared_ptr<LocalPreferences> m_inner;
+};
+
+TEST_F(ListPreferencesSyncTest, AChoiceMadeBeforeTheServiceCopyIsAdoptedOutlivesIt)
+{
+    serverDocument = Json{{"sidebar_config", {{"list_task_view_today", "list"}, {"list_tags_sort", "name"}}}};
+    auto slow = std::make_shared<SlowListingStore>(store);
+    container = makeContainer(
+        {sessionPreferencesProvider.overrideWith([slow](Ref &) -> std::shared_ptr<LocalPreferences> { return slow; }),
+         listPreferenceUserProvider.overrideWith(
+             [](Ref &ref) { return signedInPreferenceUser(ref.watch(authStateProvider)); })});
+    start();
+    (void)document();
+    settle();
+    ASSERT_TRUE(document()) << "the service's document has arrived; the cache is still being read";
+    // The user picks a layout before the list preferences have taken the service's copy in.
+    EXPECT_TRUE(finish(prefs().setAll({{QStringLiteral("task_view_today"), QStringLiteral("board")}})));
+    slow->listed.complete();
+    settle();
+    EXPECT_EQ(map(), (ListPreferenceMap{{QStringLiteral("task_view_today"), QStringLiteral("board")},
+                                        {QStringLiteral("tags_sort"), QStringLiteral("name")}}));
+    EXPECT_EQ(cached("task_view_today"), PreferenceStore::Value(QStringLiteral("board")));
+    EXPECT_EQ(serverConfig()["list_task_view_today"], "board");
+}
+
 } // namespace
 } // namespace quellory
