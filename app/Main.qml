@@ -26,7 +26,6 @@ import Quellory.Organisation.Tags
 import Quellory.People
 import Quellory.Habits.Screen
 import Quellory.Knowledge
-import Quellory.Statistics.Screen
 import Quellory.Map.Screen
 import Quellory.Notes
 import Quellory.Tasks.Editing
@@ -272,6 +271,31 @@ ApplicationWindow {
                 to: 1
             }
 
+            // The pages the feature modules draw, each from its feature's own QML file: made for
+            // the router row's view (and location, where the module asks for it), given the theme
+            // and the host it reaches its model through.
+            Repeater {
+                model: {
+                    const key = root.windowContext.featurePageKey(routed.pageEntry.view, routed.location)
+                    return key.length > 0 ? [key] : []
+                }
+
+                delegate: Loader {
+                    id: featurePage
+
+                    required property string modelData
+
+                    width: routed.width
+                    height: routed.height
+                    // A loader is a focus scope: its page's own focus choice counts only while it has focus.
+                    focus: true
+                    Component.onCompleted: featurePage.setSource(
+                        root.windowContext.featurePageSource(routed.pageEntry.view),
+                        { theme: root.theme,
+                          host: root.windowContext.createPageHost(featurePage, routed.pageEntry.view, routed.location) })
+                }
+            }
+
             Repeater {
                 model: routed.pageEntry.view === "splash" ? 1 : 0
 
@@ -402,25 +426,6 @@ ApplicationWindow {
                     HabitsScreen {
                         anchors.fill: parent
                         screen: habitsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "statistics" ? 1 : 0
-
-                delegate: Item {
-                    id: statisticsPage
-
-                    objectName: "statisticsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property StatisticsScreenModel screenModel: root.windowContext.createStatisticsModel(statisticsPage) as StatisticsScreenModel
-
-                    StatisticsScreen {
-                        anchors.fill: parent
-                        screen: statisticsPage.screenModel
                         theme: root.theme
                     }
                 }

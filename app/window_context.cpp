@@ -1,5 +1,6 @@
 #include "app/window_context.h"
 #include "app/app_shortcuts.h"
+#include "app/feature_modules.h"
 
 #include "app/boot/fallback_app.h"
 #include "app/desktop/quit/quit_coordinator.h"
@@ -27,6 +28,7 @@
 #include "features/account/login/app_logo_model.h"
 #include "features/account/login/sign_in_notice_models.h"
 #include "features/account/login/window_sign_in_providers.h"
+#include "ui/pages/page_host.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "app/pages/window_router.h"
@@ -309,6 +311,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     applyUiFontToApplication();
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
+    m_featurePages = std::make_unique<PageRegistry>(featureModules());
     followDesktopMotion();
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -335,10 +338,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
             Router *current = router();
             return current ? current->location() : QString();
         },
-        [this](const QString &location) {
-            if (Router *current = router())
-                current->go(location);
-        },
+        navigator().goer(),
         [this] {
             if (Router *current = router())
                 current->pop();
@@ -489,10 +489,7 @@ AppLinkWindow WindowContext::appLinkWindow()
                                                                              : nullptr;
     };
     AppLinkWindow window;
-    window.push = [self](QString location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(location);
-    };
+    window.push = navigator().pusher();
     window.session.waitForStoredSession = [liveProviders] {
         ProviderContainer *providers = liveProviders();
         return storedSessionLoaded(providers ? providers->notifier(authStateProvider).coreHandle() : nullptr);
@@ -967,6 +964,46 @@ QVariantMap WindowContext::pageFor(const QString &screen, const QString &locatio
             {QStringLiteral("title"), page.title}};
 }
 
+QUrl WindowContext::featurePageSource(const QString &view) const
+{
+    const FeaturePage *page = m_featurePages->page(view);
+    return page ? page->source : QUrl();
+}
+
+QString WindowContext::featurePageKey(const QString &view, const QString &location) const
+{
+    const FeaturePage *page = m_featurePages->page(view);
+    if (!page)
+        return QString();
+    return page->remadeForEachLocation ? view + QLatin1Char(' ') + location : view;
+}
+
+QObject *WindowContext::createPageHost(QObject *owner, const QString &view, const QString &location)
+{
+    const FeaturePage *page = m_featurePages->page(view);
+    if (!page)
+        return nullptr;
+    auto makeModel = [self = QPointer<WindowContext>(this), factory = page->makeModel,
+                      location](QObject *pageItem) -> QObject * {
+        if (!self || !self->m_providers || self->m_providers->isDisposed())
+            return nullptr;
+        return factory(PageRequest{self->windowServices(), pageItem, location});
+    };
+    return new PageHost(std::move(makeModel), location, owner);
+}
+
+WindowServices WindowContext::windowServices()
+{
+    WindowServices services;
+    services.providers = m_providers.get();
+    services.navigator = navigator();
+    services.scheduler = &m_scheduler;
+    services.surfaces = qobject_cast<Surfaces *>(m_surfaces.get());
+    services.theme = m_theme.get();
+    services.showFailure = failureToaster();
+    return services;
+}
+
 QObject *WindowContext::createLoginModel(QObject *page)
 {
     QObject *model = m_signInPages ? m_signInPages->createLoginModel(page) : nullptr;
@@ -1076,20 +1113,9 @@ QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
     return model;
 }
 
-std::function<void(const QString &)> WindowContext::routerGo()
+Navigator WindowContext::navigator() const
 {
-    return [self = QPointer<WindowContext>(this)](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(location);
-    };
-}
-
-std::function<void(const QString &)> WindowContext::routerPush()
-{
-    return [self = QPointer<WindowContext>(this)](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(location);
-    };
+    return Navigator([self = QPointer<const WindowContext>(this)] { return self ? self->router() : nullptr; });
 }
 
 std::function<void(std::exception_ptr)> WindowContext::failureToaster()
@@ -1117,8 +1143,8 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
             throw std::runtime_error("the window is gone");
         return self->providers().notifier(onboardingControllerProvider).complete();
     };
-    seams.go = routerGo();
-    seams.push = routerPush();
+    seams.go = navigator().goer();
+    seams.push = navigator().pusher();
     seams.showFailure = failureToaster();
     seams.startNote = [self] {
         if (self)
@@ -1164,8 +1190,7 @@ QString WindowContext::notFoundActionLabel() const
 
 void WindowContext::leaveNotFoundPage()
 {
-    if (Router *current = router())
-        current->go(QString::fromLatin1(kNotFoundActionLocation));
+    navigator().go(QString::fromLatin1(kNotFoundActionLocation));
 }
 
 bool WindowContext::palettesAvailable() const

@@ -5,6 +5,8 @@
 #include "features/preferences/theme_mode_preference.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
+#include "platform/router/navigator.h"
+#include "ui/pages/window_services.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -69,6 +71,7 @@ class SyncStatusBannerViewModel;
 class SyncStatusState;
 class Theme;
 class ToastPresenter;
+class PageRegistry;
 class TrayService;
 class UrlLauncher;
 class WindowBus;
@@ -175,6 +178,8 @@ public:
     void openLink(const QUrl &link);
     // The router of the root container; null before the boot made it.
     Router *router() const;
+    // Moves on this window's router while the window lives.
+    Navigator navigator() const;
     // What the boot asked of the desktop start; none until its step has run. The shell starts the
     // desktop services with it once the window exists.
     const std::optional<DesktopStart> &desktopStart() const { return m_desktopStart; }
@@ -183,6 +188,14 @@ public:
 
     // The page a router row shows: {"view", "inShell", "title"} (see pageForScreen).
     Q_INVOKABLE QVariantMap pageFor(const QString &screen, const QString &location, int shellIndex) const;
+    // The pages the feature modules draw: the QML file of `view` (empty for a view the window draws
+    // itself), the key its page is made anew for (empty likewise), and the host the page reaches
+    // its model through, owned by `owner`.
+    Q_INVOKABLE QUrl featurePageSource(const QString &view) const;
+    Q_INVOKABLE QString featurePageKey(const QString &view, const QString &location) const;
+    Q_INVOKABLE QObject *createPageHost(QObject *owner, const QString &view, const QString &location);
+    // What this window lends the pages of its feature modules, over the current session scope.
+    WindowServices windowServices();
     // The sign-in pages' view models, owned by `page`, with the provider buttons the service offers.
     Q_INVOKABLE QObject *createLoginModel(QObject *page);
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
@@ -287,8 +300,6 @@ public:
     Q_INVOKABLE QObject *createGoalDetailModel(QObject *page, const QString &location);
     // The level-up and achievement toasts, presented while `owner` lives.
     Q_INVOKABLE QObject *createGamificationToastPresenter(QObject *owner);
-    // The statistics page ("/statistics"), owned by `page`.
-    Q_INVOKABLE QObject *createStatisticsModel(QObject *page);
     // The import page of the source that `location` names ("/settings/import/markdown").
     Q_INVOKABLE QObject *createImportScreenModel(QObject *page, const QString &location);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
@@ -389,10 +400,7 @@ private:
     QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
     // Today's daily note as the side panel shows it; none while it loads, failed or is absent.
     std::optional<QString> shownDailyNoteId() const;
-    // The router's go and push, and the failure toast, as seams that do nothing once the window or
-    // its router is gone.
-    std::function<void(const QString &location)> routerGo();
-    std::function<void(const QString &location)> routerPush();
+    // The failure toast as a seam that does nothing once the window is gone.
     std::function<void(std::exception_ptr failure)> failureToaster();
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
@@ -530,6 +538,8 @@ private:
     std::unique_ptr<SignInPages> m_signInPages;
     std::unique_ptr<WindowSignInProviders> m_signInProviders;
     std::unique_ptr<PageStack> m_pageStack;
+    // The pages of the feature modules, by view name.
+    std::unique_ptr<PageRegistry> m_featurePages;
     std::unique_ptr<ToastPresenter> m_toasts;
     // The compact layout's bottom bar, so that toasts float above it.
     std::unique_ptr<BottomInsetReporter> m_bottomInset;

@@ -233,14 +233,8 @@ QObject *WindowContext::createProfileModel(QObject *page)
     const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProfileScreenSeams seams;
-    seams.push = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(route);
-    };
-    seams.go = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(route);
-    };
+    seams.push = navigator().pusher();
+    seams.go = navigator().goer();
     seams.confirmSignOut = [self] {
         if (self)
             self->confirmSignOut();
@@ -264,10 +258,7 @@ QObject *WindowContext::createSessionsModel(QObject *page)
     const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     SessionsScreenSeams seams;
-    seams.go = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(route);
-    };
+    seams.go = navigator().goer();
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
         return showConfirmDialog(surfaces, std::move(confirmLabel), std::move(message), std::move(title), true);
     };

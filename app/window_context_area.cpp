@@ -31,28 +31,18 @@ QObject *WindowContext::createAreaModel(QObject *page, const QString &location)
     const auto live = [self]() -> ProviderContainer * {
         return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
     };
-    const auto current = [self]() -> Router * { return self ? self->router() : nullptr; };
     AreaScreenSeams seams;
-    seams.openAreaMenu = [surfaces, live, current](const QString &areaId, QRectF anchor) {
+    seams.openAreaMenu = [surfaces, live, navigator = navigator()](const QString &areaId, QRectF anchor) {
         ProviderContainer *providers = live();
         if (!providers)
             return;
         AreaMenuSeams menu = surfaceAreaMenuSeams(surfaces, containerDraftPort(live));
-        menu.openRoute = [current](const QString &route) {
-            if (Router *router = current())
-                router->push(route);
-        };
+        menu.openRoute = navigator.pusher();
         menu.contextAlive = [live] { return live() != nullptr; };
-        menu.beforeDelete = [current] {
-            if (Router *router = current())
-                router->go(QStringLiteral("/tasks/today"));
-        };
+        menu.beforeDelete = navigator.goerTo(QStringLiteral("/tasks/today"));
         detach(runAreaMenu(providers, std::move(menu), areaId, anchor), QStringLiteral("AreaScreen"));
     };
-    seams.back = [current] {
-        if (Router *router = current(); router && !router->pop())
-            router->go(QStringLiteral("/tasks/today"));
-    };
+    seams.back = navigator().backer(QStringLiteral("/tasks/today"));
     const QString areaId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
     auto *model = new AreaScreenModel(providers(), areaId, std::move(seams), page);
     model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {

@@ -38,11 +38,10 @@ QObject *WindowContext::createAssistantPanelModel(QObject *owner)
         if (panels)
             panels->closeAiPanel();
     };
-    seams.openSettings = [self, panels] {
+    seams.openSettings = [navigator = navigator(), panels] {
         if (panels && panels->windowWidth() < kCompactWidth)
             panels->closeAiPanel();
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(QStringLiteral("/settings"));
+        navigator.go(QStringLiteral("/settings"));
     };
     seams.location = [self] {
         Router *current = self ? self->router() : nullptr;

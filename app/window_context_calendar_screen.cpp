@@ -80,7 +80,7 @@ QObject *WindowContext::createCalendarScreenModel(QObject *page)
     };
     snackbar.rootOverlay = snackbar.context;
     CalendarScreenSeams seams;
-    seams.push = routerPush();
+    seams.push = navigator().pusher();
     seams.addTask = [container](QDate day, std::optional<QTime> at) {
         if (const auto open = container->read(openQuickAddComposerProvider))
             open(day, at);

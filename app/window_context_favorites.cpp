@@ -24,14 +24,9 @@ QCoro::Task<std::optional<QString>> favoriteMenuOn(QPointer<Surfaces> surfaces, 
 
 QObject *WindowContext::createFavoritesModel(QObject *page)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     FavoritesScreenSeams seams;
-    seams.push = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
+    seams.push = navigator().pusher();
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
         return favoriteMenuOn(surfaces, anchor, std::move(entries));
     };

@@ -92,18 +92,12 @@ QCoro::Task<std::optional<QString>> showGoalMenu(QPointer<Surfaces> surfaces, QP
 
 QObject *WindowContext::createGoalDetailModel(QObject *page, const QString &location)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     const QPointer<Theme> theme(m_theme.get());
     ProviderContainer *container = &providers();
     GoalDetailSeams seams;
-    seams.push = routerPush();
-    seams.back = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/goals"));
-    };
+    seams.push = navigator().pusher();
+    seams.back = navigator().backer(QStringLiteral("/goals"));
     seams.showMenu = [surfaces, theme](QRectF anchor, QList<ChoiceMenuItem> items, std::optional<QString> selected,
                                        std::optional<QString> title) {
         return showGoalMenu(surfaces, theme, anchor, std::move(items), std::move(selected), std::move(title));
@@ -133,7 +127,7 @@ QObject *WindowContext::createGoalsScreenModel(QObject *page)
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = &providers();
     GoalsScreenSeams seams;
-    seams.push = routerPush();
+    seams.push = navigator().pusher();
     seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
     seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseSortEntry(surfaces, anchor, std::move(entries));

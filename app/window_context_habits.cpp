@@ -58,13 +58,8 @@ std::vector<Override> WindowContext::habitOverrides()
 
 HabitScreenSeams WindowContext::habitScreenSeams()
 {
-    const QPointer<WindowContext> self(this);
     HabitScreenSeams seams = screenSeams(qobject_cast<Surfaces *>(m_surfaces.get()), m_providers.get());
-    seams.push = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
+    seams.push = navigator().pusher();
     return seams;
 }
 
@@ -75,17 +70,11 @@ QObject *WindowContext::createHabitsModel(QObject *page)
 
 QObject *WindowContext::createHabitDetailModel(QObject *page, const QString &location)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
     HabitDetailSeams seams;
     seams.screen = screenSeams(surfaces, container);
-    seams.back = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/habits"));
-    };
+    seams.back = navigator().backer(QStringLiteral("/habits"));
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
         return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
                                  std::move(title), true);

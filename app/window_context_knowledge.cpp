@@ -3,7 +3,7 @@
 
 #include "app/window_context.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
 #include "features/knowledge/screen/memories_manage_model.h"
@@ -46,7 +46,6 @@ QObject *WindowContext::createKnowledgeBaseModel(QObject *page)
 
 QObject *WindowContext::createLookingBackHistoryModel(QObject *page)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     LookingBackSeams seams;
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
@@ -60,29 +59,14 @@ QObject *WindowContext::createLookingBackHistoryModel(QObject *page)
         return surfaces->showChoiceMenu(anchor, std::move(entries), std::nullopt,
                                         title.isEmpty() ? std::nullopt : std::optional<QString>(title));
     };
-    seams.openItem = [self](const QString &kind, const QString &id) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(entityRoutePathOrRoot(kind, id));
-    };
-    seams.back = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/tasks/today"));
-    };
+    seams.openItem = [navigator = navigator()](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
+    seams.back = navigator().backer(QStringLiteral("/tasks/today"));
     return new LookingBackHistoryModel(*m_providers, std::move(seams), page);
 }
 
 QObject *WindowContext::createMemoriesManageModel(QObject *page)
 {
-    const QPointer<WindowContext> self(this);
-    const auto back = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/settings"));
-    };
+    const auto back = navigator().backer(QStringLiteral("/settings"));
     return new MemoriesManageModel(*m_providers, back, page);
 }
 

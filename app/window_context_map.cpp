@@ -18,17 +18,8 @@ QObject *WindowContext::createConnectionsGraphModel(QObject *page)
     const QPointer<WindowContext> self(this);
     ProviderContainer *container = m_providers.get();
     GraphScreenSeams seams;
-    seams.leave = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/home"));
-    };
-    seams.push = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
+    seams.leave = navigator().backer(QStringLiteral("/home"));
+    seams.push = navigator().pusher();
     seams.reducedMotion = [self] { return self && self->m_theme && self->m_theme->reducedMotion(); };
     seams.reportLinkClick = [container](const QString &linkId) {
         if (const auto logger = container->read(interactionsLoggerProvider))

@@ -202,14 +202,8 @@ void WindowContext::openNewNoteHere()
 
 QObject *WindowContext::createNotePageModel(QObject *page, const QString &location)
 {
-    const QPointer<WindowContext> self(this);
     const QString noteId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
-    return makeNotePageModel(page, noteId, [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/tasks/today"));
-    });
+    return makeNotePageModel(page, noteId, navigator().backer(QStringLiteral("/tasks/today")));
 }
 
 QObject *WindowContext::createPanelNoteModel(QObject *owner, const QString &noteId)
@@ -261,8 +255,7 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
         if (!self)
             return;
         focusEntityInGraph(*self->m_providers, QStringLiteral("note:") + id);
-        if (Router *current = self->router())
-            current->push(QStringLiteral("/graph"));
+        self->navigator().push(QStringLiteral("/graph"));
     };
     seams.showMenu = [self](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
@@ -311,8 +304,8 @@ QDate WindowContext::today() const
 QCoro::Task<> WindowContext::openDailyNote(QDate day)
 {
     DailyNoteOpening opening;
-    opening.go = routerGo();
-    opening.push = routerPush();
+    opening.go = navigator().goer();
+    opening.push = navigator().pusher();
     opening.showFailure = failureToaster();
     opening.showTodayInPanel = [self = QPointer<WindowContext>(this)] {
         PanelLayoutState *panels = self ? self->m_panels.get() : nullptr;
@@ -329,14 +322,9 @@ QCoro::Task<> WindowContext::openDailyNote(QDate day)
 
 QObject *WindowContext::createNotesScreenModel(QObject *page)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     NotesScreenSeams seams;
-    seams.push = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
+    seams.push = navigator().pusher();
     seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseEntriesOn(surfaces, anchor, std::move(entries));
     };
@@ -351,7 +339,7 @@ NoteListScreenSeams WindowContext::noteListScreenSeams()
     const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     NoteListScreenSeams seams;
-    seams.push = routerPush();
+    seams.push = navigator().pusher();
     seams.detailPanelAvailable = [self] { return self && self->m_panels && self->m_panels->canShowDetailInPanel(); };
     seams.openInDetailPanel = [self](const QString &noteId) {
         if (self && self->m_panels)

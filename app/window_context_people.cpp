@@ -37,27 +37,6 @@ QCoro::Task<> createPersonOn(QPointer<Surfaces> surfaces, ProviderContainer *con
     Q_UNUSED(created);
 }
 
-// Pushes a route on the window's router while the window lives.
-std::function<void(const QString &)> pushOn(QPointer<WindowContext> self)
-{
-    return [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
-}
-
-// Pops the window's page, or goes to `fallback` when nothing is under it.
-std::function<void()> popOn(QPointer<WindowContext> self, QString fallback)
-{
-    return [self, fallback] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(fallback);
-    };
-}
-
 // The last path segment of "/people/<id>", decoded.
 QString pageIdOf(const QString &location)
 {
@@ -69,12 +48,11 @@ QString pageIdOf(const QString &location)
 
 QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &location)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
     PersonDetailSeams seams;
-    seams.push = pushOn(self);
-    seams.pop = popOn(self, QStringLiteral("/people"));
+    seams.push = navigator().pusher();
+    seams.pop = navigator().backer(QStringLiteral("/people"));
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
         return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
@@ -92,13 +70,12 @@ QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &lo
 
 QObject *WindowContext::createOrganizationDetailModel(QObject *page, const QString &location)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
-    const auto push = pushOn(self);
+    const auto push = navigator().pusher();
     OrganizationDetailSeams seams;
     seams.push = push;
-    seams.pop = popOn(self, QStringLiteral("/organizations"));
+    seams.pop = navigator().backer(QStringLiteral("/organizations"));
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
         return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
@@ -112,10 +89,9 @@ QObject *WindowContext::createOrganizationDetailModel(QObject *page, const QStri
 
 QObject *WindowContext::createOrganizationListModel(QObject *page)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
-    const auto push = pushOn(self);
+    const auto push = navigator().pusher();
     OrganizationListSeams seams;
     seams.push = push;
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
@@ -129,10 +105,9 @@ QObject *WindowContext::createOrganizationListModel(QObject *page)
 
 QObject *WindowContext::createPeopleListModel(QObject *page)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
-    const auto push = pushOn(self);
+    const auto push = navigator().pusher();
     PeopleListSeams seams;
     seams.push = push;
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {

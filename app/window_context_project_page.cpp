@@ -44,11 +44,7 @@ QObject *WindowContext::createProjectPageModel(QObject *page, const QString &loc
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
         return projectMenuOn(surfaces, anchor, std::move(entries));
     };
-    seams.go = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->go(route);
-    };
+    seams.go = navigator().goer();
     seams.addTask = [self](const QString &projectId, const std::optional<QString> &sectionId) {
         if (!self)
             return;

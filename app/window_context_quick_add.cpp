@@ -23,14 +23,9 @@ void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
 {
     if (!m_providers || m_providers->isDisposed())
         return;
-    const QPointer<WindowContext> self(this);
     QuickAddComposerServices services;
     services.container = m_providers.get();
-    services.pushRoute = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
+    services.pushRoute = navigator().pusher();
     services.palette = [theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
         return theme ? &theme->palette() : nullptr;
     };

@@ -169,10 +169,7 @@ QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mod
     ScratchPadSeams seams;
     const bool page = mode == QLatin1String("page");
     if (page) {
-        seams.close = [self] {
-            if (Router *current = self ? self->router() : nullptr; current && !current->pop())
-                current->go(QStringLiteral("/tasks/today"));
-        };
+        seams.close = navigator().backer(QStringLiteral("/tasks/today"));
     } else {
         seams.close = hidePanelOf(this);
         seams.chooseDestination = [self](SaveAsNotePrefill prefill) {

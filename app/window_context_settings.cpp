@@ -115,10 +115,7 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
     const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     SettingsHomeSeams seams;
-    seams.push = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(route);
-    };
+    seams.push = navigator().pusher();
     seams.confirmSignOut = [self] {
         if (self)
             self->confirmSignOut();
@@ -205,10 +202,7 @@ QObject *WindowContext::createSidebarSettingsModel(QObject *page)
             QStringLiteral("Reset the sidebar?"), true);
     };
     seams.hapticFeedback = settingsHaptic(self);
-    seams.back = [self] {
-        if (Router *current = self ? self->router() : nullptr; current && !current->pop())
-            current->go(QStringLiteral("/settings"));
-    };
+    seams.back = navigator().backer(QStringLiteral("/settings"));
     return new SidebarSettingsModel(providers(), std::move(seams), page);
 }
 

@@ -37,10 +37,7 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
 {
     const QPointer<WindowContext> self(this);
     const auto current = [self]() -> Router * { return self ? self->router() : nullptr; };
-    const auto go = [current](const QString &to) {
-        if (Router *router = current())
-            router->go(to);
-    };
+    const auto go = navigator().goer();
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ArchivedPageSeams seams;
     seams.go = go;
@@ -84,10 +81,7 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
     }
     HelpPageSeams help;
     help.go = go;
-    help.push = [current](const QString &to) {
-        if (Router *router = current())
-            router->push(to);
-    };
+    help.push = navigator().pusher();
     help.copyToClipboard = [](const QString &text) {
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(text);

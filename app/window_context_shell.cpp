@@ -402,22 +402,19 @@ void openFilterActionsMenu(QPointer<Surfaces> surfaces, const std::function<Prov
 
 // The unsaved filter tried out at "/filters/unsaved", starting in the editor.
 void openUnsavedFilterFlow(QPointer<Surfaces> surfaces, const std::function<ProviderContainer *()> &live,
-                           const std::function<Router *()> &current, bool focusName)
+                           const Navigator &navigator, bool focusName)
 {
     ProviderContainer *providers = live();
     if (!providers)
         return;
     UnsavedFilterFlowSeams flow;
     flow.container = providers;
-    flow.currentLocation = [current] { return current() ? current()->location() : QString(); };
-    flow.go = [current](QString to) {
-        if (Router *router = current())
-            router->go(to);
+    flow.currentLocation = [navigator] {
+        Router *current = navigator.router();
+        return current ? current->location() : QString();
     };
-    flow.push = [current](QString to) {
-        if (Router *router = current())
-            router->push(to);
-    };
+    flow.go = navigator.goer();
+    flow.push = navigator.pusher();
     flow.openEditor = [surfaces, services = filterEditorServices(surfaces, providers)](bool focus, bool editing) {
         return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::all, focus, editing);
     };
@@ -432,14 +429,11 @@ QCoro::Task<> reorderSavedFilters(ProviderContainer *providers, QStringList ids)
 // The sidebar's filter and tag sections: their routes, "Create filter" and the filter drop, whose
 // refusal shows as a toast while the list goes back, and the tag rows' menu.
 SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::function<ProviderContainer *()> live,
-                                              std::function<Router *()> current)
+                                              Navigator navigator)
 {
     SidebarCollectionSeams seams;
-    seams.go = [current](const QString &route) {
-        if (Router *router = current())
-            router->go(route);
-    };
-    seams.createFilter = [surfaces, live, current] { openUnsavedFilterFlow(surfaces, live, current, true); };
+    seams.go = navigator.goer();
+    seams.createFilter = [surfaces, live, navigator] { openUnsavedFilterFlow(surfaces, live, navigator, true); };
     seams.reorderFilters = [live](const QStringList &ids) {
         ProviderContainer *providers = live();
         if (!providers)
@@ -453,7 +447,7 @@ SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::
         detach(ErrorSnackbar::guard(std::move(targets), [providers, ids] { return reorderSavedFilters(providers, ids); }),
                QStringLiteral("Sidebar.reorderFilters"));
     };
-    seams.openTagMenu = [surfaces, live, current](const QString &tagId, const QRectF &anchor) {
+    seams.openTagMenu = [surfaces, live, navigator](const QString &tagId, const QRectF &anchor) {
         ProviderContainer *providers = live();
         if (!providers)
             return;
@@ -461,10 +455,7 @@ SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::
         menu.showMenu = [surfaces](QRectF at, QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
             return surfaces ? surfaces->showChoiceMenu(at, entries) : dismissedChoice();
         };
-        menu.go = [current](const QString &route) {
-            if (Router *router = current())
-                router->go(route);
-        };
+        menu.go = navigator.goer();
         menu.mounted = [live] { return live() != nullptr; };
         menu.openEditor = [surfaces, providers](Tag tag) { return editTag(surfaces, providers, std::move(tag)); };
         detach(showTagRowMenu(providers, std::move(menu), tagId, anchor), QStringLiteral("Sidebar.tagMenu"));
@@ -487,10 +478,7 @@ void WindowContext::wireShellModels()
             [this] { m_syncBanner->setWarningForeground(m_theme->warning()); });
 
     connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this,
-            [this](const QString &location) {
-                if (Router *current = router())
-                    current->go(location);
-            });
+            navigator().goer());
     connect(m_bottomBar.get(), &BottomBarModel::orderChangeRequested, this,
             [this](const QStringList &order) { saveBottomBarOrder(order); });
     connect(m_noticeBanner.get(), &NoticeBannerModel::dismissed, this, [this] {
@@ -529,11 +517,7 @@ void WindowContext::wireShellModels()
         if (!providers)
             return;
         const QPointer<WindowContext> self(this);
-        OpenRoute openRoute = [self](const QString &route) {
-            if (self)
-                if (Router *current = self->router())
-                    current->go(route);
-        };
+        OpenRoute openRoute = navigator().goer();
         detach(createAreaFlow(*providers,
                               areaProjectEditorOpener(qobject_cast<Surfaces *>(m_surfaces.get()),
                                                       containerDraftPort(liveProviders)),
@@ -557,10 +541,8 @@ void WindowContext::wireShellModels()
     addSidebarMenuSeams(seams);
     addSidebarTreeSeams(seams);
     m_sidebar->setSidebarSeams(std::move(seams));
-    const QPointer<WindowContext> self(this);
-    m_sidebar->collections()->setSeams(sidebarCollectionSeams(
-        qobject_cast<Surfaces *>(m_surfaces.get()), liveProviders,
-        [self]() -> Router * { return self ? self->router() : nullptr; }));
+    m_sidebar->collections()->setSeams(
+        sidebarCollectionSeams(qobject_cast<Surfaces *>(m_surfaces.get()), liveProviders, navigator()));
 
     m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {
         if (ProviderContainer *providers = liveProviders()) {
@@ -778,16 +760,12 @@ void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
         return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
     };
     seams.favoriteMenu = [surfaces](const QRectF &anchor) { return favoriteRowMenu(surfaces, anchor); };
-    seams.openAreaMenu = [self, surfaces, live](const QString &areaId, const QRectF &anchor) {
+    seams.openAreaMenu = [surfaces, live, navigator = navigator()](const QString &areaId, const QRectF &anchor) {
         ProviderContainer *providers = live();
         if (!providers)
             return answered(false);
         AreaMenuSeams menu = surfaceAreaMenuSeams(surfaces, containerDraftPort(live));
-        menu.openRoute = [self](const QString &route) {
-            if (self)
-                if (Router *current = self->router())
-                    current->push(route);
-        };
+        menu.openRoute = navigator.pusher();
         menu.contextAlive = [live] { return live() != nullptr; };
         return areaDeletedBy(openAreaMenu(*providers, std::move(menu), areaId, anchor));
     };
@@ -804,25 +782,16 @@ QObject *WindowContext::createSavedFilterModel(QObject *page, const QString &loc
     const auto live = [self]() -> ProviderContainer * {
         return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
     };
-    const auto current = [self]() -> Router * { return self ? self->router() : nullptr; };
+    const Navigator navigator = this->navigator();
     SavedFilterScreenSeams seams;
-    seams.go = [current](const QString &to) {
-        if (Router *router = current())
-            router->go(to);
+    seams.go = navigator.goer();
+    seams.popOrGoToday = navigator.backer(QStringLiteral("/tasks/today"));
+    seams.openUnsavedEditor = [surfaces, live, navigator](bool focusName) {
+        openUnsavedFilterFlow(surfaces, live, navigator, focusName);
     };
-    seams.popOrGoToday = [current] {
-        if (Router *router = current(); router && !router->pop())
-            router->go(QStringLiteral("/tasks/today"));
-    };
-    seams.openUnsavedEditor = [surfaces, live, current](bool focusName) {
-        openUnsavedFilterFlow(surfaces, live, current, focusName);
-    };
-    seams.openFilterMenu = [surfaces, live, current](const QString &filterId, QRectF anchor) {
+    seams.openFilterMenu = [surfaces, live, navigator](const QString &filterId, QRectF anchor) {
         // A filter deleted from its own page leaves it for Today.
-        openFilterActionsMenu(surfaces, live, filterId, anchor, [current] {
-            if (Router *router = current())
-                router->go(QStringLiteral("/tasks/today"));
-        });
+        openFilterActionsMenu(surfaces, live, filterId, anchor, navigator.goerTo(QStringLiteral("/tasks/today")));
     };
     auto *model = new SavedFilterScreenModel(providers(), filterIdOf(location), std::move(seams), page);
     model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {

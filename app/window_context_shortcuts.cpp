@@ -111,10 +111,7 @@ void WindowContext::installAppShortcuts(QQuickWindow *root)
         if (self)
             self->openNewNoteHere();
     };
-    actions.goTo = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(route);
-    };
+    actions.goTo = navigator().goer();
     actions.toggleDarkMode = [self] {
         if (self)
             self->storeThemeMode(self->m_themeMode == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark);

@@ -50,14 +50,9 @@ ProjectMenuSeams projectMenuSeams(QPointer<WindowContext> self, QPointer<Surface
         Router *current = self ? self->router() : nullptr;
         return current ? current->location() : QString();
     };
-    seams.go = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(route);
-    };
-    seams.push = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(route);
-    };
+    const Navigator navigator = self ? self->navigator() : Navigator();
+    seams.go = navigator.goer();
+    seams.push = navigator.pusher();
     seams.contextAlive = [live] { return live() != nullptr; };
     return seams;
 }
@@ -93,18 +88,14 @@ void WindowContext::addSidebarTreeSeams(SidebarSeams &seams)
         if (ProviderContainer *providers = live())
             dropOnSidebarEntry(*providers, kind, id);
     };
-    seams.addProjectToArea = [self, surfaces, live](const QString &areaId) {
+    seams.addProjectToArea = [surfaces, live, navigator = navigator()](const QString &areaId) {
         ProviderContainer *providers = live();
         if (!providers)
             return;
         const std::optional<AreaWithProjects> area = areaOfTree(*providers, areaId);
         if (!area)
             return;
-        OpenRoute openRoute = [self](const QString &route) {
-            if (self)
-                if (Router *current = self->router())
-                    current->push(route);
-        };
+        OpenRoute openRoute = navigator.pusher();
         detach(providers->notifier(projectMutationsProvider)
                    .createProject(areaProjectEditorOpener(surfaces, containerDraftPort(live)), {},
                                   std::move(openRoute), area->id, area->name),

@@ -2,7 +2,7 @@
 // what realtime events do in this window.
 #include "app/window_context.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "app/window_realtime_effects.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/refresh/pending_entity_ids.h"
@@ -103,11 +103,7 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
         if (!container->isDisposed())
             container->notifier(toastControllerProvider).present(actionToast(std::move(toast)));
     };
-    outlets.pushRoute = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(route);
-    };
+    outlets.pushRoute = navigator().pusher();
     outlets.entityRoutePath = [](const QString &kind, const QString &id) { return entityRoutePathOrRoot(kind, id); };
     outlets.stripMentionMarkup = [](const QString &title) { return mentionTokensToPlainText(title); };
     views->notices = std::make_unique<ConflictNoticeListener>(std::move(outlets));

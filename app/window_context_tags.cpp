@@ -3,7 +3,7 @@
 
 #include "app/window_context.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "features/organisation/tags/screen/tag_page_model.h"
 #include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/screen/tags_screen_model.h"
@@ -32,15 +32,10 @@ QString tagIdOf(const QString &location)
 
 QObject *WindowContext::createTagsModel(QObject *page)
 {
-    const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
     TagsScreenSeams seams;
-    seams.go = [self](const QString &route) {
-        if (self)
-            if (Router *current = self->router())
-                current->go(route);
-    };
+    seams.go = navigator().goer();
     seams.openEditor = [surfaces, container](std::optional<Tag> tag) {
         return showTagEditor(surfaces, container, std::move(tag));
     };
@@ -54,19 +49,9 @@ QObject *WindowContext::createTagsModel(QObject *page)
 
 QObject *WindowContext::createTagPageModel(QObject *page, const QString &location)
 {
-    const QPointer<WindowContext> self(this);
     TagPageSeams seams;
-    seams.openItem = [self](const QString &kind, const QString &id) {
-        if (self)
-            if (Router *current = self->router())
-                current->push(entityRoutePathOrRoot(kind, id));
-    };
-    seams.back = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/tasks/today"));
-    };
+    seams.openItem = [navigator = navigator()](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
+    seams.back = navigator().backer(QStringLiteral("/tasks/today"));
     return new TagPageModel(*m_providers, tagIdOf(location), std::move(seams), page);
 }
 

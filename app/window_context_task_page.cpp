@@ -30,12 +30,7 @@ QObject *WindowContext::createTaskDetailPageModel(QObject *page, const QString &
 {
     const QPointer<WindowContext> self(this);
     TaskDetailPageSeams seams;
-    seams.back = [self] {
-        if (!self)
-            return;
-        if (Router *current = self->router(); current && !current->pop())
-            current->go(QStringLiteral("/tasks/today"));
-    };
+    seams.back = navigator().backer(QStringLiteral("/tasks/today"));
     // Routes are built from ids with their segment encoded, and refused when they would land elsewhere.
     seams.push = [self](const QString &kind, const QString &id) {
         Router *current = self ? self->router() : nullptr;
@@ -89,10 +84,7 @@ QObject *WindowContext::createDetailPanelDock(QObject *owner)
 {
     const QPointer<WindowContext> self(this);
     DetailPanelDockSeams seams;
-    seams.push = [self](const QString &route) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(route);
-    };
+    seams.push = navigator().pusher();
     seams.dailyNoteId = [self] { return self ? self->shownDailyNoteId() : std::nullopt; };
     auto *dock = new DetailPanelDock(m_panels.get(), m_scheduler, std::move(seams), owner);
     const QPointer<DetailPanelDock> live(dock);

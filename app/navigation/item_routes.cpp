@@ -1,7 +1,7 @@
 #include "app/navigation/item_routes.h"
 
 #include "app/router/app_routes.h"
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "platform/router/route_location.h"
 #include "platform/router/route_pattern.h"
 

@@ -1,6 +1,6 @@
 #include "app/palette/quick_find_actions.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "platform/log/log.h"
 
 namespace quellory {

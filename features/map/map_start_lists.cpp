@@ -1,6 +1,6 @@
 #include "features/map/map_start_lists.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "core/store/collections/collection_providers.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "features/notes/note_bulk_actions.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "core/time/date_labels.h"
 #include "features/editor/document/plain_text.h"
 #include "features/organisation/areas/organisation_data.h"

@@ -1,6 +1,6 @@
 #include "features/map/screen/connections_graph_screen_model.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
 #include "features/map/connections_page_stack.h"

@@ -1,5 +1,5 @@
 #include "features/tasks/row/task_row_controller.h"
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "core/types/entity_kind.h"
 #include "platform/router/route_location.h"
 

@@ -1,6 +1,6 @@
 #include "features/tasks/row/title_highlight.h"
 
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 #include "core/types/entity_kind.h"
 #include "core/types/highlight_span.h"
 #include "features/tasks/tokens/title_tokens.h"

@@ -1,5 +1,5 @@
 #include "app/router/app_routes.h"
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 
 #include <gtest/gtest.h>
 

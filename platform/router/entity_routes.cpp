@@ -1,4 +1,4 @@
-#include "app/router/entity_routes.h"
+#include "platform/router/entity_routes.h"
 
 #include "platform/router/route_location.h"
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/pages/feature_module.h"
+
+#include <vector>
+
+namespace quellory {
+
+// Every feature module the main window hosts, one line each in feature_modules.cpp.
+std::vector<FeatureModule> featureModules();
+
+} // namespace quellory

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/router/navigator.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+
+namespace quellory {
+
+class ProviderContainer;
+class Scheduler;
+class Surfaces;
+class Theme;
+
+// What a window lends the pages its feature modules make: the providers of its current session
+// scope, moves on its router, its surfaces (menus, dialogs), its scheduler, its theme and the
+// failure toast. Made again for every page, so each holds the scope current when the page opened.
+struct WindowServices {
+    ProviderContainer *providers = nullptr;
+    Navigator navigator;
+    Scheduler *scheduler = nullptr;
+    QPointer<Surfaces> surfaces;
+    QPointer<Theme> theme;
+    // Shows a failure as the window's toast while the window lives.
+    std::function<void(std::exception_ptr failure)> showFailure;
+};
+
+} // namespace quellory
