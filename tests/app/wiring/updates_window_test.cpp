@@ -180,12 +180,14 @@ TEST_F(UpdatesWindowTest, TheDockBadgeCountsTodaysTasksAndTheTodayWidgetReloadsA
     const qsizetype before = shell.widgetKinds.count(QString::fromLatin1(kTodayWidgetKind));
     window.seedTask(QStringLiteral("milk"), QStringLiteral("Buy milk"));
     (void)window.context->providers().read(syncServiceProvider)->requestSync();
+    // Sync runs stand at least ten seconds apart: a request this soon after sign-in's own run waits
+    // out the spacing before it runs.
     EXPECT_TRUE(waitUntil(
         [&] {
             return !shell.badges.empty() &&
                    shell.badges.back().toMap().value(QStringLiteral("count")) == QCborValue(2);
         },
-        10s));
+        25s));
     EXPECT_TRUE(waitUntil(
         [&] { return shell.widgetKinds.count(QString::fromLatin1(kTodayWidgetKind)) > before; }, 10s));
 }
