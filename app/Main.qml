@@ -22,7 +22,6 @@ import Quellory.Filters.Screen
 import Quellory.Goals
 import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
-import Quellory.Organisation.Tags
 import Quellory.People
 import Quellory.Habits.Screen
 import Quellory.Knowledge
@@ -394,25 +393,6 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.pageEntry.view === "tags" ? 1 : 0
-
-                delegate: Item {
-                    id: tagsPage
-
-                    objectName: "tagsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property TagsScreenModel screenModel: root.windowContext.createTagsModel(tagsPage) as TagsScreenModel
-
-                    TagsScreen {
-                        anchors.fill: parent
-                        screen: tagsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
                 model: routed.pageEntry.view === "habits" ? 1 : 0
 
                 delegate: Item {
@@ -521,25 +501,6 @@ ApplicationWindow {
                     MemoriesManageScreen {
                         anchors.fill: parent
                         page: memoriesManagePage.pageModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "tag" ? 1 : 0
-
-                delegate: Item {
-                    id: tagPage
-
-                    objectName: "tagPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property TagPageModel pageModel: root.windowContext.createTagPageModel(tagPage, routed.location) as TagPageModel
-
-                    TagPage {
-                        anchors.fill: parent
-                        page: tagPage.pageModel
                         theme: root.theme
                     }
                 }

@@ -1,5 +1,6 @@
 #include "app/feature_modules.h"
 
+#include "features/organisation/tags/tags_module.h"
 #include "features/statistics/statistics_module.h"
 
 namespace quellory {
@@ -8,6 +9,7 @@ std::vector<FeatureModule> featureModules()
 {
     return {
         statisticsModule(),
+        tagsModule(),
     };
 }
 

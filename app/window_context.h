@@ -226,9 +226,6 @@ public:
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.
     Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
-    // The tags page's model ("/tags") and one tag's page ("/tags/<id>"), owned by `page`.
-    Q_INVOKABLE QObject *createTagsModel(QObject *page);
-    Q_INVOKABLE QObject *createTagPageModel(QObject *page, const QString &location);
     // The habits page ("/habits") and one habit's page ("/habits/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createHabitsModel(QObject *page);
     Q_INVOKABLE QObject *createHabitDetailModel(QObject *page, const QString &location);

@@ -24,7 +24,7 @@ FeatureModule statisticsModule()
 {
     return {QStringLiteral("statistics"),
             {{QStringLiteral("statistics"),
-              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Statistics/Screen/StatisticsPage.qml")),
+              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Statistics/Screen/StatisticsRoute.qml")),
               makeStatisticsModel}}};
 }
 

@@ -1,16 +1,10 @@
-// The tags pages of the window: "/tags" and "/tags/<id>", with the tag editor, the merge dialog and
-// the choice menus on this window's surfaces.
+#include "features/organisation/tags/tags_module.h"
 
-#include "app/window_context.h"
-
-#include "platform/router/entity_routes.h"
 #include "features/organisation/tags/screen/tag_page_model.h"
 #include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/screen/tags_screen_model.h"
-#include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
 
-#include <QPointer>
 #include <QUrl>
 
 namespace quellory {
@@ -28,14 +22,12 @@ QString tagIdOf(const QString &location)
     return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
 }
 
-} // namespace
-
-QObject *WindowContext::createTagsModel(QObject *page)
+QObject *makeTagsModel(const PageRequest &request)
 {
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    ProviderContainer *container = m_providers.get();
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    ProviderContainer *container = request.window.providers;
     TagsScreenSeams seams;
-    seams.go = navigator().goer();
+    seams.go = request.window.navigator.goer();
     seams.openEditor = [surfaces, container](std::optional<Tag> tag) {
         return showTagEditor(surfaces, container, std::move(tag));
     };
@@ -44,15 +36,30 @@ QObject *WindowContext::createTagsModel(QObject *page)
                                 std::optional<QString> selected) -> QCoro::Task<std::optional<QString>> {
         return surfaces ? surfaces->showChoiceMenu(anchor, std::move(entries), std::move(selected)) : noChoice();
     };
-    return new TagsScreenModel(*container, std::move(seams), page);
+    return new TagsScreenModel(*container, std::move(seams), request.owner);
 }
 
-QObject *WindowContext::createTagPageModel(QObject *page, const QString &location)
+QObject *makeTagPageModel(const PageRequest &request)
 {
+    const Navigator navigator = request.window.navigator;
     TagPageSeams seams;
-    seams.openItem = [navigator = navigator()](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
-    seams.back = navigator().backer(QStringLiteral("/tasks/today"));
-    return new TagPageModel(*m_providers, tagIdOf(location), std::move(seams), page);
+    seams.openItem = [navigator](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
+    seams.back = navigator.backer(QStringLiteral("/tasks/today"));
+    return new TagPageModel(*request.window.providers, tagIdOf(request.location), std::move(seams), request.owner);
+}
+
+QUrl tagsPage(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Tags/") + QLatin1String(file));
+}
+
+} // namespace
+
+FeatureModule tagsModule()
+{
+    return {QStringLiteral("tags"),
+            {{QStringLiteral("tags"), tagsPage("TagsRoute.qml"), makeTagsModel},
+             {QStringLiteral("tag"), tagsPage("TagRoute.qml"), makeTagPageModel}}};
 }
 
 } // namespace quellory
