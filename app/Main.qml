@@ -22,7 +22,6 @@ import Quellory.Filters.Screen
 import Quellory.Goals
 import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
-import Quellory.People
 import Quellory.Habits.Screen
 import Quellory.Knowledge
 import Quellory.Map.Screen
@@ -831,25 +830,6 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.pageEntry.view === "people" ? 1 : 0
-
-                delegate: Item {
-                    id: peoplePage
-
-                    objectName: "peoplePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property PeopleListModel screenModel: root.windowContext.createPeopleListModel(peoplePage) as PeopleListModel
-
-                    PeopleListScreen {
-                        anchors.fill: parent
-                        screen: peoplePage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
                 model: routed.pageEntry.view === "import" ? 1 : 0
 
                 delegate: Item {
@@ -863,63 +843,6 @@ ApplicationWindow {
                     ImportScreen {
                         anchors.fill: parent
                         screen: importPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "person" ? 1 : 0
-
-                delegate: Item {
-                    id: personPage
-
-                    objectName: "personPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property PersonDetailModel pageModel: root.windowContext.createPersonDetailModel(personPage, routed.location) as PersonDetailModel
-
-                    PersonDetailPage {
-                        anchors.fill: parent
-                        page: personPage.pageModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "organizations" ? 1 : 0
-
-                delegate: Item {
-                    id: organizationsPage
-
-                    objectName: "organizationsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property OrganizationListModel screenModel: root.windowContext.createOrganizationListModel(organizationsPage) as OrganizationListModel
-
-                    OrganizationListScreen {
-                        anchors.fill: parent
-                        screen: organizationsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "organization" ? 1 : 0
-
-                delegate: Item {
-                    id: organizationPage
-
-                    objectName: "organizationPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property OrganizationDetailModel pageModel: root.windowContext.createOrganizationDetailModel(organizationPage, routed.location) as OrganizationDetailModel
-
-                    OrganizationDetailPage {
-                        anchors.fill: parent
-                        page: organizationPage.pageModel
                         theme: root.theme
                     }
                 }

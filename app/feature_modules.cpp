@@ -1,6 +1,7 @@
 #include "app/feature_modules.h"
 
 #include "features/organisation/tags/tags_module.h"
+#include "features/people/people_module.h"
 #include "features/statistics/statistics_module.h"
 
 namespace quellory {
@@ -10,6 +11,7 @@ std::vector<FeatureModule> featureModules()
     return {
         statisticsModule(),
         tagsModule(),
+        peopleModule(),
     };
 }
 

@@ -1001,6 +1001,7 @@ WindowServices WindowContext::windowServices()
     services.surfaces = qobject_cast<Surfaces *>(m_surfaces.get());
     services.theme = m_theme.get();
     services.showFailure = failureToaster();
+    services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
     return services;
 }
 

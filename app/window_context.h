@@ -273,14 +273,6 @@ public:
     Q_INVOKABLE void handScratchPageToPanel();
     // The favourites page's model, owned by `page`.
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
-    // The people list of "/people".
-    Q_INVOKABLE QObject *createPeopleListModel(QObject *page);
-    // The person page of "/people/<id>".
-    Q_INVOKABLE QObject *createPersonDetailModel(QObject *page, const QString &location);
-    // The organisations list of "/organizations".
-    Q_INVOKABLE QObject *createOrganizationListModel(QObject *page);
-    // The organisation page of "/organizations/<id>".
-    Q_INVOKABLE QObject *createOrganizationDetailModel(QObject *page, const QString &location);
     // One project's page ("/projects/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
     // The connections panel of one item, owned by `owner` (window_context_connections.cpp).

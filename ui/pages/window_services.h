@@ -3,6 +3,7 @@
 #include "platform/router/navigator.h"
 
 #include <QPointer>
+#include <QString>
 
 #include <exception>
 #include <functional>
@@ -25,6 +26,8 @@ struct WindowServices {
     QPointer<Theme> theme;
     // Shows a failure as the window's toast while the window lives.
     std::function<void(std::exception_ptr failure)> showFailure;
+    // Whether a location leads to a screen this window draws (rows never lead to an empty page).
+    std::function<bool(const QString &location)> routeHasScreen;
 };
 
 } // namespace quellory

@@ -1,8 +1,5 @@
-// The people pages of a window: their models over this window's container, opening pages on the
-// window's router and showing menus and the create dialog through the window's surfaces.
-#include "app/window_context.h"
+#include "features/people/people_module.h"
 
-#include "app/pages/page_table.h"
 #include "features/map/graph_state.h"
 #include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
@@ -10,7 +7,6 @@
 #include "features/people/screen/people_surfaces.h"
 #include "features/people/screen/person_detail_model.h"
 #include "platform/async/detach.h"
-#include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
 
 #include <QClipboard>
@@ -44,15 +40,14 @@ QString pageIdOf(const QString &location)
         location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
 }
 
-} // namespace
 
-QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &location)
+QObject *makePersonDetailModel(const PageRequest &request)
 {
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    ProviderContainer *container = m_providers.get();
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    ProviderContainer *container = request.window.providers;
     PersonDetailSeams seams;
-    seams.push = navigator().pusher();
-    seams.pop = navigator().backer(QStringLiteral("/people"));
+    seams.push = request.window.navigator.pusher();
+    seams.pop = request.window.navigator.backer(QStringLiteral("/people"));
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
         return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
@@ -63,35 +58,35 @@ QObject *WindowContext::createPersonDetailModel(QObject *page, const QString &lo
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(text);
     };
-    seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    seams.hasScreen = request.window.routeHasScreen;
     seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
-    return new PersonDetailModel(*container, pageIdOf(location), std::move(seams), page);
+    return new PersonDetailModel(*container, pageIdOf(request.location), std::move(seams), request.owner);
 }
 
-QObject *WindowContext::createOrganizationDetailModel(QObject *page, const QString &location)
+QObject *makeOrganizationDetailModel(const PageRequest &request)
 {
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    ProviderContainer *container = m_providers.get();
-    const auto push = navigator().pusher();
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    ProviderContainer *container = request.window.providers;
+    const auto push = request.window.navigator.pusher();
     OrganizationDetailSeams seams;
     seams.push = push;
-    seams.pop = navigator().backer(QStringLiteral("/organizations"));
+    seams.pop = request.window.navigator.backer(QStringLiteral("/organizations"));
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
         return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
     seams.createPerson = [surfaces, container, push](QString organizationId) {
         return showCreatePersonDialog(surfaces, container, push, std::move(organizationId));
     };
-    seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    seams.hasScreen = request.window.routeHasScreen;
     seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
-    return new OrganizationDetailModel(*container, pageIdOf(location), std::move(seams), page);
+    return new OrganizationDetailModel(*container, pageIdOf(request.location), std::move(seams), request.owner);
 }
 
-QObject *WindowContext::createOrganizationListModel(QObject *page)
+QObject *makeOrganizationListModel(const PageRequest &request)
 {
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    ProviderContainer *container = m_providers.get();
-    const auto push = navigator().pusher();
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    ProviderContainer *container = request.window.providers;
+    const auto push = request.window.navigator.pusher();
     OrganizationListSeams seams;
     seams.push = push;
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
@@ -100,24 +95,40 @@ QObject *WindowContext::createOrganizationListModel(QObject *page)
     seams.createOrganization = [surfaces, container, push] {
         return showCreateOrganizationDialog(surfaces, container, push);
     };
-    return new OrganizationListModel(*container, std::move(seams), page);
+    return new OrganizationListModel(*container, std::move(seams), request.owner);
 }
 
-QObject *WindowContext::createPeopleListModel(QObject *page)
+QObject *makePeopleListModel(const PageRequest &request)
 {
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    ProviderContainer *container = m_providers.get();
-    const auto push = navigator().pusher();
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    ProviderContainer *container = request.window.providers;
+    const auto push = request.window.navigator.pusher();
     PeopleListSeams seams;
     seams.push = push;
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
         return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
-    seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
+    seams.hasScreen = request.window.routeHasScreen;
     seams.createPerson = [surfaces, container, push] {
         detach(createPersonOn(surfaces, container, push), QStringLiteral("PeopleListScreen.addPerson"));
     };
-    return new PeopleListModel(*container, std::move(seams), page);
+    return new PeopleListModel(*container, std::move(seams), request.owner);
+}
+
+QUrl peoplePage(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/People/") + QLatin1String(file));
+}
+
+} // namespace
+
+FeatureModule peopleModule()
+{
+    return {QStringLiteral("people"),
+            {{QStringLiteral("people"), peoplePage("PeopleListRoute.qml"), makePeopleListModel},
+             {QStringLiteral("person"), peoplePage("PersonDetailRoute.qml"), makePersonDetailModel},
+             {QStringLiteral("organizations"), peoplePage("OrganizationListRoute.qml"), makeOrganizationListModel},
+             {QStringLiteral("organization"), peoplePage("OrganizationDetailRoute.qml"), makeOrganizationDetailModel}}};
 }
 
 } // namespace quellory

@@ -1,0 +1,21 @@
+import QtQuick
+import Quellory.People
+import Quellory.Ui.Pages
+import Quellory.Ui.Theme
+
+// An organisation's page as the window shows it at "/organizations/<id>".
+Item {
+    id: organizationPage
+
+    required property WindowTheme theme
+    required property PageHost host
+    readonly property OrganizationDetailModel pageModel: organizationPage.host.createModel(organizationPage) as OrganizationDetailModel
+
+    objectName: "organizationPage"
+
+    OrganizationDetailPage {
+        anchors.fill: parent
+        page: organizationPage.pageModel
+        theme: organizationPage.theme
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+import Quellory.People
+import Quellory.Ui.Pages
+import Quellory.Ui.Theme
+
+// A person's page as the window shows it at "/people/<id>".
+Item {
+    id: personPage
+
+    required property WindowTheme theme
+    required property PageHost host
+    readonly property PersonDetailModel pageModel: personPage.host.createModel(personPage) as PersonDetailModel
+
+    objectName: "personPage"
+
+    PersonDetailPage {
+        anchors.fill: parent
+        page: personPage.pageModel
+        theme: personPage.theme
+    }
+}
