@@ -7,7 +7,6 @@ import Quellory.Account.Profile
 import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.Calendar
-import Quellory.Calendar.DatePage
 import Quellory.Attachments
 import Quellory.CalendarScreen
 import Quellory.Connections
@@ -24,7 +23,6 @@ import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
 import Quellory.Habits.Screen
 import Quellory.Knowledge
-import Quellory.Map.Screen
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -411,25 +409,6 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.pageEntry.view === "connectionsGraph" ? 1 : 0
-
-                delegate: Item {
-                    id: connectionsGraphPage
-
-                    objectName: "connectionsGraphPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property ConnectionsGraphScreenModel screenModel: root.windowContext.createConnectionsGraphModel(connectionsGraphPage) as ConnectionsGraphScreenModel
-
-                    ConnectionsGraphScreen {
-                        anchors.fill: parent
-                        screen: connectionsGraphPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
                 model: routed.pageEntry.view === "habitDetail" ? 1 : 0
 
                 delegate: Item {
@@ -621,25 +600,6 @@ ApplicationWindow {
                     MeetingNotesScreen {
                         anchors.fill: parent
                         meetingNotes: meetingNotesPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "datePage" ? 1 : 0
-
-                delegate: Item {
-                    id: datePage
-
-                    objectName: "datePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property DatePageModel pageModel: root.windowContext.createDatePageModel(datePage, routed.location) as DatePageModel
-
-                    DatePage {
-                        anchors.fill: parent
-                        page: datePage.pageModel
                         theme: root.theme
                     }
                 }

@@ -1,5 +1,7 @@
 #include "app/feature_modules.h"
 
+#include "features/calendar/calendar_module.h"
+#include "features/map/map_module.h"
 #include "features/organisation/tags/tags_module.h"
 #include "features/people/people_module.h"
 #include "features/statistics/statistics_module.h"
@@ -12,6 +14,8 @@ std::vector<FeatureModule> featureModules()
         statisticsModule(),
         tagsModule(),
         peopleModule(),
+        mapModule(),
+        calendarModule(),
     };
 }
 

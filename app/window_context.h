@@ -235,7 +235,6 @@ public:
     Q_INVOKABLE QObject *createLookingBackHistoryModel(QObject *page);
     // Manage Looking Back ("/memories/manage"), owned by `page`.
     Q_INVOKABLE QObject *createMemoriesManageModel(QObject *page);
-    Q_INVOKABLE QObject *createConnectionsGraphModel(QObject *page);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.
@@ -243,8 +242,6 @@ public:
     // The journal ("/journal") and the meeting notes ("/meeting-notes"), owned by `page`.
     Q_INVOKABLE QObject *createJournalScreenModel(QObject *page);
     Q_INVOKABLE QObject *createMeetingNotesScreenModel(QObject *page);
-    // The page of one date, "/dates/<date>".
-    Q_INVOKABLE QObject *createDatePageModel(QObject *page, const QString &location);
     // The daily note of `day` (today's for today or a later day) as a page, the journal while daily
     // notes are off; failures as a toast.
     QCoro::Task<> openDailyNote(QDate day);

@@ -1,0 +1,36 @@
+#include "features/map/map_module.h"
+
+#include "core/services/usage/interactions_logger.h"
+#include "features/map/screen/connections_graph_screen_model.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "ui/theme/theme.h"
+
+namespace quellory {
+
+namespace {
+
+QObject *makeConnectionsGraphModel(const PageRequest &request)
+{
+    ProviderContainer *container = request.window.providers;
+    GraphScreenSeams seams;
+    seams.leave = request.window.navigator.backer(QStringLiteral("/home"));
+    seams.push = request.window.navigator.pusher();
+    seams.reducedMotion = [theme = request.window.theme] { return theme && theme->reducedMotion(); };
+    seams.reportLinkClick = [container](const QString &linkId) {
+        if (const auto logger = container->read(interactionsLoggerProvider))
+            logLinkClick(*logger, linkId);
+    };
+    return new ConnectionsGraphScreenModel(*container, *request.window.scheduler, std::move(seams), request.owner);
+}
+
+} // namespace
+
+FeatureModule mapModule()
+{
+    return {QStringLiteral("map"),
+            {{QStringLiteral("connectionsGraph"),
+              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Map/Screen/ConnectionsGraphRoute.qml")),
+              makeConnectionsGraphModel}}};
+}
+
+} // namespace quellory
