@@ -22,7 +22,6 @@ import Quellory.Goals
 import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
 import Quellory.Habits.Screen
-import Quellory.Knowledge
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -422,63 +421,6 @@ ApplicationWindow {
                     HabitDetailPage {
                         anchors.fill: parent
                         page: habitDetailPage.pageModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "knowledge" ? 1 : 0
-
-                delegate: Item {
-                    id: knowledgePage
-
-                    objectName: "knowledgePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property KnowledgeBaseModel pageModel: root.windowContext.createKnowledgeBaseModel(knowledgePage) as KnowledgeBaseModel
-
-                    KnowledgeBasePage {
-                        anchors.fill: parent
-                        page: knowledgePage.pageModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "memories" ? 1 : 0
-
-                delegate: Item {
-                    id: memoriesPage
-
-                    objectName: "memoriesPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property LookingBackHistoryModel pageModel: root.windowContext.createLookingBackHistoryModel(memoriesPage) as LookingBackHistoryModel
-
-                    LookingBackHistoryScreen {
-                        anchors.fill: parent
-                        page: memoriesPage.pageModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "memoriesManage" ? 1 : 0
-
-                delegate: Item {
-                    id: memoriesManagePage
-
-                    objectName: "memoriesManagePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property MemoriesManageModel pageModel: root.windowContext.createMemoriesManageModel(memoriesManagePage) as MemoriesManageModel
-
-                    MemoriesManageScreen {
-                        anchors.fill: parent
-                        page: memoriesManagePage.pageModel
                         theme: root.theme
                     }
                 }

@@ -1,6 +1,7 @@
 #include "app/feature_modules.h"
 
 #include "features/calendar/calendar_module.h"
+#include "features/knowledge/knowledge_module.h"
 #include "features/map/map_module.h"
 #include "features/organisation/tags/tags_module.h"
 #include "features/people/people_module.h"
@@ -16,6 +17,7 @@ std::vector<FeatureModule> featureModules()
         peopleModule(),
         mapModule(),
         calendarModule(),
+        knowledgeModule(),
     };
 }
 

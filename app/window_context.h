@@ -229,12 +229,6 @@ public:
     // The habits page ("/habits") and one habit's page ("/habits/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createHabitsModel(QObject *page);
     Q_INVOKABLE QObject *createHabitDetailModel(QObject *page, const QString &location);
-    // The knowledge base page ("/settings/knowledge"), owned by `page`.
-    Q_INVOKABLE QObject *createKnowledgeBaseModel(QObject *page);
-    // The Looking Back history ("/memories"), owned by `page`.
-    Q_INVOKABLE QObject *createLookingBackHistoryModel(QObject *page);
-    // Manage Looking Back ("/memories/manage"), owned by `page`.
-    Q_INVOKABLE QObject *createMemoriesManageModel(QObject *page);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.

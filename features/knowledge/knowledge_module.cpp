@@ -1,17 +1,10 @@
-// The knowledge base page ("/settings/knowledge") and the Looking Back history ("/memories") of the
-// window, their dialogs and menus on this window's surfaces.
+#include "features/knowledge/knowledge_module.h"
 
-#include "app/window_context.h"
-
-#include "platform/router/entity_routes.h"
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
 #include "features/knowledge/screen/memories_manage_model.h"
-#include "platform/router/router.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
-
-#include <QPointer>
 
 namespace quellory {
 
@@ -27,11 +20,10 @@ QCoro::Task<bool> notConfirmed()
     co_return false;
 }
 
-} // namespace
 
-QObject *WindowContext::createKnowledgeBaseModel(QObject *page)
+QObject *makeKnowledgeBaseModel(const PageRequest &request)
 {
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
     KnowledgePageSeams seams;
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
         return surfaces ? showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
@@ -41,12 +33,12 @@ QObject *WindowContext::createKnowledgeBaseModel(QObject *page)
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
         return surfaces ? surfaces->showChoiceMenu(anchor, std::move(entries)) : noChoice();
     };
-    return new KnowledgeBaseModel(*m_providers, std::move(seams), page);
+    return new KnowledgeBaseModel(*request.window.providers, std::move(seams), request.owner);
 }
 
-QObject *WindowContext::createLookingBackHistoryModel(QObject *page)
+QObject *makeLookingBackHistoryModel(const PageRequest &request)
 {
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
     LookingBackSeams seams;
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
         return surfaces ? showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
@@ -59,15 +51,30 @@ QObject *WindowContext::createLookingBackHistoryModel(QObject *page)
         return surfaces->showChoiceMenu(anchor, std::move(entries), std::nullopt,
                                         title.isEmpty() ? std::nullopt : std::optional<QString>(title));
     };
-    seams.openItem = [navigator = navigator()](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
-    seams.back = navigator().backer(QStringLiteral("/tasks/today"));
-    return new LookingBackHistoryModel(*m_providers, std::move(seams), page);
+    seams.openItem = [navigator = request.window.navigator](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
+    seams.back = request.window.navigator.backer(QStringLiteral("/tasks/today"));
+    return new LookingBackHistoryModel(*request.window.providers, std::move(seams), request.owner);
 }
 
-QObject *WindowContext::createMemoriesManageModel(QObject *page)
+QObject *makeMemoriesManageModel(const PageRequest &request)
 {
-    const auto back = navigator().backer(QStringLiteral("/settings"));
-    return new MemoriesManageModel(*m_providers, back, page);
+    const auto back = request.window.navigator.backer(QStringLiteral("/settings"));
+    return new MemoriesManageModel(*request.window.providers, back, request.owner);
+}
+
+QUrl knowledgePage(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Knowledge/") + QLatin1String(file));
+}
+
+} // namespace
+
+FeatureModule knowledgeModule()
+{
+    return {QStringLiteral("knowledge"),
+            {{QStringLiteral("knowledge"), knowledgePage("KnowledgeBaseRoute.qml"), makeKnowledgeBaseModel},
+             {QStringLiteral("memories"), knowledgePage("LookingBackHistoryRoute.qml"), makeLookingBackHistoryModel},
+             {QStringLiteral("memoriesManage"), knowledgePage("MemoriesManageRoute.qml"), makeMemoriesManageModel}}};
 }
 
 } // namespace quellory
