@@ -21,7 +21,6 @@ import Quellory.Filters.Screen
 import Quellory.Goals
 import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
-import Quellory.Habits.Screen
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -383,44 +382,6 @@ ApplicationWindow {
                     SavedFilterScreen {
                         anchors.fill: parent
                         screen: filterPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "habits" ? 1 : 0
-
-                delegate: Item {
-                    id: habitsPage
-
-                    objectName: "habitsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property HabitsScreenModel screenModel: root.windowContext.createHabitsModel(habitsPage) as HabitsScreenModel
-
-                    HabitsScreen {
-                        anchors.fill: parent
-                        screen: habitsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "habitDetail" ? 1 : 0
-
-                delegate: Item {
-                    id: habitDetailPage
-
-                    objectName: "habitDetailPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property HabitDetailModel pageModel: root.windowContext.createHabitDetailModel(habitDetailPage, routed.location) as HabitDetailModel
-
-                    HabitDetailPage {
-                        anchors.fill: parent
-                        page: habitDetailPage.pageModel
                         theme: root.theme
                     }
                 }

@@ -1,6 +1,7 @@
 #include "app/feature_modules.h"
 
 #include "features/calendar/calendar_module.h"
+#include "features/habits/habits_module.h"
 #include "features/knowledge/knowledge_module.h"
 #include "features/map/map_module.h"
 #include "features/organisation/tags/tags_module.h"
@@ -18,6 +19,7 @@ std::vector<FeatureModule> featureModules()
         mapModule(),
         calendarModule(),
         knowledgeModule(),
+        habitsModule(),
     };
 }
 

@@ -311,7 +311,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     applyUiFontToApplication();
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
-    m_featurePages = std::make_unique<PageRegistry>(featureModules());
+    m_features = std::make_unique<FeatureRegistry>(featureModules());
     followDesktopMotion();
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -633,7 +633,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : windowPreferenceOverrides())
         overrides.push_back(std::move(override));
-    for (auto &override : habitOverrides())
+    const auto services = [self = QPointer<WindowContext>(this)] { return self ? self->windowServices() : WindowServices(); };
+    for (auto &override : m_features->overrides(services))
         overrides.push_back(std::move(override));
     for (auto &override : statisticsOverrides())
         overrides.push_back(std::move(override));
@@ -966,13 +967,13 @@ QVariantMap WindowContext::pageFor(const QString &screen, const QString &locatio
 
 QUrl WindowContext::featurePageSource(const QString &view) const
 {
-    const FeaturePage *page = m_featurePages->page(view);
+    const FeaturePage *page = m_features->page(view);
     return page ? page->source : QUrl();
 }
 
 QString WindowContext::featurePageKey(const QString &view, const QString &location) const
 {
-    const FeaturePage *page = m_featurePages->page(view);
+    const FeaturePage *page = m_features->page(view);
     if (!page)
         return QString();
     return page->remadeForEachLocation ? view + QLatin1Char(' ') + location : view;
@@ -980,7 +981,7 @@ QString WindowContext::featurePageKey(const QString &view, const QString &locati
 
 QObject *WindowContext::createPageHost(QObject *owner, const QString &view, const QString &location)
 {
-    const FeaturePage *page = m_featurePages->page(view);
+    const FeaturePage *page = m_features->page(view);
     if (!page)
         return nullptr;
     auto makeModel = [self = QPointer<WindowContext>(this), factory = page->makeModel,

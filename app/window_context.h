@@ -34,7 +34,6 @@ class AppShortcutLayer;
 enum class DayScreenKind;
 struct AppLinkWindow;
 struct NoteListScreenSeams;
-struct HabitScreenSeams;
 class DeepLinkHub;
 struct AppLink;
 class ErrorReporter;
@@ -71,7 +70,7 @@ class SyncStatusBannerViewModel;
 class SyncStatusState;
 class Theme;
 class ToastPresenter;
-class PageRegistry;
+class FeatureRegistry;
 class TrayService;
 class UrlLauncher;
 class WindowBus;
@@ -211,10 +210,6 @@ public:
     std::vector<Override> noteExportOverrides();
     // The version history of a task, in a menu of its versions.
     std::vector<Override> versionHistoryOverrides();
-    // What the Today screen's habit rows run (window_context_habits.cpp).
-    std::vector<Override> habitOverrides();
-    // The habit screens' router, editor and menus on this window.
-    HabitScreenSeams habitScreenSeams();
     // The gamification repository over the service (window_context_statistics.cpp).
     std::vector<Override> statisticsOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
@@ -226,9 +221,6 @@ public:
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.
     Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
-    // The habits page ("/habits") and one habit's page ("/habits/<id>"), owned by `page`.
-    Q_INVOKABLE QObject *createHabitsModel(QObject *page);
-    Q_INVOKABLE QObject *createHabitDetailModel(QObject *page, const QString &location);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.
@@ -518,8 +510,8 @@ private:
     std::unique_ptr<SignInPages> m_signInPages;
     std::unique_ptr<WindowSignInProviders> m_signInProviders;
     std::unique_ptr<PageStack> m_pageStack;
-    // The pages of the feature modules, by view name.
-    std::unique_ptr<PageRegistry> m_featurePages;
+    // The feature modules: their pages by view name and their overrides.
+    std::unique_ptr<FeatureRegistry> m_features;
     std::unique_ptr<ToastPresenter> m_toasts;
     // The compact layout's bottom bar, so that toasts float above it.
     std::unique_ptr<BottomInsetReporter> m_bottomInset;

@@ -4,9 +4,9 @@
 
 namespace quellory {
 
-PageRegistry::PageRegistry(const std::vector<FeatureModule> &modules)
+FeatureRegistry::FeatureRegistry(std::vector<FeatureModule> modules) : m_modules(std::move(modules))
 {
-    for (const FeatureModule &module : modules) {
+    for (const FeatureModule &module : m_modules) {
         for (const FeaturePage &page : module.pages) {
             if (!m_pages.emplace(page.view, page).second)
                 throw std::invalid_argument("the page view \"" + page.view.toStdString() + "\" of " +
@@ -15,10 +15,22 @@ PageRegistry::PageRegistry(const std::vector<FeatureModule> &modules)
     }
 }
 
-const FeaturePage *PageRegistry::page(const QString &view) const
+const FeaturePage *FeatureRegistry::page(const QString &view) const
 {
     const auto found = m_pages.find(view);
     return found == m_pages.end() ? nullptr : &found->second;
+}
+
+std::vector<Override> FeatureRegistry::overrides(const WindowServicesSource &window) const
+{
+    std::vector<Override> all;
+    for (const FeatureModule &module : m_modules) {
+        if (!module.overrides)
+            continue;
+        for (Override &override : module.overrides(window))
+            all.push_back(std::move(override));
+    }
+    return all;
 }
 
 } // namespace quellory

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/providers/provider_container.h"
 #include "ui/pages/window_services.h"
 
 #include <QObject>
@@ -31,23 +32,31 @@ struct FeaturePage {
     bool remadeForEachLocation = false;
 };
 
+// The window's services as they stand now (a provider built later asks again).
+using WindowServicesSource = std::function<WindowServices()>;
+
 // What one feature adds to a window. Each feature folder has one (its <name>_module.h), and the
 // application lists them.
 struct FeatureModule {
     QString name;
     std::vector<FeaturePage> pages;
+    // The provider overrides a real window binds for the feature; none when it binds none.
+    std::function<std::vector<Override>(WindowServicesSource window)> overrides;
 };
 
-// The pages of every module, by view name. A view named twice is a programming error and throws
-// std::invalid_argument.
-class PageRegistry {
+// Every module of a window: their pages by view name, and their overrides. A view named twice is a
+// programming error and throws std::invalid_argument.
+class FeatureRegistry {
 public:
-    explicit PageRegistry(const std::vector<FeatureModule> &modules);
+    explicit FeatureRegistry(std::vector<FeatureModule> modules);
 
     // The page of `view`; null when no module draws it.
     const FeaturePage *page(const QString &view) const;
+    // The overrides of every module, in the order the modules are listed.
+    std::vector<Override> overrides(const WindowServicesSource &window) const;
 
 private:
+    std::vector<FeatureModule> m_modules;
     std::map<QString, FeaturePage> m_pages;
 };
 

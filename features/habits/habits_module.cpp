@@ -1,0 +1,93 @@
+#include "features/habits/habits_module.h"
+
+#include "features/habits/screen/habit_detail_model.h"
+#include "features/habits/screen/habit_surfaces.h"
+#include "features/habits/screen/habits_screen_model.h"
+#include "features/tasks/daysections/habits_today.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QUrl>
+
+namespace quellory {
+
+namespace {
+
+// "/habits/<id>" -> the identifier.
+QString habitIdOf(const QString &location)
+{
+    return QUrl::fromPercentEncoding(
+        location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
+}
+
+QCoro::Task<std::optional<QString>> noChoice()
+{
+    co_return std::nullopt;
+}
+
+// The editor and the row menus on the window's surfaces.
+HabitScreenSeams surfaceSeams(QPointer<Surfaces> surfaces, ProviderContainer *container)
+{
+    HabitScreenSeams seams;
+    seams.openEditor = [surfaces, container](std::optional<Habit> habit) {
+        return openHabitEditor(surfaces, container, std::move(habit));
+    };
+    seams.showMenu = [surfaces](QPointF at,
+                                QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+        return surfaces ? surfaces->showChoiceMenu(QRectF(at, QSizeF(1, 1)), std::move(entries)) : noChoice();
+    };
+    return seams;
+}
+
+HabitScreenSeams screenSeams(const WindowServices &window)
+{
+    HabitScreenSeams seams = surfaceSeams(window.surfaces, window.providers);
+    seams.push = window.navigator.pusher();
+    return seams;
+}
+
+QObject *makeHabitsModel(const PageRequest &request)
+{
+    return new HabitsScreenModel(*request.window.providers, screenSeams(request.window), request.owner);
+}
+
+QObject *makeHabitDetailModel(const PageRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    ProviderContainer *container = request.window.providers;
+    HabitDetailSeams seams;
+    seams.screen = surfaceSeams(surfaces, container);
+    seams.back = request.window.navigator.backer(QStringLiteral("/habits"));
+    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
+        return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
+                                 std::move(title), true);
+    };
+    return new HabitDetailModel(*container, habitIdOf(request.location), std::move(seams), request.owner);
+}
+
+// The Today screen's habit rows check in through the same editor, menus and router.
+std::vector<Override> habitOverrides(WindowServicesSource window)
+{
+    return {todayHabitRowBindingProvider.overrideWith([window](Ref &ref) {
+        WindowServices services = window();
+        services.providers = &ref.container();
+        return todayHabitRowBinding(&ref.container(), screenSeams(services));
+    })};
+}
+
+QUrl habitsPage(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Habits/Screen/") + QLatin1String(file));
+}
+
+} // namespace
+
+FeatureModule habitsModule()
+{
+    return {QStringLiteral("habits"),
+            {{QStringLiteral("habits"), habitsPage("HabitsRoute.qml"), makeHabitsModel},
+             {QStringLiteral("habitDetail"), habitsPage("HabitDetailRoute.qml"), makeHabitDetailModel}},
+            habitOverrides};
+}
+
+} // namespace quellory
