@@ -87,12 +87,12 @@ Rectangle {
                     editorModel: pane.model
                 }
                 attachments: AttachmentsPanel {
-                    model: frame.windowContext.createAttachmentsPanel(panelTask, "task", panelTask.modelData) as AttachmentsPanelModel
+                    model: frame.windowContext.createFeaturePanel("attachments", panelTask, "task", panelTask.modelData) as AttachmentsPanelModel
                     theme: frame.theme
                     editable: !panelTask.pageModel.completed
                 }
                 connections: ConnectionsPanel {
-                    model: frame.windowContext.createConnectionsPanel(panelTask, "task", panelTask.modelData) as ConnectionsPanelModel
+                    model: frame.windowContext.createFeaturePanel("connections", panelTask, "task", panelTask.modelData) as ConnectionsPanelModel
                     theme: frame.theme
                 }
             }

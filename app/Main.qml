@@ -407,51 +407,6 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.pageEntry.view === "goals" ? 1 : 0
-
-                delegate: Item {
-                    id: goalsPage
-
-                    objectName: "goalsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property GoalsScreenModel screenModel: root.windowContext.createGoalsScreenModel(goalsPage) as GoalsScreenModel
-
-                    GoalsScreen {
-                        anchors.fill: parent
-                        screen: goalsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                // One row per goal, so that going from one goal to another makes the page anew.
-                model: routed.pageEntry.view === "goalDetail" ? [routed.location] : []
-
-                delegate: Item {
-                    id: goalPage
-
-                    required property string modelData
-
-                    objectName: "goalDetailPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property GoalDetailModel pageModel: root.windowContext.createGoalDetailModel(goalPage, goalPage.modelData) as GoalDetailModel
-
-                    GoalDetailPage {
-                        anchors.fill: parent
-                        page: goalPage.pageModel
-                        theme: root.theme
-                        connections: ConnectionsPanel {
-                            model: root.windowContext.createConnectionsPanel(goalPage, "goal", goalPage.pageModel.goalId) as ConnectionsPanelModel
-                            theme: root.theme
-                        }
-                    }
-                }
-            }
-
-            Repeater {
                 model: routed.pageEntry.view === "notes" ? 1 : 0
 
                 delegate: Item {
@@ -524,11 +479,11 @@ ApplicationWindow {
                         page: notePage.pageModel
                         theme: root.theme
                         attachments: AttachmentsPanel {
-                            model: root.windowContext.createAttachmentsPanel(notePage, "note", notePage.pageModel.noteId) as AttachmentsPanelModel
+                            model: root.windowContext.createFeaturePanel("attachments", notePage, "note", notePage.pageModel.noteId) as AttachmentsPanelModel
                             theme: root.theme
                         }
                         connections: ConnectionsPanel {
-                            model: root.windowContext.createConnectionsPanel(notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
+                            model: root.windowContext.createFeaturePanel("connections", notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
                             theme: root.theme
                         }
                     }
@@ -591,7 +546,7 @@ ApplicationWindow {
                         page: projectPage.pageModel
                         theme: root.theme
                         connections: ConnectionsPanel {
-                            model: root.windowContext.createConnectionsPanel(projectPage, "project", projectPage.pageModel.projectId) as ConnectionsPanelModel
+                            model: root.windowContext.createFeaturePanel("connections", projectPage, "project", projectPage.pageModel.projectId) as ConnectionsPanelModel
                             theme: root.theme
                         }
                     }
@@ -648,12 +603,12 @@ ApplicationWindow {
                             windowHeight: taskPage.height
                         }
                         attachments: AttachmentsPanel {
-                            model: root.windowContext.createAttachmentsPanel(taskPage, "task", taskPage.pageModel.taskId) as AttachmentsPanelModel
+                            model: root.windowContext.createFeaturePanel("attachments", taskPage, "task", taskPage.pageModel.taskId) as AttachmentsPanelModel
                             theme: root.theme
                             editable: !taskPage.pageModel.completed
                         }
                         connections: ConnectionsPanel {
-                            model: root.windowContext.createConnectionsPanel(taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel
+                            model: root.windowContext.createFeaturePanel("connections", taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel
                             theme: root.theme
                         }
                     }

@@ -1,6 +1,9 @@
 #include "app/feature_modules.h"
 
+#include "features/attachments/attachments_module.h"
 #include "features/calendar/calendar_module.h"
+#include "features/connections/connections_module.h"
+#include "features/goals/goals_module.h"
 #include "features/habits/habits_module.h"
 #include "features/knowledge/knowledge_module.h"
 #include "features/map/map_module.h"
@@ -20,6 +23,9 @@ std::vector<FeatureModule> featureModules()
         calendarModule(),
         knowledgeModule(),
         habitsModule(),
+        connectionsModule(),
+        attachmentsModule(),
+        goalsModule(),
     };
 }
 

@@ -23,6 +23,7 @@
 #include "features/connections/link_repository.h"
 #include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
+#include "app/navigation/item_routes.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
 #include "features/account/login/app_logo_model.h"
@@ -990,7 +991,19 @@ QObject *WindowContext::createPageHost(QObject *owner, const QString &view, cons
             return nullptr;
         return factory(PageRequest{self->windowServices(), pageItem, location});
     };
-    return new PageHost(std::move(makeModel), location, owner);
+    auto makePanel = [self = QPointer<WindowContext>(this)](const QString &name, QObject *panelOwner,
+                                                           const QString &kind, const QString &id) -> QObject * {
+        return self ? self->createFeaturePanel(name, panelOwner, kind, id) : nullptr;
+    };
+    return new PageHost(std::move(makeModel), std::move(makePanel), location, owner);
+}
+
+QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id)
+{
+    const FeaturePanel *panel = m_features->panel(name);
+    if (!panel || !m_providers || m_providers->isDisposed())
+        return nullptr;
+    return panel->makeModel(PanelRequest{windowServices(), owner, kind, id});
 }
 
 WindowServices WindowContext::windowServices()
@@ -1003,6 +1016,7 @@ WindowServices WindowContext::windowServices()
     services.theme = m_theme.get();
     services.showFailure = failureToaster();
     services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
+    services.itemPagePath = [](const QString &kind, const QString &id) { return itemPagePath(kind, id); };
     return services;
 }
 

@@ -258,18 +258,13 @@ public:
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
-    // The connections panel of one item, owned by `owner` (window_context_connections.cpp).
-    Q_INVOKABLE QObject *createConnectionsPanel(QObject *owner, const QString &kind, const QString &id);
-    // The attachments section of one task or note, owned by `owner` (window_context_attachments.cpp).
-    Q_INVOKABLE QObject *createAttachmentsPanel(QObject *owner, const QString &kind, const QString &id);
+    // The panel `name` a feature module offers ("connections", "attachments") about the item of
+    // `kind` and `id`, owned by `owner`; null when none offers it.
+    Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id);
     // The area page of "/areas/<id>" (window_context_area.cpp).
     Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
-    // The goals screen ("/goals") and the celebration shown above every screen, owned by `owner`
-    // (window_context_goals.cpp).
-    Q_INVOKABLE QObject *createGoalsScreenModel(QObject *page);
+    // The goal celebration shown above every screen, owned by `owner` (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
-    // The page of "/goals/<id>", owned by `page` (window_context_goals.cpp).
-    Q_INVOKABLE QObject *createGoalDetailModel(QObject *page, const QString &location);
     // The level-up and achievement toasts, presented while `owner` lives.
     Q_INVOKABLE QObject *createGamificationToastPresenter(QObject *owner);
     // The import page of the source that `location` names ("/settings/import/markdown").

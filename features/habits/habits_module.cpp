@@ -87,6 +87,7 @@ FeatureModule habitsModule()
     return {QStringLiteral("habits"),
             {{QStringLiteral("habits"), habitsPage("HabitsRoute.qml"), makeHabitsModel},
              {QStringLiteral("habitDetail"), habitsPage("HabitDetailRoute.qml"), makeHabitDetailModel}},
+            {},
             habitOverrides};
 }
 

@@ -12,6 +12,11 @@ FeatureRegistry::FeatureRegistry(std::vector<FeatureModule> modules) : m_modules
                 throw std::invalid_argument("the page view \"" + page.view.toStdString() + "\" of " +
                                             module.name.toStdString() + " is drawn by another module");
         }
+        for (const FeaturePanel &panel : module.panels) {
+            if (!m_panels.emplace(panel.name, panel).second)
+                throw std::invalid_argument("the panel \"" + panel.name.toStdString() + "\" of " +
+                                            module.name.toStdString() + " is offered by another module");
+        }
     }
 }
 
@@ -19,6 +24,12 @@ const FeaturePage *FeatureRegistry::page(const QString &view) const
 {
     const auto found = m_pages.find(view);
     return found == m_pages.end() ? nullptr : &found->second;
+}
+
+const FeaturePanel *FeatureRegistry::panel(const QString &name) const
+{
+    const auto found = m_panels.find(name);
+    return found == m_panels.end() ? nullptr : &found->second;
 }
 
 std::vector<Override> FeatureRegistry::overrides(const WindowServicesSource &window) const

@@ -32,6 +32,22 @@ struct FeaturePage {
     bool remadeForEachLocation = false;
 };
 
+// What a panel's model is made for: the window's services, the item that owns the panel and the
+// item the panel is about (its kind, "task", "note", "goal", …, and identifier).
+struct PanelRequest {
+    const WindowServices &window;
+    QObject *owner = nullptr;
+    QString kind;
+    QString id;
+};
+
+// A panel a feature offers other features' pages (the connections of an item, its attachments),
+// by name.
+struct FeaturePanel {
+    QString name;
+    std::function<QObject *(const PanelRequest &request)> makeModel;
+};
+
 // The window's services as they stand now (a provider built later asks again).
 using WindowServicesSource = std::function<WindowServices()>;
 
@@ -40,6 +56,7 @@ using WindowServicesSource = std::function<WindowServices()>;
 struct FeatureModule {
     QString name;
     std::vector<FeaturePage> pages;
+    std::vector<FeaturePanel> panels;
     // The provider overrides a real window binds for the feature; none when it binds none.
     std::function<std::vector<Override>(WindowServicesSource window)> overrides;
 };
@@ -52,12 +69,15 @@ public:
 
     // The page of `view`; null when no module draws it.
     const FeaturePage *page(const QString &view) const;
+    // The panel named `name`; null when no module offers it.
+    const FeaturePanel *panel(const QString &name) const;
     // The overrides of every module, in the order the modules are listed.
     std::vector<Override> overrides(const WindowServicesSource &window) const;
 
 private:
     std::vector<FeatureModule> m_modules;
     std::map<QString, FeaturePage> m_pages;
+    std::map<QString, FeaturePanel> m_panels;
 };
 
 } // namespace quellory

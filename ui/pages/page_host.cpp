@@ -2,14 +2,20 @@
 
 namespace quellory {
 
-PageHost::PageHost(ModelFactory makeModel, QString location, QObject *parent)
-    : QObject(parent), m_makeModel(std::move(makeModel)), m_location(std::move(location))
+PageHost::PageHost(ModelFactory makeModel, PanelFactory makePanel, QString location, QObject *parent)
+    : QObject(parent), m_makeModel(std::move(makeModel)), m_makePanel(std::move(makePanel)),
+      m_location(std::move(location))
 {
 }
 
 QObject *PageHost::createModel(QObject *owner) const
 {
     return m_makeModel ? m_makeModel(owner) : nullptr;
+}
+
+QObject *PageHost::createPanel(const QString &name, QObject *owner, const QString &kind, const QString &id) const
+{
+    return m_makePanel ? m_makePanel(name, owner, kind, id) : nullptr;
 }
 
 } // namespace quellory

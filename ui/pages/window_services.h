@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace quellory {
 
@@ -28,6 +29,9 @@ struct WindowServices {
     std::function<void(std::exception_ptr failure)> showFailure;
     // Whether a location leads to a screen this window draws (rows never lead to an empty page).
     std::function<bool(const QString &location)> routeHasScreen;
+    // The page of an item reached from data (a link, a payload): none when the kind has no page or
+    // the identifier would open another page than the item's own.
+    std::function<std::optional<QString>(const QString &kind, const QString &identifier)> itemPagePath;
 };
 
 } // namespace quellory

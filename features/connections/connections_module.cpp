@@ -1,0 +1,65 @@
+#include "features/connections/connections_module.h"
+
+#include "features/connections/connections_panel_model.h"
+#include "platform/http/request_options.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QUrl>
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<bool> confirmOn(QPointer<Surfaces> surfaces, QString title, QString message, QString confirmLabel)
+{
+    if (!surfaces)
+        co_return false;
+    co_return co_await showConfirmDialog(surfaces, std::move(confirmLabel), std::move(message), std::move(title), true);
+}
+
+QCoro::Task<std::optional<QString>> menuOn(QPointer<Surfaces> surfaces, QRectF anchor, QList<ChoiceMenuItem> entries)
+{
+    if (!surfaces)
+        co_return std::nullopt;
+    co_return co_await surfaces->showChoiceMenu(anchor, std::move(entries));
+}
+
+// Rows open their item on the window's router (a calendar day its day page, with the mention that
+// led there); removals confirm through the window's dialog and menus.
+QObject *makeConnectionsPanel(const PanelRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    ConnectionsPanelSeams seams;
+    seams.open = [navigator = request.window.navigator, itemPagePath = request.window.itemPagePath](
+                     const QString &itemKind, const QString &itemId, const std::optional<QString> &mentionOf) {
+        std::optional<QString> path = itemKind == u"date"
+                                          ? std::optional(QStringLiteral("/dates/") + encodePathSegment(itemId))
+                                          : itemPagePath(itemKind, itemId);
+        if (!path)
+            return;
+        if (mentionOf)
+            *path += QStringLiteral("?mention=") + QString::fromLatin1(QUrl::toPercentEncoding(*mentionOf));
+        navigator.push(*path);
+    };
+    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
+        return confirmOn(surfaces, std::move(title), std::move(message), std::move(confirmLabel));
+    };
+    seams.menu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
+        return menuOn(surfaces, anchor, std::move(entries));
+    };
+    return new ConnectionsPanelModel(*request.window.providers, request.kind, request.id, std::move(seams),
+                                     request.owner);
+}
+
+} // namespace
+
+FeatureModule connectionsModule()
+{
+    FeatureModule module;
+    module.name = QStringLiteral("connections");
+    module.panels = {{QStringLiteral("connections"), makeConnectionsPanel}};
+    return module;
+}
+
+} // namespace quellory
