@@ -34,7 +34,6 @@ import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 import Quellory.Updates
-import Quellory.Import
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
 // bare (splash, sign-in, onboarding), with the overlays (quick find, the "Go to…" palette, dialogs)
@@ -643,25 +642,6 @@ ApplicationWindow {
                         sidebarCollapsed: (root.windowContext.panels as PanelLayoutState)?.sidebarCollapsed ?? false
                         onSearchRequested: root.windowContext.showQuickFind()
                         onMenuRequested: (root.windowContext.shellFrame as ShellFrameModel)?.openDrawer()
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "import" ? 1 : 0
-
-                delegate: Item {
-                    id: importPage
-
-                    objectName: "importPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property ImportScreenModel screenModel: root.windowContext.createImportScreenModel(importPage, routed.location) as ImportScreenModel
-
-                    ImportScreen {
-                        anchors.fill: parent
-                        screen: importPage.screenModel
-                        theme: root.theme
                     }
                 }
             }

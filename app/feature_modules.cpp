@@ -5,6 +5,7 @@
 #include "features/connections/connections_module.h"
 #include "features/goals/goals_module.h"
 #include "features/habits/habits_module.h"
+#include "features/import/import_module.h"
 #include "features/knowledge/knowledge_module.h"
 #include "features/map/map_module.h"
 #include "features/organisation/tags/tags_module.h"
@@ -26,6 +27,7 @@ std::vector<FeatureModule> featureModules()
         connectionsModule(),
         attachmentsModule(),
         goalsModule(),
+        importModule(),
     };
 }
 

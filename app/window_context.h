@@ -267,8 +267,6 @@ public:
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
     // The level-up and achievement toasts, presented while `owner` lives.
     Q_INVOKABLE QObject *createGamificationToastPresenter(QObject *owner);
-    // The import page of the source that `location` names ("/settings/import/markdown").
-    Q_INVOKABLE QObject *createImportScreenModel(QObject *page, const QString &location);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
     // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.

@@ -1,14 +1,11 @@
-// The import pieces of the window: the import page of each source, the readers bound in this window
-// and the file dialogs they open.
+// The import pieces of the window: the readers bound in this window and the file dialogs they open.
 
 #include "app/window_context.h"
 
-#include "features/import/core/import_screen_model.h"
 #include "features/import/core/import_source.h"
 #include "features/import/markdown/markdown_folder.h"
 #include "features/import/ticktick/ticktick_reader.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
-#include "platform/router/router.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -37,17 +34,6 @@ std::vector<Override> WindowContext::importOverrides()
         picker.pickFile = [pick = m_shell.pickFile](QString) { return pick(); };
     return {importFilePickerProvider.overrideWithValue(std::move(picker)), markdownReaderOverride(),
             tickTickReaderOverride()};
-}
-
-QObject *WindowContext::createImportScreenModel(QObject *page, const QString &location)
-{
-    const ImportSource source = importSourceForRoute(location).value_or(ImportSource::markdown);
-    const QPointer<WindowContext> self(this);
-    auto leave = [self]() {
-        Router *current = self ? self->router() : nullptr;
-        return current && current->pop();
-    };
-    return new ImportScreenModel(providers(), source, std::move(leave), page);
 }
 
 } // namespace quellory
