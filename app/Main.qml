@@ -8,7 +8,6 @@ import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.Calendar
 import Quellory.Attachments
-import Quellory.CalendarScreen
 import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -381,25 +380,6 @@ ApplicationWindow {
                     SavedFilterScreen {
                         anchors.fill: parent
                         screen: filterPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "calendar" ? 1 : 0
-
-                delegate: Item {
-                    id: calendarPage
-
-                    objectName: "calendarPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property CalendarScreenModel screenModel: root.windowContext.createCalendarScreenModel(calendarPage) as CalendarScreenModel
-
-                    CalendarScreen {
-                        anchors.fill: parent
-                        screen: calendarPage.screenModel
                         theme: root.theme
                     }
                 }

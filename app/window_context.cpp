@@ -628,8 +628,6 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : calendarOverrides())
         overrides.push_back(std::move(override));
-    for (auto &override : calendarScreenOverrides())
-        overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : windowPreferenceOverrides())
@@ -1010,6 +1008,9 @@ WindowServices WindowContext::windowServices()
 {
     WindowServices services;
     services.providers = m_providers.get();
+    services.liveProviders = [self = QPointer<WindowContext>(this)]() -> ProviderContainer * {
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+    };
     services.navigator = navigator();
     services.scheduler = &m_scheduler;
     services.surfaces = qobject_cast<Surfaces *>(m_surfaces.get());

@@ -277,7 +277,6 @@ public:
     Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
     Q_INVOKABLE QObject *createNotificationSettingsModel(QObject *page);
     Q_INVOKABLE QObject *createCalendarSettingsModel(QObject *page);
-    Q_INVOKABLE QObject *createCalendarScreenModel(QObject *page);
     // The "Customize sidebar" page's model over this window, owned by `page`.
     Q_INVOKABLE QObject *createSidebarSettingsModel(QObject *page);
     // The title-parsing block of the quick-add settings over this window, owned by `page`.
@@ -441,7 +440,6 @@ private:
     std::vector<Override> taskSurfaceOverrides();
     // The calendar's event seams, and the consent addresses this window hands to the browser.
     std::vector<Override> calendarOverrides();
-    std::vector<Override> calendarScreenOverrides();
 
     QString m_windowId;
     QUrl m_serviceUrl;

@@ -4,7 +4,8 @@
 
 namespace quellory {
 
-// The page of one date ("/dates/<date>").
+// The calendar screen ("/calendar"), the day screens' "open this day in the calendar", and the page
+// of one date ("/dates/<date>").
 FeatureModule calendarModule();
 
 } // namespace quellory

@@ -21,6 +21,9 @@ class Theme;
 // failure toast. Made again for every page, so each holds the scope current when the page opened.
 struct WindowServices {
     ProviderContainer *providers = nullptr;
+    // The window's current container while it lives and is not disposed; null otherwise (asked
+    // again after every wait).
+    std::function<ProviderContainer *()> liveProviders;
     Navigator navigator;
     Scheduler *scheduler = nullptr;
     QPointer<Surfaces> surfaces;

@@ -1,0 +1,21 @@
+import QtQuick
+import Quellory.CalendarScreen
+import Quellory.Ui.Pages
+import Quellory.Ui.Theme
+
+// The calendar screen as the window shows it at "/calendar".
+Item {
+    id: calendarPage
+
+    required property WindowTheme theme
+    required property PageHost host
+    readonly property CalendarScreenModel screenModel: calendarPage.host.createModel(calendarPage) as CalendarScreenModel
+
+    objectName: "calendarPage"
+
+    CalendarScreen {
+        anchors.fill: parent
+        screen: calendarPage.screenModel
+        theme: calendarPage.theme
+    }
+}
