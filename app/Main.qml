@@ -18,7 +18,6 @@ import Quellory.Tasks.QuickAdd
 import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
 import Quellory.Goals
-import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
 import Quellory.Notes
 import Quellory.Tasks.Editing
@@ -600,28 +599,6 @@ ApplicationWindow {
                             if (pane)
                                 pane.model.openVersionHistory()
                         }
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "favorites" ? 1 : 0
-
-                delegate: Item {
-                    id: favoritesPage
-
-                    objectName: "favoritesPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property FavoritesScreenModel screenModel: root.windowContext.createFavoritesModel(favoritesPage) as FavoritesScreenModel
-
-                    FavoritesScreen {
-                        anchors.fill: parent
-                        screen: favoritesPage.screenModel
-                        theme: root.theme
-                        sidebarCollapsed: (root.windowContext.panels as PanelLayoutState)?.sidebarCollapsed ?? false
-                        onSearchRequested: root.windowContext.showQuickFind()
-                        onMenuRequested: (root.windowContext.shellFrame as ShellFrameModel)?.openDrawer()
                     }
                 }
             }

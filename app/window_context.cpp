@@ -30,6 +30,7 @@
 #include "features/account/login/sign_in_notice_models.h"
 #include "features/account/login/window_sign_in_providers.h"
 #include "ui/pages/page_host.h"
+#include "ui/pages/page_shell.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "app/pages/window_router.h"
@@ -313,6 +314,12 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
     m_features = std::make_unique<FeatureRegistry>(featureModules());
+    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{
+        [this] { showQuickFind(); },
+        [this] {
+            if (m_shellFrame)
+                m_shellFrame->openDrawer();
+        }});
     followDesktopMotion();
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -325,6 +332,9 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler, 0.0,
                                                   false);
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
+    connect(m_panels.get(), &PanelLayoutState::layoutChanged, m_pageShell.get(),
+            [this] { m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed()); });
+    m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed());
     m_sidebar = std::make_unique<SidebarModel>();
     m_sidebar->setScreenFilter([](NavDestinationId id) {
         const auto route = destinationRoute(id);
@@ -993,7 +1003,7 @@ QObject *WindowContext::createPageHost(QObject *owner, const QString &view, cons
                                                            const QString &kind, const QString &id) -> QObject * {
         return self ? self->createFeaturePanel(name, panelOwner, kind, id) : nullptr;
     };
-    return new PageHost(std::move(makeModel), std::move(makePanel), location, owner);
+    return new PageHost(std::move(makeModel), std::move(makePanel), location, m_pageShell.get(), owner);
 }
 
 QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id)

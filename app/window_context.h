@@ -71,6 +71,7 @@ class SyncStatusState;
 class Theme;
 class ToastPresenter;
 class FeatureRegistry;
+class PageShell;
 class TrayService;
 class UrlLauncher;
 class WindowBus;
@@ -254,8 +255,6 @@ public:
     Q_INVOKABLE QObject *createScratchPadModel(QObject *owner, const QString &mode);
     // The scratch page of a window that has become wide gives way to the floating panel.
     Q_INVOKABLE void handScratchPageToPanel();
-    // The favourites page's model, owned by `page`.
-    Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
@@ -503,6 +502,8 @@ private:
     std::unique_ptr<PageStack> m_pageStack;
     // The feature modules: their pages by view name and their overrides.
     std::unique_ptr<FeatureRegistry> m_features;
+    // What the feature pages may ask of the shell around them.
+    std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<ToastPresenter> m_toasts;
     // The compact layout's bottom bar, so that toasts float above it.
     std::unique_ptr<BottomInsetReporter> m_bottomInset;

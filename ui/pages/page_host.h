@@ -9,18 +9,25 @@ namespace quellory {
 
 // What a feature's page asks of the window: its model, made for its location, and the panels other
 // features offer it. One per page, owned by the item that holds the page.
+class PageShell;
+
 class PageHost : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString location READ location CONSTANT)
+    // The shell around the page; null in a window without one.
+    Q_PROPERTY(quellory::PageShell *shell READ shell CONSTANT)
+    Q_MOC_INCLUDE("ui/pages/page_shell.h")
 
 public:
     using ModelFactory = std::function<QObject *(QObject *owner)>;
     using PanelFactory =
         std::function<QObject *(const QString &name, QObject *owner, const QString &kind, const QString &id)>;
 
-    PageHost(ModelFactory makeModel, PanelFactory makePanel, QString location, QObject *parent = nullptr);
+    PageHost(ModelFactory makeModel, PanelFactory makePanel, QString location, PageShell *shell,
+             QObject *parent = nullptr);
 
     const QString &location() const { return m_location; }
+    PageShell *shell() const { return m_shell; }
     // The page's model, owned by `owner` (the page's root item); null when the window is gone.
     Q_INVOKABLE QObject *createModel(QObject *owner) const;
     // The model of the panel `name` ("connections", "attachments") about the item of `kind` and
@@ -32,6 +39,7 @@ private:
     ModelFactory m_makeModel;
     PanelFactory m_makePanel;
     QString m_location;
+    PageShell *m_shell = nullptr;
 };
 
 } // namespace quellory

@@ -1,0 +1,39 @@
+#include "features/organisation/favorites/favorites_module.h"
+
+#include "features/organisation/favorites/screen/favorites_screen_model.h"
+#include "ui/surfaces/surfaces.h"
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> favoriteMenuOn(QPointer<Surfaces> surfaces, QRectF anchor,
+                                                   QList<ChoiceMenuItem> entries)
+{
+    if (!surfaces)
+        co_return std::nullopt;
+    co_return co_await surfaces->showChoiceMenu(anchor, std::move(entries));
+}
+
+// Rows open their item on the window's router; the row menu shows through the window's surfaces.
+QObject *makeFavoritesModel(const PageRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    FavoritesScreenSeams seams;
+    seams.push = request.window.navigator.pusher();
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
+        return favoriteMenuOn(surfaces, anchor, std::move(entries));
+    };
+    return new FavoritesScreenModel(*request.window.providers, std::move(seams), request.owner);
+}
+
+} // namespace
+
+FeatureModule favoritesModule()
+{
+    return {QStringLiteral("favorites"),
+            {{QStringLiteral("favorites"),
+              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Favorites/Screen/FavoritesRoute.qml")), makeFavoritesModel}}};
+}
+
+} // namespace quellory

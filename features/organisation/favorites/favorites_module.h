@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/pages/feature_module.h"
+
+namespace quellory {
+
+// The favourites page ("/favorites").
+FeatureModule favoritesModule();
+
+} // namespace quellory
