@@ -10,8 +10,8 @@ namespace {
 // Its tile menus and the delete confirmation show on the window's surfaces.
 QObject *makeAttachmentsPanel(const PanelRequest &request)
 {
-    return new AttachmentsPanelModel(*request.window.providers, request.kind, request.id, request.window.surfaces.data(),
-                                     request.owner);
+    return new AttachmentsPanelModel(*request.window.providers, request.kind, request.id,
+                                     request.window.surfaces.data(), request.owner);
 }
 
 } // namespace

@@ -16,17 +16,19 @@ namespace quellory {
 
 namespace {
 
-
 // "Change repeating event": none when cancelled or dismissed.
-QCoro::Task<std::optional<RecurringMoveChoice>> askRecurringMove(QPointer<Surfaces> surfaces, bool onlyThisEvent)
+QCoro::Task<std::optional<RecurringMoveChoice>> askRecurringMove(QPointer<Surfaces> surfaces,
+                                                                 bool onlyThisEvent)
 {
     if (!surfaces)
         co_return std::nullopt;
     AlertDialogContent content;
     content.title = QStringLiteral("Change repeating event");
-    content.message = onlyThisEvent ? QStringLiteral("Only this event can switch between all day and a set time.")
-                                    : QStringLiteral("Change just this event, or every event in the series?");
-    content.buttons.append(DialogButton{QStringLiteral("Cancel"), QStringLiteral("cancel"), QVariant(), false, true});
+    content.message = onlyThisEvent
+                          ? QStringLiteral("Only this event can switch between all day and a set time.")
+                          : QStringLiteral("Change just this event, or every event in the series?");
+    content.buttons.append(
+        DialogButton{QStringLiteral("Cancel"), QStringLiteral("cancel"), QVariant(), false, true});
     if (onlyThisEvent) {
         content.buttons.append(DialogButton{QStringLiteral("Change this event"), QStringLiteral("thisEvent"),
                                             QStringLiteral("thisEvent"), true, false});
@@ -45,14 +47,6 @@ QCoro::Task<std::optional<RecurringMoveChoice>> askRecurringMove(QPointer<Surfac
     if (answer->toString() == u"thisEvent")
         co_return RecurringMoveChoice::thisEvent;
     co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<QString>> chooseEventEntry(QPointer<Surfaces> surfaces, QRectF anchor,
-                                                     QList<ChoiceMenuItem> items)
-{
-    if (!surfaces)
-        co_return std::nullopt;
-    co_return co_await surfaces->showChoiceMenu(anchor, std::move(items));
 }
 
 // Its items open their own pages; Back leaves for Today when nothing is below.
@@ -91,9 +85,11 @@ QObject *makeCalendarScreenModel(const PageRequest &request)
     seams.snackbar = snackbar;
     seams.moves.live = live;
     seams.moves.snackbar = snackbar;
-    seams.moves.askRecurring = [surfaces](bool onlyThisEvent) { return askRecurringMove(surfaces, onlyThisEvent); };
+    seams.moves.askRecurring = [surfaces](bool onlyThisEvent) {
+        return askRecurringMove(surfaces, onlyThisEvent);
+    };
     seams.chooseFromMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> items) {
-        return chooseEventEntry(surfaces, anchor, std::move(items));
+        return showChoiceMenuOn(surfaces, anchor, std::move(items));
     };
     seams.showOccurrences = [surfaces](QString title, QString text) {
         if (surfaces)
@@ -120,7 +116,8 @@ std::vector<Override> calendarScreenOverrides(WindowServicesSource)
     // A day row's "open in calendar" moves the calendar to that day; the row then goes to "/calendar".
     return {calendarOpenDayProvider.overrideWith([](Ref &ref) {
         ProviderContainer *container = &ref.container();
-        return OpenCalendarDay([container](const QDate &day) { container->notifier(calendarProvider).openDay(day); });
+        return OpenCalendarDay(
+            [container](const QDate &day) { container->notifier(calendarProvider).openDay(day); });
     })};
 }
 
@@ -130,10 +127,12 @@ FeatureModule calendarModule()
 {
     FeatureModule module;
     module.name = QStringLiteral("calendar");
-    module.pages = {{QStringLiteral("calendar"), QUrl(QStringLiteral("qrc:/qt/qml/Quellory/CalendarScreen/CalendarRoute.qml")),
+    module.pages = {{QStringLiteral("calendar"),
+                     QUrl(QStringLiteral("qrc:/qt/qml/Quellory/CalendarScreen/CalendarRoute.qml")),
                      makeCalendarScreenModel},
                     {QStringLiteral("datePage"),
-                     QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Calendar/DatePage/DatePageRoute.qml")), makeDatePageModel}};
+                     QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Calendar/DatePage/DatePageRoute.qml")),
+                     makeDatePageModel}};
     module.overrides = calendarScreenOverrides;
     return module;
 }

@@ -15,14 +15,8 @@ QCoro::Task<bool> confirmOn(QPointer<Surfaces> surfaces, QString title, QString 
 {
     if (!surfaces)
         co_return false;
-    co_return co_await showConfirmDialog(surfaces, std::move(confirmLabel), std::move(message), std::move(title), true);
-}
-
-QCoro::Task<std::optional<QString>> menuOn(QPointer<Surfaces> surfaces, QRectF anchor, QList<ChoiceMenuItem> entries)
-{
-    if (!surfaces)
-        co_return std::nullopt;
-    co_return co_await surfaces->showChoiceMenu(anchor, std::move(entries));
+    co_return co_await showConfirmDialog(surfaces, std::move(confirmLabel), std::move(message),
+                                         std::move(title), true);
 }
 
 // Rows open their item on the window's router (a calendar day its day page, with the mention that
@@ -31,11 +25,12 @@ QObject *makeConnectionsPanel(const PanelRequest &request)
 {
     const QPointer<Surfaces> surfaces = request.window.surfaces;
     ConnectionsPanelSeams seams;
-    seams.open = [navigator = request.window.navigator, itemPagePath = request.window.itemPagePath](
-                     const QString &itemKind, const QString &itemId, const std::optional<QString> &mentionOf) {
-        std::optional<QString> path = itemKind == u"date"
-                                          ? std::optional(QStringLiteral("/dates/") + encodePathSegment(itemId))
-                                          : itemPagePath(itemKind, itemId);
+    seams.open = [navigator = request.window.navigator,
+                  itemPagePath = request.window.itemPagePath](const QString &itemKind, const QString &itemId,
+                                                              const std::optional<QString> &mentionOf) {
+        std::optional<QString> path =
+            itemKind == u"date" ? std::optional(QStringLiteral("/dates/") + encodePathSegment(itemId))
+                                : itemPagePath(itemKind, itemId);
         if (!path)
             return;
         if (mentionOf)
@@ -46,7 +41,7 @@ QObject *makeConnectionsPanel(const PanelRequest &request)
         return confirmOn(surfaces, std::move(title), std::move(message), std::move(confirmLabel));
     };
     seams.menu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
-        return menuOn(surfaces, anchor, std::move(entries));
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries));
     };
     return new ConnectionsPanelModel(*request.window.providers, request.kind, request.id, std::move(seams),
                                      request.owner);

@@ -18,7 +18,6 @@ namespace quellory {
 
 namespace {
 
-
 QCoro::Task<std::optional<QString>> chooseSortEntry(QPointer<Surfaces> surfaces, QRectF anchor,
                                                     QList<std::pair<QString, QString>> entries)
 {
@@ -48,7 +47,8 @@ GoalEditorServices editorServices(QPointer<Surfaces> surfaces, ProviderContainer
     return services;
 }
 
-GoalCompletionFeedback completionFeedback(ProviderContainer *container, std::function<void(std::exception_ptr)> failure)
+GoalCompletionFeedback completionFeedback(ProviderContainer *container,
+                                          std::function<void(std::exception_ptr)> failure)
 {
     GoalCompletionFeedback feedback;
     feedback.haptic = [container] {
@@ -70,8 +70,9 @@ QString goalIdOf(const QString &location)
 }
 
 // The menu's colour names become the theme's colours.
-QCoro::Task<std::optional<QString>> showGoalMenu(QPointer<Surfaces> surfaces, QPointer<Theme> theme, QRectF anchor,
-                                                 QList<ChoiceMenuItem> items, std::optional<QString> selected,
+QCoro::Task<std::optional<QString>> showGoalMenu(QPointer<Surfaces> surfaces, QPointer<Theme> theme,
+                                                 QRectF anchor, QList<ChoiceMenuItem> items,
+                                                 std::optional<QString> selected,
                                                  std::optional<QString> title)
 {
     if (!surfaces)
@@ -93,12 +94,13 @@ QObject *makeGoalDetailModel(const PageRequest &request)
     GoalDetailSeams seams;
     seams.push = request.window.navigator.pusher();
     seams.back = request.window.navigator.backer(QStringLiteral("/goals"));
-    seams.showMenu = [surfaces, theme](QRectF anchor, QList<ChoiceMenuItem> items, std::optional<QString> selected,
-                                       std::optional<QString> title) {
+    seams.showMenu = [surfaces, theme](QRectF anchor, QList<ChoiceMenuItem> items,
+                                       std::optional<QString> selected, std::optional<QString> title) {
         return showGoalMenu(surfaces, theme, anchor, std::move(items), std::move(selected), std::move(title));
     };
     seams.confirmDelete = [surfaces](QString title, QString message) {
-        return showConfirmDialog(surfaces.data(), QStringLiteral("Delete"), std::move(message), std::move(title), true);
+        return showConfirmDialog(surfaces.data(), QStringLiteral("Delete"), std::move(message),
+                                 std::move(title), true);
     };
     seams.pickDate = [surfaces](QDate initial, QDate first, QDate last) {
         return showDateDialog(surfaces, DateDialogRange{initial, first, last});
@@ -127,21 +129,19 @@ QObject *makeGoalsScreenModel(const PageRequest &request)
     seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseSortEntry(surfaces, anchor, std::move(entries));
     };
-    seams.openEditor = [surfaces, container] { return openGoalEditor(surfaces, editorServices(surfaces, container)); };
+    seams.openEditor = [surfaces, container] {
+        return openGoalEditor(surfaces, editorServices(surfaces, container));
+    };
     seams.feedback = completionFeedback(container, request.window.showFailure);
     seams.showFailure = request.window.showFailure;
     seams.showRetry = [container](QString message, std::function<void()> retry) {
-        showErrorToast(container->notifier(toastControllerProvider), message, ToastCallback(std::move(retry)));
+        showErrorToast(container->notifier(toastControllerProvider), message,
+                       ToastCallback(std::move(retry)));
     };
     seams.showSuccess = [container](QString message) {
         showToast(container->notifier(toastControllerProvider), message, ToastTone::success);
     };
     return new GoalsScreenModel(*container, std::move(seams), request.owner);
-}
-
-QUrl goalsPage(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Goals/") + QLatin1String(file));
 }
 
 } // namespace
@@ -150,10 +150,13 @@ FeatureModule goalsModule()
 {
     FeatureModule module;
     module.name = QStringLiteral("goals");
-    FeaturePage detail{QStringLiteral("goalDetail"), goalsPage("GoalDetailRoute.qml"), makeGoalDetailModel};
+    FeaturePage detail{QStringLiteral("goalDetail"),
+                       featureQmlFile(u"Quellory/Goals", u"GoalDetailRoute.qml"), makeGoalDetailModel};
     // Going from one goal to another makes the page anew.
     detail.remadeForEachLocation = true;
-    module.pages = {{QStringLiteral("goals"), goalsPage("GoalsRoute.qml"), makeGoalsScreenModel}, detail};
+    module.pages = {
+        {QStringLiteral("goals"), featureQmlFile(u"Quellory/Goals", u"GoalsRoute.qml"), makeGoalsScreenModel},
+        detail};
     return module;
 }
 

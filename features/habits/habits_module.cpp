@@ -20,11 +20,6 @@ QString habitIdOf(const QString &location)
         location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
 }
 
-QCoro::Task<std::optional<QString>> noChoice()
-{
-    co_return std::nullopt;
-}
-
 // The editor and the row menus on the window's surfaces.
 HabitScreenSeams surfaceSeams(QPointer<Surfaces> surfaces, ProviderContainer *container)
 {
@@ -34,7 +29,7 @@ HabitScreenSeams surfaceSeams(QPointer<Surfaces> surfaces, ProviderContainer *co
     };
     seams.showMenu = [surfaces](QPointF at,
                                 QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
-        return surfaces ? surfaces->showChoiceMenu(QRectF(at, QSizeF(1, 1)), std::move(entries)) : noChoice();
+        return showChoiceMenuOn(surfaces, QRectF(at, QSizeF(1, 1)), std::move(entries));
     };
     return seams;
 }
@@ -75,18 +70,15 @@ std::vector<Override> habitOverrides(WindowServicesSource window)
     })};
 }
 
-QUrl habitsPage(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Habits/Screen/") + QLatin1String(file));
-}
-
 } // namespace
 
 FeatureModule habitsModule()
 {
     return {QStringLiteral("habits"),
-            {{QStringLiteral("habits"), habitsPage("HabitsRoute.qml"), makeHabitsModel},
-             {QStringLiteral("habitDetail"), habitsPage("HabitDetailRoute.qml"), makeHabitDetailModel}},
+            {{QStringLiteral("habits"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitsRoute.qml"),
+              makeHabitsModel},
+             {QStringLiteral("habitDetail"),
+              featureQmlFile(u"Quellory/Habits/Screen", u"HabitDetailRoute.qml"), makeHabitDetailModel}},
             {},
             habitOverrides};
 }

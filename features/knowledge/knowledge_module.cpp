@@ -10,16 +10,10 @@ namespace quellory {
 
 namespace {
 
-QCoro::Task<std::optional<QString>> noChoice()
-{
-    co_return std::nullopt;
-}
-
 QCoro::Task<bool> notConfirmed()
 {
     co_return false;
 }
-
 
 QObject *makeKnowledgeBaseModel(const PageRequest &request)
 {
@@ -31,7 +25,7 @@ QObject *makeKnowledgeBaseModel(const PageRequest &request)
                         : notConfirmed();
     };
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
-        return surfaces ? surfaces->showChoiceMenu(anchor, std::move(entries)) : noChoice();
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries));
     };
     return new KnowledgeBaseModel(*request.window.providers, std::move(seams), request.owner);
 }
@@ -46,12 +40,12 @@ QObject *makeLookingBackHistoryModel(const PageRequest &request)
                         : notConfirmed();
     };
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, QString title) {
-        if (!surfaces)
-            return noChoice();
-        return surfaces->showChoiceMenu(anchor, std::move(entries), std::nullopt,
-                                        title.isEmpty() ? std::nullopt : std::optional<QString>(title));
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::nullopt,
+                                title.isEmpty() ? std::nullopt : std::optional<QString>(title));
     };
-    seams.openItem = [navigator = request.window.navigator](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
+    seams.openItem = [navigator = request.window.navigator](const QString &kind, const QString &id) {
+        navigator.openItem(kind, id);
+    };
     seams.back = request.window.navigator.backer(QStringLiteral("/tasks/today"));
     return new LookingBackHistoryModel(*request.window.providers, std::move(seams), request.owner);
 }
@@ -62,19 +56,18 @@ QObject *makeMemoriesManageModel(const PageRequest &request)
     return new MemoriesManageModel(*request.window.providers, back, request.owner);
 }
 
-QUrl knowledgePage(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Knowledge/") + QLatin1String(file));
-}
-
 } // namespace
 
 FeatureModule knowledgeModule()
 {
-    return {QStringLiteral("knowledge"),
-            {{QStringLiteral("knowledge"), knowledgePage("KnowledgeBaseRoute.qml"), makeKnowledgeBaseModel},
-             {QStringLiteral("memories"), knowledgePage("LookingBackHistoryRoute.qml"), makeLookingBackHistoryModel},
-             {QStringLiteral("memoriesManage"), knowledgePage("MemoriesManageRoute.qml"), makeMemoriesManageModel}}};
+    return {
+        QStringLiteral("knowledge"),
+        {{QStringLiteral("knowledge"), featureQmlFile(u"Quellory/Knowledge", u"KnowledgeBaseRoute.qml"),
+          makeKnowledgeBaseModel},
+         {QStringLiteral("memories"), featureQmlFile(u"Quellory/Knowledge", u"LookingBackHistoryRoute.qml"),
+          makeLookingBackHistoryModel},
+         {QStringLiteral("memoriesManage"), featureQmlFile(u"Quellory/Knowledge", u"MemoriesManageRoute.qml"),
+          makeMemoriesManageModel}}};
 }
 
 } // namespace quellory

@@ -20,7 +20,8 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
         if (const auto logger = container->read(interactionsLoggerProvider))
             logLinkClick(*logger, linkId);
     };
-    return new ConnectionsGraphScreenModel(*container, *request.window.scheduler, std::move(seams), request.owner);
+    return new ConnectionsGraphScreenModel(*container, *request.window.scheduler, std::move(seams),
+                                           request.owner);
 }
 
 } // namespace

@@ -18,18 +18,11 @@ namespace quellory {
 
 namespace {
 
-QCoro::Task<std::optional<QString>> peopleMenuOn(QPointer<Surfaces> surfaces, QRectF anchor,
-                                                 QList<ChoiceMenuItem> entries, std::optional<QString> selected)
-{
-    if (!surfaces)
-        co_return std::nullopt;
-    co_return co_await surfaces->showChoiceMenu(anchor, std::move(entries), std::move(selected));
-}
-
 QCoro::Task<> createPersonOn(QPointer<Surfaces> surfaces, ProviderContainer *container,
                              std::function<void(const QString &)> push)
 {
-    const std::optional<Person> created = co_await showCreatePersonDialog(surfaces, container, std::move(push));
+    const std::optional<Person> created =
+        co_await showCreatePersonDialog(surfaces, container, std::move(push));
     Q_UNUSED(created);
 }
 
@@ -40,7 +33,6 @@ QString pageIdOf(const QString &location)
         location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
 }
 
-
 QObject *makePersonDetailModel(const PageRequest &request)
 {
     const QPointer<Surfaces> surfaces = request.window.surfaces;
@@ -48,8 +40,9 @@ QObject *makePersonDetailModel(const PageRequest &request)
     PersonDetailSeams seams;
     seams.push = request.window.navigator.pusher();
     seams.pop = request.window.navigator.backer(QStringLiteral("/people"));
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
-        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
+                                std::optional<QString> selected) {
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
     seams.selectOrganization = [surfaces, container](std::optional<QString> currentId) {
         return showSelectOrganizationSheet(surfaces, container, std::move(currentId));
@@ -71,15 +64,17 @@ QObject *makeOrganizationDetailModel(const PageRequest &request)
     OrganizationDetailSeams seams;
     seams.push = push;
     seams.pop = request.window.navigator.backer(QStringLiteral("/organizations"));
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
-        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
+                                std::optional<QString> selected) {
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
     seams.createPerson = [surfaces, container, push](QString organizationId) {
         return showCreatePersonDialog(surfaces, container, push, std::move(organizationId));
     };
     seams.hasScreen = request.window.routeHasScreen;
     seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
-    return new OrganizationDetailModel(*container, pageIdOf(request.location), std::move(seams), request.owner);
+    return new OrganizationDetailModel(*container, pageIdOf(request.location), std::move(seams),
+                                       request.owner);
 }
 
 QObject *makeOrganizationListModel(const PageRequest &request)
@@ -89,8 +84,9 @@ QObject *makeOrganizationListModel(const PageRequest &request)
     const auto push = request.window.navigator.pusher();
     OrganizationListSeams seams;
     seams.push = push;
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
-        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
+                                std::optional<QString> selected) {
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
     seams.createOrganization = [surfaces, container, push] {
         return showCreateOrganizationDialog(surfaces, container, push);
@@ -105,8 +101,9 @@ QObject *makePeopleListModel(const PageRequest &request)
     const auto push = request.window.navigator.pusher();
     PeopleListSeams seams;
     seams.push = push;
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
-        return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
+                                std::optional<QString> selected) {
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
     seams.hasScreen = request.window.routeHasScreen;
     seams.createPerson = [surfaces, container, push] {
@@ -115,20 +112,20 @@ QObject *makePeopleListModel(const PageRequest &request)
     return new PeopleListModel(*container, std::move(seams), request.owner);
 }
 
-QUrl peoplePage(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/People/") + QLatin1String(file));
-}
-
 } // namespace
 
 FeatureModule peopleModule()
 {
-    return {QStringLiteral("people"),
-            {{QStringLiteral("people"), peoplePage("PeopleListRoute.qml"), makePeopleListModel},
-             {QStringLiteral("person"), peoplePage("PersonDetailRoute.qml"), makePersonDetailModel},
-             {QStringLiteral("organizations"), peoplePage("OrganizationListRoute.qml"), makeOrganizationListModel},
-             {QStringLiteral("organization"), peoplePage("OrganizationDetailRoute.qml"), makeOrganizationDetailModel}}};
+    return {
+        QStringLiteral("people"),
+        {{QStringLiteral("people"), featureQmlFile(u"Quellory/People", u"PeopleListRoute.qml"),
+          makePeopleListModel},
+         {QStringLiteral("person"), featureQmlFile(u"Quellory/People", u"PersonDetailRoute.qml"),
+          makePersonDetailModel},
+         {QStringLiteral("organizations"), featureQmlFile(u"Quellory/People", u"OrganizationListRoute.qml"),
+          makeOrganizationListModel},
+         {QStringLiteral("organization"), featureQmlFile(u"Quellory/People", u"OrganizationDetailRoute.qml"),
+          makeOrganizationDetailModel}}};
 }
 
 } // namespace quellory

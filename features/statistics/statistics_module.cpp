@@ -14,7 +14,9 @@ QObject *makeStatisticsModel(const PageRequest &request)
     seams.go = navigator.goer();
     seams.push = navigator.pusher();
     seams.openArea = [navigator](const QString &areaId) { navigator.push(areaRoutePath(areaId)); };
-    seams.openProject = [navigator](const QString &projectId) { navigator.push(projectRoutePath(projectId)); };
+    seams.openProject = [navigator](const QString &projectId) {
+        navigator.push(projectRoutePath(projectId));
+    };
     return new StatisticsScreenModel(*request.window.providers, std::move(seams), request.owner);
 }
 

@@ -4,6 +4,11 @@
 
 namespace quellory {
 
+QUrl featureQmlFile(QStringView modulePath, QStringView file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/") + modulePath.toString() + QLatin1Char('/') + file.toString());
+}
+
 FeatureRegistry::FeatureRegistry(std::vector<FeatureModule> modules) : m_modules(std::move(modules))
 {
     for (const FeatureModule &module : m_modules) {

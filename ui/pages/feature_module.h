@@ -21,6 +21,9 @@ struct PageRequest {
     QString location;
 };
 
+// The URL of `file` in the QML module whose folder is `modulePath` ("Quellory/People").
+QUrl featureQmlFile(QStringView modulePath, QStringView file);
+
 // One page a feature draws: the view name the page table gives its screen, the QML file that draws
 // it (in the feature's own QML module; it takes `theme` and `host`), and the factory of its model.
 struct FeaturePage {

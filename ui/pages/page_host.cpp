@@ -14,7 +14,8 @@ QObject *PageHost::createModel(QObject *owner) const
     return m_makeModel ? m_makeModel(owner) : nullptr;
 }
 
-QObject *PageHost::createPanel(const QString &name, QObject *owner, const QString &kind, const QString &id) const
+QObject *PageHost::createPanel(const QString &name, QObject *owner, const QString &kind,
+                               const QString &id) const
 {
     return m_makePanel ? m_makePanel(name, owner, kind, id) : nullptr;
 }

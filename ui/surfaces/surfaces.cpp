@@ -268,4 +268,13 @@ QVariantMap Surfaces::popoverFrame(int id, QSizeF overlay, QSizeF size, QMargins
             {QStringLiteral("originY"), placement.originY}};
 }
 
+QCoro::Task<std::optional<QString>> showChoiceMenuOn(QPointer<Surfaces> surfaces, std::optional<AnchorRect> anchor,
+                                                     QList<ChoiceMenuItem> items, std::optional<QString> selectedValue,
+                                                     std::optional<QString> title)
+{
+    if (!surfaces)
+        co_return std::nullopt;
+    co_return co_await surfaces->showChoiceMenu(anchor, std::move(items), std::move(selectedValue), std::move(title));
+}
+
 } // namespace quellory

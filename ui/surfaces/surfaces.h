@@ -127,4 +127,10 @@ private:
 // Everything the host needs of the choice menu's rows.
 QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optional<QString> &selectedValue);
 
+// Surfaces::showChoiceMenu on surfaces that may have gone with their window: dismissed (none) then.
+QCoro::Task<std::optional<QString>> showChoiceMenuOn(QPointer<Surfaces> surfaces, std::optional<AnchorRect> anchor,
+                                                     QList<ChoiceMenuItem> items,
+                                                     std::optional<QString> selectedValue = std::nullopt,
+                                                     std::optional<QString> title = std::nullopt);
+
 } // namespace quellory

@@ -7,14 +7,6 @@ namespace quellory {
 
 namespace {
 
-QCoro::Task<std::optional<QString>> favoriteMenuOn(QPointer<Surfaces> surfaces, QRectF anchor,
-                                                   QList<ChoiceMenuItem> entries)
-{
-    if (!surfaces)
-        co_return std::nullopt;
-    co_return co_await surfaces->showChoiceMenu(anchor, std::move(entries));
-}
-
 // Rows open their item on the window's router; the row menu shows through the window's surfaces.
 QObject *makeFavoritesModel(const PageRequest &request)
 {
@@ -22,7 +14,7 @@ QObject *makeFavoritesModel(const PageRequest &request)
     FavoritesScreenSeams seams;
     seams.push = request.window.navigator.pusher();
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
-        return favoriteMenuOn(surfaces, anchor, std::move(entries));
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries));
     };
     return new FavoritesScreenModel(*request.window.providers, std::move(seams), request.owner);
 }
@@ -33,7 +25,8 @@ FeatureModule favoritesModule()
 {
     return {QStringLiteral("favorites"),
             {{QStringLiteral("favorites"),
-              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Favorites/Screen/FavoritesRoute.qml")), makeFavoritesModel}}};
+              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Favorites/Screen/FavoritesRoute.qml")),
+              makeFavoritesModel}}};
 }
 
 } // namespace quellory

@@ -11,11 +11,6 @@ namespace quellory {
 
 namespace {
 
-QCoro::Task<std::optional<QString>> noChoice()
-{
-    co_return std::nullopt;
-}
-
 // "/tags/<id>" -> the identifier.
 QString tagIdOf(const QString &location)
 {
@@ -31,10 +26,12 @@ QObject *makeTagsModel(const PageRequest &request)
     seams.openEditor = [surfaces, container](std::optional<Tag> tag) {
         return showTagEditor(surfaces, container, std::move(tag));
     };
-    seams.openMerge = [surfaces, container](Tag source) { return showMergeTagDialog(surfaces, container, std::move(source)); };
+    seams.openMerge = [surfaces, container](Tag source) {
+        return showMergeTagDialog(surfaces, container, std::move(source));
+    };
     seams.showMenu = [surfaces](std::optional<QRectF> anchor, QList<ChoiceMenuItem> entries,
                                 std::optional<QString> selected) -> QCoro::Task<std::optional<QString>> {
-        return surfaces ? surfaces->showChoiceMenu(anchor, std::move(entries), std::move(selected)) : noChoice();
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
     return new TagsScreenModel(*container, std::move(seams), request.owner);
 }
@@ -45,12 +42,8 @@ QObject *makeTagPageModel(const PageRequest &request)
     TagPageSeams seams;
     seams.openItem = [navigator](const QString &kind, const QString &id) { navigator.openItem(kind, id); };
     seams.back = navigator.backer(QStringLiteral("/tasks/today"));
-    return new TagPageModel(*request.window.providers, tagIdOf(request.location), std::move(seams), request.owner);
-}
-
-QUrl tagsPage(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Tags/") + QLatin1String(file));
+    return new TagPageModel(*request.window.providers, tagIdOf(request.location), std::move(seams),
+                            request.owner);
 }
 
 } // namespace
@@ -58,8 +51,10 @@ QUrl tagsPage(const char *file)
 FeatureModule tagsModule()
 {
     return {QStringLiteral("tags"),
-            {{QStringLiteral("tags"), tagsPage("TagsRoute.qml"), makeTagsModel},
-             {QStringLiteral("tag"), tagsPage("TagRoute.qml"), makeTagPageModel}}};
+            {{QStringLiteral("tags"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagsRoute.qml"),
+              makeTagsModel},
+             {QStringLiteral("tag"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagRoute.qml"),
+              makeTagPageModel}}};
 }
 
 } // namespace quellory

@@ -13,11 +13,12 @@ namespace {
 
 Route page(QString pattern)
 {
-    return Route{std::move(pattern),
-                 [](const RouterState &state) {
-                     return Page{PageKind::instant, state.pageKey, state.fullPath, ScreenSpec{state.fullPath, {}}, {}};
-                 },
-                 {}};
+    return Route{
+        std::move(pattern),
+        [](const RouterState &state) {
+            return Page{PageKind::instant, state.pageKey, state.fullPath, ScreenSpec{state.fullPath, {}}, {}};
+        },
+        {}};
 }
 
 std::unique_ptr<Router> sampleRouter()

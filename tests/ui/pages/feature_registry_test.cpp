@@ -11,7 +11,8 @@
 namespace quellory {
 namespace {
 
-const Provider<QString> greetingProvider(QStringLiteral("greetingProvider"), [](Ref &) { return QStringLiteral("hello"); });
+const Provider<QString> greetingProvider(QStringLiteral("greetingProvider"),
+                                         [](Ref &) { return QStringLiteral("hello"); });
 
 FeaturePage pageNamed(const QString &view)
 {
@@ -31,7 +32,8 @@ TEST(FeatureRegistryTest, FindsPagesAndPanelsByNameAndRefusesOneNamedTwice)
                          panel->setObjectName(request.kind + QLatin1Char(':') + request.id);
                          return panel;
                      }}};
-    const FeatureRegistry registry({first, {QStringLiteral("second"), {pageNamed(QStringLiteral("people"))}}});
+    const FeatureRegistry registry(
+        {first, {QStringLiteral("second"), {pageNamed(QStringLiteral("people"))}}});
 
     ASSERT_TRUE(registry.page(QStringLiteral("people")));
     EXPECT_EQ(registry.page(QStringLiteral("people"))->source, QUrl(QStringLiteral("qrc:/people.qml")));
@@ -41,13 +43,15 @@ TEST(FeatureRegistryTest, FindsPagesAndPanelsByNameAndRefusesOneNamedTwice)
     QObject owner;
     const WindowServices services;
     ASSERT_TRUE(registry.panel(QStringLiteral("connections")));
-    QObject *panel = registry.panel(QStringLiteral("connections"))
-                         ->makeModel(PanelRequest{services, &owner, QStringLiteral("goal"), QStringLiteral("g1")});
+    QObject *panel =
+        registry.panel(QStringLiteral("connections"))
+            ->makeModel(PanelRequest{services, &owner, QStringLiteral("goal"), QStringLiteral("g1")});
     EXPECT_EQ(panel->objectName(), QStringLiteral("goal:g1"));
     EXPECT_EQ(panel->parent(), &owner);
 
-    for (const auto &[page, panelName] : {std::pair{QStringLiteral("tags"), QString()},
-                                          std::pair{QStringLiteral("other"), QStringLiteral("connections")}}) {
+    for (const auto &[page, panelName] :
+         {std::pair{QStringLiteral("tags"), QString()},
+          std::pair{QStringLiteral("other"), QStringLiteral("connections")}}) {
         FeatureModule again{QStringLiteral("again"), {pageNamed(page)}};
         if (!panelName.isEmpty())
             again.panels = {{panelName, [](const PanelRequest &) { return nullptr; }}};
@@ -98,8 +102,9 @@ TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
     QObject *model = host.createModel(&page);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->parent(), &page);
-    EXPECT_EQ(host.createPanel(QStringLiteral("connections"), &page, QStringLiteral("tag"), QStringLiteral("t1")),
-              nullptr);
+    EXPECT_EQ(
+        host.createPanel(QStringLiteral("connections"), &page, QStringLiteral("tag"), QStringLiteral("t1")),
+        nullptr);
     EXPECT_EQ(panelAsked, QStringLiteral("connections tag t1"));
     EXPECT_EQ(host.location(), QStringLiteral("/tags/t1"));
 
