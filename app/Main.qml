@@ -876,41 +876,7 @@ ApplicationWindow {
         surfaces: root.windowContext.surfaces
         theme: root.theme
         // Made when first opened: the window starts without compiling these.
-        componentUrls: ({
-            QuickFind: "qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml",
-            ShortcutsSheet: "qrc:/qt/qml/Quellory/App/Palette/ShortcutsSheet.qml",
-            GoToViewPalette: "qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml",
-            AreaProjectEditor: "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml",
-            SavedFilterEditor: "qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml",
-            GoalEditor: "qrc:/qt/qml/Quellory/Goals/GoalEditorSurface.qml",
-            GoalValueDialog: "qrc:/qt/qml/Quellory/Goals/GoalValueDialog.qml",
-            CoverImageDialog: "qrc:/qt/qml/Quellory/Goals/CoverImageDialog.qml",
-            TagEditor: "qrc:/qt/qml/Quellory/Organisation/Tags/TagEditorDialog.qml",
-            HabitEditor: "qrc:/qt/qml/Quellory/Habits/Screen/HabitEditorDialog.qml",
-            MergeTagDialog: "qrc:/qt/qml/Quellory/Organisation/Tags/MergeTagDialog.qml",
-            LinkEditDialog: "qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml",
-            LinkAttendeesDialog: "qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml",
-            CardIconColorSheet: "qrc:/qt/qml/Quellory/Notes/CardIconColorSheetView.qml",
-            CalloutStylePicker: "qrc:/qt/qml/Quellory/Notes/CalloutStylePickerView.qml",
-            Changelog: "qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml",
-            DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
-            SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
-            DeadlinePicker: "qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml",
-            DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
-            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
-            MoveToPicker: "qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml",
-            TagPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml",
-            LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml",
-            QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml",
-            ProfilePhotoDialog: "qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml",
-            PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml",
-            DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml",
-            ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml",
-            DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml",
-            CreatePersonDialog: "qrc:/qt/qml/Quellory/People/CreatePersonDialog.qml",
-            SelectOrganizationSheet: "qrc:/qt/qml/Quellory/People/SelectOrganizationSheet.qml",
-            CreateOrganizationDialog: "qrc:/qt/qml/Quellory/People/CreateOrganizationDialog.qml"
-        })
+        componentUrls: root.windowContext.overlayComponentUrls()
     }
 
     // A completed goal's celebration, above every screen and overlay.

@@ -1014,6 +1014,38 @@ QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, 
     return panel->makeModel(PanelRequest{windowServices(), owner, kind, id});
 }
 
+QVariantMap WindowContext::overlayComponentUrls() const
+{
+    // The overlays of pieces that are not feature modules yet.
+    QVariantMap components{
+        {QStringLiteral("QuickFind"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml")},
+        {QStringLiteral("ShortcutsSheet"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/ShortcutsSheet.qml")},
+        {QStringLiteral("GoToViewPalette"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml")},
+        {QStringLiteral("AreaProjectEditor"), QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")},
+        {QStringLiteral("SavedFilterEditor"), QStringLiteral("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")},
+        {QStringLiteral("LinkEditDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml")},
+        {QStringLiteral("LinkAttendeesDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml")},
+        {QStringLiteral("CardIconColorSheet"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/CardIconColorSheetView.qml")},
+        {QStringLiteral("CalloutStylePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/CalloutStylePickerView.qml")},
+        {QStringLiteral("Changelog"), QStringLiteral("qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml")},
+        {QStringLiteral("DeleteAreaDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")},
+        {QStringLiteral("SchedulePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml")},
+        {QStringLiteral("DeadlinePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml")},
+        {QStringLiteral("DateDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml")},
+        {QStringLiteral("TimeDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml")},
+        {QStringLiteral("MoveToPicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml")},
+        {QStringLiteral("TagPicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml")},
+        {QStringLiteral("LocationPicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml")},
+        {QStringLiteral("QuickAddComposer"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml")},
+        {QStringLiteral("ProfilePhotoDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml")},
+        {QStringLiteral("PasswordDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml")},
+        {QStringLiteral("DeleteAccountDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml")},
+        {QStringLiteral("ChangeEmailDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml")},
+        {QStringLiteral("DataTransferDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml")}};
+    components.insert(m_features->overlayComponents());
+    return components;
+}
+
 WindowServices WindowContext::windowServices()
 {
     WindowServices services;

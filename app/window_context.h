@@ -194,6 +194,9 @@ public:
     Q_INVOKABLE QUrl featurePageSource(const QString &view) const;
     Q_INVOKABLE QString featurePageKey(const QString &view, const QString &location) const;
     Q_INVOKABLE QObject *createPageHost(QObject *owner, const QString &view, const QString &location);
+    // The overlay components by name (palettes, pickers, dialogs): the window's own and those of its
+    // feature modules. The overlay host makes each when it is first opened.
+    Q_INVOKABLE QVariantMap overlayComponentUrls() const;
     // What this window lends the pages of its feature modules, over the current session scope.
     WindowServices windowServices();
     // The sign-in pages' view models, owned by `page`, with the provider buttons the service offers.

@@ -157,6 +157,10 @@ FeatureModule goalsModule()
     module.pages = {
         {QStringLiteral("goals"), featureQmlFile(u"Quellory/Goals", u"GoalsRoute.qml"), makeGoalsScreenModel},
         detail};
+    module.overlays = {
+        {QStringLiteral("GoalEditor"), featureQmlFile(u"Quellory/Goals", u"GoalEditorSurface.qml")},
+        {QStringLiteral("GoalValueDialog"), featureQmlFile(u"Quellory/Goals", u"GoalValueDialog.qml")},
+        {QStringLiteral("CoverImageDialog"), featureQmlFile(u"Quellory/Goals", u"CoverImageDialog.qml")}};
     return module;
 }
 

@@ -74,13 +74,16 @@ std::vector<Override> habitOverrides(WindowServicesSource window)
 
 FeatureModule habitsModule()
 {
-    return {QStringLiteral("habits"),
-            {{QStringLiteral("habits"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitsRoute.qml"),
-              makeHabitsModel},
-             {QStringLiteral("habitDetail"),
-              featureQmlFile(u"Quellory/Habits/Screen", u"HabitDetailRoute.qml"), makeHabitDetailModel}},
-            {},
-            habitOverrides};
+    FeatureModule module{
+        QStringLiteral("habits"),
+        {{QStringLiteral("habits"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitsRoute.qml"),
+          makeHabitsModel},
+         {QStringLiteral("habitDetail"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitDetailRoute.qml"),
+          makeHabitDetailModel}}};
+    module.overrides = habitOverrides;
+    module.overlays = {
+        {QStringLiteral("HabitEditor"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitEditorDialog.qml")}};
+    return module;
 }
 
 } // namespace quellory

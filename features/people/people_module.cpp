@@ -116,7 +116,7 @@ QObject *makePeopleListModel(const PageRequest &request)
 
 FeatureModule peopleModule()
 {
-    return {
+    FeatureModule module{
         QStringLiteral("people"),
         {{QStringLiteral("people"), featureQmlFile(u"Quellory/People", u"PeopleListRoute.qml"),
           makePeopleListModel},
@@ -126,6 +126,13 @@ FeatureModule peopleModule()
           makeOrganizationListModel},
          {QStringLiteral("organization"), featureQmlFile(u"Quellory/People", u"OrganizationDetailRoute.qml"),
           makeOrganizationDetailModel}}};
+    module.overlays = {
+        {QStringLiteral("CreatePersonDialog"), featureQmlFile(u"Quellory/People", u"CreatePersonDialog.qml")},
+        {QStringLiteral("SelectOrganizationSheet"),
+         featureQmlFile(u"Quellory/People", u"SelectOrganizationSheet.qml")},
+        {QStringLiteral("CreateOrganizationDialog"),
+         featureQmlFile(u"Quellory/People", u"CreateOrganizationDialog.qml")}};
+    return module;
 }
 
 } // namespace quellory

@@ -37,6 +37,16 @@ const FeaturePanel *FeatureRegistry::panel(const QString &name) const
     return found == m_panels.end() ? nullptr : &found->second;
 }
 
+QVariantMap FeatureRegistry::overlayComponents() const
+{
+    QVariantMap components;
+    for (const FeatureModule &module : m_modules) {
+        for (const auto &[name, source] : module.overlays)
+            components.insert(name, source.toString());
+    }
+    return components;
+}
+
 std::vector<Override> FeatureRegistry::overrides(const WindowServicesSource &window) const
 {
     std::vector<Override> all;

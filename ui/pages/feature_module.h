@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <map>
@@ -60,6 +61,9 @@ struct FeatureModule {
     QString name;
     std::vector<FeaturePage> pages;
     std::vector<FeaturePanel> panels;
+    // The overlays (dialogs, sheets, editors) the feature opens through the window's surfaces: the
+    // component name its surface content asks for, and the QML file that draws it.
+    std::vector<std::pair<QString, QUrl>> overlays;
     // The provider overrides a real window binds for the feature; none when it binds none.
     std::function<std::vector<Override>(WindowServicesSource window)> overrides;
 };
@@ -74,6 +78,8 @@ public:
     const FeaturePage *page(const QString &view) const;
     // The panel named `name`; null when no module offers it.
     const FeaturePanel *panel(const QString &name) const;
+    // Every module's overlay components by name, as the overlay host loads them.
+    QVariantMap overlayComponents() const;
     // The overrides of every module, in the order the modules are listed.
     std::vector<Override> overrides(const WindowServicesSource &window) const;
 

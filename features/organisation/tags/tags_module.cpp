@@ -50,11 +50,17 @@ QObject *makeTagPageModel(const PageRequest &request)
 
 FeatureModule tagsModule()
 {
-    return {QStringLiteral("tags"),
-            {{QStringLiteral("tags"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagsRoute.qml"),
-              makeTagsModel},
-             {QStringLiteral("tag"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagRoute.qml"),
-              makeTagPageModel}}};
+    FeatureModule module{
+        QStringLiteral("tags"),
+        {{QStringLiteral("tags"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagsRoute.qml"),
+          makeTagsModel},
+         {QStringLiteral("tag"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagRoute.qml"),
+          makeTagPageModel}}};
+    module.overlays = {
+        {QStringLiteral("TagEditor"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagEditorDialog.qml")},
+        {QStringLiteral("MergeTagDialog"),
+         featureQmlFile(u"Quellory/Organisation/Tags", u"MergeTagDialog.qml")}};
+    return module;
 }
 
 } // namespace quellory

@@ -24,7 +24,7 @@ FeaturePage pageNamed(const QString &view)
             }};
 }
 
-TEST(FeatureRegistryTest, FindsPagesAndPanelsByNameAndRefusesOneNamedTwice)
+TEST(FeatureRegistryTest, FindsPagesPanelsAndOverlaysByNameAndRefusesAViewOrPanelNamedTwice)
 {
     FeatureModule first{QStringLiteral("first"), {pageNamed(QStringLiteral("tags"))}};
     first.panels = {{QStringLiteral("connections"), [](const PanelRequest &request) {
