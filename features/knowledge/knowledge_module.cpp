@@ -15,15 +15,21 @@ QCoro::Task<bool> notConfirmed()
     co_return false;
 }
 
-QObject *makeKnowledgeBaseModel(const PageRequest &request)
+// The destructive confirmation on the window's surfaces; not confirmed once they are gone.
+auto confirmOn(QPointer<Surfaces> surfaces)
 {
-    const QPointer<Surfaces> surfaces = request.window.surfaces;
-    KnowledgePageSeams seams;
-    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
+    return [surfaces](QString title, QString message, QString confirmLabel) {
         return surfaces ? showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
                                             std::move(title), true)
                         : notConfirmed();
     };
+}
+
+QObject *makeKnowledgeBaseModel(const PageRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    KnowledgePageSeams seams;
+    seams.confirm = confirmOn(surfaces);
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
         return showChoiceMenuOn(surfaces, anchor, std::move(entries));
     };
@@ -34,11 +40,7 @@ QObject *makeLookingBackHistoryModel(const PageRequest &request)
 {
     const QPointer<Surfaces> surfaces = request.window.surfaces;
     LookingBackSeams seams;
-    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
-        return surfaces ? showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
-                                            std::move(title), true)
-                        : notConfirmed();
-    };
+    seams.confirm = confirmOn(surfaces);
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, QString title) {
         return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::nullopt,
                                 title.isEmpty() ? std::nullopt : std::optional<QString>(title));

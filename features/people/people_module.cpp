@@ -26,6 +26,14 @@ QCoro::Task<> createPersonOn(QPointer<Surfaces> surfaces, ProviderContainer *con
     Q_UNUSED(created);
 }
 
+// The pages' row and header menus on the window's surfaces.
+auto menuOn(QPointer<Surfaces> surfaces)
+{
+    return [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
+    };
+}
+
 // The last path segment of "/people/<id>", decoded.
 QString pageIdOf(const QString &location)
 {
@@ -40,10 +48,7 @@ QObject *makePersonDetailModel(const PageRequest &request)
     PersonDetailSeams seams;
     seams.push = request.window.navigator.pusher();
     seams.pop = request.window.navigator.backer(QStringLiteral("/people"));
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
-                                std::optional<QString> selected) {
-        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
-    };
+    seams.showMenu = menuOn(surfaces);
     seams.selectOrganization = [surfaces, container](std::optional<QString> currentId) {
         return showSelectOrganizationSheet(surfaces, container, std::move(currentId));
     };
@@ -64,10 +69,7 @@ QObject *makeOrganizationDetailModel(const PageRequest &request)
     OrganizationDetailSeams seams;
     seams.push = push;
     seams.pop = request.window.navigator.backer(QStringLiteral("/organizations"));
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
-                                std::optional<QString> selected) {
-        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
-    };
+    seams.showMenu = menuOn(surfaces);
     seams.createPerson = [surfaces, container, push](QString organizationId) {
         return showCreatePersonDialog(surfaces, container, push, std::move(organizationId));
     };
@@ -84,10 +86,7 @@ QObject *makeOrganizationListModel(const PageRequest &request)
     const auto push = request.window.navigator.pusher();
     OrganizationListSeams seams;
     seams.push = push;
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
-                                std::optional<QString> selected) {
-        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
-    };
+    seams.showMenu = menuOn(surfaces);
     seams.createOrganization = [surfaces, container, push] {
         return showCreateOrganizationDialog(surfaces, container, push);
     };
@@ -101,10 +100,7 @@ QObject *makePeopleListModel(const PageRequest &request)
     const auto push = request.window.navigator.pusher();
     PeopleListSeams seams;
     seams.push = push;
-    seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries,
-                                std::optional<QString> selected) {
-        return showChoiceMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
-    };
+    seams.showMenu = menuOn(surfaces);
     seams.hasScreen = request.window.routeHasScreen;
     seams.createPerson = [surfaces, container, push] {
         detach(createPersonOn(surfaces, container, push), QStringLiteral("PeopleListScreen.addPerson"));
