@@ -18,19 +18,16 @@ namespace quellory {
 std::vector<FeatureModule> featureModules()
 {
     return {
-        statisticsModule(),
-        tagsModule(),
-        peopleModule(),
-        mapModule(),
-        calendarModule(),
-        knowledgeModule(),
-        habitsModule(),
-        connectionsModule(),
-        attachmentsModule(),
-        goalsModule(),
-        importModule(),
-        favoritesModule(),
+        statisticsModule(),  tagsModule(),      peopleModule(), mapModule(),
+        calendarModule(),    knowledgeModule(), habitsModule(), connectionsModule(),
+        attachmentsModule(), goalsModule(),     importModule(), favoritesModule(),
     };
+}
+
+const FeatureRegistry &appFeatures()
+{
+    static const FeatureRegistry registry(featureModules());
+    return registry;
 }
 
 } // namespace quellory

@@ -313,7 +313,6 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     applyUiFontToApplication();
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
-    m_features = std::make_unique<FeatureRegistry>(featureModules());
     m_pageShell = std::make_unique<PageShell>(PageShell::Actions{
         [this] { showQuickFind(); },
         [this] {
@@ -643,7 +642,7 @@ std::vector<Override> WindowContext::windowOverrides()
     for (auto &override : windowPreferenceOverrides())
         overrides.push_back(std::move(override));
     const auto services = [self = QPointer<WindowContext>(this)] { return self ? self->windowServices() : WindowServices(); };
-    for (auto &override : m_features->overrides(services))
+    for (auto &override : appFeatures().overrides(services))
         overrides.push_back(std::move(override));
     for (auto &override : statisticsOverrides())
         overrides.push_back(std::move(override));
@@ -969,20 +968,20 @@ bool WindowContext::loadRootPage()
 QVariantMap WindowContext::pageFor(const QString &screen, const QString &location, int shellIndex) const
 {
     const PageSpec page = pageForScreen(screen, location, shellIndex);
-    return {{QStringLiteral("view"), pageViewName(page.view)},
+    return {{QStringLiteral("view"), page.view},
             {QStringLiteral("inShell"), page.inShell},
             {QStringLiteral("title"), page.title}};
 }
 
 QUrl WindowContext::featurePageSource(const QString &view) const
 {
-    const FeaturePage *page = m_features->page(view);
+    const FeaturePage *page = appFeatures().page(view);
     return page ? page->source : QUrl();
 }
 
 QString WindowContext::featurePageKey(const QString &view, const QString &location) const
 {
-    const FeaturePage *page = m_features->page(view);
+    const FeaturePage *page = appFeatures().page(view);
     if (!page)
         return QString();
     return page->remadeForEachLocation ? view + QLatin1Char(' ') + location : view;
@@ -990,7 +989,7 @@ QString WindowContext::featurePageKey(const QString &view, const QString &locati
 
 QObject *WindowContext::createPageHost(QObject *owner, const QString &view, const QString &location)
 {
-    const FeaturePage *page = m_features->page(view);
+    const FeaturePage *page = appFeatures().page(view);
     if (!page)
         return nullptr;
     auto makeModel = [self = QPointer<WindowContext>(this), factory = page->makeModel,
@@ -1008,7 +1007,7 @@ QObject *WindowContext::createPageHost(QObject *owner, const QString &view, cons
 
 QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id)
 {
-    const FeaturePanel *panel = m_features->panel(name);
+    const FeaturePanel *panel = appFeatures().panel(name);
     if (!panel || !m_providers || m_providers->isDisposed())
         return nullptr;
     return panel->makeModel(PanelRequest{windowServices(), owner, kind, id});
@@ -1042,7 +1041,7 @@ QVariantMap WindowContext::overlayComponentUrls() const
         {QStringLiteral("DeleteAccountDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml")},
         {QStringLiteral("ChangeEmailDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml")},
         {QStringLiteral("DataTransferDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml")}};
-    components.insert(m_features->overlayComponents());
+    components.insert(appFeatures().overlayComponents());
     return components;
 }
 

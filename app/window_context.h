@@ -70,7 +70,6 @@ class SyncStatusBannerViewModel;
 class SyncStatusState;
 class Theme;
 class ToastPresenter;
-class FeatureRegistry;
 class PageShell;
 class TrayService;
 class UrlLauncher;
@@ -504,7 +503,6 @@ private:
     std::unique_ptr<WindowSignInProviders> m_signInProviders;
     std::unique_ptr<PageStack> m_pageStack;
     // The feature modules: their pages by view name and their overrides.
-    std::unique_ptr<FeatureRegistry> m_features;
     // What the feature pages may ask of the shell around them.
     std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<ToastPresenter> m_toasts;

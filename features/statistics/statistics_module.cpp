@@ -2,6 +2,7 @@
 
 #include "features/organisation/areas/organisation_data.h"
 #include "features/statistics/screen/statistics_screen_model.h"
+#include "platform/router/screen_routes.h"
 
 namespace quellory {
 
@@ -24,10 +25,14 @@ QObject *makeStatisticsModel(const PageRequest &request)
 
 FeatureModule statisticsModule()
 {
-    return {QStringLiteral("statistics"),
-            {{QStringLiteral("statistics"),
-              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Statistics/Screen/StatisticsRoute.qml")),
-              makeStatisticsModel}}};
+    FeatureModule module{QStringLiteral("statistics"),
+                         {{.view = QStringLiteral("statistics"),
+                           .source = featureQmlFile(u"Quellory/Statistics/Screen", u"StatisticsRoute.qml"),
+                           .makeModel = makeStatisticsModel,
+                           .screen = QStringLiteral("StatisticsScreen")}}};
+    module.routes = {instantRoute(QStringLiteral("/statistics"), QStringLiteral("StatisticsScreen")),
+                     instantRoute(QStringLiteral("/analytics/yearly"), QStringLiteral("YearInReviewScreen"))};
+    return module;
 }
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 #include "ui/pages/feature_module.h"
 
 #include "platform/async/scheduler.h"
+#include "platform/router/screen_routes.h"
 #include "ui/pages/page_host.h"
 #include "ui/pages/page_shell.h"
 
@@ -82,6 +83,64 @@ TEST(FeatureRegistryTest, OverridesComeFromEveryModuleInOrderOverTheWindowAsItSt
     ProviderContainer container(scheduler, std::move(overrides));
     EXPECT_EQ(container.read(greetingProvider), QStringLiteral("hello from the window"));
     EXPECT_EQ(asked, 1);
+}
+
+FeaturePage pageOfScreen(const QString &view, const QString &screen, const QString &onlyAt = {})
+{
+    FeaturePage page = pageNamed(view);
+    page.screen = screen;
+    page.onlyAt = onlyAt;
+    return page;
+}
+
+TEST(FeatureRegistryTest, ScreensFindTheirViewsAndRoutesKeepEachModulesOrder)
+{
+    FeatureModule archive{QStringLiteral("archive"),
+                          {pageOfScreen(QStringLiteral("archivedGoals"), QStringLiteral("ArchivedItemsPage"),
+                                        QStringLiteral("/settings/archived-goals")),
+                           pageOfScreen(QStringLiteral("trash"), QStringLiteral("TrashPage"))}};
+    archive.routes = {
+        settingsRoute(QStringLiteral("/settings/trash"), QStringLiteral("TrashPage")),
+        settingsRoute(QStringLiteral("/settings/archived-goals"), QStringLiteral("ArchivedItemsPage"))};
+    FeatureModule people{QStringLiteral("people"),
+                         {pageOfScreen(QStringLiteral("people"), QStringLiteral("PeopleListScreen")),
+                          pageOfScreen(QStringLiteral("archivedPeople"), QStringLiteral("ArchivedItemsPage"),
+                                       QStringLiteral("/settings/archived-people"))}};
+    people.routes = {instantRoute(QStringLiteral("/people"), QStringLiteral("PeopleListScreen"))};
+    people.signedOutRoutes = {standardRoute(QStringLiteral("/login"), QStringLiteral("SignInScreen"))};
+    const FeatureRegistry registry({archive, people});
+
+    const struct {
+        const char *screen;
+        const char *location;
+        const char *view;
+    } cases[] = {
+        {"TrashPage", "/settings/trash", "trash"},
+        {"PeopleListScreen", "/people", "people"},
+        {"ArchivedItemsPage", "/settings/archived-goals", "archivedGoals"},
+        {"ArchivedItemsPage", "/settings/archived-people", "archivedPeople"},
+        // A shared screen at a location no view claims, and a screen no module draws.
+        {"ArchivedItemsPage", "/settings/archived-notes", ""},
+        {"NotesListScreen", "/notes", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(registry.viewOf(QString::fromLatin1(c.screen), QString::fromLatin1(c.location)),
+                  QString::fromLatin1(c.view))
+            << c.screen << " at " << c.location;
+    }
+
+    QStringList patterns;
+    for (const Route &route : registry.routes())
+        patterns.append(route.pattern);
+    EXPECT_EQ(patterns, (QStringList{QStringLiteral("/settings/trash"),
+                                     QStringLiteral("/settings/archived-goals"), QStringLiteral("/people")}));
+    ASSERT_EQ(registry.signedOutRoutes().size(), 1u);
+    EXPECT_EQ(registry.signedOutRoutes().front().pattern, QStringLiteral("/login"));
+
+    // Two views drawing one screen at the same place is a programming error.
+    FeatureModule again{QStringLiteral("again"),
+                        {pageOfScreen(QStringLiteral("otherTrash"), QStringLiteral("TrashPage"))}};
+    EXPECT_THROW(FeatureRegistry({archive, again}), std::invalid_argument);
 }
 
 TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
