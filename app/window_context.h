@@ -204,8 +204,6 @@ public:
     // The registration screen's terms and privacy links, opened outside the application through
     // the window's link opener; owned by `page`.
     Q_INVOKABLE QObject *createLegalLinks(QObject *page) const;
-    // The Today page's model over this window's tasks, owned by `page`.
-    Q_INVOKABLE QObject *createTodayModel(QObject *page);
     // The floating "Add task" button of narrow windows.
     Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
     // The composer's seams this window binds (its file picker).
@@ -217,13 +215,7 @@ public:
     std::vector<Override> statisticsOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
     std::vector<Override> importOverrides();
-    Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
-    // The Inbox, Someday and Completed screens, by their page view name.
-    Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);
-    Q_INVOKABLE QObject *createNext7DaysModel(QObject *page);
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
-    // The page of the saved filter (or the unsaved one) that the location names.
-    Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.
@@ -239,8 +231,6 @@ public:
     QDate today() const;
     // What the journal and meeting notes screens ask of the window.
     NoteListScreenSeams noteListScreenSeams();
-    // One task's page ("/tasks/<id>"), owned by `page`.
-    Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
     Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
     // The assistant panel's model, owned by `owner`.
@@ -257,13 +247,9 @@ public:
     Q_INVOKABLE QObject *createScratchPadModel(QObject *owner, const QString &mode);
     // The scratch page of a window that has become wide gives way to the floating panel.
     Q_INVOKABLE void handScratchPageToPanel();
-    // One project's page ("/projects/<id>"), owned by `page`.
-    Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
     // `kind` and `id`, owned by `owner`; null when none offers it.
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id);
-    // The area page of "/areas/<id>" (window_context_area.cpp).
-    Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
     // The goal celebration shown above every screen, owned by `owner` (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
     // The level-up and achievement toasts, presented while `owner` lives.
@@ -361,7 +347,6 @@ signals:
     void signInMethodsChanged();
 
 private:
-    QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
     QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
     // Today's daily note as the side panel shows it; none while it loads, failed or is absent.
     std::optional<QString> shownDailyNoteId() const;

@@ -3,7 +3,7 @@
 // note rows.
 
 #include "app/window_context.h"
-#include "app/window_filter_editor.h"
+#include "features/filters/filter_flows.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/navigation/item_opener.h"

@@ -35,7 +35,7 @@ std::vector<Route> signedOutRoutes()
     return routes;
 }
 
-// The screens the application still names itself; the feature modules add theirs after these.
+// The feature modules' screens, then those the application still names itself.
 std::vector<Route> signedInRoutes(std::function<void()> onChat)
 {
     const auto instant = [](const char *pattern, const char *screen, RouteArguments arguments = {}) {
@@ -54,45 +54,34 @@ std::vector<Route> signedInRoutes(std::function<void()> onChat)
     const QString today = QStringLiteral("/tasks/today");
 
     // Order matters: fixed paths stand before the parameterised ones they would also match.
-    std::vector<Route> routes{
-        redirectRoute(QStringLiteral("/home"), today),
-        redirectRoute(QStringLiteral("/tasks"), today),
-        instant("/tasks/today", "TodayScreen"),
-        instant("/tasks/inbox", "InboxScreen"),
-        instant("/tasks/tomorrow", "TomorrowScreen"),
-        instant("/tasks/next7days", "Next7DaysScreen"),
-        instant("/tasks/someday", "SomedayScreen"),
-        instant("/tasks/completed", "CompletedScreen"),
-        riseIn("/tasks/:id", "TaskDetailScreen", idAs(QStringLiteral("taskId"))),
-        instant("/notes", "NotesListScreen"),
-        riseIn("/notes/:id", "NotePage", noteArguments),
-        instant("/journal", "JournalScreen"),
-        instant("/meeting-notes", "MeetingNotesScreen"),
-        riseIn("/scratch", "ScratchPadPage"),
-        riseIn("/projects/:id", "ProjectScreen", idAs(QStringLiteral("projectId"))),
-        riseIn("/areas/:id", "AreaScreen", idAs(QStringLiteral("areaId"))),
-        instant("/filters/:id", "SavedFilterScreen", idAs(QStringLiteral("filterId"))),
-        redirectRoute(QStringLiteral("/chat"), today, std::move(onChat)),
-        settings("/settings", "SettingsScreen"),
-        settings("/settings/action-permissions", "ActionPermissionsScreen"),
-        settings("/settings/sidebar", "SidebarSettingsPage"),
-        settings("/settings/bottom-bar", "BottomBarSettingsPage"),
-        settings("/settings/quick-add", "QuickAddSettingsPage"),
-        settings("/settings/welcome", "WelcomeReplayScreen"),
-        archived("/settings/archived-projects", "projects"),
-        archived("/settings/archived-people", "people"),
-        archived("/settings/archived-organizations", "organizations"),
-        archived("/settings/archived-goals", "goals"),
-        archived("/settings/archived-habits", "habits"),
-        archived("/settings/archived-notes", "notes"),
-        settings("/settings/trash", "TrashPage"),
-        settings("/settings/help", "HelpCenterPage"),
-        settings("/settings/help/:slug", "HelpGuidePage",
-                 pathParameterAs(QStringLiteral("slug"), QStringLiteral("slug"))),
-        instant("/profile", "ProfileScreen"),
-        instant("/profile/sessions", "SessionsScreen"),
-    };
-    for (Route &route : appFeatures().routes())
+    std::vector<Route> routes = appFeatures().routes();
+    for (Route &route : std::vector<Route>{
+             redirectRoute(QStringLiteral("/home"), today),
+             instant("/notes", "NotesListScreen"),
+             riseIn("/notes/:id", "NotePage", noteArguments),
+             instant("/journal", "JournalScreen"),
+             instant("/meeting-notes", "MeetingNotesScreen"),
+             riseIn("/scratch", "ScratchPadPage"),
+             redirectRoute(QStringLiteral("/chat"), today, std::move(onChat)),
+             settings("/settings", "SettingsScreen"),
+             settings("/settings/action-permissions", "ActionPermissionsScreen"),
+             settings("/settings/sidebar", "SidebarSettingsPage"),
+             settings("/settings/bottom-bar", "BottomBarSettingsPage"),
+             settings("/settings/quick-add", "QuickAddSettingsPage"),
+             settings("/settings/welcome", "WelcomeReplayScreen"),
+             archived("/settings/archived-projects", "projects"),
+             archived("/settings/archived-people", "people"),
+             archived("/settings/archived-organizations", "organizations"),
+             archived("/settings/archived-goals", "goals"),
+             archived("/settings/archived-habits", "habits"),
+             archived("/settings/archived-notes", "notes"),
+             settings("/settings/trash", "TrashPage"),
+             settings("/settings/help", "HelpCenterPage"),
+             settings("/settings/help/:slug", "HelpGuidePage",
+                      pathParameterAs(QStringLiteral("slug"), QStringLiteral("slug"))),
+             instant("/profile", "ProfileScreen"),
+             instant("/profile/sessions", "SessionsScreen"),
+         })
         routes.push_back(std::move(route));
     return routes;
 }

@@ -156,7 +156,7 @@ TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
                       panelAsked = name + QLatin1Char(' ') + kind + QLatin1Char(' ') + id;
                       return nullptr;
                   },
-                  QStringLiteral("/tags/t1"), &shell, &page);
+                  QStringLiteral("tag"), QStringLiteral("/tags/t1"), &shell, &page);
 
     QObject *model = host.createModel(&page);
     ASSERT_TRUE(model);
@@ -165,6 +165,7 @@ TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
         host.createPanel(QStringLiteral("connections"), &page, QStringLiteral("tag"), QStringLiteral("t1")),
         nullptr);
     EXPECT_EQ(panelAsked, QStringLiteral("connections tag t1"));
+    EXPECT_EQ(host.view(), QStringLiteral("tag"));
     EXPECT_EQ(host.location(), QStringLiteral("/tags/t1"));
 
     host.shell()->showQuickFind();
@@ -177,7 +178,7 @@ TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
     EXPECT_EQ(collapsed.count(), 1) << "an unchanged value says nothing";
 
     // A host without factories, as when the window is gone, makes nothing.
-    PageHost empty({}, {}, QString(), nullptr);
+    PageHost empty({}, {}, QString(), QString(), nullptr);
     EXPECT_EQ(empty.createModel(&page), nullptr);
     EXPECT_EQ(empty.createPanel(QStringLiteral("connections"), &page, QString(), QString()), nullptr);
     EXPECT_EQ(empty.shell(), nullptr);
