@@ -640,8 +640,6 @@ std::vector<Override> WindowContext::windowOverrides()
     }));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
-    for (auto &override : taskSurfaceOverrides())
-        overrides.push_back(std::move(override));
     for (auto &override : calendarOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
@@ -1106,6 +1104,10 @@ WindowServices WindowContext::windowServices()
     services.showFailure = failureToaster();
     services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
     services.itemPagePath = [](const QString &kind, const QString &id) { return itemPagePath(kind, id); };
+    services.openItem = [self = QPointer<WindowContext>(this)](const QString &kind, const QString &id) {
+        if (self && self->m_providers && !self->m_providers->isDisposed())
+            openItem(*self->m_providers, kind, id);
+    };
     services.addTaskTo = [self = QPointer<WindowContext>(this)](const QString &projectId,
                                                                 const std::optional<QString> &sectionId) {
         if (!self)

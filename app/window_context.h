@@ -209,8 +209,6 @@ public:
     // The composer's seams this window binds (its file picker).
     std::vector<Override> quickAddOverrides();
     std::vector<Override> noteExportOverrides();
-    // The version history of a task, in a menu of its versions.
-    std::vector<Override> versionHistoryOverrides();
     // The gamification repository over the service (window_context_statistics.cpp).
     std::vector<Override> statisticsOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
@@ -422,8 +420,6 @@ private:
     void addShortcutSeams(SettingsHomeSeams &seams);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
-    // The task screens' menus, dialogs and openers over this window (window_context_tasks.cpp).
-    std::vector<Override> taskSurfaceOverrides();
     // The calendar's event seams, and the consent addresses this window hands to the browser.
     std::vector<Override> calendarOverrides();
 

@@ -530,8 +530,6 @@ std::vector<Override> WindowContext::shellOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : noteExportOverrides())
         overrides.push_back(std::move(override));
-    for (auto &override : versionHistoryOverrides())
-        overrides.push_back(std::move(override));
     // The day screens' "Add task" opens the composer with their day as its default date.
     overrides.push_back(openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer(
         [self = QPointer<WindowContext>(this)](std::optional<QDate> day, std::optional<QTime> at) {

@@ -3,6 +3,7 @@
 #include "features/notes/note_bulk_actions.h"
 #include "features/tasks/detail/page/task_detail_page_model.h"
 #include "features/tasks/editing/task_editor_model.h"
+#include "features/tasks/task_surfaces.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/router/route_location.h"
 #include "platform/router/router.h"
@@ -108,6 +109,13 @@ FeatureModule tasksModule()
                             .makeModel = makeTaskDetailPageModel,
                             .screen = QStringLiteral("TaskDetailScreen")});
     module.panels = {{QStringLiteral("taskEditors"), makeTaskEditors}};
+    module.overrides = [](WindowServicesSource window) {
+        const WindowServices services = window();
+        std::vector<Override> overrides = taskSurfaceOverrides(services);
+        for (Override &override : versionHistoryOverrides(services))
+            overrides.push_back(std::move(override));
+        return overrides;
+    };
     // After the fixed paths it would also match.
     module.routes.push_back(riseInRoute(QStringLiteral("/tasks/:id"), QStringLiteral("TaskDetailScreen"),
                                         idAs(QStringLiteral("taskId"))));
