@@ -755,7 +755,7 @@ ApplicationWindow {
     // Turns level-ups and new achievements into toasts while the window shows.
     Item {
         objectName: "gamificationToastHost"
-        readonly property QtObject presenter: root.windowContext.createGamificationToastPresenter(this)
+        readonly property QtObject presenter: root.windowContext.createFeaturePanel("gamificationToasts", this, "", "")
     }
 
     Repeater {

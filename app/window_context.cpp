@@ -651,8 +651,6 @@ std::vector<Override> WindowContext::windowOverrides()
     };
     for (auto &override : appFeatures().overrides(services))
         overrides.push_back(std::move(override));
-    for (auto &override : statisticsOverrides())
-        overrides.push_back(std::move(override));
     for (auto &override : importOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : todoistImportOverrides())

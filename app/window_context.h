@@ -209,8 +209,6 @@ public:
     // The composer's seams this window binds (its file picker).
     std::vector<Override> quickAddOverrides();
     std::vector<Override> noteExportOverrides();
-    // The gamification repository over the service (window_context_statistics.cpp).
-    std::vector<Override> statisticsOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
     std::vector<Override> importOverrides();
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
@@ -250,8 +248,6 @@ public:
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id);
     // The goal celebration shown above every screen, owned by `owner` (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
-    // The level-up and achievement toasts, presented while `owner` lives.
-    Q_INVOKABLE QObject *createGamificationToastPresenter(QObject *owner);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
     // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.
