@@ -372,9 +372,6 @@ private:
     void storeThemeMode(ThemeMode mode);
     // The shell's models over the current container (window_context_shell.cpp).
     void wireShellModels();
-    void addSidebarMenuSeams(SidebarSeams &seams);
-    // The area and project tree's fold, drop, add and menu actions (window_context_sidebar_tree.cpp).
-    void addSidebarTreeSeams(SidebarSeams &seams);
     // The subscriptions that feed the shell's models; they go before the container.
     std::shared_ptr<void> watchShellInputs();
     // The sync views' inputs (window_context_sync.cpp): the queued count, the conflict notices.

@@ -1,6 +1,7 @@
 // The signed-in shell's models over the window's container: the frame follows the router and
 // the scratch-pad toggle, the sidebar follows the organisation and task providers, the bottom bar
 // keeps its order per user, and the sync banner follows connectivity and the sync service.
+#include "app/sidebar/window_sidebar_seams.h"
 #include "app/window_context.h"
 #include "features/filters/filter_flows.h"
 #include "platform/providers/seams.h"
@@ -114,11 +115,6 @@ CollectionFetch noteCatchUpFetch(Ref &ref)
     options.fromJson = [](const CachedRow &row) { static_cast<void>(fromJson<Note>(*row)); };
     auto session = std::make_shared<CollectionSession>(std::move(options));
     return [session](RequestContext context) { return runNoteCatchUp(session, std::move(context)); };
-}
-
-QCoro::Task<> nothingToDo()
-{
-    co_return;
 }
 
 BottomBarOrder bottomBarOrderOf(const QStringList &names)
@@ -281,90 +277,6 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
         options(QStringLiteral("favorites"))));
 }
 
-QCoro::Task<bool> answered(bool value)
-{
-    co_return value;
-}
-
-QCoro::Task<std::optional<QString>> dismissedChoice()
-{
-    co_return std::nullopt;
-}
-
-QCoro::Task<> editTag(QPointer<Surfaces> surfaces, ProviderContainer *providers, Tag tag)
-{
-    const std::optional<Tag> created = co_await showTagEditor(surfaces, providers, std::move(tag));
-    Q_UNUSED(created);
-}
-
-// The favourite row's menu: one entry, a star with "Remove from favorites".
-QCoro::Task<bool> favoriteRowMenu(QPointer<Surfaces> surfaces, QRectF anchor)
-{
-    if (!surfaces)
-        co_return false;
-    const QString remove = QStringLiteral("remove");
-    const QList<ChoiceMenuItem> entries{{remove, QStringLiteral("Remove from favorites"),
-                                         iconForStoredCodePoint(QStringLiteral("58877")).text(), false,
-                                         std::nullopt}};
-    const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(anchor, entries);
-    co_return chosen == remove;
-}
-
-QCoro::Task<bool> areaDeletedBy(QCoro::Task<AreaMenuOutcome> menu)
-{
-    const AreaMenuOutcome outcome = co_await std::move(menu);
-    co_return outcome.deleted;
-}
-
-QCoro::Task<> reorderSavedFilters(ProviderContainer *providers, QStringList ids)
-{
-    co_await providers->notifier(filterMutationsProvider).reorder(std::move(ids));
-}
-
-// The sidebar's filter and tag sections: their routes, "Create filter" and the filter drop, whose
-// refusal shows as a toast while the list goes back, and the tag rows' menu.
-SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces,
-                                              std::function<ProviderContainer *()> live, Navigator navigator)
-{
-    SidebarCollectionSeams seams;
-    seams.go = navigator.goer();
-    seams.createFilter = [surfaces, live, navigator] {
-        openUnsavedFilterFlow(surfaces, live, navigator, true);
-    };
-    seams.reorderFilters = [live](const QStringList &ids) {
-        ProviderContainer *providers = live();
-        if (!providers)
-            return;
-        ErrorSnackbarTargets targets;
-        targets.context = [live]() -> ToastController * {
-            ProviderContainer *container = live();
-            return container ? &container->notifier(toastControllerProvider) : nullptr;
-        };
-        targets.rootOverlay = targets.context;
-        detach(ErrorSnackbar::guard(std::move(targets),
-                                    [providers, ids] { return reorderSavedFilters(providers, ids); }),
-               QStringLiteral("Sidebar.reorderFilters"));
-    };
-    seams.openTagMenu = [surfaces, live, navigator](const QString &tagId, const QRectF &anchor) {
-        ProviderContainer *providers = live();
-        if (!providers)
-            return;
-        TagMenuSeams menu;
-        menu.showMenu = [surfaces](QRectF at,
-                                   QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
-            return surfaces ? surfaces->showChoiceMenu(at, entries) : dismissedChoice();
-        };
-        menu.go = navigator.goer();
-        menu.mounted = [live] { return live() != nullptr; };
-        menu.openEditor = [surfaces, providers](Tag tag) {
-            return editTag(surfaces, providers, std::move(tag));
-        };
-        detach(showTagRowMenu(providers, std::move(menu), tagId, anchor), QStringLiteral("Sidebar.tagMenu"));
-    };
-    seams.hapticFeedback = [] {};
-    return seams;
-}
-
 } // namespace
 
 // Once per window: what the frame and the sidebar ask of it.
@@ -390,60 +302,14 @@ void WindowContext::wireShellModels()
     const auto liveProviders = [this]() -> ProviderContainer * {
         return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
     };
-    SidebarSeams seams;
-    // Removed with Undo, which puts the row back where it was.
-    seams.removeFavorite = [liveProviders](FavoriteType type, const QString &entityId) {
-        ProviderContainer *providers = liveProviders();
-        if (!providers)
-            return;
-        const FavoriteList shown = providers->notifier(favoritesProvider).currentList();
-        const auto at = std::ranges::find_if(shown, [&](const Favorite &favorite) {
-            return favorite.entityId == entityId && favorite.type == type;
-        });
-        detach(removeFavoriteWithUndo(providers, entityId, type, int(at - shown.begin())),
-               QStringLiteral("Sidebar.removeFavorite"));
-    };
-    seams.reorderAreas = [liveProviders](const QStringList &areaIds) {
-        if (ProviderContainer *providers = liveProviders())
-            detach(providers->notifier(areaMutationsProvider).reorderAreas(areaIds),
-                   QStringLiteral("Sidebar.reorderAreas"));
-    };
-    seams.reloadAreas = [liveProviders] {
-        if (ProviderContainer *providers = liveProviders())
-            detach(providers->notifier(areasWithProjectsNotifierProvider).refresh(),
-                   QStringLiteral("Sidebar.reloadAreas"));
-    };
-    seams.createArea = [this, liveProviders] {
-        ProviderContainer *providers = liveProviders();
-        if (!providers)
-            return;
-        const QPointer<WindowContext> self(this);
-        OpenRoute openRoute = navigator().goer();
-        detach(createAreaFlow(*providers,
-                              areaProjectEditorOpener(qobject_cast<Surfaces *>(m_surfaces.get()),
-                                                      containerDraftPort(liveProviders)),
-                              std::move(openRoute)),
-               QStringLiteral("Sidebar.createArea"));
-    };
-    seams.openPalette = [this](const QString &) { showGoToViewPalette(); };
-    seams.confirmSignOut = [this] { confirmSignOut(false); };
-    seams.hapticFeedback = [] {};
-    seams.setSectionCollapsed = [liveProviders](const QString &name, bool collapsed) {
-        ProviderContainer *providers = liveProviders();
-        const std::optional<SidebarSection> section = sidebarSectionFromName(name);
-        if (providers && section)
-            detach(providers->notifier(sidebarConfigProvider).setSectionCollapsed(*section, collapsed),
-                   QStringLiteral("Sidebar.setSectionCollapsed"));
-    };
-    seams.refreshAll = [liveProviders]() -> QCoro::Task<> {
-        ProviderContainer *providers = liveProviders();
-        return providers ? providers->read(globalRefreshProvider)() : nothingToDo();
-    };
-    addSidebarMenuSeams(seams);
-    addSidebarTreeSeams(seams);
-    m_sidebar->setSidebarSeams(std::move(seams));
-    m_sidebar->collections()->setSeams(
-        sidebarCollectionSeams(qobject_cast<Surfaces *>(m_surfaces.get()), liveProviders, navigator()));
+    SidebarWindow sidebarWindow;
+    sidebarWindow.surfaces = qobject_cast<Surfaces *>(m_surfaces.get());
+    sidebarWindow.live = liveProviders;
+    sidebarWindow.navigator = navigator();
+    sidebarWindow.openPalette = [this] { showGoToViewPalette(); };
+    sidebarWindow.confirmSignOut = [this] { confirmSignOut(false); };
+    m_sidebar->setSidebarSeams(windowSidebarSeams(sidebarWindow));
+    m_sidebar->collections()->setSeams(windowSidebarCollectionSeams(sidebarWindow));
 
     m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {
         if (ProviderContainer *providers = liveProviders()) {
@@ -501,14 +367,7 @@ void WindowContext::saveBottomBarOrder(const QStringList &order)
 std::vector<Override> WindowContext::shellOverrides()
 {
     std::vector<Override> overrides;
-    for (auto &override : organisationOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : tagMutationOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : peopleOverrides())
-        overrides.push_back(std::move(override));
     overrides.push_back(noteCollectionSessionProvider.overrideWith(noteCatchUpFetch));
-    overrides.push_back(filterPredicateCompilerProvider.overrideWith(watchFilterPredicateCompiler));
     overrides.push_back(showCompletedByViewProvider.overrideWith(
         [](Ref &ref) { return ref.watch(showCompletedListsProvider); }));
     overrides.push_back(listPreferenceUserProvider.overrideWith(
@@ -647,34 +506,6 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
 SyncButtonViewModel *WindowContext::syncButton() const
 {
     return m_syncButton.get();
-}
-
-// The favourite, area and saved-filter menus the sidebar's and drawer's rows open, over this window's
-// surfaces.
-void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
-{
-    const QPointer<WindowContext> self(this);
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    // The window and its container are still there; checked before every step after a wait.
-    const auto live = [self]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
-                                                                             : nullptr;
-    };
-    seams.favoriteMenu = [surfaces](const QRectF &anchor) { return favoriteRowMenu(surfaces, anchor); };
-    seams.openAreaMenu = [surfaces, live, navigator = navigator()](const QString &areaId,
-                                                                   const QRectF &anchor) {
-        ProviderContainer *providers = live();
-        if (!providers)
-            return answered(false);
-        AreaMenuSeams menu = surfaceAreaMenuSeams(surfaces, containerDraftPort(live));
-        menu.openRoute = navigator.pusher();
-        menu.contextAlive = [live] { return live() != nullptr; };
-        return areaDeletedBy(openAreaMenu(*providers, std::move(menu), areaId, anchor));
-    };
-    seams.openFilterMenu = [surfaces, live](const QString &filterId, const QRectF &anchor,
-                                            std::function<void()> afterDelete) {
-        openFilterActionsMenu(surfaces, live, filterId, anchor, std::move(afterDelete));
-    };
 }
 
 } // namespace quellory

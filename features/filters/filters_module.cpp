@@ -1,5 +1,6 @@
 #include "features/filters/filters_module.h"
 
+#include "features/filters/filter_evaluation.h"
 #include "features/filters/filter_flows.h"
 #include "features/filters/screen/saved_filter_screen_model.h"
 #include "platform/router/screen_routes.h"
@@ -53,6 +54,11 @@ FeatureModule filtersModule()
                            .screen = QStringLiteral("SavedFilterScreen")}}};
     module.routes = {instantRoute(QStringLiteral("/filters/:id"), QStringLiteral("SavedFilterScreen"),
                                   idAs(QStringLiteral("filterId")))};
+    // Saved filters compiled against the lists they read.
+    module.overrides = [](WindowServicesSource) {
+        return std::vector<Override>{
+            filterPredicateCompilerProvider.overrideWith(watchFilterPredicateCompiler)};
+    };
     return module;
 }
 

@@ -1,6 +1,7 @@
 #include "features/organisation/organisation_module.h"
 
 #include "features/organisation/areas/area_menu.h"
+#include "features/organisation/areas/area_tree.h"
 #include "features/organisation/editor/area_project_drafts.h"
 #include "features/organisation/pages/area_screen_model.h"
 #include "features/organisation/project_page/project_page_model.h"
@@ -118,6 +119,8 @@ FeatureModule organisationModule()
                                  idAs(QStringLiteral("projectId"))),
                      riseInRoute(QStringLiteral("/areas/:id"), QStringLiteral("AreaScreen"),
                                  idAs(QStringLiteral("areaId")))};
+    // The area tree with its projects, which the sidebar and the pickers read.
+    module.overrides = [](WindowServicesSource) { return organisationOverrides(); };
     return module;
 }
 

@@ -1,6 +1,7 @@
 #include "features/people/people_module.h"
 
 #include "features/map/graph_state.h"
+#include "features/people/people_lists.h"
 #include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/people_list_model.h"
@@ -143,6 +144,8 @@ FeatureModule peopleModule()
                      riseInRoute(QStringLiteral("/organizations/:id"),
                                  QStringLiteral("OrganizationDetailScreen"),
                                  idAs(QStringLiteral("organizationId")))};
+    // The people and organisation lists.
+    module.overrides = [](WindowServicesSource) { return peopleOverrides(); };
     return module;
 }
 

@@ -3,6 +3,7 @@
 #include "features/organisation/tags/screen/tag_page_model.h"
 #include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/screen/tags_screen_model.h"
+#include "features/organisation/tags/tag_mutations.h"
 #include "platform/router/screen_routes.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -67,6 +68,8 @@ FeatureModule tagsModule()
     module.routes = {instantRoute(QStringLiteral("/tags"), QStringLiteral("TagsScreen")),
                      riseInRoute(QStringLiteral("/tags/:id"), QStringLiteral("TagDetailScreen"),
                                  idAs(QStringLiteral("tagId")))};
+    // Tag changes, made where the tags list holds them.
+    module.overrides = [](WindowServicesSource) { return tagMutationOverrides(); };
     return module;
 }
 
