@@ -1,6 +1,7 @@
 #include "app/window_context.h"
 #include "app/app_shortcuts.h"
 #include "app/feature_modules.h"
+#include "app/shell/shell_inputs.h"
 
 #include "app/boot/fallback_app.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
@@ -737,7 +738,15 @@ void WindowContext::watchRoot()
         followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
     m_rootWatches->weatherCacheAtSignOut = clearWeatherCacheAtSignOut(*m_providers);
     rebuildPages();
-    m_rootWatches->shellInputs = watchShellInputs();
+    ShellModels shellModels;
+    shellModels.sidebar = m_sidebar.get();
+    shellModels.bottomBar = m_bottomBar.get();
+    shellModels.notice = m_noticeBanner.get();
+    shellModels.panels = m_panels.get();
+    shellModels.syncStatus = m_syncStatus.get();
+    shellModels.scheduler = &m_scheduler;
+    shellModels.setThemeMode = [this](ThemeMode mode) { setThemeMode(mode); };
+    m_rootWatches->shellInputs = watchShellInputs(*m_providers, shellModels);
     m_rootWatches->syncViews = watchSyncViews();
     m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
     startRootApp();

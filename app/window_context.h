@@ -372,8 +372,6 @@ private:
     void storeThemeMode(ThemeMode mode);
     // The shell's models over the current container (window_context_shell.cpp).
     void wireShellModels();
-    // The subscriptions that feed the shell's models; they go before the container.
-    std::shared_ptr<void> watchShellInputs();
     // The sync views' inputs (window_context_sync.cpp): the queued count, the conflict notices.
     std::shared_ptr<void> watchSyncViews();
     std::vector<Override> syncViewOverrides();
