@@ -1,5 +1,6 @@
 #include "app/feature_modules.h"
 
+#include "features/account/account_module.h"
 #include "features/attachments/attachments_module.h"
 #include "features/calendar/calendar_module.h"
 #include "features/connections/connections_module.h"
@@ -11,6 +12,7 @@
 #include "features/organisation/favorites/favorites_module.h"
 #include "features/organisation/tags/tags_module.h"
 #include "features/people/people_module.h"
+#include "features/settings/settings_module.h"
 #include "features/statistics/statistics_module.h"
 
 namespace quellory {
@@ -30,6 +32,8 @@ std::vector<FeatureModule> featureModules()
         goalsModule(),
         importModule(),
         favoritesModule(),
+        settingsModule(),
+        accountModule(),
     };
 }
 

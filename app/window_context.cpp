@@ -3,115 +3,111 @@
 #include "app/feature_modules.h"
 
 #include "app/boot/fallback_app.h"
-#include "app/desktop/quit/quit_coordinator.h"
-#include "app/desktop/window/desktop_services.h"
-#include "app/navigation/item_opener.h"
-#include "app/window_surfaces.h"
-#include "platform/ui/overlay_stack.h"
-#include "app/navigation/panel_layout_detail_host.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/launch/launch_at_startup_plugin.h"
 #include "app/desktop/launch/launch_at_startup_setting.h"
+#include "app/desktop/quit/quit_coordinator.h"
+#include "app/desktop/window/desktop_services.h"
+#include "app/desktop/window/secondary_windows.h"
 #include "app/errors/error_report_uploader.h"
 #include "app/errors/error_reporter.h"
 #include "app/errors/navigation_reporting.h"
+#include "app/navigation/item_opener.h"
+#include "app/navigation/item_routes.h"
+#include "app/navigation/notification_taps.h"
+#include "app/navigation/panel_layout_detail_host.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
-#include "app/window_context_calendar.h"
-#include "app/window_context_todoist.h"
-#include "features/notes/note_bulk_actions.h"
-#include "features/notes/open_note_editors.h"
-#include "features/connections/link_repository.h"
-#include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
-#include "app/navigation/item_routes.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
-#include "features/account/login/app_logo_model.h"
-#include "features/account/login/sign_in_notice_models.h"
+#include "app/pages/window_router.h"
+#include "app/palette/nav_destinations.h"
+#include "app/root/badge_service.h"
+#include "app/root/home_widgets.h"
+#include "app/root/notification_handler.h"
+#include "app/root/root_app.h"
+#include "app/router/app_router_provider.h"
+#include "app/router/covering_pages.h"
+#include "app/scratch_pad_window.h"
+#include "app/search/recent_searches.h"
+#include "app/shell/bottom_bar_model.h"
+#include "app/shell/panel_layout_state.h"
+#include "app/shell/qml/sidebar_model.h"
+#include "app/shell/scratch_pad_panel.h"
+#include "app/shell/session_shell_preferences.h"
+#include "app/shell/shell_frame_model.h"
+#include "app/shell/shell_preferences.h"
+#include "app/window_context_calendar.h"
+#include "app/window_context_todoist.h"
+#include "app/window_preferences.h"
+#include "app/window_surfaces.h"
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/api/error_presentation.h"
+#include "core/services/usage/analytics_logger.h"
+#include "core/services/usage/interactions_logger.h"
+#include "core/session/auth/auth_state_core.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/auth/session_scope.h"
+#include "core/session/refresh/refresh_providers.h"
+#include "core/session/wiring/auth_state_bridge.h"
+#include "core/session/wiring/session_overrides.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "core/types/named_port.h"
+#include "features/account/auth/auth_providers.h"
 #include "features/account/login/window_sign_in_providers.h"
+#include "features/account/web/deep_link_service.h"
+#include "features/connections/link_repository.h"
+#include "features/notes/note_bulk_actions.h"
+#include "features/notes/open_note_editors.h"
+#include "features/preferences/onboarding_controller.h"
+#include "features/preferences/starter_checklist.h"
+#include "features/reminders/notification_service.h"
+#include "features/reminders/push_session.h"
+#include "features/reminders/reminders_wiring.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/integration/task_conflict_copies.h"
+#include "features/tasks/lists/weather/weather_providers.h"
+#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/today/today_screen_model.h"
+#include "features/updates/update_banner.h"
+#include "features/updates/update_controller.h"
+#include "platform/async/detach.h"
+#include "platform/channels/window_bus.h"
+#include "platform/http/network_transport.h"
+#include "platform/log/log.h"
+#include "platform/router/router.h"
+#include "platform/sqlite/connection.h"
+#include "platform/ui/overlay_stack.h"
+#include "platform/ui/page_stack.h"
+#include "ui/appearance/icon_catalog.h"
+#include "ui/audio/audio_providers.h"
+#include "ui/audio/sound_effect_player.h"
+#include "ui/links/external_link.h"
 #include "ui/pages/page_host.h"
 #include "ui/pages/page_shell.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
-#include "app/pages/window_router.h"
-#include "app/palette/nav_destinations.h"
-#include "features/tasks/today/today_screen_model.h"
-#include "app/root/badge_service.h"
-#include "app/root/home_widgets.h"
-#include "features/tasks/repository/task_repository.h"
-#include "app/root/notification_handler.h"
-#include "app/root/root_app.h"
-#include "core/sync/connectivity/connectivity_providers.h"
-#include "core/sync/connectivity/connectivity_service.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "app/navigation/notification_taps.h"
-#include "features/reminders/notification_service.h"
-#include "features/reminders/push_session.h"
-#include "features/reminders/reminders_wiring.h"
-#include "app/search/recent_searches.h"
-#include "app/shell/bottom_bar_model.h"
-#include "app/shell/panel_layout_state.h"
-#include "app/shell/scratch_pad_panel.h"
-#include "app/desktop/window/secondary_windows.h"
-#include "app/scratch_pad_window.h"
-#include "app/shell/shell_frame_model.h"
-#include "app/shell/shell_preferences.h"
-#include "app/window_preferences.h"
-#include "features/tasks/lists/weather/weather_providers.h"
-#include "features/tasks/lists/weather/weather_view_models.h"
-#include "ui/widgets/notice_banner.h"
-#include "app/pages/welcome_model.h"
-#include "app/navigation/route_helpers.h"
-#include "features/updates/update_banner.h"
-#include "features/updates/update_controller.h"
-#include "features/preferences/onboarding_controller.h"
-#include "features/preferences/starter_checklist.h"
-#include "app/shell/session_shell_preferences.h"
-#include "app/shell/qml/sidebar_model.h"
-#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "ui/sync/sync_button_view_model.h"
 #include "ui/sync/sync_status_banner_view_model.h"
 #include "ui/sync/sync_status_state.h"
-#include "core/api/api_config.h"
-#include "core/api/api_providers.h"
-#include "core/api/error_presentation.h"
-#include "core/store/entity_cache.h"
-#include "core/sync/outbox/offline_queue_service.h"
-#include "core/sync/service/sync_service_providers.h"
-#include "platform/sqlite/connection.h"
-#include "core/session/wiring/session_overrides.h"
-#include "features/account/auth/auth_providers.h"
-#include "platform/async/detach.h"
-#include "platform/log/log.h"
-#include "app/router/app_router_provider.h"
-#include "app/router/covering_pages.h"
-#include "platform/http/network_transport.h"
-#include "platform/router/router.h"
-#include "platform/ui/page_stack.h"
-#include "ui/appearance/icon_catalog.h"
 #include "ui/theme/desktop_motion.h"
 #include "ui/theme/theme.h"
-#include "ui/toast/failure_toast.h"
 #include "ui/toast/bottom_overlay_inset.h"
-#include "ui/toast/toast_presenter.h"
-#include "core/services/usage/analytics_logger.h"
-#include "core/services/usage/interactions_logger.h"
-#include "core/session/refresh/refresh_providers.h"
-#include "core/session/wiring/auth_state_bridge.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
-#include "features/tasks/daysections/today_memory.h"
-#include "ui/audio/audio_providers.h"
-#include "ui/audio/sound_effect_player.h"
-#include "ui/links/external_link.h"
+#include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-#include "core/session/auth/auth_state_core.h"
-#include "core/session/auth/auth_state_notifier.h"
-#include "core/session/auth/session_scope.h"
-#include "core/sync/wiring/sync_overrides.h"
-#include "core/types/named_port.h"
-#include "features/tasks/integration/task_conflict_copies.h"
-#include "platform/channels/window_bus.h"
+#include "ui/toast/toast_presenter.h"
+#include "ui/widgets/notice_banner.h"
 
 #include <optional>
 #include <stdexcept>
@@ -634,6 +630,8 @@ std::vector<Override> WindowContext::windowOverrides()
     }));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : settingsHomeOverrides())
+        overrides.push_back(std::move(override));
     for (auto &override : taskSurfaceOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : calendarOverrides())
@@ -1060,38 +1058,25 @@ WindowServices WindowContext::windowServices()
     services.showFailure = failureToaster();
     services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
     services.itemPagePath = [](const QString &kind, const QString &id) { return itemPagePath(kind, id); };
+    services.signOut = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            self->confirmSignOut();
+    };
+    services.signInModel = [self = QPointer<WindowContext>(this)](const QString &view,
+                                                                  QObject *owner) -> QObject * {
+        if (!self || !self->m_signInPages)
+            return nullptr;
+        QObject *model = view == u"register" ? self->m_signInPages->createRegisterModel(owner)
+                                             : self->m_signInPages->createLoginModel(owner);
+        if (model && self->m_signInProviders)
+            self->m_signInProviders->attachSection(model);
+        return model;
+    };
+    services.openDailyNote = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
+    };
     return services;
-}
-
-QObject *WindowContext::createLoginModel(QObject *page)
-{
-    QObject *model = m_signInPages ? m_signInPages->createLoginModel(page) : nullptr;
-    if (!model)
-        return nullptr;
-    if (m_signInProviders)
-        m_signInProviders->attachSection(model);
-    auto *logo = new AppLogoModel(m_scheduler, m_theme->reducedMotion(), {}, model);
-    connect(m_theme.get(), &Theme::reducedMotionChanged, logo,
-            [logo, theme = m_theme.get()] { logo->setReducedMotion(theme->reducedMotion()); });
-    model->setProperty("logo", QVariant::fromValue(logo));
-    return model;
-}
-
-QObject *WindowContext::createRegisterModel(QObject *page) const
-{
-    QObject *model = m_signInPages ? m_signInPages->createRegisterModel(page) : nullptr;
-    if (model && m_signInProviders)
-        m_signInProviders->attachSection(model);
-    return model;
-}
-
-QObject *WindowContext::createLegalLinks(QObject *page) const
-{
-    ProviderContainer *providers = m_providers.get();
-    if (!providers)
-        return nullptr;
-    return new LegalLinksModel(QString::fromLatin1(registrationLegalPrefix), QUrl(QString::fromLatin1(productWebsiteAddress)),
-                               [providers](const QUrl &url) { openExternalLink(*providers, url.toString()); }, page);
 }
 
 void WindowContext::rebuildSignInProviders()
@@ -1153,13 +1138,6 @@ QObject *WindowContext::createPlaceScreenModel(QObject *page, const QString &vie
     return createDayScreenModel(page, kind);
 }
 
-QObject *WindowContext::createWeatherSettingsModel(QObject *page)
-{
-    ProviderContainer *container = &providers();
-    return new WeatherSettingsModel(
-        *container, [container](const QString &url) { openExternalLink(*container, url); }, page);
-}
-
 QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
 {
     auto *model = new TodayScreenModel(providers(), page, kind);
@@ -1183,58 +1161,6 @@ std::function<void(std::exception_ptr)> WindowContext::failureToaster()
         if (self)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
     };
-}
-
-QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
-{
-    QPointer<WindowContext> self(this);
-    WelcomeSeams seams;
-    seams.scheduler = &m_scheduler;
-    seams.reducedMotion = [self] { return self && self->m_theme->reducedMotion(); };
-    seams.record = [self](const QString &name, std::optional<nlohmann::ordered_json> extra) {
-        if (!self)
-            return;
-        if (const auto logger = self->providers().read(analyticsLoggerProvider))
-            trackFeatureUsed(*logger, QStringLiteral("onboarding_") + name, std::move(extra));
-    };
-    seams.complete = [self]() -> QCoro::Task<> {
-        if (!self)
-            throw std::runtime_error("the window is gone");
-        return self->providers().notifier(onboardingControllerProvider).complete();
-    };
-    seams.go = navigator().goer();
-    seams.push = navigator().pusher();
-    seams.showFailure = failureToaster();
-    seams.startNote = [self] {
-        if (self)
-            detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
-    };
-    if (const auto openComposer = providers().read(openQuickAddComposerProvider))
-        seams.startTask = [openComposer] { openComposer(std::nullopt, std::nullopt); };
-    seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {
-        if (!self)
-            throw std::runtime_error("the window is gone");
-        return self->providers().notifier(starterChecklistControllerProvider).create();
-    };
-    seams.leaveReplay = [self] {
-        if (Router *current = self ? self->router() : nullptr)
-            popOrGo(*current, QStringLiteral("/settings"));
-    };
-    seams.unverifiedEmail = [self] {
-        if (!self)
-            return QString();
-        const AuthState &state = self->providers().read(authStateProvider);
-        return state.user && !state.user->emailVerified ? state.user->email : QString();
-    };
-    auto *model = new WelcomeModel(std::move(seams), replay, page);
-    // Verifying the address elsewhere takes the line away without leaving the page.
-    auto listener = std::make_shared<ProviderSubscription<AuthState>>(
-        providers().listen(authStateProvider, [model = QPointer<WelcomeModel>(model)](auto, const AuthState &) {
-            if (model)
-                model->refreshVerifyLine();
-        }));
-    connect(model, &QObject::destroyed, model, [listener]() mutable { listener->close(); });
-    return model;
 }
 
 QObject *WindowContext::createNotFoundState(QObject *page) const

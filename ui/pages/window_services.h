@@ -35,6 +35,13 @@ struct WindowServices {
     // The page of an item reached from data (a link, a payload): none when the kind has no page or
     // the identifier would open another page than the item's own.
     std::function<std::optional<QString>(const QString &kind, const QString &identifier)> itemPagePath;
+    // The window's sign-out: the unsynced-work warning or the plain question first.
+    std::function<void()> signOut;
+    // The login ("login") or registration ("register") page's model from the window's sign-in pages,
+    // with the provider buttons the service offers; null while the window has none.
+    std::function<QObject *(const QString &view, QObject *owner)> signInModel;
+    // Opens today's daily note where notes open (the journal while daily notes are off).
+    std::function<void()> openDailyNote;
 };
 
 } // namespace quellory
