@@ -37,8 +37,7 @@ struct WindowServices {
     std::function<std::optional<QString>(const QString &kind, const QString &identifier)> itemPagePath;
     // The window's sign-out: the unsynced-work warning or the plain question first.
     std::function<void()> signOut;
-    // The login ("login") or registration ("register") page's model from the window's sign-in pages,
-    // with the provider buttons the service offers; null while the window has none.
+    // The "login" or "register" page's model from the window's sign-in pages; null while it has none.
     std::function<QObject *(const QString &view, QObject *owner)> signInModel;
     // Opens today's daily note where notes open (the journal while daily notes are off).
     std::function<void()> openDailyNote;
