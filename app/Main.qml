@@ -2,11 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import Quellory.Account.Login
-import Quellory.Account.Profile
-import Quellory.Chat.Permissions
 import Quellory.App
-import Quellory.Calendar
 import Quellory.Attachments
 import Quellory.Connections
 import Quellory.App.Shell
@@ -15,17 +11,12 @@ import Quellory.Organisation.Pages
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Tasks.QuickAdd
-import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
 import Quellory.Goals
 import Quellory.Organisation.ProjectPage
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
-import Quellory.Settings.Archived
-import Quellory.Settings.Customize
-import Quellory.Settings.Help
-import Quellory.Settings.Home
 import Quellory.Ui.Layout
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
@@ -299,45 +290,6 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.pageEntry.view === "login" ? 1 : 0
-
-                delegate: Item {
-                    id: loginPage
-
-                    objectName: "loginPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property LoginScreenModel screenModel: root.windowContext.createLoginModel(loginPage) as LoginScreenModel
-
-                    LoginScreen {
-                        anchors.fill: parent
-                        screenModel: loginPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "register" ? 1 : 0
-
-                delegate: Item {
-                    id: registerPage
-
-                    objectName: "registerPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property RegisterScreenModel screenModel: root.windowContext.createRegisterModel(registerPage) as RegisterScreenModel
-
-                    RegisterScreen {
-                        anchors.fill: parent
-                        screenModel: registerPage.screenModel
-                        legalLinks: root.windowContext.createLegalLinks(registerPage) as LegalLinksModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
                 model: routed.pageEntry.view === "notes" ? 1 : 0
 
                 delegate: Item {
@@ -454,226 +406,6 @@ ApplicationWindow {
                             if (scratchPage.visible)
                                 root.windowContext.handScratchPageToPanel();
                         }
-                    }
-                }
-            }
-
-            Repeater {
-                // One row named after the view, so that moving between these pages makes the page anew.
-                model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals", "archivedPeople", "archivedOrganizations", "archivedHabits"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
-
-                delegate: Item {
-                    id: trashPage
-
-                    required property string modelData
-
-                    objectName: trashPage.modelData + "Page"
-                    width: routed.width
-                    height: routed.height
-                    readonly property ArchivedPageViewModel screenModel: root.windowContext.createSettingsPageModel(trashPage, trashPage.modelData, routed.location) as ArchivedPageViewModel
-
-                    ArchivedItemsScreen {
-                        anchors.fill: parent
-                        screen: trashPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "bottomBarSettings" ? 1 : 0
-
-                delegate: Item {
-                    id: bottomBarSettingsPage
-
-                    objectName: "bottomBarSettingsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property BottomBarSettingsModel screenModel: root.windowContext.createSettingsPageModel(bottomBarSettingsPage, "bottomBarSettings", routed.location) as BottomBarSettingsModel
-
-                    BottomBarSettingsPage {
-                        anchors.fill: parent
-                        model: bottomBarSettingsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "quickAddSettings" ? 1 : 0
-
-                delegate: Item {
-                    id: quickAddSettingsPage
-
-                    objectName: "quickAddSettingsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property QuickAddSettingsModel screenModel: root.windowContext.createSettingsPageModel(quickAddSettingsPage, "quickAddSettings", routed.location) as QuickAddSettingsModel
-
-                    QuickAddSettingsPage {
-                        anchors.fill: parent
-                        model: quickAddSettingsPage.screenModel
-                        titleParsing: root.windowContext.createTitleParsingSettingsModel(quickAddSettingsPage) as TitleParsingSettingsModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "helpCenter" ? 1 : 0
-
-                delegate: Item {
-                    id: helpCenterPage
-
-                    objectName: "helpCenterPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property HelpCenterModel screenModel: root.windowContext.createSettingsPageModel(helpCenterPage, "helpCenter", routed.location) as HelpCenterModel
-
-                    HelpCenterPage {
-                        anchors.fill: parent
-                        model: helpCenterPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                // A row per guide location, so that another guide makes the page anew.
-                model: routed.pageEntry.view === "helpGuide" ? [routed.location] : []
-
-                delegate: Item {
-                    id: helpGuidePage
-
-                    required property string modelData
-
-                    objectName: "helpGuidePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property HelpGuideModel screenModel: root.windowContext.createSettingsPageModel(helpGuidePage, "helpGuide", helpGuidePage.modelData) as HelpGuideModel
-
-                    HelpGuidePage {
-                        anchors.fill: parent
-                        model: helpGuidePage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "welcome" || routed.pageEntry.view === "welcomeReplay" ? 1 : 0
-
-                delegate: Item {
-                    id: welcomeHolder
-
-                    width: routed.width
-                    height: routed.height
-                    readonly property WelcomeModel welcomeModel: root.windowContext.createWelcomeModel(
-                        welcomeHolder, routed.pageEntry.view === "welcomeReplay") as WelcomeModel
-
-                    WelcomePage {
-                        anchors.fill: parent
-                        theme: root.theme
-                        model: welcomeHolder.welcomeModel
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "settingsHome" ? 1 : 0
-
-                delegate: Item {
-                    id: settingsHomePage
-
-                    objectName: "settingsHomePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property SettingsHomeModel screenModel: root.windowContext.createSettingsHomeModel(settingsHomePage) as SettingsHomeModel
-
-                    SettingsScreen {
-                        anchors.fill: parent
-                        model: settingsHomePage.screenModel
-                        weather: root.windowContext.createWeatherSettingsModel(settingsHomePage) as WeatherSettingsModel
-                        notifications: root.windowContext.createNotificationSettingsModel(settingsHomePage) as NotificationSettingsModel
-                        calendar: root.windowContext.createCalendarSettingsModel(settingsHomePage) as CalendarSettingsModel
-                        appleRow: root.windowContext.createAppleAccountRow(settingsHomePage) as AppleAccountRowModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "sidebarSettings" ? 1 : 0
-
-                delegate: Item {
-                    id: sidebarSettingsPage
-
-                    objectName: "sidebarSettingsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property SidebarSettingsModel screenModel: root.windowContext.createSidebarSettingsModel(sidebarSettingsPage) as SidebarSettingsModel
-
-                    SidebarSettingsPage {
-                        anchors.fill: parent
-                        model: sidebarSettingsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "profile" ? 1 : 0
-
-                delegate: Item {
-                    id: profilePage
-
-                    objectName: "profilePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property ProfileScreenModel screenModel: root.windowContext.createProfileModel(profilePage) as ProfileScreenModel
-
-                    ProfileScreen {
-                        anchors.fill: parent
-                        model: profilePage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "profileSessions" ? 1 : 0
-
-                delegate: Item {
-                    id: sessionsPage
-
-                    objectName: "sessionsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property SessionsScreenModel screenModel: root.windowContext.createSessionsModel(sessionsPage) as SessionsScreenModel
-
-                    SessionsScreen {
-                        anchors.fill: parent
-                        model: sessionsPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "actionPermissions" ? 1 : 0
-
-                delegate: Item {
-                    id: actionPermissionsPage
-
-                    objectName: "actionPermissionsPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property ActionPermissionsPageModel screenModel: root.windowContext.createSettingsPageModel(actionPermissionsPage, "actionPermissions", routed.location) as ActionPermissionsPageModel
-
-                    ActionPermissionsPage {
-                        anchors.fill: parent
-                        screen: actionPermissionsPage.screenModel
-                        theme: root.theme
                     }
                 }
             }

@@ -1,5 +1,6 @@
 #include "app/feature_modules.h"
 
+#include "features/account/account_module.h"
 #include "features/attachments/attachments_module.h"
 #include "features/calendar/calendar_module.h"
 #include "features/connections/connections_module.h"
@@ -13,6 +14,7 @@
 #include "features/organisation/organisation_module.h"
 #include "features/organisation/tags/tags_module.h"
 #include "features/people/people_module.h"
+#include "features/settings/settings_module.h"
 #include "features/statistics/statistics_module.h"
 #include "features/tasks/tasks_module.h"
 
@@ -38,6 +40,8 @@ std::vector<FeatureModule> featureModules()
         tasksModule(),
         filtersModule(),
         organisationModule(),
+        settingsModule(),
+        accountModule(),
     };
     // clang-format on
 }

@@ -22,7 +22,6 @@
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
-#include "app/pages/welcome_model.h"
 #include "app/pages/window_router.h"
 #include "app/palette/nav_destinations.h"
 #include "app/root/badge_service.h"
@@ -63,8 +62,6 @@
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/types/named_port.h"
 #include "features/account/auth/auth_providers.h"
-#include "features/account/login/app_logo_model.h"
-#include "features/account/login/sign_in_notice_models.h"
 #include "features/account/login/window_sign_in_providers.h"
 #include "features/account/web/deep_link_service.h"
 #include "features/connections/link_repository.h"
@@ -641,6 +638,8 @@ std::vector<Override> WindowContext::windowOverrides()
     }));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : settingsHomeOverrides())
+        overrides.push_back(std::move(override));
     for (auto &override : calendarOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
@@ -1129,39 +1128,25 @@ WindowServices WindowContext::windowServices()
         if (self)
             self->openNewNote(std::move(areaId), std::move(projectId));
     };
+    services.signOut = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            self->confirmSignOut();
+    };
+    services.signInModel = [self = QPointer<WindowContext>(this)](const QString &view,
+                                                                  QObject *owner) -> QObject * {
+        if (!self || !self->m_signInPages)
+            return nullptr;
+        QObject *model = view == u"register" ? self->m_signInPages->createRegisterModel(owner)
+                                             : self->m_signInPages->createLoginModel(owner);
+        if (model && self->m_signInProviders)
+            self->m_signInProviders->attachSection(model);
+        return model;
+    };
+    services.openDailyNote = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
+    };
     return services;
-}
-
-QObject *WindowContext::createLoginModel(QObject *page)
-{
-    QObject *model = m_signInPages ? m_signInPages->createLoginModel(page) : nullptr;
-    if (!model)
-        return nullptr;
-    if (m_signInProviders)
-        m_signInProviders->attachSection(model);
-    auto *logo = new AppLogoModel(m_scheduler, m_theme->reducedMotion(), {}, model);
-    connect(m_theme.get(), &Theme::reducedMotionChanged, logo,
-            [logo, theme = m_theme.get()] { logo->setReducedMotion(theme->reducedMotion()); });
-    model->setProperty("logo", QVariant::fromValue(logo));
-    return model;
-}
-
-QObject *WindowContext::createRegisterModel(QObject *page) const
-{
-    QObject *model = m_signInPages ? m_signInPages->createRegisterModel(page) : nullptr;
-    if (model && m_signInProviders)
-        m_signInProviders->attachSection(model);
-    return model;
-}
-
-QObject *WindowContext::createLegalLinks(QObject *page) const
-{
-    ProviderContainer *providers = m_providers.get();
-    if (!providers)
-        return nullptr;
-    return new LegalLinksModel(
-        QString::fromLatin1(registrationLegalPrefix), QUrl(QString::fromLatin1(productWebsiteAddress)),
-        [providers](const QUrl &url) { openExternalLink(*providers, url.toString()); }, page);
 }
 
 void WindowContext::rebuildSignInProviders()
@@ -1201,13 +1186,6 @@ void WindowContext::rebuildSignInProviders()
                                                           const AuthState &next) { follow(next); }));
 }
 
-QObject *WindowContext::createWeatherSettingsModel(QObject *page)
-{
-    ProviderContainer *container = &providers();
-    return new WeatherSettingsModel(
-        *container, [container](const QString &url) { openExternalLink(*container, url); }, page);
-}
-
 Navigator WindowContext::navigator() const
 {
     return Navigator(
@@ -1220,58 +1198,6 @@ std::function<void(std::exception_ptr)> WindowContext::failureToaster()
         if (self)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
     };
-}
-
-QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
-{
-    QPointer<WindowContext> self(this);
-    WelcomeSeams seams;
-    seams.scheduler = &m_scheduler;
-    seams.reducedMotion = [self] { return self && self->m_theme->reducedMotion(); };
-    seams.record = [self](const QString &name, std::optional<nlohmann::ordered_json> extra) {
-        if (!self)
-            return;
-        if (const auto logger = self->providers().read(analyticsLoggerProvider))
-            trackFeatureUsed(*logger, QStringLiteral("onboarding_") + name, std::move(extra));
-    };
-    seams.complete = [self]() -> QCoro::Task<> {
-        if (!self)
-            throw std::runtime_error("the window is gone");
-        return self->providers().notifier(onboardingControllerProvider).complete();
-    };
-    seams.go = navigator().goer();
-    seams.push = navigator().pusher();
-    seams.showFailure = failureToaster();
-    seams.startNote = [self] {
-        if (self)
-            detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
-    };
-    if (const auto openComposer = providers().read(openQuickAddComposerProvider))
-        seams.startTask = [openComposer] { openComposer(std::nullopt, std::nullopt); };
-    seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {
-        if (!self)
-            throw std::runtime_error("the window is gone");
-        return self->providers().notifier(starterChecklistControllerProvider).create();
-    };
-    seams.leaveReplay = [self] {
-        if (Router *current = self ? self->router() : nullptr)
-            popOrGo(*current, QStringLiteral("/settings"));
-    };
-    seams.unverifiedEmail = [self] {
-        if (!self)
-            return QString();
-        const AuthState &state = self->providers().read(authStateProvider);
-        return state.user && !state.user->emailVerified ? state.user->email : QString();
-    };
-    auto *model = new WelcomeModel(std::move(seams), replay, page);
-    // Verifying the address elsewhere takes the line away without leaving the page.
-    auto listener = std::make_shared<ProviderSubscription<AuthState>>(providers().listen(
-        authStateProvider, [model = QPointer<WelcomeModel>(model)](auto, const AuthState &) {
-            if (model)
-                model->refreshVerifyLine();
-        }));
-    connect(model, &QObject::destroyed, model, [listener]() mutable { listener->close(); });
-    return model;
 }
 
 QObject *WindowContext::createNotFoundState(QObject *page) const

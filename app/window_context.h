@@ -198,12 +198,6 @@ public:
     Q_INVOKABLE QVariantMap overlayComponentUrls() const;
     // What this window lends the pages of its feature modules, over the current session scope.
     WindowServices windowServices();
-    // The sign-in pages' view models, owned by `page`, with the provider buttons the service offers.
-    Q_INVOKABLE QObject *createLoginModel(QObject *page);
-    Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
-    // The registration screen's terms and privacy links, opened outside the application through
-    // the window's link opener; owned by `page`.
-    Q_INVOKABLE QObject *createLegalLinks(QObject *page) const;
     // The floating "Add task" button of narrow windows.
     Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
     // The composer's seams this window binds (its file picker).
@@ -211,7 +205,6 @@ public:
     std::vector<Override> noteExportOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
     std::vector<Override> importOverrides();
-    Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.
@@ -248,26 +241,6 @@ public:
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id);
     // The goal celebration shown above every screen, owned by `owner` (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
-    // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
-    // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
-    // by `page`; null for another view.
-    Q_INVOKABLE QObject *createSettingsPageModel(QObject *page, const QString &view, const QString &location);
-    // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
-    Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
-    // The settings home's model over this window, owned by `page`.
-    Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
-    Q_INVOKABLE QObject *createNotificationSettingsModel(QObject *page);
-    Q_INVOKABLE QObject *createCalendarSettingsModel(QObject *page);
-    // The "Customize sidebar" page's model over this window, owned by `page`.
-    Q_INVOKABLE QObject *createSidebarSettingsModel(QObject *page);
-    // The title-parsing block of the quick-add settings over this window, owned by `page`.
-    Q_INVOKABLE QObject *createTitleParsingSettingsModel(QObject *page);
-    // The account pages' models ("/profile", "/profile/sessions"), owned by `page`.
-    Q_INVOKABLE QObject *createProfileModel(QObject *page);
-    Q_INVOKABLE QObject *createSessionsModel(QObject *page);
-    // The settings home's "Sign in with Apple" row, owned by `page`; none before the provider
-    // sign-in is there.
-    Q_INVOKABLE QObject *createAppleAccountRow(QObject *page);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
@@ -405,10 +378,9 @@ private:
     void showPasswordDialog();
     void showDeleteAccountDialog();
     void showDataTransferDialog(bool import);
-    // The verify-your-e-mail card's "Resend" over this window's toasts, owned by `owner`.
-    QObject *makeVerificationResender(QObject *owner);
-    static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
     void addShortcutSeams(SettingsHomeSeams &seams);
+    // What the settings home borrows from this window (window_context_settings.cpp).
+    std::vector<Override> settingsHomeOverrides();
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
     // The calendar's event seams, and the consent addresses this window hands to the browser.

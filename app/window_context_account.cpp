@@ -1,29 +1,22 @@
-// The account pages over this window, and the sign-out every sign-out control goes through.
+// The account dialogs over this window, and the sign-out every sign-out control goes through.
 #include "app/window_context.h"
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/account/account_dialogs.h"
 #include "features/account/profile/account_texts.h"
-#include "features/account/profile/change_email_form.h"
 #include "features/account/profile/data_transfer_form.h"
 #include "features/account/profile/delete_account_form.h"
+#include "features/account/profile/password_dialog_form.h"
 #include "features/notes/note_export.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
-#include "features/account/profile/password_dialog_form.h"
-#include "features/account/profile/profile_screen_model.h"
-#include "features/account/profile/sessions_screen_model.h"
-#include "features/account/profile/verification_resender.h"
 #include "platform/async/detach.h"
-#include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/links/external_link.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
-#include "ui/toast/failure_toast.h"
-#include "ui/toast/toast.h"
-#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -40,6 +33,11 @@ ProviderContainer *liveContainer(const QPointer<WindowContext> &self)
         return nullptr;
     ProviderContainer &container = self->providers();
     return container.isDisposed() ? nullptr : &container;
+}
+
+LiveContainer liveOf(QPointer<WindowContext> self)
+{
+    return [self] { return liveContainer(self); };
 }
 
 // Cancel (focused), "Discard and sign out", "Keep and sign out"; any other close is no choice.
@@ -97,61 +95,12 @@ QCoro::Task<> runConfirmSignOut(QPointer<WindowContext> self, QPointer<Surfaces>
         co_await live->notifier(authStateProvider).requestSignOut();
 }
 
-QCoro::Task<std::optional<QString>> askAvatarAddress(QPointer<Surfaces> surfaces, QString current)
-{
-    if (!surfaces)
-        co_return std::nullopt;
-    SurfaceContent content{QStringLiteral("ProfilePhotoDialog"), {{QStringLiteral("current"), current}}};
-    const OverlayResult result = co_await surfaces->showAppDialog(std::move(content));
-    if (!result || result->typeId() != QMetaType::QString)
-        co_return std::nullopt;
-    co_return result->toString();
-}
-
-// Shows `form` in the overlay content `component` until its finished() closes it (or the barrier or
-// Escape does), then lets it go once the dialog has left.
-template <typename Form>
-QCoro::Task<> runFormDialog(QPointer<Surfaces> surfaces, QString component, QPointer<Form> form, bool barrierDismissible)
-{
-    if (!surfaces || !surfaces->stack() || !form)
-        co_return;
-    const QPointer<OverlayStack> stack = surfaces->stack();
-    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
-        {component, QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.data())}}},
-        barrierDismissible);
-    const int id = stack->topId();
-    QObject::connect(form, &Form::finished, form, [stack, id] {
-        if (stack)
-            stack->close(id);
-    });
-    co_await closing.task();
-    if (form)
-        deleteAfterExit(stack, id, form.data());
-}
-
 QCoro::Task<> forgetAccountStore(QPointer<WindowContext> self, QString userId)
 {
     ProviderContainer *container = liveContainer(self);
     EntityCache *cache = container ? container->read(syncEntityCacheProvider) : nullptr;
     if (cache)
         co_await cache->forgetAccount(std::move(userId));
-}
-
-std::function<void(QString)> successToasts(QPointer<WindowContext> self)
-{
-    return [self](QString message) {
-        if (ProviderContainer *container = liveContainer(self))
-            showToast(container->notifier(toastControllerProvider), message, ToastTone::success);
-    };
-}
-
-std::function<void(std::exception_ptr)> errorToasts(QPointer<WindowContext> self)
-{
-    return [self](std::exception_ptr failure) {
-        if (ProviderContainer *container = liveContainer(self))
-            showFailureToast(container->notifier(toastControllerProvider), failure, std::nullopt,
-                             kDefaultToastDuration);
-    };
 }
 
 } // namespace
@@ -168,7 +117,7 @@ void WindowContext::showPasswordDialog()
     if (!surfaces)
         return;
     PasswordDialogForm::Seams seams;
-    seams.showToast = successToasts(QPointer<WindowContext>(this));
+    seams.showToast = accountSuccessToasts(liveOf(QPointer<WindowContext>(this)));
     // The desktop offers Apple sign-in through the browser.
     seams.appleSignInAvailable = [] { return true; };
     QPointer<PasswordDialogForm> form = new PasswordDialogForm(providers(), std::move(seams), surfaces);
@@ -214,56 +163,12 @@ void WindowContext::showDataTransferDialog(bool import)
                                              QPointer<QQuickWindow>(self->window()))
                         : pickFileWithDialog({}, {});
         };
-    seams.showToast = successToasts(self);
+    seams.showToast = accountSuccessToasts(liveOf(self));
     const auto kind = import ? DataTransferForm::Kind::importData : DataTransferForm::Kind::exportData;
     QPointer<DataTransferForm> form = new DataTransferForm(providers(), kind, std::move(seams), surfaces);
     // Only its own buttons close it: Cancel also stops the transfer.
     detach(runFormDialog<DataTransferForm>(surfaces, QStringLiteral("DataTransferDialog"), form, false),
            QStringLiteral("DataTransferDialog"));
-}
-
-QObject *WindowContext::makeVerificationResender(QObject *owner)
-{
-    const QPointer<WindowContext> self(this);
-    return new VerificationResender(providers(), {successToasts(self), errorToasts(self)}, owner);
-}
-
-QObject *WindowContext::createProfileModel(QObject *page)
-{
-    const QPointer<WindowContext> self(this);
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    ProfileScreenSeams seams;
-    seams.push = navigator().pusher();
-    seams.go = navigator().goer();
-    seams.confirmSignOut = [self] {
-        if (self)
-            self->confirmSignOut();
-    };
-    seams.showErrorToastFor = errorToasts(self);
-    seams.showToast = successToasts(self);
-    seams.changeEmail = [self, surfaces] {
-        ProviderContainer *container = liveContainer(self);
-        if (!container || !surfaces)
-            return;
-        QPointer<ChangeEmailForm> form = new ChangeEmailForm(*container, successToasts(self), surfaces);
-        detach(runFormDialog<ChangeEmailForm>(surfaces, QStringLiteral("ChangeEmailDialog"), form, true),
-               QStringLiteral("ChangeEmailDialog"));
-    };
-    seams.askAvatarAddress = [surfaces](QString current) { return askAvatarAddress(surfaces, std::move(current)); };
-    return new ProfileScreenModel(providers(), std::move(seams), page);
-}
-
-QObject *WindowContext::createSessionsModel(QObject *page)
-{
-    const QPointer<WindowContext> self(this);
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    SessionsScreenSeams seams;
-    seams.go = navigator().goer();
-    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
-        return showConfirmDialog(surfaces, std::move(confirmLabel), std::move(message), std::move(title), true);
-    };
-    seams.showErrorToastFor = errorToasts(self);
-    return new SessionsScreenModel(providers(), std::move(seams), page);
 }
 
 } // namespace quellory

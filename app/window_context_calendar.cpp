@@ -1,14 +1,13 @@
 #include "app/window_context_calendar.h"
 
+#include "app/router/app_router_provider.h"
 #include "app/window_context.h"
 #include "features/calendar/calendar_connection.h"
 #include "features/calendar/calendar_providers.h"
-#include "features/calendar/calendar_settings_model.h"
 #include "features/calendar/meetingnotes/meeting_note_flow.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
-#include "app/router/app_router_provider.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/toast_controller.h"
 
@@ -80,11 +79,6 @@ std::vector<Override> WindowContext::calendarOverrides()
         });
     }));
     return overrides;
-}
-
-QObject *WindowContext::createCalendarSettingsModel(QObject *page)
-{
-    return new CalendarSettingsModel(providers(), qobject_cast<Surfaces *>(m_surfaces.get()), page);
 }
 
 } // namespace quellory

@@ -1,75 +1,17 @@
-// The settings home over this window: its router, theme, dialogs and link opener.
+// What the settings home borrows from this window: its theme mode, the account dialogs, the keyboard
+// shortcuts sheet, quick capture's global shortcuts and the Apple link of its provider sign-in.
 #include "app/window_context.h"
-
-#include "features/settings/changelog/changelog.h"
 
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/hotkey_service.h"
 #include "app/desktop/hotkeys/quick_capture_service.h"
 #include "core/session/auth/auth_state_notifier.h"
-
-#include "features/preferences/bottom_bar_config.h"
-#include "features/settings/home/assistant_consent.h"
-#include "features/settings/home/notification_settings_model.h"
+#include "features/account/login/window_sign_in_providers.h"
 #include "features/settings/home/settings_home_model.h"
-#include "features/settings/home/settings_links.h"
-#include "features/settings/home/sidebar_settings_model.h"
-#include "features/settings/home/title_parsing_settings_model.h"
+#include "features/settings/settings_home_window.h"
 #include "platform/async/detach.h"
-#include "platform/async/shared_future.h"
-#include "platform/router/router.h"
-#include "ui/audio/audio_providers.h"
-#include "ui/links/external_link.h"
-#include "ui/surfaces/confirm_dialogs.h"
-#include "ui/surfaces/surfaces.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QStringList>
 
 namespace quellory {
-
-namespace {
-
-// The consent question: what is sent, then "Not now" and "Allow"; any other close counts as "Not now".
-// "See who receives your data" opens the service providers' page and asks again.
-QCoro::Task<bool> askAssistantConsent(QPointer<Surfaces> surfaces, AiDataKinds kinds,
-                                      std::function<void()> showServiceProviders)
-{
-    QStringList paragraphs{assistantDataSentence(includedAiDataPhrase(kinds))};
-    for (const char *paragraph : kAssistantConsentParagraphs)
-        paragraphs.append(QString::fromLatin1(paragraph));
-    AlertDialogContent content;
-    content.title = QString::fromLatin1(kAssistantConsentTitle);
-    content.message = paragraphs.join(QStringLiteral("\n\n"));
-    const QString providers = QStringLiteral("providers");
-    content.buttons = {
-        DialogButton{QStringLiteral("See who receives your data"), providers, providers, false, true},
-        DialogButton{QStringLiteral("Not now"), QStringLiteral("cancel"), false, false, true},
-        DialogButton{QStringLiteral("Allow"), QStringLiteral("confirm"), true, true}};
-    content.focusedButton = 2;
-    while (surfaces) {
-        const OverlayResult result = co_await surfaces->showAppDialog(content.toSurfaceContent());
-        if (!result || result->typeId() != QMetaType::QString || result->toString() != providers)
-            co_return isConfirmed(result);
-        if (showServiceProviders)
-            showServiceProviders();
-    }
-    co_return false;
-}
-
-} // namespace
-
-// The settings controls' selection pulse before they apply a change.
-std::function<void()> WindowContext::settingsHaptic(QPointer<WindowContext> self)
-{
-    return [self] {
-        if (!self || !self->m_providers || self->m_providers->isDisposed())
-            return;
-        if (const auto pulse = self->m_providers->read(hapticsProvider).selection)
-            pulse();
-    };
-}
 
 // The global shortcuts' rows, only where the shell lends quick capture (the shortcuts live there).
 void WindowContext::addShortcutSeams(SettingsHomeSeams &seams)
@@ -110,106 +52,54 @@ void WindowContext::addShortcutSeams(SettingsHomeSeams &seams)
     };
 }
 
-QObject *WindowContext::createSettingsHomeModel(QObject *page)
+std::vector<Override> WindowContext::settingsHomeOverrides()
 {
     const QPointer<WindowContext> self(this);
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    SettingsHomeSeams seams;
-    seams.push = navigator().pusher();
-    seams.confirmSignOut = [self] {
+    SettingsHomeWindow window;
+    window.lend = [self](SettingsHomeSeams &seams) {
+        if (!self)
+            return;
+        seams.themeMode = [self] {
+            return self ? themeModePreference(self->themeMode()) : QStringLiteral("system");
+        };
+        seams.setThemeMode = [self](const QString &mode) {
+            if (self)
+                self->storeThemeMode(themeModeFromPreference(mode));
+        };
+        seams.openPasswordDialog = [self] {
+            if (self)
+                self->showPasswordDialog();
+        };
+        seams.openDeleteAccount = [self] {
+            if (self)
+                self->showDeleteAccountDialog();
+        };
+        seams.openDataTransfer = [self](bool import) {
+            if (self)
+                self->showDataTransferDialog(import);
+        };
+        seams.showKeyboardShortcuts = [self] {
+            if (self)
+                self->showKeyboardShortcuts();
+        };
+        self->addShortcutSeams(seams);
+    };
+    window.follow = [self](SettingsHomeModel *model) {
+        if (!self)
+            return;
+        connect(self, &WindowContext::themeModeChanged, model, &SettingsHomeModel::themeModeChanged);
+        if (self->m_shell.quickCapture)
+            connect(&self->m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
+                    [model] { model->refreshShortcuts(); });
+    };
+    window.appleLink = [self]() -> AppleLinkController * {
+        return self && self->m_signInProviders ? &self->m_signInProviders->appleLink() : nullptr;
+    };
+    window.followSignInMethods = [self](QObject *receiver, std::function<void()> reload) {
         if (self)
-            self->confirmSignOut();
+            connect(self, &WindowContext::signInMethodsChanged, receiver, std::move(reload));
     };
-    seams.themeMode = [self] {
-        return self ? themeModePreference(self->themeMode()) : QStringLiteral("system");
-    };
-    seams.setThemeMode = [self](const QString &mode) {
-        if (self)
-            self->storeThemeMode(themeModeFromPreference(mode));
-    };
-    seams.askAssistantConsent = [self, surfaces](const AiDataKinds &kinds) {
-        return askAssistantConsent(surfaces, kinds, [self] {
-            if (self && self->m_providers && !self->m_providers->isDisposed())
-                openExternalLink(*self->m_providers, QString::fromLatin1(kServiceProvidersAddress));
-        });
-    };
-    seams.addAssistantToBottomBar = [self] {
-        if (self && self->m_providers && !self->m_providers->isDisposed())
-            detach(self->m_providers->notifier(bottomBarConfigProvider).addAssistantSlot(),
-                   QStringLiteral("BottomBarConfig.addAssistantSlot"));
-    };
-    seams.openExternal = [self](const QString &address, const QString &failureText) {
-        if (self && self->m_providers && !self->m_providers->isDisposed())
-            openExternalLink(*self->m_providers, address, failureText);
-    };
-    seams.hapticFeedback = settingsHaptic(self);
-    addShortcutSeams(seams);
-    seams.openPasswordDialog = [self] {
-        if (self)
-            self->showPasswordDialog();
-    };
-    seams.openDeleteAccount = [self] {
-        if (self)
-            self->showDeleteAccountDialog();
-    };
-    seams.openDataTransfer = [self](bool import) {
-        if (self)
-            self->showDataTransferDialog(import);
-    };
-    seams.makeVerificationResender = [self](QObject *owner) -> QObject * {
-        return self ? self->makeVerificationResender(owner) : nullptr;
-    };
-    seams.loadChangelog = [] { return loadChangelogText(); };
-    seams.showChangelog = [surfaces](const QString &text) {
-        detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));
-    };
-    seams.showKeyboardShortcuts = [self] {
-        if (self)
-            self->showKeyboardShortcuts();
-    };
-    auto *model =
-        new SettingsHomeModel(providers(), std::move(seams), QCoreApplication::applicationVersion(), page);
-    connect(this, &WindowContext::themeModeChanged, model, &SettingsHomeModel::themeModeChanged);
-    if (m_shell.quickCapture)
-        connect(&m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
-                [model] { model->refreshShortcuts(); });
-    return model;
-}
-
-QObject *WindowContext::createNotificationSettingsModel(QObject *page)
-{
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    auto *model = new NotificationSettingsModel(providers(), surfaces, settingsHaptic(this), page);
-    // A user who allowed notifications in the system's settings and comes back sees the notice go.
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::applicationStateChanged, model->banner(), [banner = model->banner()](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
-                banner->refresh();
-        });
-    return model;
-}
-
-QObject *WindowContext::createSidebarSettingsModel(QObject *page)
-{
-    const QPointer<WindowContext> self(this);
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    SidebarSettingsSeams seams;
-    seams.confirmReset = [surfaces] {
-        return showConfirmDialog(
-            surfaces, QStringLiteral("Reset"),
-            QStringLiteral("Every item you hid and every section you collapsed goes back to "
-                           "the way Quellory ships. There is no undo."),
-            QStringLiteral("Reset the sidebar?"), true);
-    };
-    seams.hapticFeedback = settingsHaptic(self);
-    seams.back = navigator().backer(QStringLiteral("/settings"));
-    return new SidebarSettingsModel(providers(), std::move(seams), page);
-}
-
-QObject *WindowContext::createTitleParsingSettingsModel(QObject *page)
-{
-    return new TitleParsingSettingsModel(providers(), qobject_cast<Surfaces *>(m_surfaces.get()),
-                                         settingsHaptic(QPointer<WindowContext>(this)), page);
+    return {settingsHomeWindowProvider.overrideWithValue(std::move(window))};
 }
 
 } // namespace quellory

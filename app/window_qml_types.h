@@ -3,7 +3,6 @@
 // Makes the router's page stack known to QML by type, so the root page binds to its rows and
 // transitions with checked names.
 
-#include "app/pages/welcome_model.h"
 #include "platform/ui/page_stack.h"
 
 #include <QObject>
@@ -16,13 +15,6 @@ struct PageStackForeign {
     QML_FOREIGN(quellory::PageStack)
     QML_NAMED_ELEMENT(PageStack)
     QML_UNCREATABLE("Made by the window over its root container's router")
-};
-
-struct WelcomeModelForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::WelcomeModel)
-    QML_NAMED_ELEMENT(WelcomeModel)
-    QML_UNCREATABLE("Made by the window for its welcome page")
 };
 
 } // namespace quellory

@@ -41,6 +41,12 @@ struct WindowServices {
     std::function<void(const QString &projectId, const std::optional<QString> &sectionId)> addTaskTo;
     // Opens a new note in an area or a project (none: in neither), as the window's "New note" does.
     std::function<void(std::optional<QString> areaId, std::optional<QString> projectId)> openNewNote;
+    // The window's sign-out: the unsynced-work warning or the plain question first.
+    std::function<void()> signOut;
+    // The "login" or "register" page's model from the window's sign-in pages; null while it has none.
+    std::function<QObject *(const QString &view, QObject *owner)> signInModel;
+    // Opens today's daily note where notes open (the journal while daily notes are off).
+    std::function<void()> openDailyNote;
 };
 
 } // namespace quellory

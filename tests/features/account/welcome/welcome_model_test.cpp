@@ -1,4 +1,4 @@
-#include "app/pages/welcome_model.h"
+#include "features/account/welcome/welcome_model.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>

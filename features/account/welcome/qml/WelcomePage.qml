@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import Quellory.App
+import Quellory.Account.Welcome
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 

@@ -1,0 +1,189 @@
+#include "features/account/account_module.h"
+
+#include "core/services/usage/analytics_logger.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "features/account/account_dialogs.h"
+#include "features/account/login/app_logo_model.h"
+#include "features/account/login/sign_in_notice_models.h"
+#include "features/account/profile/change_email_form.h"
+#include "features/account/profile/profile_screen_model.h"
+#include "features/account/profile/sessions_screen_model.h"
+#include "features/account/welcome/welcome_model.h"
+#include "features/preferences/onboarding_controller.h"
+#include "features/preferences/starter_checklist.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/today/today_screen_model.h"
+#include "platform/async/detach.h"
+#include "ui/links/external_link.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/theme/theme.h"
+
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> askAvatarAddress(QPointer<Surfaces> surfaces, QString current)
+{
+    if (!surfaces)
+        co_return std::nullopt;
+    SurfaceContent content{QStringLiteral("ProfilePhotoDialog"), {{QStringLiteral("current"), current}}};
+    const OverlayResult result = co_await surfaces->showAppDialog(std::move(content));
+    if (!result || result->typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    co_return result->toString();
+}
+
+// The sign-out is the window's; the e-mail and photo dialogs show on its surfaces.
+QObject *makeProfileModel(const PageRequest &request)
+{
+    const WindowServices &window = request.window;
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    const LiveContainer live = window.liveProviders;
+    ProfileScreenSeams seams;
+    seams.push = window.navigator.pusher();
+    seams.go = window.navigator.goer();
+    seams.confirmSignOut = window.signOut;
+    seams.showErrorToastFor = accountErrorToasts(live);
+    seams.showToast = accountSuccessToasts(live);
+    seams.changeEmail = [live, surfaces] {
+        ProviderContainer *container = live ? live() : nullptr;
+        if (!container || !surfaces)
+            return;
+        QPointer<ChangeEmailForm> form =
+            new ChangeEmailForm(*container, accountSuccessToasts(live), surfaces);
+        detach(runFormDialog<ChangeEmailForm>(surfaces, QStringLiteral("ChangeEmailDialog"), form, true),
+               QStringLiteral("ChangeEmailDialog"));
+    };
+    seams.askAvatarAddress = [surfaces](QString current) {
+        return askAvatarAddress(surfaces, std::move(current));
+    };
+    return new ProfileScreenModel(*window.providers, std::move(seams), request.owner);
+}
+
+QObject *makeSessionsModel(const PageRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    SessionsScreenSeams seams;
+    seams.go = request.window.navigator.goer();
+    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
+        return showConfirmDialog(surfaces, std::move(confirmLabel), std::move(message), std::move(title),
+                                 true);
+    };
+    seams.showErrorToastFor = accountErrorToasts(request.window.liveProviders);
+    return new SessionsScreenModel(*request.window.providers, std::move(seams), request.owner);
+}
+
+// The login page's model from the window's sign-in pages, with the animated logo, which keeps still
+// while the window's theme asks for reduced motion.
+QObject *makeLoginModel(const PageRequest &request)
+{
+    const WindowServices &window = request.window;
+    QObject *model =
+        window.signInModel ? window.signInModel(QStringLiteral("login"), request.owner) : nullptr;
+    if (!model || !window.scheduler || !window.theme)
+        return model;
+    Theme *theme = window.theme;
+    auto *logo = new AppLogoModel(*window.scheduler, theme->reducedMotion(), {}, model);
+    QObject::connect(theme, &Theme::reducedMotionChanged, logo,
+                     [logo, theme] { logo->setReducedMotion(theme->reducedMotion()); });
+    model->setProperty("logo", QVariant::fromValue(logo));
+    return model;
+}
+
+QObject *makeRegisterModel(const PageRequest &request)
+{
+    return request.window.signInModel ? request.window.signInModel(QStringLiteral("register"), request.owner)
+                                      : nullptr;
+}
+
+// The registration page's terms and privacy links, opened outside the application.
+QObject *makeLegalLinksPanel(const PanelRequest &request)
+{
+    ProviderContainer *providers = request.window.providers;
+    return new LegalLinksModel(
+        QString::fromLatin1(registrationLegalPrefix), QUrl(QString::fromLatin1(productWebsiteAddress)),
+        [providers](const QUrl &url) { openExternalLink(*providers, url.toString()); }, request.owner);
+}
+
+// The welcome (the replay from Settings with `replay`): its choices start a note, a task or the
+// starter checklist and complete the onboarding.
+QObject *makeWelcomeModel(const PageRequest &request, bool replay)
+{
+    const WindowServices &window = request.window;
+    const LiveContainer live = window.liveProviders;
+    const QPointer<Theme> theme = window.theme;
+    WelcomeSeams seams;
+    seams.scheduler = window.scheduler;
+    seams.reducedMotion = [theme] { return theme && theme->reducedMotion(); };
+    seams.record = [live](const QString &name, std::optional<nlohmann::ordered_json> extra) {
+        ProviderContainer *container = live ? live() : nullptr;
+        if (!container)
+            return;
+        if (const auto logger = container->read(analyticsLoggerProvider))
+            trackFeatureUsed(*logger, QStringLiteral("onboarding_") + name, std::move(extra));
+    };
+    seams.complete = [live]() -> QCoro::Task<> {
+        ProviderContainer *container = live ? live() : nullptr;
+        if (!container)
+            throw std::runtime_error("the window is gone");
+        return container->notifier(onboardingControllerProvider).complete();
+    };
+    seams.go = window.navigator.goer();
+    seams.push = window.navigator.pusher();
+    seams.showFailure = window.showFailure;
+    seams.startNote = window.openDailyNote;
+    ProviderContainer &providers = *window.providers;
+    if (const auto openComposer = providers.read(openQuickAddComposerProvider))
+        seams.startTask = [openComposer] { openComposer(std::nullopt, std::nullopt); };
+    seams.startOrganize = [live]() -> QCoro::Task<std::optional<QString>> {
+        ProviderContainer *container = live ? live() : nullptr;
+        if (!container)
+            throw std::runtime_error("the window is gone");
+        return container->notifier(starterChecklistControllerProvider).create();
+    };
+    seams.leaveReplay = window.navigator.backer(QStringLiteral("/settings"));
+    seams.unverifiedEmail = [live] {
+        ProviderContainer *container = live ? live() : nullptr;
+        if (!container)
+            return QString();
+        const AuthState &state = container->read(authStateProvider);
+        return state.user && !state.user->emailVerified ? state.user->email : QString();
+    };
+    auto *model = new WelcomeModel(std::move(seams), replay, request.owner);
+    // Verifying the address elsewhere takes the line away without leaving the page.
+    auto listener = std::make_shared<ProviderSubscription<AuthState>>(
+        providers.listen(authStateProvider, [model = QPointer<WelcomeModel>(model)](auto, const AuthState &) {
+            if (model)
+                model->refreshVerifyLine();
+        }));
+    QObject::connect(model, &QObject::destroyed, model, [listener]() mutable { listener->close(); });
+    return model;
+}
+
+} // namespace
+
+FeatureModule accountModule()
+{
+    FeatureModule module{
+        QStringLiteral("account"),
+        {{QStringLiteral("login"), featureQmlFile(u"Quellory/Account/Login", u"LoginRoute.qml"),
+          makeLoginModel},
+         {QStringLiteral("register"), featureQmlFile(u"Quellory/Account/Login", u"RegisterRoute.qml"),
+          makeRegisterModel},
+         {QStringLiteral("welcome"), featureQmlFile(u"Quellory/Account/Welcome", u"WelcomeRoute.qml"),
+          [](const PageRequest &request) { return makeWelcomeModel(request, false); }},
+         {QStringLiteral("welcomeReplay"), featureQmlFile(u"Quellory/Account/Welcome", u"WelcomeRoute.qml"),
+          [](const PageRequest &request) { return makeWelcomeModel(request, true); }},
+         {QStringLiteral("profile"), featureQmlFile(u"Quellory/Account/Profile", u"ProfileRoute.qml"),
+          makeProfileModel},
+         {QStringLiteral("profileSessions"),
+          featureQmlFile(u"Quellory/Account/Profile", u"SessionsRoute.qml"), makeSessionsModel}}};
+    module.panels = {{QStringLiteral("legalLinks"), makeLegalLinksPanel}};
+    return module;
+}
+
+} // namespace quellory

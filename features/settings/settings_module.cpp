@@ -1,0 +1,183 @@
+#include "features/settings/settings_module.h"
+
+#include "features/chat/permissions/action_permissions_page_model.h"
+#include "features/organisation/projects/project_menu.h"
+#include "features/settings/archived/archived_goals_page.h"
+#include "features/settings/archived/archived_habits_page.h"
+#include "features/settings/archived/archived_notes_page.h"
+#include "features/settings/archived/archived_people_pages.h"
+#include "features/settings/archived/archived_projects_page.h"
+#include "features/settings/customize/customize_pages.h"
+#include "features/settings/help/help_guides.h"
+#include "features/settings/help/help_pages.h"
+#include "features/settings/home/sidebar_settings_model.h"
+#include "features/settings/home/title_parsing_settings_model.h"
+#include "features/settings/settings_haptic.h"
+#include "features/settings/settings_home_page.h"
+#include "features/settings/trash/trash_page_model.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QUrl>
+
+namespace quellory {
+
+namespace {
+
+// "/settings/help/<slug>" -> the slug.
+QString slugOf(const QString &location)
+{
+    return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), -1).toUtf8());
+}
+
+// Restore goes to the item's page; delete asks first.
+ArchivedPageSeams archivedSeams(const WindowServices &window)
+{
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    ArchivedPageSeams seams;
+    seams.go = window.navigator.goer();
+    seams.confirm = [surfaces](QString confirmLabel, QString message, QString title) {
+        return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
+                                 std::move(title), true);
+    };
+    return seams;
+}
+
+// The archived-items pages of one kind, over the window's container.
+template <typename Model> QObject *makeArchivedModel(const PageRequest &request)
+{
+    return new Model(*request.window.providers, archivedSeams(request.window), request.owner);
+}
+
+// Deleting an archived project asks first, while its page is still shown.
+QObject *makeArchivedProjectsModel(const PageRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    auto deleting = std::make_shared<ProjectMenuSeams>();
+    deleting->confirmDelete = [surfaces](DialogTexts texts) {
+        return showConfirmDialog(surfaces.data(), QStringLiteral("Delete"), texts.message, texts.title, true);
+    };
+    const QPointer<QObject> shown(request.owner);
+    deleting->contextAlive = [shown] { return !shown.isNull(); };
+    return new ArchivedProjectsPageModel(*request.window.providers, archivedSeams(request.window),
+                                         std::move(deleting), request.owner);
+}
+
+CustomizePageSeams customizeSeams(const WindowServices &window)
+{
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    CustomizePageSeams seams;
+    seams.go = window.navigator.goer();
+    seams.haptic = settingsHaptic(window);
+    seams.confirmReset = [surfaces](QString title, QString message) {
+        return showConfirmDialog(surfaces.data(), QStringLiteral("Reset"), std::move(message),
+                                 std::move(title), true);
+    };
+    return seams;
+}
+
+template <typename Model> QObject *makeCustomizeModel(const PageRequest &request)
+{
+    return new Model(*request.window.providers, customizeSeams(request.window), request.owner);
+}
+
+HelpPageSeams helpSeams(const WindowServices &window)
+{
+    HelpPageSeams seams;
+    seams.go = window.navigator.goer();
+    seams.push = window.navigator.pusher();
+    seams.copyToClipboard = [](const QString &text) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    };
+    return seams;
+}
+
+QObject *makeHelpCenterModel(const PageRequest &request)
+{
+    return new HelpCenterModel(helpSeams(request.window), request.owner);
+}
+
+QObject *makeHelpGuideModel(const PageRequest &request)
+{
+    ProviderContainer &providers = *request.window.providers;
+    return new HelpGuideModel(slugOf(request.location), providers.read(mcpEndpointProvider),
+                              providers.scheduler(), helpSeams(request.window), request.owner);
+}
+
+QObject *makeActionPermissionsModel(const PageRequest &request)
+{
+    return new ActionPermissionsPageModel(*request.window.providers,
+                                          ActionPermissionsPageSeams{request.window.navigator.goer()},
+                                          request.owner);
+}
+
+QObject *makeSidebarSettingsModel(const PageRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    SidebarSettingsSeams seams;
+    seams.confirmReset = [surfaces] {
+        return showConfirmDialog(
+            surfaces, QStringLiteral("Reset"),
+            QStringLiteral("Every item you hid and every section you collapsed goes back to "
+                           "the way Quellory ships. There is no undo."),
+            QStringLiteral("Reset the sidebar?"), true);
+    };
+    seams.hapticFeedback = settingsHaptic(request.window);
+    seams.back = request.window.navigator.backer(QStringLiteral("/settings"));
+    return new SidebarSettingsModel(*request.window.providers, std::move(seams), request.owner);
+}
+
+// The quick-add settings page's title-parsing block.
+QObject *makeTitleParsingPanel(const PanelRequest &request)
+{
+    return new TitleParsingSettingsModel(*request.window.providers, request.window.surfaces,
+                                         settingsHaptic(request.window), request.owner);
+}
+
+FeaturePage archivedPage(const char *view, std::function<QObject *(const PageRequest &)> makeModel)
+{
+    return {QString::fromLatin1(view),
+            featureQmlFile(u"Quellory/Settings/Archived", u"ArchivedItemsRoute.qml"), std::move(makeModel)};
+}
+
+} // namespace
+
+FeatureModule settingsModule()
+{
+    FeatureModule module{
+        QStringLiteral("settings"),
+        {archivedPage("trash", makeArchivedModel<TrashPageModel>),
+         archivedPage("archivedProjects", makeArchivedProjectsModel),
+         archivedPage("archivedNotes", makeArchivedModel<ArchivedNotesPageModel>),
+         archivedPage("archivedGoals", makeArchivedModel<ArchivedGoalsPageModel>),
+         archivedPage("archivedPeople", makeArchivedModel<ArchivedPeoplePageModel>),
+         archivedPage("archivedOrganizations", makeArchivedModel<ArchivedOrganizationsPageModel>),
+         archivedPage("archivedHabits", makeArchivedModel<ArchivedHabitsPageModel>),
+         {QStringLiteral("bottomBarSettings"),
+          featureQmlFile(u"Quellory/Settings/Customize", u"BottomBarSettingsRoute.qml"),
+          makeCustomizeModel<BottomBarSettingsModel>},
+         {QStringLiteral("quickAddSettings"),
+          featureQmlFile(u"Quellory/Settings/Customize", u"QuickAddSettingsRoute.qml"),
+          makeCustomizeModel<QuickAddSettingsModel>},
+         {QStringLiteral("helpCenter"), featureQmlFile(u"Quellory/Settings/Help", u"HelpCenterRoute.qml"),
+          makeHelpCenterModel},
+         // Another guide makes the page anew.
+         {QStringLiteral("helpGuide"), featureQmlFile(u"Quellory/Settings/Help", u"HelpGuideRoute.qml"),
+          makeHelpGuideModel, true},
+         {QStringLiteral("settingsHome"), featureQmlFile(u"Quellory/Settings/Home", u"SettingsHomeRoute.qml"),
+          makeSettingsHomeModel},
+         {QStringLiteral("sidebarSettings"),
+          featureQmlFile(u"Quellory/Settings/Home", u"SidebarSettingsRoute.qml"), makeSidebarSettingsModel},
+         {QStringLiteral("actionPermissions"),
+          featureQmlFile(u"Quellory/Chat/Permissions", u"ActionPermissionsRoute.qml"),
+          makeActionPermissionsModel}}};
+    module.panels = settingsHomePanels();
+    module.panels.push_back({QStringLiteral("titleParsingSettings"), makeTitleParsingPanel});
+    return module;
+}
+
+} // namespace quellory
