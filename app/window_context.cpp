@@ -18,8 +18,8 @@
 #include "app/pages/app_links.h"
 #include "app/window_context_calendar.h"
 #include "app/window_context_todoist.h"
-#include "features/notes/note_bulk_actions.h"
-#include "features/notes/open_note_editors.h"
+#include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/page/open_note_editors.h"
 #include "features/connections/link_repository.h"
 #include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
@@ -1025,8 +1025,8 @@ QVariantMap WindowContext::overlayComponentUrls() const
         {QStringLiteral("SavedFilterEditor"), QStringLiteral("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")},
         {QStringLiteral("LinkEditDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml")},
         {QStringLiteral("LinkAttendeesDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml")},
-        {QStringLiteral("CardIconColorSheet"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/CardIconColorSheetView.qml")},
-        {QStringLiteral("CalloutStylePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/CalloutStylePickerView.qml")},
+        {QStringLiteral("CardIconColorSheet"), QStringLiteral("qrc:/qt/qml/Quellory/Editor/Blocks/CardIconColorSheetView.qml")},
+        {QStringLiteral("CalloutStylePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Editor/Blocks/CalloutStylePickerView.qml")},
         {QStringLiteral("Changelog"), QStringLiteral("qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml")},
         {QStringLiteral("DeleteAreaDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")},
         {QStringLiteral("SchedulePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml")},

@@ -9,7 +9,7 @@
 #include "features/account/profile/change_email_form.h"
 #include "features/account/profile/data_transfer_form.h"
 #include "features/account/profile/delete_account_form.h"
-#include "features/notes/note_export.h"
+#include "features/notes/data/note_export.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"

@@ -15,7 +15,7 @@
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/notes/scratch_pad_model.h"
+#include "features/notes/scratch_pad/scratch_pad_model.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"

@@ -46,7 +46,7 @@
 #include "features/people/people_lists.h"
 #include "features/sidebar/sidebar_collection_sections.h"
 #include "features/organisation/integration/organisation_refresh.h"
-#include "features/notes/journal_state.h"
+#include "features/notes/journal/journal_state.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"

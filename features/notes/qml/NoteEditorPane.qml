@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Attachments
+import Quellory.Editor.Blocks
 import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls

@@ -3,9 +3,9 @@
 // has, and keeps one written against another version (or set aside earlier) as a note of its own.
 
 #include "core/store/entity_cache.h"
-#include "features/notes/note_repository.h"
-#include "features/notes/scratch_pad_model.h"
-#include "features/notes/scratch_pad_notifier.h"
+#include "features/notes/data/note_repository.h"
+#include "features/notes/scratch_pad/scratch_pad_model.h"
+#include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
