@@ -8,6 +8,7 @@
 #include "features/import/import_module.h"
 #include "features/knowledge/knowledge_module.h"
 #include "features/map/map_module.h"
+#include "features/notes/notes_module.h"
 #include "features/organisation/favorites/favorites_module.h"
 #include "features/organisation/tags/tags_module.h"
 #include "features/people/people_module.h"
@@ -30,6 +31,7 @@ std::vector<FeatureModule> featureModules()
         goalsModule(),
         importModule(),
         favoritesModule(),
+        notesModule(),
     };
 }
 

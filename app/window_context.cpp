@@ -1023,10 +1023,7 @@ QVariantMap WindowContext::overlayComponentUrls() const
         {QStringLiteral("GoToViewPalette"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml")},
         {QStringLiteral("AreaProjectEditor"), QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")},
         {QStringLiteral("SavedFilterEditor"), QStringLiteral("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")},
-        {QStringLiteral("LinkEditDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml")},
         {QStringLiteral("LinkAttendeesDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml")},
-        {QStringLiteral("CardIconColorSheet"), QStringLiteral("qrc:/qt/qml/Quellory/Editor/Blocks/CardIconColorSheetView.qml")},
-        {QStringLiteral("CalloutStylePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Editor/Blocks/CalloutStylePickerView.qml")},
         {QStringLiteral("Changelog"), QStringLiteral("qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml")},
         {QStringLiteral("DeleteAreaDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")},
         {QStringLiteral("SchedulePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml")},
@@ -1060,6 +1057,7 @@ WindowServices WindowContext::windowServices()
     services.showFailure = failureToaster();
     services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
     services.itemPagePath = [](const QString &kind, const QString &id) { return itemPagePath(kind, id); };
+    addNoteServices(services);
     return services;
 }
 

@@ -2,7 +2,6 @@
 // the scratch-pad toggle, the sidebar follows the organisation and task providers, the bottom bar
 // keeps its order per user, and the sync banner follows connectivity and the sync service.
 #include "app/window_context.h"
-#include "app/window_filter_editor.h"
 #include "platform/providers/seams.h"
 
 #include "app/desktop/hotkeys/hotkey_bindings.h"
@@ -34,6 +33,7 @@
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/filters/filter_evaluation.h"
+#include "features/filters/screen/filter_editor_pickers.h"
 #include "features/filters/screen/saved_filter_screen_model.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
@@ -316,55 +316,6 @@ QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices 
 {
     co_await openFilterEditor(surfaces, std::move(services), std::move(filter));
 }
-
-// The tags the sidebar lists; none while they are not read.
-std::vector<Tag> listedTags(ProviderContainer *providers)
-{
-    return tagValues(providers->read(tagsProvider));
-}
-
-// The name of a listed tag; none for one the list does not hold (deleted, or not read yet).
-std::optional<QString> listedTagName(ProviderContainer *providers, const QString &tagId)
-{
-    for (const Tag &tag : listedTags(providers)) {
-        if (tag.id == tagId)
-            return tag.name;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-// Places are picked in the location picker's pick-many mode, tags in the tag picker.
-FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
-{
-    FilterEditorServices services;
-    services.container = providers;
-    services.pickLocation = [surfaces, providers](FilterEditorForm *form) {
-        const QPointer<FilterEditorForm> editing(form);
-        const auto apply = [editing](QStringList areaIds, QStringList projectIds) {
-            if (editing)
-                editing->setLocation(areaIds, projectIds);
-        };
-        detach(showLocationPickerForSelection(surfaces, providers, std::nullopt, form->chosenAreaIds(),
-                                              form->chosenProjectIds(), apply),
-               QStringLiteral("FilterEditor.pickLocation"));
-    };
-    // The tag picker, which can also make a tag from its search text.
-    services.pickTags = [surfaces, providers](FilterEditorForm *form) {
-        const QPointer<FilterEditorForm> editing(form);
-        const auto apply = [editing](QStringList tagIds) {
-            if (editing)
-                editing->setTags(tagIds);
-        };
-        detach(showTagPickerForIds(surfaces, providers, std::nullopt, form->chosenTagIds(), apply),
-               QStringLiteral("FilterEditor.pickTag"));
-    };
-    services.tagName = [providers](const QString &tagId) { return listedTagName(providers, tagId); };
-    return services;
-}
-
-namespace {
 
 // "/filters/<id>" -> the identifier.
 QString filterIdOf(const QString &location)

@@ -317,6 +317,12 @@ void ScratchPadModel::popOut()
     detach(flushThen(m_autosaver, m_seams.popOut), QStringLiteral("ScratchPad.popOut"));
 }
 
+void ScratchPadModel::handToPanel()
+{
+    if (m_seams.handToPanel)
+        m_seams.handToPanel();
+}
+
 void ScratchPadModel::retry()
 {
     detach(m_pad->fetch(), QStringLiteral("ScratchPad.fetch"));

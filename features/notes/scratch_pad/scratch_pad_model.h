@@ -36,6 +36,9 @@ struct ScratchPadSeams {
     std::function<QCoro::Task<std::optional<SaveAsNoteRequest>>(SaveAsNotePrefill)> chooseDestination;
     // Into a window of its own; empty where the pad cannot pop out (its page, its own window).
     std::function<void()> popOut;
+    // The pad's page gives the pad to the floating panel of a window that is wide now; empty where
+    // the pad is not a page.
+    std::function<void()> handToPanel;
 };
 
 class ScratchPadModel : public QObject {
@@ -84,6 +87,8 @@ public:
     // Saves what is pending, then closes the pad.
     Q_INVOKABLE void close();
     Q_INVOKABLE void popOut();
+    // The pad's page has shown: a window that is wide now floats the pad instead.
+    Q_INVOKABLE void handToPanel();
     // Asks where to save the pad's text as a note (the sheet), then saves it there.
     Q_INVOKABLE void saveAsNote();
     Q_INVOKABLE void retrySaveAsNote();
