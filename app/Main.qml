@@ -7,8 +7,6 @@ import Quellory.Account.Profile
 import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.Calendar
-import Quellory.Attachments
-import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Organisation.Pages
@@ -338,151 +336,6 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: ["today", "tomorrow", "next7days", "inbox", "someday", "completed"].includes(routed.pageEntry.view) ? 1 : 0
-
-                delegate: Item {
-                    id: todayPage
-
-                    objectName: routed.pageEntry.view + "Page"
-                    width: routed.width
-                    height: routed.height
-                    readonly property TodayScreenModel screenModel: (routed.pageEntry.view === "tomorrow"
-                        ? root.windowContext.createTomorrowModel(todayPage)
-                        : routed.pageEntry.view === "next7days"
-                        ? root.windowContext.createNext7DaysModel(todayPage)
-                        : ["inbox", "someday", "completed"].includes(routed.pageEntry.view)
-                        ? root.windowContext.createPlaceScreenModel(todayPage, routed.pageEntry.view)
-                        : root.windowContext.createTodayModel(todayPage)) as TodayScreenModel
-
-                    TodayScreen {
-                        anchors.fill: parent
-                        screen: todayPage.screenModel
-                        theme: root.theme
-                        sidebarCollapsed: (root.windowContext.panels as PanelLayoutState)?.sidebarCollapsed ?? false
-                        onSearchRequested: root.windowContext.showQuickFind()
-                        onMenuRequested: (root.windowContext.shellFrame as ShellFrameModel)?.openDrawer()
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "savedFilter" ? 1 : 0
-
-                delegate: Item {
-                    id: filterPage
-
-                    objectName: "savedFilterPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property SavedFilterScreenModel screenModel: root.windowContext.createSavedFilterModel(filterPage, routed.location) as SavedFilterScreenModel
-
-                    SavedFilterScreen {
-                        anchors.fill: parent
-                        screen: filterPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                // One row per project, so that going from one project to another makes the page anew.
-                model: routed.pageEntry.view === "project" ? [routed.location] : []
-
-                delegate: Item {
-                    id: projectPage
-
-                    required property string modelData
-
-                    objectName: "projectPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property ProjectPageModel pageModel: root.windowContext.createProjectPageModel(projectPage, projectPage.modelData) as ProjectPageModel
-
-                    ProjectScreen {
-                        anchors.fill: parent
-                        page: projectPage.pageModel
-                        theme: root.theme
-                        connections: ConnectionsPanel {
-                            model: root.windowContext.createFeaturePanel("connections", projectPage, "project", projectPage.pageModel.projectId) as ConnectionsPanelModel
-                            theme: root.theme
-                        }
-                    }
-                }
-            }
-
-            Repeater {
-                // One row per area, so that going from one area to another makes the page anew.
-                model: routed.pageEntry.view === "area" ? [routed.location] : []
-
-                delegate: Item {
-                    id: areaPage
-
-                    required property string modelData
-
-                    objectName: "areaPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property AreaScreenModel screenModel: root.windowContext.createAreaModel(areaPage, areaPage.modelData) as AreaScreenModel
-
-                    AreaScreen {
-                        anchors.fill: parent
-                        screen: areaPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "taskDetail" ? 1 : 0
-
-                delegate: Item {
-                    id: taskPage
-
-                    objectName: "taskDetailPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property TaskDetailPageModel pageModel: root.windowContext.createTaskDetailPageModel(taskPage, routed.location) as TaskDetailPageModel
-
-                    readonly property TaskEditors editors: root.windowContext.taskEditors as TaskEditors
-
-                    TaskDetailPage {
-                        id: taskDetailView
-
-                        anchors.fill: parent
-                        page: taskPage.pageModel
-                        theme: root.theme
-                        editor: TaskEditorPane {
-                            objectName: "taskEditorPane"
-                            height: implicitHeight
-                            taskId: taskPage.editors.taskIdOf(routed.location)
-                            editors: taskPage.editors
-                            theme: root.theme
-                            windowHeight: taskPage.height
-                        }
-                        attachments: AttachmentsPanel {
-                            model: root.windowContext.createFeaturePanel("attachments", taskPage, "task", taskPage.pageModel.taskId) as AttachmentsPanelModel
-                            theme: root.theme
-                            editable: !taskPage.pageModel.completed
-                        }
-                        connections: ConnectionsPanel {
-                            model: root.windowContext.createFeaturePanel("connections", taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel
-                            theme: root.theme
-                        }
-                    }
-
-                    Connections {
-                        target: taskPage.pageModel
-
-                        function onVersionHistoryRequested() {
-                            const pane = taskDetailView.editor as TaskEditorPane
-                            if (pane)
-                                pane.model.openVersionHistory()
-                        }
-                    }
-                }
-            }
-
-            Repeater {
                 // One row named after the view, so that moving between these pages makes the page anew.
                 model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals", "archivedPeople", "archivedOrganizations", "archivedHabits"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
 
@@ -779,7 +632,7 @@ ApplicationWindow {
     // Turns level-ups and new achievements into toasts while the window shows.
     Item {
         objectName: "gamificationToastHost"
-        readonly property QtObject presenter: root.windowContext.createGamificationToastPresenter(this)
+        readonly property QtObject presenter: root.windowContext.createFeaturePanel("gamificationToasts", this, "", "")
     }
 
     Repeater {

@@ -23,7 +23,12 @@ void quietenTakenDownPage(QQuickItem *row)
     // The router row's item holds the page its view made, and the models are made for that page;
     // Qt's own objects inside the items (a list's delegate model, a flick's timeline) keep
     // working until the items go.
-    const QList<QQuickItem *> shown = row->childItems();
+    QList<QQuickItem *> shown = row->childItems();
+    // A feature module's page sits inside a loader: its models are made for the loaded page.
+    for (QQuickItem *item : row->childItems()) {
+        if (auto *loaded = item->property("item").value<QQuickItem *>())
+            shown.append(loaded);
+    }
     for (QQuickItem *item : shown) {
         for (QObject *child : item->children()) {
             if (!qobject_cast<QQuickItem *>(child) && !qmlContext(child))

@@ -3,129 +3,128 @@
 #include "app/feature_modules.h"
 
 #include "app/boot/fallback_app.h"
-#include "app/desktop/quit/quit_coordinator.h"
-#include "app/desktop/window/desktop_services.h"
-#include "app/navigation/item_opener.h"
-#include "app/window_surfaces.h"
-#include "platform/ui/overlay_stack.h"
-#include "app/navigation/panel_layout_detail_host.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/launch/launch_at_startup_plugin.h"
 #include "app/desktop/launch/launch_at_startup_setting.h"
+#include "app/desktop/quit/quit_coordinator.h"
+#include "app/desktop/window/desktop_services.h"
+#include "app/desktop/window/secondary_windows.h"
 #include "app/errors/error_report_uploader.h"
 #include "app/errors/error_reporter.h"
 #include "app/errors/navigation_reporting.h"
+#include "app/navigation/item_opener.h"
+#include "app/navigation/item_routes.h"
+#include "app/navigation/notification_taps.h"
+#include "app/navigation/panel_layout_detail_host.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
-#include "app/window_context_calendar.h"
-#include "app/window_context_todoist.h"
-#include "features/notes/data/note_bulk_actions.h"
-#include "features/notes/page/open_note_editors.h"
-#include "features/connections/link_repository.h"
-#include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
-#include "app/navigation/item_routes.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
+#include "app/pages/welcome_model.h"
+#include "app/pages/window_router.h"
+#include "app/palette/nav_destinations.h"
+#include "app/root/badge_service.h"
+#include "app/root/home_widgets.h"
+#include "app/root/notification_handler.h"
+#include "app/root/root_app.h"
+#include "app/router/app_router_provider.h"
+#include "app/router/covering_pages.h"
+#include "app/scratch_pad_window.h"
+#include "app/search/recent_searches.h"
+#include "app/shell/bottom_bar_model.h"
+#include "app/shell/panel_layout_state.h"
+#include "app/shell/qml/sidebar_model.h"
+#include "app/shell/scratch_pad_panel.h"
+#include "app/shell/session_shell_preferences.h"
+#include "app/shell/shell_frame_model.h"
+#include "app/shell/shell_preferences.h"
+#include "app/window_context_calendar.h"
+#include "app/window_context_todoist.h"
+#include "app/window_preferences.h"
+#include "app/window_surfaces.h"
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/api/error_presentation.h"
+#include "core/services/usage/analytics_logger.h"
+#include "core/services/usage/interactions_logger.h"
+#include "core/session/auth/auth_state_core.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/auth/session_scope.h"
+#include "core/session/refresh/refresh_providers.h"
+#include "core/session/wiring/auth_state_bridge.h"
+#include "core/session/wiring/session_overrides.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "core/types/named_port.h"
+#include "features/account/auth/auth_providers.h"
 #include "features/account/login/app_logo_model.h"
 #include "features/account/login/sign_in_notice_models.h"
 #include "features/account/login/window_sign_in_providers.h"
+#include "features/account/web/deep_link_service.h"
+#include "features/connections/link_repository.h"
+#include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/page/open_note_editors.h"
+#include "features/preferences/onboarding_controller.h"
+#include "features/preferences/starter_checklist.h"
+#include "features/reminders/notification_service.h"
+#include "features/reminders/push_session.h"
+#include "features/reminders/reminders_wiring.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/integration/task_conflict_copies.h"
+#include "features/tasks/lists/weather/weather_providers.h"
+#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/today/today_screen_model.h"
+#include "features/updates/update_banner.h"
+#include "features/updates/update_controller.h"
+#include "platform/async/detach.h"
+#include "platform/channels/window_bus.h"
+#include "platform/http/network_transport.h"
+#include "platform/log/log.h"
+#include "platform/router/router.h"
+#include "platform/sqlite/connection.h"
+#include "platform/ui/overlay_stack.h"
+#include "platform/ui/page_stack.h"
+#include "ui/appearance/icon_catalog.h"
+#include "ui/audio/audio_providers.h"
+#include "ui/audio/sound_effect_player.h"
+#include "ui/links/external_link.h"
 #include "ui/pages/page_host.h"
 #include "ui/pages/page_shell.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
-#include "app/pages/window_router.h"
-#include "app/palette/nav_destinations.h"
-#include "features/tasks/today/today_screen_model.h"
-#include "app/root/badge_service.h"
-#include "app/root/home_widgets.h"
-#include "features/tasks/repository/task_repository.h"
-#include "app/root/notification_handler.h"
-#include "app/root/root_app.h"
-#include "core/sync/connectivity/connectivity_providers.h"
-#include "core/sync/connectivity/connectivity_service.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "app/navigation/notification_taps.h"
-#include "features/reminders/notification_service.h"
-#include "features/reminders/push_session.h"
-#include "features/reminders/reminders_wiring.h"
-#include "app/search/recent_searches.h"
-#include "app/shell/bottom_bar_model.h"
-#include "app/shell/panel_layout_state.h"
-#include "app/shell/scratch_pad_panel.h"
-#include "app/desktop/window/secondary_windows.h"
-#include "app/scratch_pad_window.h"
-#include "app/shell/shell_frame_model.h"
-#include "app/shell/shell_preferences.h"
-#include "app/window_preferences.h"
-#include "features/tasks/lists/weather/weather_providers.h"
-#include "features/tasks/lists/weather/weather_view_models.h"
-#include "ui/widgets/notice_banner.h"
-#include "app/pages/welcome_model.h"
-#include "app/navigation/route_helpers.h"
-#include "features/updates/update_banner.h"
-#include "features/updates/update_controller.h"
-#include "features/preferences/onboarding_controller.h"
-#include "features/preferences/starter_checklist.h"
-#include "app/shell/session_shell_preferences.h"
-#include "app/shell/qml/sidebar_model.h"
-#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "ui/sync/sync_button_view_model.h"
 #include "ui/sync/sync_status_banner_view_model.h"
 #include "ui/sync/sync_status_state.h"
-#include "core/api/api_config.h"
-#include "core/api/api_providers.h"
-#include "core/api/error_presentation.h"
-#include "core/store/entity_cache.h"
-#include "core/sync/outbox/offline_queue_service.h"
-#include "core/sync/service/sync_service_providers.h"
-#include "platform/sqlite/connection.h"
-#include "core/session/wiring/session_overrides.h"
-#include "features/account/auth/auth_providers.h"
-#include "platform/async/detach.h"
-#include "platform/log/log.h"
-#include "app/router/app_router_provider.h"
-#include "app/router/covering_pages.h"
-#include "platform/http/network_transport.h"
-#include "platform/router/router.h"
-#include "platform/ui/page_stack.h"
-#include "ui/appearance/icon_catalog.h"
 #include "ui/theme/desktop_motion.h"
 #include "ui/theme/theme.h"
-#include "ui/toast/failure_toast.h"
 #include "ui/toast/bottom_overlay_inset.h"
-#include "ui/toast/toast_presenter.h"
-#include "core/services/usage/analytics_logger.h"
-#include "core/services/usage/interactions_logger.h"
-#include "core/session/refresh/refresh_providers.h"
-#include "core/session/wiring/auth_state_bridge.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
-#include "features/tasks/daysections/today_memory.h"
-#include "ui/audio/audio_providers.h"
-#include "ui/audio/sound_effect_player.h"
-#include "ui/links/external_link.h"
+#include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-#include "core/session/auth/auth_state_core.h"
-#include "core/session/auth/auth_state_notifier.h"
-#include "core/session/auth/session_scope.h"
-#include "core/sync/wiring/sync_overrides.h"
-#include "core/types/named_port.h"
-#include "features/tasks/integration/task_conflict_copies.h"
-#include "platform/channels/window_bus.h"
+#include "ui/toast/toast_presenter.h"
+#include "ui/widgets/notice_banner.h"
 
 #include <optional>
 #include <stdexcept>
 
 #include <QFutureWatcher>
 #include <QGuiApplication>
-#include <QtConcurrent/QtConcurrentRun>
-#include <QPointer>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcWindowContext, "quellory.window")
 
@@ -177,8 +176,10 @@ RootLifecycleState lifecycleOf(Qt::ApplicationState state, bool windowShown)
 
 // The boot's restore step, after reading who used the device last and whether anybody signed in on
 // it: restoring the cache scope rewrites the first.
-QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<std::optional<QString>> lastActive,
-                                  std::shared_ptr<bool> deviceHasSignedIn, std::shared_ptr<ThemeMode> themeMode,
+QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self,
+                                  std::shared_ptr<std::optional<QString>> lastActive,
+                                  std::shared_ptr<bool> deviceHasSignedIn,
+                                  std::shared_ptr<ThemeMode> themeMode,
                                   std::function<QCoro::Task<bool>(std::shared_ptr<LocalPreferences>)> restore,
                                   std::function<void(std::shared_ptr<ShellPreferences>)> adoptPanels,
                                   std::shared_ptr<LocalPreferences> preferences)
@@ -240,8 +241,9 @@ RootTraySource windowTraySource(ProviderContainer &providers)
     if (const auto outbox = providers.read(outboxQueueSourceProvider)) {
         source.pendingCount = [outbox] { return qint64(outbox->current().size()); };
         source.listenPendingCount = [outbox](std::function<void(qint64)> onCount) {
-            return outbox->changes().listen(
-                [onCount = std::move(onCount)](const QueuedOperations &queue) { onCount(qint64(queue.size())); });
+            return outbox->changes().listen([onCount = std::move(onCount)](const QueuedOperations &queue) {
+                onCount(qint64(queue.size()));
+            });
         };
     }
     return source;
@@ -313,24 +315,23 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     applyUiFontToApplication();
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
-    m_features = std::make_unique<FeatureRegistry>(featureModules());
-    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{
-        [this] { showQuickFind(); },
-        [this] {
-            if (m_shellFrame)
-                m_shellFrame->openDrawer();
-        }});
+    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{[this] { showQuickFind(); },
+                                                                 [this] {
+                                                                     if (m_shellFrame)
+                                                                         m_shellFrame->openDrawer();
+                                                                 }});
     followDesktopMotion();
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(application->styleHints(), &QStyleHints::colorSchemeChanged, this, [this] { applyThemeMode(); });
+        connect(application->styleHints(), &QStyleHints::colorSchemeChanged, this,
+                [this] { applyThemeMode(); });
 #endif
     m_notifications = makeDesktopNotificationService(m_scheduler, reminderFailureSender(m_errorReporter));
     m_overlays = std::make_unique<OverlayStack>(m_scheduler);
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
-    m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler, 0.0,
-                                                  false);
+    m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler,
+                                                  0.0, false);
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
     connect(m_panels.get(), &PanelLayoutState::layoutChanged, m_pageShell.get(),
             [this] { m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed()); });
@@ -344,18 +345,18 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     m_noticeBanner = std::make_unique<NoticeBannerModel>();
     m_updateOverlay = std::make_unique<UpdateOverlayModel>();
     // The sidebar's taps go through the router; the assistant is not here yet.
-    m_sidebar->setTapSeams(NavTapSeams{
-        [this] {
-            Router *current = router();
-            return current ? current->location() : QString();
-        },
-        navigator().goer(),
-        [this] {
-            if (Router *current = router())
-                current->pop();
-        },
-        [this] { toggleScratchPad(); },
-        [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
+    m_sidebar->setTapSeams(
+        NavTapSeams{[this] {
+                        Router *current = router();
+                        return current ? current->location() : QString();
+                    },
+                    navigator().goer(),
+                    [this] {
+                        if (Router *current = router())
+                            current->pop();
+                    },
+                    [this] { toggleScratchPad(); },
+                    [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
     connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { showQuickFind(); });
     connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
     connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
@@ -535,7 +536,8 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
 {
     // Compiling the page's files takes about as long as the store's warm-up, which the boot awaits
     // before it loads the page: both run at once, and the load finds the files compiled.
-    m_rootPagePreload = std::make_unique<QQmlComponent>(m_engine.get(), rootPageUrl, QQmlComponent::Asynchronous);
+    m_rootPagePreload =
+        std::make_unique<QQmlComponent>(m_engine.get(), rootPageUrl, QQmlComponent::Asynchronous);
     window.serviceUrl = m_serviceUrl;
     window.scheduler = &m_scheduler;
     window.endpoint = m_busEndpoint.get();
@@ -548,7 +550,8 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
         window.shellChannels = m_shell.channels;
     m_boot = std::make_unique<MainWindowBoot>(std::move(window));
     if (m_shell.quit)
-        m_shell.quit->setCloseStore([self = QPointer<WindowContext>(this)] { return closeStoreAtQuit(self); });
+        m_shell.quit->setCloseStore(
+            [self = QPointer<WindowContext>(this)] { return closeStoreAtQuit(self); });
     m_scopeHost = std::make_unique<SessionScopeHost>(m_scheduler, [this] { restartRootScope(); });
     MainBootSteps steps = m_boot->steps(*m_scopeHost, [this](std::vector<Override> overrides) {
         installRootContainer(std::move(overrides));
@@ -569,20 +572,21 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
     steps.createTaskPresets = hotkeyPresetTexts(HotkeyTarget::createTask);
     steps.scratchPadPresets = hotkeyPresetTexts(HotkeyTarget::scratchPad);
     steps.startDesktopServices = [self](DesktopStart start) {
-        return recordDesktopStart(self, [self](DesktopStart value) { self->m_desktopStart = std::move(value); },
-                                  std::move(start));
+        return recordDesktopStart(
+            self, [self](DesktopStart value) { self->m_desktopStart = std::move(value); }, std::move(start));
     };
     auto lastActive = std::make_shared<std::optional<QString>>();
-    steps.restoreCacheScope = [self, lastActive, deviceHasSignedIn = m_deviceHasSignedIn,
-                               restore = std::move(steps.restoreCacheScope)](
-                                  std::shared_ptr<LocalPreferences> preferences) {
-        auto adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
-            if (self)
-                self->m_panels->adoptPreferences(std::move(panels));
+    steps.restoreCacheScope =
+        [self, lastActive, deviceHasSignedIn = m_deviceHasSignedIn,
+         restore = std::move(steps.restoreCacheScope)](std::shared_ptr<LocalPreferences> preferences) {
+            auto adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
+                if (self)
+                    self->m_panels->adoptPreferences(std::move(panels));
+            };
+            return readThenRestore(self, lastActive, deviceHasSignedIn,
+                                   std::make_shared<ThemeMode>(ThemeMode::system), restore,
+                                   std::move(adoptPanels), std::move(preferences));
         };
-        return readThenRestore(self, lastActive, deviceHasSignedIn, std::make_shared<ThemeMode>(ThemeMode::system),
-                               restore, std::move(adoptPanels), std::move(preferences));
-    };
     // The value is read when the root container is made, after the restore step has run.
     m_lastActiveUserReader = [lastActive] { return knownValue(*lastActive); };
 }
@@ -600,7 +604,8 @@ std::vector<Override> WindowContext::windowOverrides()
     for (auto &override : windowRouterOverrides(m_deviceHasSignedIn))
         overrides.push_back(std::move(override));
     if (m_errorReporter)
-        overrides.push_back(routerObserversProvider.overrideWithValue(errorReportingObservers(m_errorReporter)));
+        overrides.push_back(
+            routerObserversProvider.overrideWithValue(errorReportingObservers(m_errorReporter)));
     // Today's Looking Back memory from the service; its server failures go to the error reports.
     overrides.push_back(fetchTodayMemoryProvider.overrideWith([reporter = m_errorReporter](Ref &ref) {
         auto client = ref.watch(apiClientProvider);
@@ -629,12 +634,11 @@ std::vector<Override> WindowContext::windowOverrides()
     // A note opened by identifier (a calendar event's note) goes where note links go.
     overrides.push_back(openNoteByIdProvider.overrideWith([](Ref &ref) {
         ProviderContainer *container = &ref.container();
-        return OpenNoteById(
-            [container](const QString &noteId) { return openNoteFromLink(*container, noteId) != OpenedIn::nothing; });
+        return OpenNoteById([container](const QString &noteId) {
+            return openNoteFromLink(*container, noteId) != OpenedIn::nothing;
+        });
     }));
     for (auto &override : shellOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : taskSurfaceOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : calendarOverrides())
         overrides.push_back(std::move(override));
@@ -642,17 +646,18 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : windowPreferenceOverrides())
         overrides.push_back(std::move(override));
-    const auto services = [self = QPointer<WindowContext>(this)] { return self ? self->windowServices() : WindowServices(); };
-    for (auto &override : m_features->overrides(services))
-        overrides.push_back(std::move(override));
-    for (auto &override : statisticsOverrides())
+    const auto services = [self = QPointer<WindowContext>(this)] {
+        return self ? self->windowServices() : WindowServices();
+    };
+    for (auto &override : appFeatures().overrides(services))
         overrides.push_back(std::move(override));
     for (auto &override : importOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : todoistImportOverrides())
         overrides.push_back(std::move(override));
     if (m_shell.channels) {
-        for (auto &override : launchAtStartupOverrides(std::make_shared<LaunchAtStartupPlugin>(*m_shell.channels)))
+        for (auto &override :
+             launchAtStartupOverrides(std::make_shared<LaunchAtStartupPlugin>(*m_shell.channels)))
             overrides.push_back(std::move(override));
     }
     for (auto &override : remindersOverrides(m_notifications))
@@ -669,7 +674,8 @@ std::vector<Override> WindowContext::windowOverrides()
             std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
     }
     if (const std::shared_ptr<HomeWidgets> widgets = m_widgets) {
-        overrides.push_back(desktopWidgetsProvider.overrideWithValue(std::shared_ptr<DesktopWidgets>(widgets)));
+        overrides.push_back(
+            desktopWidgetsProvider.overrideWithValue(std::shared_ptr<DesktopWidgets>(widgets)));
         overrides.push_back(reloadTodayWidgetProvider.overrideWithValue(
             std::function<void()>([widgets] { widgets->reload(QString::fromLatin1(kTodayWidgetKind)); })));
     }
@@ -720,13 +726,15 @@ void WindowContext::watchRoot()
     m_rootWatches->sync.emplace(m_providers->watch(syncSessionProvider));
     // Listened, not only watched: a sign-in while the window is in front makes the new logger (and
     // starts its session) at once.
-    m_rootWatches->analytics.emplace(m_providers->listen(analyticsLoggerProvider, [](const auto &, const auto &) {}));
+    m_rootWatches->analytics.emplace(
+        m_providers->listen(analyticsLoggerProvider, [](const auto &, const auto &) {}));
     m_rootWatches->interactions.emplace(
         m_providers->listen(interactionsLoggerProvider, [](const auto &, const auto &) {}));
     // Checks daily from now on; the overlay shows the banner or the "Update required" screen.
     m_providers->read(updateControllerProvider);
     m_updateOverlay->follow(m_providers.get());
-    m_rootWatches->completionSounds.emplace(followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
+    m_rootWatches->completionSounds.emplace(
+        followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
     m_rootWatches->weatherCacheAtSignOut = clearWeatherCacheAtSignOut(*m_providers);
     rebuildPages();
     m_rootWatches->shellInputs = watchShellInputs();
@@ -758,11 +766,12 @@ void WindowContext::rebuildPages()
     const std::weak_ptr<Router> weakRouter = appRouter;
     SignInPageDeps deps;
     deps.signIn = [providers](QString email, QString password) {
-        return signInWith(providers->notifier(authStateProvider).coreHandle(), std::move(email), std::move(password));
+        return signInWith(providers->notifier(authStateProvider).coreHandle(), std::move(email),
+                          std::move(password));
     };
     deps.registerUser = [providers](QString displayName, QString email, QString password) {
-        return registerWith(providers->read(accountAuthRepositoryProvider), std::move(displayName), std::move(email),
-                            std::move(password));
+        return registerWith(providers->read(accountAuthRepositoryProvider), std::move(displayName),
+                            std::move(email), std::move(password));
     };
     deps.sendPasswordReset = [providers](QString email) {
         return sendPasswordResetWith(providers->read(accountActionsProvider), std::move(email));
@@ -772,7 +781,8 @@ void WindowContext::rebuildPages()
             current->go(location);
     };
     deps.showErrorToastFor = [providers](std::exception_ptr failure) {
-        showFailureToast(providers->notifier(toastControllerProvider), failure, std::nullopt, kDefaultToastDuration);
+        showFailureToast(providers->notifier(toastControllerProvider), failure, std::nullopt,
+                         kDefaultToastDuration);
     };
     deps.showToast = [providers](QString message) {
         showToast(providers->notifier(toastControllerProvider), message, ToastTone::success);
@@ -781,7 +791,9 @@ void WindowContext::rebuildPages()
         showToast(providers->notifier(toastControllerProvider), title + QStringLiteral(": ") + message,
                   ToastTone::info);
     };
-    deps.signedInEmailVerified = [providers] { return authUserEmailVerified(providers->read(authStateProvider)); };
+    deps.signedInEmailVerified = [providers] {
+        return authUserEmailVerified(providers->read(authStateProvider));
+    };
 
     auto signInPages = std::make_unique<SignInPages>(std::move(deps));
     std::swap(m_pageStack, pageStack);
@@ -815,14 +827,17 @@ void WindowContext::startRootApp()
         context.openDailyNote = [self, session](QDate day) {
             return runWhenSessionReady(session, [self, day] { return openDailyNoteIn(self, day); });
         };
-        context.today = [scheduler] { return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date(); };
+        context.today = [scheduler] {
+            return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date();
+        };
         context.storedAccountId = [service]() -> std::optional<QString> {
             const auto account = service && service->isReady() ? service->currentAccount() : std::nullopt;
             return account ? account->userId : std::nullopt;
         };
         return context;
     };
-    m_notificationResponses = std::make_unique<NotificationResponseHandler>(m_notifications, *m_providers, tapContext);
+    m_notificationResponses =
+        std::make_unique<NotificationResponseHandler>(m_notifications, *m_providers, tapContext);
     PushTapHandlers pushTaps;
     pushTaps.openTapped = [tapContext](const PushPayload &data) {
         detach(handlePushTap(tapContext(), data), QStringLiteral("PushMessaging"));
@@ -846,7 +861,8 @@ void WindowContext::startRootApp()
     if (const auto badge = m_badge)
         services.seams.setBadge = [badge](int count) { badge->postBadge(count); };
     services.seams.checkForUpdates = [providers = m_providers.get()] {
-        detach(providers->notifier(updateControllerProvider).checkNow(), QStringLiteral("UpdateController.check"));
+        detach(providers->notifier(updateControllerProvider).checkNow(),
+               QStringLiteral("UpdateController.check"));
     };
     services.seams.currentLocation = [this] {
         Router *current = router();
@@ -863,7 +879,9 @@ void WindowContext::startRootApp()
         if (std::optional<SecondaryWindows> windows = secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
     };
-    services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
+    services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
+        openQuickAddComposer(defaults);
+    };
     services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
     services.seams.stopReminders = [service = m_notifications] {
         detach(service->stopReminders(), QStringLiteral("NotificationService"));
@@ -874,7 +892,7 @@ void WindowContext::startRootApp()
         services.sessionBridgeHandler = [self = QPointer<WindowContext>(this)](QString method, QCborValue) {
             auto providers = [self]() -> ProviderContainer * {
                 return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
-                                                                                    : nullptr;
+                                                                                     : nullptr;
             };
             ProviderContainer *now = providers();
             if (!now)
@@ -892,7 +910,9 @@ void WindowContext::startRootApp()
     services.seams.flushUsageEvents = [providers] { return flushPendingEventBatches(*providers); };
     services.sessionSync = [providers] { return providers->read(syncServiceProvider); };
     services.seams.disposeAudio = [providers] { providers->read(audioServiceProvider)->dispose(); };
-    services.seams.refreshWeather = [providers] { providers->notifier(weatherForecastProvider).refreshIfStale(); };
+    services.seams.refreshWeather = [providers] {
+        providers->notifier(weatherForecastProvider).refreshIfStale();
+    };
     services.seams.startUsageSession = [providers] {
         if (const auto logger = providers->read(analyticsLoggerProvider))
             logger->startSession();
@@ -969,20 +989,20 @@ bool WindowContext::loadRootPage()
 QVariantMap WindowContext::pageFor(const QString &screen, const QString &location, int shellIndex) const
 {
     const PageSpec page = pageForScreen(screen, location, shellIndex);
-    return {{QStringLiteral("view"), pageViewName(page.view)},
+    return {{QStringLiteral("view"), page.view},
             {QStringLiteral("inShell"), page.inShell},
             {QStringLiteral("title"), page.title}};
 }
 
 QUrl WindowContext::featurePageSource(const QString &view) const
 {
-    const FeaturePage *page = m_features->page(view);
+    const FeaturePage *page = appFeatures().page(view);
     return page ? page->source : QUrl();
 }
 
 QString WindowContext::featurePageKey(const QString &view, const QString &location) const
 {
-    const FeaturePage *page = m_features->page(view);
+    const FeaturePage *page = appFeatures().page(view);
     if (!page)
         return QString();
     return page->remadeForEachLocation ? view + QLatin1Char(' ') + location : view;
@@ -990,7 +1010,7 @@ QString WindowContext::featurePageKey(const QString &view, const QString &locati
 
 QObject *WindowContext::createPageHost(QObject *owner, const QString &view, const QString &location)
 {
-    const FeaturePage *page = m_features->page(view);
+    const FeaturePage *page = appFeatures().page(view);
     if (!page)
         return nullptr;
     auto makeModel = [self = QPointer<WindowContext>(this), factory = page->makeModel,
@@ -1000,15 +1020,17 @@ QObject *WindowContext::createPageHost(QObject *owner, const QString &view, cons
         return factory(PageRequest{self->windowServices(), pageItem, location});
     };
     auto makePanel = [self = QPointer<WindowContext>(this)](const QString &name, QObject *panelOwner,
-                                                           const QString &kind, const QString &id) -> QObject * {
+                                                            const QString &kind,
+                                                            const QString &id) -> QObject * {
         return self ? self->createFeaturePanel(name, panelOwner, kind, id) : nullptr;
     };
-    return new PageHost(std::move(makeModel), std::move(makePanel), location, m_pageShell.get(), owner);
+    return new PageHost(std::move(makeModel), std::move(makePanel), view, location, m_pageShell.get(), owner);
 }
 
-QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id)
+QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
+                                           const QString &id)
 {
-    const FeaturePanel *panel = m_features->panel(name);
+    const FeaturePanel *panel = appFeatures().panel(name);
     if (!panel || !m_providers || m_providers->isDisposed())
         return nullptr;
     return panel->makeModel(PanelRequest{windowServices(), owner, kind, id});
@@ -1019,27 +1041,44 @@ QVariantMap WindowContext::overlayComponentUrls() const
     // The overlays of pieces that are not feature modules yet.
     QVariantMap components{
         {QStringLiteral("QuickFind"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml")},
-        {QStringLiteral("ShortcutsSheet"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/ShortcutsSheet.qml")},
-        {QStringLiteral("GoToViewPalette"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml")},
-        {QStringLiteral("AreaProjectEditor"), QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")},
-        {QStringLiteral("SavedFilterEditor"), QStringLiteral("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")},
-        {QStringLiteral("LinkAttendeesDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml")},
-        {QStringLiteral("Changelog"), QStringLiteral("qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml")},
-        {QStringLiteral("DeleteAreaDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")},
-        {QStringLiteral("SchedulePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml")},
-        {QStringLiteral("DeadlinePicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml")},
+        {QStringLiteral("ShortcutsSheet"),
+         QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/ShortcutsSheet.qml")},
+        {QStringLiteral("GoToViewPalette"),
+         QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml")},
+        {QStringLiteral("AreaProjectEditor"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")},
+        {QStringLiteral("SavedFilterEditor"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")},
+        {QStringLiteral("LinkAttendeesDialog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml")},
+        {QStringLiteral("Changelog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml")},
+        {QStringLiteral("DeleteAreaDialog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")},
+        {QStringLiteral("SchedulePicker"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml")},
+        {QStringLiteral("DeadlinePicker"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml")},
         {QStringLiteral("DateDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml")},
         {QStringLiteral("TimeDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml")},
         {QStringLiteral("MoveToPicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml")},
-        {QStringLiteral("TagPicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml")},
-        {QStringLiteral("LocationPicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml")},
-        {QStringLiteral("QuickAddComposer"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml")},
-        {QStringLiteral("ProfilePhotoDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml")},
-        {QStringLiteral("PasswordDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml")},
-        {QStringLiteral("DeleteAccountDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml")},
-        {QStringLiteral("ChangeEmailDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml")},
-        {QStringLiteral("DataTransferDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml")}};
-    components.insert(m_features->overlayComponents());
+        {QStringLiteral("TagPicker"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml")},
+        {QStringLiteral("LocationPicker"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml")},
+        {QStringLiteral("QuickAddComposer"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml")},
+        {QStringLiteral("ProfilePhotoDialog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml")},
+        {QStringLiteral("PasswordDialog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml")},
+        {QStringLiteral("DeleteAccountDialog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml")},
+        {QStringLiteral("ChangeEmailDialog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml")},
+        {QStringLiteral("DataTransferDialog"),
+         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml")}};
+    components.insert(appFeatures().overlayComponents());
     return components;
 }
 
@@ -1048,7 +1087,8 @@ WindowServices WindowContext::windowServices()
     WindowServices services;
     services.providers = m_providers.get();
     services.liveProviders = [self = QPointer<WindowContext>(this)]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
+                                                                             : nullptr;
     };
     services.navigator = navigator();
     services.scheduler = &m_scheduler;
@@ -1057,6 +1097,24 @@ WindowServices WindowContext::windowServices()
     services.showFailure = failureToaster();
     services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
     services.itemPagePath = [](const QString &kind, const QString &id) { return itemPagePath(kind, id); };
+    services.openItem = [self = QPointer<WindowContext>(this)](const QString &kind, const QString &id) {
+        if (self && self->m_providers && !self->m_providers->isDisposed())
+            openItem(*self->m_providers, kind, id);
+    };
+    services.addTaskTo = [self = QPointer<WindowContext>(this)](const QString &projectId,
+                                                                const std::optional<QString> &sectionId) {
+        if (!self)
+            return;
+        QuickAddDefaults defaults;
+        defaults.projectId = projectId;
+        defaults.sectionId = sectionId;
+        self->openQuickAddComposer(defaults);
+    };
+    services.openNewNote = [self = QPointer<WindowContext>(this)](std::optional<QString> areaId,
+                                                                  std::optional<QString> projectId) {
+        if (self)
+            self->openNewNote(std::move(areaId), std::move(projectId));
+    };
     addNoteServices(services);
     return services;
 }
@@ -1088,8 +1146,9 @@ QObject *WindowContext::createLegalLinks(QObject *page) const
     ProviderContainer *providers = m_providers.get();
     if (!providers)
         return nullptr;
-    return new LegalLinksModel(QString::fromLatin1(registrationLegalPrefix), QUrl(QString::fromLatin1(productWebsiteAddress)),
-                               [providers](const QUrl &url) { openExternalLink(*providers, url.toString()); }, page);
+    return new LegalLinksModel(
+        QString::fromLatin1(registrationLegalPrefix), QUrl(QString::fromLatin1(productWebsiteAddress)),
+        [providers](const QUrl &url) { openExternalLink(*providers, url.toString()); }, page);
 }
 
 void WindowContext::rebuildSignInProviders()
@@ -1107,8 +1166,8 @@ void WindowContext::rebuildSignInProviders()
     services.showErrorToast = [providers](QString message) {
         showErrorToast(providers->notifier(toastControllerProvider), message);
     };
-    services.confirm = [surfaces = QPointer<QObject>(m_surfaces.get())](QString title, QString message,
-                                                                        QString confirmLabel, bool destructive) {
+    services.confirm = [surfaces = QPointer<QObject>(m_surfaces.get())](
+                           QString title, QString message, QString confirmLabel, bool destructive) {
         return showConfirmDialog(qobject_cast<Surfaces *>(surfaces.data()), std::move(confirmLabel),
                                  std::move(message), std::move(title), destructive);
     };
@@ -1124,31 +1183,9 @@ void WindowContext::rebuildSignInProviders()
     };
     follow(providers->read(authStateProvider));
     if (m_rootWatches)
-        m_rootWatches->signInProviders.emplace(providers->listen(
-            authStateProvider, [follow](const std::optional<AuthState> &, const AuthState &next) { follow(next); }));
-}
-
-QObject *WindowContext::createTodayModel(QObject *page)
-{
-    return createDayScreenModel(page, DayScreenKind::today);
-}
-
-QObject *WindowContext::createTomorrowModel(QObject *page)
-{
-    return createDayScreenModel(page, DayScreenKind::tomorrow);
-}
-
-QObject *WindowContext::createNext7DaysModel(QObject *page)
-{
-    return createDayScreenModel(page, DayScreenKind::next7days);
-}
-
-QObject *WindowContext::createPlaceScreenModel(QObject *page, const QString &view)
-{
-    const DayScreenKind kind = view == u"someday"     ? DayScreenKind::someday
-                               : view == u"completed" ? DayScreenKind::completed
-                                                      : DayScreenKind::inbox;
-    return createDayScreenModel(page, kind);
+        m_rootWatches->signInProviders.emplace(
+            providers->listen(authStateProvider, [follow](const std::optional<AuthState> &,
+                                                          const AuthState &next) { follow(next); }));
 }
 
 QObject *WindowContext::createWeatherSettingsModel(QObject *page)
@@ -1158,21 +1195,10 @@ QObject *WindowContext::createWeatherSettingsModel(QObject *page)
         *container, [container](const QString &url) { openExternalLink(*container, url); }, page);
 }
 
-QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
-{
-    auto *model = new TodayScreenModel(providers(), page, kind);
-    // The Inbox lists notes too; they take part in its selection with the note entries.
-    if (kind == DayScreenKind::inbox)
-        model->selection()->setNoteActions(noteBulkActionConfigs(&providers(), model->viewKey()));
-    model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
-        return theme ? &theme->palette() : nullptr;
-    });
-    return model;
-}
-
 Navigator WindowContext::navigator() const
 {
-    return Navigator([self = QPointer<const WindowContext>(this)] { return self ? self->router() : nullptr; });
+    return Navigator(
+        [self = QPointer<const WindowContext>(this)] { return self ? self->router() : nullptr; });
 }
 
 std::function<void(std::exception_ptr)> WindowContext::failureToaster()
@@ -1226,8 +1252,8 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
     };
     auto *model = new WelcomeModel(std::move(seams), replay, page);
     // Verifying the address elsewhere takes the line away without leaving the page.
-    auto listener = std::make_shared<ProviderSubscription<AuthState>>(
-        providers().listen(authStateProvider, [model = QPointer<WelcomeModel>(model)](auto, const AuthState &) {
+    auto listener = std::make_shared<ProviderSubscription<AuthState>>(providers().listen(
+        authStateProvider, [model = QPointer<WelcomeModel>(model)](auto, const AuthState &) {
             if (model)
                 model->refreshVerifyLine();
         }));
@@ -1273,7 +1299,8 @@ void WindowContext::storeThemeMode(ThemeMode mode)
     setThemeMode(mode);
     if (!m_providers || m_providers->isDisposed())
         return;
-    detach(m_providers->notifier(themeModeProvider).set(mode), QStringLiteral("WindowContext.storeThemeMode"));
+    detach(m_providers->notifier(themeModeProvider).set(mode),
+           QStringLiteral("WindowContext.storeThemeMode"));
 }
 
 PageStack *WindowContext::pageStack() const

@@ -69,7 +69,6 @@ class SyncStatusBannerViewModel;
 class SyncStatusState;
 class Theme;
 class ToastPresenter;
-class FeatureRegistry;
 class PageShell;
 class TrayService;
 class UrlLauncher;
@@ -204,35 +203,21 @@ public:
     // The registration screen's terms and privacy links, opened outside the application through
     // the window's link opener; owned by `page`.
     Q_INVOKABLE QObject *createLegalLinks(QObject *page) const;
-    // The Today page's model over this window's tasks, owned by `page`.
-    Q_INVOKABLE QObject *createTodayModel(QObject *page);
     // The floating "Add task" button of narrow windows.
     Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
     // The composer's seams this window binds (its file picker).
     std::vector<Override> quickAddOverrides();
     // The save dialog of the notes' exports.
     std::vector<Override> noteExportOverrides();
-    // The version history of a task, in a menu of its versions.
-    std::vector<Override> versionHistoryOverrides();
-    // The gamification repository over the service (window_context_statistics.cpp).
-    std::vector<Override> statisticsOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
     std::vector<Override> importOverrides();
-    Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
-    // The Inbox, Someday and Completed screens, by their page view name.
-    Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);
-    Q_INVOKABLE QObject *createNext7DaysModel(QObject *page);
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
-    // The page of the saved filter (or the unsaved one) that the location names.
-    Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
     // The daily note of `day` (today's for today or a later day) as a page, the journal while daily
     // notes are off; failures as a toast.
     QCoro::Task<> openDailyNote(QDate day);
     // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
     void openNewNoteHere();
     QDate today() const;
-    // One task's page ("/tasks/<id>"), owned by `page`.
-    Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
     Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
     // The assistant panel's model, owned by `owner`.
@@ -247,17 +232,11 @@ public:
     Q_INVOKABLE QObject *createScratchPadModel(QObject *owner);
     // The scratch page of a window that has become wide gives way to the floating panel.
     void handScratchPageToPanel();
-    // One project's page ("/projects/<id>"), owned by `page`.
-    Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
     // `kind` and `id`, owned by `owner`; null when none offers it.
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id);
-    // The area page of "/areas/<id>" (window_context_area.cpp).
-    Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
     // The goal celebration shown above every screen, owned by `owner` (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
-    // The level-up and achievement toasts, presented while `owner` lives.
-    Q_INVOKABLE QObject *createGamificationToastPresenter(QObject *owner);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
     // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.
@@ -351,7 +330,6 @@ signals:
     void signInMethodsChanged();
 
 private:
-    QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
     // Today's daily note as the side panel shows it; none while it loads, failed or is absent.
     std::optional<QString> shownDailyNoteId() const;
     // What the notes module's pages ask of this window: its daily notes, side panel and scratch pad
@@ -429,8 +407,6 @@ private:
     void addShortcutSeams(SettingsHomeSeams &seams);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
-    // The task screens' menus, dialogs and openers over this window (window_context_tasks.cpp).
-    std::vector<Override> taskSurfaceOverrides();
     // The calendar's event seams, and the consent addresses this window hands to the browser.
     std::vector<Override> calendarOverrides();
 
@@ -495,7 +471,6 @@ private:
     std::unique_ptr<WindowSignInProviders> m_signInProviders;
     std::unique_ptr<PageStack> m_pageStack;
     // The feature modules: their pages by view name and their overrides.
-    std::unique_ptr<FeatureRegistry> m_features;
     // What the feature pages may ask of the shell around them.
     std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<ToastPresenter> m_toasts;

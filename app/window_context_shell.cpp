@@ -2,19 +2,18 @@
 // the scratch-pad toggle, the sidebar follows the organisation and task providers, the bottom bar
 // keeps its order per user, and the sync banner follows connectivity and the sync service.
 #include "app/window_context.h"
+#include "features/filters/filter_flows.h"
 #include "platform/providers/seams.h"
 
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
-#include "app/shell/panel_layout_state.h"
-#include "features/preferences/bool_preference.h"
-#include "features/tasks/quick_add/floating_add_task.h"
+#include "app/router/covering_pages.h"
 #include "app/shell/bottom_bar_model.h"
+#include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_collection_sections.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/sidebar_layout.h"
-#include "app/router/covering_pages.h"
 #include "app/sidebar/nav_providers.h"
 #include "app/sidebar/sidebar_inputs.h"
 #include "core/api/api_config.h"
@@ -24,63 +23,64 @@
 #include "core/store/catchup/collection_session.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/collections/refresh_groups.h"
-#include "ui/sync/sync_button_view_model.h"
-#include "ui/sync/sync_status_banner_view_model.h"
-#include "ui/sync/sync_status_state.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/filters/filter_editor_form.h"
+#include "features/filters/filter_editor_surface.h"
 #include "features/filters/filter_evaluation.h"
-#include "features/filters/screen/filter_editor_pickers.h"
+#include "features/filters/filter_menu.h"
+#include "features/filters/filter_mutations.h"
+#include "features/filters/filter_repository.h"
 #include "features/filters/screen/saved_filter_screen_model.h"
+#include "features/notes/journal/journal_state.h"
+#include "features/organisation/areas/area_menu.h"
+#include "features/organisation/areas/area_mutations.h"
 #include "features/organisation/areas/area_tree.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/editor/area_project_drafts.h"
+#include "features/organisation/editor/area_project_editor_surface.h"
 #include "features/organisation/favorites/favorites_notifier.h"
-#include "features/sidebar/resolved_favorites.h"
-#include "features/organisation/tags/tag_collections.h"
-#include "features/tasks/today/task_row_host.h"
+#include "features/organisation/integration/organisation_refresh.h"
 #include "features/organisation/tags/screen/tag_surfaces.h"
+#include "features/organisation/tags/tag_collections.h"
 #include "features/organisation/tags/tag_menu.h"
 #include "features/organisation/tags/tag_mutations.h"
 #include "features/people/people_lists.h"
+#include "features/preferences/bool_preference.h"
+#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/service_notice.h"
+#include "features/sidebar/resolved_favorites.h"
 #include "features/sidebar/sidebar_collection_sections.h"
-#include "features/organisation/integration/organisation_refresh.h"
-#include "features/notes/journal/journal_state.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/task_count_providers.h"
-#include "features/preferences/bottom_bar_config.h"
-#include "features/preferences/service_notice.h"
-#include "ui/widgets/notice_banner.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/pickers/picker_surfaces.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/repository/task_repository.h"
+#include "features/tasks/today/task_row_host.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/router/router.h"
-#include "features/organisation/areas/area_menu.h"
-#include "features/organisation/areas/area_mutations.h"
-#include "features/filters/filter_editor_form.h"
-#include "features/filters/filter_editor_surface.h"
-#include "features/filters/filter_menu.h"
-#include "features/filters/filter_mutations.h"
-#include "features/organisation/editor/area_project_drafts.h"
-#include "features/organisation/editor/area_project_editor_surface.h"
-#include "ui/theme/theme.h"
 #include "ui/surfaces/surfaces.h"
+#include "ui/sync/sync_button_view_model.h"
+#include "ui/sync/sync_status_banner_view_model.h"
+#include "ui/sync/sync_status_state.h"
 #include "ui/theme/material_icons.h"
-#include "ui/toast/failure_toast.h"
+#include "ui/theme/theme.h"
 #include "ui/toast/bottom_overlay_inset.h"
+#include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/filters/filter_repository.h"
+#include "ui/widgets/notice_banner.h"
 
 #include <QUrl>
 
@@ -209,8 +209,8 @@ std::vector<SidebarFavorite> sidebarFavorites(const ResolvedFavoriteList &resolv
     std::vector<SidebarFavorite> rows;
     rows.reserve(resolved.size());
     for (const ResolvedFavorite &item : resolved)
-        rows.push_back(
-            {item.favorite.type, item.favorite.entityId, item.name, item.icon, item.color, item.route, item.completed});
+        rows.push_back({item.favorite.type, item.favorite.entityId, item.name, item.icon, item.color,
+                        item.route, item.completed});
     return rows;
 }
 
@@ -269,14 +269,17 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
         immediately));
     inputs->tags.emplace(providers.listen(
         tagsProvider,
-        [sidebar](const auto &, const TagsNotifier::State &next) { sidebar->collections()->setTags(tagValues(next)); },
+        [sidebar](const auto &, const TagsNotifier::State &next) {
+            sidebar->collections()->setTags(tagValues(next));
+        },
         immediately));
     inputs->favorites.emplace(providers.listen(
         resolvedFavoritesProvider,
-        [sidebar](const auto &, const ResolvedFavoriteList &next) { sidebar->setFavorites(sidebarFavorites(next)); },
+        [sidebar](const auto &, const ResolvedFavoriteList &next) {
+            sidebar->setFavorites(sidebarFavorites(next));
+        },
         options(QStringLiteral("favorites"))));
 }
-
 
 QCoro::Task<bool> answered(bool value)
 {
@@ -301,7 +304,8 @@ QCoro::Task<bool> favoriteRowMenu(QPointer<Surfaces> surfaces, QRectF anchor)
         co_return false;
     const QString remove = QStringLiteral("remove");
     const QList<ChoiceMenuItem> entries{{remove, QStringLiteral("Remove from favorites"),
-                                         iconForStoredCodePoint(QStringLiteral("58877")).text(), false, std::nullopt}};
+                                         iconForStoredCodePoint(QStringLiteral("58877")).text(), false,
+                                         std::nullopt}};
     const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(anchor, entries);
     co_return chosen == remove;
 }
@@ -312,66 +316,6 @@ QCoro::Task<bool> areaDeletedBy(QCoro::Task<AreaMenuOutcome> menu)
     co_return outcome.deleted;
 }
 
-QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices services, PinnedFilter filter)
-{
-    co_await openFilterEditor(surfaces, std::move(services), std::move(filter));
-}
-
-// "/filters/<id>" -> the identifier.
-QString filterIdOf(const QString &location)
-{
-    return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
-}
-
-std::optional<PinnedFilter> pinnedFilterById(ProviderContainer &providers, const QString &filterId)
-{
-    const AsyncValue<PinnedFilterList> state = providers.read(pinnedFiltersProvider);
-    if (state.hasError() || !state.hasValue())
-        return std::nullopt;
-    for (const auto &filter : state.value()) {
-        if (filter && filter->id == filterId)
-            return *filter;
-    }
-    return std::nullopt;
-}
-
-// The saved filter's actions menu (edit, delete) at an anchor, over the window's surfaces.
-void openFilterActionsMenu(QPointer<Surfaces> surfaces, const std::function<ProviderContainer *()> &live,
-                           const QString &filterId, QRectF anchor, std::function<void()> afterDelete)
-{
-    ProviderContainer *providers = live();
-    const std::optional<PinnedFilter> filter = providers ? pinnedFilterById(*providers, filterId) : std::nullopt;
-    if (!filter)
-        return;
-    FilterEditorServices editor = filterEditorServices(surfaces, providers);
-    FilterMenuSeams menu = windowFilterMenuSeams(
-        surfaces, [surfaces, editor](PinnedFilter edited) { return editSavedFilter(surfaces, editor, std::move(edited)); },
-        [live] { return live() != nullptr; });
-    detach(showFilterActionsMenu(*providers, std::move(menu), *filter, anchor, std::move(afterDelete)),
-           QStringLiteral("Sidebar.filterMenu"));
-}
-
-// The unsaved filter tried out at "/filters/unsaved", starting in the editor.
-void openUnsavedFilterFlow(QPointer<Surfaces> surfaces, const std::function<ProviderContainer *()> &live,
-                           const Navigator &navigator, bool focusName)
-{
-    ProviderContainer *providers = live();
-    if (!providers)
-        return;
-    UnsavedFilterFlowSeams flow;
-    flow.container = providers;
-    flow.currentLocation = [navigator] {
-        Router *current = navigator.router();
-        return current ? current->location() : QString();
-    };
-    flow.go = navigator.goer();
-    flow.push = navigator.pusher();
-    flow.openEditor = [surfaces, services = filterEditorServices(surfaces, providers)](bool focus, bool editing) {
-        return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::all, focus, editing);
-    };
-    detach(openUnsavedFilterEditor(std::move(flow), {}, focusName), QStringLiteral("FilterEditor"));
-}
-
 QCoro::Task<> reorderSavedFilters(ProviderContainer *providers, QStringList ids)
 {
     co_await providers->notifier(filterMutationsProvider).reorder(std::move(ids));
@@ -379,12 +323,14 @@ QCoro::Task<> reorderSavedFilters(ProviderContainer *providers, QStringList ids)
 
 // The sidebar's filter and tag sections: their routes, "Create filter" and the filter drop, whose
 // refusal shows as a toast while the list goes back, and the tag rows' menu.
-SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::function<ProviderContainer *()> live,
-                                              Navigator navigator)
+SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces,
+                                              std::function<ProviderContainer *()> live, Navigator navigator)
 {
     SidebarCollectionSeams seams;
     seams.go = navigator.goer();
-    seams.createFilter = [surfaces, live, navigator] { openUnsavedFilterFlow(surfaces, live, navigator, true); };
+    seams.createFilter = [surfaces, live, navigator] {
+        openUnsavedFilterFlow(surfaces, live, navigator, true);
+    };
     seams.reorderFilters = [live](const QStringList &ids) {
         ProviderContainer *providers = live();
         if (!providers)
@@ -395,7 +341,8 @@ SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::
             return container ? &container->notifier(toastControllerProvider) : nullptr;
         };
         targets.rootOverlay = targets.context;
-        detach(ErrorSnackbar::guard(std::move(targets), [providers, ids] { return reorderSavedFilters(providers, ids); }),
+        detach(ErrorSnackbar::guard(std::move(targets),
+                                    [providers, ids] { return reorderSavedFilters(providers, ids); }),
                QStringLiteral("Sidebar.reorderFilters"));
     };
     seams.openTagMenu = [surfaces, live, navigator](const QString &tagId, const QRectF &anchor) {
@@ -403,12 +350,15 @@ SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::
         if (!providers)
             return;
         TagMenuSeams menu;
-        menu.showMenu = [surfaces](QRectF at, QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+        menu.showMenu = [surfaces](QRectF at,
+                                   QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
             return surfaces ? surfaces->showChoiceMenu(at, entries) : dismissedChoice();
         };
         menu.go = navigator.goer();
         menu.mounted = [live] { return live() != nullptr; };
-        menu.openEditor = [surfaces, providers](Tag tag) { return editTag(surfaces, providers, std::move(tag)); };
+        menu.openEditor = [surfaces, providers](Tag tag) {
+            return editTag(surfaces, providers, std::move(tag));
+        };
         detach(showTagRowMenu(providers, std::move(menu), tagId, anchor), QStringLiteral("Sidebar.tagMenu"));
     };
     seams.hapticFeedback = [] {};
@@ -428,8 +378,7 @@ void WindowContext::wireShellModels()
     connect(m_theme.get(), &Theme::paletteChanged, m_syncBanner.get(),
             [this] { m_syncBanner->setWarningForeground(m_theme->warning()); });
 
-    connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this,
-            navigator().goer());
+    connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this, navigator().goer());
     connect(m_bottomBar.get(), &BottomBarModel::orderChangeRequested, this,
             [this](const QStringList &order) { saveBottomBarOrder(order); });
     connect(m_noticeBanner.get(), &NoticeBannerModel::dismissed, this, [this] {
@@ -448,8 +397,9 @@ void WindowContext::wireShellModels()
         if (!providers)
             return;
         const FavoriteList shown = providers->notifier(favoritesProvider).currentList();
-        const auto at = std::ranges::find_if(
-            shown, [&](const Favorite &favorite) { return favorite.entityId == entityId && favorite.type == type; });
+        const auto at = std::ranges::find_if(shown, [&](const Favorite &favorite) {
+            return favorite.entityId == entityId && favorite.type == type;
+        });
         detach(removeFavoriteWithUndo(providers, entityId, type, int(at - shown.begin())),
                QStringLiteral("Sidebar.removeFavorite"));
     };
@@ -580,11 +530,9 @@ std::vector<Override> WindowContext::shellOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : noteExportOverrides())
         overrides.push_back(std::move(override));
-    for (auto &override : versionHistoryOverrides())
-        overrides.push_back(std::move(override));
     // The day screens' "Add task" opens the composer with their day as its default date.
-    overrides.push_back(openQuickAddComposerProvider.overrideWithValue(
-        OpenQuickAddComposer([self = QPointer<WindowContext>(this)](std::optional<QDate> day, std::optional<QTime> at) {
+    overrides.push_back(openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer(
+        [self = QPointer<WindowContext>(this)](std::optional<QDate> day, std::optional<QTime> at) {
             if (!self)
                 return;
             QuickAddDefaults defaults;
@@ -667,7 +615,8 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
     BottomBarModel *bar = m_bottomBar.get();
     feed->unavailable.emplace(providers.listen(
         unavailableDestinationsProvider,
-        [bar](const auto &, const std::vector<NavDestinationId> &next) { bar->setUnavailable(next); }, immediately));
+        [bar](const auto &, const std::vector<NavDestinationId> &next) { bar->setUnavailable(next); },
+        immediately));
     feed->bottomBar.emplace(providers.listen(
         bottomBarConfigProvider,
         [bar](const auto &, const BottomBarOrder &next) {
@@ -695,23 +644,25 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
     return inputs;
 }
 
-
 SyncButtonViewModel *WindowContext::syncButton() const
 {
     return m_syncButton.get();
 }
 
-// The favourite, area and saved-filter menus the sidebar's and drawer's rows open, over this window's surfaces.
+// The favourite, area and saved-filter menus the sidebar's and drawer's rows open, over this window's
+// surfaces.
 void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
 {
     const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     // The window and its container are still there; checked before every step after a wait.
     const auto live = [self]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
+                                                                             : nullptr;
     };
     seams.favoriteMenu = [surfaces](const QRectF &anchor) { return favoriteRowMenu(surfaces, anchor); };
-    seams.openAreaMenu = [surfaces, live, navigator = navigator()](const QString &areaId, const QRectF &anchor) {
+    seams.openAreaMenu = [surfaces, live, navigator = navigator()](const QString &areaId,
+                                                                   const QRectF &anchor) {
         ProviderContainer *providers = live();
         if (!providers)
             return answered(false);
@@ -724,31 +675,6 @@ void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
                                             std::function<void()> afterDelete) {
         openFilterActionsMenu(surfaces, live, filterId, anchor, std::move(afterDelete));
     };
-}
-
-QObject *WindowContext::createSavedFilterModel(QObject *page, const QString &location)
-{
-    const QPointer<WindowContext> self(this);
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
-    const auto live = [self]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
-    };
-    const Navigator navigator = this->navigator();
-    SavedFilterScreenSeams seams;
-    seams.go = navigator.goer();
-    seams.popOrGoToday = navigator.backer(QStringLiteral("/tasks/today"));
-    seams.openUnsavedEditor = [surfaces, live, navigator](bool focusName) {
-        openUnsavedFilterFlow(surfaces, live, navigator, focusName);
-    };
-    seams.openFilterMenu = [surfaces, live, navigator](const QString &filterId, QRectF anchor) {
-        // A filter deleted from its own page leaves it for Today.
-        openFilterActionsMenu(surfaces, live, filterId, anchor, navigator.goerTo(QStringLiteral("/tasks/today")));
-    };
-    auto *model = new SavedFilterScreenModel(providers(), filterIdOf(location), std::move(seams), page);
-    model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
-        return theme ? &theme->palette() : nullptr;
-    });
-    return model;
 }
 
 } // namespace quellory

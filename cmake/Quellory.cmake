@@ -39,6 +39,14 @@ function(quellory_library name)
   endif()
 endfunction()
 
+# quellory_feature_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# What one feature adds to a window (ui/pages/feature_module.h), as a library like any other; the
+# application links every module declared so (app/CMakeLists.txt), and lists it in feature_modules.cpp.
+function(quellory_feature_module name)
+  quellory_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QUELLORY_FEATURE_MODULES ${name})
+endfunction()
+
 # The subsystems whose tests read, write or show dates. Their programs run once more in each zone
 # below (east of UTC, with daylight saving, west of UTC), as "<program>.<suffix>" with the same
 # label: a test that passes only in UTC usually hides a day that moves on the wire or on screen.

@@ -1,5 +1,6 @@
 #include "app/pages/page_table.h"
 
+#include "app/feature_modules.h"
 #include "app/palette/nav_destinations.h"
 #include "app/router/app_routes.h"
 #include "platform/router/router.h"
@@ -13,75 +14,46 @@ namespace {
 // The index of the signed-in shell in the application's route table (appRouteTable).
 constexpr int signedInShellIndex = 1;
 
-// The archived-items pages share one screen; only the kinds whose data this window holds are drawn.
-PageView viewOfScreen(const QString &screen, const QString &location)
+// The views the application still draws itself, by screen; the feature modules name theirs.
+QString viewOfScreen(const QString &screen, const QString &location)
 {
+    if (QString view = appFeatures().viewOf(screen, location); !view.isEmpty())
+        return view;
     if (screen == u"ArchivedItemsPage") {
-        if (location == u"/settings/archived-projects")
-            return PageView::archivedProjects;
-        if (location == u"/settings/archived-goals")
-            return PageView::archivedGoals;
-        if (location == u"/settings/archived-people")
-            return PageView::archivedPeople;
-        if (location == u"/settings/archived-organizations")
-            return PageView::archivedOrganizations;
-        if (location == u"/settings/archived-habits")
-            return PageView::archivedHabits;
-        return location == u"/settings/archived-notes" ? PageView::archivedNotes : PageView::placeholder;
+        static const QHash<QString, QString> archived{
+            {QStringLiteral("/settings/archived-projects"), QStringLiteral("archivedProjects")},
+            {QStringLiteral("/settings/archived-goals"), QStringLiteral("archivedGoals")},
+            {QStringLiteral("/settings/archived-people"), QStringLiteral("archivedPeople")},
+            {QStringLiteral("/settings/archived-organizations"), QStringLiteral("archivedOrganizations")},
+            {QStringLiteral("/settings/archived-habits"), QStringLiteral("archivedHabits")},
+            {QStringLiteral("/settings/archived-notes"), QStringLiteral("archivedNotes")},
+        };
+        return archived.value(location, QString::fromLatin1(placeholderView));
     }
-    static const QHash<QString, PageView> views{
-        {QStringLiteral("SplashScreen"), PageView::splash},
-        {QStringLiteral("SignInScreen"), PageView::login},
-        {QStringLiteral("RegisterScreen"), PageView::registration},
-        {QStringLiteral("TodayScreen"), PageView::today},
-        {QStringLiteral("TomorrowScreen"), PageView::tomorrow},
-        {QStringLiteral("Next7DaysScreen"), PageView::next7Days},
-        {QStringLiteral("SavedFilterScreen"), PageView::savedFilter},
-        {QStringLiteral("TagsScreen"), PageView::tags},
-        {QStringLiteral("TagDetailScreen"), PageView::tag},
-        {QStringLiteral("OnboardingScreen"), PageView::welcome},
-        {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
-        {QStringLiteral("NotFoundPage"), PageView::notFound},
-        {QStringLiteral("FavoritesScreen"), PageView::favorites},
-        {QStringLiteral("BottomBarSettingsPage"), PageView::bottomBarSettings},
-        {QStringLiteral("QuickAddSettingsPage"), PageView::quickAddSettings},
-        {QStringLiteral("TrashPage"), PageView::trash},
-        {QStringLiteral("HelpCenterPage"), PageView::helpCenter},
-        {QStringLiteral("HelpGuidePage"), PageView::helpGuide},
-        {QStringLiteral("SettingsScreen"), PageView::settingsHome},
-        {QStringLiteral("SidebarSettingsPage"), PageView::sidebarSettings},
-        {QStringLiteral("InboxScreen"), PageView::inbox},
-        {QStringLiteral("SomedayScreen"), PageView::someday},
-        {QStringLiteral("CompletedScreen"), PageView::completed},
-        {QStringLiteral("NotePage"), PageView::note},
-        {QStringLiteral("ProjectScreen"), PageView::project},
-        {QStringLiteral("AreaScreen"), PageView::area},
-        {QStringLiteral("TaskDetailScreen"), PageView::taskDetail},
-        {QStringLiteral("NotesListScreen"), PageView::notes},
-        {QStringLiteral("ScratchPadPage"), PageView::scratchPad},
-        {QStringLiteral("ProfileScreen"), PageView::profile},
-        {QStringLiteral("SessionsScreen"), PageView::profileSessions},
-        {QStringLiteral("ActionPermissionsScreen"), PageView::actionPermissions},
-        {QStringLiteral("GoalsScreen"), PageView::goals},
-        {QStringLiteral("PeopleListScreen"), PageView::people},
-        {QStringLiteral("HabitsScreen"), PageView::habits},
-        {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
-        {QStringLiteral("GoalDetailScreen"), PageView::goalDetail},
-        {QStringLiteral("JournalScreen"), PageView::journal},
-        {QStringLiteral("MeetingNotesScreen"), PageView::meetingNotes},
-        {QStringLiteral("KnowledgeScreen"), PageView::knowledge},
-        {QStringLiteral("MemoriesScreen"), PageView::memories},
-        {QStringLiteral("MemoriesManageScreen"), PageView::memoriesManage},
-        {QStringLiteral("StatisticsScreen"), PageView::statistics},
-        {QStringLiteral("ConnectionsGraphScreen"), PageView::connectionsGraph},
-        {QStringLiteral("PersonDetailScreen"), PageView::person},
-        {QStringLiteral("OrganizationListScreen"), PageView::organizations},
-        {QStringLiteral("OrganizationDetailScreen"), PageView::organization},
-        {QStringLiteral("ImportScreen"), PageView::importSource},
-        {QStringLiteral("DayScreen"), PageView::datePage},
-        {QStringLiteral("CalendarScreen"), PageView::calendar},
+    static const QHash<QString, QString> views{
+        {QStringLiteral("SplashScreen"), QStringLiteral("splash")},
+        {QStringLiteral("SignInScreen"), QStringLiteral("login")},
+        {QStringLiteral("RegisterScreen"), QStringLiteral("register")},
+        {QStringLiteral("OnboardingScreen"), QStringLiteral("welcome")},
+        {QStringLiteral("WelcomeReplayScreen"), QStringLiteral("welcomeReplay")},
+        {QStringLiteral("NotFoundPage"), QStringLiteral("notFound")},
+        {QStringLiteral("BottomBarSettingsPage"), QStringLiteral("bottomBarSettings")},
+        {QStringLiteral("QuickAddSettingsPage"), QStringLiteral("quickAddSettings")},
+        {QStringLiteral("TrashPage"), QStringLiteral("trash")},
+        {QStringLiteral("HelpCenterPage"), QStringLiteral("helpCenter")},
+        {QStringLiteral("HelpGuidePage"), QStringLiteral("helpGuide")},
+        {QStringLiteral("SettingsScreen"), QStringLiteral("settingsHome")},
+        {QStringLiteral("SidebarSettingsPage"), QStringLiteral("sidebarSettings")},
+        {QStringLiteral("NotePage"), QStringLiteral("note")},
+        {QStringLiteral("NotesListScreen"), QStringLiteral("notes")},
+        {QStringLiteral("ScratchPadPage"), QStringLiteral("scratchPad")},
+        {QStringLiteral("ProfileScreen"), QStringLiteral("profile")},
+        {QStringLiteral("SessionsScreen"), QStringLiteral("profileSessions")},
+        {QStringLiteral("ActionPermissionsScreen"), QStringLiteral("actionPermissions")},
+        {QStringLiteral("JournalScreen"), QStringLiteral("journal")},
+        {QStringLiteral("MeetingNotesScreen"), QStringLiteral("meetingNotes")},
     };
-    return views.value(screen, PageView::placeholder);
+    return views.value(screen, QString::fromLatin1(placeholderView));
 }
 
 QString wordsOf(QString name)
@@ -92,8 +64,9 @@ QString wordsOf(QString name)
     }
     QString words;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const bool wordStart = i > 0 && name.at(i).isUpper()
-                               && (name.at(i - 1).isLower() || (i + 1 < name.size() && name.at(i + 1).isLower()));
+        const bool wordStart =
+            i > 0 && name.at(i).isUpper() &&
+            (name.at(i - 1).isLower() || (i + 1 < name.size() && name.at(i + 1).isLower()));
         if (wordStart)
             words.append(u' ');
         words.append(name.at(i));
@@ -105,7 +78,8 @@ QString wordsOf(QString name)
 
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex)
 {
-    return PageSpec{viewOfScreen(screen, location), shellIndex == signedInShellIndex, pageTitle(screen, location)};
+    return PageSpec{viewOfScreen(screen, location), shellIndex == signedInShellIndex,
+                    pageTitle(screen, location)};
 }
 
 bool routeHasScreen(const QString &location)
@@ -119,130 +93,10 @@ bool routeHasScreen(const QString &location)
     options.initialLocation = location;
     const Router router(std::move(options));
     const RouterEntry &entry = router.current();
-    const bool built = viewOfScreen(entry.page.screen.name, entry.state.matchedLocation) != PageView::placeholder;
+    const bool built = viewOfScreen(entry.page.screen.name, entry.state.matchedLocation) !=
+                       QLatin1StringView(placeholderView);
     answers.insert(location, built);
     return built;
-}
-
-QString pageViewName(PageView view)
-{
-    switch (view) {
-    case PageView::splash:
-        return QStringLiteral("splash");
-    case PageView::login:
-        return QStringLiteral("login");
-    case PageView::registration:
-        return QStringLiteral("register");
-    case PageView::today:
-        return QStringLiteral("today");
-    case PageView::tomorrow:
-        return QStringLiteral("tomorrow");
-    case PageView::next7Days:
-        return QStringLiteral("next7days");
-    case PageView::savedFilter:
-        return QStringLiteral("savedFilter");
-    case PageView::tags:
-        return QStringLiteral("tags");
-    case PageView::tag:
-        return QStringLiteral("tag");
-    case PageView::welcome:
-        return QStringLiteral("welcome");
-    case PageView::welcomeReplay:
-        return QStringLiteral("welcomeReplay");
-    case PageView::notFound:
-        return QStringLiteral("notFound");
-    case PageView::favorites:
-        return QStringLiteral("favorites");
-    case PageView::bottomBarSettings:
-        return QStringLiteral("bottomBarSettings");
-    case PageView::quickAddSettings:
-        return QStringLiteral("quickAddSettings");
-    case PageView::trash:
-        return QStringLiteral("trash");
-    case PageView::archivedProjects:
-        return QStringLiteral("archivedProjects");
-    case PageView::archivedNotes:
-        return QStringLiteral("archivedNotes");
-    case PageView::archivedGoals:
-        return QStringLiteral("archivedGoals");
-    case PageView::goals:
-        return QStringLiteral("goals");
-    case PageView::helpCenter:
-        return QStringLiteral("helpCenter");
-    case PageView::helpGuide:
-        return QStringLiteral("helpGuide");
-    case PageView::settingsHome:
-        return QStringLiteral("settingsHome");
-    case PageView::sidebarSettings:
-        return QStringLiteral("sidebarSettings");
-    case PageView::inbox:
-        return QStringLiteral("inbox");
-    case PageView::someday:
-        return QStringLiteral("someday");
-    case PageView::completed:
-        return QStringLiteral("completed");
-    case PageView::note:
-        return QStringLiteral("note");
-    case PageView::project:
-        return QStringLiteral("project");
-    case PageView::area:
-        return QStringLiteral("area");
-    case PageView::taskDetail:
-        return QStringLiteral("taskDetail");
-    case PageView::notes:
-        return QStringLiteral("notes");
-    case PageView::scratchPad:
-        return QStringLiteral("scratchPad");
-    case PageView::profile:
-        return QStringLiteral("profile");
-    case PageView::profileSessions:
-        return QStringLiteral("profileSessions");
-    case PageView::actionPermissions:
-        return QStringLiteral("actionPermissions");
-    case PageView::people:
-        return QStringLiteral("people");
-    case PageView::archivedPeople:
-        return QStringLiteral("archivedPeople");
-    case PageView::archivedOrganizations:
-        return QStringLiteral("archivedOrganizations");
-    case PageView::habits:
-        return QStringLiteral("habits");
-    case PageView::habitDetail:
-        return QStringLiteral("habitDetail");
-    case PageView::archivedHabits:
-        return QStringLiteral("archivedHabits");
-    case PageView::goalDetail:
-        return QStringLiteral("goalDetail");
-    case PageView::journal:
-        return QStringLiteral("journal");
-    case PageView::meetingNotes:
-        return QStringLiteral("meetingNotes");
-    case PageView::knowledge:
-        return QStringLiteral("knowledge");
-    case PageView::memories:
-        return QStringLiteral("memories");
-    case PageView::memoriesManage:
-        return QStringLiteral("memoriesManage");
-    case PageView::statistics:
-        return QStringLiteral("statistics");
-    case PageView::connectionsGraph:
-        return QStringLiteral("connectionsGraph");
-    case PageView::person:
-        return QStringLiteral("person");
-    case PageView::organizations:
-        return QStringLiteral("organizations");
-    case PageView::organization:
-        return QStringLiteral("organization");
-    case PageView::importSource:
-        return QStringLiteral("import");
-    case PageView::datePage:
-        return QStringLiteral("datePage");
-    case PageView::calendar:
-        return QStringLiteral("calendar");
-    case PageView::placeholder:
-        break;
-    }
-    return QStringLiteral("placeholder");
 }
 
 QString pageTitle(const QString &screen, const QString &location)

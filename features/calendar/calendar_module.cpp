@@ -6,6 +6,7 @@
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/router/entity_routes.h"
+#include "platform/router/screen_routes.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/toast_controller.h"
@@ -127,13 +128,18 @@ FeatureModule calendarModule()
 {
     FeatureModule module;
     module.name = QStringLiteral("calendar");
-    module.pages = {{QStringLiteral("calendar"),
-                     QUrl(QStringLiteral("qrc:/qt/qml/Quellory/CalendarScreen/CalendarRoute.qml")),
-                     makeCalendarScreenModel},
-                    {QStringLiteral("datePage"),
-                     QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Calendar/DatePage/DatePageRoute.qml")),
-                     makeDatePageModel}};
+    module.pages = {{.view = QStringLiteral("calendar"),
+                     .source = featureQmlFile(u"Quellory/CalendarScreen", u"CalendarRoute.qml"),
+                     .makeModel = makeCalendarScreenModel,
+                     .screen = QStringLiteral("CalendarScreen")},
+                    {.view = QStringLiteral("datePage"),
+                     .source = featureQmlFile(u"Quellory/Calendar/DatePage", u"DatePageRoute.qml"),
+                     .makeModel = makeDatePageModel,
+                     .screen = QStringLiteral("DayScreen")}};
     module.overrides = calendarScreenOverrides;
+    module.routes = {riseInRoute(QStringLiteral("/dates/:date"), QStringLiteral("DayScreen"),
+                                 pathParameterAs(QStringLiteral("date"), QStringLiteral("dateText"))),
+                     instantRoute(QStringLiteral("/calendar"), QStringLiteral("CalendarScreen"))};
     return module;
 }
 

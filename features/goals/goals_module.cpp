@@ -4,6 +4,7 @@
 #include "features/goals/screen/goal_detail_model.h"
 #include "features/goals/screen/goal_dialogs.h"
 #include "features/goals/screen/goals_screen_model.h"
+#include "platform/router/screen_routes.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/errors/error_toast.h"
 #include "ui/pickers/picker_dialogs.h"
@@ -150,17 +151,23 @@ FeatureModule goalsModule()
 {
     FeatureModule module;
     module.name = QStringLiteral("goals");
-    FeaturePage detail{QStringLiteral("goalDetail"),
-                       featureQmlFile(u"Quellory/Goals", u"GoalDetailRoute.qml"), makeGoalDetailModel};
-    // Going from one goal to another makes the page anew.
-    detail.remadeForEachLocation = true;
-    module.pages = {
-        {QStringLiteral("goals"), featureQmlFile(u"Quellory/Goals", u"GoalsRoute.qml"), makeGoalsScreenModel},
-        detail};
+    module.pages = {{.view = QStringLiteral("goals"),
+                     .source = featureQmlFile(u"Quellory/Goals", u"GoalsRoute.qml"),
+                     .makeModel = makeGoalsScreenModel,
+                     .screen = QStringLiteral("GoalsScreen")},
+                    // Going from one goal to another makes the page anew.
+                    {.view = QStringLiteral("goalDetail"),
+                     .source = featureQmlFile(u"Quellory/Goals", u"GoalDetailRoute.qml"),
+                     .makeModel = makeGoalDetailModel,
+                     .remadeForEachLocation = true,
+                     .screen = QStringLiteral("GoalDetailScreen")}};
     module.overlays = {
         {QStringLiteral("GoalEditor"), featureQmlFile(u"Quellory/Goals", u"GoalEditorSurface.qml")},
         {QStringLiteral("GoalValueDialog"), featureQmlFile(u"Quellory/Goals", u"GoalValueDialog.qml")},
         {QStringLiteral("CoverImageDialog"), featureQmlFile(u"Quellory/Goals", u"CoverImageDialog.qml")}};
+    module.routes = {instantRoute(QStringLiteral("/goals"), QStringLiteral("GoalsScreen")),
+                     riseInRoute(QStringLiteral("/goals/:id"), QStringLiteral("GoalDetailScreen"),
+                                 idAs(QStringLiteral("goalId")))};
     return module;
 }
 

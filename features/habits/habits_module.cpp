@@ -4,9 +4,11 @@
 #include "features/habits/screen/habit_surfaces.h"
 #include "features/habits/screen/habits_screen_model.h"
 #include "features/tasks/daysections/habits_today.h"
+#include "platform/router/screen_routes.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace quellory {
@@ -39,6 +41,14 @@ HabitScreenSeams screenSeams(const WindowServices &window)
     HabitScreenSeams seams = surfaceSeams(window.surfaces, window.providers);
     seams.push = window.navigator.pusher();
     return seams;
+}
+
+QVariantMap habitArguments(const RouterState &state)
+{
+    QVariantMap arguments{{QStringLiteral("habitId"), state.pathParameters.value(QStringLiteral("id"))}};
+    if (auto day = parseHabitDay(state.queryParameter(QStringLiteral("day"))))
+        arguments.insert(QStringLiteral("day"), *day);
+    return arguments;
 }
 
 QObject *makeHabitsModel(const PageRequest &request)
@@ -74,16 +84,36 @@ std::vector<Override> habitOverrides(WindowServicesSource window)
 
 FeatureModule habitsModule()
 {
-    FeatureModule module{
-        QStringLiteral("habits"),
-        {{QStringLiteral("habits"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitsRoute.qml"),
-          makeHabitsModel},
-         {QStringLiteral("habitDetail"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitDetailRoute.qml"),
-          makeHabitDetailModel}}};
+    FeatureModule module{QStringLiteral("habits"),
+                         {{.view = QStringLiteral("habits"),
+                           .source = featureQmlFile(u"Quellory/Habits/Screen", u"HabitsRoute.qml"),
+                           .makeModel = makeHabitsModel,
+                           .screen = QStringLiteral("HabitsScreen")},
+                          {.view = QStringLiteral("habitDetail"),
+                           .source = featureQmlFile(u"Quellory/Habits/Screen", u"HabitDetailRoute.qml"),
+                           .makeModel = makeHabitDetailModel,
+                           .screen = QStringLiteral("HabitDetailScreen")}}};
     module.overrides = habitOverrides;
     module.overlays = {
         {QStringLiteral("HabitEditor"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitEditorDialog.qml")}};
+    module.routes = {
+        instantRoute(QStringLiteral("/habits"), QStringLiteral("HabitsScreen")),
+        riseInRoute(QStringLiteral("/habits/:id"), QStringLiteral("HabitDetailScreen"), habitArguments)};
     return module;
+}
+
+std::optional<QDate> parseHabitDay(const std::optional<QString> &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})\\z"));
+    if (!text)
+        return std::nullopt;
+    const auto match = shape.match(*text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }
 
 } // namespace quellory

@@ -3,6 +3,7 @@
 #include "features/import/core/import_screen_model.h"
 #include "features/import/core/import_source.h"
 #include "platform/router/router.h"
+#include "platform/router/screen_routes.h"
 
 namespace quellory {
 
@@ -22,9 +23,18 @@ QObject *makeImportScreenModel(const PageRequest &request)
 
 FeatureModule importModule()
 {
-    return {QStringLiteral("import"),
-            {{QStringLiteral("import"), QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Import/ImportRoute.qml")),
-              makeImportScreenModel}}};
+    FeatureModule module{QStringLiteral("import"),
+                         {{.view = QStringLiteral("import"),
+                           .source = featureQmlFile(u"Quellory/Import", u"ImportRoute.qml"),
+                           .makeModel = makeImportScreenModel,
+                           .screen = QStringLiteral("ImportScreen")}}};
+    const auto importFrom = [](const char *source) {
+        return settingsRoute(QStringLiteral("/settings/import/") + QString::fromLatin1(source).toLower(),
+                             QStringLiteral("ImportScreen"),
+                             fixedArgument(QStringLiteral("source"), QString::fromLatin1(source)));
+    };
+    module.routes = {importFrom("TickTick"), importFrom("Todoist"), importFrom("Markdown")};
+    return module;
 }
 
 } // namespace quellory

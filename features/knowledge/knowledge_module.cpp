@@ -3,6 +3,7 @@
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
 #include "features/knowledge/screen/memories_manage_model.h"
+#include "platform/router/screen_routes.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -62,14 +63,23 @@ QObject *makeMemoriesManageModel(const PageRequest &request)
 
 FeatureModule knowledgeModule()
 {
-    return {
-        QStringLiteral("knowledge"),
-        {{QStringLiteral("knowledge"), featureQmlFile(u"Quellory/Knowledge", u"KnowledgeBaseRoute.qml"),
-          makeKnowledgeBaseModel},
-         {QStringLiteral("memories"), featureQmlFile(u"Quellory/Knowledge", u"LookingBackHistoryRoute.qml"),
-          makeLookingBackHistoryModel},
-         {QStringLiteral("memoriesManage"), featureQmlFile(u"Quellory/Knowledge", u"MemoriesManageRoute.qml"),
-          makeMemoriesManageModel}}};
+    FeatureModule module{QStringLiteral("knowledge"),
+                         {{.view = QStringLiteral("knowledge"),
+                           .source = featureQmlFile(u"Quellory/Knowledge", u"KnowledgeBaseRoute.qml"),
+                           .makeModel = makeKnowledgeBaseModel,
+                           .screen = QStringLiteral("KnowledgeScreen")},
+                          {.view = QStringLiteral("memories"),
+                           .source = featureQmlFile(u"Quellory/Knowledge", u"LookingBackHistoryRoute.qml"),
+                           .makeModel = makeLookingBackHistoryModel,
+                           .screen = QStringLiteral("MemoriesScreen")},
+                          {.view = QStringLiteral("memoriesManage"),
+                           .source = featureQmlFile(u"Quellory/Knowledge", u"MemoriesManageRoute.qml"),
+                           .makeModel = makeMemoriesManageModel,
+                           .screen = QStringLiteral("MemoriesManageScreen")}}};
+    module.routes = {settingsRoute(QStringLiteral("/settings/knowledge"), QStringLiteral("KnowledgeScreen")),
+                     instantRoute(QStringLiteral("/memories/manage"), QStringLiteral("MemoriesManageScreen")),
+                     instantRoute(QStringLiteral("/memories"), QStringLiteral("MemoriesScreen"))};
+    return module;
 }
 
 } // namespace quellory

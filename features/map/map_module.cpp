@@ -3,6 +3,7 @@
 #include "core/services/usage/interactions_logger.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "platform/router/screen_routes.h"
 #include "ui/theme/theme.h"
 
 namespace quellory {
@@ -28,10 +29,13 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
 
 FeatureModule mapModule()
 {
-    return {QStringLiteral("map"),
-            {{QStringLiteral("connectionsGraph"),
-              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Map/Screen/ConnectionsGraphRoute.qml")),
-              makeConnectionsGraphModel}}};
+    FeatureModule module{QStringLiteral("map"),
+                         {{.view = QStringLiteral("connectionsGraph"),
+                           .source = featureQmlFile(u"Quellory/Map/Screen", u"ConnectionsGraphRoute.qml"),
+                           .makeModel = makeConnectionsGraphModel,
+                           .screen = QStringLiteral("ConnectionsGraphScreen")}}};
+    module.routes = {instantRoute(QStringLiteral("/graph"), QStringLiteral("ConnectionsGraphScreen"))};
+    return module;
 }
 
 } // namespace quellory

@@ -4,7 +4,7 @@
 #include "features/editor/blocks/callout_block.h"
 #include "features/editor/blocks/card_icon_color_sheet.h"
 #include "features/filters/filter_editor_surface.h"
-#include "features/filters/screen/filter_editor_pickers.h"
+#include "features/filters/filter_flows.h"
 #include "features/map/graph_state.h"
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"

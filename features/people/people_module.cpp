@@ -7,6 +7,7 @@
 #include "features/people/screen/people_surfaces.h"
 #include "features/people/screen/person_detail_model.h"
 #include "platform/async/detach.h"
+#include "platform/router/screen_routes.h"
 #include "ui/surfaces/surfaces.h"
 
 #include <QClipboard>
@@ -112,22 +113,36 @@ QObject *makePeopleListModel(const PageRequest &request)
 
 FeatureModule peopleModule()
 {
-    FeatureModule module{
-        QStringLiteral("people"),
-        {{QStringLiteral("people"), featureQmlFile(u"Quellory/People", u"PeopleListRoute.qml"),
-          makePeopleListModel},
-         {QStringLiteral("person"), featureQmlFile(u"Quellory/People", u"PersonDetailRoute.qml"),
-          makePersonDetailModel},
-         {QStringLiteral("organizations"), featureQmlFile(u"Quellory/People", u"OrganizationListRoute.qml"),
-          makeOrganizationListModel},
-         {QStringLiteral("organization"), featureQmlFile(u"Quellory/People", u"OrganizationDetailRoute.qml"),
-          makeOrganizationDetailModel}}};
+    FeatureModule module{QStringLiteral("people"),
+                         {{.view = QStringLiteral("people"),
+                           .source = featureQmlFile(u"Quellory/People", u"PeopleListRoute.qml"),
+                           .makeModel = makePeopleListModel,
+                           .screen = QStringLiteral("PeopleListScreen")},
+                          {.view = QStringLiteral("person"),
+                           .source = featureQmlFile(u"Quellory/People", u"PersonDetailRoute.qml"),
+                           .makeModel = makePersonDetailModel,
+                           .screen = QStringLiteral("PersonDetailScreen")},
+                          {.view = QStringLiteral("organizations"),
+                           .source = featureQmlFile(u"Quellory/People", u"OrganizationListRoute.qml"),
+                           .makeModel = makeOrganizationListModel,
+                           .screen = QStringLiteral("OrganizationListScreen")},
+                          {.view = QStringLiteral("organization"),
+                           .source = featureQmlFile(u"Quellory/People", u"OrganizationDetailRoute.qml"),
+                           .makeModel = makeOrganizationDetailModel,
+                           .screen = QStringLiteral("OrganizationDetailScreen")}}};
     module.overlays = {
         {QStringLiteral("CreatePersonDialog"), featureQmlFile(u"Quellory/People", u"CreatePersonDialog.qml")},
         {QStringLiteral("SelectOrganizationSheet"),
          featureQmlFile(u"Quellory/People", u"SelectOrganizationSheet.qml")},
         {QStringLiteral("CreateOrganizationDialog"),
          featureQmlFile(u"Quellory/People", u"CreateOrganizationDialog.qml")}};
+    module.routes = {instantRoute(QStringLiteral("/people"), QStringLiteral("PeopleListScreen")),
+                     riseInRoute(QStringLiteral("/people/:id"), QStringLiteral("PersonDetailScreen"),
+                                 idAs(QStringLiteral("personId"))),
+                     instantRoute(QStringLiteral("/organizations"), QStringLiteral("OrganizationListScreen")),
+                     riseInRoute(QStringLiteral("/organizations/:id"),
+                                 QStringLiteral("OrganizationDetailScreen"),
+                                 idAs(QStringLiteral("organizationId")))};
     return module;
 }
 

@@ -1,7 +1,11 @@
 #include "features/statistics/statistics_module.h"
 
 #include "features/organisation/areas/organisation_data.h"
+#include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/statistics_screen_model.h"
+#include "features/statistics/toasts/gamification_toast_presenter.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "platform/router/screen_routes.h"
 
 namespace quellory {
 
@@ -20,14 +24,33 @@ QObject *makeStatisticsModel(const PageRequest &request)
     return new StatisticsScreenModel(*request.window.providers, std::move(seams), request.owner);
 }
 
+// Turns level-ups and new achievements into toasts while the window shows; a toast opens the
+// statistics page.
+QObject *makeGamificationToastPresenter(const PanelRequest &request)
+{
+    return new GamificationToastPresenter(*request.window.providers, *request.window.scheduler,
+                                          request.window.navigator.goerTo(QStringLiteral("/statistics")),
+                                          request.owner);
+}
+
 } // namespace
 
 FeatureModule statisticsModule()
 {
-    return {QStringLiteral("statistics"),
-            {{QStringLiteral("statistics"),
-              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Statistics/Screen/StatisticsRoute.qml")),
-              makeStatisticsModel}}};
+    FeatureModule module{QStringLiteral("statistics"),
+                         {{.view = QStringLiteral("statistics"),
+                           .source = featureQmlFile(u"Quellory/Statistics/Screen", u"StatisticsRoute.qml"),
+                           .makeModel = makeStatisticsModel,
+                           .screen = QStringLiteral("StatisticsScreen")}}};
+    module.routes = {instantRoute(QStringLiteral("/statistics"), QStringLiteral("StatisticsScreen")),
+                     instantRoute(QStringLiteral("/analytics/yearly"), QStringLiteral("YearInReviewScreen"))};
+    module.panels = {{QStringLiteral("gamificationToasts"), makeGamificationToastPresenter}};
+    // The service's gamification repository.
+    module.overrides = [](WindowServicesSource) {
+        return std::vector<Override>{
+            gamificationRepositoryProvider.overrideWith(buildServiceGamificationRepository)};
+    };
+    return module;
 }
 
 } // namespace quellory

@@ -1,5 +1,6 @@
 #include "ui/pages/feature_module.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace quellory {
@@ -11,11 +12,15 @@ QUrl featureQmlFile(QStringView modulePath, QStringView file)
 
 FeatureRegistry::FeatureRegistry(std::vector<FeatureModule> modules) : m_modules(std::move(modules))
 {
+    std::set<std::pair<QString, QString>> screens;
     for (const FeatureModule &module : m_modules) {
         for (const FeaturePage &page : module.pages) {
             if (!m_pages.emplace(page.view, page).second)
                 throw std::invalid_argument("the page view \"" + page.view.toStdString() + "\" of " +
                                             module.name.toStdString() + " is drawn by another module");
+            if (!page.screen.isEmpty() && !screens.emplace(page.screen, page.onlyAt).second)
+                throw std::invalid_argument("the screen \"" + page.screen.toStdString() + "\" of " +
+                                            module.name.toStdString() + " is drawn by another view");
         }
         for (const FeaturePanel &panel : module.panels) {
             if (!m_panels.emplace(panel.name, panel).second)
@@ -35,6 +40,36 @@ const FeaturePanel *FeatureRegistry::panel(const QString &name) const
 {
     const auto found = m_panels.find(name);
     return found == m_panels.end() ? nullptr : &found->second;
+}
+
+QString FeatureRegistry::viewOf(const QString &screen, const QString &location) const
+{
+    QString anywhere;
+    for (const auto &[view, page] : m_pages) {
+        if (page.screen != screen)
+            continue;
+        if (page.onlyAt == location)
+            return view;
+        if (page.onlyAt.isEmpty())
+            anywhere = view;
+    }
+    return anywhere;
+}
+
+std::vector<Route> FeatureRegistry::routes() const
+{
+    std::vector<Route> all;
+    for (const FeatureModule &module : m_modules)
+        all.insert(all.end(), module.routes.begin(), module.routes.end());
+    return all;
+}
+
+std::vector<Route> FeatureRegistry::signedOutRoutes() const
+{
+    std::vector<Route> all;
+    for (const FeatureModule &module : m_modules)
+        all.insert(all.end(), module.signedOutRoutes.begin(), module.signedOutRoutes.end());
+    return all;
 }
 
 QVariantMap FeatureRegistry::overlayComponents() const

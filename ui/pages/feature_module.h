@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/providers/provider_container.h"
+#include "platform/router/router.h"
 #include "ui/pages/window_services.h"
 
 #include <QObject>
@@ -34,6 +35,10 @@ struct FeaturePage {
     // The page is made anew when its router row moves to another location (one project's page,
     // then another's); otherwise it stays and follows.
     bool remadeForEachLocation = false;
+    // The router's screen the view draws (the routes name it), and the one location it draws it at
+    // when several views share a screen (the archived-items pages); empty: every location.
+    QString screen;
+    QString onlyAt;
 };
 
 // What a panel's model is made for: the window's services, the item that owns the panel and the
@@ -66,6 +71,10 @@ struct FeatureModule {
     std::vector<std::pair<QString, QUrl>> overlays;
     // The provider overrides a real window binds for the feature; none when it binds none.
     std::function<std::vector<Override>(WindowServicesSource window)> overrides;
+    // The routes the feature adds to the signed-in shell and to the signed-out one, in the order
+    // they are tried: fixed paths stand before the parameterised ones they would also match.
+    std::vector<Route> routes;
+    std::vector<Route> signedOutRoutes;
 };
 
 // Every module of a window: their pages by view name, and their overrides. A view named twice is a
@@ -76,6 +85,11 @@ public:
 
     // The page of `view`; null when no module draws it.
     const FeaturePage *page(const QString &view) const;
+    // The view that draws `screen` at `location`; empty when no module draws it.
+    QString viewOf(const QString &screen, const QString &location) const;
+    // The routes of every module, in the order the modules are listed.
+    std::vector<Route> routes() const;
+    std::vector<Route> signedOutRoutes() const;
     // The panel named `name`; null when no module offers it.
     const FeaturePanel *panel(const QString &name) const;
     // Every module's overlay components by name, as the overlay host loads them.

@@ -2,10 +2,10 @@
 
 namespace quellory {
 
-PageHost::PageHost(ModelFactory makeModel, PanelFactory makePanel, QString location, PageShell *shell,
-                   QObject *parent)
+PageHost::PageHost(ModelFactory makeModel, PanelFactory makePanel, QString view, QString location,
+                   PageShell *shell, QObject *parent)
     : QObject(parent), m_makeModel(std::move(makeModel)), m_makePanel(std::move(makePanel)),
-      m_location(std::move(location)), m_shell(shell)
+      m_view(std::move(view)), m_location(std::move(location)), m_shell(shell)
 {
 }
 

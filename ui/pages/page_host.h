@@ -13,6 +13,8 @@ class PageShell;
 
 class PageHost : public QObject {
     Q_OBJECT
+    // The view the page draws ("today", "inbox", …: one page file may draw several).
+    Q_PROPERTY(QString view READ view CONSTANT)
     Q_PROPERTY(QString location READ location CONSTANT)
     // The shell around the page; null in a window without one.
     Q_PROPERTY(quellory::PageShell *shell READ shell CONSTANT)
@@ -23,9 +25,10 @@ public:
     using PanelFactory =
         std::function<QObject *(const QString &name, QObject *owner, const QString &kind, const QString &id)>;
 
-    PageHost(ModelFactory makeModel, PanelFactory makePanel, QString location, PageShell *shell,
+    PageHost(ModelFactory makeModel, PanelFactory makePanel, QString view, QString location, PageShell *shell,
              QObject *parent = nullptr);
 
+    const QString &view() const { return m_view; }
     const QString &location() const { return m_location; }
     PageShell *shell() const { return m_shell; }
     // The page's model, owned by `owner` (the page's root item); null when the window is gone.
@@ -38,6 +41,7 @@ public:
 private:
     ModelFactory m_makeModel;
     PanelFactory m_makePanel;
+    QString m_view;
     QString m_location;
     PageShell *m_shell = nullptr;
 };

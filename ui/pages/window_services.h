@@ -37,6 +37,12 @@ struct WindowServices {
     // The page of an item reached from data (a link, a payload): none when the kind has no page or
     // the identifier would open another page than the item's own.
     std::function<std::optional<QString>(const QString &kind, const QString &identifier)> itemPagePath;
+    // Opens an item as the window does: a task or note in the detail panel where it fits, else its page.
+    std::function<void(const QString &kind, const QString &identifier)> openItem;
+    // Opens the window's quick-add composer for a new task in a project (and one of its sections).
+    std::function<void(const QString &projectId, const std::optional<QString> &sectionId)> addTaskTo;
+    // Opens a new note in an area or a project (none: in neither), as the window's "New note" does.
+    std::function<void(std::optional<QString> areaId, std::optional<QString> projectId)> openNewNote;
     // Opens the daily note of a day (drafted when it has none): today's in the side panel where it fits.
     std::function<QCoro::Task<>(QDate day)> openDailyNote;
     // Whether an item may go into the docked side panel now (else it opens as a page).

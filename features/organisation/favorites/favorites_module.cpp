@@ -1,6 +1,7 @@
 #include "features/organisation/favorites/favorites_module.h"
 
 #include "features/organisation/favorites/screen/favorites_screen_model.h"
+#include "platform/router/screen_routes.h"
 #include "ui/surfaces/surfaces.h"
 
 namespace quellory {
@@ -23,10 +24,13 @@ QObject *makeFavoritesModel(const PageRequest &request)
 
 FeatureModule favoritesModule()
 {
-    return {QStringLiteral("favorites"),
-            {{QStringLiteral("favorites"),
-              QUrl(QStringLiteral("qrc:/qt/qml/Quellory/Favorites/Screen/FavoritesRoute.qml")),
-              makeFavoritesModel}}};
+    FeatureModule module{QStringLiteral("favorites"),
+                         {{.view = QStringLiteral("favorites"),
+                           .source = featureQmlFile(u"Quellory/Favorites/Screen", u"FavoritesRoute.qml"),
+                           .makeModel = makeFavoritesModel,
+                           .screen = QStringLiteral("FavoritesScreen")}}};
+    module.routes = {instantRoute(QStringLiteral("/favorites"), QStringLiteral("FavoritesScreen"))};
+    return module;
 }
 
 } // namespace quellory

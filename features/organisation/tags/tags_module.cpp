@@ -3,6 +3,7 @@
 #include "features/organisation/tags/screen/tag_page_model.h"
 #include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/screen/tags_screen_model.h"
+#include "platform/router/screen_routes.h"
 #include "ui/surfaces/surfaces.h"
 
 #include <QUrl>
@@ -50,16 +51,22 @@ QObject *makeTagPageModel(const PageRequest &request)
 
 FeatureModule tagsModule()
 {
-    FeatureModule module{
-        QStringLiteral("tags"),
-        {{QStringLiteral("tags"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagsRoute.qml"),
-          makeTagsModel},
-         {QStringLiteral("tag"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagRoute.qml"),
-          makeTagPageModel}}};
+    FeatureModule module{QStringLiteral("tags"),
+                         {{.view = QStringLiteral("tags"),
+                           .source = featureQmlFile(u"Quellory/Organisation/Tags", u"TagsRoute.qml"),
+                           .makeModel = makeTagsModel,
+                           .screen = QStringLiteral("TagsScreen")},
+                          {.view = QStringLiteral("tag"),
+                           .source = featureQmlFile(u"Quellory/Organisation/Tags", u"TagRoute.qml"),
+                           .makeModel = makeTagPageModel,
+                           .screen = QStringLiteral("TagDetailScreen")}}};
     module.overlays = {
         {QStringLiteral("TagEditor"), featureQmlFile(u"Quellory/Organisation/Tags", u"TagEditorDialog.qml")},
         {QStringLiteral("MergeTagDialog"),
          featureQmlFile(u"Quellory/Organisation/Tags", u"MergeTagDialog.qml")}};
+    module.routes = {instantRoute(QStringLiteral("/tags"), QStringLiteral("TagsScreen")),
+                     riseInRoute(QStringLiteral("/tags/:id"), QStringLiteral("TagDetailScreen"),
+                                 idAs(QStringLiteral("tagId")))};
     return module;
 }
 

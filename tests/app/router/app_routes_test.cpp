@@ -1,4 +1,5 @@
 #include "app/router/app_routes.h"
+#include "features/habits/habits_module.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "ui/pages/feature_module.h"
 
 #include "platform/async/scheduler.h"
+#include "platform/router/screen_routes.h"
 #include "ui/pages/page_host.h"
 #include "ui/pages/page_shell.h"
 
@@ -84,6 +85,64 @@ TEST(FeatureRegistryTest, OverridesComeFromEveryModuleInOrderOverTheWindowAsItSt
     EXPECT_EQ(asked, 1);
 }
 
+FeaturePage pageOfScreen(const QString &view, const QString &screen, const QString &onlyAt = {})
+{
+    FeaturePage page = pageNamed(view);
+    page.screen = screen;
+    page.onlyAt = onlyAt;
+    return page;
+}
+
+TEST(FeatureRegistryTest, ScreensFindTheirViewsAndRoutesKeepEachModulesOrder)
+{
+    FeatureModule archive{QStringLiteral("archive"),
+                          {pageOfScreen(QStringLiteral("archivedGoals"), QStringLiteral("ArchivedItemsPage"),
+                                        QStringLiteral("/settings/archived-goals")),
+                           pageOfScreen(QStringLiteral("trash"), QStringLiteral("TrashPage"))}};
+    archive.routes = {
+        settingsRoute(QStringLiteral("/settings/trash"), QStringLiteral("TrashPage")),
+        settingsRoute(QStringLiteral("/settings/archived-goals"), QStringLiteral("ArchivedItemsPage"))};
+    FeatureModule people{QStringLiteral("people"),
+                         {pageOfScreen(QStringLiteral("people"), QStringLiteral("PeopleListScreen")),
+                          pageOfScreen(QStringLiteral("archivedPeople"), QStringLiteral("ArchivedItemsPage"),
+                                       QStringLiteral("/settings/archived-people"))}};
+    people.routes = {instantRoute(QStringLiteral("/people"), QStringLiteral("PeopleListScreen"))};
+    people.signedOutRoutes = {standardRoute(QStringLiteral("/login"), QStringLiteral("SignInScreen"))};
+    const FeatureRegistry registry({archive, people});
+
+    const struct {
+        const char *screen;
+        const char *location;
+        const char *view;
+    } cases[] = {
+        {"TrashPage", "/settings/trash", "trash"},
+        {"PeopleListScreen", "/people", "people"},
+        {"ArchivedItemsPage", "/settings/archived-goals", "archivedGoals"},
+        {"ArchivedItemsPage", "/settings/archived-people", "archivedPeople"},
+        // A shared screen at a location no view claims, and a screen no module draws.
+        {"ArchivedItemsPage", "/settings/archived-notes", ""},
+        {"NotesListScreen", "/notes", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(registry.viewOf(QString::fromLatin1(c.screen), QString::fromLatin1(c.location)),
+                  QString::fromLatin1(c.view))
+            << c.screen << " at " << c.location;
+    }
+
+    QStringList patterns;
+    for (const Route &route : registry.routes())
+        patterns.append(route.pattern);
+    EXPECT_EQ(patterns, (QStringList{QStringLiteral("/settings/trash"),
+                                     QStringLiteral("/settings/archived-goals"), QStringLiteral("/people")}));
+    ASSERT_EQ(registry.signedOutRoutes().size(), 1u);
+    EXPECT_EQ(registry.signedOutRoutes().front().pattern, QStringLiteral("/login"));
+
+    // Two views drawing one screen at the same place is a programming error.
+    FeatureModule again{QStringLiteral("again"),
+                        {pageOfScreen(QStringLiteral("otherTrash"), QStringLiteral("TrashPage"))}};
+    EXPECT_THROW(FeatureRegistry({archive, again}), std::invalid_argument);
+}
+
 TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
 {
     int quickFinds = 0;
@@ -97,7 +156,7 @@ TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
                       panelAsked = name + QLatin1Char(' ') + kind + QLatin1Char(' ') + id;
                       return nullptr;
                   },
-                  QStringLiteral("/tags/t1"), &shell, &page);
+                  QStringLiteral("tag"), QStringLiteral("/tags/t1"), &shell, &page);
 
     QObject *model = host.createModel(&page);
     ASSERT_TRUE(model);
@@ -106,6 +165,7 @@ TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
         host.createPanel(QStringLiteral("connections"), &page, QStringLiteral("tag"), QStringLiteral("t1")),
         nullptr);
     EXPECT_EQ(panelAsked, QStringLiteral("connections tag t1"));
+    EXPECT_EQ(host.view(), QStringLiteral("tag"));
     EXPECT_EQ(host.location(), QStringLiteral("/tags/t1"));
 
     host.shell()->showQuickFind();
@@ -118,7 +178,7 @@ TEST(PageHostTest, MakesTheModelAndPanelsAndLendsTheShell)
     EXPECT_EQ(collapsed.count(), 1) << "an unchanged value says nothing";
 
     // A host without factories, as when the window is gone, makes nothing.
-    PageHost empty({}, {}, QString(), nullptr);
+    PageHost empty({}, {}, QString(), QString(), nullptr);
     EXPECT_EQ(empty.createModel(&page), nullptr);
     EXPECT_EQ(empty.createPanel(QStringLiteral("connections"), &page, QString(), QString()), nullptr);
     EXPECT_EQ(empty.shell(), nullptr);

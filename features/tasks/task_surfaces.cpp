@@ -1,28 +1,31 @@
-// The task screens' surfaces as this window binds them: the action and priority menus open as the
+// The task screens' surfaces as a window binds them: the action and priority menus open as the
 // window's anchored choice menu, the open-subtasks question as a dialog, the schedule picker as a
-// popover with its own date and time dialogs, a task opens through the item opener and a row's
+// popover with its own date and time dialogs, a task opens as the window opens items and a row's
 // location chip pushes its route.
-#include "app/window_context.h"
+#include "features/tasks/task_surfaces.h"
 
-#include "app/navigation/item_opener.h"
-#include "app/router/app_router_provider.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/time/date_labels.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/bulk/move_to_picker.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
+#include "features/tasks/mutations/task_mutations.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "features/tasks/pickers/picker_surfaces.h"
 #include "features/tasks/quick_add/quick_add_seams.h"
+#include "features/tasks/repository/task_repository.h"
 #include "features/tasks/row/completion_controls.h"
 #include "features/tasks/today/task_row_extras.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/audio/sound_effect_player.h"
-#include "platform/router/router.h"
 #include "ui/pickers/picker_dialogs.h"
 #include "ui/pickers/schedule_picker_surface.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QPointer>
 
@@ -71,13 +74,14 @@ AlertDialogContent completeSubtasksDialogContent(int openSubtasks, int selectedT
         return DialogButton{label, enumName(choice), enumName(choice), accent, secondary};
     };
     const DialogButton cancel = button(texts.cancelLabel, ParentCompletionChoice::cancel, false, true);
-    const DialogButton parentOnly = button(texts.parentOnlyLabel, ParentCompletionChoice::parentOnly, false, false);
+    const DialogButton parentOnly =
+        button(texts.parentOnlyLabel, ParentCompletionChoice::parentOnly, false, false);
     const DialogButton all = button(texts.allLabel, ParentCompletionChoice::all, true, false);
     return {texts.title, texts.message, {cancel, parentOnly, all}, 2};
 }
 
-QCoro::Task<std::optional<ParentCompletionChoice>> askCompleteSubtasks(QPointer<Surfaces> surfaces, int openSubtasks,
-                                                                       int selectedTasks)
+QCoro::Task<std::optional<ParentCompletionChoice>> askCompleteSubtasks(QPointer<Surfaces> surfaces,
+                                                                       int openSubtasks, int selectedTasks)
 {
     if (!surfaces)
         co_return std::nullopt;
@@ -138,8 +142,9 @@ QCoro::Task<> openSchedulePicker(QPointer<Surfaces> surfaces, ProviderContainer 
 }
 
 // The deadline picker in a popover at the anchor; a choice gives the soft tick before it is saved.
-QCoro::Task<std::optional<DeadlinePick>> showDeadlinePickerIn(QPointer<Surfaces> surfaces, ProviderContainer *container,
-                                                              MenuAnchor anchor, std::optional<DateTime> current)
+QCoro::Task<std::optional<DeadlinePick>> showDeadlinePickerIn(QPointer<Surfaces> surfaces,
+                                                              ProviderContainer *container, MenuAnchor anchor,
+                                                              std::optional<DateTime> current)
 {
     if (!surfaces)
         co_return std::nullopt;
@@ -147,7 +152,8 @@ QCoro::Task<std::optional<DeadlinePick>> showDeadlinePickerIn(QPointer<Surfaces>
     options.width = 300;
     options.anchor = anchor;
     SharedFuture<OverlayResult> closing = surfaces->showSurface(
-        SurfaceContent{QStringLiteral("DeadlinePicker"), QVariantMap{{QStringLiteral("current"), deadlinePickerDay(current)}}},
+        SurfaceContent{QStringLiteral("DeadlinePicker"),
+                       QVariantMap{{QStringLiteral("current"), deadlinePickerDay(current)}}},
         SurfaceIntent::pick, options);
     const OverlayResult result = co_await closing.task();
     if (!result)
@@ -158,16 +164,60 @@ QCoro::Task<std::optional<DeadlinePick>> showDeadlinePickerIn(QPointer<Surfaces>
     co_return pick;
 }
 
+QString versionLabel(const EntityVersion &version)
+{
+    return QStringLiteral("Version ") + QString::number(version.version) + QStringLiteral(" · ") +
+           version.displayTitle.value_or(version.title) + QStringLiteral(" · ") +
+           relativeTimeShort(version.createdAt);
+}
+
+QCoro::Task<bool> presentTaskVersions(QPointer<Surfaces> surfaces, std::function<ProviderContainer *()> live,
+                                      QString id)
+{
+    ProviderContainer *container = live ? live() : nullptr;
+    if (!surfaces || !container)
+        co_return false;
+    const auto alive = [&] { return surfaces && live() == container; };
+    const auto repository = container->read(taskRepositoryProvider);
+    std::exception_ptr failure;
+    bool restored = false;
+    try {
+        const std::vector<EntityVersion> versions = co_await repository->getTaskVersions(id);
+        if (!alive())
+            co_return false;
+        QList<ChoiceMenuItem> items;
+        // The service lists the newest first.
+        for (const EntityVersion &version : versions)
+            items.push_back({QString::number(version.version), versionLabel(version), QString(), false,
+                             std::nullopt, false});
+        const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(
+            std::nullopt, items, std::nullopt, QStringLiteral("Version history"));
+        if (!chosen || !alive())
+            co_return false;
+        const Task task = co_await repository->restoreTaskVersion(id, chosen->toLongLong(), std::nullopt);
+        if (!alive())
+            co_return true;
+        replaceTaskInListState(container->notifier(tasksProvider), task);
+        restored = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && alive())
+        showFailureToast(container->notifier(toastControllerProvider), failure);
+    co_return restored;
+}
+
 } // namespace
 
-std::vector<Override> WindowContext::taskSurfaceOverrides()
+std::vector<Override> taskSurfaceOverrides(const WindowServices &window)
 {
     std::vector<Override> overrides;
-    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    const QPointer<Surfaces> surfaces = window.surfaces;
     overrides.push_back(showChoiceMenuProvider.overrideWithValue(
         ShowChoiceMenu([surfaces](MenuAnchor anchor, std::vector<ChoiceMenuOption> options,
                                   std::optional<QString> selected, QString title) {
-            return showChoiceMenuIn(surfaces, anchor, std::move(options), std::move(selected), std::move(title));
+            return showChoiceMenuIn(surfaces, anchor, std::move(options), std::move(selected),
+                                    std::move(title));
         })));
     overrides.push_back(confirmCompleteSubtasksProvider.overrideWithValue(
         ConfirmCompleteSubtasks([surfaces](int openSubtasks, int selectedTasks) {
@@ -175,9 +225,10 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
         })));
     overrides.push_back(showSchedulePickerProvider.overrideWith([surfaces](Ref &ref) {
         ProviderContainer *container = &ref.container();
-        return ShowSchedulePicker([surfaces, container](SchedulePickerSeed seed, ScheduleChoiceCallback onChoice) {
-            return openSchedulePicker(surfaces, container, std::move(seed), std::move(onChoice));
-        });
+        return ShowSchedulePicker(
+            [surfaces, container](SchedulePickerSeed seed, ScheduleChoiceCallback onChoice) {
+                return openSchedulePicker(surfaces, container, std::move(seed), std::move(onChoice));
+            });
     }));
     overrides.push_back(moveToPickerOverride(surfaces));
     overrides.push_back(showDeadlinePickerProvider.overrideWith([surfaces](Ref &ref) {
@@ -200,25 +251,32 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
         overrides.push_back(std::move(picker));
     overrides.push_back(pickComposerTagsProvider.overrideWith([surfaces](Ref &ref) {
         ProviderContainer *container = &ref.container();
-        return PickComposerTags(
-            [surfaces, container](MenuAnchor anchor, QStringList current, std::function<void(QStringList)> onChange) {
-                return showTagPickerForIds(surfaces, container, anchor, std::move(current), std::move(onChange));
-            });
-    }));
-    overrides.push_back(openTaskProvider.overrideWith([](Ref &ref) {
-        ProviderContainer *container = &ref.container();
-        return OpenTask([container](const QString &taskId) { openItem(*container, QStringLiteral("task"), taskId); });
-    }));
-    overrides.push_back(taskRowExtrasSourceProvider.overrideWith(
-        [](Ref &ref) { return providerTaskRowExtrasSource(ref.container()); }));
-    overrides.push_back(pushRouteProvider.overrideWith([](Ref &ref) {
-        const std::weak_ptr<Router> router = ref.read(appRouterProvider);
-        return PushRoute([router](const QString &route) {
-            if (const auto shown = router.lock())
-                shown->push(route);
+        return PickComposerTags([surfaces, container](MenuAnchor anchor, QStringList current,
+                                                      std::function<void(QStringList)> onChange) {
+            return showTagPickerForIds(surfaces, container, anchor, std::move(current), std::move(onChange));
         });
     }));
+    overrides.push_back(
+        openTaskProvider.overrideWithValue(OpenTask([openItem = window.openItem](const QString &taskId) {
+            if (openItem)
+                openItem(QStringLiteral("task"), taskId);
+        })));
+    overrides.push_back(taskRowExtrasSourceProvider.overrideWith(
+        [](Ref &ref) { return providerTaskRowExtrasSource(ref.container()); }));
+    overrides.push_back(pushRouteProvider.overrideWithValue(PushRoute(window.navigator.pusher())));
     return overrides;
+}
+
+std::vector<Override> versionHistoryOverrides(const WindowServices &window)
+{
+    return {presentVersionHistoryProvider.overrideWithValue(
+        PresentVersionHistory([surfaces = window.surfaces, live = window.liveProviders](
+                                  SheetHeights, TaggableEntityType kind, QString id) -> QCoro::Task<bool> {
+            // Notes keep their history until the note screens list it.
+            if (kind != TaggableEntityType::task)
+                return []() -> QCoro::Task<bool> { co_return false; }();
+            return presentTaskVersions(surfaces, live, std::move(id));
+        }))};
 }
 
 } // namespace quellory
