@@ -114,7 +114,7 @@ Rectangle {
             id: panelNote
 
             required property string modelData
-            readonly property NotePageModel pageModel: frame.windowContext.createPanelNoteModel(panelNote, panelNote.modelData) as NotePageModel
+            readonly property NotePageModel pageModel: frame.windowContext.createFeaturePanel("note", panelNote, "note", panelNote.modelData) as NotePageModel
 
             objectName: "detailPanelNote"
             y: divider.y + divider.height
@@ -155,7 +155,7 @@ Rectangle {
                         id: dailyNote
 
                         required property string modelData
-                        readonly property NotePageModel pageModel: frame.windowContext.createPanelNoteModel(dailyNote, dailyNote.modelData) as NotePageModel
+                        readonly property NotePageModel pageModel: frame.windowContext.createFeaturePanel("note", dailyNote, "note", dailyNote.modelData) as NotePageModel
 
                         width: panelDaily.width
                         height: panelDaily.height

@@ -3,8 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.App
-import Quellory.Attachments
-import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Organisation.Pages
@@ -286,127 +284,6 @@ ApplicationWindow {
                     height: routed.height
                     theme: root.theme
                     serviceUrl: root.windowContext.serviceUrl
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "notes" ? 1 : 0
-
-                delegate: Item {
-                    id: notesPage
-
-                    objectName: "notesPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property NotesScreenModel screenModel: root.windowContext.createNotesScreenModel(notesPage) as NotesScreenModel
-
-                    NotesScreen {
-                        anchors.fill: parent
-                        screen: notesPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "journal" ? 1 : 0
-
-                delegate: Item {
-                    id: journalPage
-
-                    objectName: "journalPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property JournalScreenModel screenModel: root.windowContext.createJournalScreenModel(journalPage) as JournalScreenModel
-
-                    JournalScreen {
-                        anchors.fill: parent
-                        journal: journalPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "meetingNotes" ? 1 : 0
-
-                delegate: Item {
-                    id: meetingNotesPage
-
-                    objectName: "meetingNotesPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property MeetingNotesScreenModel screenModel: root.windowContext.createMeetingNotesScreenModel(meetingNotesPage) as MeetingNotesScreenModel
-
-                    MeetingNotesScreen {
-                        anchors.fill: parent
-                        meetingNotes: meetingNotesPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "note" ? 1 : 0
-
-                delegate: Item {
-                    id: notePage
-
-                    objectName: "notePage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property NotePageModel pageModel: root.windowContext.createNotePageModel(notePage, routed.location) as NotePageModel
-
-                    NotePage {
-                        anchors.fill: parent
-                        page: notePage.pageModel
-                        theme: root.theme
-                        attachments: AttachmentsPanel {
-                            model: root.windowContext.createFeaturePanel("attachments", notePage, "note", notePage.pageModel.noteId) as AttachmentsPanelModel
-                            theme: root.theme
-                        }
-                        connections: ConnectionsPanel {
-                            model: root.windowContext.createFeaturePanel("connections", notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
-                            theme: root.theme
-                        }
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "scratchPad" ? 1 : 0
-
-                delegate: Item {
-                    id: scratchPage
-
-                    objectName: "scratchPadPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPage, "page") as ScratchPadModel
-
-                    Rectangle {
-                        anchors.fill: parent
-                        color: root.theme.background
-                    }
-
-                    ScratchPadView {
-                        id: scratchPageView
-
-                        anchors.fill: parent
-                        pad: scratchPage.pad
-                        theme: root.theme
-                        Component.onCompleted: scratchPageView.focusEditor()
-                    }
-
-                    // A window that is wide now floats the pad instead, once this page has shown.
-                    Connections {
-                        target: scratchPage.Window.window
-
-                        function onFrameSwapped() {
-                            if (scratchPage.visible)
-                                root.windowContext.handScratchPageToPanel();
-                        }
-                    }
                 }
             }
 

@@ -10,6 +10,7 @@
 #include "features/import/import_module.h"
 #include "features/knowledge/knowledge_module.h"
 #include "features/map/map_module.h"
+#include "features/notes/notes_module.h"
 #include "features/organisation/favorites/favorites_module.h"
 #include "features/organisation/organisation_module.h"
 #include "features/organisation/tags/tags_module.h"
@@ -42,6 +43,7 @@ std::vector<FeatureModule> featureModules()
         organisationModule(),
         settingsModule(),
         accountModule(),
+        notesModule(),
     };
     // clang-format on
 }

@@ -65,8 +65,8 @@
 #include "features/account/login/window_sign_in_providers.h"
 #include "features/account/web/deep_link_service.h"
 #include "features/connections/link_repository.h"
-#include "features/notes/note_bulk_actions.h"
-#include "features/notes/open_note_editors.h"
+#include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/page/open_note_editors.h"
 #include "features/preferences/onboarding_controller.h"
 #include "features/preferences/starter_checklist.h"
 #include "features/reminders/notification_service.h"
@@ -1057,13 +1057,8 @@ QVariantMap WindowContext::overlayComponentUrls() const
          QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")},
         {QStringLiteral("SavedFilterEditor"),
          QStringLiteral("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")},
-        {QStringLiteral("LinkEditDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml")},
         {QStringLiteral("LinkAttendeesDialog"),
          QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml")},
-        {QStringLiteral("CardIconColorSheet"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Notes/CardIconColorSheetView.qml")},
-        {QStringLiteral("CalloutStylePicker"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Notes/CalloutStylePickerView.qml")},
         {QStringLiteral("Changelog"),
          QStringLiteral("qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml")},
         {QStringLiteral("DeleteAreaDialog"),
@@ -1142,10 +1137,11 @@ WindowServices WindowContext::windowServices()
             self->m_signInProviders->attachSection(model);
         return model;
     };
-    services.openDailyNote = [self = QPointer<WindowContext>(this)] {
+    services.openTodaysDailyNote = [self = QPointer<WindowContext>(this)] {
         if (self)
             detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
     };
+    addNoteServices(services);
     return services;
 }
 

@@ -33,7 +33,6 @@ class AppLinkRouter;
 class AppShortcutLayer;
 enum class DayScreenKind;
 struct AppLinkWindow;
-struct NoteListScreenSeams;
 class DeepLinkHub;
 struct AppLink;
 class ErrorReporter;
@@ -202,40 +201,30 @@ public:
     Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
     // The composer's seams this window binds (its file picker).
     std::vector<Override> quickAddOverrides();
+    // The save dialog of the notes' exports.
     std::vector<Override> noteExportOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
     std::vector<Override> importOverrides();
-    // One note's page ("/notes/<id>"), owned by `page`.
-    Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
-    // The notes screen ("/notes"), owned by `page`.
-    Q_INVOKABLE QObject *createNotesScreenModel(QObject *page);
-    // The journal ("/journal") and the meeting notes ("/meeting-notes"), owned by `page`.
-    Q_INVOKABLE QObject *createJournalScreenModel(QObject *page);
-    Q_INVOKABLE QObject *createMeetingNotesScreenModel(QObject *page);
     // The daily note of `day` (today's for today or a later day) as a page, the journal while daily
     // notes are off; failures as a toast.
     QCoro::Task<> openDailyNote(QDate day);
     // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
     void openNewNoteHere();
     QDate today() const;
-    // What the journal and meeting notes screens ask of the window.
-    NoteListScreenSeams noteListScreenSeams();
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
     Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
     // The assistant panel's model, owned by `owner`.
     Q_INVOKABLE QObject *createAssistantPanelModel(QObject *owner);
     // A task shown in the side detail panel: the task page's model whose moves stay in the panel.
     Q_INVOKABLE QObject *createPanelTaskModel(QObject *owner, const QString &taskId);
-    // A note shown in the side detail panel; its back returns the panel to the daily note.
-    Q_INVOKABLE QObject *createPanelNoteModel(QObject *owner, const QString &noteId);
     // Today's daily note in the side detail panel (a DailyNotePanelModel), owned by `owner`.
     Q_INVOKABLE QObject *createDailyNotePanelModel(QObject *owner);
-    // The floating scratch pad's panel and the pad's view model ("floating" or "page"), owned by
-    // `owner` (window_context_scratch_pad.cpp).
+    // The floating scratch pad's panel and the pad's view model, owned by `owner`
+    // (window_context_scratch_pad.cpp).
     Q_INVOKABLE QObject *createScratchPadPanel(QObject *owner);
-    Q_INVOKABLE QObject *createScratchPadModel(QObject *owner, const QString &mode);
+    Q_INVOKABLE QObject *createScratchPadModel(QObject *owner);
     // The scratch page of a window that has become wide gives way to the floating panel.
-    Q_INVOKABLE void handScratchPageToPanel();
+    void handScratchPageToPanel();
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
     // `kind` and `id`, owned by `owner`; null when none offers it.
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id);
@@ -314,9 +303,11 @@ signals:
     void signInMethodsChanged();
 
 private:
-    QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
     // Today's daily note as the side panel shows it; none while it loads, failed or is absent.
     std::optional<QString> shownDailyNoteId() const;
+    // What the notes module's pages ask of this window: its daily notes, side panel and scratch pad
+    // (window_context_notes.cpp).
+    void addNoteServices(WindowServices &services);
     // The failure toast as a seam that does nothing once the window is gone.
     std::function<void(std::exception_ptr failure)> failureToaster();
     struct RootWatches;

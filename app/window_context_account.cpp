@@ -10,7 +10,7 @@
 #include "features/account/profile/data_transfer_form.h"
 #include "features/account/profile/delete_account_form.h"
 #include "features/account/profile/password_dialog_form.h"
-#include "features/notes/note_export.h"
+#include "features/notes/data/note_export.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"

@@ -1,5 +1,5 @@
-// The scratch pad of the window: the floating panel of a wide window with its saved place, the
-// scratch page of a narrow one, and the pad's view model in each.
+// The scratch pad of the window: the floating panel of a wide window with its saved place and the
+// pad's view model in it, its pop-out windows, and the hand-off from the narrow window's page.
 
 #include "app/window_context.h"
 
@@ -15,7 +15,7 @@
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/notes/scratch_pad_model.h"
+#include "features/notes/scratch_pad/window_scratch_pad.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"
@@ -163,34 +163,20 @@ QObject *WindowContext::createScratchPadPanel(QObject *owner)
     return new ScratchPadPanelModel(scratchPadPosition(), hidePanelOf(this), owner);
 }
 
-QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mode)
+QObject *WindowContext::createScratchPadModel(QObject *owner)
 {
     const QPointer<WindowContext> self(this);
     ScratchPadSeams seams;
-    const bool page = mode == QLatin1String("page");
-    if (page) {
-        seams.close = navigator().backer(QStringLiteral("/tasks/today"));
-    } else {
-        seams.close = hidePanelOf(this);
-        seams.chooseDestination = [self](SaveAsNotePrefill prefill) {
-            return chooseNoteDestination(self, std::move(prefill));
+    seams.close = hidePanelOf(this);
+    seams.chooseDestination = [self](SaveAsNotePrefill prefill) {
+        return chooseNoteDestination(self, std::move(prefill));
+    };
+    if (m_bus)
+        seams.popOut = [self] {
+            if (self)
+                self->popOutScratchPad();
         };
-        if (m_bus)
-            seams.popOut = [self] {
-                if (self)
-                    self->popOutScratchPad();
-            };
-    }
-    auto *pad = new ScratchPadModel(*m_providers, page ? ScratchPadHost::page : ScratchPadHost::floating,
-                                    std::move(seams), containerDraftStore(*m_providers), owner);
-    // The hotkey and the tray bring the pad up and ask for its focus.
-    pad->hold(holdSubscription(m_providers->listen(
-        scratchPadFocusRequestProvider, [pad](const auto &, const int &) { pad->requestFocus(); })));
-    // Another device's edit reaches the pad shown here with the sync cycle that pulls it.
-    if (const auto sync = m_providers->read(syncServiceProvider))
-        pad->hold(std::make_shared<StreamSubscription>(
-            sync->completedCycleChanges().listen([pad](int) { pad->onSyncApplied(); })));
-    return pad;
+    return makeWindowScratchPad(*m_providers, ScratchPadHost::floating, std::move(seams), owner);
 }
 
 void WindowContext::handScratchPageToPanel()

@@ -37,7 +37,7 @@
 #include "features/filters/filter_mutations.h"
 #include "features/filters/filter_repository.h"
 #include "features/filters/screen/saved_filter_screen_model.h"
-#include "features/notes/journal_state.h"
+#include "features/notes/journal/journal_state.h"
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/areas/area_mutations.h"
 #include "features/organisation/areas/area_tree.h"

@@ -7,7 +7,7 @@
 #include "core/store/entity_cache.h"
 #include "core/sync/refresh/pending_entity_ids.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/notes/note_repository.h"
+#include "features/notes/data/note_repository.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/integration/task_conflict_copies.h"

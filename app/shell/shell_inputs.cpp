@@ -17,7 +17,7 @@
 #include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "features/notes/journal_state.h"
+#include "features/notes/journal/journal_state.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/organisation/tags/tag_collections.h"

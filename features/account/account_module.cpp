@@ -135,7 +135,7 @@ QObject *makeWelcomeModel(const PageRequest &request, bool replay)
     seams.go = window.navigator.goer();
     seams.push = window.navigator.pusher();
     seams.showFailure = window.showFailure;
-    seams.startNote = window.openDailyNote;
+    seams.startNote = window.openTodaysDailyNote;
     ProviderContainer &providers = *window.providers;
     if (const auto openComposer = providers.read(openQuickAddComposerProvider))
         seams.startTask = [openComposer] { openComposer(std::nullopt, std::nullopt); };

@@ -1,6 +1,6 @@
 #include "features/tasks/tasks_module.h"
 
-#include "features/notes/note_bulk_actions.h"
+#include "features/notes/data/note_bulk_actions.h"
 #include "features/tasks/detail/page/task_detail_page_model.h"
 #include "features/tasks/editing/task_editor_model.h"
 #include "features/tasks/task_surfaces.h"

@@ -2,6 +2,8 @@
 
 #include "platform/router/navigator.h"
 
+#include <QCoro/QCoroTask>
+#include <QDate>
 #include <QPointer>
 #include <QString>
 
@@ -46,7 +48,19 @@ struct WindowServices {
     // The "login" or "register" page's model from the window's sign-in pages; null while it has none.
     std::function<QObject *(const QString &view, QObject *owner)> signInModel;
     // Opens today's daily note where notes open (the journal while daily notes are off).
-    std::function<void()> openDailyNote;
+    std::function<void()> openTodaysDailyNote;
+    // Opens the daily note of a day (drafted when it has none): today's in the side panel where it fits.
+    std::function<QCoro::Task<>(QDate day)> openDailyNote;
+    // Whether an item may go into the docked side panel now (else it opens as a page).
+    std::function<bool()> canShowInDetailPanel;
+    // Shows a note in the side panel.
+    std::function<void(const QString &noteId)> showNoteInDetailPanel;
+    // Makes room for the side panel, then shows today's daily note in it.
+    std::function<void()> showDailyNoteInDetailPanel;
+    // Takes the side panel back to the daily note (a note's back there).
+    std::function<void()> resetDetailPanelToDailyNote;
+    // Once the scratch pad's page has shown in a window that is wide now, floats the pad instead.
+    std::function<void()> handScratchPageToPanel;
 };
 
 } // namespace quellory

@@ -8,8 +8,6 @@ namespace quellory {
 
 const StateProvider<int> quickAddTaskTriggerProvider(
     QStringLiteral("quickAddTaskTriggerProvider"), [](Ref &) { return 0; }, KeepAlive::yes);
-const StateProvider<int> scratchPadFocusRequestProvider(
-    QStringLiteral("scratchPadFocusRequestProvider"), [](Ref &) { return 0; }, KeepAlive::yes);
 
 int bumpTrigger(StateController<int> &counter)
 {

@@ -4,6 +4,7 @@
 // starting values taken from the screen the user is on.
 
 #include "core/time/date_time.h"
+#include "features/notes/scratch_pad/scratch_pad_focus.h"
 #include "platform/providers/providers.h"
 
 #include <QString>
@@ -12,9 +13,9 @@
 
 namespace quellory {
 
-// Counters (0 at start) used as one-shot triggers: listeners act on every rise.
+// Counters (0 at start) used as one-shot triggers: listeners act on every rise. The scratch pad's
+// focus request is the notes feature's (scratchPadFocusRequestProvider).
 extern const StateProvider<int> quickAddTaskTriggerProvider;
-extern const StateProvider<int> scratchPadFocusRequestProvider;
 
 // Adds 1 to the counter and returns the value before.
 int bumpTrigger(StateController<int> &counter);

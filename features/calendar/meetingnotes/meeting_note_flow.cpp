@@ -3,7 +3,7 @@
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/notes/note_repository.h"
+#include "features/notes/data/note_repository.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/people/people_lists.h"
 #include "features/people/people_mutations.h"

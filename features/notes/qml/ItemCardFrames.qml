@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Attachments
+import Quellory.Editor.Blocks
 import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Theme

@@ -2,21 +2,14 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
-#include "features/notes/callout_block.h"
-#include "features/notes/card_icon_color_sheet.h"
-#include "features/notes/code_block.h"
-#include "features/notes/daily_note_panel.h"
-#include "features/notes/editor_block_binding.h"
-#include "features/notes/editor_slash_menu.h"
-#include "features/notes/image_block.h"
-#include "features/notes/inline_field_editor.h"
-#include "features/notes/item_card_block.h"
-#include "features/notes/link_edit.h"
-#include "features/notes/note_finder.h"
-#include "features/notes/note_list_screens.h"
-#include "features/notes/note_page_model.h"
-#include "features/notes/notes_screen_model.h"
-#include "features/notes/scratch_pad_model.h"
+#include "features/notes/editor/editor_slash_menu.h"
+#include "features/notes/editor/link_edit.h"
+#include "features/notes/journal/daily_note_panel.h"
+#include "features/notes/list/note_list_screens.h"
+#include "features/notes/list/notes_screen_model.h"
+#include "features/notes/page/note_finder.h"
+#include "features/notes/page/note_page_model.h"
+#include "features/notes/scratch_pad/scratch_pad_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -91,58 +84,6 @@ struct ScratchPadModelForeign {
     QML_FOREIGN(quellory::ScratchPadModel)
     QML_NAMED_ELEMENT(ScratchPadModel)
     QML_UNCREATABLE("Made by the window with its container")
-};
-
-// The base of the blocks shown by views of their own (cards, callouts), for their editor and key.
-struct EditorBlockBindingForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::EditorBlockBinding)
-    QML_ANONYMOUS
-};
-
-struct CalloutBlockForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::CalloutBlock)
-    QML_NAMED_ELEMENT(CalloutBlock)
-};
-
-struct CalloutStylePickerForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::CalloutStylePicker)
-    QML_NAMED_ELEMENT(CalloutStylePicker)
-    QML_UNCREATABLE("Made by the note page for one callout")
-};
-
-struct CodeBlockForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::CodeBlock)
-    QML_NAMED_ELEMENT(CodeBlock)
-};
-
-struct ItemCardBlockForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::ItemCardBlock)
-    QML_NAMED_ELEMENT(ItemCardBlock)
-};
-
-struct ImageBlockForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::ImageBlock)
-    QML_NAMED_ELEMENT(ImageBlock)
-};
-
-struct InlineFieldEditorForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::InlineFieldEditor)
-    QML_NAMED_ELEMENT(InlineFieldEditor)
-    QML_UNCREATABLE("Made by the block it edits a field of")
-};
-
-struct CardIconColorSheetForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::CardIconColorSheet)
-    QML_NAMED_ELEMENT(CardIconColorSheet)
-    QML_UNCREATABLE("Made by the note page for one card")
 };
 
 } // namespace quellory

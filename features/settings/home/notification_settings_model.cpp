@@ -1,6 +1,6 @@
 #include "features/settings/home/notification_settings_model.h"
 
-#include "features/notes/daily_note_reminder_offer.h"
+#include "features/notes/journal/daily_note_reminder_offer.h"
 #include "features/preferences/account_values.h"
 #include "features/preferences/bool_preference.h"
 #include "features/reminders/event_reminder_settings.h"

@@ -1,6 +1,6 @@
 #include "features/tasks/detail/version_history.h"
 
-#include "features/notes/note_repository.h"
+#include "features/notes/data/note_repository.h"
 #include "core/types/provider_names.h"
 #include "features/tasks/repository/task_repository.h"
 

@@ -6,8 +6,8 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
 
-#include "features/notes/daily_note_reminder_offer.h"
-#include "features/notes/note_repository.h"
+#include "features/notes/journal/daily_note_reminder_offer.h"
+#include "features/notes/data/note_repository.h"
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 

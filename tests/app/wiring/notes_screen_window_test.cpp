@@ -7,7 +7,7 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_items.h"
 
-#include "features/notes/notes_screen_model.h"
+#include "features/notes/list/notes_screen_model.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "platform/router/router.h"
 

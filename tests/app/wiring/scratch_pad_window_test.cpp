@@ -14,7 +14,7 @@
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/notes/scratch_pad_notifier.h"
+#include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDir>

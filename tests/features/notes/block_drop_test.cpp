@@ -2,7 +2,7 @@
 // siblings, nothing where the block would stay put or would land inside itself, and the move one
 // undo step.
 
-#include "features/notes/block_drop.h"
+#include "features/notes/editor/block_drop.h"
 
 #include "platform/json/json.h"
 

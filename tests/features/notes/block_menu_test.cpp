@@ -1,7 +1,7 @@
 // The block action menu: which entries a block gets, the block a turn-into makes, and the moves,
 // duplicates and deletes, each one undo step.
 
-#include "features/notes/block_menu.h"
+#include "features/notes/editor/block_menu.h"
 
 #include "platform/json/json.h"
 

@@ -1,8 +1,8 @@
 // The code block: its header, its label commit and the copy button's "Copied" time.
 
-#include "features/notes/code_block.h"
+#include "features/editor/blocks/code_block.h"
 
-#include "features/notes/inline_field_editor.h"
+#include "features/editor/blocks/inline_field_editor.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/json/json.h"
 

@@ -1,7 +1,7 @@
 // The note editor's typing rules: three backticks, "> " and Enter in a toggle list, each through the
 // editor's key handling as the row's field hands it a key.
 
-#include "features/notes/editor_autoformat.h"
+#include "features/notes/editor/editor_autoformat.h"
 
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/json/json.h"

@@ -1,7 +1,7 @@
 // The drafts an editor keeps on this device: a draft that does not read is discarded and logged,
 // and a set-aside draft whose keep step fails stays for the next attempt.
 
-#include "features/notes/editor_draft_store.h"
+#include "features/notes/editor/editor_draft_store.h"
 
 #include "platform/log/log.h"
 #include "tests/features/notes/note_test_rows.h"

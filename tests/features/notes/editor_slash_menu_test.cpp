@@ -1,7 +1,7 @@
 // The editor's "/" menu: where a slash opens it, how the typed query filters it, the keys that move
 // through it, and what choosing an entry leaves in the document.
 
-#include "features/notes/editor_slash_menu.h"
+#include "features/notes/editor/editor_slash_menu.h"
 
 #include "platform/json/json.h"
 

@@ -3,9 +3,9 @@
 // deleted or turned into something else, the keys that survive reopening, and the store over the
 // device's preferences.
 
-#include "features/notes/heading_collapse_store.h"
+#include "features/notes/editor/heading_collapse_store.h"
 
-#include "features/notes/note_finder.h"
+#include "features/notes/page/note_finder.h"
 
 #include "core/session/preference_store.h"
 #include "features/preferences/preference_scope.h"

@@ -1,9 +1,9 @@
 // Which nodes the editor shows as an item card, and the quiet fallback for the others: a node whose
 // data has the wrong kinds is never shown as a card nor changed by it.
 
-#include "features/notes/card_icon_color_sheet.h"
-#include "features/notes/inline_field_editor.h"
-#include "features/notes/item_card_block.h"
+#include "features/editor/blocks/card_icon_color_sheet.h"
+#include "features/editor/blocks/inline_field_editor.h"
+#include "features/editor/blocks/item_card_block.h"
 
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/json/json.h"

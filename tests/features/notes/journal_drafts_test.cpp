@@ -2,8 +2,8 @@
 // day, and the one draft callers share.
 
 #include "core/store/entity_cache.h"
-#include "features/notes/journal_drafts.h"
-#include "features/notes/note_repository.h"
+#include "features/notes/journal/journal_drafts.h"
+#include "features/notes/data/note_repository.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"

@@ -1,7 +1,7 @@
 // Links on selected text: which addresses the dialog accepts and how, the form's answers, and the
 // link set on, changed on or taken off a range across blocks.
 
-#include "features/notes/link_edit.h"
+#include "features/notes/editor/link_edit.h"
 
 #include "platform/json/json.h"
 #include "tests/support/run_task.h"

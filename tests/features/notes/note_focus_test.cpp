@@ -1,7 +1,7 @@
 // From the title into the body: the caret lands at the start or at the end of the first block's
 // text, and stays where it was when there is no block to go to.
 
-#include "features/notes/note_page_model.h"
+#include "features/notes/page/note_page_model.h"
 
 #include "platform/editor/editor_state.h"
 #include "platform/editor/node.h"

@@ -1,7 +1,7 @@
 // The journal's labels and the notes it collects from its sources.
 
-#include "features/notes/note_list_screens.h"
-#include "features/notes/notes_filter.h"
+#include "features/notes/list/note_list_screens.h"
+#include "features/notes/list/notes_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The moves of the note menus (which placement a picked place clears, sent with the note's version)
 // and the entries of a note row's menu.
 
-#include "features/notes/note_actions.h"
-#include "features/notes/note_repository.h"
-#include "features/notes/note_row_menu.h"
+#include "features/notes/data/note_actions.h"
+#include "features/notes/data/note_repository.h"
+#include "features/notes/list/note_row_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // refuses.
 
 #include "core/api/api_error.h"
-#include "features/notes/note_page_model.h"
+#include "features/notes/page/note_page_model.h"
 #include "features/tasks/domain/task_json.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Hashtags typed into a note: which text before the caret names a tag, and the names that never
 // become one.
 
-#include "features/notes/note_tagging.h"
+#include "features/notes/data/note_tagging.h"
 #include "platform/async/scheduler.h"
 #include "tests/support/run_task.h"
 

@@ -1,7 +1,7 @@
 // The notes screen's filter: the criteria it stands for, what it stores, "Save as filter" and its
 // drafts, and the two lists it feeds (the filtered notes and the journal).
 
-#include "features/notes/notes_filter.h"
+#include "features/notes/list/notes_filter.h"
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"

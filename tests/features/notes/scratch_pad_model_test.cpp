@@ -2,10 +2,13 @@
 // the save went through, and opening the pad again puts a draft back, drops one the service already
 // has, and keeps one written against another version (or set aside earlier) as a note of its own.
 
+#include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
-#include "features/notes/note_repository.h"
-#include "features/notes/scratch_pad_model.h"
-#include "features/notes/scratch_pad_notifier.h"
+#include "features/notes/data/note_repository.h"
+#include "features/notes/scratch_pad/scratch_pad_focus.h"
+#include "features/notes/scratch_pad/scratch_pad_model.h"
+#include "features/notes/scratch_pad/scratch_pad_notifier.h"
+#include "features/notes/scratch_pad/window_scratch_pad.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
@@ -149,6 +152,43 @@ TEST_F(ScratchPadModelTest, ASetAsideDraftBecomesOneNoteOnce)
     auto again = open();
     settle();
     EXPECT_EQ(sent(HttpMethod::post).size(), 1u) << "opening again makes no second copy";
+}
+
+// The pad's page gives the pad to the floating panel through its seam, and a presentation without
+// one ignores the call; a window's pad asks for the focus on every rise of the focus request.
+TEST_F(ScratchPadModelTest, AWindowsPadFollowsFocusRequestsAndItsPageHandsOverToThePanel)
+{
+    // No store: the window's drafts have nowhere to go.
+    m_container = std::make_unique<ProviderContainer>(
+        m_scheduler,
+        std::vector<Override>{
+            noteRepositoryProvider.overrideWithValue(std::make_shared<NoteRepository>(m_client)),
+            collectionReadContextProvider.overrideWithValue(CollectionReadContext{
+                nullptr, [] { return ConnectivityStatus::offline; }, &m_scheduler, &m_scheduler.clock()})});
+    int handed = 0;
+    ScratchPadSeams pageSeams;
+    pageSeams.handToPanel = [&handed] { ++handed; };
+    QObject owner;
+    ScratchPadModel *page =
+        makeWindowScratchPad(*m_container, ScratchPadHost::page, std::move(pageSeams), &owner);
+    ScratchPadModel *floating = makeWindowScratchPad(*m_container, ScratchPadHost::floating, {}, &owner);
+    ASSERT_TRUE(waitUntil([&] { return page->state() == u"loaded" && floating->state() == u"loaded"; }));
+
+    page->handToPanel();
+    floating->handToPanel();
+    EXPECT_EQ(handed, 1);
+
+    int pageFocus = 0;
+    int floatingFocus = 0;
+    QObject::connect(page, &ScratchPadModel::focusRequested, &owner, [&pageFocus] { ++pageFocus; });
+    QObject::connect(floating, &ScratchPadModel::focusRequested, &owner,
+                     [&floatingFocus] { ++floatingFocus; });
+    for (int rise = 1; rise <= 2; ++rise) {
+        m_container->notifier(scratchPadFocusRequestProvider).update([](int count) { return count + 1; });
+        EXPECT_TRUE(waitUntil([&] { return pageFocus == rise && floatingFocus == rise; }))
+            << "rise " << rise << ": page " << pageFocus << ", floating " << floatingFocus;
+    }
+    settle();
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // the note, none or a failure that a retry loads again.
 
 #include "core/store/entity_cache.h"
-#include "features/notes/daily_note_panel.h"
-#include "features/notes/journal_drafts.h"
-#include "features/notes/note_repository.h"
-#include "features/notes/todays_daily_note.h"
+#include "features/notes/journal/daily_note_panel.h"
+#include "features/notes/journal/journal_drafts.h"
+#include "features/notes/data/note_repository.h"
+#include "features/notes/journal/todays_daily_note.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"

@@ -2,7 +2,7 @@
 // to-dos (their children following), Undo's way back, and a run that skips, stops and never makes a
 // task twice for one to-do.
 
-#include "features/notes/todos_into_tasks.h"
+#include "features/notes/editor/todos_into_tasks.h"
 #include "platform/json/json.h"
 #include "tests/support/run_task.h"
 

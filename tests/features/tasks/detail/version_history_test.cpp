@@ -1,6 +1,6 @@
 // The version lists of tasks and notes: each kind asks its own repository, and a failed request is
 // the provider's failure.
-#include "features/notes/note_repository.h"
+#include "features/notes/data/note_repository.h"
 #include "features/tasks/detail/version_history.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 

@@ -1,0 +1,53 @@
+#include "features/notes/data/note_tagging.h"
+
+#include "core/api/api_error.h"
+#include "core/api/error_presentation.h"
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/tags/tag_names.h"
+#include "features/tasks/actions/task_action_context.h"
+#include "features/tasks/actions/task_action_seams.h"
+
+#include <QRegularExpression>
+
+namespace quellory {
+
+std::optional<TypedHashtag> hashtagBefore(const QString &text, qsizetype caret)
+{
+    static const QRegularExpression hashtag(QStringLiteral("(?:^|\\s)(#[\\p{L}\\p{N}\\p{M}_-]+)$"));
+    const QRegularExpressionMatch match = hashtag.match(text.left(caret));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return TypedHashtag{match.capturedStart(1), match.captured(1)};
+}
+
+QCoro::Task<std::optional<NoteTag>> tagNoteByName(ProviderContainer *container, std::weak_ptr<ScreenContext> screen,
+                                                  QString noteId, QString typed)
+{
+    const QString name = normalizeTagName(typed);
+    if (name.isEmpty() || name.size() > kMaxTagNameLength)
+        co_return std::nullopt;
+    std::optional<Tag> tag = findTagByName(container->notifier(tagsProvider).currentTags(), name);
+    if (!tag) {
+        const auto create = container->read(createTagForScreenProvider);
+        tag = co_await create(screen, name);
+        if (!tag)
+            co_return std::nullopt;
+    }
+    if (!isScreenShown(screen) || container->isDisposed())
+        co_return std::nullopt;
+    const QStringList carried = container->read(cachedEntityTagIdsProvider(TaggedEntity{TaggableEntityType::note, noteId}));
+    if (!carried.contains(tag->id)) {
+        try {
+            co_await container->notifier(tagMutationsProvider).addTagToNote(noteId, tag->id);
+        } catch (const ApiError &error) {
+            if (const auto shown = screen.lock(); shown && shown->isShown())
+                shown->showErrorToast(ErrorPresentation::fromApiError(error).message);
+            co_return std::nullopt;
+        }
+    }
+    co_return NoteTag{tag->color, tag->id, tag->name};
+}
+
+} // namespace quellory

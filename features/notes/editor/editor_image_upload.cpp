@@ -1,0 +1,113 @@
+#include "features/notes/editor/editor_image_upload.h"
+
+#include "features/attachments/attachment_upload.h"
+#include "core/api/error_presentation.h"
+#include "platform/editor/editor_state.h"
+#include "platform/log/log.h"
+#include "ui/toast/toast_controller.h"
+
+namespace quellory {
+
+namespace {
+
+void changeCount(ProviderContainer &container, const QString &key, int change)
+{
+    auto &counter = container.notifier(editorImageUploadsProvider(key));
+    counter.set(std::max(0, counter.get() + change));
+}
+
+} // namespace
+
+const StateProviderFamily<int, QString> editorImageUploadsProvider(QStringLiteral("editorImageUploadsProvider"),
+                                                                   [](Ref &, const QString &) { return 0; },
+                                                                   KeepAlive::yes);
+
+QString editorUploadKey(const std::optional<QString> &entityType, const std::optional<QString> &entityId)
+{
+    return entityType.value_or(QString()) + u':' + entityId.value_or(QString());
+}
+
+Json imageBlockAttributes(const QString &url, std::optional<double> width)
+{
+    return {{"type", "image"},
+            {"data",
+             {{"url", url.toStdString()}, {"align", "center"}, {"height", nullptr},
+              {"width", width ? Json(*width) : Json()}}}};
+}
+
+Json uploadedImageBlock(const Attachment &attachment)
+{
+    std::optional<double> width;
+    if (attachment.width)
+        width = std::min(double(*attachment.width), kMaxInsertedImageWidth);
+    return imageBlockAttributes(attachment.downloadUrl, width);
+}
+
+void insertImageBlock(editor::EditorState &state, const Json &block)
+{
+    const std::optional<editor::Selection> selection = state.selection();
+    const editor::NodePath at = selection && !selection->end.path.isEmpty()
+                                    ? selection->end.path
+                                    : editor::NodePath{state.document().root().childCount()};
+    editor::Transaction transaction = state.transaction();
+    transaction.insertNodeJson(at, {block});
+    if (selection)
+        transaction.selectionAfter = editor::Selection::collapsed(editor::NodePath{at.front() + 1}, 0);
+    state.apply(transaction);
+}
+
+QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<editor::EditorState> state,
+                                       QString entityId, QString entityType, PreparedUpload file)
+{
+    const QString key = editorUploadKey(entityType, entityId);
+    const ProviderAliveToken alive = container->notifier(toastControllerProvider).aliveToken();
+    changeCount(*container, key, 1);
+    const auto controller = container->read(attachmentProvider);
+    std::optional<Attachment> uploaded;
+    std::exception_ptr failure;
+    try {
+        uploaded = co_await controller->upload(std::move(file), entityType, entityId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive.isAlive() || container->isDisposed())
+        co_return uploaded.has_value();
+    changeCount(*container, key, -1);
+    if (failure) {
+        const ErrorPresentation shown = toUserFacingError(failure);
+        logLine(QStringLiteral("uploadAndInsertImage: upload failed: ") + shown.message);
+        showErrorToast(container->notifier(toastControllerProvider), shown.message);
+        co_return false;
+    }
+    if (state)
+        insertImageBlock(*state, uploadedImageBlock(*uploaded));
+    co_return true;
+}
+
+QString nonImageDropMessage(int count)
+{
+    return count == 1 ? QStringLiteral("That file isn't an image, so it wasn't added.")
+                      : QString::number(count) + QStringLiteral(" of those files weren't images, so they weren't added.");
+}
+
+QCoro::Task<> insertImagesFromFiles(ProviderContainer *container, QPointer<editor::EditorState> state,
+                                    QString entityId, QString entityType, std::vector<PickedFile> files,
+                                    std::function<bool()> onScreen)
+{
+    const ProviderAliveToken alive = container->notifier(toastControllerProvider).aliveToken();
+    int notImages = 0;
+    for (const PickedFile &file : files) {
+        if (!looksLikeImage(file)) {
+            ++notImages;
+            continue;
+        }
+        PreparedUpload prepared = checkAttachmentSize(file);
+        co_await uploadAndInsertImage(container, state, entityId, entityType, std::move(prepared));
+        if (!alive.isAlive() || container->isDisposed())
+            co_return;
+    }
+    if (notImages > 0 && onScreen && onScreen())
+        showErrorToast(container->notifier(toastControllerProvider), nonImageDropMessage(notImages));
+}
+
+} // namespace quellory

@@ -1,0 +1,195 @@
+#include "features/notes/editor/editor_toolbar.h"
+
+#include "features/notes/editor/block_menu.h"
+#include "features/notes/editor/selected_text.h"
+#include "ui/theme/layout_tokens.h"
+
+#include <array>
+
+namespace quellory {
+
+namespace {
+
+using editor::Node;
+
+constexpr std::array kInlineStyles{"bold", "italic", "underline", "strikethrough", "code"};
+constexpr std::array kClearedAttributes{"bold", "italic", "underline", "strikethrough", "code", "font_color", "bg_color", "href"};
+
+std::optional<editor::Selection> rangeOf(const editor::EditorState &state)
+{
+    const auto &selection = state.selection();
+    if (!selection || selection->isCollapsed())
+        return std::nullopt;
+    return selection->normalized();
+}
+
+// The selected blocks, or the caret's block for a caret.
+std::vector<Node *> blocksOf(const editor::EditorState &state)
+{
+    return state.selection() ? state.nodesIn(*state.selection()) : std::vector<Node *>{};
+}
+
+void replaceBlocks(editor::EditorState &state, const std::vector<Node *> &blocks, const QString &type)
+{
+    editor::Transaction transaction = state.transaction();
+    // From the last, so the paths of the earlier ones stay put.
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        const editor::NodePath at = (*it)->path();
+        transaction.insertNodeJson(at, {convertedBlock(**it, type, freshBlockData(type))});
+        transaction.deleteNodes(editor::nextSiblingPath(at));
+    }
+    transaction.selectionAfter = state.selection();
+    state.apply(transaction);
+}
+
+} // namespace
+
+bool isAttributeActive(const editor::EditorState &state, const char *key)
+{
+    const std::optional<editor::Selection> range = rangeOf(state);
+    if (!range)
+        return false;
+    for (const SelectedText &part : selectedTextIn(state, *range)) {
+        if (part.to <= part.from)
+            return false;
+        const editor::Delta selected = part.block->delta().slice(part.from, part.to);
+        for (const editor::DeltaOp &op : selected.ops()) {
+            const bool on = op.attributes.is_object() && op.attributes.contains(key) && op.attributes[key] == true;
+            if (!on)
+                return false;
+        }
+    }
+    return true;
+}
+
+void toggleAttribute(editor::EditorState &state, const char *key)
+{
+    const std::optional<editor::Selection> range = rangeOf(state);
+    if (!range)
+        return;
+    const Json value = isAttributeActive(state, key) ? Json() : Json(true);
+    editor::Transaction transaction = state.transaction();
+    for (const SelectedText &part : selectedTextIn(state, *range))
+        if (part.block->hasDelta() && part.to > part.from)
+            transaction.formatText(part.block->path(), part.from, part.to - part.from, Json{{key, value}});
+    transaction.selectionAfter = state.selection();
+    state.apply(transaction);
+}
+
+QString caretBlockType(const editor::EditorState &state)
+{
+    if (!state.selection())
+        return {};
+    const Node *block = state.document().root().descendant(state.selection()->normalized().start.path);
+    return block ? block->type() : QString();
+}
+
+void convertSelectionTo(editor::EditorState &state, const QString &type)
+{
+    const std::vector<Node *> blocks = blocksOf(state);
+    if (blocks.empty())
+        return;
+    replaceBlocks(state, blocks, caretBlockType(state) == type ? QStringLiteral("paragraph") : type);
+}
+
+void insertDividerAfterSelection(editor::EditorState &state)
+{
+    if (!state.selection())
+        return;
+    const editor::NodePath after = editor::nextSiblingPath(state.selection()->normalized().start.path);
+    editor::Transaction transaction = state.transaction();
+    transaction.insertNodeJson(after, {Json{{"type", "divider"}, {"data", Json::object()}},
+                                       Json{{"type", "paragraph"}, {"data", Json{{"delta", Json::array()}}}}});
+    transaction.selectionAfter = editor::Selection::collapsed(editor::nextSiblingPath(after), 0);
+    state.apply(transaction);
+}
+
+void clearFormatting(editor::EditorState &state)
+{
+    if (!state.selection())
+        return;
+    editor::Transaction transaction = state.transaction();
+    if (const std::optional<editor::Selection> range = rangeOf(state)) {
+        Json cleared = Json::object();
+        for (const char *key : kClearedAttributes)
+            cleared[key] = Json();
+        for (const SelectedText &part : selectedTextIn(state, *range))
+            if (part.block->hasDelta() && part.to > part.from)
+                transaction.formatText(part.block->path(), part.from, part.to - part.from, cleared);
+    }
+    // The blocks keep their data and children as paragraphs; from the last, so earlier paths stay.
+    const std::vector<Node *> blocks = blocksOf(state);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        if ((*it)->type() == u"paragraph")
+            continue;
+        Json paragraph = nodeToJson(**it);
+        paragraph["type"] = "paragraph";
+        const editor::NodePath at = (*it)->path();
+        transaction.insertNodeJson(at, {std::move(paragraph)});
+        transaction.deleteNodes(editor::nextSiblingPath(at));
+    }
+    if (transaction.isEmpty())
+        return;
+    transaction.selectionAfter = state.selection();
+    state.apply(transaction);
+}
+
+std::vector<quint64> taskCandidatesIn(const editor::EditorState &state)
+{
+    std::vector<quint64> ids;
+    for (const Node *block : blocksOf(state))
+        if (isTaskableTodo(*block))
+            ids.push_back(block->id());
+    return ids;
+}
+
+std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool canMakeTasks)
+{
+    const QString caret = caretBlockType(state);
+    const auto style = [&](const char *name, const QString &label) {
+        return ToolbarButton{QLatin1String(name), label, isAttributeActive(state, name)};
+    };
+    const auto withShortcut = [](const char *label, const char *key) {
+        return QLatin1String(label) + QStringLiteral(" (") + shortcutLabel(QLatin1String(key)) + QLatin1Char(')');
+    };
+    const auto blockType = [&](const char *type, const char *label) {
+        return ToolbarButton{QLatin1String(type), QLatin1String(label), caret == QLatin1String(type)};
+    };
+    std::vector<ToolbarButton> buttons{
+        style("bold", withShortcut("Bold", "B")),
+        style("italic", withShortcut("Italic", "I")),
+        style("underline", withShortcut("Underline", "U")),
+        style("strikethrough", QStringLiteral("Strikethrough")),
+        style("code", QStringLiteral("Inline code")),
+        blockType("quote", "Quote"),
+        blockType("bulleted_list", "Bullet list"),
+        blockType("numbered_list", "Numbered list"),
+        blockType("todo_list", "To-do list"),
+    };
+    if (canMakeTasks && !taskCandidatesIn(state).empty())
+        buttons.push_back({QStringLiteral("makeTask"), QStringLiteral("Make it a task")});
+    buttons.push_back({QStringLiteral("link"), QStringLiteral("Add link")});
+    buttons.push_back({QStringLiteral("divider"), QStringLiteral("Insert divider")});
+    buttons.push_back({QStringLiteral("clear"), QStringLiteral("Clear formatting")});
+    return buttons;
+}
+
+bool runToolbarButton(editor::EditorState &state, const QString &name)
+{
+    for (const char *key : kInlineStyles)
+        if (name == QLatin1String(key)) {
+            toggleAttribute(state, key);
+            return true;
+        }
+    if (name == u"quote" || name == u"bulleted_list" || name == u"numbered_list" || name == u"todo_list")
+        convertSelectionTo(state, name);
+    else if (name == u"divider")
+        insertDividerAfterSelection(state);
+    else if (name == u"clear")
+        clearFormatting(state);
+    else
+        return false;
+    return true;
+}
+
+} // namespace quellory

@@ -1,0 +1,282 @@
+#include "features/notes/list/notes_filter.h"
+
+#include "features/notes/journal/journal_drafts.h"
+#include "features/notes/journal/journal_state.h"
+
+#include "core/types/small_helpers.h"
+#include "features/filters/filter_evaluation.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/projects/project_lists.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/tokens/title_tokens.h"
+#include "ui/toast/toast.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <map>
+#include <utility>
+
+namespace quellory {
+
+namespace {
+
+constexpr std::array<std::pair<NotesFilterType, const char *>, 5> kTypeNames{{
+    {NotesFilterType::all, "all"},
+    {NotesFilterType::inbox, "inbox"},
+    {NotesFilterType::area, "area"},
+    {NotesFilterType::project, "project"},
+    {NotesFilterType::custom, "custom"},
+}};
+
+std::optional<QString> storedText(const ListPreferenceMap &map, const QString &key)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = found->second.toString();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+QStringList onlyId(const std::optional<QString> &id)
+{
+    return id ? QStringList{*id} : QStringList{};
+}
+
+QDate journalDayOf(const Note &note)
+{
+    if (note.dailyNoteDate)
+        return QDate(note.dailyNoteDate->year(), note.dailyNoteDate->month(), note.dailyNoteDate->day());
+    const DateTime created = note.createdAt.toLocal();
+    return QDate(created.year(), created.month(), created.day());
+}
+
+} // namespace
+
+QString notesFilterTypeName(NotesFilterType type)
+{
+    for (const auto &[value, name] : kTypeNames)
+        if (value == type)
+            return QLatin1String(name);
+    return QStringLiteral("all");
+}
+
+std::optional<NotesFilterType> notesFilterTypeNamed(const QString &name)
+{
+    for (const auto &[value, text] : kTypeNames)
+        if (name == QLatin1String(text))
+            return value;
+    return std::nullopt;
+}
+
+FilterCriteria defaultNotesCriteria()
+{
+    FilterCriteria criteria;
+    criteria.entityTypes = {kNoteEntityType};
+    criteria.completionStatus = CompletionStatus::active;
+    return criteria;
+}
+
+FilterCriteria notesFilterCriteria(const NotesFilter &filter)
+{
+    if (filter.type == NotesFilterType::custom)
+        return filter.customCriteria.value_or(defaultNotesCriteria());
+    FilterCriteria criteria = defaultNotesCriteria();
+    if (filter.type == NotesFilterType::area)
+        criteria.areaIds = onlyId(filter.entityId);
+    if (filter.type == NotesFilterType::project)
+        criteria.projectIds = onlyId(filter.entityId);
+    const QString search = trimText(filter.searchText);
+    if (!search.isEmpty())
+        criteria.titleContains = search;
+    return criteria;
+}
+
+NotesFilter NotesFilterNotifier::build(Ref &ref)
+{
+    const ListPreferenceMap &stored = ref.watch(listPreferencesProvider);
+    if (const std::optional<QString> user = ref.watch(listPreferenceUserProvider); user != m_user) {
+        m_user = user;
+        m_chosen.reset();
+        m_lastSearchText.clear();
+    }
+    if (m_chosen) {
+        NotesFilter filter = *m_chosen;
+        filter.searchText = m_lastSearchText;
+        return filter;
+    }
+    NotesFilter filter;
+    filter.type = notesFilterTypeNamed(storedText(stored, kNotesFilterTypeKey).value_or(QString()))
+                      .value_or(NotesFilterType::all);
+    if (filter.type == NotesFilterType::area || filter.type == NotesFilterType::project) {
+        filter.entityId = storedText(stored, kNotesFilterEntityIdKey);
+        filter.entityName = storedText(stored, kNotesFilterEntityNameKey);
+    }
+    // Custom criteria live in memory only: a stored custom choice from an earlier run shows the notes
+    // of the default criteria.
+    filter.searchText = m_lastSearchText;
+    return filter;
+}
+
+QCoro::Task<> NotesFilterNotifier::save(NotesFilter filter)
+{
+    m_lastSearchText = filter.searchText;
+    m_chosen = filter;
+    setState(filter);
+    ListPreferenceMap entries{
+        {kNotesFilterTypeKey, notesFilterTypeName(filter.type)},
+        {kNotesFilterEntityIdKey, filter.entityId.value_or(QString())},
+        {kNotesFilterEntityNameKey, filter.entityName.value_or(QString())},
+    };
+    const ProviderAliveToken alive = aliveToken();
+    Ref own = ref();
+    ListPreferences &preferences = own.notifier(listPreferencesProvider);
+    const bool saved = co_await preferences.setAll(std::move(entries));
+    if (saved || !alive.isAlive())
+        co_return;
+    own.notifier(toastControllerProvider)
+        .present(Toast{.message = QStringLiteral("Could not save that filter. Check your connection and try again."),
+                       .tone = ToastTone::error,
+                       .duration = std::chrono::seconds(4)});
+}
+
+void NotesFilterNotifier::setSearchText(const QString &text)
+{
+    m_lastSearchText = text;
+    NotesFilter filter = state();
+    filter.searchText = text;
+    setState(std::move(filter));
+}
+
+const NotifierProvider<NotesFilterNotifier> noteFilterProvider(QStringLiteral("noteFilterProvider"), KeepAlive::yes);
+
+QCoro::Task<std::optional<FilterCriteria>> pickNotesFilterCriteria(ProviderContainer *container,
+                                                                   OpenNotesFilterEditor openEditor)
+{
+    const std::optional<FilterEditorResult> result = co_await openEditor();
+    if (!result || container->isDisposed())
+        co_return std::nullopt;
+    if (const auto *saved = std::get_if<FilterSaved>(&*result)) {
+        removeNewFilterDraft(*container);
+        co_return saved->filter.criteria;
+    }
+    co_return std::get<FilterApplied>(*result).criteria;
+}
+
+QCoro::Task<> saveNotesFilterAsFilter(ProviderContainer *container, OpenNotesFilterEditor openEditor)
+{
+    const NotesFilter current = container->read(noteFilterProvider);
+    auto &drafts = container->notifier(filterDraftsProvider);
+    if (!drafts.get().contains(std::nullopt)) {
+        drafts.update([&current](FilterDraftMap map) {
+            map[std::nullopt] = FilterDraft{QString(), std::nullopt, notesFilterCriteria(current)};
+            return map;
+        });
+    }
+    const std::optional<FilterCriteria> criteria = co_await pickNotesFilterCriteria(container, std::move(openEditor));
+    if (!criteria || container->isDisposed())
+        co_return;
+    const QString search = container->read(noteFilterProvider).searchText;
+    co_await container->notifier(noteFilterProvider)
+        .save(NotesFilter{NotesFilterType::custom, std::nullopt, std::nullopt, *criteria, search});
+}
+
+DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::optional<QString> &journalAreaId)
+{
+    if (!journalAreaId)
+        return {};
+    DecodedList<Note> journal;
+    for (const auto &note : notes) {
+        if (note && note->areaId == journalAreaId && !note->archivedAt)
+            journal.push_back(note);
+    }
+    std::stable_sort(journal.begin(), journal.end(), [](const auto &a, const auto &b) {
+        const QDate dayA = journalDayOf(*a);
+        const QDate dayB = journalDayOf(*b);
+        if (dayA != dayB)
+            return dayA > dayB;
+        const bool dailyA = a->dailyNoteDate.has_value();
+        if (dailyA != b->dailyNoteDate.has_value())
+            return dailyA;
+        return a->createdAt.isBefore(b->createdAt);
+    });
+    return journal;
+}
+
+DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText)
+{
+    const QString query = trimText(searchText).toLower();
+    if (query.isEmpty())
+        return notes;
+    DecodedList<Note> kept;
+    for (const auto &note : notes) {
+        if (containsIgnoringCase(mentionTokensToPlainText(note->title), query) || containsIgnoringCase(note->content, query))
+            kept.push_back(note);
+    }
+    return kept;
+}
+
+DecodedList<Note> collectJournalSources(const std::vector<DecodedList<Note>> &sources,
+                                        const std::vector<Note> &drafts)
+{
+    std::map<QString, std::shared_ptr<const Note>> byId;
+    for (const DecodedList<Note> &source : sources) {
+        for (const auto &note : source)
+            if (note)
+                byId.insert_or_assign(note->id, note);
+    }
+    for (const Note &draft : drafts)
+        byId.erase(draft.id);
+    DecodedList<Note> collected;
+    collected.reserve(byId.size());
+    for (auto &[id, note] : byId)
+        collected.push_back(std::move(note));
+    return collected;
+}
+
+const Provider<DecodedList<Note>> journalEntriesProvider(QStringLiteral("journalEntriesProvider"), [](Ref &ref) {
+    const std::optional<QString> areaId = ref.watch(journalAreaIdProvider);
+    if (!areaId)
+        return DecodedList<Note>();
+    std::vector<DecodedList<Note>> sources{ref.watch(activeNotesProvider)};
+    const auto entries = ref.watch(activeJournalEntriesProvider);
+    if (const auto *loaded = entries.valueOrNull())
+        sources.push_back(*loaded);
+    const auto daily = ref.watch(dailyNoteProvider);
+    if (const auto *today = daily.valueOrNull(); today && *today)
+        sources.push_back({std::make_shared<const Note>(**today)});
+    return journalNotesOf(collectJournalSources(sources, ref.watch(journalDraftsProvider)), areaId);
+});
+
+const Provider<DecodedList<Note>>
+    filteredNotesForScreenProvider(QStringLiteral("filteredNotesForScreenProvider"), [](Ref &ref) {
+        const NotesFilter filter = ref.watch(noteFilterProvider);
+        DecodedList<Note> base;
+        switch (filter.type) {
+        case NotesFilterType::all:
+            for (const auto &note : ref.watch(activeNotesProvider))
+                if (note && !note->isDailyNote && !note->isScratchPad)
+                    base.push_back(note);
+            break;
+        case NotesFilterType::inbox:
+            base = ref.watch(inboxNotesProvider);
+            break;
+        case NotesFilterType::area:
+            base = ref.watch(areaNotesProvider(filter.entityId.value_or(QString())));
+            break;
+        case NotesFilterType::project:
+            base = ref.watch(projectNotesProvider(filter.entityId.value_or(QString())));
+            break;
+        case NotesFilterType::custom:
+            base = ref.watch(filterResultsNotesProvider(filter.customCriteria.value_or(FilterCriteria())));
+            break;
+        }
+        return notesMatchingSearch(base, filter.searchText);
+    });
+
+} // namespace quellory

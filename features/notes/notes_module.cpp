@@ -1,0 +1,345 @@
+#include "features/notes/notes_module.h"
+
+#include "core/sync/wiring/sync_overrides.h"
+#include "features/editor/blocks/callout_block.h"
+#include "features/editor/blocks/card_icon_color_sheet.h"
+#include "features/filters/filter_editor_surface.h"
+#include "features/filters/filter_flows.h"
+#include "features/map/graph_state.h"
+#include "features/notes/data/note_export.h"
+#include "features/notes/data/note_repository.h"
+#include "features/notes/editor/block_menu.h"
+#include "features/notes/editor/link_edit.h"
+#include "features/notes/journal/journal_state.h"
+#include "features/notes/list/note_list_screens.h"
+#include "features/notes/list/note_row_menu.h"
+#include "features/notes/list/notes_filter.h"
+#include "features/notes/list/notes_screen_model.h"
+#include "features/notes/page/note_page_model.h"
+#include "features/notes/scratch_pad/window_scratch_pad.h"
+#include "features/settings/trash/trash_repository.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+#include "platform/ui/overlay_stack.h"
+#include "ui/pickers/picker_dialogs.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QUrl>
+
+namespace quellory {
+
+namespace {
+
+// The window's current container while it lives; null once it is gone or disposed.
+ProviderContainer *liveContainer(const WindowServices &window)
+{
+    return window.liveProviders ? window.liveProviders() : nullptr;
+}
+
+QCoro::Task<> nothingToOpen()
+{
+    co_return;
+}
+
+// The link dialog over the window; its form goes with it.
+QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces,
+                                                     std::optional<QString> current)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return std::nullopt;
+    QPointer<OverlayStack> stack = surfaces->stack();
+    QPointer<LinkEditForm> form = new LinkEditForm(std::move(current), surfaces);
+    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
+        {QStringLiteral("LinkEditDialog"),
+         QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.data())}}});
+    // The push is synchronous: the new overlay is the topmost one now.
+    const int overlayId = stack->topId();
+    QObject::connect(form, &LinkEditForm::finished, form, [stack, overlayId] {
+        if (stack)
+            stack->close(overlayId);
+    });
+    co_await closing.task();
+    std::optional<QString> answer;
+    if (form) {
+        answer = form->result();
+        deleteAfterExit(stack, overlayId, form.data());
+    }
+    co_return answer;
+}
+
+// A sheet of the editor over the window (an item card's icon and colour, a callout's style): its
+// taps write the block, and it closes when it says it has finished.
+template <typename Sheet>
+QCoro::Task<> showEditorSheetOn(QPointer<Surfaces> surfaces, Sheet *made, QString overlayName)
+{
+    QPointer<Sheet> sheet = made;
+    if (!surfaces || !surfaces->stack()) {
+        delete made;
+        co_return;
+    }
+    QPointer<OverlayStack> stack = surfaces->stack();
+    sheet->setParent(surfaces);
+    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
+        {std::move(overlayName),
+         QVariantMap{{QStringLiteral("sheet"), QVariant::fromValue<QObject *>(made)}}});
+    // The push is synchronous: the new overlay is the topmost one now.
+    const int overlayId = stack->topId();
+    QObject::connect(sheet, &Sheet::finished, sheet, [stack, overlayId] {
+        if (stack)
+            stack->close(overlayId);
+    });
+    co_await closing.task();
+    if (sheet)
+        deleteAfterExit(stack, overlayId, sheet.data());
+}
+
+// A menu of plain (value, label) entries.
+QCoro::Task<std::optional<QString>> chooseEntriesOn(QPointer<Surfaces> surfaces, QRectF anchor,
+                                                    QList<std::pair<QString, QString>> entries)
+{
+    QList<ChoiceMenuItem> items;
+    for (const auto &[value, label] : entries)
+        items.push_back({value, label, QString(), false, std::nullopt, false});
+    return showChoiceMenuOn(std::move(surfaces), anchor, std::move(items));
+}
+
+// The block menu: the entry of the block's own kind is shown checked.
+QCoro::Task<std::optional<QString>> chooseBlockActionOn(QPointer<Surfaces> surfaces, QRectF anchor,
+                                                        std::vector<BlockMenuItem> entries)
+{
+    QList<ChoiceMenuItem> items;
+    std::optional<QString> selected;
+    for (const BlockMenuItem &entry : entries) {
+        items.push_back({entry.key, entry.label, QString(), entry.destructive, std::nullopt, false});
+        if (entry.selected)
+            selected = entry.key;
+    }
+    return showChoiceMenuOn(std::move(surfaces), anchor, std::move(items), selected);
+}
+
+// Until the desktop has a share sheet, sharing copies the text: the result is unknown.
+QCoro::Task<ShareOutcome> copyForSharing(QString text, QRectF, QString)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    co_return ShareOutcome::unknown;
+}
+
+// The note goes to the trash and at once out of it.
+QCoro::Task<> discardBlankNote(std::shared_ptr<NoteRepository> notes, std::shared_ptr<TrashRepository> trash,
+                               QString noteId, qint64 version)
+{
+    try {
+        co_await notes->deleteNote(noteId, version);
+        co_await trash->deleteForever(QStringLiteral("note"), noteId);
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NoteEditSession] Could not discard the blank note: ") +
+                QString::fromUtf8(error.what()));
+    }
+}
+
+// One note in an editor (its page, the side panel's note), with its menus and sheets on the
+// window's surfaces; `back` leaves it.
+QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QString &noteId,
+                       std::function<void()> back)
+{
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    NotePageSeams seams;
+    seams.back = std::move(back);
+    seams.openInConnectionsMap = [liveProviders = window.liveProviders,
+                                  navigator = window.navigator](const QString &id) {
+        ProviderContainer *container = liveProviders ? liveProviders() : nullptr;
+        if (!container)
+            return;
+        focusEntityInGraph(*container, QStringLiteral("note:") + id);
+        navigator.push(QStringLiteral("/graph"));
+    };
+    seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
+        return chooseEntriesOn(surfaces, anchor, std::move(entries));
+    };
+    seams.showBlockMenu = [surfaces](QRectF anchor, std::vector<BlockMenuItem> entries) {
+        return chooseBlockActionOn(surfaces, anchor, std::move(entries));
+    };
+    seams.askLinkAddress = [surfaces](std::optional<QString> current) {
+        return askLinkAddressOn(surfaces, std::move(current));
+    };
+    seams.showCardSheet = [surfaces](CardIconColorSheet *sheet) {
+        return showEditorSheetOn(surfaces, sheet, QStringLiteral("CardIconColorSheet"));
+    };
+    seams.showCalloutPicker = [surfaces](CalloutStylePicker *picker) {
+        return showEditorSheetOn(surfaces, picker, QStringLiteral("CalloutStylePicker"));
+    };
+    seams.discardBlankNote = [liveProviders = window.liveProviders](QString id, qint64 version) {
+        ProviderContainer *container = liveProviders ? liveProviders() : nullptr;
+        if (!container)
+            return;
+        detach(discardBlankNote(container->read(noteRepositoryProvider),
+                                container->read(trashRepositoryProvider), std::move(id), version),
+               QStringLiteral("NoteEditSession"));
+    };
+    return new NotePageModel(*window.providers, *window.scheduler, noteId, std::move(seams), owner);
+}
+
+// "/notes/<id>" -> the identifier.
+QString noteIdOf(const QString &location)
+{
+    return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
+}
+
+QObject *makeNotePageModel(const PageRequest &request)
+{
+    return makeNoteModel(request.window, request.owner, noteIdOf(request.location),
+                         request.window.navigator.backer(QStringLiteral("/tasks/today")));
+}
+
+// The note in the side panel: its back returns the panel to the daily note and leaves the page
+// beside it alone.
+QObject *makePanelNoteModel(const PanelRequest &request)
+{
+    return makeNoteModel(request.window, request.owner, request.id,
+                         [reset = request.window.resetDetailPanelToDailyNote] {
+                             if (reset)
+                                 reset();
+                         });
+}
+
+QObject *makeNotesScreenModel(const PageRequest &request)
+{
+    const QPointer<Surfaces> surfaces = request.window.surfaces;
+    NotesScreenSeams seams;
+    seams.push = request.window.navigator.pusher();
+    seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
+        return chooseEntriesOn(surfaces, anchor, std::move(entries));
+    };
+    seams.openFilterEditor = [surfaces, services = filterEditorServices(surfaces, request.window.providers)] {
+        return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::notes);
+    };
+    return new NotesScreenModel(*request.window.providers, std::move(seams), request.owner);
+}
+
+// The journal's and the meeting notes' rows open on the router or in the side panel, and the
+// daily notes through the window.
+NoteListScreenSeams noteListScreenSeams(const WindowServices &window)
+{
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    NoteListScreenSeams seams;
+    seams.push = window.navigator.pusher();
+    seams.detailPanelAvailable = [available = window.canShowInDetailPanel] {
+        return available && available();
+    };
+    seams.openInDetailPanel = [show = window.showNoteInDetailPanel](const QString &noteId) {
+        if (show)
+            show(noteId);
+    };
+    seams.openTodayInPanel = [show = window.showDailyNoteInDetailPanel] {
+        if (show)
+            show();
+    };
+    seams.openDailyNote = [open = window.openDailyNote](QDate day) {
+        return open ? open(day) : nothingToOpen();
+    };
+    seams.pickDate = [surfaces](DateDialogRange range) { return showDateDialog(surfaces, range); };
+    return seams;
+}
+
+QObject *makeJournalScreenModel(const PageRequest &request)
+{
+    return new JournalScreenModel(*request.window.providers, noteListScreenSeams(request.window),
+                                  request.owner);
+}
+
+QObject *makeMeetingNotesScreenModel(const PageRequest &request)
+{
+    return new MeetingNotesScreenModel(*request.window.providers, noteListScreenSeams(request.window),
+                                       request.owner);
+}
+
+// The narrow window's scratch page: closing it goes back, and a window that has grown wide takes
+// the pad into its floating panel.
+QObject *makeScratchPageModel(const PageRequest &request)
+{
+    ScratchPadSeams seams;
+    seams.close = request.window.navigator.backer(QStringLiteral("/tasks/today"));
+    seams.handToPanel = request.window.handScratchPageToPanel;
+    return makeWindowScratchPad(*request.window.providers, ScratchPadHost::page, std::move(seams),
+                                request.owner);
+}
+
+// The note rows of other screens (the task detail's notes, the journal) swipe and open their menu
+// over the window's current session; exports are shared through the clipboard.
+std::vector<Override> noteOverrides(WindowServicesSource window)
+{
+    std::vector<Override> overrides{
+        fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
+    // The journal's days, for the task detail's note settings, come from the notes screen's journal.
+    overrides.push_back(
+        journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
+    overrides.push_back(journalFeedPatchProvider.overrideWithValue(JournalFeedPatch(applyJournalSyncPatch)));
+    overrides.push_back(
+        swipeNoteRowProvider.overrideWithValue(SwipeNoteRow([window](QString noteId, QString action) {
+            ProviderContainer *container = liveContainer(window());
+            if (!container)
+                return;
+            if (const std::optional<Note> note = listedNote(*container, noteId))
+                detach(swipeNoteAction(container, *note, action), QStringLiteral("NoteRowSwipe"));
+        })));
+    overrides.push_back(showNoteRowMenuProvider.overrideWithValue(
+        ShowNoteRowMenu([window](QString noteId, QRectF anchor, std::function<void()> startSelection) {
+            const WindowServices services = window();
+            ProviderContainer *container = liveContainer(services);
+            if (!container)
+                return;
+            const std::optional<Note> note = listedNote(*container, noteId);
+            if (!note)
+                return;
+            NoteRowMenuSeams seams;
+            seams.choose = [surfaces = services.surfaces](QRectF at, std::vector<NoteRowMenuEntry> entries) {
+                QList<ChoiceMenuItem> items;
+                for (const NoteRowMenuEntry &entry : entries)
+                    items.push_back(
+                        {entry.value, entry.label, QString(), entry.destructive, std::nullopt, false});
+                return showChoiceMenuOn(surfaces, at, std::move(items));
+            };
+            seams.startSelection = std::move(startSelection);
+            // The row shows while its note is listed.
+            seams.rowShown = [container, noteId] {
+                return !container->isDisposed() && listedNote(*container, noteId).has_value();
+            };
+            detach(showNoteRowMenu(container, std::move(seams), *note, anchor),
+                   QStringLiteral("NoteRowMenu"));
+        })));
+    return overrides;
+}
+
+} // namespace
+
+FeatureModule notesModule()
+{
+    FeatureModule module{
+        QStringLiteral("notes"),
+        {{QStringLiteral("note"), featureQmlFile(u"Quellory/Notes", u"NoteRoute.qml"), makeNotePageModel,
+          true},
+         {QStringLiteral("notes"), featureQmlFile(u"Quellory/Notes", u"NotesRoute.qml"),
+          makeNotesScreenModel},
+         {QStringLiteral("journal"), featureQmlFile(u"Quellory/Notes", u"JournalRoute.qml"),
+          makeJournalScreenModel},
+         {QStringLiteral("meetingNotes"), featureQmlFile(u"Quellory/Notes", u"MeetingNotesRoute.qml"),
+          makeMeetingNotesScreenModel},
+         {QStringLiteral("scratchPad"), featureQmlFile(u"Quellory/Notes", u"ScratchPadRoute.qml"),
+          makeScratchPageModel}}};
+    module.panels = {{QStringLiteral("note"), makePanelNoteModel}};
+    module.overrides = noteOverrides;
+    module.overlays = {
+        {QStringLiteral("LinkEditDialog"), featureQmlFile(u"Quellory/Notes", u"LinkEditDialog.qml")},
+        {QStringLiteral("CardIconColorSheet"),
+         featureQmlFile(u"Quellory/Editor/Blocks", u"CardIconColorSheetView.qml")},
+        {QStringLiteral("CalloutStylePicker"),
+         featureQmlFile(u"Quellory/Editor/Blocks", u"CalloutStylePickerView.qml")}};
+    return module;
+}
+
+} // namespace quellory

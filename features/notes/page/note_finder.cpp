@@ -1,0 +1,117 @@
+#include "features/notes/page/note_finder.h"
+
+#include "features/tasks/lists/find_in_list.h"
+#include "platform/editor/view/block_editor_view.h"
+
+#include <algorithm>
+
+namespace quellory {
+
+NoteFinder::NoteFinder(BlockEditorView *view, QObject *parent) : QObject(parent), m_view(view)
+{
+    m_state.mark = [this](const std::vector<DocumentFindMatch> &) { markMatches(); };
+    if (!view)
+        return;
+    // An edit moves or ends matches: the open bar searches again, at the same place in the list.
+    connect(&view->state(), &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
+        if (m_open && !m_query.isEmpty() && event.phase == editor::TransactionEvent::Phase::After)
+            search();
+    });
+}
+
+NoteFinder::~NoteFinder() = default;
+
+QString NoteFinder::statusText() const
+{
+    return m_status.isEmpty() ? findStatusText(m_query, matchCount(), m_index) : QString();
+}
+
+void NoteFinder::setPatternMode(bool on)
+{
+    if (on == m_state.patternMode)
+        return;
+    m_state.patternMode = on;
+    m_index = 0;
+    search();
+}
+
+void NoteFinder::setCaseSensitive(bool on)
+{
+    if (on == m_state.caseSensitive)
+        return;
+    m_state.caseSensitive = on;
+    m_index = 0;
+    search();
+}
+
+void NoteFinder::openBar()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    emit changed();
+}
+
+void NoteFinder::close()
+{
+    m_open = false;
+    m_query.clear();
+    m_index = 0;
+    search();
+}
+
+void NoteFinder::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    m_index = 0;
+    search();
+    if (!m_state.matches.empty() && m_view)
+        m_view->reveal(BlockEditorView::keyOfId(m_state.matches.front().blockId));
+}
+
+void NoteFinder::next()
+{
+    step(1);
+}
+
+void NoteFinder::previous()
+{
+    step(-1);
+}
+
+void NoteFinder::search()
+{
+    if (m_view)
+        m_status = findInDocumentSearch(m_state, m_view->state().document().root(), m_query);
+    emit changed();
+}
+
+void NoteFinder::step(int by)
+{
+    const int count = matchCount();
+    if (count == 0)
+        return;
+    m_index = ((m_index + by) % count + count) % count;
+    markMatches();
+    if (m_view)
+        m_view->reveal(BlockEditorView::keyOfId(m_state.matches[std::size_t(m_index)].blockId));
+    emit changed();
+}
+
+void NoteFinder::markMatches()
+{
+    // After an edit the list may be shorter: the place stays at its end.
+    m_index = std::clamp(m_index, 0, std::max(matchCount() - 1, 0));
+    if (!m_view)
+        return;
+    QHash<QString, std::vector<TextHighlight>> marks;
+    for (std::size_t i = 0; i < m_state.matches.size(); ++i) {
+        const DocumentFindMatch &match = m_state.matches[i];
+        marks[BlockEditorView::keyOfId(match.blockId)].push_back({match.start, match.length, int(i) == m_index});
+    }
+    m_view->setHighlights(std::move(marks));
+}
+
+} // namespace quellory

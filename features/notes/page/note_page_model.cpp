@@ -1,0 +1,1260 @@
+#include "features/notes/page/note_page_model.h"
+
+#include "features/notes/editor/block_drop.h"
+#include "features/editor/blocks/callout_block.h"
+#include "features/editor/blocks/code_block.h"
+#include "features/editor/blocks/card_icon_color_sheet.h"
+#include "features/notes/editor/editor_autoformat.h"
+#include "features/notes/editor/editor_slash_menu.h"
+#include "features/editor/blocks/item_card_block.h"
+#include "features/notes/editor/editor_image_upload.h"
+#include "features/attachments/attachment_picker.h"
+#include "features/attachments/attachment_upload.h"
+#include "features/attachments/private_images.h"
+#include "features/notes/page/note_finder.h"
+
+#include "core/api/api_error.h"
+#include "core/api/error_presentation.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "core/time/date_labels.h"
+#include "core/model/statistics_account.h"
+#include "core/session/auth/auth_state.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "features/editor/clipboard/editor_clipboard.h"
+#include "features/editor/clipboard/editor_clipboard_commands.h"
+#include "features/editor/document/document_loading.h"
+#include "features/editor/document/stored_document.h"
+#include "features/editor/document/plain_text.h"
+#include "features/notes/editor/block_menu.h"
+#include "features/notes/journal/daily_note_reminder_offer.h"
+#include "features/notes/editor/editor_autosaver.h"
+#include "features/notes/editor/editor_toolbar.h"
+#include "features/notes/editor/heading_collapse_store.h"
+#include "features/notes/journal/journal_drafts.h"
+#include "features/notes/editor/link_edit.h"
+#include "features/notes/data/note_actions.h"
+#include "features/notes/data/note_export.h"
+#include "features/notes/data/note_repository.h"
+#include "features/notes/data/note_tagging.h"
+#include "features/notes/page/open_note_editors.h"
+#include "features/notes/editor/todos_into_tasks.h"
+#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_names.h"
+#include "features/tasks/composer/composer_tags.h"
+#include "features/tasks/domain/task_json.h"
+#include "features/tasks/quick_add/floating_add_task.h"
+#include "platform/async/detach.h"
+#include "platform/editor/view/block_editor_view.h"
+#include "platform/editor/view/heading_collapse.h"
+#include "platform/log/log.h"
+#include "ui/controls/save_status.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace quellory {
+
+namespace {
+
+template <typename V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
+{
+    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
+}
+
+// A snapshot is the title and the stored body, apart by a character neither holds.
+constexpr QChar kSnapshotSeparator = QChar(0x1F);
+
+QString snapshotOf(const QString &title, const QString &body)
+{
+    return title + kSnapshotSeparator + body;
+}
+
+std::pair<QString, QString> partsOf(const QString &snapshot)
+{
+    const qsizetype at = snapshot.indexOf(kSnapshotSeparator);
+    return {snapshot.left(at), snapshot.mid(at + 1)};
+}
+
+bool isBlankSnapshot(const QString &snapshot)
+{
+    const auto [title, body] = partsOf(snapshot);
+    if (!title.trimmed().isEmpty())
+        return false;
+    try {
+        return plainTextOfDocumentJson(parseJson(body)).trimmed().isEmpty();
+    } catch (const std::exception &) {
+        return body.trimmed().isEmpty();
+    }
+}
+
+QString draftKey(const QString &noteId)
+{
+    return QStringLiteral("note:") + noteId;
+}
+
+// The editor document a note's stored body makes.
+editor::Document documentOf(const Note &note)
+{
+    const ParsedStoredContent content = UnifiedEditorController::loadContent(note.contentDelta, note.content);
+    return loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText);
+}
+
+// The version of the note in the notes list, none while the list has none or lacks the note.
+template <typename List> std::optional<qint64> listedVersion(const List &list, const QString &id)
+{
+    if (!list.hasValue())
+        return std::nullopt;
+    for (const auto &note : list.value())
+        if (note && note->id == id)
+            return note->version;
+    return std::nullopt;
+}
+
+void focusFirstBlock(BlockEditorView &view, bool atEnd)
+{
+    const auto &blocks = view.state().document().root().children();
+    if (blocks.empty())
+        return;
+    const editor::Node &first = *blocks.front();
+    view.moveCaretTo(BlockEditorView::keyOf(first), atEnd ? int(first.textLength()) : 0);
+}
+
+// The first save of a journal draft: the service makes the day's note from it, or answers the note
+// another device made for the day first, which then takes the draft's text.
+QCoro::Task<Note> saveJournalDraft(std::shared_ptr<NoteRepository> repository, Note draft, QString title, QString body)
+{
+    draft.title = title;
+    draft.contentDelta = body;
+    try {
+        draft.content = plainTextOfDocumentJson(parseJson(body));
+    } catch (const std::exception &) {
+        draft.content = QString();
+    }
+    const Note made = co_await repository->createDailyNote(draft);
+    if (made.id == draft.id)
+        co_return made;
+    UpdateNoteRequest request;
+    request.title = std::move(title);
+    request.contentDelta = std::move(body);
+    request.expectedVersion = made.version;
+    co_return co_await repository->updateNote(made.id, std::move(request));
+}
+
+// Shown while the page's alive flag holds.
+class PageScreen final : public ScreenContext {
+public:
+    PageScreen(ProviderContainer &container, std::shared_ptr<bool> alive)
+        : m_container(container), m_alive(std::move(alive))
+    {
+    }
+    bool isShown() const override { return *m_alive && !m_container.isDisposed(); }
+    void showErrorToast(const QString &message) override
+    {
+        quellory::showErrorToast(m_container.notifier(toastControllerProvider), message);
+    }
+
+private:
+    ProviderContainer &m_container;
+    std::shared_ptr<bool> m_alive;
+};
+
+} // namespace
+
+const StateProvider<QSet<QString>> freshNoteIdsProvider(
+    QStringLiteral("freshNoteIdsProvider"), [](Ref &) { return QSet<QString>(); }, KeepAlive::yes);
+
+void focusEndOfFirstBlock(BlockEditorView &view)
+{
+    focusFirstBlock(view, true);
+}
+
+void focusBodyStart(BlockEditorView &view)
+{
+    focusFirstBlock(view, false);
+}
+
+int wordCount(const QString &plainText)
+{
+    static const QRegularExpression words(QStringLiteral("[\\p{L}\\p{N}\\p{M}][\\p{L}\\p{N}\\p{M}'’-]*"));
+    int count = 0;
+    for (auto it = words.globalMatch(plainText); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+QString wordCountText(int count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" word") : QStringLiteral(" words"));
+}
+
+NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ContentTooLongError &) {
+        return NoteSaveProblem::tooLong;
+    } catch (const ApiError &error) {
+        // Gone from the service: unknown there (404) or deleted (410).
+        return error.statusCode == 404 || error.statusCode == 410 ? NoteSaveProblem::deleted : NoteSaveProblem::other;
+    } catch (...) {
+        return NoteSaveProblem::other;
+    }
+}
+
+bool noteTooLong(const QString &title, const QString &body)
+{
+    constexpr qsizetype maxTitleCodePoints = 500;
+    constexpr qsizetype maxBodyBytes = 1'000'000;
+    return codePointsMoreThan(title, maxTitleCodePoints) || utf8LongerThan(body, maxBodyBytes);
+}
+
+QString noteSaveStatusText(NoteSaveProblem problem)
+{
+    switch (problem) {
+    case NoteSaveProblem::tooLong:
+        return QStringLiteral("Not saved: too long");
+    case NoteSaveProblem::deleted:
+        return QStringLiteral("Not saved: deleted elsewhere");
+    case NoteSaveProblem::noRoomForCopy:
+    case NoteSaveProblem::other:
+        break;
+    }
+    return QStringLiteral("Not saved");
+}
+
+QString noteSaveNotice(NoteSaveProblem problem)
+{
+    switch (problem) {
+    case NoteSaveProblem::tooLong:
+        return QStringLiteral("This note is too long to save. Shorten it or split it into two notes. Your text stays on "
+                              "this device.");
+    case NoteSaveProblem::deleted:
+        return QStringLiteral("This note was deleted on another device, so your changes did not save. Restore it from "
+                              "the trash and they come back.");
+    case NoteSaveProblem::noRoomForCopy:
+    case NoteSaveProblem::other:
+        break;
+    }
+    return QStringLiteral("Couldn't save your changes. They stay on this device and save when you next open the note.");
+}
+
+NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId,
+                             NotePageSeams seams, QObject *parent)
+    : QObject(parent), m_container(container), m_scheduler(scheduler), m_noteId(std::move(noteId)),
+      m_seams(std::move(seams)), m_saveStatus(new SaveStatus(scheduler, this)),
+      m_screen(std::make_shared<PageScreen>(container, m_alive))
+{
+    m_watches.push_back(hold(m_container.listen(noteDetailFullProvider(m_noteId),
+                                                [this](const auto &, const auto &) { rebuild(); })));
+    m_watches.push_back(hold(m_container.listen(noteConflictNoticesProvider,
+                                                [this](const auto &, const std::optional<NoteConflictNotice> &notice) {
+                                                    if (notice)
+                                                        onConflictNotice(*notice);
+                                                })));
+    m_watches.push_back(
+        hold(m_container.listen(focusModeProvider, [this](const auto &, const auto &) { emit changed(); })));
+    m_watches.push_back(hold(m_container.listen(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId)),
+                                                [this](const auto &, const auto &) { emit changed(); })));
+    // A sync or a realtime event brings the note's newer version into the notes list first.
+    m_watches.push_back(hold(m_container.listen(notesProvider, [this](const auto &, const auto &list) {
+        const std::optional<qint64> version = listedVersion(list, m_noteId);
+        m_inNotesList = version.has_value();
+        if (version)
+            checkNewer(*version);
+    })));
+    // Daily notes are not in the list: a sync that learns of a newer one drops its stored copy.
+    m_watches.push_back(hold(m_container.listen(syncStatusProvider, [this](const std::optional<SyncStatus> &before,
+                                                                                 const SyncStatus &now) {
+        if (before && now.completedCycles != before->completedCycles && !m_inNotesList)
+            checkStoredCopy();
+    })));
+    m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
+                                                [this](const auto &, const auto &) { emit changed(); })));
+    m_watches.push_back(hold(m_container.listen(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId}),
+                                                [this](const auto &, const auto &) { emit changed(); })));
+    rebuild();
+}
+
+NotePageModel::~NotePageModel()
+{
+    *m_alive = false;
+    // A note made here and left blank leaves no trace, unless another pane still shows it.
+    if (m_fresh && m_controller && m_seams.discardBlankNote && isBlankSnapshot(snapshot())
+        && !m_container.isDisposed() && !m_container.read(openNoteEditorsProvider)->other(m_noteId, m_openEditor))
+        m_seams.discardBlankNote(m_noteId, m_note->version);
+    m_openEditor.reset();
+    if (m_autosaver)
+        m_autosaver->dispose();
+    // The page's items may still show the blocks while the page is taken down; the view goes once
+    // they are gone.
+    if (m_view) {
+        m_view->setParent(nullptr);
+        m_view->deleteLater();
+    }
+}
+
+void NotePageModel::rebuild()
+{
+    const AsyncValue<std::optional<Note>> loaded = m_container.read(noteDetailFullProvider(m_noteId));
+    // Once open, the page keeps its own copy; a newer one read since waits for its turn.
+    if (m_controller) {
+        if (loaded.hasValue() && loaded.value())
+            offerNewerCopy(*loaded.value());
+        return;
+    }
+    if (loaded.isLoading()) {
+        m_state = QStringLiteral("loading");
+    } else if (loaded.hasError()) {
+        m_state = QStringLiteral("error");
+        m_errorMessage = toUserFacingError(loaded.error()).message;
+    } else if (!loaded.value()) {
+        m_state = QStringLiteral("missing");
+    } else {
+        open(*loaded.value());
+        return;
+    }
+    emit changed();
+}
+
+void NotePageModel::open(const Note &opened)
+{
+    // A note already open in another pane is one text: this page starts from that one's live text,
+    // which is saved at once, and the copy given here waits as the newer one when it is.
+    const auto editors = m_container.read(openNoteEditorsProvider);
+    Note note = opened;
+    m_title = opened.title;
+    if (const OpenNoteEditor *other = editors->other(opened.id, nullptr)) {
+        const LiveNoteText live = other->live();
+        note = live.note;
+        m_title = live.title;
+        m_lastSaveQueued = live.keptLocally;
+        other->saveNow();
+        if (opened.version > live.note.version)
+            m_newerCopy = opened;
+    }
+    m_note = note;
+    m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
+    m_view = new BlockEditorView(m_controller->editorState(), this);
+    m_find = new NoteFinder(m_view, this);
+    m_headingCollapse = std::make_unique<HeadingCollapseController>(
+        m_controller->editorState(), m_container.read(headingCollapseStoreProvider), noteCollapseDocumentKey(note.id),
+        m_scheduler);
+    m_view->setHeadingCollapse(m_headingCollapse.get());
+    m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged, const editor::Node &target,
+                                                                     bool after) {
+        return blockDropPath(*state, dragged, target, after);
+    });
+    if (!m_clipboard)
+        m_clipboard = std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
+            const AuthState auth = container.read(authStateProvider);
+            return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
+        }));
+    std::vector<EditorKeyCommand> commands = editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
+    commands.insert(commands.begin(), todoTaskCommand());
+    commands.insert(commands.begin() + 1, hashtagCommand());
+    commands.insert(commands.begin() + 2, inlineStyleCommand());
+    if (m_seams.askLinkAddress)
+        commands.insert(commands.begin() + 3, linkCommand());
+    commands.insert(commands.begin(), keepUnreadableCardCommand());
+    m_slashMenu = new EditorSlashMenu(*m_view, this);
+    if (m_container.isOverridden(pickAttachmentFileProvider))
+        m_slashMenu->addInsertItem({QStringLiteral("Image"), QStringLiteral("Upload a picture"), QStringLiteral("image"),
+                                    {"image", "picture", "photo", "upload"}, [this](BlockEditorView &) { pickImage(); }});
+    std::vector<EditorKeyCommand> typingRules = m_slashMenu->commands();
+    for (EditorKeyCommand &rule : noteAutoformatCommands())
+        typingRules.push_back(std::move(rule));
+    commands.insert(commands.begin(), typingRules.begin(), typingRules.end());
+    m_view->setCommands(std::move(commands));
+    EditorAutosaverSteps steps;
+    steps.snapshot = [this] { return snapshot(); };
+    steps.isBlank = isBlankSnapshot;
+    steps.save = [this](QString saved) { return save(std::move(saved)); };
+    steps.stateChanged = [this] {
+        m_saveStatus->setSaving(m_autosaver->state() == SaveState::saving);
+        // After the save's own answer has been taken in.
+        if (m_autosaver->isClean())
+            QTimer::singleShot(0, this, [this] {
+                reconcileWithNewer();
+                readNewerIfListed();
+            });
+        emit bodyChanged();
+    };
+    steps.writeDraft = [this](const QString &saved) { writeDraft(saved); };
+    steps.clearDraft = [this] { clearDraft(); };
+    m_autosaver = EditorAutosaver::create(m_scheduler, std::move(steps), snapshot());
+    OpenNoteEditor listed;
+    listed.noteId = note.id;
+    listed.live = [this] { return liveText(); };
+    listed.saveNow = [autosaver = std::weak_ptr(m_autosaver)] {
+        if (const auto kept = autosaver.lock())
+            detach(kept->flush(), QStringLiteral("NoteEditSession"));
+    };
+    listed.offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
+    m_openEditor = editors->add(std::move(listed));
+    m_controller->addListener([this] {
+        m_autosaver->markDirty();
+        emit bodyChanged();
+        emit toolbarChanged();
+    });
+    connect(m_view, &BlockEditorView::selectionChanged, this, &NotePageModel::toolbarChanged);
+    m_state = QStringLiteral("loaded");
+    auto &fresh = m_container.notifier(freshNoteIdsProvider);
+    if (QSet<QString> ids = fresh.get(); ids.remove(note.id)) {
+        fresh.set(std::move(ids));
+        m_titleFocusWanted = true;
+        m_fresh = true;
+    }
+    emit changed();
+    emit editorChanged();
+    emit bodyChanged();
+    if (note.isDailyNote)
+        detach(offerReminderIfDue(this, m_alive), QStringLiteral("DailyNoteReminderOffer"));
+}
+
+QCoro::Task<> NotePageModel::offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive)
+{
+    auto &offer = page->m_container.notifier(dailyNoteReminderOfferControllerProvider);
+    const bool due = co_await offer.shouldOffer();
+    if (!due || !*alive || page->m_container.isDisposed())
+        co_return;
+    page->m_reminderOfferTime = page->m_container.notifier(dailyNoteReminderOfferControllerProvider).reminderTimeText();
+    emit page->changed();
+    co_await page->m_container.notifier(dailyNoteReminderOfferControllerProvider).markShown();
+}
+
+void NotePageModel::acceptReminderOffer()
+{
+    const QString time = std::exchange(m_reminderOfferTime, QString());
+    emit changed();
+    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).accept(time),
+           QStringLiteral("DailyNoteReminderOffer"));
+}
+
+void NotePageModel::dismissReminderOffer()
+{
+    m_reminderOfferTime.clear();
+    emit changed();
+    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).dismiss(),
+           QStringLiteral("DailyNoteReminderOffer"));
+}
+
+EditorKeyCommand NotePageModel::todoTaskCommand()
+{
+    return {QStringLiteral("make the to-do a task"), QStringLiteral("ctrl+shift+enter"),
+            // The view may outlive the page by a moment (it goes once the page's items are gone).
+            [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
+                const bool enter = event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
+                if (!enter || !event.control() || !event.shift() || !*alive || !m_note)
+                    return false;
+                // A selection across blocks names its to-dos; otherwise the to-do with the caret.
+                std::vector<quint64> todos = view.crossBlockSelection()
+                                                 ? selectedTodoIds(view.state())
+                                                 : todoIdsOf(view.nodeForKey(event.rowKey));
+                if (todos.empty())
+                    return false;
+                makeTasks(view.state(), std::move(todos));
+                return true;
+            }};
+}
+
+void NotePageModel::makeTasks(editor::EditorState &state, std::vector<quint64> todoIds)
+{
+    detach(makeTodosIntoTasks(&m_container, [alive = m_alive] { return *alive; }, *m_note,
+                              QPointer<editor::EditorState>(&state), std::move(todoIds)),
+           QStringLiteral("NotePage.todosIntoTasks"));
+}
+
+void NotePageModel::openBlockMenu(const QString &key, const QRectF &anchor)
+{
+    const editor::Node *block = m_view ? m_view->nodeForKey(key) : nullptr;
+    if (!block || !m_seams.showBlockMenu || m_view->readOnly())
+        return;
+    detach(
+        [](NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
+           QString key) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (chosen && *alive)
+                page->runBlockMenuChoice(key, *chosen);
+        }(this, m_alive, m_seams.showBlockMenu(anchor, blockMenuItems(*block, true)), key),
+        QStringLiteral("NotePage.blockMenu"));
+}
+
+void NotePageModel::openCardSheet(const QString &key)
+{
+    const editor::Node *card = m_view ? m_view->nodeForKey(key) : nullptr;
+    if (!card || !m_seams.showCardSheet || m_view->readOnly() || !ItemCardBlockBuilder::accepts(*card))
+        return;
+    detach(m_seams.showCardSheet(new CardIconColorSheet(m_view, key)), QStringLiteral("NotePage.cardSheet"));
+}
+
+QVariantMap NotePageModel::codeColors(bool dark) const
+{
+    return codeHighlightColors(dark);
+}
+
+void NotePageModel::openCalloutPicker(const QString &key)
+{
+    const editor::Node *callout = m_view ? m_view->nodeForKey(key) : nullptr;
+    if (!callout || callout->type() != BlockTypes::callout || !m_seams.showCalloutPicker || m_view->readOnly())
+        return;
+    detach(m_seams.showCalloutPicker(new CalloutStylePicker(m_view, key)), QStringLiteral("NotePage.calloutPicker"));
+}
+
+void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &choice)
+{
+    // The document is read again: the block may have changed or gone while the menu was open.
+    const editor::Node *block = m_view ? m_view->nodeForKey(blockKey) : nullptr;
+    if (!block || !m_note)
+        return;
+    editor::EditorState &state = m_view->state();
+    if (choice == u"makeTask" || choice == u"makeAllTasks") {
+        std::vector<quint64> todos;
+        if (choice == u"makeTask")
+            todos.push_back(block->id());
+        else
+            for (const editor::Node *todo : taskableTodosOf(state.document().root()))
+                todos.push_back(todo->id());
+        return makeTasks(state, std::move(todos));
+    }
+    runBlockMenuAction(state, *block, choice);
+}
+
+EditorKeyCommand NotePageModel::inlineStyleCommand()
+{
+    const auto styleFor = [](const BlockEditorView &view, const EditorKeyEvent &event) -> const char * {
+        const auto &selection = view.state().selection();
+        if (!event.control() || event.shift() || view.readOnly() || !selection || selection->isCollapsed())
+            return nullptr;
+        switch (event.key) {
+        case Qt::Key_B:
+            return "bold";
+        case Qt::Key_I:
+            return "italic";
+        case Qt::Key_U:
+            return "underline";
+        default:
+            return nullptr;
+        }
+    };
+    return {QStringLiteral("toggle an inline style"), QStringLiteral("ctrl+b"),
+            [styleFor](BlockEditorView &view, const EditorKeyEvent &event) {
+                const char *style = styleFor(view, event);
+                if (style)
+                    toggleAttribute(view.state(), style);
+                return style != nullptr;
+            },
+            [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) { return styleFor(view, event) != nullptr; }};
+}
+
+bool NotePageModel::toolbarShown() const
+{
+    if (!m_view || m_view->readOnly())
+        return false;
+    const auto &selection = m_view->state().selection();
+    return selection && !selection->isCollapsed();
+}
+
+QVariantList NotePageModel::toolbarButtons() const
+{
+    QVariantList buttons;
+    if (!toolbarShown())
+        return buttons;
+    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true))
+        buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
+                                      {QStringLiteral("label"), button.label},
+                                      {QStringLiteral("active"), button.active}});
+    return buttons;
+}
+
+void NotePageModel::runToolbarAction(const QString &name)
+{
+    if (!toolbarShown() || !m_note)
+        return;
+    editor::EditorState &state = m_view->state();
+    if (name == u"makeTask") {
+        if (std::vector<quint64> todos = taskCandidatesIn(state); !todos.empty())
+            makeTasks(state, std::move(todos));
+        return;
+    }
+    if (name == u"link") {
+        if (m_seams.askLinkAddress)
+            detach(editSelectionLink(&state, m_seams.askLinkAddress), QStringLiteral("NotePage.link"));
+        return;
+    }
+    runToolbarButton(state, name);
+}
+
+void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)
+{
+    const editor::Node *block = m_view ? m_view->nodeForKey(blockKey) : nullptr;
+    if (!block || !m_seams.askLinkAddress || m_view->readOnly())
+        return;
+    detach(editLinkFromCard(&m_view->state(), m_seams.askLinkAddress, block->path(), start, length, address),
+           QStringLiteral("NotePage.editLink"));
+}
+
+EditorKeyCommand NotePageModel::linkCommand()
+{
+    const auto overSelection = [](const BlockEditorView &view, const EditorKeyEvent &event) {
+        const auto &selection = view.state().selection();
+        return event.key == Qt::Key_K && event.control() && !event.shift() && !view.readOnly() && selection
+               && !selection->isCollapsed();
+    };
+    return {QStringLiteral("link menu"), QStringLiteral("ctrl+k"),
+            [ask = m_seams.askLinkAddress, overSelection](BlockEditorView &view, const EditorKeyEvent &event) {
+                if (!overSelection(view, event))
+                    return false;
+                detach(editSelectionLink(&view.state(), ask), QStringLiteral("NotePage.link"));
+                return true;
+            },
+            overSelection};
+}
+
+EditorKeyCommand NotePageModel::hashtagCommand()
+{
+    return {QStringLiteral("tag the note with the typed hashtag"), QStringLiteral("space"),
+            [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
+                const bool commits = event.key == Qt::Key_Space || event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
+                // A draft is no note of the service yet: nothing to tag.
+                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_note || journalDraft())
+                    return false;
+                const editor::Node *block = view.nodeForKey(event.rowKey);
+                if (!block || !block->hasDelta() || block->type() == u"code")
+                    return false;
+                if (std::optional<TypedHashtag> typed = hashtagBefore(block->delta().plainText(), event.cursor))
+                    detach(commitHashtag(this, alive, &view, event.rowKey, std::move(*typed)),
+                           QStringLiteral("NotePage.hashtag"));
+                // The blank or the new line goes in as usual.
+                return false;
+            }};
+}
+
+QCoro::Task<> NotePageModel::commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed)
+{
+    const std::optional<NoteTag> tag =
+        co_await tagNoteByName(&page->m_container, page->m_screen, page->m_noteId, typed.text);
+    if (!tag || !*alive || !view)
+        co_return;
+    // The chip takes the place of the typed text only while that text is still where it was typed.
+    const editor::Node *block = view->nodeForKey(rowKey);
+    if (!block || !block->hasDelta() || block->delta().plainText().mid(typed.start, typed.text.size()) != typed.text)
+        co_return;
+    editor::EditorState &state = view->state();
+    Json chip = Json::object();
+    chip["id"] = toJson(tag->id);
+    chip["name"] = toJson(tag->name);
+    chip["color"] = tag->color ? toJson(*tag->color) : Json();
+    Json attributes = Json::object();
+    attributes["tag"] = std::move(chip);
+    const editor::NodePath path = block->path();
+    const std::optional<editor::Selection> before = state.selection();
+    editor::Transaction transaction = state.transaction();
+    transaction.replaceText(path, typed.start, typed.text.size(), QString(QChar(0xFFFC)), attributes);
+    const qsizetype shrink = typed.text.size() - 1;
+    if (before && before->isCollapsed() && before->end.path == path && before->end.offset >= typed.start + typed.text.size())
+        transaction.selectionAfter = editor::Selection::collapsed(path, before->end.offset - shrink);
+    state.apply(transaction);
+    if (transaction.selectionAfter)
+        view->moveCaretTo(rowKey, int(transaction.selectionAfter->end.offset));
+}
+
+QString NotePageModel::currentTitle() const
+{
+    return m_autosaver && m_autosaver->pendingTitle ? *m_autosaver->pendingTitle : m_title;
+}
+
+QString NotePageModel::snapshot() const
+{
+    return snapshotOf(currentTitle(), m_controller->documentJsonText());
+}
+
+QCoro::Task<bool> NotePageModel::save(QString saved)
+{
+    const auto alive = m_alive;
+    const auto repository = m_container.read(noteRepositoryProvider);
+    const auto [title, body] = partsOf(saved);
+    // The service would refuse it: the text stays here (drafted) until it is shortened.
+    if (noteTooLong(title, body)) {
+        saveEnded(NoteSaveProblem::tooLong);
+        co_return false;
+    }
+    UpdateNoteRequest request;
+    request.title = title;
+    request.contentDelta = body;
+    request.expectedVersion = m_note->version;
+    std::exception_ptr failure;
+    bool newerOnService = false;
+    const bool draft = journalDraft();
+    try {
+        const Note answer = draft ? co_await saveJournalDraft(repository, *m_note, title, body)
+                                  : co_await repository->updateNote(m_note->id, std::move(request));
+        if (*alive && draft && !m_container.isDisposed()) {
+            // From now on the note is read from the service like any other.
+            m_container.notifier(journalDraftsProvider).remove(m_noteId);
+            m_container.invalidate(noteDetailFullProvider(m_noteId));
+        }
+        if (*alive) {
+            m_note = answer;
+            m_lastSaveQueued = false;
+            saveEnded(std::nullopt);
+            if (!m_container.isDisposed())
+                m_container.read(openNoteEditorsProvider)->offerSaved(answer, m_openEditor);
+        }
+        co_return true;
+    } catch (const ApiError &error) {
+        // Kept in the outbox: it goes out when the service can be reached.
+        if (error.message == QLatin1String(ApiError::offlineQueuedCode)) {
+            if (*alive) {
+                // The version stays the one the service knows, so the outbox's replay still
+                // carries it.
+                m_note->title = title;
+                m_note->contentDelta = body;
+                m_lastSaveQueued = true;
+                saveEnded(std::nullopt);
+            }
+            co_return true;
+        }
+        newerOnService = error.statusCode == 409;
+        logLine(QStringLiteral("[NotePage] save failed: ") + error.toString());
+        failure = std::current_exception();
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NotePage] save failed: ") + QString::fromUtf8(error.what()));
+        failure = std::current_exception();
+    }
+    if (newerOnService && *alive) {
+        Note mine = *m_note;
+        mine.title = title;
+        mine.contentDelta = body;
+        const bool kept = co_await keepConflictCopy(&m_container, repository, std::move(mine));
+        if (*alive)
+            saveEnded(kept ? std::nullopt : std::optional(noteSaveProblemOf(failure)));
+        co_return kept;
+    }
+    if (*alive)
+        saveEnded(noteSaveProblemOf(failure));
+    co_return false;
+}
+
+void NotePageModel::saveEnded(std::optional<NoteSaveProblem> problem)
+{
+    m_saveProblem = problem;
+    if (!problem) {
+        m_saveStatus->setMessage(std::nullopt);
+        m_saveStatus->setLastSavedAt(m_scheduler.now());
+    } else {
+        m_saveStatus->setMessage(noteSaveStatusText(*problem), [this, problem = *problem] {
+            showErrorToast(m_container.notifier(toastControllerProvider), noteSaveNotice(problem));
+        });
+    }
+    emit bodyChanged();
+}
+
+QCoro::Task<bool> NotePageModel::keepConflictCopy(ProviderContainer *container,
+                                                  std::shared_ptr<NoteRepository> repository, Note mine)
+{
+    std::optional<Note> server;
+    Note copy;
+    try {
+        server = co_await repository->getNote(mine.id);
+        if (!server)
+            co_return false;
+        copy = co_await repository->createNoteBeside(mine, conflictCopyTitle(mine), mine.contentDelta.value_or(QString()));
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NotePage] could not keep the text as a conflict copy: ") + QString::fromUtf8(error.what()));
+        co_return false;
+    }
+    // The text is safe in the copy, so this save is done; the page takes the service's version when
+    // the notice reaches it.
+    if (!container->isDisposed())
+        container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{*server, copy});
+    co_return true;
+}
+
+void NotePageModel::onConflictNotice(const NoteConflictNotice &notice)
+{
+    if (!m_controller || !m_note || notice.serverNote.id != m_noteId || notice.serverNote.version < m_note->version)
+        return;
+    // After the save that met the conflict has finished, so that its end does not undo the adoption.
+    QTimer::singleShot(0, this, [this, notice] {
+        detach(handleConflictNotice(this, m_alive, m_controller.get(), notice), QStringLiteral("NoteEditSession"));
+    });
+}
+
+QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shared_ptr<bool> alive,
+                                                  UnifiedEditorController *document, NoteConflictNotice notice)
+{
+    if (!*alive || page->m_controller.get() != document)
+        co_return;
+    // Text typed since the copy was made (or only queued) goes into the copy first.
+    const bool unsaved = !page->m_autosaver->isClean() || page->m_lastSaveQueued;
+    const Json current = document->documentJson();
+    bool differs = true;
+    try {
+        differs = !notice.conflictCopy.contentDelta || parseJson(*notice.conflictCopy.contentDelta) != current;
+    } catch (const std::exception &) {
+    }
+    if (unsaved && differs) {
+        const auto repository = page->m_container.read(noteRepositoryProvider);
+        UpdateNoteRequest request;
+        request.contentDelta = dumpJsonString(current);
+        request.expectedVersion = notice.conflictCopy.version;
+        try {
+            co_await repository->updateNote(notice.conflictCopy.id, std::move(request));
+        } catch (const std::exception &error) {
+            logLine(QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ")
+                    + QString::fromUtf8(error.what()));
+        }
+    }
+    if (*alive && page->m_controller.get() == document)
+        page->applyServerCopy(notice.serverNote);
+}
+
+void NotePageModel::applyServerCopy(Note note)
+{
+    m_newerCopy.reset();
+    m_lastSaveQueued = false;
+    const editor::Document theirs = documentOf(note);
+    editor::EditorState &state = m_controller->editorState();
+    const bool bodyDiffers = theirs.toJson() != state.document().toJson();
+    const bool titleDiffers = note.title != currentTitle();
+    m_note = note;
+    // The same text only moves the base of the next save on.
+    if (!bodyDiffers && !titleDiffers && m_autosaver->isClean()) {
+        emit bodyChanged();
+        return;
+    }
+    if (bodyDiffers) {
+        editor::Transaction transaction = state.transaction();
+        std::vector<Json> blocks;
+        for (int i = 0; i < theirs.root().childCount(); ++i)
+            blocks.push_back(nodeToJson(*theirs.root().childAt(i)));
+        transaction.deleteNodes({0}, state.document().root().childCount());
+        transaction.insertNodeJson({0}, std::move(blocks));
+        transaction.selectionAfter = editor::Selection::collapsed(editor::NodePath{0}, 0);
+        transaction.options.recordUndo = false;
+        state.apply(transaction);
+        state.clearHistory();
+    }
+    m_title = note.title;
+    m_autosaver->pendingTitle.reset();
+    m_autosaver->rebaseline(snapshot());
+    m_saveProblem.reset();
+    m_saveStatus->setMessage(std::nullopt);
+    emit changed();
+    emit bodyChanged();
+}
+
+void NotePageModel::offerNewerCopy(const Note &note)
+{
+    if (!m_note || !m_controller || note.id != m_noteId)
+        return;
+    const qint64 known = m_newerCopy ? m_newerCopy->version : m_note->version;
+    if (note.version <= known)
+        return;
+    m_newerCopy = note;
+    reconcileWithNewer();
+}
+
+void NotePageModel::reconcileWithNewer()
+{
+    if (!m_newerCopy || !m_controller || !*m_alive)
+        return;
+    if (m_newerCopy->version <= m_note->version) {
+        m_newerCopy.reset();
+        return;
+    }
+    if (m_controller->editorState().isComposing() || !m_autosaver->isClean())
+        return;
+    // Text waiting in the outbox is not overwritten by a copy that does not hold it.
+    if (m_lastSaveQueued && documentOf(*m_newerCopy).toJson() != m_controller->editorState().document().toJson())
+        return;
+    applyServerCopy(*m_newerCopy);
+}
+
+void NotePageModel::checkNewer(qint64 listedVersion)
+{
+    m_listedVersion = std::max(m_listedVersion, listedVersion);
+    readNewerIfListed();
+}
+
+void NotePageModel::readNewerIfListed()
+{
+    if (!m_note || !m_controller || m_container.isDisposed())
+        return;
+    const qint64 known = std::max({m_note->version, m_newerCopy ? m_newerCopy->version : 0, m_askedVersion});
+    // A save on its way answers with its own version; the list may name that one first.
+    if (m_listedVersion <= known || m_autosaver->state() == SaveState::saving)
+        return;
+    m_askedVersion = m_listedVersion;
+    detach(readNewerCopy(this, m_alive, m_container.read(noteRepositoryProvider), m_noteId),
+           QStringLiteral("NoteDetailFull"));
+}
+
+void NotePageModel::checkStoredCopy()
+{
+    if (!m_note || !m_controller || m_container.isDisposed() || journalDraft())
+        return;
+    detach(readIfStoredCopyDropped(this, m_alive, m_container.read(noteRepositoryProvider), m_noteId),
+           QStringLiteral("NoteDetailFull"));
+}
+
+QCoro::Task<> NotePageModel::readIfStoredCopyDropped(NotePageModel *page, std::shared_ptr<bool> alive,
+                                                     std::shared_ptr<NoteRepository> repository, QString id)
+{
+    const bool stored = co_await repository->hasStoredDetail(id);
+    if (!stored && *alive)
+        co_await readNewerCopy(page, alive, repository, std::move(id));
+}
+
+QCoro::Task<> NotePageModel::readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
+                                           std::shared_ptr<NoteRepository> repository, QString id)
+{
+    std::optional<Note> read;
+    try {
+        read = co_await repository->getNote(std::move(id));
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NoteDetailFull] Could not read the newer copy: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (*alive && read)
+        page->offerNewerCopy(*read);
+}
+
+LiveNoteText NotePageModel::liveText() const
+{
+    Note note = *m_note;
+    note.contentDelta = m_controller->documentJsonText();
+    return LiveNoteText{std::move(note), currentTitle(), m_lastSaveQueued};
+}
+
+void NotePageModel::writeDraft(const QString &saved)
+{
+    const QPointer<EntityCache> cache = m_container.read(collectionReadContextProvider).cache;
+    if (!cache)
+        return;
+    const auto [title, body] = partsOf(saved);
+    Json draft = Json::object();
+    draft["content_delta"] = body.toStdString();
+    draft["title"] = title.toStdString();
+    draft["base_version"] = m_note->version;
+    cache->putOne(QStringLiteral("editor_draft"), draftKey(m_noteId), draft);
+}
+
+void NotePageModel::clearDraft()
+{
+    if (const QPointer<EntityCache> cache = m_container.read(collectionReadContextProvider).cache)
+        cache->removeRow(QStringLiteral("editor_draft"), draftKey(m_noteId));
+}
+
+void NotePageModel::openMenu(const QRectF &anchor)
+{
+    if (!m_seams.showMenu || !m_controller)
+        return;
+    const bool favorite = m_container.notifier(favoritesProvider).isFavorited(m_noteId, FavoriteType::note);
+    QList<std::pair<QString, QString>> entries{
+        {QStringLiteral("move"), QStringLiteral("Move to…")},
+        {QStringLiteral("favorite"),
+         favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites")},
+        {QStringLiteral("focus"), focusMode() ? QStringLiteral("Leave focus mode") : QStringLiteral("Focus mode")},
+        {QStringLiteral("graph"), QStringLiteral("View connections")},
+        {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
+        {exportActionId(NoteExportFormat::pdf), QStringLiteral("Export as PDF")},
+        {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
+    };
+    const auto alive = m_alive;
+    detach([](NotePageModel *self, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
+              QRectF anchor) -> QCoro::Task<> {
+        const std::optional<QString> chosen = co_await std::move(choosing);
+        if (*alive && chosen)
+            self->runMenuAction(*chosen, anchor);
+    }(this, alive, m_seams.showMenu(anchor, std::move(entries)), anchor),
+           QStringLiteral("NoteMenu"));
+}
+
+void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
+{
+    if (!m_controller || !m_note)
+        return;
+    if (actionId == u"move")
+        return applyNoteMove(anchor);
+    if (actionId == u"favorite")
+        return toggleNoteFavorite();
+    if (actionId == u"focus")
+        return m_container.notifier(focusModeProvider).set(!focusMode());
+    if (actionId == u"graph")
+        return openNoteInConnectionsMap();
+    const std::optional<NoteExportFormat> format = exportFormatFromActionId(actionId);
+    if (!format)
+        return;
+    NoteExportRequest request;
+    request.format = *format;
+    request.note = *m_note;
+    request.title = currentTitle();
+    request.document = std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
+    request.anchor = anchor;
+    detach(runNoteExport(m_container, std::move(request)), QStringLiteral("NoteExport"));
+}
+
+ErrorSnackbarTargets NotePageModel::snackbarTargets() const
+{
+    ErrorSnackbarTargets targets;
+    targets.context = [alive = m_alive, container = &m_container]() -> ToastController * {
+        return *alive && !container->isDisposed() ? &container->notifier(toastControllerProvider) : nullptr;
+    };
+    return targets;
+}
+
+void NotePageModel::applyNoteMove(const QRectF &anchor)
+{
+    const ShowLocationPicker pick = m_container.read(showLocationPickerProvider);
+    const TaskLocation current{m_note->areaId, m_note->projectId};
+    detach(
+        [](NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<std::optional<TaskLocation>> picking,
+           ErrorSnackbarTargets targets) -> QCoro::Task<> {
+            const std::optional<TaskLocation> destination = co_await std::move(picking);
+            if (!destination || !*alive || !page->m_note)
+                co_return;
+            const auto repository = page->m_container.read(noteRepositoryProvider);
+            co_await ErrorSnackbar::guard(std::move(targets), [page, alive, repository, note = *page->m_note,
+                                                               to = *destination]() -> QCoro::Task<> {
+                return applyMoveAnswer(page, alive, moveNote(repository, note, to));
+            });
+        // No project ranking: the service ranks projects for tasks only.
+        }(this, m_alive, pick(MenuAnchor(anchor), current, QString()), snackbarTargets()),
+        QStringLiteral("NotePage.move"));
+}
+
+QCoro::Task<> NotePageModel::applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive,
+                                             QCoro::Task<Note> moving)
+{
+    const Note moved = co_await std::move(moving);
+    if (!*alive)
+        co_return;
+    // Keeps the base version of the next save in step with the service.
+    page->m_note = moved;
+    emit page->changed();
+    emit page->bodyChanged();
+}
+
+void NotePageModel::toggleNoteFavorite()
+{
+    detach(ErrorSnackbar::guard(snackbarTargets(),
+                                [container = &m_container, alive = m_alive, id = m_noteId]() -> QCoro::Task<> {
+                                    return toggleFavorite(container, alive, id);
+                                }),
+           QStringLiteral("NotePage.favorite"));
+}
+
+QCoro::Task<> NotePageModel::toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive, QString id)
+{
+    if (!*alive || container->isDisposed())
+        co_return;
+    co_await container->notifier(favoritesProvider).toggle(std::move(id), FavoriteType::note);
+}
+
+void NotePageModel::openTagPicker(const QRectF &anchor)
+{
+    const ShowTagPicker pick = m_container.read(showTagPickerProvider);
+    detach(pick(MenuAnchor(anchor), m_noteId, TaggableEntityType::note), QStringLiteral("NotePage.tags"));
+}
+
+bool NotePageModel::focusMode() const
+{
+    return m_container.read(focusModeProvider);
+}
+
+QVariantList NotePageModel::tags() const
+{
+    return tagChipEntries(m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId})));
+}
+
+QString NotePageModel::title() const
+{
+    return m_title;
+}
+
+QString NotePageModel::displayTitle() const
+{
+    return m_note ? noteDisplayTitle(*m_note) : QString();
+}
+
+QString NotePageModel::placeholder() const
+{
+    return m_note && m_note->isDailyNote ? QStringLiteral("What's on your mind today?")
+                                         : QStringLiteral("Start writing…");
+}
+
+bool NotePageModel::bodyEmpty() const
+{
+    return m_controller && isDocumentEmpty(m_controller->editorState().document());
+}
+
+bool NotePageModel::journalDraft() const
+{
+    return !m_container.isDisposed() && m_container.read(isJournalDraftProvider(m_noteId));
+}
+
+QString NotePageModel::details() const
+{
+    if (!m_note)
+        return {};
+    const QString words = wordCountText(wordCount(documentPlainText(m_controller->editorState().document())));
+    if (m_saveStatus->shown())
+        return words;
+    return QStringLiteral("Updated ") + relativeTimeLong(m_note->updatedAt) + QStringLiteral(" · ") + words;
+}
+
+QObject *NotePageModel::editorObject() const
+{
+    return m_view;
+}
+
+QString NotePageModel::label(const QString &key) const
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("back"), QStringLiteral("Back")},
+        {QStringLiteral("retry"), QStringLiteral("Retry")},
+        {QStringLiteral("menu"), QStringLiteral("More")},
+        {QStringLiteral("graph"), QStringLiteral("View connections")},
+        {QStringLiteral("missing"), QStringLiteral("This note is no longer available.")},
+    };
+    return labels.value(key);
+}
+
+void NotePageModel::titleEdited(const QString &text)
+{
+    if (!m_autosaver || text == m_title)
+        return;
+    // Kept here too, so the field's binding never brings back an older title.
+    m_title = text;
+    m_autosaver->pendingTitle = text;
+    m_autosaver->markDirty();
+}
+
+void NotePageModel::focusBodyFromTitle()
+{
+    if (!m_view)
+        return;
+    if (m_note->isDailyNote)
+        focusEndOfFirstBlock(*m_view);
+    else
+        focusBodyStart(*m_view);
+}
+
+void NotePageModel::titleFocused()
+{
+    if (!m_titleFocusWanted)
+        return;
+    m_titleFocusWanted = false;
+    emit changed();
+}
+
+void NotePageModel::retry()
+{
+    m_container.invalidate(noteDetailFullProvider(m_noteId));
+}
+
+void NotePageModel::openNoteInConnectionsMap()
+{
+    if (!m_seams.openInConnectionsMap)
+        return;
+    detach(
+        [](std::shared_ptr<EditorAutosaver> autosaver, std::shared_ptr<bool> alive, QString noteId,
+           std::function<void(const QString &)> open) -> QCoro::Task<> {
+            const bool saved = !autosaver || co_await autosaver->flush();
+            if (saved && *alive)
+                open(noteId);
+        }(m_autosaver, m_alive, m_noteId, m_seams.openInConnectionsMap),
+        QStringLiteral("NotePage.openInConnectionsMap"));
+}
+
+void NotePageModel::leave()
+{
+    if (!m_autosaver) {
+        if (m_seams.back)
+            m_seams.back();
+        return;
+    }
+    detach(
+        [](NotePageModel *page, std::shared_ptr<EditorAutosaver> autosaver, std::shared_ptr<bool> alive,
+           ProviderContainer *container, std::function<void()> back) -> QCoro::Task<> {
+            const bool saved = co_await autosaver->flush();
+            // A failed save is told about, unless another attempt has started since.
+            if (!saved && autosaver->state() != SaveState::saving && *alive && !container->isDisposed()) {
+                const NoteSaveProblem problem = page->m_saveProblem.value_or(NoteSaveProblem::other);
+                showErrorToast(container->notifier(toastControllerProvider), noteSaveNotice(problem));
+            }
+            if (*alive && back)
+                back();
+        }(this, m_autosaver, m_alive, &m_container, m_seams.back),
+        QStringLiteral("NotePage.leave"));
+}
+
+QObject *NotePageModel::imageLoader() const
+{
+    return m_container.read(privateImageLoaderProvider).get();
+}
+
+bool NotePageModel::imageUploading() const
+{
+    return m_container.read(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId))) > 0;
+}
+
+void NotePageModel::pickImage()
+{
+    detach(uploadPickedImage(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId),
+           QStringLiteral("NotePage.image"));
+}
+
+QCoro::Task<> NotePageModel::uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                               QPointer<BlockEditorView> view, QString noteId)
+{
+    std::optional<PreparedUpload> prepared;
+    try {
+        const std::optional<QString> path = co_await container->read(pickAttachmentFileProvider)();
+        if (!*alive || !path || path->isEmpty())
+            co_return;
+        prepared = checkAttachmentSize(PickedFile::fromPath(*path));
+    } catch (...) {
+        if (*alive)
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+        co_return;
+    }
+    if (!view)
+        co_return;
+    co_await uploadAndInsertImage(container, QPointer<editor::EditorState>(&view->state()), noteId,
+                                  QStringLiteral("note"), std::move(*prepared));
+}
+
+void NotePageModel::dropFiles(const QList<QUrl> &urls)
+{
+    std::vector<PickedFile> files;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            files.push_back(PickedFile::fromPath(url.toLocalFile()));
+    if (files.empty() || !m_view || m_view->readOnly())
+        return;
+    detach(insertDropped(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId, std::move(files)),
+           QStringLiteral("NotePage.drop"));
+}
+
+QCoro::Task<> NotePageModel::insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files)
+{
+    if (!view)
+        co_return;
+    try {
+        co_await insertImagesFromFiles(container, QPointer<editor::EditorState>(&view->state()), noteId,
+                                       QStringLiteral("note"), std::move(files), [alive] { return *alive; });
+    } catch (...) {
+        if (*alive)
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+    }
+}
+
+} // namespace quellory

@@ -1,0 +1,331 @@
+#pragma once
+
+// The page of "/notes/<id>": the note's title, its details line and its body in the block editor,
+// saved as the user types (EditorAutosaver) and flushed when the page is left.
+
+#include "core/model/tasks_notes.h"
+#include "core/types/enums.h"
+#include "features/notes/editor/block_menu.h"
+#include "platform/providers/providers.h"
+#include "ui/toast/failure_toast.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class BlockEditorView;
+class CalloutStylePicker;
+class CardIconColorSheet;
+class NoteFinder;
+class EditorSlashMenu;
+struct PickedFile;
+
+struct EditorKeyCommand;
+struct LiveNoteText;
+class EditorAutosaver;
+class HeadingCollapseController;
+class NoteRepository;
+struct NoteConflictNotice;
+class SaveStatus;
+class Scheduler;
+class ScreenContext;
+class SystemEditorClipboard;
+struct TypedHashtag;
+class UnifiedEditorController;
+
+// The notes the user has just created and no page has shown yet: the first page to show one puts
+// the caret in its title.
+extern const StateProvider<QSet<QString>> freshNoteIdsProvider;
+
+struct NotePageSeams {
+    // Pops the page, or goes to "/tasks/today" when nothing can be popped.
+    std::function<void()> back;
+    // The note menu at the rectangle of the control that opened it, with (identifier, label)
+    // entries: the chosen identifier, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<std::pair<QString, QString>> entries)>
+        showMenu;
+    // The block action menu at the block handle's rectangle: the chosen key, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)> showBlockMenu;
+    // The link dialog with the current address: the address, "" to remove the link, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
+    // An item card's icon and colour sheet, which the seam then owns; completes once it has closed.
+    std::function<QCoro::Task<>(CardIconColorSheet *sheet)> showCardSheet;
+    // A callout's style picker over the window; it writes the callout itself.
+    std::function<QCoro::Task<>(CalloutStylePicker *picker)> showCalloutPicker;
+    // A note just created here and closed without a title or text: deleted, and out of the trash
+    // too, with the version the page last knew.
+    std::function<void(QString noteId, qint64 version)> discardBlankNote;
+    // The connections map focused on the note ("/graph").
+    std::function<void(const QString &noteId)> openInConnectionsMap;
+};
+
+class NotePageModel : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("features/notes/page/note_finder.h")
+    Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
+    Q_MOC_INCLUDE("ui/controls/save_status.h")
+    // "loading", "error", "missing" or "loaded".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString noteId READ noteId CONSTANT)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The name the note goes by elsewhere; the title field shows it while empty.
+    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY bodyChanged)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
+    // Shown over the body while the document has no text.
+    Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
+    // "Updated " and the time, then the word count; only the word count while the save-status line
+    // shows (saving, saved once, or a failure).
+    Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
+    // Whether the body is being saved, when it was last saved, or why it was not.
+    Q_PROPERTY(quellory::SaveStatus *saveStatus READ saveStatus CONSTANT)
+    // The note's blocks; null until the note has loaded.
+    Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
+    // The find bar over the note's blocks (Ctrl+F); none until the note has loaded.
+    Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
+    // The "/" menu of the note's blocks; none until the note has loaded.
+    Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
+    // Focus mode leaves out the details line and the tags row.
+    Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
+    // A day's note the service does not have yet: no details line, no tags row, no hashtag tagging
+    // and no side element until its first save.
+    Q_PROPERTY(bool journalDraft READ journalDraft NOTIFY changed)
+    // The time the daily note's reminder offer names; empty while no offer is shown.
+    Q_PROPERTY(QString reminderOfferTime READ reminderOfferTime NOTIFY changed)
+    // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
+    // there are none).
+    Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
+    // The formatting bar shows over selected text of the body.
+    Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
+    // Each a map of "name", "label" (its tooltip) and "active".
+    Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
+    // True once a just-created note has opened: the view gives its title field the focus, then
+    // calls titleFocused().
+    Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
+    // The private image loader of the window, for the note's image blocks.
+    Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
+    // An image of this note is being uploaded.
+    Q_PROPERTY(bool imageUploading READ imageUploading NOTIFY changed)
+    // label() answers the fixed texts "back", "retry", "missing", "menu", "graph".
+
+public:
+    NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId, NotePageSeams seams,
+                  QObject *parent = nullptr);
+    ~NotePageModel() override;
+
+    QString state() const { return m_state; }
+    QString noteId() const { return m_noteId; }
+    QString errorMessage() const { return m_errorMessage; }
+    QString title() const;
+    QString displayTitle() const;
+    QString placeholder() const;
+    bool bodyEmpty() const;
+    QString details() const;
+    QObject *editorObject() const;
+    NoteFinder *find() const { return m_find; }
+    EditorSlashMenu *slashMenu() const { return m_slashMenu; }
+    SaveStatus *saveStatus() const { return m_saveStatus; }
+    bool focusMode() const;
+    bool journalDraft() const;
+    QVariantList tags() const;
+    QString reminderOfferTime() const { return m_reminderOfferTime; }
+    bool toolbarShown() const;
+    QObject *imageLoader() const;
+    bool imageUploading() const;
+    QVariantList toolbarButtons() const;
+    bool titleFocusWanted() const { return m_titleFocusWanted; }
+    const std::optional<Note> &note() const { return m_note; }
+    EditorAutosaver *autosaver() const { return m_autosaver.get(); }
+
+    // Files dropped onto the body: the pictures among them are uploaded and inserted at the caret.
+    Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
+    Q_INVOKABLE QString label(const QString &key) const;
+    // The title field's text changed.
+    Q_INVOKABLE void titleEdited(const QString &text);
+    // Enter in the title: the caret goes into the body (the end of the first block for a daily note).
+    Q_INVOKABLE void focusBodyFromTitle();
+    Q_INVOKABLE void titleFocused();
+    Q_INVOKABLE void retry();
+    // The note menu from the control at `anchor` (window coordinates): the chosen entry runs.
+    Q_INVOKABLE void openMenu(const QRectF &anchor);
+    // The menu item `actionId`: "move" (the location picker at `anchor`), "favorite", "focus", "graph"
+    // (openNoteInConnectionsMap) or an export ("export_markdown", "export_pdf", "export_share");
+    // nothing for another identifier.
+    Q_INVOKABLE void runMenuAction(const QString &actionId, const QRectF &anchor);
+    // The reminder offer's "Remind me" and "Not now"; the card goes at once.
+    // Saves what is pending first; the map opens on the note only once that succeeded and the page is
+    // still shown, so a failed save keeps the user here.
+    Q_INVOKABLE void openNoteInConnectionsMap();
+    Q_INVOKABLE void acceptReminderOffer();
+    Q_INVOKABLE void dismissReminderOffer();
+    // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).
+    Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
+    // A button of the formatting bar, by name.
+    Q_INVOKABLE void runToolbarAction(const QString &name);
+    // The tags row: the note's tag picker at `anchor`.
+    Q_INVOKABLE void openTagPicker(const QRectF &anchor);
+    // Whether the link card offers "Edit link" (the window has the link dialog).
+    Q_INVOKABLE bool canEditLinks() const { return bool(m_seams.askLinkAddress); }
+    // The link card's "Edit link": the link of `length` characters from `start` in the block.
+    Q_INVOKABLE void editLink(const QString &blockKey, int start, int length, const QString &address);
+    // Whether an item card's icon slot opens its sheet (the window has the sheet).
+    Q_INVOKABLE bool canEditCardIcons() const { return bool(m_seams.showCardSheet); }
+    // The icon slot of the item card `key`: its icon and colour sheet.
+    Q_INVOKABLE void openCardSheet(const QString &key);
+    // The colours of code blocks' text in the light or dark theme.
+    Q_INVOKABLE QVariantMap codeColors(bool dark) const;
+    Q_INVOKABLE bool canPickCalloutStyle() const { return bool(m_seams.showCalloutPicker); }
+    // A click on a callout's emoji or caption in an editable note: its style picker.
+    Q_INVOKABLE void openCalloutPicker(const QString &key);
+    // "Back": flushes the save, tells of a save that failed, then leaves.
+    Q_INVOKABLE void leave();
+
+signals:
+    void changed();
+    // The editor is made once, when the note has loaded.
+    void editorChanged();
+    void bodyChanged();
+    void toolbarChanged();
+
+private:
+    void rebuild();
+    void open(const Note &note);
+    // The slash menu's "Image": a file from the picker, checked, uploaded and inserted at the caret.
+    void pickImage();
+    static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                       QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files);
+    static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString noteId);
+    // The title field's text, also while its save is pending.
+    QString currentTitle() const;
+    QString snapshot() const;
+    QCoro::Task<bool> save(QString snapshot);
+    // The save met a newer version: the text goes into a conflict copy, announced on
+    // noteConflictNoticesProvider. True once the copy is made.
+    static QCoro::Task<bool> keepConflictCopy(ProviderContainer *container,
+                                              std::shared_ptr<NoteRepository> repository, Note mine);
+    // A conflict notice for this note (not older than the open version) is handled once the save
+    // that met it has ended.
+    void onConflictNotice(const NoteConflictNotice &notice);
+    static QCoro::Task<> handleConflictNotice(NotePageModel *page, std::shared_ptr<bool> alive,
+                                              UnifiedEditorController *document, NoteConflictNotice notice);
+    // The service's version becomes the page's: its body and title where they differ, and the base
+    // of further saves.
+    void applyServerCopy(Note note);
+    // A copy of the note from the service (a sync, another pane's save): held as the newer copy when
+    // its version is above everything the page knows, then taken when nothing local is pending.
+    void offerNewerCopy(const Note &note);
+    // Takes the newer copy once nothing local waits for it: no composition, nothing unsaved or
+    // saving, and no text of the page only in the outbox that the copy would overwrite. A copy no
+    // newer than the page's note is dropped.
+    void reconcileWithNewer();
+    // The notes list names a version of the note: one above what the page knows is read.
+    void checkNewer(qint64 listedVersion);
+    void readNewerIfListed();
+    // After a sync: the note is read again when its stored copy was dropped as older.
+    void checkStoredCopy();
+    static QCoro::Task<> readIfStoredCopyDropped(NotePageModel *page, std::shared_ptr<bool> alive,
+                                                 std::shared_ptr<NoteRepository> repository, QString id);
+    static QCoro::Task<> readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
+                                       std::shared_ptr<NoteRepository> repository, QString id);
+    // The note as last known to the service with the editor's body and the typed title.
+    LiveNoteText liveText() const;
+    static QCoro::Task<> offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive);
+    // The save ended: saved now, or failed for `problem`.
+    void saveEnded(std::optional<NoteSaveProblem> problem);
+    void writeDraft(const QString &snapshot);
+    void clearDraft();
+    // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
+    EditorKeyCommand todoTaskCommand();
+    // A blank or Enter after "#name": the note gets the tag, and the text becomes the tag's chip.
+    EditorKeyCommand hashtagCommand();
+    // Ctrl+K over selected text: the link dialog for it.
+    EditorKeyCommand linkCommand();
+    // Ctrl+B, Ctrl+I and Ctrl+U over selected text: bold, italic, underline on or off.
+    EditorKeyCommand inlineStyleCommand();
+    static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive, QPointer<BlockEditorView> view,
+                                       QString rowKey, TypedHashtag typed);
+    void applyNoteMove(const QRectF &anchor);
+    void toggleNoteFavorite();
+    // The to-do blocks become tasks of the note.
+    void makeTasks(editor::EditorState &state, std::vector<quint64> todoIds);
+    void runBlockMenuChoice(const QString &blockKey, const QString &choice);
+    static QCoro::Task<> applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<Note> moving);
+    static QCoro::Task<> toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive, QString id);
+    // Failures of the menu's actions, as a toast while the page is shown.
+    ErrorSnackbarTargets snackbarTargets() const;
+
+    ProviderContainer &m_container;
+    Scheduler &m_scheduler;
+    QString m_noteId;
+    NotePageSeams m_seams;
+    QString m_state = QStringLiteral("loading");
+    QString m_errorMessage;
+    std::optional<Note> m_note;
+    QString m_title;
+    std::unique_ptr<UnifiedEditorController> m_controller;
+    // Goes before the editor state it listens to, saving what is still pending.
+    std::unique_ptr<HeadingCollapseController> m_headingCollapse;
+    BlockEditorView *m_view = nullptr;
+    NoteFinder *m_find = nullptr;
+    EditorSlashMenu *m_slashMenu = nullptr;
+    std::shared_ptr<SystemEditorClipboard> m_clipboard;
+    std::shared_ptr<EditorAutosaver> m_autosaver;
+    // Why the last save failed, for the status line and the toast when the page is left.
+    std::optional<NoteSaveProblem> m_saveProblem;
+    SaveStatus *m_saveStatus = nullptr;
+    QString m_reminderOfferTime;
+    bool m_titleFocusWanted = false;
+    // Opened just after it was created: left blank, it is discarded when the page closes.
+    bool m_fresh = false;
+    // The last save went only to the outbox.
+    bool m_lastSaveQueued = false;
+    // A copy of the note with a higher version than m_note, waiting until it can be shown.
+    std::optional<Note> m_newerCopy;
+    // The highest version the notes list named, and the highest asked for since.
+    qint64 m_listedVersion = 0;
+    qint64 m_askedVersion = 0;
+    bool m_inNotesList = false;
+    // Keeps the page listed among the window's open note editors.
+    std::shared_ptr<void> m_openEditor;
+    std::vector<std::shared_ptr<void>> m_watches;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Shown while the page lives, for the actions that ask after each wait.
+    std::shared_ptr<ScreenContext> m_screen;
+};
+
+// Moves the caret to the end of the first block's text and gives the editor the focus; nothing
+// when the document has no block.
+void focusEndOfFirstBlock(BlockEditorView &view);
+// The same at offset 0 of the first block.
+void focusBodyStart(BlockEditorView &view);
+
+// Why a note's save failed: too long for the service, gone from it (404, 410), or anything else.
+NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure);
+// Whether the service refuses a note of this title and stored body for its size.
+bool noteTooLong(const QString &title, const QString &body);
+// The status line's text for the problem ("Not saved: too long", ...).
+QString noteSaveStatusText(NoteSaveProblem problem);
+// The notice that explains the problem.
+QString noteSaveNotice(NoteSaveProblem problem);
+
+// The words of a plain text (runs of letters, digits and marks between spaces), for the details line.
+int wordCount(const QString &plainText);
+// "1 word", "3 words".
+QString wordCountText(int count);
+
+} // namespace quellory

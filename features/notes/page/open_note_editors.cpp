@@ -1,0 +1,60 @@
+#include "features/notes/page/open_note_editors.h"
+
+#include <algorithm>
+
+namespace quellory {
+
+std::shared_ptr<void> OpenNoteEditors::add(OpenNoteEditor editor)
+{
+    auto shared = std::make_shared<const OpenNoteEditor>(std::move(editor));
+    // The handle takes the entry out when dropped, even after the registry is gone.
+    // The handle points at the entry's editor, which names it in other() and offerSaved().
+    auto handle = std::shared_ptr<void>(const_cast<OpenNoteEditor *>(shared.get()),
+                                        [entries = std::weak_ptr(m_entries), shared](void *) {
+                                            if (const auto list = entries.lock())
+                                                std::erase_if(*list, [&](const Entry &entry) {
+                                                    return entry.editor == shared;
+                                                });
+                                        });
+    m_entries->push_back({shared});
+    return handle;
+}
+
+std::vector<OpenNoteEditors::Entry> OpenNoteEditors::live() const
+{
+    // A copy: an editor told of a note may open or close another one meanwhile.
+    return *m_entries;
+}
+
+const OpenNoteEditor *OpenNoteEditors::other(const QString &noteId, const std::shared_ptr<void> &except) const
+{
+    const auto found = std::find_if(m_entries->begin(), m_entries->end(), [&](const Entry &entry) {
+        return entry.editor->noteId == noteId && entry.editor.get() != except.get();
+    });
+    return found == m_entries->end() ? nullptr : found->editor.get();
+}
+
+void OpenNoteEditors::offerSaved(const Note &saved, const std::shared_ptr<void> &from) const
+{
+    for (const Entry &entry : live()) {
+        if (entry.editor->noteId != saved.id || entry.editor.get() == from.get())
+            continue;
+        // Still listed: an earlier editor's answer may have closed this one.
+        const bool listed = std::any_of(m_entries->begin(), m_entries->end(),
+                                        [&](const Entry &now) { return now.editor == entry.editor; });
+        if (listed)
+            entry.editor->offerNewerCopy(saved);
+    }
+}
+
+void OpenNoteEditors::saveAll() const
+{
+    for (const Entry &entry : live())
+        entry.editor->saveNow();
+}
+
+const Provider<std::shared_ptr<OpenNoteEditors>> openNoteEditorsProvider(
+    QStringLiteral("openNoteEditorsProvider"), [](Ref &) { return std::make_shared<OpenNoteEditors>(); },
+    KeepAlive::yes);
+
+} // namespace quellory

@@ -1,0 +1,372 @@
+#include "features/notes/scratch_pad/scratch_pad_model.h"
+
+#include "core/types/small_helpers.h"
+#include "platform/json/json.h"
+#include "features/notes/editor/editor_autosaver.h"
+
+#include <QDate>
+#include "features/notes/data/note_repository.h"
+#include "features/notes/scratch_pad/scratch_pad_notifier.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+#include "platform/providers/provider_container.h"
+#include "ui/controls/save_status.h"
+#include "ui/toast/toast_controller.h"
+
+namespace quellory {
+
+namespace {
+
+QString plainTextOfStored(const QString &storedText)
+{
+    Note body;
+    body.contentDelta = storedText;
+    return scratchPadPlainText(body);
+}
+
+QCoro::Task<bool> saveSnapshot(std::weak_ptr<ScratchPadNotifier> weak, QString snapshot)
+{
+    const auto pad = weak.lock();
+    if (!pad)
+        co_return false;
+    pad->applyLocalEdit(plainTextOfStored(snapshot), snapshot);
+    const bool saved = co_await pad->flush();
+    co_return saved;
+}
+
+QCoro::Task<> flushThen(std::shared_ptr<EditorAutosaver> autosaver, std::function<void()> then)
+{
+    if (autosaver)
+        co_await autosaver->flush();
+    if (then)
+        then();
+}
+
+} // namespace
+
+ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams,
+                                 EditorDraftStore drafts, QObject *parent)
+    : QObject(parent), m_pad(providers.read(scratchPadProvider)), m_repository(providers.read(noteRepositoryProvider)),
+      m_drafts(std::move(drafts)), m_scheduler(providers.scheduler()), m_host(host), m_seams(std::move(seams)),
+      m_saveAsNote(providers.read(scratchPadSaveAsNoteProvider))
+{
+    m_notesSaved = m_saveAsNote->status().savedCount;
+    m_saveStatus = new SaveStatus(m_scheduler, this);
+    m_explainSaveFailure = [&providers] {
+        showErrorToast(providers.notifier(toastControllerProvider),
+                       QStringLiteral("Couldn't save the scratch pad. Your text stays on this device, and it tries "
+                                      "again when you next edit."),
+                       std::nullopt, std::chrono::seconds(4));
+    };
+    connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::publishSaveStatus);
+    publishSaveStatus();
+    connect(m_saveAsNote.get(), &ScratchPadSaveAsNote::changed, this, &ScratchPadModel::followSaveAsNote);
+    connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
+    if (m_pad->hasPad()) {
+        // Shown again: the pad may have changed meanwhile (its own window, another device).
+        fill();
+        refresh();
+    } else {
+        detach(m_pad->fetch(), QStringLiteral("ScratchPad.fetch"));
+    }
+}
+
+ScratchPadModel::~ScratchPadModel()
+{
+    // What was typed last still reaches the pad; the notifier outlives the view.
+    *m_lastStoredText = scratchPadStoredText(m_text);
+    if (const auto autosaver = m_autosaver)
+        detach(flushThen(autosaver, [autosaver] { autosaver->dispose(); }), QStringLiteral("ScratchPad.closeAndFlush"));
+}
+
+QString ScratchPadModel::mode() const
+{
+    switch (m_host) {
+    case ScratchPadHost::floating:
+        return QStringLiteral("floating");
+    case ScratchPadHost::page:
+        return QStringLiteral("page");
+    case ScratchPadHost::window:
+        return QStringLiteral("window");
+    }
+    return QString();
+}
+
+QString ScratchPadModel::state() const
+{
+    if (m_filled)
+        return QStringLiteral("loaded");
+    return m_pad->loadError() ? QStringLiteral("error") : QStringLiteral("loading");
+}
+
+QString ScratchPadModel::saveState() const
+{
+    if (!m_autosaver)
+        return QStringLiteral("saved");
+    switch (m_autosaver->state()) {
+    case SaveState::saved:
+        return QStringLiteral("saved");
+    case SaveState::dirty:
+        return QStringLiteral("unsaved");
+    case SaveState::saving:
+        return QStringLiteral("saving");
+    case SaveState::error:
+        return QStringLiteral("failed");
+    }
+    return QString();
+}
+
+void ScratchPadModel::publishSaveStatus()
+{
+    // The pad's own save state, the same in every presentation of it.
+    m_saveStatus->setSaving(m_pad->isSaving());
+    m_saveStatus->setLastSavedAt(m_pad->lastSavedAt());
+    if (m_pad->lastSaveFailed())
+        m_saveStatus->setMessage(QStringLiteral("Not saved"), m_explainSaveFailure);
+    else
+        m_saveStatus->setMessage(std::nullopt);
+}
+
+// The autosaver starts from the pad as first shown, without touching a draft left from before;
+// later fills show the service's copy, which supersedes the draft.
+void ScratchPadModel::fill()
+{
+    m_text = scratchPadPlainText(*m_pad->pad());
+    m_filled = true;
+    if (m_autosaver) {
+        m_autosaver->rebaseline(scratchPadStoredText(m_text));
+        emit textReset();
+        emit stateChanged();
+        return;
+    }
+    m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), scratchPadStoredText(m_text));
+    emit textReset();
+    emit stateChanged();
+    detach(restoreDraft(this, m_repository, m_drafts, *m_pad->pad()), QStringLiteral("ScratchPad.restoreDraft"));
+}
+
+EditorAutosaverSteps ScratchPadModel::autosaverSteps()
+{
+    // The last save may end after the model: the steps reach it only while it lives, and keep the
+    // draft bookkeeping through the notifier and the store, which outlive it.
+    EditorAutosaverSteps steps;
+    const QPointer<ScratchPadModel> self(this);
+    const std::weak_ptr<ScratchPadNotifier> weak = m_pad;
+    steps.snapshot = [self, last = m_lastStoredText] { return self ? scratchPadStoredText(self->m_text) : *last; };
+    steps.save = [weak](QString snapshot) { return saveSnapshot(weak, std::move(snapshot)); };
+    steps.stateChanged = [self] {
+        if (self)
+            emit self->stateChanged();
+    };
+    // The draft is written against the pad's version, so that one from before a change elsewhere
+    // is kept as a copy rather than put over the newer pad.
+    steps.writeDraft = [weak, drafts = m_drafts](const QString &snapshot) mutable {
+        if (const auto notifier = weak.lock(); notifier && notifier->pad())
+            drafts.save(QStringLiteral("note"), notifier->pad()->id, {snapshot, std::nullopt, notifier->pad()->version});
+    };
+    steps.clearDraft = [weak, drafts = m_drafts]() mutable {
+        if (const auto notifier = weak.lock(); notifier && notifier->pad())
+            drafts.clear(QStringLiteral("note"), notifier->pad()->id);
+    };
+    return steps;
+}
+
+// A pad opened again after its text did not reach the service: a draft set aside earlier becomes a
+// note of its own; the live draft is put back when it was written against this version of the pad,
+// and kept as a copy when the pad changed elsewhere since.
+QCoro::Task<> ScratchPadModel::restoreDraft(QPointer<ScratchPadModel> self, std::shared_ptr<NoteRepository> repository,
+                                            EditorDraftStore drafts, Note pad)
+{
+    const QString kind = QStringLiteral("note");
+    std::exception_ptr failure;
+    try {
+        co_await keepSetAsideDraftAsNote(repository, pad, drafts);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLine(QStringLiteral("[ScratchPad] Could not keep a set-aside draft: ") + exceptionMessage(failure));
+    if (!self)
+        co_return;
+    DraftRestoreSteps steps;
+    steps.baseVersion = pad.version;
+    steps.stillCurrent = [self] { return !self.isNull(); };
+    steps.matchesStored = [pad](const EditorDraft &draft) {
+        return jsonTextsDeepEqual(draft.contentDelta, pad.contentDelta);
+    };
+    steps.apply = [self](const EditorDraft &draft) {
+        if (self)
+            self->applyDraft(draft);
+    };
+    const DraftRestoreOutcome outcome = co_await drafts.restore(kind, pad.id, std::move(steps));
+    if (outcome != DraftRestoreOutcome::diverged)
+        co_return;
+    failure = nullptr;
+    try {
+        co_await drafts.setAside(kind, pad.id);
+        co_await keepSetAsideDraftAsNote(repository, pad, drafts);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLine(QStringLiteral("[ScratchPad] Could not keep the draft as a copy: ") + exceptionMessage(failure));
+}
+
+void ScratchPadModel::applyDraft(const EditorDraft &draft)
+{
+    m_text = plainTextOfStored(draft.contentDelta);
+    emit textReset();
+    m_autosaver->markDirty();
+    m_saveAsNote->announceRestored();
+}
+
+// Each note made from the pad empties the editor, so that nothing typed before it is saved back.
+void ScratchPadModel::followSaveAsNote()
+{
+    const int saved = m_saveAsNote->status().savedCount;
+    if (saved > m_notesSaved && m_autosaver) {
+        m_text.clear();
+        m_autosaver->rebaseline(scratchPadStoredText(m_text));
+        emit textReset();
+    }
+    m_notesSaved = saved;
+    emit messageChanged();
+}
+
+QString ScratchPadModel::message() const
+{
+    return m_saveAsNote->status().message.value_or(QString());
+}
+
+bool ScratchPadModel::canSaveAsNote() const
+{
+    return saveAsNoteOffered() && !saveAsNoteBusy();
+}
+
+bool ScratchPadModel::saveAsNoteBusy() const
+{
+    return m_saveAsNote->status().busy;
+}
+
+bool ScratchPadModel::saveAsNoteFailed() const
+{
+    return m_saveAsNote->status().failedRequest.has_value();
+}
+
+std::optional<Json> ScratchPadModel::document() const
+{
+    try {
+        return parseJson(scratchPadStoredText(m_text));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void ScratchPadModel::saveAsNote()
+{
+    const QString text = m_text.trimmed();
+    if (text.isEmpty() || !canSaveAsNote())
+        return;
+    detach(askAndSave(this, saveAsNotePrefill(text, QDate::currentDate())), QStringLiteral("ScratchPad.saveAsNote"));
+}
+
+QCoro::Task<> ScratchPadModel::askAndSave(QPointer<ScratchPadModel> self, SaveAsNotePrefill prefill)
+{
+    const std::optional<SaveAsNoteRequest> request = co_await self->m_seams.chooseDestination(std::move(prefill));
+    if (request && self)
+        self->m_saveAsNote->start(*request, self->document());
+}
+
+void ScratchPadModel::retrySaveAsNote()
+{
+    m_saveAsNote->retry(document());
+}
+
+// The editor shows the pad again when the service's copy (a refresh, a merge after a refused
+// save) differs from it and nothing typed here waits for its save.
+void ScratchPadModel::follow()
+{
+    if (!m_pad->hasPad()) {
+        emit stateChanged();
+        return;
+    }
+    const bool quiet = !m_pad->isDirty() && !m_pad->isSaving() && (!m_autosaver || m_autosaver->isClean());
+    if (!m_filled || (quiet && scratchPadPlainText(*m_pad->pad()) != m_text))
+        fill();
+    else
+        emit stateChanged();
+}
+
+void ScratchPadModel::edit(const QString &text)
+{
+    if (!m_filled || text == m_text)
+        return;
+    m_text = text;
+    m_autosaver->markDirty();
+}
+
+void ScratchPadModel::close()
+{
+    detach(flushThen(m_autosaver, m_seams.close), QStringLiteral("ScratchPad.close"));
+}
+
+void ScratchPadModel::popOut()
+{
+    if (!m_seams.popOut)
+        return;
+    detach(flushThen(m_autosaver, m_seams.popOut), QStringLiteral("ScratchPad.popOut"));
+}
+
+void ScratchPadModel::handToPanel()
+{
+    if (m_seams.handToPanel)
+        m_seams.handToPanel();
+}
+
+void ScratchPadModel::retry()
+{
+    detach(m_pad->fetch(), QStringLiteral("ScratchPad.fetch"));
+    emit stateChanged();
+}
+
+QCoro::Task<> ScratchPadModel::flushNow()
+{
+    return flushThen(m_autosaver, {});
+}
+
+void ScratchPadModel::refresh()
+{
+    detach(m_pad->refresh(), QStringLiteral("ScratchPad.refresh"));
+}
+
+void ScratchPadModel::onSyncApplied()
+{
+    if (m_pad->hasPad() && m_repository)
+        detach(rereadWhenDropped(QPointer<ScratchPadModel>(this), m_repository, m_pad->pad()->id),
+               QStringLiteral("ScratchPad.onSyncApplied"));
+}
+
+QCoro::Task<> ScratchPadModel::rereadWhenDropped(QPointer<ScratchPadModel> self,
+                                                 std::shared_ptr<NoteRepository> repository, QString padId)
+{
+    const bool kept = co_await repository->hasStoredDetail(std::move(padId));
+    if (self && !kept)
+        self->refresh();
+}
+
+QString ScratchPadModel::label(const QString &key) const
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("title"), QStringLiteral("Scratch Pad")},
+        {QStringLiteral("popOut"), QStringLiteral("Pop out into a separate window")},
+        {QStringLiteral("close"), QStringLiteral("Close")},
+        {QStringLiteral("placeholder"), QStringLiteral("Jot something down…")},
+        {QStringLiteral("loadFailed"), QStringLiteral("The scratch pad could not be loaded.")},
+        {QStringLiteral("retry"), QStringLiteral("Retry")},
+        {QStringLiteral("alwaysOnTop"), QStringLiteral("Always on top")},
+        {QStringLiteral("saveAsNote"), QStringLiteral("Save as note")},
+    };
+    return labels.value(key);
+}
+
+} // namespace quellory

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/notes/scratch_pad/scratch_pad_model.h"
+
+namespace quellory {
+
+// The scratch pad as a window shows it (its page or its floating panel): it asks for the focus when
+// the hotkey or the tray brings it up, and reads another device's edit with the sync cycle that
+// pulls it. Owned by `owner`.
+ScratchPadModel *makeWindowScratchPad(ProviderContainer &providers, ScratchPadHost host,
+                                      ScratchPadSeams seams, QObject *owner);
+
+} // namespace quellory
