@@ -14,46 +14,16 @@ namespace {
 // The index of the signed-in shell in the application's route table (appRouteTable).
 constexpr int signedInShellIndex = 1;
 
-// The views the application still draws itself, by screen; the feature modules name theirs.
+// The view of a screen: a feature module's, or one the application draws itself.
 QString viewOfScreen(const QString &screen, const QString &location)
 {
     if (QString view = appFeatures().viewOf(screen, location); !view.isEmpty())
         return view;
-    if (screen == u"ArchivedItemsPage") {
-        static const QHash<QString, QString> archived{
-            {QStringLiteral("/settings/archived-projects"), QStringLiteral("archivedProjects")},
-            {QStringLiteral("/settings/archived-goals"), QStringLiteral("archivedGoals")},
-            {QStringLiteral("/settings/archived-people"), QStringLiteral("archivedPeople")},
-            {QStringLiteral("/settings/archived-organizations"), QStringLiteral("archivedOrganizations")},
-            {QStringLiteral("/settings/archived-habits"), QStringLiteral("archivedHabits")},
-            {QStringLiteral("/settings/archived-notes"), QStringLiteral("archivedNotes")},
-        };
-        return archived.value(location, QString::fromLatin1(placeholderView));
-    }
-    static const QHash<QString, QString> views{
-        {QStringLiteral("SplashScreen"), QStringLiteral("splash")},
-        {QStringLiteral("SignInScreen"), QStringLiteral("login")},
-        {QStringLiteral("RegisterScreen"), QStringLiteral("register")},
-        {QStringLiteral("OnboardingScreen"), QStringLiteral("welcome")},
-        {QStringLiteral("WelcomeReplayScreen"), QStringLiteral("welcomeReplay")},
-        {QStringLiteral("NotFoundPage"), QStringLiteral("notFound")},
-        {QStringLiteral("BottomBarSettingsPage"), QStringLiteral("bottomBarSettings")},
-        {QStringLiteral("QuickAddSettingsPage"), QStringLiteral("quickAddSettings")},
-        {QStringLiteral("TrashPage"), QStringLiteral("trash")},
-        {QStringLiteral("HelpCenterPage"), QStringLiteral("helpCenter")},
-        {QStringLiteral("HelpGuidePage"), QStringLiteral("helpGuide")},
-        {QStringLiteral("SettingsScreen"), QStringLiteral("settingsHome")},
-        {QStringLiteral("SidebarSettingsPage"), QStringLiteral("sidebarSettings")},
-        {QStringLiteral("NotePage"), QStringLiteral("note")},
-        {QStringLiteral("NotesListScreen"), QStringLiteral("notes")},
-        {QStringLiteral("ScratchPadPage"), QStringLiteral("scratchPad")},
-        {QStringLiteral("ProfileScreen"), QStringLiteral("profile")},
-        {QStringLiteral("SessionsScreen"), QStringLiteral("profileSessions")},
-        {QStringLiteral("ActionPermissionsScreen"), QStringLiteral("actionPermissions")},
-        {QStringLiteral("JournalScreen"), QStringLiteral("journal")},
-        {QStringLiteral("MeetingNotesScreen"), QStringLiteral("meetingNotes")},
-    };
-    return views.value(screen, QString::fromLatin1(placeholderView));
+    if (screen == u"SplashScreen")
+        return QStringLiteral("splash");
+    if (screen == u"NotFoundPage")
+        return QStringLiteral("notFound");
+    return QString::fromLatin1(placeholderView);
 }
 
 QString wordsOf(QString name)

@@ -14,6 +14,7 @@
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
+#include "platform/router/screen_routes.h"
 #include "ui/links/external_link.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/theme/theme.h"
@@ -168,21 +169,34 @@ QObject *makeWelcomeModel(const PageRequest &request, bool replay)
 
 FeatureModule accountModule()
 {
+    const auto page = [](const char *view, const char *screen, QStringView folder, QStringView file,
+                         std::function<QObject *(const PageRequest &)> makeModel) {
+        return FeaturePage{.view = QString::fromLatin1(view),
+                           .source = featureQmlFile(folder, file),
+                           .makeModel = std::move(makeModel),
+                           .screen = QString::fromLatin1(screen)};
+    };
     FeatureModule module{
         QStringLiteral("account"),
-        {{QStringLiteral("login"), featureQmlFile(u"Quellory/Account/Login", u"LoginRoute.qml"),
-          makeLoginModel},
-         {QStringLiteral("register"), featureQmlFile(u"Quellory/Account/Login", u"RegisterRoute.qml"),
-          makeRegisterModel},
-         {QStringLiteral("welcome"), featureQmlFile(u"Quellory/Account/Welcome", u"WelcomeRoute.qml"),
-          [](const PageRequest &request) { return makeWelcomeModel(request, false); }},
-         {QStringLiteral("welcomeReplay"), featureQmlFile(u"Quellory/Account/Welcome", u"WelcomeRoute.qml"),
-          [](const PageRequest &request) { return makeWelcomeModel(request, true); }},
-         {QStringLiteral("profile"), featureQmlFile(u"Quellory/Account/Profile", u"ProfileRoute.qml"),
-          makeProfileModel},
-         {QStringLiteral("profileSessions"),
-          featureQmlFile(u"Quellory/Account/Profile", u"SessionsRoute.qml"), makeSessionsModel}}};
+        {page("login", "SignInScreen", u"Quellory/Account/Login", u"LoginRoute.qml", makeLoginModel),
+         page("register", "RegisterScreen", u"Quellory/Account/Login", u"RegisterRoute.qml",
+              makeRegisterModel),
+         page("welcome", "OnboardingScreen", u"Quellory/Account/Welcome", u"WelcomeRoute.qml",
+              [](const PageRequest &request) { return makeWelcomeModel(request, false); }),
+         page("welcomeReplay", "WelcomeReplayScreen", u"Quellory/Account/Welcome", u"WelcomeRoute.qml",
+              [](const PageRequest &request) { return makeWelcomeModel(request, true); }),
+         page("profile", "ProfileScreen", u"Quellory/Account/Profile", u"ProfileRoute.qml", makeProfileModel),
+         page("profileSessions", "SessionsScreen", u"Quellory/Account/Profile", u"SessionsRoute.qml",
+              makeSessionsModel)}};
     module.panels = {{QStringLiteral("legalLinks"), makeLegalLinksPanel}};
+    module.signedOutRoutes = {
+        standardRoute(QStringLiteral("/login"), QStringLiteral("SignInScreen")),
+        standardRoute(QStringLiteral("/register"), QStringLiteral("RegisterScreen")),
+        standardRoute(QStringLiteral("/onboarding"), QStringLiteral("OnboardingScreen"))};
+    module.routes = {
+        settingsRoute(QStringLiteral("/settings/welcome"), QStringLiteral("WelcomeReplayScreen")),
+        instantRoute(QStringLiteral("/profile"), QStringLiteral("ProfileScreen")),
+        instantRoute(QStringLiteral("/profile/sessions"), QStringLiteral("SessionsScreen"))};
     return module;
 }
 

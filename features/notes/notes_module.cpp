@@ -21,6 +21,7 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "platform/router/screen_routes.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/pickers/picker_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -317,20 +318,45 @@ std::vector<Override> noteOverrides(WindowServicesSource window)
 
 } // namespace
 
+namespace {
+
+// The "mention" and "mentionName" queries of a note's page hand on the person to mention.
+QVariantMap noteArguments(const RouterState &state)
+{
+    QVariantMap arguments{{QStringLiteral("noteId"), state.pathParameters.value(QStringLiteral("id"))}};
+    if (auto mention = state.queryParameter(QStringLiteral("mention")))
+        arguments.insert(QStringLiteral("mention"), *mention);
+    if (auto mentionName = state.queryParameter(QStringLiteral("mentionName")))
+        arguments.insert(QStringLiteral("mentionName"), *mentionName);
+    return arguments;
+}
+
+} // namespace
+
 FeatureModule notesModule()
 {
-    FeatureModule module{
-        QStringLiteral("notes"),
-        {{QStringLiteral("note"), featureQmlFile(u"Quellory/Notes", u"NoteRoute.qml"), makeNotePageModel,
-          true},
-         {QStringLiteral("notes"), featureQmlFile(u"Quellory/Notes", u"NotesRoute.qml"),
-          makeNotesScreenModel},
-         {QStringLiteral("journal"), featureQmlFile(u"Quellory/Notes", u"JournalRoute.qml"),
-          makeJournalScreenModel},
-         {QStringLiteral("meetingNotes"), featureQmlFile(u"Quellory/Notes", u"MeetingNotesRoute.qml"),
-          makeMeetingNotesScreenModel},
-         {QStringLiteral("scratchPad"), featureQmlFile(u"Quellory/Notes", u"ScratchPadRoute.qml"),
-          makeScratchPageModel}}};
+    FeatureModule module{QStringLiteral("notes"),
+                         {{.view = QStringLiteral("note"),
+                           .source = featureQmlFile(u"Quellory/Notes", u"NoteRoute.qml"),
+                           .makeModel = makeNotePageModel,
+                           .remadeForEachLocation = true,
+                           .screen = QStringLiteral("NotePage")},
+                          {.view = QStringLiteral("notes"),
+                           .source = featureQmlFile(u"Quellory/Notes", u"NotesRoute.qml"),
+                           .makeModel = makeNotesScreenModel,
+                           .screen = QStringLiteral("NotesListScreen")},
+                          {.view = QStringLiteral("journal"),
+                           .source = featureQmlFile(u"Quellory/Notes", u"JournalRoute.qml"),
+                           .makeModel = makeJournalScreenModel,
+                           .screen = QStringLiteral("JournalScreen")},
+                          {.view = QStringLiteral("meetingNotes"),
+                           .source = featureQmlFile(u"Quellory/Notes", u"MeetingNotesRoute.qml"),
+                           .makeModel = makeMeetingNotesScreenModel,
+                           .screen = QStringLiteral("MeetingNotesScreen")},
+                          {.view = QStringLiteral("scratchPad"),
+                           .source = featureQmlFile(u"Quellory/Notes", u"ScratchPadRoute.qml"),
+                           .makeModel = makeScratchPageModel,
+                           .screen = QStringLiteral("ScratchPadPage")}}};
     module.panels = {{QStringLiteral("note"), makePanelNoteModel}};
     module.overrides = noteOverrides;
     module.overlays = {
@@ -339,6 +365,11 @@ FeatureModule notesModule()
          featureQmlFile(u"Quellory/Editor/Blocks", u"CardIconColorSheetView.qml")},
         {QStringLiteral("CalloutStylePicker"),
          featureQmlFile(u"Quellory/Editor/Blocks", u"CalloutStylePickerView.qml")}};
+    module.routes = {instantRoute(QStringLiteral("/notes"), QStringLiteral("NotesListScreen")),
+                     riseInRoute(QStringLiteral("/notes/:id"), QStringLiteral("NotePage"), noteArguments),
+                     instantRoute(QStringLiteral("/journal"), QStringLiteral("JournalScreen")),
+                     instantRoute(QStringLiteral("/meeting-notes"), QStringLiteral("MeetingNotesScreen")),
+                     riseInRoute(QStringLiteral("/scratch"), QStringLiteral("ScratchPadPage"))};
     return module;
 }
 

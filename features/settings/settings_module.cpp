@@ -15,6 +15,7 @@
 #include "features/settings/settings_haptic.h"
 #include "features/settings/settings_home_page.h"
 #include "features/settings/trash/trash_page_model.h"
+#include "platform/router/screen_routes.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -138,10 +139,35 @@ QObject *makeTitleParsingPanel(const PanelRequest &request)
                                          settingsHaptic(request.window), request.owner);
 }
 
-FeaturePage archivedPage(const char *view, std::function<QObject *(const PageRequest &)> makeModel)
+// The trash ("TrashPage") and the archived-items pages, which share one screen and tell their kind
+// by their location.
+FeaturePage archivedPage(const char *view, const char *location,
+                         std::function<QObject *(const PageRequest &)> makeModel)
 {
-    return {QString::fromLatin1(view),
-            featureQmlFile(u"Quellory/Settings/Archived", u"ArchivedItemsRoute.qml"), std::move(makeModel)};
+    const bool trash = QLatin1StringView(view) == u"trash";
+    return {.view = QString::fromLatin1(view),
+            .source = featureQmlFile(u"Quellory/Settings/Archived", u"ArchivedItemsRoute.qml"),
+            .makeModel = std::move(makeModel),
+            .screen = trash ? QStringLiteral("TrashPage") : QStringLiteral("ArchivedItemsPage"),
+            .onlyAt = trash ? QString() : QString::fromLatin1(location)};
+}
+
+// A settings page of its own screen.
+FeaturePage settingsPage(const char *view, const char *screen, QStringView folder, QStringView file,
+                         std::function<QObject *(const PageRequest &)> makeModel,
+                         bool remadeForEachLocation = false)
+{
+    return {.view = QString::fromLatin1(view),
+            .source = featureQmlFile(folder, file),
+            .makeModel = std::move(makeModel),
+            .remadeForEachLocation = remadeForEachLocation,
+            .screen = QString::fromLatin1(screen)};
+}
+
+Route archivedRoute(const char *location, const char *kind)
+{
+    return settingsRoute(QString::fromLatin1(location), QStringLiteral("ArchivedItemsPage"),
+                         fixedArgument(QStringLiteral("itemKind"), QString::fromLatin1(kind)));
 }
 
 } // namespace
@@ -150,33 +176,51 @@ FeatureModule settingsModule()
 {
     FeatureModule module{
         QStringLiteral("settings"),
-        {archivedPage("trash", makeArchivedModel<TrashPageModel>),
-         archivedPage("archivedProjects", makeArchivedProjectsModel),
-         archivedPage("archivedNotes", makeArchivedModel<ArchivedNotesPageModel>),
-         archivedPage("archivedGoals", makeArchivedModel<ArchivedGoalsPageModel>),
-         archivedPage("archivedPeople", makeArchivedModel<ArchivedPeoplePageModel>),
-         archivedPage("archivedOrganizations", makeArchivedModel<ArchivedOrganizationsPageModel>),
-         archivedPage("archivedHabits", makeArchivedModel<ArchivedHabitsPageModel>),
-         {QStringLiteral("bottomBarSettings"),
-          featureQmlFile(u"Quellory/Settings/Customize", u"BottomBarSettingsRoute.qml"),
-          makeCustomizeModel<BottomBarSettingsModel>},
-         {QStringLiteral("quickAddSettings"),
-          featureQmlFile(u"Quellory/Settings/Customize", u"QuickAddSettingsRoute.qml"),
-          makeCustomizeModel<QuickAddSettingsModel>},
-         {QStringLiteral("helpCenter"), featureQmlFile(u"Quellory/Settings/Help", u"HelpCenterRoute.qml"),
-          makeHelpCenterModel},
+        {archivedPage("trash", "/settings/trash", makeArchivedModel<TrashPageModel>),
+         archivedPage("archivedProjects", "/settings/archived-projects", makeArchivedProjectsModel),
+         archivedPage("archivedNotes", "/settings/archived-notes", makeArchivedModel<ArchivedNotesPageModel>),
+         archivedPage("archivedGoals", "/settings/archived-goals", makeArchivedModel<ArchivedGoalsPageModel>),
+         archivedPage("archivedPeople", "/settings/archived-people",
+                      makeArchivedModel<ArchivedPeoplePageModel>),
+         archivedPage("archivedOrganizations", "/settings/archived-organizations",
+                      makeArchivedModel<ArchivedOrganizationsPageModel>),
+         archivedPage("archivedHabits", "/settings/archived-habits",
+                      makeArchivedModel<ArchivedHabitsPageModel>),
+         settingsPage("bottomBarSettings", "BottomBarSettingsPage", u"Quellory/Settings/Customize",
+                      u"BottomBarSettingsRoute.qml", makeCustomizeModel<BottomBarSettingsModel>),
+         settingsPage("quickAddSettings", "QuickAddSettingsPage", u"Quellory/Settings/Customize",
+                      u"QuickAddSettingsRoute.qml", makeCustomizeModel<QuickAddSettingsModel>),
+         settingsPage("helpCenter", "HelpCenterPage", u"Quellory/Settings/Help", u"HelpCenterRoute.qml",
+                      makeHelpCenterModel),
          // Another guide makes the page anew.
-         {QStringLiteral("helpGuide"), featureQmlFile(u"Quellory/Settings/Help", u"HelpGuideRoute.qml"),
-          makeHelpGuideModel, true},
-         {QStringLiteral("settingsHome"), featureQmlFile(u"Quellory/Settings/Home", u"SettingsHomeRoute.qml"),
-          makeSettingsHomeModel},
-         {QStringLiteral("sidebarSettings"),
-          featureQmlFile(u"Quellory/Settings/Home", u"SidebarSettingsRoute.qml"), makeSidebarSettingsModel},
-         {QStringLiteral("actionPermissions"),
-          featureQmlFile(u"Quellory/Chat/Permissions", u"ActionPermissionsRoute.qml"),
-          makeActionPermissionsModel}}};
+         settingsPage("helpGuide", "HelpGuidePage", u"Quellory/Settings/Help", u"HelpGuideRoute.qml",
+                      makeHelpGuideModel, true),
+         settingsPage("settingsHome", "SettingsScreen", u"Quellory/Settings/Home", u"SettingsHomeRoute.qml",
+                      makeSettingsHomeModel),
+         settingsPage("sidebarSettings", "SidebarSettingsPage", u"Quellory/Settings/Home",
+                      u"SidebarSettingsRoute.qml", makeSidebarSettingsModel),
+         settingsPage("actionPermissions", "ActionPermissionsScreen", u"Quellory/Chat/Permissions",
+                      u"ActionPermissionsRoute.qml", makeActionPermissionsModel)}};
     module.panels = settingsHomePanels();
     module.panels.push_back({QStringLiteral("titleParsingSettings"), makeTitleParsingPanel});
+    const auto page = [](const char *location, const char *screen) {
+        return settingsRoute(QString::fromLatin1(location), QString::fromLatin1(screen));
+    };
+    module.routes = {page("/settings", "SettingsScreen"),
+                     page("/settings/action-permissions", "ActionPermissionsScreen"),
+                     page("/settings/sidebar", "SidebarSettingsPage"),
+                     page("/settings/bottom-bar", "BottomBarSettingsPage"),
+                     page("/settings/quick-add", "QuickAddSettingsPage"),
+                     archivedRoute("/settings/archived-projects", "projects"),
+                     archivedRoute("/settings/archived-people", "people"),
+                     archivedRoute("/settings/archived-organizations", "organizations"),
+                     archivedRoute("/settings/archived-goals", "goals"),
+                     archivedRoute("/settings/archived-habits", "habits"),
+                     archivedRoute("/settings/archived-notes", "notes"),
+                     page("/settings/trash", "TrashPage"),
+                     page("/settings/help", "HelpCenterPage"),
+                     settingsRoute(QStringLiteral("/settings/help/:slug"), QStringLiteral("HelpGuidePage"),
+                                   pathParameterAs(QStringLiteral("slug"), QStringLiteral("slug")))};
     return module;
 }
 
