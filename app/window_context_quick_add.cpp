@@ -7,9 +7,9 @@
 #include "features/tasks/quick_add/file_pick_dialog.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/quick_add/quick_add_surface.h"
-#include "platform/ui/overlay_stack.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
+#include "platform/ui/overlay_stack.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
 
@@ -26,9 +26,7 @@ void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
     QuickAddComposerServices services;
     services.container = m_providers.get();
     services.pushRoute = navigator().pusher();
-    services.palette = [theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
-        return theme ? &theme->palette() : nullptr;
-    };
+    services.palette = paletteSourceOf(m_theme.get());
     QuickAddOpening opening;
     opening.areaId = defaults.areaId;
     opening.projectId = defaults.projectId;
@@ -47,7 +45,8 @@ std::vector<Override> WindowContext::quickAddOverrides()
     return {pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile([self]() {
         if (!self || !self->m_engine)
             return pickFileWithDialog({}, {});
-        return pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()), QPointer<QQuickWindow>(self->window()));
+        return pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
+                                  QPointer<QQuickWindow>(self->window()));
     }))};
 }
 

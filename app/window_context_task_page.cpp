@@ -15,17 +15,6 @@
 
 namespace quellory {
 
-namespace {
-
-std::function<const AppPalette *()> paletteOf(Theme *theme)
-{
-    return [theme = QPointer<Theme>(theme)]() -> const AppPalette * {
-        return theme ? &theme->palette() : nullptr;
-    };
-}
-
-} // namespace
-
 QObject *WindowContext::createPanelTaskModel(QObject *owner, const QString &taskId)
 {
     const QPointer<PanelLayoutState> panels = m_panels.get();
@@ -48,7 +37,7 @@ QObject *WindowContext::createPanelTaskModel(QObject *owner, const QString &task
         if (panels && isSafeRouteId(copyId))
             panels->showTaskInPanel(copyId);
     };
-    seams.palette = paletteOf(m_theme.get());
+    seams.palette = paletteSourceOf(m_theme.get());
     seams.logSource = QStringLiteral("DetailPanelTask");
     return new TaskDetailPageModel(*m_providers, taskId, std::move(seams), owner);
 }

@@ -37,9 +37,7 @@ QObject *makeSavedFilterModel(const PageRequest &request)
     };
     auto *model = new SavedFilterScreenModel(*request.window.providers, filterIdOf(request.location),
                                              std::move(seams), request.owner);
-    model->setPaletteSource([theme = request.window.theme]() -> const AppPalette * {
-        return theme ? &theme->palette() : nullptr;
-    });
+    model->setPaletteSource(paletteSourceOf(request.window.theme));
     return model;
 }
 

@@ -25,11 +25,6 @@ QString identifierOf(const QString &location)
     return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
 }
 
-std::function<const AppPalette *()> paletteOf(const WindowServices &window)
-{
-    return [theme = window.theme]() -> const AppPalette * { return theme ? &theme->palette() : nullptr; };
-}
-
 QCoro::Task<bool> confirmDeletionOn(QPointer<Surfaces> surfaces, QString title, QString message)
 {
     if (!surfaces)
@@ -63,7 +58,7 @@ QObject *makeProjectPageModel(const PageRequest &request)
     };
     auto *model = new ProjectPageModel(*window.providers, identifierOf(request.location), std::move(seams),
                                        request.owner);
-    model->setPaletteSource(paletteOf(window));
+    model->setPaletteSource(paletteSourceOf(window.theme));
     return model;
 }
 
@@ -94,7 +89,7 @@ QObject *makeAreaModel(const PageRequest &request)
     seams.back = navigator.backer(todayPath);
     auto *model = new AreaScreenModel(*window.providers, identifierOf(request.location), std::move(seams),
                                       request.owner);
-    model->setPaletteSource(paletteOf(window));
+    model->setPaletteSource(paletteSourceOf(window.theme));
     return model;
 }
 

@@ -21,15 +21,8 @@ QObject *makeDayScreenModel(const PageRequest &request, DayScreenKind kind)
     // The Inbox lists notes too; they take part in its selection with the note entries.
     if (kind == DayScreenKind::inbox)
         model->selection()->setNoteActions(noteBulkActionConfigs(providers, model->viewKey()));
-    model->setPaletteSource([theme = request.window.theme]() -> const AppPalette * {
-        return theme ? &theme->palette() : nullptr;
-    });
+    model->setPaletteSource(paletteSourceOf(request.window.theme));
     return model;
-}
-
-std::function<const AppPalette *()> paletteOf(const WindowServices &window)
-{
-    return [theme = window.theme]() -> const AppPalette * { return theme ? &theme->palette() : nullptr; };
 }
 
 // A task's page at "/tasks/<id>": its links push the page of the item they name (refused when the
@@ -54,7 +47,7 @@ QObject *makeTaskDetailPageModel(const PageRequest &request)
         else
             current->go(*route);
     };
-    seams.palette = paletteOf(request.window);
+    seams.palette = paletteSourceOf(request.window.theme);
     const QString taskId = decodePathSegment(request.location.section(QLatin1Char('/'), 2, 2));
     return new TaskDetailPageModel(*request.window.providers, taskId, std::move(seams), request.owner);
 }

@@ -192,4 +192,9 @@ QVariantList Theme::intensityScale() const
     return list;
 }
 
+std::function<const AppPalette *()> paletteSourceOf(QPointer<Theme> theme)
+{
+    return [theme = std::move(theme)]() -> const AppPalette * { return theme ? &theme->palette() : nullptr; };
+}
+
 } // namespace quellory

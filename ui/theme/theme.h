@@ -9,10 +9,12 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QVariantMap>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace quellory {
@@ -209,5 +211,9 @@ void applyUiFontToApplication();
 
 // The named text styles the theme offers to QML, in the theme's colours where a role has one.
 std::vector<std::pair<QString, TextStyle>> namedTextStyles(const ThemeData &theme);
+
+// The palette of `theme` while it lives; null once it is gone. What models that colour their rows
+// hold instead of the theme itself.
+std::function<const AppPalette *()> paletteSourceOf(QPointer<Theme> theme);
 
 } // namespace quellory
