@@ -169,25 +169,19 @@ QObject *makeWelcomeModel(const PageRequest &request, bool replay)
 
 FeatureModule accountModule()
 {
-    const auto page = [](const char *view, const char *screen, QStringView folder, QStringView file,
-                         std::function<QObject *(const PageRequest &)> makeModel) {
-        return FeaturePage{.view = QString::fromLatin1(view),
-                           .source = featureQmlFile(folder, file),
-                           .makeModel = std::move(makeModel),
-                           .screen = QString::fromLatin1(screen)};
-    };
     FeatureModule module{
         QStringLiteral("account"),
-        {page("login", "SignInScreen", u"Quellory/Account/Login", u"LoginRoute.qml", makeLoginModel),
-         page("register", "RegisterScreen", u"Quellory/Account/Login", u"RegisterRoute.qml",
-              makeRegisterModel),
-         page("welcome", "OnboardingScreen", u"Quellory/Account/Welcome", u"WelcomeRoute.qml",
-              [](const PageRequest &request) { return makeWelcomeModel(request, false); }),
-         page("welcomeReplay", "WelcomeReplayScreen", u"Quellory/Account/Welcome", u"WelcomeRoute.qml",
-              [](const PageRequest &request) { return makeWelcomeModel(request, true); }),
-         page("profile", "ProfileScreen", u"Quellory/Account/Profile", u"ProfileRoute.qml", makeProfileModel),
-         page("profileSessions", "SessionsScreen", u"Quellory/Account/Profile", u"SessionsRoute.qml",
-              makeSessionsModel)}};
+        {screenPage("login", "SignInScreen", u"Quellory/Account/Login", u"LoginRoute.qml", makeLoginModel),
+         screenPage("register", "RegisterScreen", u"Quellory/Account/Login", u"RegisterRoute.qml",
+                    makeRegisterModel),
+         screenPage("welcome", "OnboardingScreen", u"Quellory/Account/Welcome", u"WelcomeRoute.qml",
+                    [](const PageRequest &request) { return makeWelcomeModel(request, false); }),
+         screenPage("welcomeReplay", "WelcomeReplayScreen", u"Quellory/Account/Welcome", u"WelcomeRoute.qml",
+                    [](const PageRequest &request) { return makeWelcomeModel(request, true); }),
+         screenPage("profile", "ProfileScreen", u"Quellory/Account/Profile", u"ProfileRoute.qml",
+                    makeProfileModel),
+         screenPage("profileSessions", "SessionsScreen", u"Quellory/Account/Profile", u"SessionsRoute.qml",
+                    makeSessionsModel)}};
     module.panels = {{QStringLiteral("legalLinks"), makeLegalLinksPanel}};
     module.signedOutRoutes = {
         standardRoute(QStringLiteral("/login"), QStringLiteral("SignInScreen")),

@@ -152,18 +152,6 @@ FeaturePage archivedPage(const char *view, const char *location,
             .onlyAt = trash ? QString() : QString::fromLatin1(location)};
 }
 
-// A settings page of its own screen.
-FeaturePage settingsPage(const char *view, const char *screen, QStringView folder, QStringView file,
-                         std::function<QObject *(const PageRequest &)> makeModel,
-                         bool remadeForEachLocation = false)
-{
-    return {.view = QString::fromLatin1(view),
-            .source = featureQmlFile(folder, file),
-            .makeModel = std::move(makeModel),
-            .remadeForEachLocation = remadeForEachLocation,
-            .screen = QString::fromLatin1(screen)};
-}
-
 Route archivedRoute(const char *location, const char *kind)
 {
     return settingsRoute(QString::fromLatin1(location), QStringLiteral("ArchivedItemsPage"),
@@ -186,21 +174,21 @@ FeatureModule settingsModule()
                       makeArchivedModel<ArchivedOrganizationsPageModel>),
          archivedPage("archivedHabits", "/settings/archived-habits",
                       makeArchivedModel<ArchivedHabitsPageModel>),
-         settingsPage("bottomBarSettings", "BottomBarSettingsPage", u"Quellory/Settings/Customize",
-                      u"BottomBarSettingsRoute.qml", makeCustomizeModel<BottomBarSettingsModel>),
-         settingsPage("quickAddSettings", "QuickAddSettingsPage", u"Quellory/Settings/Customize",
-                      u"QuickAddSettingsRoute.qml", makeCustomizeModel<QuickAddSettingsModel>),
-         settingsPage("helpCenter", "HelpCenterPage", u"Quellory/Settings/Help", u"HelpCenterRoute.qml",
-                      makeHelpCenterModel),
+         screenPage("bottomBarSettings", "BottomBarSettingsPage", u"Quellory/Settings/Customize",
+                    u"BottomBarSettingsRoute.qml", makeCustomizeModel<BottomBarSettingsModel>),
+         screenPage("quickAddSettings", "QuickAddSettingsPage", u"Quellory/Settings/Customize",
+                    u"QuickAddSettingsRoute.qml", makeCustomizeModel<QuickAddSettingsModel>),
+         screenPage("helpCenter", "HelpCenterPage", u"Quellory/Settings/Help", u"HelpCenterRoute.qml",
+                    makeHelpCenterModel),
          // Another guide makes the page anew.
-         settingsPage("helpGuide", "HelpGuidePage", u"Quellory/Settings/Help", u"HelpGuideRoute.qml",
-                      makeHelpGuideModel, true),
-         settingsPage("settingsHome", "SettingsScreen", u"Quellory/Settings/Home", u"SettingsHomeRoute.qml",
-                      makeSettingsHomeModel),
-         settingsPage("sidebarSettings", "SidebarSettingsPage", u"Quellory/Settings/Home",
-                      u"SidebarSettingsRoute.qml", makeSidebarSettingsModel),
-         settingsPage("actionPermissions", "ActionPermissionsScreen", u"Quellory/Chat/Permissions",
-                      u"ActionPermissionsRoute.qml", makeActionPermissionsModel)}};
+         screenPage("helpGuide", "HelpGuidePage", u"Quellory/Settings/Help", u"HelpGuideRoute.qml",
+                    makeHelpGuideModel, true),
+         screenPage("settingsHome", "SettingsScreen", u"Quellory/Settings/Home", u"SettingsHomeRoute.qml",
+                    makeSettingsHomeModel),
+         screenPage("sidebarSettings", "SidebarSettingsPage", u"Quellory/Settings/Home",
+                    u"SidebarSettingsRoute.qml", makeSidebarSettingsModel),
+         screenPage("actionPermissions", "ActionPermissionsScreen", u"Quellory/Chat/Permissions",
+                    u"ActionPermissionsRoute.qml", makeActionPermissionsModel)}};
     module.panels = settingsHomePanels();
     module.panels.push_back({QStringLiteral("titleParsingSettings"), makeTitleParsingPanel});
     const auto page = [](const char *location, const char *screen) {

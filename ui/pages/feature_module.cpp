@@ -10,6 +10,17 @@ QUrl featureQmlFile(QStringView modulePath, QStringView file)
     return QUrl(QStringLiteral("qrc:/qt/qml/") + modulePath.toString() + QLatin1Char('/') + file.toString());
 }
 
+FeaturePage screenPage(const char *view, const char *screen, QStringView modulePath, QStringView file,
+                       std::function<QObject *(const PageRequest &request)> makeModel,
+                       bool remadeForEachLocation)
+{
+    return {.view = QString::fromLatin1(view),
+            .source = featureQmlFile(modulePath, file),
+            .makeModel = std::move(makeModel),
+            .remadeForEachLocation = remadeForEachLocation,
+            .screen = QString::fromLatin1(screen)};
+}
+
 FeatureRegistry::FeatureRegistry(std::vector<FeatureModule> modules) : m_modules(std::move(modules))
 {
     std::set<std::pair<QString, QString>> screens;

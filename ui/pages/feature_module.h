@@ -41,6 +41,12 @@ struct FeaturePage {
     QString onlyAt;
 };
 
+// A page that draws the router's `screen` at every location, from `file` in the QML module whose
+// folder is `modulePath`.
+FeaturePage screenPage(const char *view, const char *screen, QStringView modulePath, QStringView file,
+                       std::function<QObject *(const PageRequest &request)> makeModel,
+                       bool remadeForEachLocation = false);
+
 // What a panel's model is made for: the window's services, the item that owns the panel and the
 // item the panel is about (its kind, "task", "note", "goal", …, and identifier).
 struct PanelRequest {
