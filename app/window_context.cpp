@@ -1,32 +1,34 @@
 #include "app/window_context.h"
 #include "app/app_shortcuts.h"
+#include "app/errors/navigation_reporting.h"
 #include "app/feature_modules.h"
+#include "app/host/root_scope.h"
+#include "app/host/window_boot_steps.h"
+#include "app/host/window_overrides.h"
+#include "app/host/window_sign_in.h"
 #include "app/shell/shell_inputs.h"
+#include "app/shell/shell_preferences.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "features/reminders/reminders_wiring.h"
+#include "features/tasks/integration/task_conflict_copies.h"
 
 #include "app/boot/fallback_app.h"
-#include "app/desktop/hotkeys/quick_add_trigger.h"
-#include "app/desktop/launch/launch_at_startup_plugin.h"
-#include "app/desktop/launch/launch_at_startup_setting.h"
 #include "app/desktop/quit/quit_coordinator.h"
 #include "app/desktop/window/desktop_services.h"
 #include "app/desktop/window/secondary_windows.h"
-#include "app/errors/error_report_uploader.h"
 #include "app/errors/error_reporter.h"
-#include "app/errors/navigation_reporting.h"
 #include "app/navigation/item_opener.h"
 #include "app/navigation/item_routes.h"
 #include "app/navigation/notification_taps.h"
-#include "app/navigation/panel_layout_detail_host.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
-#include "app/pages/sign_in_pages.h"
 #include "app/pages/window_router.h"
 #include "app/palette/nav_destinations.h"
 #include "app/root/badge_service.h"
 #include "app/root/home_widgets.h"
-#include "app/root/notification_handler.h"
 #include "app/root/root_app.h"
 #include "app/router/app_router_provider.h"
 #include "app/router/covering_pages.h"
@@ -36,53 +38,21 @@
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/scratch_pad_panel.h"
-#include "app/shell/session_shell_preferences.h"
 #include "app/shell/shell_frame_model.h"
-#include "app/shell/shell_preferences.h"
 #include "app/window_context_calendar.h"
 #include "app/window_context_todoist.h"
 #include "app/window_preferences.h"
 #include "app/window_surfaces.h"
-#include "core/api/api_config.h"
 #include "core/api/api_providers.h"
-#include "core/api/error_presentation.h"
-#include "core/services/usage/analytics_logger.h"
-#include "core/services/usage/interactions_logger.h"
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
-#include "core/session/refresh/refresh_providers.h"
-#include "core/session/wiring/auth_state_bridge.h"
-#include "core/session/wiring/session_overrides.h"
-#include "core/store/entity_cache.h"
-#include "core/sync/connectivity/connectivity_providers.h"
-#include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/outbox/offline_queue_service.h"
-#include "core/sync/service/sync_service_providers.h"
-#include "core/sync/wiring/sync_overrides.h"
 #include "core/types/named_port.h"
 #include "features/account/auth/auth_providers.h"
-#include "features/account/login/window_sign_in_providers.h"
 #include "features/account/web/deep_link_service.h"
-#include "features/connections/link_repository.h"
-#include "features/notes/data/note_bulk_actions.h"
-#include "features/notes/page/open_note_editors.h"
-#include "features/preferences/onboarding_controller.h"
-#include "features/preferences/starter_checklist.h"
 #include "features/reminders/notification_service.h"
-#include "features/reminders/push_session.h"
-#include "features/reminders/reminders_wiring.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
-#include "features/tasks/daysections/today_memory.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/integration/task_conflict_copies.h"
-#include "features/tasks/lists/weather/weather_providers.h"
-#include "features/tasks/lists/weather/weather_view_models.h"
-#include "features/tasks/repository/task_repository.h"
-#include "features/tasks/today/today_screen_model.h"
 #include "features/updates/update_banner.h"
-#include "features/updates/update_controller.h"
 #include "platform/async/detach.h"
 #include "platform/channels/window_bus.h"
 #include "platform/http/network_transport.h"
@@ -92,12 +62,8 @@
 #include "platform/ui/overlay_stack.h"
 #include "platform/ui/page_stack.h"
 #include "ui/appearance/icon_catalog.h"
-#include "ui/audio/audio_providers.h"
-#include "ui/audio/sound_effect_player.h"
-#include "ui/links/external_link.h"
 #include "ui/pages/page_host.h"
 #include "ui/pages/page_shell.h"
-#include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/sync/sync_button_view_model.h"
 #include "ui/sync/sync_status_banner_view_model.h"
@@ -155,98 +121,6 @@ void useBasicStyle()
     Q_UNUSED(once);
 }
 
-RootLifecycleState lifecycleOf(Qt::ApplicationState state, bool windowShown)
-{
-    if (!windowShown)
-        return RootLifecycleState::hidden;
-    switch (state) {
-    case Qt::ApplicationActive:
-        return RootLifecycleState::resumed;
-    case Qt::ApplicationInactive:
-        return RootLifecycleState::inactive;
-    case Qt::ApplicationHidden:
-        return RootLifecycleState::hidden;
-    case Qt::ApplicationSuspended:
-        return RootLifecycleState::paused;
-    }
-    return RootLifecycleState::resumed;
-}
-
-// The boot's restore step, after reading who used the device last and whether anybody signed in on
-// it: restoring the cache scope rewrites the first.
-QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self,
-                                  std::shared_ptr<std::optional<QString>> lastActive,
-                                  std::shared_ptr<bool> deviceHasSignedIn,
-                                  std::shared_ptr<ThemeMode> themeMode,
-                                  std::function<QCoro::Task<bool>(std::shared_ptr<LocalPreferences>)> restore,
-                                  std::function<void(std::shared_ptr<ShellPreferences>)> adoptPanels,
-                                  std::shared_ptr<LocalPreferences> preferences)
-{
-    try {
-        if (const auto user = co_await preferences->get(QStringLiteral("last_active_user_id_v1"));
-            user && !user->toString().isEmpty())
-            *lastActive = user->toString();
-        if (const auto signedIn = co_await preferences->get(QStringLiteral("device_has_signed_in")))
-            *deviceHasSignedIn = signedIn->toBool();
-        const auto mode = co_await preferences->get(QStringLiteral("theme_mode"));
-        *themeMode = themeModeFromPreference(mode ? mode->toString() : QString());
-    } catch (...) {
-        logTaskFailure(QStringLiteral("WindowContext"), std::current_exception());
-    }
-    // The panel switches and widths of the last run, before the shell is first drawn.
-    std::shared_ptr<ShellPreferences> panels = co_await SessionShellPreferences::load(preferences);
-    if (!self || !restore)
-        co_return false;
-    self->setThemeMode(*themeMode);
-    adoptPanels(std::move(panels));
-    co_return co_await restore(std::move(preferences));
-}
-
-QCoro::Task<> recordDesktopStart(QPointer<WindowContext> self, std::function<void(DesktopStart)> record,
-                                 DesktopStart start)
-{
-    if (self)
-        record(std::move(start));
-    co_return;
-}
-
-QCoro::Task<std::optional<QString>> knownValue(std::optional<QString> value)
-{
-    co_return value;
-}
-
-// Sign-out's badge step on the window's dock badge.
-class DockBadgeStep final : public SignOutBadge {
-public:
-    explicit DockBadgeStep(std::shared_ptr<BadgeService> badge) : m_badge(std::move(badge)) {}
-    QCoro::Task<> setBadge(int count) override { return m_badge->setBadge(count); }
-
-private:
-    std::shared_ptr<BadgeService> m_badge;
-};
-
-// The tray's feed: the connectivity service (its effective status first, then each reported one)
-// and the outbox's length. A service the container lacks leaves its half of the status as it is.
-RootTraySource windowTraySource(ProviderContainer &providers)
-{
-    RootTraySource source;
-    if (const auto connectivity = providers.read(connectivityServiceProvider)) {
-        source.connectivity = [connectivity] { return connectivity->effectiveStatus(); };
-        source.listenConnectivity = [connectivity](std::function<void(ConnectivityStatus)> onStatus) {
-            return connectivity->statusStream().listen(std::move(onStatus));
-        };
-    }
-    if (const auto outbox = providers.read(outboxQueueSourceProvider)) {
-        source.pendingCount = [outbox] { return qint64(outbox->current().size()); };
-        source.listenPendingCount = [outbox](std::function<void(qint64)> onCount) {
-            return outbox->changes().listen([onCount = std::move(onCount)](const QueuedOperations &queue) {
-                onCount(qint64(queue.size()));
-            });
-        };
-    }
-    return source;
-}
-
 } // namespace
 
 bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark)
@@ -278,29 +152,6 @@ std::optional<bool> systemPrefersDark()
 #endif
     return std::nullopt;
 }
-
-// The signed-in session and the sync service that follows it run while they are watched.
-struct WindowContext::RootWatches {
-    std::optional<ProviderSubscription<AuthState>> auth;
-    std::optional<ProviderSubscription<QString>> sync;
-    // Feeds the session's moves to the provider sign-in flows.
-    std::optional<ProviderSubscription<AuthState>> signInProviders;
-    // Feeds the shell's models (see watchShellInputs).
-    std::shared_ptr<void> shellInputs;
-    // The queued count and the conflict notices (see watchSyncViews).
-    std::shared_ptr<void> syncViews;
-    // Turns set-aside edits into conflict copies and shows lost queued changes; attached after the
-    // first frame.
-    std::unique_ptr<WindowConflictListener> conflicts;
-    // The usage-event and link-click loggers live as long as the root view, so that what they queue
-    // waits for its batch.
-    std::optional<ProviderSubscription<std::shared_ptr<AnalyticsLogger>>> analytics;
-    std::optional<ProviderSubscription<std::shared_ptr<InteractionsLogger>>> interactions;
-    // The completion-sounds setting, copied into the sound service.
-    std::optional<ProviderSubscription<bool>> completionSounds;
-    // Removes the cached forecast when the session ends.
-    std::shared_ptr<void> weatherCacheAtSignOut;
-};
 
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
     : QObject(parent), m_windowId(std::move(windowId)), m_serviceUrl(std::move(serviceUrl)), m_bus(bus)
@@ -390,16 +241,7 @@ WindowContext::~WindowContext()
         disconnect(root, nullptr, this, nullptr);
     m_shortcuts.reset();
     m_engine.reset();
-    closePalettes();
-    m_bottomInset.reset();
-    m_toasts.reset();
-    m_pageStack.reset();
-    m_signInPages.reset();
-    m_rootApp.reset();
-    m_notificationResponses.reset();
-    m_push.reset();
-    m_rootWatches.reset();
-    m_signInProviders.reset();
+    stopRootView(true);
     // The surfaces' contents (editors) hold subscriptions into the container.
     m_surfaces.reset();
     m_providers.reset();
@@ -456,7 +298,7 @@ void WindowContext::openLink(const QUrl &link)
 
 void WindowContext::dispatchLink(const AppLink &link)
 {
-    if (m_signInProviders && m_signInProviders->openLink(link))
+    if (m_signIn && m_signIn->openLink(link))
         return;
     m_links->open(link);
 }
@@ -494,10 +336,7 @@ QCoro::Task<> openNewNoteIn(QPointer<WindowContext> window)
 AppLinkWindow WindowContext::appLinkWindow()
 {
     const QPointer<WindowContext> self(this);
-    const auto liveProviders = [self]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
-                                                                             : nullptr;
-    };
+    const auto liveProviders = this->liveProviders();
     AppLinkWindow window;
     window.push = navigator().pusher();
     window.session.waitForStoredSession = [liveProviders] {
@@ -565,136 +404,54 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
 // step first reads what start-up must know from before the session.
 void WindowContext::wireBootSteps(MainBootSteps &steps)
 {
-    QPointer<WindowContext> self(this);
-    steps.initAudio = initializeApplicationAudio;
-    steps.createTaskPresets = hotkeyPresetTexts(HotkeyTarget::createTask);
-    steps.scratchPadPresets = hotkeyPresetTexts(HotkeyTarget::scratchPad);
-    steps.startDesktopServices = [self](DesktopStart start) {
-        return recordDesktopStart(
-            self, [self](DesktopStart value) { self->m_desktopStart = std::move(value); }, std::move(start));
+    const QPointer<WindowContext> self(this);
+    WindowBootHooks hooks;
+    hooks.window = this;
+    hooks.recordDesktopStart = [self](DesktopStart start) { self->m_desktopStart = std::move(start); };
+    hooks.setThemeMode = [self](ThemeMode mode) { self->setThemeMode(mode); };
+    hooks.adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
+        self->m_panels->adoptPreferences(std::move(panels));
     };
-    auto lastActive = std::make_shared<std::optional<QString>>();
-    steps.restoreCacheScope =
-        [self, lastActive, deviceHasSignedIn = m_deviceHasSignedIn,
-         restore = std::move(steps.restoreCacheScope)](std::shared_ptr<LocalPreferences> preferences) {
-            auto adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
-                if (self)
-                    self->m_panels->adoptPreferences(std::move(panels));
-            };
-            return readThenRestore(self, lastActive, deviceHasSignedIn,
-                                   std::make_shared<ThemeMode>(ThemeMode::system), restore,
-                                   std::move(adoptPanels), std::move(preferences));
-        };
-    // The value is read when the root container is made, after the restore step has run.
-    m_lastActiveUserReader = [lastActive] { return knownValue(*lastActive); };
+    hooks.deviceHasSignedIn = m_deviceHasSignedIn;
+    m_lastActiveUserReader = wireWindowBootSteps(steps, std::move(hooks));
 }
 
-// What the main window adds to the boot's overrides.
+// What the main window adds to the boot's overrides: the window's own, then those of its shell, its
+// preferences and its feature modules, then the desktop's.
 std::vector<Override> WindowContext::windowOverrides()
 {
-    std::vector<Override> overrides;
-    overrides.push_back(overrideAuthRepositoryWithAccountRepository());
-    overrides.push_back(linkRepositoryProvider.overrideWith(buildServiceLinkRepository));
-    overrides.push_back(detailPanelHostProvider.overrideWithValue(
-        std::shared_ptr<DetailPanelHost>(std::make_shared<PanelLayoutDetailHost>(m_panels.get()))));
-    if (m_lastActiveUserReader)
-        overrides.push_back(lastActiveUserBeforeSessionProvider.overrideWithValue(m_lastActiveUserReader));
-    for (auto &override : windowRouterOverrides(m_deviceHasSignedIn))
-        overrides.push_back(std::move(override));
-    if (m_errorReporter)
-        overrides.push_back(
-            routerObserversProvider.overrideWithValue(errorReportingObservers(m_errorReporter)));
-    // Today's Looking Back memory from the service; its server failures go to the error reports.
-    overrides.push_back(fetchTodayMemoryProvider.overrideWith([reporter = m_errorReporter](Ref &ref) {
-        auto client = ref.watch(apiClientProvider);
-        return FetchTodayMemory([client, reporter] {
-            return fetchTodayMemory(client, [reporter](std::exception_ptr failure) {
-                if (reporter)
-                    reporter->captureFailure(failure, QStringLiteral("todayMemory"));
-            });
-        });
-    }));
-    if (m_shell.urlLauncher)
-        overrides.push_back(urlLauncherProvider.overrideWithValue(m_shell.urlLauncher));
-    // An event's link goes the one road that opens only safe schemes.
-    overrides.push_back(openLinkInBrowserProvider.overrideWith([](Ref &ref) {
-        ProviderContainer *container = &ref.container();
-        return OpenLink([container](const QString &address) { openExternalLink(*container, address); });
-    }));
-    // An event's "Open in calendar" goes to the calendar as the sidebar does.
-    overrides.push_back(navigateProvider.overrideWith([](Ref &ref) {
-        const std::weak_ptr<Router> router = ref.read(appRouterProvider);
-        return Navigate([router](const QString &route) {
-            if (const auto shown = router.lock())
-                shown->go(route);
-        });
-    }));
-    // A note opened by identifier (a calendar event's note) goes where note links go.
-    overrides.push_back(openNoteByIdProvider.overrideWith([](Ref &ref) {
-        ProviderContainer *container = &ref.container();
-        return OpenNoteById([container](const QString &noteId) {
-            return openNoteFromLink(*container, noteId) != OpenedIn::nothing;
-        });
-    }));
-    for (auto &override : shellOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : settingsHomeOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : calendarOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : syncViewOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : windowPreferenceOverrides())
-        overrides.push_back(std::move(override));
+    const WindowOverrideInputs inputs{m_panels.get(),
+                                      m_lastActiveUserReader,
+                                      m_deviceHasSignedIn,
+                                      m_errorReporter,
+                                      m_shell,
+                                      m_notifications,
+                                      m_badge,
+                                      m_widgets};
+    std::vector<Override> overrides = mainWindowOverrides(inputs);
     const auto services = [self = QPointer<WindowContext>(this)] {
         return self ? self->windowServices() : WindowServices();
     };
-    for (auto &override : appFeatures().overrides(services))
-        overrides.push_back(std::move(override));
-    for (auto &override : importOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : todoistImportOverrides())
-        overrides.push_back(std::move(override));
-    if (m_shell.channels) {
-        for (auto &override :
-             launchAtStartupOverrides(std::make_shared<LaunchAtStartupPlugin>(*m_shell.channels)))
-            overrides.push_back(std::move(override));
-    }
-    for (auto &override : remindersOverrides(m_notifications))
-        overrides.push_back(std::move(override));
-    overrides.push_back(notificationActionCallbackProvider.overrideWithValue(
-        NotificationActionCallback([service = m_notifications](const NotificationResponse &response) {
-            if (const auto &handler = service->actionHandler())
-                handler(response);
-        })));
-    for (auto &override : secondaryWindowOverrides())
-        overrides.push_back(std::move(override));
-    if (m_badge) {
-        overrides.push_back(signOutBadgeProvider.overrideWithValue(
-            std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
-    }
-    if (const std::shared_ptr<HomeWidgets> widgets = m_widgets) {
-        overrides.push_back(
-            desktopWidgetsProvider.overrideWithValue(std::shared_ptr<DesktopWidgets>(widgets)));
-        overrides.push_back(reloadTodayWidgetProvider.overrideWithValue(
-            std::function<void()>([widgets] { widgets->reload(QString::fromLatin1(kTodayWidgetKind)); })));
-    }
+    const auto add = [&overrides](std::vector<Override> more) {
+        std::move(more.begin(), more.end(), std::back_inserter(overrides));
+    };
+    add(shellOverrides());
+    add(settingsHomeOverrides());
+    add(calendarOverrides());
+    add(syncViewOverrides());
+    add(windowPreferenceOverrides());
+    add(appFeatures().overrides(services));
+    add(importOverrides());
+    add(todoistImportOverrides());
+    add(secondaryWindowOverrides());
+    add(desktopOverrides(inputs));
     return overrides;
 }
 
 void WindowContext::installRootContainer(std::vector<Override> overrides)
 {
     // A restart: the old root view lets go of everything before its container goes.
-    closePalettes();
-    m_bottomInset.reset();
-    m_toasts.reset();
-    m_pageStack.reset();
-    m_signInPages.reset();
-    m_rootApp.reset();
-    m_notificationResponses.reset();
-    m_push.reset();
-    m_rootWatches.reset();
-    m_signInProviders.reset();
+    stopRootView(true);
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
     m_scratchPadPosition.reset();
@@ -706,14 +463,25 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 
 // A sign-out's restart: the old root view goes first, then every provider of the session; the
 // fresh container gets its watches and a new root view.
-void WindowContext::restartRootScope()
+void WindowContext::stopRootView(bool withPages)
 {
     closePalettes();
-    m_updateOverlay->follow(nullptr);
+    if (withPages) {
+        m_bottomInset.reset();
+        m_toasts.reset();
+        m_pageStack.reset();
+    }
     m_rootApp.reset();
-    m_notificationResponses.reset();
-    m_push.reset();
+    m_notificationTaps.reset();
     m_rootWatches.reset();
+    if (withPages)
+        m_signIn.reset();
+}
+
+void WindowContext::restartRootScope()
+{
+    m_updateOverlay->follow(nullptr);
+    stopRootView(false);
     m_providers->reset();
     watchRoot();
 }
@@ -721,21 +489,8 @@ void WindowContext::restartRootScope()
 void WindowContext::watchRoot()
 {
     m_boot->adoptContainer(*m_providers);
-    m_rootWatches = std::make_unique<RootWatches>();
-    m_rootWatches->auth.emplace(m_providers->watch(authStateProvider));
-    m_rootWatches->sync.emplace(m_providers->watch(syncSessionProvider));
-    // Listened, not only watched: a sign-in while the window is in front makes the new logger (and
-    // starts its session) at once.
-    m_rootWatches->analytics.emplace(
-        m_providers->listen(analyticsLoggerProvider, [](const auto &, const auto &) {}));
-    m_rootWatches->interactions.emplace(
-        m_providers->listen(interactionsLoggerProvider, [](const auto &, const auto &) {}));
-    // Checks daily from now on; the overlay shows the banner or the "Update required" screen.
-    m_providers->read(updateControllerProvider);
+    m_rootWatches = std::make_unique<RootWatches>(*m_providers);
     m_updateOverlay->follow(m_providers.get());
-    m_rootWatches->completionSounds.emplace(
-        followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
-    m_rootWatches->weatherCacheAtSignOut = clearWeatherCacheAtSignOut(*m_providers);
     rebuildPages();
     ShellModels shellModels;
     shellModels.sidebar = m_sidebar.get();
@@ -770,46 +525,20 @@ void WindowContext::rebuildPages()
     });
     auto toasts = std::make_unique<ToastPresenter>(*m_providers, m_scheduler, m_theme->reducedMotion());
 
-    ProviderContainer *providers = m_providers.get();
-    const std::weak_ptr<Router> weakRouter = appRouter;
-    SignInPageDeps deps;
-    deps.signIn = [providers](QString email, QString password) {
-        return signInWith(providers->notifier(authStateProvider).coreHandle(), std::move(email),
-                          std::move(password));
-    };
-    deps.registerUser = [providers](QString displayName, QString email, QString password) {
-        return registerWith(providers->read(accountAuthRepositoryProvider), std::move(displayName),
-                            std::move(email), std::move(password));
-    };
-    deps.sendPasswordReset = [providers](QString email) {
-        return sendPasswordResetWith(providers->read(accountActionsProvider), std::move(email));
-    };
-    deps.navigate = [weakRouter](QString location) {
-        if (const auto current = weakRouter.lock())
-            current->go(location);
-    };
-    deps.showErrorToastFor = [providers](std::exception_ptr failure) {
-        showFailureToast(providers->notifier(toastControllerProvider), failure, std::nullopt,
-                         kDefaultToastDuration);
-    };
-    deps.showToast = [providers](QString message) {
-        showToast(providers->notifier(toastControllerProvider), message, ToastTone::success);
-    };
-    deps.showNotice = [providers](QString title, QString message) {
-        showToast(providers->notifier(toastControllerProvider), title + QStringLiteral(": ") + message,
-                  ToastTone::info);
-    };
-    deps.signedInEmailVerified = [providers] {
-        return authUserEmailVerified(providers->read(authStateProvider));
-    };
-
-    auto signInPages = std::make_unique<SignInPages>(std::move(deps));
+    WindowSignIn::Window signInWindow{m_shell.channels, qobject_cast<Surfaces *>(m_surfaces.get()),
+                                      [this] { return m_rootApp && m_rootApp->isMounted(); },
+                                      [self = QPointer<WindowContext>(this)] {
+                                          if (self)
+                                              emit self->signInMethodsChanged();
+                                      }};
+    auto signIn =
+        std::make_unique<WindowSignIn>(*m_providers, appRouter, m_scheduler, std::move(signInWindow));
     std::swap(m_pageStack, pageStack);
     std::swap(m_toasts, toasts);
     m_bottomInset = std::make_unique<BottomInsetReporter>(*m_providers);
     updateBottomInset();
-    std::swap(m_signInPages, signInPages);
-    rebuildSignInProviders();
+    std::swap(m_signIn, signIn);
+    m_rootWatches->signInProviders.emplace(m_signIn->followAuth(*m_providers));
     followLocation(appRouter->matchedLocation());
     Q_EMIT pagesChanged();
     Q_EMIT currentPageChanged();
@@ -844,17 +573,8 @@ void WindowContext::startRootApp()
         };
         return context;
     };
-    m_notificationResponses =
-        std::make_unique<NotificationResponseHandler>(m_notifications, *m_providers, tapContext);
-    PushTapHandlers pushTaps;
-    pushTaps.openTapped = [tapContext](const PushPayload &data) {
-        detach(handlePushTap(tapContext(), data), QStringLiteral("PushMessaging"));
-    };
-    pushTaps.presentsFor = [tapContext](const PushPayload &data) {
-        return matchingNotificationAccount(data, tapContext().storedAccountId()).has_value();
-    };
-    m_push = startPushMessaging(*m_providers, m_shell.channels, m_shell.libraryChannels, m_notifications,
-                                std::move(pushTaps));
+    m_notificationTaps = std::make_unique<RootNotifications>(*m_providers, m_notifications, m_shell.channels,
+                                                             m_shell.libraryChannels, tapContext);
     RootAppServices services;
     services.scheduler = &m_scheduler;
     services.providers = m_providers.get();
@@ -863,15 +583,10 @@ void WindowContext::startRootApp()
     services.ports = m_ports;
     services.quickCapture = m_shell.quickCapture;
     services.tray = m_shell.tray;
-    services.traySource = windowTraySource(*m_providers);
     services.seams.setCloseHidesWindow = m_shell.setCloseHidesWindow;
     services.seams.showMainWindow = m_shell.showMainWindow;
     if (const auto badge = m_badge)
         services.seams.setBadge = [badge](int count) { badge->postBadge(count); };
-    services.seams.checkForUpdates = [providers = m_providers.get()] {
-        detach(providers->notifier(updateControllerProvider).checkNow(),
-               QStringLiteral("UpdateController.check"));
-    };
     services.seams.currentLocation = [this] {
         Router *current = router();
         return current ? current->location() : QString();
@@ -879,10 +594,6 @@ void WindowContext::startRootApp()
     services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
     services.seams.showScratchPad = [this] { m_shellFrame->setScratchPadRequested(true); };
-    services.seams.flushEditorAutosavers = [providers = m_providers.get()] {
-        if (providers && !providers->isDisposed())
-            providers->read(openNoteEditorsProvider)->saveAll();
-    };
     services.seams.closeSecondaryWindows = [this] {
         if (std::optional<SecondaryWindows> windows = secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
@@ -894,40 +605,11 @@ void WindowContext::startRootApp()
     services.seams.stopReminders = [service = m_notifications] {
         detach(service->stopReminders(), QStringLiteral("NotificationService"));
     };
+    addContainerSeams(services);
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
-        // Answers come from whichever auth state the window's container holds at each call.
-        services.sessionBridgeHandler = [self = QPointer<WindowContext>(this)](QString method, QCborValue) {
-            auto providers = [self]() -> ProviderContainer * {
-                return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
-                                                                                     : nullptr;
-            };
-            ProviderContainer *now = providers();
-            if (!now)
-                return answerAuthBridge(nullptr, std::move(method));
-            CurrentAuthCore currentCore = [providers]() -> std::shared_ptr<AuthStateCore> {
-                ProviderContainer *container = providers();
-                return container ? container->notifier(authStateProvider).coreHandle() : nullptr;
-            };
-            return answerAuthBridge(makeAuthBridgeHandler(makeAuthStateBridgeSession(std::move(currentCore)),
-                                                          now->read(tokenRefreshCoordinatorProvider)),
-                                    std::move(method));
-        };
+        services.sessionBridgeHandler = sessionBridgeHandler(liveProviders());
     }
-    ProviderContainer *providers = m_providers.get();
-    services.seams.flushUsageEvents = [providers] { return flushPendingEventBatches(*providers); };
-    services.sessionSync = [providers] { return providers->read(syncServiceProvider); };
-    services.seams.disposeAudio = [providers] { providers->read(audioServiceProvider)->dispose(); };
-    services.seams.refreshWeather = [providers] {
-        providers->notifier(weatherForecastProvider).refreshIfStale();
-    };
-    services.seams.startUsageSession = [providers] {
-        if (const auto logger = providers->read(analyticsLoggerProvider))
-            logger->startSession();
-    };
-    services.seams.showInfoToast = [providers](const QString &notice) {
-        showToast(providers->notifier(toastControllerProvider), notice, ToastTone::info);
-    };
     m_rootApp = std::make_unique<RootApp>(std::move(services));
     m_rootApp->start();
     // A root view of a later session scope comes after the first frame: it runs its steps now.
@@ -1046,46 +728,16 @@ QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, 
 
 QVariantMap WindowContext::overlayComponentUrls() const
 {
-    // The overlays of pieces that are not feature modules yet.
-    QVariantMap components{
-        {QStringLiteral("QuickFind"), QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml")},
-        {QStringLiteral("ShortcutsSheet"),
-         QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/ShortcutsSheet.qml")},
-        {QStringLiteral("GoToViewPalette"),
-         QStringLiteral("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml")},
-        {QStringLiteral("AreaProjectEditor"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")},
-        {QStringLiteral("SavedFilterEditor"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")},
-        {QStringLiteral("LinkAttendeesDialog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Notes/LinkAttendeesDialog.qml")},
-        {QStringLiteral("Changelog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml")},
-        {QStringLiteral("DeleteAreaDialog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")},
-        {QStringLiteral("SchedulePicker"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml")},
-        {QStringLiteral("DeadlinePicker"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml")},
-        {QStringLiteral("DateDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml")},
-        {QStringLiteral("TimeDialog"), QStringLiteral("qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml")},
-        {QStringLiteral("MoveToPicker"), QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml")},
-        {QStringLiteral("TagPicker"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml")},
-        {QStringLiteral("LocationPicker"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml")},
-        {QStringLiteral("QuickAddComposer"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml")},
-        {QStringLiteral("ProfilePhotoDialog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml")},
-        {QStringLiteral("PasswordDialog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml")},
-        {QStringLiteral("DeleteAccountDialog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml")},
-        {QStringLiteral("ChangeEmailDialog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml")},
-        {QStringLiteral("DataTransferDialog"),
-         QStringLiteral("qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml")}};
+    // The window's palettes and the date, time and schedule pickers every feature shares.
+    const auto file = [](const char *path) {
+        return QStringLiteral("qrc:/qt/qml/Quellory/") + QLatin1String(path);
+    };
+    QVariantMap components{{QStringLiteral("QuickFind"), file("App/Palette/QuickFind.qml")},
+                           {QStringLiteral("ShortcutsSheet"), file("App/Palette/ShortcutsSheet.qml")},
+                           {QStringLiteral("GoToViewPalette"), file("App/Palette/GoToViewPalette.qml")},
+                           {QStringLiteral("SchedulePicker"), file("Ui/Pickers/SchedulePickerSurface.qml")},
+                           {QStringLiteral("DateDialog"), file("Ui/Pickers/DateDialog.qml")},
+                           {QStringLiteral("TimeDialog"), file("Ui/Pickers/TimeDialog.qml")}};
     components.insert(appFeatures().overlayComponents());
     return components;
 }
@@ -1094,10 +746,7 @@ WindowServices WindowContext::windowServices()
 {
     WindowServices services;
     services.providers = m_providers.get();
-    services.liveProviders = [self = QPointer<WindowContext>(this)]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
-                                                                             : nullptr;
-    };
+    services.liveProviders = liveProviders();
     services.navigator = navigator();
     services.scheduler = &m_scheduler;
     services.surfaces = qobject_cast<Surfaces *>(m_surfaces.get());
@@ -1129,13 +778,7 @@ WindowServices WindowContext::windowServices()
     };
     services.signInModel = [self = QPointer<WindowContext>(this)](const QString &view,
                                                                   QObject *owner) -> QObject * {
-        if (!self || !self->m_signInPages)
-            return nullptr;
-        QObject *model = view == u"register" ? self->m_signInPages->createRegisterModel(owner)
-                                             : self->m_signInPages->createLoginModel(owner);
-        if (model && self->m_signInProviders)
-            self->m_signInProviders->attachSection(model);
-        return model;
+        return self && self->m_signIn ? self->m_signIn->createModel(view, owner) : nullptr;
     };
     services.openTodaysDailyNote = [self = QPointer<WindowContext>(this)] {
         if (self)
@@ -1145,41 +788,12 @@ WindowServices WindowContext::windowServices()
     return services;
 }
 
-void WindowContext::rebuildSignInProviders()
+std::function<ProviderContainer *()> WindowContext::liveProviders()
 {
-    ProviderContainer *providers = m_providers.get();
-    SignInProviderServices services;
-    services.repository = providers->read(accountAuthRepositoryProvider);
-    services.authCore = providers->notifier(authStateProvider).coreHandle();
-    services.revocations = providers->read(sessionRevocationsProvider);
-    services.emailStepStore = providers->read(emailStepStoreProvider);
-    services.channels = m_shell.channels;
-    services.showInfoToast = [providers](QString message) {
-        showToast(providers->notifier(toastControllerProvider), message, ToastTone::info);
+    return [self = QPointer<WindowContext>(this)]() -> ProviderContainer * {
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
+                                                                             : nullptr;
     };
-    services.showErrorToast = [providers](QString message) {
-        showErrorToast(providers->notifier(toastControllerProvider), message);
-    };
-    services.confirm = [surfaces = QPointer<QObject>(m_surfaces.get())](
-                           QString title, QString message, QString confirmLabel, bool destructive) {
-        return showConfirmDialog(qobject_cast<Surfaces *>(surfaces.data()), std::move(confirmLabel),
-                                 std::move(message), std::move(title), destructive);
-    };
-    services.isRootMounted = [this] { return m_rootApp && m_rootApp->isMounted(); };
-    services.signInMethodsChanged = [self = QPointer<WindowContext>(this)] {
-        if (self)
-            emit self->signInMethodsChanged();
-    };
-    m_signInProviders = std::make_unique<WindowSignInProviders>(std::move(services), m_scheduler);
-    WindowSignInProviders *signIn = m_signInProviders.get();
-    const auto follow = [signIn](const AuthState &state) {
-        signIn->followAuth(state.status, state.user ? state.user->id : QString());
-    };
-    follow(providers->read(authStateProvider));
-    if (m_rootWatches)
-        m_rootWatches->signInProviders.emplace(
-            providers->listen(authStateProvider, [follow](const std::optional<AuthState> &,
-                                                          const AuthState &next) { follow(next); }));
 }
 
 Navigator WindowContext::navigator() const

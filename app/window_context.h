@@ -2,6 +2,7 @@
 
 #include "app/boot/main_boot.h"
 #include "app/boot/main_window_boot.h"
+#include "app/host/window_shell_services.h"
 #include "features/preferences/theme_mode_preference.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
@@ -37,7 +38,8 @@ class DeepLinkHub;
 struct AppLink;
 class ErrorReporter;
 class NotificationService;
-class NotificationResponseHandler;
+struct RootNotifications;
+struct RootWatches;
 class BottomInsetReporter;
 class CoveringPageCounter;
 class BadgeService;
@@ -62,7 +64,7 @@ class SecondaryWindows;
 class ShellFrameModel;
 class SidebarModel;
 struct SidebarSeams;
-class SignInPages;
+class WindowSignIn;
 class Surfaces;
 class SyncButtonViewModel;
 class SyncStatusBannerViewModel;
@@ -74,7 +76,6 @@ class TrayService;
 class UrlLauncher;
 class WindowBus;
 class WindowBusEndpoint;
-class WindowSignInProviders;
 struct QuickAddDefaults;
 class TaskEditors;
 struct SettingsHomeSeams;
@@ -84,33 +85,6 @@ struct SettingsHomeSeams;
 bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark);
 // The platform's colour scheme, when this Qt can read it.
 std::optional<bool> systemPrefersDark();
-
-// What the shell lends the main window; each may be absent (a window without a shell, as in tests).
-// All of them outlive the window's context.
-struct WindowShellServices {
-    MethodChannelRegistry *channels = nullptr; // the badge and the session's shell copy
-    // Where the library answers the shell's calls (the push channel); none without a shell.
-    MethodChannelRegistry *libraryChannels = nullptr;
-    QuitCoordinator *quit = nullptr;
-    QuickCaptureService *quickCapture = nullptr;
-    TrayService *tray = nullptr;
-    std::function<void(bool)> setCloseHidesWindow;
-    std::function<void()> showMainWindow;
-    // The system's opener of links; none: the desktop's.
-    std::shared_ptr<UrlLauncher> urlLauncher;
-    // The process's application links (the launch link and those handed over while running);
-    // none: the window keeps its own, without a launch link.
-    std::shared_ptr<DeepLinkHub> deepLinks;
-    // The system's file picker (one file, its local path; none when cancelled); none: the toolkit's
-    // file dialog in this window.
-    std::function<QCoro::Task<std::optional<QString>>()> pickFile;
-    // The system's save dialog (extension, suggested file name, title → the path; none when
-    // cancelled); none: the toolkit's file dialog in this window.
-    std::function<QCoro::Task<std::optional<QString>>(QString, QString, QString)> saveFile;
-    // The system's folder picker (a folder's local path; none when cancelled); none: the toolkit's
-    // folder dialog in this window.
-    std::function<QCoro::Task<std::optional<QString>>()> pickFolder;
-};
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
 // its end of the window bus. Windows share nothing mutable, so each window has its own context.
@@ -227,7 +201,8 @@ public:
     void handScratchPageToPanel();
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
     // `kind` and `id`, owned by `owner`; null when none offers it.
-    Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind, const QString &id);
+    Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
+                                            const QString &id);
     // The goal celebration shown above every screen, owned by `owner` (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
@@ -310,9 +285,13 @@ private:
     void addNoteServices(WindowServices &services);
     // The failure toast as a seam that does nothing once the window is gone.
     std::function<void(std::exception_ptr failure)> failureToaster();
-    struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
     void restartRootScope();
+    // The palettes, the root view and what it keeps running go, before their container; with
+    // `withPages` the page stack, the toasts and the sign-in pages too.
+    void stopRootView(bool withPages);
+    // The window's current container while it lives and is not disposed; null otherwise.
+    std::function<ProviderContainer *()> liveProviders();
     void startRootApp();
     // The root view's steps after its first frame, and the conflict listener's attach.
     void runFirstFrameSteps();
@@ -326,8 +305,6 @@ private:
     // Shows `model` through the app dialog; it is released when the overlay closes.
     void showPalette(const QString &component, QObject *model, std::function<void(int overlayId)> adopt);
     void closePalettes();
-    // The sign-in pages' provider buttons, over the root container's services.
-    void rebuildSignInProviders();
     // A link for the window: the provider sign-in callbacks first, then the application's links.
     void dispatchLink(const AppLink &link);
     AppLinkWindow appLinkWindow();
@@ -430,12 +407,9 @@ private:
     std::unique_ptr<RootApp> m_rootApp;         // one per root container
     // The main window's reminders and what its root view does with their taps and buttons.
     std::shared_ptr<NotificationService> m_notifications;
-    std::unique_ptr<NotificationResponseHandler> m_notificationResponses;
-    // The push registration while the root app runs (main window only).
-    std::shared_ptr<void> m_push;
+    std::unique_ptr<RootNotifications> m_notificationTaps;
     // Over the root container's router and toasts; rebuilt with the container.
-    std::unique_ptr<SignInPages> m_signInPages;
-    std::unique_ptr<WindowSignInProviders> m_signInProviders;
+    std::unique_ptr<WindowSignIn> m_signIn;
     std::unique_ptr<PageStack> m_pageStack;
     // The feature modules: their pages by view name and their overrides.
     // What the feature pages may ask of the shell around them.

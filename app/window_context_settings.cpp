@@ -1,5 +1,6 @@
 // What the settings home borrows from this window: its theme mode, the account dialogs, the keyboard
 // shortcuts sheet, quick capture's global shortcuts and the Apple link of its provider sign-in.
+#include "app/host/window_sign_in.h"
 #include "app/window_context.h"
 
 #include "app/desktop/hotkeys/hotkey_bindings.h"
@@ -93,7 +94,7 @@ std::vector<Override> WindowContext::settingsHomeOverrides()
                     [model] { model->refreshShortcuts(); });
     };
     window.appleLink = [self]() -> AppleLinkController * {
-        return self && self->m_signInProviders ? &self->m_signInProviders->appleLink() : nullptr;
+        return self && self->m_signIn ? &self->m_signIn->appleLink() : nullptr;
     };
     window.followSignInMethods = [self](QObject *receiver, std::function<void()> reload) {
         if (self)

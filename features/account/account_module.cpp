@@ -191,6 +191,16 @@ FeatureModule accountModule()
         settingsRoute(QStringLiteral("/settings/welcome"), QStringLiteral("WelcomeReplayScreen")),
         instantRoute(QStringLiteral("/profile"), QStringLiteral("ProfileScreen")),
         instantRoute(QStringLiteral("/profile/sessions"), QStringLiteral("SessionsScreen"))};
+    module.overlays = {{QStringLiteral("ProfilePhotoDialog"),
+                        featureQmlFile(u"Quellory/Account/Profile", u"ProfilePhotoDialog.qml")},
+                       {QStringLiteral("PasswordDialog"),
+                        featureQmlFile(u"Quellory/Account/Profile", u"PasswordDialog.qml")},
+                       {QStringLiteral("DeleteAccountDialog"),
+                        featureQmlFile(u"Quellory/Account/Profile", u"DeleteAccountDialog.qml")},
+                       {QStringLiteral("ChangeEmailDialog"),
+                        featureQmlFile(u"Quellory/Account/Profile", u"ChangeEmailDialog.qml")},
+                       {QStringLiteral("DataTransferDialog"),
+                        featureQmlFile(u"Quellory/Account/Profile", u"DataTransferDialog.qml")}};
     return module;
 }
 

@@ -57,6 +57,8 @@ FeatureModule filtersModule()
         return std::vector<Override>{
             filterPredicateCompilerProvider.overrideWith(watchFilterPredicateCompiler)};
     };
+    module.overlays = {{QStringLiteral("SavedFilterEditor"),
+                        featureQmlFile(u"Quellory/Filters/Editor", u"SavedFilterEditorSurface.qml")}};
     return module;
 }
 

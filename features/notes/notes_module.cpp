@@ -361,6 +361,8 @@ FeatureModule notesModule()
     module.overrides = noteOverrides;
     module.overlays = {
         {QStringLiteral("LinkEditDialog"), featureQmlFile(u"Quellory/Notes", u"LinkEditDialog.qml")},
+        {QStringLiteral("LinkAttendeesDialog"),
+         featureQmlFile(u"Quellory/Notes", u"LinkAttendeesDialog.qml")},
         {QStringLiteral("CardIconColorSheet"),
          featureQmlFile(u"Quellory/Editor/Blocks", u"CardIconColorSheetView.qml")},
         {QStringLiteral("CalloutStylePicker"),

@@ -116,6 +116,10 @@ FeatureModule organisationModule()
                                  idAs(QStringLiteral("areaId")))};
     // The area tree with its projects, which the sidebar and the pickers read.
     module.overrides = [](WindowServicesSource) { return organisationOverrides(); };
+    module.overlays = {{QStringLiteral("AreaProjectEditor"),
+                        featureQmlFile(u"Quellory/Organisation/Editor", u"AreaProjectEditorSurface.qml")},
+                       {QStringLiteral("DeleteAreaDialog"),
+                        featureQmlFile(u"Quellory/Organisation/Editor", u"DeleteAreaDialog.qml")}};
     return module;
 }
 

@@ -209,6 +209,8 @@ FeatureModule settingsModule()
                      page("/settings/help", "HelpCenterPage"),
                      settingsRoute(QStringLiteral("/settings/help/:slug"), QStringLiteral("HelpGuidePage"),
                                    pathParameterAs(QStringLiteral("slug"), QStringLiteral("slug")))};
+    module.overlays = {
+        {QStringLiteral("Changelog"), featureQmlFile(u"Quellory/Settings/Changelog", u"ChangelogView.qml")}};
     return module;
 }
 

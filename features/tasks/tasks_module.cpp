@@ -112,6 +112,14 @@ FeatureModule tasksModule()
     // After the fixed paths it would also match.
     module.routes.push_back(riseInRoute(QStringLiteral("/tasks/:id"), QStringLiteral("TaskDetailScreen"),
                                         idAs(QStringLiteral("taskId"))));
+    module.overlays = {
+        {QStringLiteral("DeadlinePicker"), featureQmlFile(u"Quellory/Tasks/Today", u"DeadlinePicker.qml")},
+        {QStringLiteral("MoveToPicker"), featureQmlFile(u"Quellory/Tasks/Today", u"MoveToPicker.qml")},
+        {QStringLiteral("TagPicker"), featureQmlFile(u"Quellory/Tasks/Pickers", u"TagPickerSurface.qml")},
+        {QStringLiteral("LocationPicker"),
+         featureQmlFile(u"Quellory/Tasks/Pickers", u"LocationPickerSurface.qml")},
+        {QStringLiteral("QuickAddComposer"),
+         featureQmlFile(u"Quellory/Tasks/QuickAdd", u"QuickAddComposerSurface.qml")}};
     return module;
 }
 
