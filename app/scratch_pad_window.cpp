@@ -2,6 +2,7 @@
 
 #include "app/desktop/bridge/window_bridge.h"
 #include "app/desktop/window/main_window_manager.h"
+#include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
@@ -54,7 +55,8 @@ public:
 Override ownOutbox(QPointer<EntityCache> store, std::function<void()> announce)
 {
     if (!store)
-        return outboxWriterProvider.overrideWithValue(std::shared_ptr<OutboxWriter>(std::make_shared<NoOutbox>()));
+        return outboxWriterProvider.overrideWithValue(
+            std::shared_ptr<OutboxWriter>(std::make_shared<NoOutbox>()));
     return outboxWriterProvider.overrideWith([store, announce](Ref &ref) -> std::shared_ptr<OutboxWriter> {
         if (!store)
             return std::make_shared<NoOutbox>();
@@ -72,7 +74,8 @@ Override ownOutbox(QPointer<EntityCache> store, std::function<void()> announce)
 ScratchPadWindow::ScratchPadWindow(WindowBus &bus, WindowDefinition definition, SecondaryWindowArgs args,
                                    SecondaryWindowStart start)
     : m_definition(std::move(definition)), m_args(std::move(args)), m_start(std::move(start)),
-      m_endpoint(std::make_unique<WindowBusEndpoint>(bus, m_definition.windowId)), m_theme(std::make_unique<Theme>())
+      m_endpoint(std::make_unique<WindowBusEndpoint>(bus, m_definition.windowId)),
+      m_theme(std::make_unique<Theme>())
 {
 }
 
@@ -115,11 +118,14 @@ void ScratchPadWindow::logFailure(const QString &text, const std::exception_ptr 
 QCoro::Task<> ScratchPadWindow::boot()
 {
     const QPointer<ScratchPadWindow> self(this);
-    logLine(QStringLiteral("[SEC] boot id=") + m_definition.windowId + QStringLiteral(" kind=") + m_args.kind);
+    logLine(QStringLiteral("[SEC] boot id=") + m_definition.windowId + QStringLiteral(" kind=") +
+            m_args.kind);
     m_relays = std::make_shared<BridgedConnectivitySource>();
-    m_syncBridge = std::make_unique<SecondarySyncBridge>(MainWindowLink{m_endpoint.get(), m_start.mainWindowId}, m_relays);
+    m_syncBridge = std::make_unique<SecondarySyncBridge>(
+        MainWindowLink{m_endpoint.get(), m_start.mainWindowId}, m_relays);
     m_connectivity = std::make_shared<ConnectivityService>(
-        std::make_shared<BridgedConnectivityProbe>(m_relays, [bridge = m_syncBridge.get()] { return bridge->askConnectivity(); }),
+        std::make_shared<BridgedConnectivityProbe>(
+            m_relays, [bridge = m_syncBridge.get()] { return bridge->askConnectivity(); }),
         m_scheduler);
     co_await startServices();
     if (!self)
@@ -179,8 +185,10 @@ void ScratchPadWindow::buildContainer()
     overrides.push_back(noteRepositoryProvider.overrideWith(
         [](Ref &ref) { return std::make_shared<NoteRepository>(ref.watch(apiClientProvider)); }));
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
-    if (const QString mainDeviceId = m_start.mainDeviceId ? m_start.mainDeviceId() : QString(); !mainDeviceId.isEmpty())
-        m_providers->notifier(deviceIdProvider).set(mainDeviceId + QStringLiteral(".w") + m_definition.windowId);
+    if (const QString mainDeviceId = m_start.mainDeviceId ? m_start.mainDeviceId() : QString();
+        !mainDeviceId.isEmpty())
+        m_providers->notifier(deviceIdProvider)
+            .set(mainDeviceId + QStringLiteral(".w") + m_definition.windowId);
 }
 
 void ScratchPadWindow::showWindow()
@@ -340,7 +348,8 @@ void ScratchPadWindow::toggleMaximize()
         quellory::toggleMaximize(*m_manager);
 }
 
-ScratchPadWindows::ScratchPadWindows(WindowBus &bus, WindowBusEndpoint &mainEndpoint, SecondaryWindowStart start)
+ScratchPadWindows::ScratchPadWindows(WindowBus &bus, WindowBusEndpoint &mainEndpoint,
+                                     SecondaryWindowStart start)
     : m_bus(bus), m_mainEndpoint(&mainEndpoint), m_start(std::move(start))
 {
 }
@@ -380,8 +389,9 @@ QCoro::Task<QString> ScratchPadWindows::createWindow(QString argument, bool)
 
 QCoro::Task<QCborValue> ScratchPadWindows::invoke(QString windowId, QString method, QCborValue arguments)
 {
-    QCborValue answer = co_await callWindowMethod(m_mainEndpoint, std::move(windowId), secondaryWindowControlChannel,
-                                                  std::move(method), std::move(arguments));
+    QCborValue answer =
+        co_await callWindowMethod(m_mainEndpoint, std::move(windowId), secondaryWindowControlChannel,
+                                  std::move(method), std::move(arguments));
     co_return answer;
 }
 

@@ -6,6 +6,7 @@
 #include "app/host/window_boot_steps.h"
 #include "app/host/window_overrides.h"
 #include "app/host/window_sign_in.h"
+#include "app/host/window_theme_mode.h"
 #include "app/shell/shell_inputs.h"
 #include "app/shell/shell_preferences.h"
 #include "core/sync/outbox/offline_queue_service.h"
@@ -123,36 +124,6 @@ void useBasicStyle()
 
 } // namespace
 
-bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark)
-{
-    switch (mode) {
-    case ThemeMode::light:
-        return false;
-    case ThemeMode::dark:
-        return true;
-    case ThemeMode::system:
-        break;
-    }
-    return systemDark.value_or(false);
-}
-
-std::optional<bool> systemPrefersDark()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        switch (application->styleHints()->colorScheme()) {
-        case Qt::ColorScheme::Dark:
-            return true;
-        case Qt::ColorScheme::Light:
-            return false;
-        default:
-            break;
-        }
-    }
-#endif
-    return std::nullopt;
-}
-
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
     : QObject(parent), m_windowId(std::move(windowId)), m_serviceUrl(std::move(serviceUrl)), m_bus(bus)
 {
@@ -169,13 +140,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                                                                      if (m_shellFrame)
                                                                          m_shellFrame->openDrawer();
                                                                  }});
-    followDesktopMotion();
-    applyThemeMode();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(application->styleHints(), &QStyleHints::colorSchemeChanged, this,
-                [this] { applyThemeMode(); });
-#endif
+    m_themeMode = std::make_unique<WindowThemeMode>(*m_theme);
     m_notifications = makeDesktopNotificationService(m_scheduler, reminderFailureSender(m_errorReporter));
     m_overlays = std::make_unique<OverlayStack>(m_scheduler);
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
@@ -215,22 +180,6 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     useBasicStyle();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-}
-
-// The desktop's motion setting is asked of gsettings (or the settings portal) off the GUI thread, so a
-// window never waits on a desktop service to start; the override applies at once.
-void WindowContext::followDesktopMotion()
-{
-    if (const auto forced = forcedAccessibilitySettings()) {
-        m_theme->setAccessibilitySettings(*forced);
-        return;
-    }
-    auto *asked = new QFutureWatcher<AccessibilitySettings>(this);
-    connect(asked, &QFutureWatcherBase::finished, this, [this, asked] {
-        m_theme->setAccessibilitySettings(asked->result());
-        asked->deleteLater();
-    });
-    asked->setFuture(QtConcurrent::run(readDesktopAccessibilitySettings));
 }
 
 WindowContext::~WindowContext()
@@ -408,7 +357,7 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
     WindowBootHooks hooks;
     hooks.window = this;
     hooks.recordDesktopStart = [self](DesktopStart start) { self->m_desktopStart = std::move(start); };
-    hooks.setThemeMode = [self](ThemeMode mode) { self->setThemeMode(mode); };
+    hooks.setThemeMode = [self](ThemeMode mode) { self->m_themeMode->set(mode); };
     hooks.adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
         self->m_panels->adoptPreferences(std::move(panels));
     };
@@ -499,7 +448,7 @@ void WindowContext::watchRoot()
     shellModels.panels = m_panels.get();
     shellModels.syncStatus = m_syncStatus.get();
     shellModels.scheduler = &m_scheduler;
-    shellModels.setThemeMode = [this](ThemeMode mode) { setThemeMode(mode); };
+    shellModels.setThemeMode = [this](ThemeMode mode) { m_themeMode->set(mode); };
     m_rootWatches->shellInputs = watchShellInputs(*m_providers, shellModels);
     m_rootWatches->syncViews = watchSyncViews();
     m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
@@ -828,28 +777,6 @@ void WindowContext::leaveNotFoundPage()
 bool WindowContext::palettesAvailable() const
 {
     return router() && m_rootApp && m_rootApp->isSignedIn() && !m_paletteModel;
-}
-
-void WindowContext::setThemeMode(ThemeMode mode)
-{
-    m_themeMode = mode;
-    applyThemeMode();
-    emit themeModeChanged();
-}
-
-void WindowContext::applyThemeMode()
-{
-    m_theme->setDark(themeModeIsDark(m_themeMode, systemPrefersDark()));
-}
-
-// The palette's switch: applied at once, then mirrored and saved to the account.
-void WindowContext::storeThemeMode(ThemeMode mode)
-{
-    setThemeMode(mode);
-    if (!m_providers || m_providers->isDisposed())
-        return;
-    detach(m_providers->notifier(themeModeProvider).set(mode),
-           QStringLiteral("WindowContext.storeThemeMode"));
 }
 
 PageStack *WindowContext::pageStack() const

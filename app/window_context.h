@@ -65,6 +65,7 @@ class ShellFrameModel;
 class SidebarModel;
 struct SidebarSeams;
 class WindowSignIn;
+class WindowThemeMode;
 class Surfaces;
 class SyncButtonViewModel;
 class SyncStatusBannerViewModel;
@@ -79,12 +80,6 @@ class WindowBusEndpoint;
 struct QuickAddDefaults;
 class TaskEditors;
 struct SettingsHomeSeams;
-
-// Whether the window draws dark: the system's own scheme (none when the platform does not say)
-// counts only in system mode, and an unknown one is light.
-bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark);
-// The platform's colour scheme, when this Qt can read it.
-std::optional<bool> systemPrefersDark();
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
 // its end of the window bus. Windows share nothing mutable, so each window has its own context.
@@ -223,9 +218,8 @@ public:
     // The open palette's view model (quick find or "Go to…"), null when none is open.
     QObject *openPaletteModel() const;
 
-    // The window's theme follows `mode` from now on (read at boot from "theme_mode").
-    void setThemeMode(ThemeMode mode);
-    ThemeMode themeMode() const { return m_themeMode; }
+    // The light or dark mode the window's theme follows.
+    WindowThemeMode &themeMode() { return *m_themeMode; }
 
     const QString &windowId() const { return m_windowId; }
     const QUrl &serviceUrl() const { return m_serviceUrl; }
@@ -273,7 +267,6 @@ public:
 signals:
     void pagesChanged();
     void currentPageChanged();
-    void themeModeChanged();
     // Apple was connected to or disconnected from the account: its sign-in methods are asked again.
     void signInMethodsChanged();
 
@@ -308,9 +301,6 @@ private:
     // A link for the window: the provider sign-in callbacks first, then the application's links.
     void dispatchLink(const AppLink &link);
     AppLinkWindow appLinkWindow();
-    void applyThemeMode();
-    void followDesktopMotion();
-    void storeThemeMode(ThemeMode mode);
     // The shell's models over the current container (window_context_shell.cpp).
     void wireShellModels();
     // The sync views' inputs (window_context_sync.cpp): the queued count, the conflict notices.
@@ -377,7 +367,7 @@ private:
     std::unique_ptr<Theme> m_theme;
     // Only when a reporting endpoint is built in; its observer follows the router.
     std::shared_ptr<ErrorReporter> m_errorReporter;
-    ThemeMode m_themeMode = ThemeMode::system;
+    std::unique_ptr<WindowThemeMode> m_themeMode;
     std::unique_ptr<OverlayStack> m_overlays;
     std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
     // The open palette's model; it holds subscriptions on the container, so it goes before it.

@@ -69,8 +69,9 @@ QCoro::Task<> runConfirmSignOut(QPointer<WindowContext> self, QPointer<Surfaces>
     ProviderContainer *container = liveContainer(self);
     if (!container)
         co_return;
-    const std::shared_ptr<OfflineQueueService> queue =
-        container->exists(offlineQueueServiceProvider) ? container->read(offlineQueueServiceProvider) : nullptr;
+    const std::shared_ptr<OfflineQueueService> queue = container->exists(offlineQueueServiceProvider)
+                                                           ? container->read(offlineQueueServiceProvider)
+                                                           : nullptr;
     EntityCache *cache = container->read(syncEntityCacheProvider);
     const bool unsynced = cache ? co_await cache->hasUnsyncedWork() : false;
     int count = 0;
@@ -107,8 +108,9 @@ QCoro::Task<> forgetAccountStore(QPointer<WindowContext> self, QString userId)
 
 void WindowContext::confirmSignOut(bool confirm)
 {
-    detach(runConfirmSignOut(QPointer<WindowContext>(this), qobject_cast<Surfaces *>(m_surfaces.get()), confirm),
-           QStringLiteral("WindowContext.confirmSignOut"));
+    detach(
+        runConfirmSignOut(QPointer<WindowContext>(this), qobject_cast<Surfaces *>(m_surfaces.get()), confirm),
+        QStringLiteral("WindowContext.confirmSignOut"));
 }
 
 void WindowContext::showPasswordDialog()

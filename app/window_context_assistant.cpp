@@ -4,9 +4,9 @@
 
 #include "app/shell/panel_layout_state.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/time/date_time.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/tasks/lists/task_days.h"
-#include "core/time/date_time.h"
 #include "platform/router/router.h"
 
 #include <QClipboard>
@@ -23,7 +23,8 @@ constexpr double kCompactWidth = 600;
 
 QDateTime localNow(ProviderContainer &providers)
 {
-    return QDateTime::fromMSecsSinceEpoch(DateTime::now(providers.scheduler().clock()).millisecondsSinceEpoch());
+    return QDateTime::fromMSecsSinceEpoch(
+        DateTime::now(providers.scheduler().clock()).millisecondsSinceEpoch());
 }
 
 } // namespace
@@ -52,8 +53,8 @@ QObject *WindowContext::createAssistantPanelModel(QObject *owner)
         if (!tasks.hasValue())
             return 0;
         const QDate today = localNow(*providers).date();
-        return static_cast<int>(std::ranges::count_if(
-            tasks.value(), [&](const auto &task) { return isOverdue(task, today); }));
+        return static_cast<int>(
+            std::ranges::count_if(tasks.value(), [&](const auto &task) { return isOverdue(task, today); }));
     };
     seams.localHour = [providers] { return localNow(*providers).time().hour(); };
     seams.copyText = [](const QString &text) {

@@ -20,7 +20,8 @@ QCoro::Task<> completeIn(std::function<ProviderContainer *()> liveProviders, QSt
     ProviderContainer *providers = liveProviders();
     if (!providers)
         co_return;
-    co_await providers->read(calendarIntegrationActionsProvider)->completeConnect(std::move(code), std::move(state));
+    co_await providers->read(calendarIntegrationActionsProvider)
+        ->completeConnect(std::move(code), std::move(state));
 }
 
 } // namespace

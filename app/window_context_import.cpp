@@ -25,7 +25,8 @@ std::vector<Override> WindowContext::importOverrides()
     picker.pickFolder = [self]() {
         if (!self || !self->m_engine)
             return pickFolderWithDialog({}, {});
-        return pickFolderWithDialog(QPointer<QQmlEngine>(self->m_engine.get()), QPointer<QQuickWindow>(self->window()));
+        return pickFolderWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
+                                    QPointer<QQuickWindow>(self->window()));
     };
     if (m_shell.pickFolder)
         picker.pickFolder = m_shell.pickFolder;

@@ -9,16 +9,16 @@
 #include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
 
-#include "features/notes/journal/daily_note_panel.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/time/date_time.h"
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"
+#include "features/notes/journal/daily_note_panel.h"
+#include "features/notes/journal/todays_daily_note.h"
 #include "features/notes/page/note_page_model.h"
 #include "features/organisation/areas/destination_lookups.h"
-#include "features/notes/journal/todays_daily_note.h"
-#include "core/time/date_time.h"
-#include "core/store/collections/collection_providers.h"
-#include "platform/async/detach.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
+#include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
@@ -37,7 +37,8 @@ QCoro::Task<> nothingToOpen()
 
 // The new note's identifier; none when the service gave none back.
 QCoro::Task<std::optional<QString>> createEmptyNote(std::shared_ptr<NoteRepository> repository, QString title,
-                                                    std::optional<QString> areaId, std::optional<QString> projectId)
+                                                    std::optional<QString> areaId,
+                                                    std::optional<QString> projectId)
 {
     CreateNoteRequest request;
     request.title = std::move(title);
@@ -57,7 +58,8 @@ void WindowContext::openNewNote(std::optional<QString> areaId, std::optional<QSt
         // Each step reads the window's container when it runs: a sign-out may replace it meanwhile.
         const QPointer<WindowContext> self(this);
         const auto providers = [self]() -> ProviderContainer * {
-            return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+            return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
+                                                                                 : nullptr;
         };
         NewNoteSeams seams;
         seams.validProjectIdOrNull = [providers](const std::optional<QString> &projectId) {
@@ -68,16 +70,18 @@ void WindowContext::openNewNote(std::optional<QString> areaId, std::optional<QSt
             ProviderContainer *container = providers();
             return container ? validAreaIdOrNull(*container, areaId) : std::nullopt;
         };
-        seams.createNote = [providers](QString title, std::optional<QString> areaId, std::optional<QString> projectId) {
+        seams.createNote = [providers](QString title, std::optional<QString> areaId,
+                                       std::optional<QString> projectId) {
             ProviderContainer *container = providers();
             if (!container)
                 throw std::runtime_error("the window's session has ended");
-            return createEmptyNote(container->read(noteRepositoryProvider), std::move(title), std::move(areaId),
-                                   std::move(projectId));
+            return createEmptyNote(container->read(noteRepositoryProvider), std::move(title),
+                                   std::move(areaId), std::move(projectId));
         };
         seams.showFailureToast = [providers](std::exception_ptr error, std::function<void()> retry) {
             if (ProviderContainer *container = providers())
-                showFailureToast(container->notifier(toastControllerProvider), error, ToastCallback(std::move(retry)));
+                showFailureToast(container->notifier(toastControllerProvider), error,
+                                 ToastCallback(std::move(retry)));
         };
         seams.registerOpenNote = [providers](const QString &noteId) {
             if (ProviderContainer *container = providers())
@@ -92,7 +96,8 @@ void WindowContext::openNewNote(std::optional<QString> areaId, std::optional<QSt
         };
         m_newNoteOpener = std::make_shared<NewNoteOpener>(std::move(seams));
     }
-    detach(m_newNoteOpener->open(std::move(areaId), std::move(projectId)), QStringLiteral("WindowContext.openNewNote"));
+    detach(m_newNoteOpener->open(std::move(areaId), std::move(projectId)),
+           QStringLiteral("WindowContext.openNewNote"));
 }
 
 void WindowContext::openNewNoteHere()
@@ -155,7 +160,8 @@ std::vector<Override> WindowContext::noteExportOverrides()
         ShowExportSaveDialog([self](QString extension, QString fileName, QString title) {
             QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
             QPointer<QQuickWindow> window(self ? self->window() : nullptr);
-            return saveFileWithDialog(engine, window, std::move(extension), std::move(fileName), std::move(title));
+            return saveFileWithDialog(engine, window, std::move(extension), std::move(fileName),
+                                      std::move(title));
         })));
     return overrides;
 }

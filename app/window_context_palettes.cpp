@@ -1,5 +1,6 @@
 // The window's palettes: quick find and the "Go to…" palette, each made per opening over this
 // window's container and shown as an app dialog on its overlay stack.
+#include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 #include "features/tasks/tokens/title_tokens.h"
 
@@ -61,7 +62,8 @@ void WindowContext::showPalette(const QString &component, QObject *model, std::f
                               {QStringLiteral("theme"), QVariant::fromValue<QObject *>(m_theme.get())}};
     auto closed = showAppDialogIn(m_surfaces.get(), component, content);
     adopt(m_overlays->topId());
-    detach(releaseWhenClosed(std::move(closed), QPointer<QObject>(model)), QStringLiteral("WindowContext.palette"));
+    detach(releaseWhenClosed(std::move(closed), QPointer<QObject>(model)),
+           QStringLiteral("WindowContext.palette"));
 }
 
 // Before the container goes: the palette's model holds subscriptions on it.
@@ -99,24 +101,32 @@ bool WindowContext::showQuickFind()
         if (const auto current = weakRouter.lock())
             current->push(location);
     };
-    seams.quickAddDefaultsForRoute = [](const QString &location) { return quickAddDefaultsForRoute(location); };
+    seams.quickAddDefaultsForRoute = [](const QString &location) {
+        return quickAddDefaultsForRoute(location);
+    };
     seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
     seams.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
         openNewNote(std::move(areaId), std::move(projectId));
     };
-    seams.themeModeIsDark = [this] { return m_themeMode == ThemeMode::dark; };
-    seams.setThemeModeDark = [this](bool dark) { storeThemeMode(dark ? ThemeMode::dark : ThemeMode::light); };
+    seams.themeModeIsDark = [this] { return m_themeMode->mode() == ThemeMode::dark; };
+    seams.setThemeModeDark = [this](bool dark) {
+        m_themeMode->store(dark ? ThemeMode::dark : ThemeMode::light, liveProviders()());
+    };
     seams.toggleAiPanelIfEnabled = [this] { toggleAiPanelIfEnabled(); };
     seams.addRecentSearch = [providers](const QString &query) {
-        detach(providers->notifier(recentSearchesProvider).add(query), QStringLiteral("QuickFind.addRecentSearch"));
+        detach(providers->notifier(recentSearchesProvider).add(query),
+               QStringLiteral("QuickFind.addRecentSearch"));
     };
-    seams.openTask = [providers](const QString &taskId) { openItem(*providers, QStringLiteral("task"), taskId); };
+    seams.openTask = [providers](const QString &taskId) {
+        openItem(*providers, QStringLiteral("task"), taskId);
+    };
     seams.openNote = [providers](const QString &noteId) { openNoteFromLink(*providers, noteId); };
 
     auto *model = new QuickFindViewModel(*providers, std::move(seams), false, searchRowContext());
     model->setRecentQueries(providers->read(recentSearchesProvider));
     model->clearRecentSearches = [providers] {
-        detach(providers->notifier(recentSearchesProvider).clear(), QStringLiteral("QuickFind.clearRecentSearches"));
+        detach(providers->notifier(recentSearchesProvider).clear(),
+               QStringLiteral("QuickFind.clearRecentSearches"));
     };
     showPalette(QStringLiteral("QuickFind"), model, [overlayId](int id) { *overlayId = id; });
     return true;
@@ -142,6 +152,5 @@ bool WindowContext::showGoToViewPalette()
     showPalette(QStringLiteral("GoToViewPalette"), model, [overlayId](int id) { *overlayId = id; });
     return true;
 }
-
 
 } // namespace quellory

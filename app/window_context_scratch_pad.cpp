@@ -1,6 +1,7 @@
 // The scratch pad of the window: the floating panel of a wide window with its saved place and the
 // pad's view model in it, its pop-out windows, and the hand-off from the narrow window's page.
 
+#include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
@@ -78,7 +79,8 @@ QCoro::Task<std::optional<SaveAsNoteRequest>> chooseNoteDestination(QPointer<Win
         co_return std::nullopt;
     const QList<ChoiceMenuItem> items = noteDestinationItems(self->providers());
     const std::optional<QString> chosen = co_await self->surfaces()->showChoiceMenu(
-        std::nullopt, items, std::nullopt, QStringLiteral("Save \u201C") + prefill.title + QStringLiteral("\u201D to"));
+        std::nullopt, items, std::nullopt,
+        QStringLiteral("Save \u201C") + prefill.title + QStringLiteral("\u201D to"));
     if (!chosen)
         co_return std::nullopt;
     SaveAsNoteRequest request{prefill.title};
@@ -115,7 +117,7 @@ std::optional<SecondaryWindows> WindowContext::secondaryWindows()
                        ? self->m_providers->read(deviceIdProvider)
                        : QString();
         };
-        start.themeMode = [self] { return self ? self->themeMode() : ThemeMode::system; };
+        start.themeMode = [self] { return self ? self->themeMode().mode() : ThemeMode::system; };
         start.drafts = [self] {
             return self && self->m_providers && !self->m_providers->isDisposed()
                        ? containerDraftStore(*self->m_providers)

@@ -1,6 +1,7 @@
 // What the settings home borrows from this window: its theme mode, the account dialogs, the keyboard
 // shortcuts sheet, quick capture's global shortcuts and the Apple link of its provider sign-in.
 #include "app/host/window_sign_in.h"
+#include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 
 #include "app/desktop/hotkeys/hotkey_bindings.h"
@@ -61,11 +62,11 @@ std::vector<Override> WindowContext::settingsHomeOverrides()
         if (!self)
             return;
         seams.themeMode = [self] {
-            return self ? themeModePreference(self->themeMode()) : QStringLiteral("system");
+            return self ? themeModePreference(self->themeMode().mode()) : QStringLiteral("system");
         };
         seams.setThemeMode = [self](const QString &mode) {
             if (self)
-                self->storeThemeMode(themeModeFromPreference(mode));
+                self->m_themeMode->store(themeModeFromPreference(mode), self->liveProviders()());
         };
         seams.openPasswordDialog = [self] {
             if (self)
@@ -88,7 +89,8 @@ std::vector<Override> WindowContext::settingsHomeOverrides()
     window.follow = [self](SettingsHomeModel *model) {
         if (!self)
             return;
-        connect(self, &WindowContext::themeModeChanged, model, &SettingsHomeModel::themeModeChanged);
+        connect(self->m_themeMode.get(), &WindowThemeMode::changed, model,
+                &SettingsHomeModel::themeModeChanged);
         if (self->m_shell.quickCapture)
             connect(&self->m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
                     [model] { model->refreshShortcuts(); });

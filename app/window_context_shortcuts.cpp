@@ -1,5 +1,6 @@
 // The window's keyboard layer and its shortcuts sheet, over this window's router, panels, theme and
 // toasts.
+#include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 
 #include "app/app_shortcuts.h"
@@ -114,7 +115,9 @@ void WindowContext::installAppShortcuts(QQuickWindow *root)
     actions.goTo = navigator().goer();
     actions.toggleDarkMode = [self] {
         if (self)
-            self->storeThemeMode(self->m_themeMode == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark);
+            self->m_themeMode->store(self->m_themeMode->mode() == ThemeMode::dark ? ThemeMode::light
+                                                                                  : ThemeMode::dark,
+                                     self->liveProviders()());
     };
     actions.toggleSidebar = [self, window = QPointer<QQuickWindow>(root)] {
         if (self && self->m_panels && window && window->width() >= kSidebarToggleMinWidth)

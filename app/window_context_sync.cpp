@@ -2,7 +2,6 @@
 // what realtime events do in this window.
 #include "app/window_context.h"
 
-#include "platform/router/entity_routes.h"
 #include "app/window_realtime_effects.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/refresh/pending_entity_ids.h"
@@ -12,6 +11,7 @@
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/router/entity_routes.h"
 #include "platform/router/router.h"
 #include "ui/sync/conflict_notice_listener.h"
 #include "ui/sync/sync_status_state.h"
@@ -69,13 +69,15 @@ std::vector<Override> WindowContext::syncViewOverrides()
 {
     std::vector<Override> overrides;
     // The queued count of the sync button and the task screens.
-    overrides.push_back(outboxQueueSourceProvider.overrideWith([](Ref &ref) -> std::shared_ptr<OutboxQueueSource> {
-        const auto queue = ref.watch(offlineQueueServiceProvider);
-        return queue ? outboxQueueSourceOf(queue) : nullptr;
-    }));
-    overrides.push_back(realtimeEffectsProvider.overrideWith([](Ref &ref) -> std::shared_ptr<RealtimeEffects> {
-        return std::make_shared<WindowRealtimeEffects>(ref.container());
-    }));
+    overrides.push_back(
+        outboxQueueSourceProvider.overrideWith([](Ref &ref) -> std::shared_ptr<OutboxQueueSource> {
+            const auto queue = ref.watch(offlineQueueServiceProvider);
+            return queue ? outboxQueueSourceOf(queue) : nullptr;
+        }));
+    overrides.push_back(
+        realtimeEffectsProvider.overrideWith([](Ref &ref) -> std::shared_ptr<RealtimeEffects> {
+            return std::make_shared<WindowRealtimeEffects>(ref.container());
+        }));
     return overrides;
 }
 
@@ -104,7 +106,9 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
             container->notifier(toastControllerProvider).present(actionToast(std::move(toast)));
     };
     outlets.pushRoute = navigator().pusher();
-    outlets.entityRoutePath = [](const QString &kind, const QString &id) { return entityRoutePathOrRoot(kind, id); };
+    outlets.entityRoutePath = [](const QString &kind, const QString &id) {
+        return entityRoutePathOrRoot(kind, id);
+    };
     outlets.stripMentionMarkup = [](const QString &title) { return mentionTokensToPlainText(title); };
     views->notices = std::make_unique<ConflictNoticeListener>(std::move(outlets));
     ConflictNoticeListener *notices = views->notices.get();

@@ -51,12 +51,15 @@ QCoro::Task<std::optional<QString>> knownValue(std::optional<QString> value)
 
 } // namespace
 
-std::function<QCoro::Task<std::optional<QString>>()> wireWindowBootSteps(MainBootSteps &steps, WindowBootHooks hooks)
+std::function<QCoro::Task<std::optional<QString>>()> wireWindowBootSteps(MainBootSteps &steps,
+                                                                         WindowBootHooks hooks)
 {
     steps.initAudio = initializeApplicationAudio;
     steps.createTaskPresets = hotkeyPresetTexts(HotkeyTarget::createTask);
     steps.scratchPadPresets = hotkeyPresetTexts(HotkeyTarget::scratchPad);
-    steps.startDesktopServices = [hooks](DesktopStart start) { return recordDesktopStart(hooks, std::move(start)); };
+    steps.startDesktopServices = [hooks](DesktopStart start) {
+        return recordDesktopStart(hooks, std::move(start));
+    };
     auto lastActive = std::make_shared<std::optional<QString>>();
     steps.restoreCacheScope = [hooks, lastActive, restore = std::move(steps.restoreCacheScope)](
                                   std::shared_ptr<LocalPreferences> preferences) {

@@ -31,6 +31,7 @@ struct WindowBootHooks {
 // Fills the boot's desktop steps (audio, the hotkey presets, the desktop start) and puts a read of
 // what start-up must know from before the session in front of the restore step. Answers the reader
 // of who used the device last, which knows the value once the restore step has run.
-std::function<QCoro::Task<std::optional<QString>>()> wireWindowBootSteps(MainBootSteps &steps, WindowBootHooks hooks);
+std::function<QCoro::Task<std::optional<QString>>()> wireWindowBootSteps(MainBootSteps &steps,
+                                                                         WindowBootHooks hooks);
 
 } // namespace quellory

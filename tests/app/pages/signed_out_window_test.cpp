@@ -9,6 +9,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/support/qml_warnings.h"
 
+#include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 
 #include "core/session/auth/auth_state_notifier.h"
@@ -46,7 +47,8 @@ TEST(SignedOutWindowTest, ShowsTheLoginPageOrTheRegistrationForAFirstSignIn)
         QmlWarnings::messages().clear();
         StandInWindow window;
         LogCapture log;
-        ASSERT_TRUE((c.deviceHasSignedIn ? window.boot() : window.bootFresh())) << log.lines().join(u'\n').toStdString();
+        ASSERT_TRUE((c.deviceHasSignedIn ? window.boot() : window.bootFresh()))
+            << log.lines().join(u'\n').toStdString();
         ASSERT_TRUE(waitUntil([&] { return window.location() == QString::fromLatin1(c.location); }))
             << window.location().toStdString();
         ASSERT_TRUE(waitUntil([&] { return window.shownItem(QString::fromLatin1(c.page)) != nullptr; }));
@@ -64,7 +66,8 @@ TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("loginPage")) != nullptr; }));
 
-    QObject *model = window.shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
+    QObject *model =
+        window.shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
     ASSERT_NE(model, nullptr);
     // A wrong password keeps the page and shows the banner.
     model->setProperty("email", kAdaEmail);
@@ -80,17 +83,21 @@ TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
     EXPECT_EQ(window.context->providers().read(authStateProvider).status, AuthStatus::authenticated);
     EXPECT_TRUE(window.context->shellShown());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayPage")) != nullptr; }));
-    QObject *today = window.shownItem(QStringLiteral("todayPage"))->property("screenModel").value<QObject *>();
+    QObject *today =
+        window.shownItem(QStringLiteral("todayPage"))->property("screenModel").value<QObject *>();
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->property("title").toString(), QStringLiteral("Today"));
     EXPECT_EQ(window.shownItem(QStringLiteral("loginPage")), nullptr);
     // A tap on a sidebar row goes there through the router.
-    QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination", Q_ARG(QString, QStringLiteral("inbox")));
+    QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination",
+                              Q_ARG(QString, QStringLiteral("inbox")));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/inbox"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("inboxPage")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("pageHeaderTitle")) != nullptr; }));
-    EXPECT_EQ(window.shownItem(QStringLiteral("pageHeaderTitle"))->property("text").toString(), QStringLiteral("Inbox"));
-    QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination", Q_ARG(QString, QStringLiteral("today")));
+    EXPECT_EQ(window.shownItem(QStringLiteral("pageHeaderTitle"))->property("text").toString(),
+              QStringLiteral("Inbox"));
+    QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination",
+                              Q_ARG(QString, QStringLiteral("today")));
 
     // For a look at the signed-in shell: QUELLORY_SHOT_DIR names where the picture goes.
     if (const QString shots = qEnvironmentVariable("QUELLORY_SHOT_DIR"); !shots.isEmpty()) {
@@ -114,7 +121,8 @@ TEST(SignedInWindowTest, PalettesOpenFromTheKeyboardAndEscapeClosesOnlyTheTopmos
     window.press(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(window.overlays().count(), 0);
 
-    QObject *login = window.shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
+    QObject *login =
+        window.shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
     login->setProperty("email", kAdaEmail);
     login->setProperty("password", kAdaPassword);
     QMetaObject::invokeMethod(login, "submit");
@@ -124,7 +132,8 @@ TEST(SignedInWindowTest, PalettesOpenFromTheKeyboardAndEscapeClosesOnlyTheTopmos
     for (const int key : {int(Qt::Key_K), int(Qt::Key_Slash)}) {
         window.press(key, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField")) != nullptr; }));
-        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
         window.press(Qt::Key_K, Qt::ControlModifier);
         EXPECT_EQ(window.overlays().count(), 1);
         window.press(Qt::Key_Escape);
@@ -136,7 +145,8 @@ TEST(SignedInWindowTest, PalettesOpenFromTheKeyboardAndEscapeClosesOnlyTheTopmos
     window.overlays().push(OverlayRequest{QStringLiteral("dialog"), QStringLiteral("Below")});
     window.press(Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField")) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
     window.press(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindPanel")) == nullptr; }));
     EXPECT_EQ(window.overlays().count(), 1);
@@ -144,20 +154,22 @@ TEST(SignedInWindowTest, PalettesOpenFromTheKeyboardAndEscapeClosesOnlyTheTopmos
     EXPECT_EQ(window.overlays().count(), 0);
 
     // The dark-mode command switches the window's theme from the stored mode.
-    const bool wasDark = window.context->themeMode() == ThemeMode::dark;
+    const bool wasDark = window.context->themeMode().mode() == ThemeMode::dark;
     window.press(Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField")) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
     window.type(QStringLiteral(">dark mode"));
     window.press(Qt::Key_Return);
-    EXPECT_EQ(window.context->themeMode(), wasDark ? ThemeMode::light : ThemeMode::dark);
+    EXPECT_EQ(window.context->themeMode().mode(), wasDark ? ThemeMode::light : ThemeMode::dark);
     EXPECT_EQ(window.context->themeObject()->property("dark").toBool(), !wasDark);
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 
     // A command typed in quick find goes through the router.
     window.press(Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField")) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
     window.type(QStringLiteral(">calendar"));
     window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/calendar"); }))
@@ -167,7 +179,8 @@ TEST(SignedInWindowTest, PalettesOpenFromTheKeyboardAndEscapeClosesOnlyTheTopmos
     // "Go to…" opens on the current view; Down and Return go to the next one.
     window.press(Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goToPanel")) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goToPanel"))->parentItem()->hasActiveFocus(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("goToPanel"))->parentItem()->hasActiveFocus(); }));
     window.press(Qt::Key_Down);
     window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/goals"); }))

@@ -101,13 +101,13 @@ protected:
     void shootBothThemes(const QString &name)
     {
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            window.context->setThemeMode(mode);
+            window.context->themeMode().set(mode);
             QTest::qWait(300);
             window.context->window()->grabWindow().save(
                 kShots + u'/' + name +
                 (mode == ThemeMode::dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")));
         }
-        window.context->setThemeMode(ThemeMode::light);
+        window.context->themeMode().set(ThemeMode::light);
     }
 
     // None (the dialog was cancelled) for an empty path.

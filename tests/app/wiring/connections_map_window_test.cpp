@@ -103,11 +103,11 @@ struct MapWindow : NoteWindow {
         QDir().mkpath(dir);
         context->window()->resize(1280, 800);
         for (const auto &[mode, theme] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-            context->setThemeMode(mode);
+            context->themeMode().set(mode);
             QTest::qWait(600);
             context->window()->grabWindow().save(dir + QStringLiteral("/%1_1280_%2.png").arg(name, QLatin1String(theme)));
         }
-        context->setThemeMode(ThemeMode::light);
+        context->themeMode().set(ThemeMode::light);
     }
 };
 

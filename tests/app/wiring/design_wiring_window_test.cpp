@@ -80,7 +80,7 @@ TEST(DesignWiringWindowTest, TheCustomServerStripIsAnAmberBandOverEitherPage)
     for (const Case &c : {Case{ThemeMode::light, "warning_strip_light.png", false},
                           Case{ThemeMode::dark, "warning_strip_dark.png", true}}) {
         SCOPED_TRACE(c.shot);
-        window.context->setThemeMode(c.mode);
+        window.context->themeMode().set(c.mode);
         QTest::qWait(600); // the frame's colour settles
         const QImage image = window.context->window()->grabWindow();
         ASSERT_FALSE(image.isNull());
@@ -110,7 +110,7 @@ TEST(DesignWiringWindowTest, ADialogSurfaceHasItsTitleRowAndCloseButton)
     ASSERT_TRUE(surfaces);
 
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         AnchoredSurfaceOptions options;
         options.title = QStringLiteral("Move to <b>Inbox</b>");
         options.contentPadding = QMarginsF(0, 0, 0, 12);

@@ -152,10 +152,10 @@ TEST(KeyboardShortcutsWindowTest, KeysNavigateOpenTheSheetAndLeaveTypingAlone)
 
     // Ctrl+Shift+D from the system mode goes dark, then light.
     window.press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window.context->themeMode(), ThemeMode::dark);
+    EXPECT_EQ(window.context->themeMode().mode(), ThemeMode::dark);
     QTest::qWait(300); // the stored mode lands before the next press
     window.press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window.context->themeMode(), ThemeMode::light);
+    EXPECT_EQ(window.context->themeMode().mode(), ThemeMode::light);
 
     // Ctrl+, goes to the settings, whose "Keyboard shortcuts" row opens the sheet.
     window.press(Qt::Key_Comma, Qt::ControlModifier);

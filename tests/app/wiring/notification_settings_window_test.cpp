@@ -90,14 +90,14 @@ TEST_F(NotificationSettingsWindowTest, WithoutANotificationServerTheNoticeStands
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         scrollTo(window.shownItem(QStringLiteral("categoryNotifications")));
         QTest::qWait(300);
         window.context->window()->grabWindow().save(
             dir + QStringLiteral("/notification_settings_%1.png")
                       .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
 }
 
 TEST_F(NotificationSettingsWindowTest, ChipsAreSavedSortedAndARefusedSwitchComesBackWithRetry)

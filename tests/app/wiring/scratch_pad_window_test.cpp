@@ -211,13 +211,13 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         // The window picks up the main window's theme when it is focused again.
         ASSERT_TRUE(popOutPad(window));
         QTest::qWait(300);
         popped->grabWindow().save(dir + QStringLiteral("/scratch_pad_popped_out_560_%1.png").arg(QLatin1String(name)));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
 #endif
 
     // Its close button only hides it; popping out again shows the same window.
@@ -350,11 +350,11 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         QTest::qWait(300);
         window.context->window()->grabWindow().save(dir + QStringLiteral("/scratch_pad_save_as_note_1280_%1.png").arg(QLatin1String(name)));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
 #endif
     // While the note is being made the button waits with its spinner.
     window.service.faults().arm({.kind = FaultKind::Delay,

@@ -94,7 +94,7 @@ TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindo
     window.photograph(dir, QStringLiteral("settings_home"));
     // The lower categories too, in both themes.
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         auto *list = window.shownItem(QStringLiteral("settingsHomeList"));
         ASSERT_TRUE(list);
         for (const double fraction : {0.45, 1.0}) {
@@ -108,7 +108,7 @@ TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindo
         }
         list->setProperty("contentY", 0);
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
 }
 
 // A new account has not confirmed its address: the home asks for it and resends the link; once the

@@ -175,7 +175,7 @@ TEST(ShellLayoutWindowTest, AThemeSwitchRepaintsTheShellFrameAtOnce)
         const AppPalette &palette;
     } themes[] = {{ThemeMode::dark, AppPalette::dark()}, {ThemeMode::light, AppPalette::light()}};
     for (const auto &theme : themes) {
-        window.context->setThemeMode(theme.mode);
+        window.context->themeMode().set(theme.mode);
         QCoreApplication::processEvents();
         // No blend of the two palettes in between: the new background stands from the first frame.
         EXPECT_EQ(frame->property("color").value<QColor>(), theme.palette.background.color());
@@ -304,7 +304,7 @@ TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
         view->grabWindow().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
     };
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const int width : {1280, 480}) {
             SCOPED_TRACE(width);
@@ -345,7 +345,7 @@ public:
     {
         QQuickWindow *view = m_window.context->window();
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            m_window.context->setThemeMode(mode);
+            m_window.context->themeMode().set(mode);
             for (const int width : {1280, 480}) {
                 const QString size = QString::number(width) + QStringLiteral("x800_") +
                                      (mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));

@@ -8,6 +8,7 @@
 #undef QT_WIDGETS_LIB
 #include <QTest>
 
+#include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 
 #include "core/session/key_store.h"
@@ -205,13 +206,15 @@ struct StandInWindow {
         if (!view)
             return;
         const QRectF box = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
-        const qreal shift = box.bottom() > view->height() ? std::min(box.top(), box.bottom() - view->height() + 8)
-                            : box.top() < 0                ? box.top() - 8
-                                                           : 0;
+        const qreal shift = box.bottom() > view->height()
+                                ? std::min(box.top(), box.bottom() - view->height() + 8)
+                            : box.top() < 0 ? box.top() - 8
+                                            : 0;
         if (shift == 0)
             return;
         const qreal origin = view->property("originY").toReal();
-        const qreal lowest = origin + std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
+        const qreal lowest =
+            origin + std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
         const qreal contentY = std::clamp<qreal>(view->property("contentY").toReal() + shift, origin, lowest);
         view->setProperty("contentY", contentY);
         const QPointer<QQuickItem> scrolled(view);
@@ -256,17 +259,16 @@ struct StandInWindow {
             ThemeMode mode;
         } themes[] = {{"light", ThemeMode::light}, {"dark", ThemeMode::dark}};
         for (const auto &theme : themes) {
-            context->setThemeMode(theme.mode);
+            context->themeMode().set(theme.mode);
             for (const int width : {1280, 480}) {
                 context->window()->resize(width, 800);
                 QTest::qWait(300);
-                context->window()->grabWindow().save(directory + QStringLiteral("/%1_%2_%3.png")
-                                                                      .arg(name)
-                                                                      .arg(width)
-                                                                      .arg(QLatin1String(theme.name)));
+                context->window()->grabWindow().save(
+                    directory +
+                    QStringLiteral("/%1_%2_%3.png").arg(name).arg(width).arg(QLatin1String(theme.name)));
             }
         }
-        context->setThemeMode(ThemeMode::light);
+        context->themeMode().set(ThemeMode::light);
         context->window()->resize(1280, 800);
         QTest::qWait(300);
     }
@@ -290,8 +292,9 @@ struct StandInWindow {
                                          {"is_recurring", false},
                                          {"parent_id", nullptr}};
         if (due)
-            fields["due_date"] = (QDate::currentDate().addDays(dueInDays).toString(Qt::ISODate)
-                                  + QStringLiteral("T00:00:00.000Z")).toStdString();
+            fields["due_date"] = (QDate::currentDate().addDays(dueInDays).toString(Qt::ISODate) +
+                                  QStringLiteral("T00:00:00.000Z"))
+                                     .toStdString();
         if (parentId)
             fields["parent_id"] = parentId->toStdString();
         service.entities().create(QStringLiteral("tasks"), adaId, fields);

@@ -91,7 +91,7 @@ TEST_F(TaskPickersWindowTest, MoveToOpensTheLocationPickerAndTheChosenProjectRea
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
 
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         openMoveTo(QStringLiteral("water"));
         EXPECT_TRUE(shown(QStringLiteral("locationRow_4"))) << "Inbox, Home, Garden, Work, Launch";
         QTest::qWait(400);
@@ -100,7 +100,7 @@ TEST_F(TaskPickersWindowTest, MoveToOpensTheLocationPickerAndTheChosenProjectRea
         window.press(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
 
     openMoveTo(QStringLiteral("water"));
     QQuickItem *search = shown(QStringLiteral("locationPickerSearch"));
@@ -140,12 +140,12 @@ TEST_F(TaskPickersWindowTest, TheFilterBuildersAddTagOpensTheTagPickerWhichTicks
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("tagPickerColors")) != nullptr; }))
         << "a new name offers the create row and its colours";
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         QTest::qWait(400);
         window.context->window()->grabWindow().save(
             shotPath(mode == ThemeMode::dark ? u"tag_picker_dark.png"_qs : u"tag_picker_light.png"_qs));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
     window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] {
         for (const auto &row : entities.all(QStringLiteral("tags"), window.adaId)) {
@@ -208,12 +208,12 @@ TEST_F(TaskPickersWindowTest, TheComposersTitleTriggersOpenTheirPopupsAndCutThem
     EXPECT_TRUE(shown(QStringLiteral("triggerRow_0"))->property("highlighted").toBool()) << "Work starts with wor";
     QTest::qWait(300);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         QTest::qWait(300);
         window.context->window()->grabWindow().save(
             shotPath(mode == ThemeMode::dark ? u"composer_tag_popup_dark.png"_qs : u"composer_tag_popup_light.png"_qs));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
     window.press(Qt::Key_Down);
     EXPECT_TRUE(shown(QStringLiteral("triggerRow_1"))->property("highlighted").toBool());
     EXPECT_TRUE(edit->hasActiveFocus()) << "the title keeps the focus";
@@ -264,12 +264,12 @@ TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedT
     EXPECT_TRUE(edit->hasActiveFocus()) << "the title keeps the focus";
     QTest::qWait(300);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         QTest::qWait(300);
         window.context->window()->grabWindow().save(shotPath(
             mode == ThemeMode::dark ? u"composer_mention_popup_dark.png"_qs : u"composer_mention_popup_light.png"_qs));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
 
     window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == QStringLiteral("Ask @Joanna"); }))

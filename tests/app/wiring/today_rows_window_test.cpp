@@ -225,7 +225,7 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             const QString suffix = QString::number(width) + (mode == ThemeMode::dark ? u"_dark"_qs : u"_light"_qs);
             SCOPED_TRACE(suffix.toStdString());
             window.context->window()->resize(width, 800);
-            window.context->setThemeMode(mode);
+            window.context->themeMode().set(mode);
             QTest::qWait(300); // the page lays out again
             QQuickItem *chip = window.shownItem(row(QStringLiteral("water")), QStringLiteral("dueGroup"));
             ASSERT_TRUE(chip);
@@ -285,7 +285,7 @@ TEST_F(TodayRowsWindowTest, ThePriorityFlagsTakeTheColoursOfTheThemeInForce)
     };
     for (const auto &theme : themes) {
         SCOPED_TRACE(theme.name);
-        window.context->setThemeMode(theme.mode);
+        window.context->themeMode().set(theme.mode);
         click(row(QStringLiteral("water")), Qt::RightButton);
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_priority")) != nullptr; }));
         click(shown(QStringLiteral("choiceMenuRow_priority")));

@@ -20,13 +20,13 @@ inline void saveThemeShots(StandInWindow &window, const QString &what, int width
     QDir().mkpath(dir);
     window.context->window()->resize(width, 800);
     for (const auto &[mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-        window.context->setThemeMode(mode);
+        window.context->themeMode().set(mode);
         QTest::qWait(500); // colours and layout settle
         const QImage image = window.context->window()->grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(dir + QStringLiteral("/%1_%2_%3.png").arg(what).arg(width).arg(QLatin1String(name))));
     }
-    window.context->setThemeMode(ThemeMode::light);
+    window.context->themeMode().set(ThemeMode::light);
 }
 
 } // namespace quellory::testing
