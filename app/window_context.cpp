@@ -66,6 +66,7 @@
 #include "features/account/web/deep_link_service.h"
 #include "features/connections/link_repository.h"
 #include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/notes_module.h"
 #include "features/notes/page/open_note_editors.h"
 #include "features/preferences/onboarding_controller.h"
 #include "features/preferences/starter_checklist.h"
@@ -79,7 +80,9 @@
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/lists/weather/weather_providers.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/quick_add/file_pick_dialog.h"
 #include "features/tasks/repository/task_repository.h"
+#include "features/tasks/tasks_module.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "features/updates/update_banner.h"
 #include "features/updates/update_controller.h"
@@ -330,6 +333,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler,
                                                   0.0, false);
+    m_detailPanel = std::make_shared<PanelLayoutDetailHost>(m_panels.get());
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
     connect(m_panels.get(), &PanelLayoutState::layoutChanged, m_pageShell.get(),
             [this] { m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed()); });
@@ -478,7 +482,7 @@ QCoro::Task<> routerPastSplash(std::shared_ptr<Router> router, Scheduler *schedu
 QCoro::Task<> openDailyNoteIn(QPointer<WindowContext> window, std::optional<QDate> day)
 {
     if (window)
-        co_await window->openDailyNote(day.value_or(window->today()));
+        co_await openDailyNote(window->windowServices(), day);
 }
 
 QCoro::Task<> openNewNoteIn(QPointer<WindowContext> window)
@@ -595,8 +599,7 @@ std::vector<Override> WindowContext::windowOverrides()
     std::vector<Override> overrides;
     overrides.push_back(overrideAuthRepositoryWithAccountRepository());
     overrides.push_back(linkRepositoryProvider.overrideWith(buildServiceLinkRepository));
-    overrides.push_back(detailPanelHostProvider.overrideWithValue(
-        std::shared_ptr<DetailPanelHost>(std::make_shared<PanelLayoutDetailHost>(m_panels.get()))));
+    overrides.push_back(detailPanelHostProvider.overrideWithValue(m_detailPanel));
     if (m_lastActiveUserReader)
         overrides.push_back(lastActiveUserBeforeSessionProvider.overrideWithValue(m_lastActiveUserReader));
     for (auto &override : windowRouterOverrides(m_deviceHasSignedIn))
@@ -1109,6 +1112,19 @@ WindowServices WindowContext::windowServices()
         if (self && self->m_providers && !self->m_providers->isDisposed())
             openItem(*self->m_providers, kind, id);
     };
+    services.detailPanel = m_detailPanel;
+    services.overlays = m_overlays.get();
+    services.frames = [self = QPointer<WindowContext>(this)]() -> FrameScheduler * {
+        return self && self->m_providers ? self->m_providers->read(routerFrameSchedulerProvider).get()
+                                         : nullptr;
+    };
+    services.addTaskHere = [self = QPointer<WindowContext>(this)] {
+        if (!self)
+            return;
+        Router *current = self->router();
+        self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
+    };
+    addFileDialogServices(services);
     services.addTaskTo = [self = QPointer<WindowContext>(this)](const QString &projectId,
                                                                 const std::optional<QString> &sectionId) {
         if (!self)
@@ -1137,12 +1153,45 @@ WindowServices WindowContext::windowServices()
             self->m_signInProviders->attachSection(model);
         return model;
     };
-    services.openTodaysDailyNote = [self = QPointer<WindowContext>(this)] {
-        if (self)
-            detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
-    };
     addNoteServices(services);
+    services.handScratchPageToPanel = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            self->handScratchPageToPanel();
+    };
     return services;
+}
+
+// The composer's file picker and the exports' save dialog: the shell's, else the toolkit's dialogs in
+// this window.
+void WindowContext::addFileDialogServices(WindowServices &services)
+{
+    const QPointer<WindowContext> self(this);
+    services.pickFile = m_shell.pickFile;
+    if (!services.pickFile)
+        services.pickFile = [self] {
+            if (!self || !self->m_engine)
+                return pickFileWithDialog({}, {});
+            return pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
+                                      QPointer<QQuickWindow>(self->window()));
+        };
+    services.saveFile = m_shell.saveFile;
+    if (!services.saveFile)
+        services.saveFile = [self](QString extension, QString fileName, QString title) {
+            QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+            QPointer<QQuickWindow> window(self ? self->window() : nullptr);
+            return saveFileWithDialog(engine, window, std::move(extension), std::move(fileName),
+                                      std::move(title));
+        };
+}
+
+void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
+{
+    QuickAddOpening opening;
+    opening.areaId = defaults.areaId;
+    opening.projectId = defaults.projectId;
+    opening.date = defaults.dueDate;
+    opening.sectionId = defaults.sectionId;
+    quellory::openQuickAddComposer(windowServices(), std::move(opening));
 }
 
 void WindowContext::rebuildSignInProviders()
