@@ -21,7 +21,7 @@ Rectangle {
     required property WindowContext windowContext
     required property DetailPanelDock dock
     readonly property WindowTheme theme: frame.windowContext.theme
-    readonly property TaskEditors editors: frame.windowContext.taskEditors as TaskEditors
+    readonly property TaskEditors editors: frame.windowContext.createFeaturePanel("taskEditors", frame, "task", "") as TaskEditors
     // DetailPanelContent's kinds.
     readonly property bool showsTask: frame.dock.contentKind === 1
     readonly property bool showsNote: frame.dock.contentKind === 2
@@ -56,7 +56,7 @@ Rectangle {
             id: panelTask
 
             required property string modelData
-            readonly property TaskDetailPageModel pageModel: frame.windowContext.createPanelTaskModel(panelTask, panelTask.modelData) as TaskDetailPageModel
+            readonly property TaskDetailPageModel pageModel: frame.windowContext.createFeaturePanel("detailTask", panelTask, "task", panelTask.modelData) as TaskDetailPageModel
 
             objectName: "detailPanelTask"
             y: divider.y + divider.height
@@ -136,7 +136,7 @@ Rectangle {
         delegate: Item {
             id: panelDaily
 
-            readonly property DailyNotePanelModel panelModel: frame.windowContext.createDailyNotePanelModel(panelDaily) as DailyNotePanelModel
+            readonly property DailyNotePanelModel panelModel: frame.windowContext.createFeaturePanel("dailyNote", panelDaily, "note", "") as DailyNotePanelModel
 
             objectName: "detailPanelDailyNote"
             y: divider.y + divider.height

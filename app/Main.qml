@@ -325,7 +325,7 @@ ApplicationWindow {
             visible: !shellFrame.drawer.visible
 
             FloatingAddTaskButton {
-                model: root.windowContext.createFloatingAddTaskModel(floatingLayer) as FloatingAddTaskModel
+                model: root.windowContext.createFeaturePanel("floatingAddTask", floatingLayer, "", "") as FloatingAddTaskModel
                 theme: root.theme
                 bottomInset: (root.windowContext.shellFrame as ShellFrameModel)?.bottomInset ?? 0
             }
@@ -347,7 +347,7 @@ ApplicationWindow {
     GoalCelebrationOverlay {
         width: root.contentItem.width
         height: root.contentItem.height
-        host: root.windowContext.createGoalCelebrationHost(root) as GoalCelebrationHostModel
+        host: root.windowContext.createFeaturePanel("goalCelebration", root, "", "") as GoalCelebrationHostModel
         theme: root.theme
     }
 

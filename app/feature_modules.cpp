@@ -3,6 +3,7 @@
 #include "features/account/account_module.h"
 #include "features/attachments/attachments_module.h"
 #include "features/calendar/calendar_module.h"
+#include "features/chat/chat_module.h"
 #include "features/connections/connections_module.h"
 #include "features/filters/filters_module.h"
 #include "features/goals/goals_module.h"
@@ -44,6 +45,7 @@ std::vector<FeatureModule> featureModules()
         settingsModule(),
         accountModule(),
         notesModule(),
+        chatModule(),
     };
     // clang-format on
 }

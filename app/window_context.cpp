@@ -7,6 +7,7 @@
 #include "app/host/window_overrides.h"
 #include "app/host/window_sign_in.h"
 #include "app/host/window_theme_mode.h"
+#include "app/navigation/panel_layout_detail_host.h"
 #include "app/shell/shell_inputs.h"
 #include "app/shell/shell_preferences.h"
 #include "core/sync/outbox/offline_queue_service.h"
@@ -52,7 +53,10 @@
 #include "core/types/named_port.h"
 #include "features/account/auth/auth_providers.h"
 #include "features/account/web/deep_link_service.h"
+#include "features/notes/notes_module.h"
 #include "features/reminders/notification_service.h"
+#include "features/tasks/quick_add/file_pick_dialog.h"
+#include "features/tasks/tasks_module.h"
 #include "features/updates/update_banner.h"
 #include "platform/async/detach.h"
 #include "platform/channels/window_bus.h"
@@ -146,6 +150,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler,
                                                   0.0, false);
+    m_detailPanel = std::make_shared<PanelLayoutDetailHost>(m_panels.get());
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
     connect(m_panels.get(), &PanelLayoutState::layoutChanged, m_pageShell.get(),
             [this] { m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed()); });
@@ -269,7 +274,7 @@ QCoro::Task<> routerPastSplash(std::shared_ptr<Router> router, Scheduler *schedu
 QCoro::Task<> openDailyNoteIn(QPointer<WindowContext> window, std::optional<QDate> day)
 {
     if (window)
-        co_await window->openDailyNote(day.value_or(window->today()));
+        co_await openDailyNote(window->windowServices(), day);
 }
 
 QCoro::Task<> openNewNoteIn(QPointer<WindowContext> window)
@@ -369,7 +374,7 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
 // preferences and its feature modules, then the desktop's.
 std::vector<Override> WindowContext::windowOverrides()
 {
-    const WindowOverrideInputs inputs{m_panels.get(),
+    const WindowOverrideInputs inputs{m_detailPanel,
                                       m_lastActiveUserReader,
                                       m_deviceHasSignedIn,
                                       m_errorReporter,
@@ -707,6 +712,19 @@ WindowServices WindowContext::windowServices()
         if (self && self->m_providers && !self->m_providers->isDisposed())
             openItem(*self->m_providers, kind, id);
     };
+    services.detailPanel = m_detailPanel;
+    services.overlays = m_overlays.get();
+    services.frames = [self = QPointer<WindowContext>(this)]() -> FrameScheduler * {
+        return self && self->m_providers ? self->m_providers->read(routerFrameSchedulerProvider).get()
+                                         : nullptr;
+    };
+    services.addTaskHere = [self = QPointer<WindowContext>(this)] {
+        if (!self)
+            return;
+        Router *current = self->router();
+        self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
+    };
+    addFileDialogServices(services);
     services.addTaskTo = [self = QPointer<WindowContext>(this)](const QString &projectId,
                                                                 const std::optional<QString> &sectionId) {
         if (!self)
@@ -729,12 +747,45 @@ WindowServices WindowContext::windowServices()
                                                                   QObject *owner) -> QObject * {
         return self && self->m_signIn ? self->m_signIn->createModel(view, owner) : nullptr;
     };
-    services.openTodaysDailyNote = [self = QPointer<WindowContext>(this)] {
-        if (self)
-            detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
-    };
     addNoteServices(services);
+    services.handScratchPageToPanel = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            self->handScratchPageToPanel();
+    };
     return services;
+}
+
+// The composer's file picker and the exports' save dialog: the shell's, else the toolkit's dialogs in
+// this window.
+void WindowContext::addFileDialogServices(WindowServices &services)
+{
+    const QPointer<WindowContext> self(this);
+    services.pickFile = m_shell.pickFile;
+    if (!services.pickFile)
+        services.pickFile = [self] {
+            if (!self || !self->m_engine)
+                return pickFileWithDialog({}, {});
+            return pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
+                                      QPointer<QQuickWindow>(self->window()));
+        };
+    services.saveFile = m_shell.saveFile;
+    if (!services.saveFile)
+        services.saveFile = [self](QString extension, QString fileName, QString title) {
+            QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+            QPointer<QQuickWindow> window(self ? self->window() : nullptr);
+            return saveFileWithDialog(engine, window, std::move(extension), std::move(fileName),
+                                      std::move(title));
+        };
+}
+
+void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
+{
+    QuickAddOpening opening;
+    opening.areaId = defaults.areaId;
+    opening.projectId = defaults.projectId;
+    opening.date = defaults.dueDate;
+    opening.sectionId = defaults.sectionId;
+    quellory::openQuickAddComposer(windowServices(), std::move(opening));
 }
 
 std::function<ProviderContainer *()> WindowContext::liveProviders()

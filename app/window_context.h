@@ -42,6 +42,7 @@ struct RootNotifications;
 struct RootWatches;
 class BottomInsetReporter;
 class CoveringPageCounter;
+class DetailPanelHost;
 class BadgeService;
 class HomeWidgets;
 class BottomBarModel;
@@ -78,7 +79,6 @@ class UrlLauncher;
 class WindowBus;
 class WindowBusEndpoint;
 struct QuickAddDefaults;
-class TaskEditors;
 struct SettingsHomeSeams;
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
@@ -111,8 +111,6 @@ class WindowContext : public QObject {
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(quellory::OverlayStack *overlays READ overlays CONSTANT)
     Q_PROPERTY(quellory::Surfaces *surfaces READ surfaces CONSTANT)
-    // Makes the in-place title and description editors of tasks.
-    Q_PROPERTY(quellory::TaskEditors *taskEditors READ taskEditors CONSTANT)
     // Every object is typed, so qmllint and the QML compiler check what binds to it; only the
     // generated code needs the full types.
     Q_MOC_INCLUDE("app/shell/bottom_bar_model.h")
@@ -122,7 +120,6 @@ class WindowContext : public QObject {
     Q_MOC_INCLUDE("ui/sync/sync_button_view_model.h")
     Q_MOC_INCLUDE("ui/sync/sync_status_banner_view_model.h")
     Q_MOC_INCLUDE("platform/ui/overlay_stack.h")
-    Q_MOC_INCLUDE("features/tasks/editing/task_editor_model.h")
     Q_MOC_INCLUDE("platform/ui/page_stack.h")
     Q_MOC_INCLUDE("ui/surfaces/surfaces.h")
     Q_MOC_INCLUDE("ui/theme/theme.h")
@@ -166,28 +163,12 @@ public:
     Q_INVOKABLE QVariantMap overlayComponentUrls() const;
     // What this window lends the pages of its feature modules, over the current session scope.
     WindowServices windowServices();
-    // The floating "Add task" button of narrow windows.
-    Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
-    // The composer's seams this window binds (its file picker).
-    std::vector<Override> quickAddOverrides();
-    // The save dialog of the notes' exports.
-    std::vector<Override> noteExportOverrides();
     // The import readers and their file dialogs (window_context_import.cpp).
     std::vector<Override> importOverrides();
-    // The daily note of `day` (today's for today or a later day) as a page, the journal while daily
-    // notes are off; failures as a toast.
-    QCoro::Task<> openDailyNote(QDate day);
     // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
     void openNewNoteHere();
-    QDate today() const;
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
     Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
-    // The assistant panel's model, owned by `owner`.
-    Q_INVOKABLE QObject *createAssistantPanelModel(QObject *owner);
-    // A task shown in the side detail panel: the task page's model whose moves stay in the panel.
-    Q_INVOKABLE QObject *createPanelTaskModel(QObject *owner, const QString &taskId);
-    // Today's daily note in the side detail panel (a DailyNotePanelModel), owned by `owner`.
-    Q_INVOKABLE QObject *createDailyNotePanelModel(QObject *owner);
     // The floating scratch pad's panel and the pad's view model, owned by `owner`
     // (window_context_scratch_pad.cpp).
     Q_INVOKABLE QObject *createScratchPadPanel(QObject *owner);
@@ -198,8 +179,6 @@ public:
     // `kind` and `id`, owned by `owner`; null when none offers it.
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
                                             const QString &id);
-    // The goal celebration shown above every screen, owned by `owner` (window_context_goals.cpp).
-    Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
@@ -253,7 +232,6 @@ public:
     ToastPresenter *toasts() const;
     Theme *theme() const;
     PanelLayoutState *panels() const;
-    TaskEditors *taskEditors();
     ShellFrameModel *shellFrame() const;
     SidebarModel *sidebar() const;
     BottomBarModel *bottomBar() const;
@@ -271,11 +249,6 @@ signals:
     void signInMethodsChanged();
 
 private:
-    // Today's daily note as the side panel shows it; none while it loads, failed or is absent.
-    std::optional<QString> shownDailyNoteId() const;
-    // What the notes module's pages ask of this window: its daily notes, side panel and scratch pad
-    // (window_context_notes.cpp).
-    void addNoteServices(WindowServices &services);
     // The failure toast as a seam that does nothing once the window is gone.
     std::function<void(std::exception_ptr failure)> failureToaster();
     void installRootContainer(std::vector<Override> overrides);
@@ -326,6 +299,8 @@ private:
     // After the frame of a change: the count of covering pages to the shell and the container.
     void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
+    // The file picker and the save dialog this window lends its feature modules.
+    void addFileDialogServices(WindowServices &services);
     // An empty note in the project, else the area, else unfiled, opened where notes open; one at a
     // time (window_context_notes.cpp).
     void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
@@ -372,10 +347,9 @@ private:
     std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
     // The open palette's model; it holds subscriptions on the container, so it goes before it.
     QPointer<QObject> m_paletteModel;
-    // The side panel's daily note view while it is shown (a DailyNotePanelModel).
-    QPointer<QObject> m_dailyNotePanel;
     std::unique_ptr<PanelLayoutState> m_panels;
-    TaskEditors *m_taskEditors = nullptr;
+    // The side panels as opening items and the feature modules' panels reach them.
+    std::shared_ptr<DetailPanelHost> m_detailPanel;
     std::unique_ptr<ShellFrameModel> m_shellFrame;
     // The floating scratch pad's saved place, for one root container.
     std::unique_ptr<ScratchPadPosition> m_scratchPadPosition;

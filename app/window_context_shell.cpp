@@ -236,10 +236,6 @@ std::vector<Override> WindowContext::shellOverrides()
     // A pull to refresh reloads everything only for a signed-in user with an access token.
     overrides.push_back(signedInForRefreshProvider.overrideWith(
         [](Ref &ref) { return ref.watch(select(authStateProvider, &AuthState::isSignedIn)); }));
-    for (auto &override : quickAddOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : noteExportOverrides())
-        overrides.push_back(std::move(override));
     // The day screens' "Add task" opens the composer with their day as its default date.
     overrides.push_back(openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer(
         [self = QPointer<WindowContext>(this)](std::optional<QDate> day, std::optional<QTime> at) {

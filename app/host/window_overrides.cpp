@@ -5,7 +5,6 @@
 #include "app/errors/error_reporter.h"
 #include "app/errors/navigation_reporting.h"
 #include "app/navigation/item_opener.h"
-#include "app/navigation/panel_layout_detail_host.h"
 #include "app/pages/window_router.h"
 #include "app/root/badge_service.h"
 #include "app/root/home_widgets.h"
@@ -47,8 +46,7 @@ std::vector<Override> mainWindowOverrides(const WindowOverrideInputs &in)
     std::vector<Override> overrides;
     overrides.push_back(overrideAuthRepositoryWithAccountRepository());
     overrides.push_back(linkRepositoryProvider.overrideWith(buildServiceLinkRepository));
-    overrides.push_back(detailPanelHostProvider.overrideWithValue(
-        std::shared_ptr<DetailPanelHost>(std::make_shared<PanelLayoutDetailHost>(in.panels))));
+    overrides.push_back(detailPanelHostProvider.overrideWithValue(in.detailPanel));
     if (in.lastActiveUserReader)
         overrides.push_back(lastActiveUserBeforeSessionProvider.overrideWithValue(in.lastActiveUserReader));
     for (auto &override : windowRouterOverrides(in.deviceHasSignedIn))

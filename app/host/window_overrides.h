@@ -17,12 +17,13 @@ class BadgeService;
 class ErrorReporter;
 class HomeWidgets;
 class NotificationService;
-class PanelLayoutState;
+class DetailPanelHost;
 
 // What the main window's own overrides are made of; each shared service may be absent (no shell,
 // no error reporting).
 struct WindowOverrideInputs {
-    PanelLayoutState *panels = nullptr;
+    // The window's side panel, one for its whole run.
+    std::shared_ptr<DetailPanelHost> detailPanel;
     // Who used the device last, as read at boot; none before the boot read it.
     std::function<QCoro::Task<std::optional<QString>>()> lastActiveUserReader;
     std::shared_ptr<bool> deviceHasSignedIn;

@@ -5,6 +5,7 @@
 // not fit) opens as a page pushed on the router, so Back returns.
 
 #include "platform/providers/providers.h"
+#include "ui/pages/detail_panel_host.h"
 
 #include <QString>
 
@@ -13,19 +14,6 @@
 namespace quellory {
 
 class Router;
-
-// What opening items needs of the window's side-panel state.
-class DetailPanelHost {
-public:
-    virtual ~DetailPanelHost() = default;
-    // Page and detail panel fit side by side.
-    virtual bool canDockDetail() const = 0;
-    // Makes room for the detail panel (closing a docked assistant panel when that alone makes
-    // room) and marks it visible.
-    virtual void prepareForDetail() = 0;
-    virtual void showTask(const QString &taskId) = 0;
-    virtual void showNote(const QString &noteId) = 0;
-};
 
 // The window's detail panel. Default none: items then always open as pages.
 extern const Provider<std::shared_ptr<DetailPanelHost>> detailPanelHostProvider;

@@ -29,4 +29,37 @@ void PanelLayoutDetailHost::showNote(const QString &noteId)
         m_state->showNoteInPanel(noteId);
 }
 
+void PanelLayoutDetailHost::showDailyNote()
+{
+    if (m_state)
+        m_state->showDailyNoteInPanel();
+}
+
+void PanelLayoutDetailHost::resetToDailyNote()
+{
+    if (m_state)
+        m_state->resetPanelToDailyNote();
+}
+
+void PanelLayoutDetailHost::closeAssistant()
+{
+    if (m_state)
+        m_state->closeAiPanel();
+}
+
+double PanelLayoutDetailHost::windowWidth() const
+{
+    return m_state ? m_state->windowWidth() : 0.0;
+}
+
+void PanelLayoutDetailHost::setDailyNoteView(QObject *view)
+{
+    m_dailyNoteView = view;
+}
+
+QObject *PanelLayoutDetailHost::dailyNoteView() const
+{
+    return m_dailyNoteView.data();
+}
+
 } // namespace quellory

@@ -19,9 +19,16 @@ public:
     void prepareForDetail() override;
     void showTask(const QString &taskId) override;
     void showNote(const QString &noteId) override;
+    void showDailyNote() override;
+    void resetToDailyNote() override;
+    void closeAssistant() override;
+    double windowWidth() const override;
+    void setDailyNoteView(QObject *view) override;
+    QObject *dailyNoteView() const override;
 
 private:
     QPointer<PanelLayoutState> m_state;
+    QPointer<QObject> m_dailyNoteView;
 };
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 #include "features/goals/goals_module.h"
 
 #include "features/goals/goal_editor.h"
+#include "features/goals/screen/goal_celebration_host.h"
 #include "features/goals/screen/goal_detail_model.h"
 #include "features/goals/screen/goal_dialogs.h"
 #include "features/goals/screen/goals_screen_model.h"
@@ -145,6 +146,16 @@ QObject *makeGoalsScreenModel(const PageRequest &request)
     return new GoalsScreenModel(*container, std::move(seams), request.owner);
 }
 
+// The goal celebration shown above every screen.
+QObject *makeGoalCelebrationHost(const PanelRequest &request)
+{
+    GoalCelebrationHostSeams seams;
+    seams.scheduler = request.window.scheduler;
+    seams.frames = request.window.frames ? request.window.frames() : nullptr;
+    seams.reducedMotion = [theme = request.window.theme] { return theme && theme->reducedMotion(); };
+    return new GoalCelebrationHostModel(*request.window.providers, std::move(seams), request.owner);
+}
+
 } // namespace
 
 FeatureModule goalsModule()
@@ -161,6 +172,7 @@ FeatureModule goalsModule()
                      .makeModel = makeGoalDetailModel,
                      .remadeForEachLocation = true,
                      .screen = QStringLiteral("GoalDetailScreen")}};
+    module.panels = {{QStringLiteral("goalCelebration"), makeGoalCelebrationHost}};
     module.overlays = {
         {QStringLiteral("GoalEditor"), featureQmlFile(u"Quellory/Goals", u"GoalEditorSurface.qml")},
         {QStringLiteral("GoalValueDialog"), featureQmlFile(u"Quellory/Goals", u"GoalValueDialog.qml")},

@@ -1,6 +1,7 @@
 #include "features/notes/notes_module.h"
 
 #include "core/sync/wiring/sync_overrides.h"
+#include "core/time/date_time.h"
 #include "features/editor/blocks/callout_block.h"
 #include "features/editor/blocks/card_icon_color_sheet.h"
 #include "features/filters/filter_editor_surface.h"
@@ -10,7 +11,9 @@
 #include "features/notes/data/note_repository.h"
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/editor/link_edit.h"
+#include "features/notes/journal/daily_note_panel.h"
 #include "features/notes/journal/journal_state.h"
+#include "features/notes/journal/todays_daily_note.h"
 #include "features/notes/list/note_list_screens.h"
 #include "features/notes/list/note_row_menu.h"
 #include "features/notes/list/notes_filter.h"
@@ -23,6 +26,7 @@
 #include "platform/log/log.h"
 #include "platform/router/screen_routes.h"
 #include "platform/ui/overlay_stack.h"
+#include "ui/pages/detail_panel_host.h"
 #include "ui/pickers/picker_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -270,12 +274,31 @@ QObject *makeScratchPageModel(const PageRequest &request)
                                 request.owner);
 }
 
+QDate todayOn(const Scheduler &scheduler)
+{
+    return DateTime::now(scheduler.clock()).toLocal().toQDateTime().date();
+}
+
+// Today's daily note in the side detail panel; the panel keeps it, for its header and for a note
+// that has just been made.
+QObject *makeDailyNotePanelModel(const PanelRequest &request)
+{
+    auto *panel = new DailyNotePanelModel(*request.window.providers, *request.window.scheduler,
+                                          todayOn(*request.window.scheduler), request.owner);
+    if (request.window.detailPanel)
+        request.window.detailPanel->setDailyNoteView(panel);
+    return panel;
+}
+
 // The note rows of other screens (the task detail's notes, the journal) swipe and open their menu
 // over the window's current session; exports are shared through the clipboard.
 std::vector<Override> noteOverrides(WindowServicesSource window)
 {
     std::vector<Override> overrides{
         fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
+    if (auto saveFile = window().saveFile)
+        overrides.push_back(
+            fileSaveDialogProvider.overrideWithValue(ShowExportSaveDialog(std::move(saveFile))));
     // The journal's days, for the task detail's note settings, come from the notes screen's journal.
     overrides.push_back(
         journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
@@ -357,7 +380,8 @@ FeatureModule notesModule()
                            .source = featureQmlFile(u"Quellory/Notes", u"ScratchPadRoute.qml"),
                            .makeModel = makeScratchPageModel,
                            .screen = QStringLiteral("ScratchPadPage")}}};
-    module.panels = {{QStringLiteral("note"), makePanelNoteModel}};
+    module.panels = {{QStringLiteral("note"), makePanelNoteModel},
+                     {QStringLiteral("dailyNote"), makeDailyNotePanelModel}};
     module.overrides = noteOverrides;
     module.overlays = {
         {QStringLiteral("LinkEditDialog"), featureQmlFile(u"Quellory/Notes", u"LinkEditDialog.qml")},
@@ -373,6 +397,64 @@ FeatureModule notesModule()
                      instantRoute(QStringLiteral("/meeting-notes"), QStringLiteral("MeetingNotesScreen")),
                      riseInRoute(QStringLiteral("/scratch"), QStringLiteral("ScratchPadPage"))};
     return module;
+}
+
+QCoro::Task<> openDailyNote(const WindowServices &window, std::optional<QDate> day)
+{
+    ProviderContainer *providers = liveContainer(window);
+    if (!providers)
+        return nothingToOpen();
+    DailyNoteOpening opening;
+    opening.go = window.navigator.goer();
+    opening.push = window.navigator.pusher();
+    opening.showFailure = window.showFailure;
+    opening.showTodayInPanel = [panel = window.detailPanel] {
+        if (!panel || !panel->canDockDetail())
+            return false;
+        panel->showDailyNote();
+        // A panel already on the daily note reads it again: the note may have just been made.
+        if (auto *shown = qobject_cast<DailyNotePanelModel *>(panel->dailyNoteView()))
+            shown->retry();
+        return true;
+    };
+    const QDate today = todayOn(*window.scheduler);
+    return quellory::openDailyNote(*providers, day.value_or(today), today, std::move(opening));
+}
+
+std::optional<QString> shownDailyNoteId(const DetailPanelHost &panel)
+{
+    const auto *shown = qobject_cast<const DailyNotePanelModel *>(panel.dailyNoteView());
+    if (!shown || shown->state() != u"note")
+        return std::nullopt;
+    return shown->noteId();
+}
+
+void addNoteServices(WindowServices &services)
+{
+    const std::shared_ptr<DetailPanelHost> panel = services.detailPanel;
+    WindowServices opener;
+    opener.liveProviders = services.liveProviders;
+    opener.navigator = services.navigator;
+    opener.scheduler = services.scheduler;
+    opener.showFailure = services.showFailure;
+    opener.detailPanel = panel;
+    services.openDailyNote = [opener](QDate day) { return openDailyNote(opener, day); };
+    services.openTodaysDailyNote = [opener] {
+        detach(openDailyNote(opener, std::nullopt), QStringLiteral("Welcome.note"));
+    };
+    services.canShowInDetailPanel = [panel] { return panel && panel->canDockDetail(); };
+    services.showNoteInDetailPanel = [panel](const QString &noteId) {
+        if (panel)
+            panel->showNote(noteId);
+    };
+    services.showDailyNoteInDetailPanel = [panel] {
+        if (panel)
+            panel->showDailyNote();
+    };
+    services.resetDetailPanelToDailyNote = [panel] {
+        if (panel)
+            panel->resetToDailyNote();
+    };
 }
 
 } // namespace quellory

@@ -3,11 +3,18 @@
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/tasks/detail/page/task_detail_page_model.h"
 #include "features/tasks/editing/task_editor_model.h"
+#include "features/tasks/quick_add/composer_attachments.h"
+#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/quick_add/quick_add_surface.h"
 #include "features/tasks/task_surfaces.h"
 #include "features/tasks/today/today_screen_model.h"
+#include "platform/async/detach.h"
 #include "platform/router/route_location.h"
 #include "platform/router/router.h"
 #include "platform/router/screen_routes.h"
+#include "platform/ui/overlay_stack.h"
+#include "ui/pages/detail_panel_host.h"
+#include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
 
 namespace quellory {
@@ -65,6 +72,56 @@ QObject *makeTaskEditors(const PanelRequest &request)
         request.owner);
 }
 
+// A task in the side detail panel: the task page's model whose moves stay in the panel.
+QObject *makeDetailPanelTask(const PanelRequest &request)
+{
+    const std::shared_ptr<DetailPanelHost> panel = request.window.detailPanel;
+    TaskDetailPageSeams seams;
+    // "Close" on a gone task, and a finished delete, empty the panel back to the daily note.
+    seams.back = [panel] {
+        if (panel)
+            panel->resetToDailyNote();
+    };
+    // The parent link shows the parent task or note in the panel.
+    seams.push = [panel](const QString &kind, const QString &id) {
+        if (!panel || !isSafeRouteId(id))
+            return;
+        if (kind == u"note")
+            panel->showNote(id);
+        else
+            panel->showTask(id);
+    };
+    seams.replace = [panel](const QString &copyId) {
+        if (panel && isSafeRouteId(copyId))
+            panel->showTask(copyId);
+    };
+    seams.palette = paletteSourceOf(request.window.theme);
+    seams.logSource = QStringLiteral("DetailPanelTask");
+    return new TaskDetailPageModel(*request.window.providers, request.id, std::move(seams), request.owner);
+}
+
+// The floating "Add task" button of narrow windows; every open surface asks it to hide.
+QObject *makeFloatingAddTask(const PanelRequest &request)
+{
+    ProviderContainer *providers = request.window.providers;
+    auto *model = new FloatingAddTaskModel(
+        *providers,
+        [open = request.window.addTaskHere] {
+            if (open)
+                open();
+        },
+        request.owner);
+    if (OverlayStack *overlays = request.window.overlays.data()) {
+        const auto publish = [overlays, providers] {
+            if (!providers->isDisposed())
+                providers->notifier(blockingOverlayCountProvider).set(overlays->count());
+        };
+        QObject::connect(overlays, &OverlayStack::countChanged, model, publish);
+        publish();
+    }
+    return model;
+}
+
 struct DayScreen {
     const char *view;
     const char *screen;
@@ -101,10 +158,15 @@ FeatureModule tasksModule()
                             .source = featureQmlFile(u"Quellory/Tasks/Detail", u"TaskDetailRoute.qml"),
                             .makeModel = makeTaskDetailPageModel,
                             .screen = QStringLiteral("TaskDetailScreen")});
-    module.panels = {{QStringLiteral("taskEditors"), makeTaskEditors}};
+    module.panels = {{QStringLiteral("taskEditors"), makeTaskEditors},
+                     {QStringLiteral("detailTask"), makeDetailPanelTask},
+                     {QStringLiteral("floatingAddTask"), makeFloatingAddTask}};
     module.overrides = [](WindowServicesSource window) {
         const WindowServices services = window();
         std::vector<Override> overrides = taskSurfaceOverrides(services);
+        if (services.pickFile)
+            overrides.push_back(
+                pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile(services.pickFile)));
         for (Override &override : versionHistoryOverrides(services))
             overrides.push_back(std::move(override));
         return overrides;
@@ -121,6 +183,19 @@ FeatureModule tasksModule()
         {QStringLiteral("QuickAddComposer"),
          featureQmlFile(u"Quellory/Tasks/QuickAdd", u"QuickAddComposerSurface.qml")}};
     return module;
+}
+
+void openQuickAddComposer(const WindowServices &window, QuickAddOpening opening)
+{
+    ProviderContainer *providers = window.liveProviders ? window.liveProviders() : nullptr;
+    if (!providers)
+        return;
+    QuickAddComposerServices services;
+    services.container = providers;
+    services.pushRoute = window.navigator.pusher();
+    services.palette = paletteSourceOf(window.theme);
+    detach(openQuickAddComposer(window.surfaces, std::move(services), std::move(opening)),
+           QStringLiteral("QuickAddComposer"));
 }
 
 } // namespace quellory

@@ -9,10 +9,14 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quellory {
 
+class DetailPanelHost;
+class FrameScheduler;
+class OverlayStack;
 class ProviderContainer;
 class Scheduler;
 class Surfaces;
@@ -61,6 +65,18 @@ struct WindowServices {
     std::function<void()> resetDetailPanelToDailyNote;
     // Once the scratch pad's page has shown in a window that is wide now, floats the pad instead.
     std::function<void()> handScratchPageToPanel;
+    // The window's side panels (the detail panel and the assistant's); none in a window without them.
+    std::shared_ptr<DetailPanelHost> detailPanel;
+    // The window's overlays (the open dialogs, sheets and palettes).
+    QPointer<OverlayStack> overlays;
+    // The frame clock of the window's router, while the window has one.
+    std::function<FrameScheduler *()> frames;
+    // Opens the quick-add composer with the defaults of the page shown.
+    std::function<void()> addTaskHere;
+    // Picks one file to attach (its local path; none when cancelled).
+    std::function<QCoro::Task<std::optional<QString>>()> pickFile;
+    // Asks where an export goes (extension, suggested file name, title → the path; none when cancelled).
+    std::function<QCoro::Task<std::optional<QString>>(QString, QString, QString)> saveFile;
 };
 
 } // namespace quellory

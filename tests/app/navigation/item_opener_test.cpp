@@ -20,6 +20,12 @@ public:
     void prepareForDetail() override { calls << QStringLiteral("prepare"); }
     void showTask(const QString &id) override { calls << QStringLiteral("task ") + id; }
     void showNote(const QString &id) override { calls << QStringLiteral("note ") + id; }
+    void showDailyNote() override { calls << QStringLiteral("daily note"); }
+    void resetToDailyNote() override { calls << QStringLiteral("reset"); }
+    void closeAssistant() override { calls << QStringLiteral("close assistant"); }
+    double windowWidth() const override { return 0; }
+    void setDailyNoteView(QObject *) override {}
+    QObject *dailyNoteView() const override { return nullptr; }
 
     QStringList calls;
 

@@ -1,18 +1,17 @@
-// The assistant panel of the window: its model over this window's router, panels and clipboard.
+#include "features/chat/chat_module.h"
 
-#include "app/window_context.h"
-
-#include "app/shell/panel_layout_state.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/time/date_time.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/tasks/lists/task_days.h"
 #include "platform/router/router.h"
+#include "ui/pages/detail_panel_host.h"
 
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QPointer>
+
+#include <algorithm>
 
 namespace quellory {
 
@@ -27,25 +26,24 @@ QDateTime localNow(ProviderContainer &providers)
         DateTime::now(providers.scheduler().clock()).millisecondsSinceEpoch());
 }
 
-} // namespace
-
-QObject *WindowContext::createAssistantPanelModel(QObject *owner)
+// The assistant panel's model over the window's router, side panels and clipboard.
+QObject *makeAssistantPanel(const PanelRequest &request)
 {
-    const QPointer<WindowContext> self(this);
-    const QPointer<PanelLayoutState> panels = m_panels.get();
-    ProviderContainer *providers = m_providers.get();
+    const std::shared_ptr<DetailPanelHost> panels = request.window.detailPanel;
+    const Navigator navigator = request.window.navigator;
+    ProviderContainer *providers = request.window.providers;
     AssistantPanelSeams seams;
     seams.close = [panels] {
         if (panels)
-            panels->closeAiPanel();
+            panels->closeAssistant();
     };
-    seams.openSettings = [navigator = navigator(), panels] {
+    seams.openSettings = [navigator, panels] {
         if (panels && panels->windowWidth() < kCompactWidth)
-            panels->closeAiPanel();
+            panels->closeAssistant();
         navigator.go(QStringLiteral("/settings"));
     };
-    seams.location = [self] {
-        Router *current = self ? self->router() : nullptr;
+    seams.location = [navigator] {
+        Router *current = navigator.router();
         return current ? current->location() : QString();
     };
     seams.overdueCount = [providers] {
@@ -61,7 +59,17 @@ QObject *WindowContext::createAssistantPanelModel(QObject *owner)
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(text);
     };
-    return new AssistantPanelModel(*providers, std::move(seams), owner);
+    return new AssistantPanelModel(*providers, std::move(seams), request.owner);
+}
+
+} // namespace
+
+FeatureModule chatModule()
+{
+    FeatureModule module;
+    module.name = QStringLiteral("chat");
+    module.panels = {{QStringLiteral("assistant"), makeAssistantPanel}};
+    return module;
 }
 
 } // namespace quellory
