@@ -1,9 +1,11 @@
 #include "app/window_context.h"
-#include "app/app_shortcuts.h"
 #include "app/feature_modules.h"
 #include "app/shell/shell_inputs.h"
+#include "app/shell/window_sync_views.h"
+#include "app/window_shortcuts.h"
 
 #include "app/boot/fallback_app.h"
+#include "app/desktop/hotkeys/global_shortcut_rows.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/launch/launch_at_startup_plugin.h"
 #include "app/desktop/launch/launch_at_startup_setting.h"
@@ -19,11 +21,13 @@
 #include "app/navigation/panel_layout_detail_host.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
+#include "app/pages/feature_link_ports.h"
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
 #include "app/pages/window_router.h"
 #include "app/palette/nav_destinations.h"
+#include "app/palette/window_palettes.h"
 #include "app/root/badge_service.h"
 #include "app/root/home_widgets.h"
 #include "app/root/notification_handler.h"
@@ -39,8 +43,6 @@
 #include "app/shell/session_shell_preferences.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
-#include "app/window_context_calendar.h"
-#include "app/window_context_todoist.h"
 #include "app/window_preferences.h"
 #include "app/window_surfaces.h"
 #include "core/api/api_config.h"
@@ -61,9 +63,11 @@
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/types/named_port.h"
+#include "features/account/account_module.h"
 #include "features/account/auth/auth_providers.h"
 #include "features/account/login/window_sign_in_providers.h"
 #include "features/account/web/deep_link_service.h"
+#include "features/account/web/provider_sign_in_controllers.h"
 #include "features/connections/link_repository.h"
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/page/open_note_editors.h"
@@ -79,6 +83,7 @@
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/lists/weather/weather_providers.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/quick_add/file_pick_dialog.h"
 #include "features/tasks/repository/task_repository.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "features/updates/update_banner.h"
@@ -287,7 +292,7 @@ struct WindowContext::RootWatches {
     std::optional<ProviderSubscription<AuthState>> signInProviders;
     // Feeds the shell's models (see watchShellInputs).
     std::shared_ptr<void> shellInputs;
-    // The queued count and the conflict notices (see watchSyncViews).
+    // The queued count and the conflict notices (see WindowSyncViews).
     std::shared_ptr<void> syncViews;
     // Turns set-aside edits into conflict copies and shows lost queued changes; attached after the
     // first frame.
@@ -313,7 +318,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     applyUiFontToApplication();
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
-    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{[this] { showQuickFind(); },
+    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{[this] { m_palettes->showQuickFind(); },
                                                                  [this] {
                                                                      if (m_shellFrame)
                                                                          m_shellFrame->openDrawer();
@@ -331,6 +336,29 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler,
                                                   0.0, false);
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
+    WindowPaletteHost paletteHost;
+    paletteHost.overlays = m_overlays.get();
+    paletteHost.surfaces = m_surfaces.get();
+    paletteHost.theme = m_theme.get();
+    paletteHost.panels = m_panels.get();
+    paletteHost.providers = [this]() -> ProviderContainer * {
+        return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
+    };
+    paletteHost.router = [this] { return router(); };
+    paletteHost.signedIn = [this] { return m_rootApp && m_rootApp->isSignedIn(); };
+    paletteHost.globalShortcuts = [this] { return m_shell.quickCapture != nullptr; };
+    paletteHost.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
+        openQuickAddComposer(defaults);
+    };
+    paletteHost.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
+        openNewNote(std::move(areaId), std::move(projectId));
+    };
+    paletteHost.darkMode = [this] { return m_themeMode == ThemeMode::dark; };
+    paletteHost.setDarkMode = [this](bool dark) {
+        storeThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+    };
+    paletteHost.toggleAiPanel = [this] { toggleAiPanelIfEnabled(m_providers.get(), m_panels.get()); };
+    m_palettes = std::make_unique<WindowPalettes>(std::move(paletteHost));
     connect(m_panels.get(), &PanelLayoutState::layoutChanged, m_pageShell.get(),
             [this] { m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed()); });
     m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed());
@@ -355,10 +383,15 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                     },
                     [this] { toggleScratchPad(); },
                     [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
-    connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { showQuickFind(); });
+    connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { m_palettes->showQuickFind(); });
     connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
     connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
     wireShellModels();
+    m_syncViews = std::make_unique<WindowSyncViews>(WindowSyncViewInputs{
+        m_syncStatus.get(), navigator(), [this] { return shellShown(); },
+        [this](QObject *receiver, std::function<void()> changed) {
+            connect(this, &WindowContext::currentPageChanged, receiver, std::move(changed));
+        }});
     m_deepLinks = std::make_shared<DeepLinkHub>();
     m_links = std::make_unique<AppLinkRouter>(appLinkWindow());
     useBasicStyle();
@@ -390,7 +423,7 @@ WindowContext::~WindowContext()
         disconnect(root, nullptr, this, nullptr);
     m_shortcuts.reset();
     m_engine.reset();
-    closePalettes();
+    m_palettes->closePalettes();
     m_bottomInset.reset();
     m_toasts.reset();
     m_pageStack.reset();
@@ -638,11 +671,7 @@ std::vector<Override> WindowContext::windowOverrides()
     }));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
-    for (auto &override : settingsHomeOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : calendarOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : syncViewOverrides())
+    for (auto &override : WindowSyncViews::overrides())
         overrides.push_back(std::move(override));
     for (auto &override : windowPreferenceOverrides())
         overrides.push_back(std::move(override));
@@ -650,10 +679,6 @@ std::vector<Override> WindowContext::windowOverrides()
         return self ? self->windowServices() : WindowServices();
     };
     for (auto &override : appFeatures().overrides(services))
-        overrides.push_back(std::move(override));
-    for (auto &override : importOverrides())
-        overrides.push_back(std::move(override));
-    for (auto &override : todoistImportOverrides())
         overrides.push_back(std::move(override));
     if (m_shell.channels) {
         for (auto &override :
@@ -685,7 +710,7 @@ std::vector<Override> WindowContext::windowOverrides()
 void WindowContext::installRootContainer(std::vector<Override> overrides)
 {
     // A restart: the old root view lets go of everything before its container goes.
-    closePalettes();
+    m_palettes->closePalettes();
     m_bottomInset.reset();
     m_toasts.reset();
     m_pageStack.reset();
@@ -708,7 +733,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 // fresh container gets its watches and a new root view.
 void WindowContext::restartRootScope()
 {
-    closePalettes();
+    m_palettes->closePalettes();
     m_updateOverlay->follow(nullptr);
     m_rootApp.reset();
     m_notificationResponses.reset();
@@ -746,7 +771,7 @@ void WindowContext::watchRoot()
     shellModels.scheduler = &m_scheduler;
     shellModels.setThemeMode = [this](ThemeMode mode) { setThemeMode(mode); };
     m_rootWatches->shellInputs = watchShellInputs(*m_providers, shellModels);
-    m_rootWatches->syncViews = watchSyncViews();
+    m_rootWatches->syncViews = m_syncViews->watch(*m_providers);
     m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
     startRootApp();
 }
@@ -980,7 +1005,39 @@ bool WindowContext::loadRootPage()
     disconnect(connection);
     if (QQuickWindow *root = window()) {
         connect(root, &QWindow::visibilityChanged, this, [this] { reportLifecycle(); });
-        installAppShortcuts(root);
+        const QPointer<WindowContext> self(this);
+        AppShortcutActions keys;
+        keys.active = [self] { return self && self->shellShown(); };
+        keys.overlayOpen = [self] { return self && self->m_overlays && self->m_overlays->count() > 0; };
+        keys.quickFind = [self] {
+            if (self)
+                self->m_palettes->showQuickFind();
+        };
+        keys.createTask = [self] {
+            if (!self || !self->m_providers || self->m_providers->isDisposed())
+                return;
+            Router *current = self->router();
+            self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
+        };
+        keys.createNote = [self] {
+            if (self)
+                self->openNewNoteHere();
+        };
+        keys.goTo = navigator().goer();
+        keys.toggleDarkMode = [self] {
+            if (self)
+                self->storeThemeMode(self->m_themeMode == ThemeMode::dark ? ThemeMode::light
+                                                                          : ThemeMode::dark);
+        };
+        keys.toggleAiPanel = [self] {
+            if (self)
+                toggleAiPanelIfEnabled(self->m_providers.get(), self->m_panels.get());
+        };
+        keys.showShortcutsSheet = [self] {
+            if (self)
+                self->m_palettes->showKeyboardShortcuts();
+        };
+        m_shortcuts = installWindowShortcuts(root, std::move(keys), m_panels.get());
         // The root view's first-frame steps run once the page has been drawn.
         auto firstFrame = std::make_shared<QMetaObject::Connection>();
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
@@ -1125,7 +1182,7 @@ WindowServices WindowContext::windowServices()
     };
     services.signOut = [self = QPointer<WindowContext>(this)] {
         if (self)
-            self->confirmSignOut();
+            confirmSignOut(self->windowServices());
     };
     services.signInModel = [self = QPointer<WindowContext>(this)](const QString &view,
                                                                   QObject *owner) -> QObject * {
@@ -1142,6 +1199,52 @@ WindowServices WindowContext::windowServices()
             detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
     };
     addNoteServices(services);
+    services.pickFile = [self = QPointer<WindowContext>(this), pick = m_shell.pickFile](QString extension) {
+        // The system's picker offers no file types of its own.
+        if (pick)
+            return pick();
+        const QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+        const QPointer<QQuickWindow> window(self && self->m_engine ? self->window() : nullptr);
+        return extension.isEmpty() ? pickFileWithDialog(engine, window)
+                                   : pickFileOfTypeWithDialog(engine, window, std::move(extension));
+    };
+    services.pickFolder = m_shell.pickFolder;
+    if (!services.pickFolder)
+        services.pickFolder = [self = QPointer<WindowContext>(this)] {
+            const QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+            return pickFolderWithDialog(
+                engine, QPointer<QQuickWindow>(self && self->m_engine ? self->window() : nullptr));
+        };
+    services.forgetDeviceSignIns = [flag = m_deviceHasSignedIn] { *flag = false; };
+    services.themeMode = [self = QPointer<WindowContext>(this)] {
+        return self ? themeModePreference(self->themeMode()) : QStringLiteral("system");
+    };
+    services.setThemeMode = [self = QPointer<WindowContext>(this)](const QString &mode) {
+        if (self)
+            self->storeThemeMode(themeModeFromPreference(mode));
+    };
+    services.followThemeMode = [self = QPointer<WindowContext>(this)](QObject *receiver,
+                                                                      std::function<void()> changed) {
+        if (self)
+            connect(self, &WindowContext::themeModeChanged, receiver, std::move(changed));
+    };
+    services.showKeyboardShortcuts = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            self->m_palettes->showKeyboardShortcuts();
+    };
+    lendGlobalShortcuts(services, services.liveProviders, m_shell.quickCapture);
+    services.appleLink = [self = QPointer<WindowContext>(this)]() -> QObject * {
+        return self && self->m_signInProviders ? &self->m_signInProviders->appleLink() : nullptr;
+    };
+    services.followSignInMethods = [self = QPointer<WindowContext>(this)](QObject *receiver,
+                                                                          std::function<void()> changed) {
+        if (self)
+            connect(self, &WindowContext::signInMethodsChanged, receiver, std::move(changed));
+    };
+    services.expectCalendarConnection = [self = QPointer<WindowContext>(this)](QString state) {
+        if (self && self->m_links)
+            self->m_links->expectCalendarConnection(std::move(state));
+    };
     return services;
 }
 
@@ -1209,11 +1312,6 @@ QString WindowContext::notFoundActionLabel() const
 void WindowContext::leaveNotFoundPage()
 {
     navigator().go(QString::fromLatin1(kNotFoundActionLocation));
-}
-
-bool WindowContext::palettesAvailable() const
-{
-    return router() && m_rootApp && m_rootApp->isSignedIn() && !m_paletteModel;
 }
 
 void WindowContext::setThemeMode(ThemeMode mode)

@@ -1,3 +1,4 @@
+#include "app/palette/window_palettes.h"
 #include "app/window_context.h"
 
 #include "app/boot/file_preferences.h"
@@ -86,12 +87,9 @@ TEST(ThemeModeTest, StoredModeAndSystemSchemeDecideDark)
         ThemeMode mode;
         bool dark;
     } cases[] = {
-        {"light", true, ThemeMode::light, false},
-        {"dark", false, ThemeMode::dark, true},
-        {"system", true, ThemeMode::system, true},
-        {"system", false, ThemeMode::system, false},
-        {"system", std::nullopt, ThemeMode::system, false},
-        {"Dark", true, ThemeMode::system, true},
+        {"light", true, ThemeMode::light, false},           {"dark", false, ThemeMode::dark, true},
+        {"system", true, ThemeMode::system, true},          {"system", false, ThemeMode::system, false},
+        {"system", std::nullopt, ThemeMode::system, false}, {"Dark", true, ThemeMode::system, true},
         {"", std::nullopt, ThemeMode::system, false},
     };
     for (const auto &c : cases) {
@@ -107,9 +105,9 @@ TEST(ThemeModeTest, StoredModeAndSystemSchemeDecideDark)
 TEST(WindowContextTest, PalettesNeedASignedInSession)
 {
     WindowContext context(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("w"));
-    EXPECT_FALSE(context.showQuickFind());
-    EXPECT_FALSE(context.showGoToViewPalette());
-    EXPECT_EQ(context.openPaletteModel(), nullptr);
+    EXPECT_FALSE(context.palettes()->showQuickFind());
+    EXPECT_FALSE(context.palettes()->showGoToViewPalette());
+    EXPECT_EQ(context.palettes()->openPaletteModel(), nullptr);
 }
 
 TEST(WindowContextTest, RootPageShowsTheAppAndTheServiceItTalksTo)
@@ -217,8 +215,10 @@ TEST(MainWindowBootTest, BootsIntoTheRootPageWithTheSessionAndSyncWired)
     EXPECT_FALSE(log.contains(QStringLiteral("[BOOT] FATAL: ")));
     // The desktop start the boot decided waits for the shell, with the desktop's own presets.
     ASSERT_TRUE(booted.context.desktopStart().has_value());
-    EXPECT_EQ(booted.context.desktopStart()->createTaskHotkey, hotkeyPresetTexts(HotkeyTarget::createTask).front());
-    EXPECT_EQ(booted.context.desktopStart()->scratchPadHotkey, hotkeyPresetTexts(HotkeyTarget::scratchPad).front());
+    EXPECT_EQ(booted.context.desktopStart()->createTaskHotkey,
+              hotkeyPresetTexts(HotkeyTarget::createTask).front());
+    EXPECT_EQ(booted.context.desktopStart()->scratchPadHotkey,
+              hotkeyPresetTexts(HotkeyTarget::scratchPad).front());
     EXPECT_FALSE(booted.context.desktopStart()->startHidden);
     // The root container is the wired one: it restores the session and has the window's offline queue.
     QCoro::waitFor(settled(booted.context.providers().notifier(authStateProvider).ready()));
@@ -240,7 +240,7 @@ TEST(MainWindowBootTest, ADamagedPreferencesFileNeverKeepsTheWindowFromStarting)
 {
     struct Case {
         const char *name;
-        bool malformed;  // else the path cannot be read at all (a folder stands there)
+        bool malformed; // else the path cannot be read at all (a folder stands there)
         const char *logged;
     };
     for (const Case &c : {Case{"malformed", true, "[Boot] malformed preferences moved aside to unreadable-"},
@@ -264,7 +264,8 @@ TEST(MainWindowBootTest, ADamagedPreferencesFileNeverKeepsTheWindowFromStarting)
         QCoro::waitFor(settled(booted.context.providers().notifier(authStateProvider).ready()));
 
         const QStringList aside =
-            QDir(booted.directory.path()).entryList({QStringLiteral("unreadable-*-preferences.json")}, QDir::Files);
+            QDir(booted.directory.path())
+                .entryList({QStringLiteral("unreadable-*-preferences.json")}, QDir::Files);
         if (c.malformed) {
             // The damaged bytes are kept beside a fresh file that takes the boot's writes again.
             ASSERT_EQ(aside.size(), 1);

@@ -1,8 +1,5 @@
-// The main window's sync views: the sync button's queued count, the notices of conflict copies and
-// what realtime events do in this window.
-#include "app/window_context.h"
+#include "app/shell/window_sync_views.h"
 
-#include "platform/router/entity_routes.h"
 #include "app/window_realtime_effects.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/refresh/pending_entity_ids.h"
@@ -12,6 +9,7 @@
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/router/entity_routes.h"
 #include "platform/router/router.h"
 #include "ui/sync/conflict_notice_listener.h"
 #include "ui/sync/sync_status_state.h"
@@ -65,31 +63,33 @@ Toast actionToast(ActionToast shown)
 
 } // namespace
 
-std::vector<Override> WindowContext::syncViewOverrides()
+WindowSyncViews::WindowSyncViews(WindowSyncViewInputs inputs) : m_inputs(std::move(inputs)) {}
+
+std::vector<Override> WindowSyncViews::overrides()
 {
     std::vector<Override> overrides;
     // The queued count of the sync button and the task screens.
-    overrides.push_back(outboxQueueSourceProvider.overrideWith([](Ref &ref) -> std::shared_ptr<OutboxQueueSource> {
-        const auto queue = ref.watch(offlineQueueServiceProvider);
-        return queue ? outboxQueueSourceOf(queue) : nullptr;
-    }));
-    overrides.push_back(realtimeEffectsProvider.overrideWith([](Ref &ref) -> std::shared_ptr<RealtimeEffects> {
-        return std::make_shared<WindowRealtimeEffects>(ref.container());
-    }));
+    overrides.push_back(
+        outboxQueueSourceProvider.overrideWith([](Ref &ref) -> std::shared_ptr<OutboxQueueSource> {
+            const auto queue = ref.watch(offlineQueueServiceProvider);
+            return queue ? outboxQueueSourceOf(queue) : nullptr;
+        }));
+    overrides.push_back(
+        realtimeEffectsProvider.overrideWith([](Ref &ref) -> std::shared_ptr<RealtimeEffects> {
+            return std::make_shared<WindowRealtimeEffects>(ref.container());
+        }));
     return overrides;
 }
 
-std::shared_ptr<void> WindowContext::watchSyncViews()
+std::shared_ptr<void> WindowSyncViews::watch(ProviderContainer &providers) const
 {
     auto views = std::make_shared<SyncViews>();
-    ProviderContainer &providers = *m_providers;
-    SyncStatusState *status = m_syncStatus.get();
+    SyncStatusState *status = m_inputs.status;
     views->queuedCount.emplace(providers.listen(
         queuedOperationCountProvider,
         [status](const std::optional<int> &, int count) { status->setQueuedOperationCount(count); },
         ListenOptions{true, {}}));
 
-    const QPointer<WindowContext> self(this);
     ProviderContainer *container = &providers;
     if (const auto outbox = providers.read(outboxQueueSourceProvider)) {
         providers.notifier(pendingOperationsProvider).set(outbox->current());
@@ -103,8 +103,10 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
         if (!container->isDisposed())
             container->notifier(toastControllerProvider).present(actionToast(std::move(toast)));
     };
-    outlets.pushRoute = navigator().pusher();
-    outlets.entityRoutePath = [](const QString &kind, const QString &id) { return entityRoutePathOrRoot(kind, id); };
+    outlets.pushRoute = m_inputs.navigator.pusher();
+    outlets.entityRoutePath = [](const QString &kind, const QString &id) {
+        return entityRoutePathOrRoot(kind, id);
+    };
     outlets.stripMentionMarkup = [](const QString &title) { return mentionTokensToPlainText(title); };
     views->notices = std::make_unique<ConflictNoticeListener>(std::move(outlets));
     ConflictNoticeListener *notices = views->notices.get();
@@ -123,12 +125,13 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
     if (EntityCache *cache = providers.read(syncEntityCacheProvider)) {
         views->storeNotices = std::make_unique<QObject>();
         // Told once the app's own pages are up: the sign-in pages drop a toast as they move on.
-        const auto tell = [self, cache, container] {
-            if (self && self->shellShown())
+        const auto tell = [shellShown = m_inputs.shellShown, cache, container] {
+            if (shellShown && shellShown())
                 tellSetAsideStores(cache, container);
         };
         QObject::connect(cache, &EntityCache::storeSetAside, views->storeNotices.get(), tell);
-        QObject::connect(this, &WindowContext::currentPageChanged, views->storeNotices.get(), tell);
+        if (m_inputs.followPages)
+            m_inputs.followPages(views->storeNotices.get(), tell);
         tell();
     }
     return views;
