@@ -62,7 +62,7 @@ ApplicationWindow {
     Shortcut {
         sequence: "Ctrl+G"
         enabled: root.windowContext.shellShown
-        onActivated: root.windowContext.showGoToViewPalette()
+        onActivated: root.windowContext.palettes.showGoToViewPalette()
     }
 
     DetailPanelComponent {

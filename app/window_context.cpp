@@ -1,5 +1,14 @@
 #include "app/window_context.h"
 #include "app/app_shortcuts.h"
+#include "app/boot/fallback_app.h"
+#include "app/desktop/hotkeys/global_shortcut_rows.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/desktop/launch/launch_at_startup_plugin.h"
+#include "app/desktop/launch/launch_at_startup_setting.h"
+#include "app/desktop/quit/quit_coordinator.h"
+#include "app/desktop/window/desktop_services.h"
+#include "app/desktop/window/secondary_windows.h"
+#include "app/errors/error_reporter.h"
 #include "app/errors/navigation_reporting.h"
 #include "app/feature_modules.h"
 #include "app/host/root_scope.h"
@@ -7,28 +16,18 @@
 #include "app/host/window_overrides.h"
 #include "app/host/window_sign_in.h"
 #include "app/host/window_theme_mode.h"
-#include "app/navigation/panel_layout_detail_host.h"
-#include "app/shell/shell_inputs.h"
-#include "app/shell/shell_preferences.h"
-#include "core/sync/outbox/offline_queue_service.h"
-#include "core/sync/wiring/sync_overrides.h"
-#include "features/reminders/reminders_wiring.h"
-#include "features/tasks/integration/task_conflict_copies.h"
-
-#include "app/boot/fallback_app.h"
-#include "app/desktop/quit/quit_coordinator.h"
-#include "app/desktop/window/desktop_services.h"
-#include "app/desktop/window/secondary_windows.h"
-#include "app/errors/error_reporter.h"
 #include "app/navigation/item_opener.h"
 #include "app/navigation/item_routes.h"
 #include "app/navigation/notification_taps.h"
+#include "app/navigation/panel_layout_detail_host.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
+#include "app/pages/feature_link_ports.h"
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
 #include "app/pages/window_router.h"
 #include "app/palette/nav_destinations.h"
+#include "app/palette/window_palettes.h"
 #include "app/root/badge_service.h"
 #include "app/root/home_widgets.h"
 #include "app/root/root_app.h"
@@ -41,22 +40,43 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/scratch_pad_panel.h"
 #include "app/shell/shell_frame_model.h"
-#include "app/window_context_calendar.h"
-#include "app/window_context_todoist.h"
+#include "app/shell/shell_inputs.h"
+#include "app/shell/shell_preferences.h"
+#include "app/shell/window_sync_views.h"
 #include "app/window_preferences.h"
+#include "app/window_shortcuts.h"
 #include "app/window_surfaces.h"
 #include "core/api/api_providers.h"
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
 #include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "core/types/named_port.h"
+#include "features/account/account_module.h"
 #include "features/account/auth/auth_providers.h"
 #include "features/account/web/deep_link_service.h"
+#include "features/account/web/provider_sign_in_controllers.h"
+#include "features/connections/link_repository.h"
+#include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/notes_module.h"
+#include "features/notes/page/open_note_editors.h"
+#include "features/preferences/onboarding_controller.h"
+#include "features/preferences/starter_checklist.h"
 #include "features/reminders/notification_service.h"
+#include "features/reminders/push_session.h"
+#include "features/reminders/reminders_wiring.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/integration/task_conflict_copies.h"
+#include "features/tasks/lists/weather/weather_providers.h"
+#include "features/tasks/lists/weather/weather_view_models.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
+#include "features/tasks/repository/task_repository.h"
 #include "features/tasks/tasks_module.h"
+#include "features/tasks/today/today_screen_model.h"
 #include "features/updates/update_banner.h"
 #include "platform/async/detach.h"
 #include "platform/channels/window_bus.h"
@@ -139,7 +159,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     applyUiFontToApplication();
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
-    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{[this] { showQuickFind(); },
+    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{[this] { m_palettes->showQuickFind(); },
                                                                  [this] {
                                                                      if (m_shellFrame)
                                                                          m_shellFrame->openDrawer();
@@ -152,6 +172,27 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                                                   0.0, false);
     m_detailPanel = std::make_shared<PanelLayoutDetailHost>(m_panels.get());
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
+    WindowPaletteHost paletteHost;
+    paletteHost.overlays = m_overlays.get();
+    paletteHost.surfaces = m_surfaces.get();
+    paletteHost.theme = m_theme.get();
+    paletteHost.panels = m_panels.get();
+    paletteHost.providers = [this]() -> ProviderContainer * {
+        return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
+    };
+    paletteHost.router = [this] { return router(); };
+    paletteHost.signedIn = [this] { return m_rootApp && m_rootApp->isSignedIn(); };
+    paletteHost.globalShortcuts = [this] { return m_shell.quickCapture != nullptr; };
+    paletteHost.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
+        openQuickAddComposer(defaults);
+    };
+    paletteHost.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
+        openNewNote(std::move(areaId), std::move(projectId));
+    };
+    paletteHost.darkMode = [this] { return m_themeMode->mode() == ThemeMode::dark; };
+    paletteHost.setDarkMode = [this](bool dark) { m_themeMode->storeDark(dark, liveProviders()()); };
+    paletteHost.toggleAiPanel = [this] { toggleAiPanelIfEnabled(m_providers.get(), m_panels.get()); };
+    m_palettes = std::make_unique<WindowPalettes>(std::move(paletteHost));
     connect(m_panels.get(), &PanelLayoutState::layoutChanged, m_pageShell.get(),
             [this] { m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed()); });
     m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed());
@@ -176,10 +217,15 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                     },
                     [this] { toggleScratchPad(); },
                     [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
-    connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { showQuickFind(); });
+    connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { m_palettes->showQuickFind(); });
     connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
     connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
     wireShellModels();
+    m_syncViews = std::make_unique<WindowSyncViews>(WindowSyncViewInputs{
+        m_syncStatus.get(), navigator(), [this] { return shellShown(); },
+        [this](QObject *receiver, std::function<void()> changed) {
+            connect(this, &WindowContext::currentPageChanged, receiver, std::move(changed));
+        }});
     m_deepLinks = std::make_shared<DeepLinkHub>();
     m_links = std::make_unique<AppLinkRouter>(appLinkWindow());
     useBasicStyle();
@@ -390,13 +436,9 @@ std::vector<Override> WindowContext::windowOverrides()
         std::move(more.begin(), more.end(), std::back_inserter(overrides));
     };
     add(shellOverrides());
-    add(settingsHomeOverrides());
-    add(calendarOverrides());
-    add(syncViewOverrides());
+    add(WindowSyncViews::overrides());
     add(windowPreferenceOverrides());
     add(appFeatures().overrides(services));
-    add(importOverrides());
-    add(todoistImportOverrides());
     add(secondaryWindowOverrides());
     add(desktopOverrides(inputs));
     return overrides;
@@ -419,7 +461,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 // fresh container gets its watches and a new root view.
 void WindowContext::stopRootView(bool withPages)
 {
-    closePalettes();
+    m_palettes->closePalettes();
     if (withPages) {
         m_bottomInset.reset();
         m_toasts.reset();
@@ -455,7 +497,7 @@ void WindowContext::watchRoot()
     shellModels.scheduler = &m_scheduler;
     shellModels.setThemeMode = [this](ThemeMode mode) { m_themeMode->set(mode); };
     m_rootWatches->shellInputs = watchShellInputs(*m_providers, shellModels);
-    m_rootWatches->syncViews = watchSyncViews();
+    m_rootWatches->syncViews = m_syncViews->watch(*m_providers);
     m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
     startRootApp();
 }
@@ -616,7 +658,39 @@ bool WindowContext::loadRootPage()
     disconnect(connection);
     if (QQuickWindow *root = window()) {
         connect(root, &QWindow::visibilityChanged, this, [this] { reportLifecycle(); });
-        installAppShortcuts(root);
+        const QPointer<WindowContext> self(this);
+        AppShortcutActions keys;
+        keys.active = [self] { return self && self->shellShown(); };
+        keys.overlayOpen = [self] { return self && self->m_overlays && self->m_overlays->count() > 0; };
+        keys.quickFind = [self] {
+            if (self)
+                self->m_palettes->showQuickFind();
+        };
+        keys.createTask = [self] {
+            if (!self || !self->m_providers || self->m_providers->isDisposed())
+                return;
+            Router *current = self->router();
+            self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
+        };
+        keys.createNote = [self] {
+            if (self)
+                self->openNewNoteHere();
+        };
+        keys.goTo = navigator().goer();
+        keys.toggleDarkMode = [self] {
+            if (self)
+                self->m_themeMode->storeDark(self->m_themeMode->mode() != ThemeMode::dark,
+                                             self->liveProviders()());
+        };
+        keys.toggleAiPanel = [self] {
+            if (self)
+                toggleAiPanelIfEnabled(self->m_providers.get(), self->m_panels.get());
+        };
+        keys.showShortcutsSheet = [self] {
+            if (self)
+                self->m_palettes->showKeyboardShortcuts();
+        };
+        m_shortcuts = installWindowShortcuts(root, std::move(keys), m_panels.get());
         // The root view's first-frame steps run once the page has been drawn.
         auto firstFrame = std::make_shared<QMetaObject::Connection>();
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
@@ -741,7 +815,7 @@ WindowServices WindowContext::windowServices()
     };
     services.signOut = [self = QPointer<WindowContext>(this)] {
         if (self)
-            self->confirmSignOut();
+            confirmSignOut(self->windowServices());
     };
     services.signInModel = [self = QPointer<WindowContext>(this)](const QString &view,
                                                                   QObject *owner) -> QObject * {
@@ -752,22 +826,60 @@ WindowServices WindowContext::windowServices()
         if (self)
             self->handScratchPageToPanel();
     };
+    services.pickFile = [self = QPointer<WindowContext>(this), pick = m_shell.pickFile](QString extension) {
+        // The system's picker offers no file types of its own.
+        if (pick)
+            return pick();
+        const QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+        const QPointer<QQuickWindow> window(self && self->m_engine ? self->window() : nullptr);
+        return extension.isEmpty() ? pickFileWithDialog(engine, window)
+                                   : pickFileOfTypeWithDialog(engine, window, std::move(extension));
+    };
+    services.pickFolder = m_shell.pickFolder;
+    if (!services.pickFolder)
+        services.pickFolder = [self = QPointer<WindowContext>(this)] {
+            const QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+            return pickFolderWithDialog(
+                engine, QPointer<QQuickWindow>(self && self->m_engine ? self->window() : nullptr));
+        };
+    services.forgetDeviceSignIns = [flag = m_deviceHasSignedIn] { *flag = false; };
+    services.themeMode = [self = QPointer<WindowContext>(this)] {
+        return self ? themeModePreference(self->m_themeMode->mode()) : QStringLiteral("system");
+    };
+    services.setThemeMode = [self = QPointer<WindowContext>(this)](const QString &mode) {
+        if (self)
+            self->m_themeMode->store(themeModeFromPreference(mode), self->liveProviders()());
+    };
+    services.followThemeMode = [self = QPointer<WindowContext>(this)](QObject *receiver,
+                                                                      std::function<void()> changed) {
+        if (self)
+            connect(self->m_themeMode.get(), &WindowThemeMode::changed, receiver, std::move(changed));
+    };
+    services.showKeyboardShortcuts = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            self->m_palettes->showKeyboardShortcuts();
+    };
+    lendGlobalShortcuts(services, services.liveProviders, m_shell.quickCapture);
+    services.appleLink = [self = QPointer<WindowContext>(this)]() -> QObject * {
+        return self && self->m_signIn ? &self->m_signIn->appleLink() : nullptr;
+    };
+    services.followSignInMethods = [self = QPointer<WindowContext>(this)](QObject *receiver,
+                                                                          std::function<void()> changed) {
+        if (self)
+            connect(self, &WindowContext::signInMethodsChanged, receiver, std::move(changed));
+    };
+    services.expectCalendarConnection = [self = QPointer<WindowContext>(this)](QString state) {
+        if (self && self->m_links)
+            self->m_links->expectCalendarConnection(std::move(state));
+    };
     return services;
 }
 
-// The composer's file picker and the exports' save dialog: the shell's, else the toolkit's dialogs in
+// The exports' save dialog: the shell's, else the toolkit's dialogs in
 // this window.
 void WindowContext::addFileDialogServices(WindowServices &services)
 {
     const QPointer<WindowContext> self(this);
-    services.pickFile = m_shell.pickFile;
-    if (!services.pickFile)
-        services.pickFile = [self] {
-            if (!self || !self->m_engine)
-                return pickFileWithDialog({}, {});
-            return pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
-                                      QPointer<QQuickWindow>(self->window()));
-        };
     services.saveFile = m_shell.saveFile;
     if (!services.saveFile)
         services.saveFile = [self](QString extension, QString fileName, QString title) {
@@ -823,11 +935,6 @@ QString WindowContext::notFoundActionLabel() const
 void WindowContext::leaveNotFoundPage()
 {
     navigator().go(QString::fromLatin1(kNotFoundActionLocation));
-}
-
-bool WindowContext::palettesAvailable() const
-{
-    return router() && m_rootApp && m_rootApp->isSignedIn() && !m_paletteModel;
 }
 
 PageStack *WindowContext::pageStack() const

@@ -77,9 +77,10 @@ class PageShell;
 class TrayService;
 class UrlLauncher;
 class WindowBus;
+class WindowPalettes;
+class WindowSyncViews;
 class WindowBusEndpoint;
 struct QuickAddDefaults;
-struct SettingsHomeSeams;
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
 // its end of the window bus. Windows share nothing mutable, so each window has its own context.
@@ -110,6 +111,7 @@ class WindowContext : public QObject {
     Q_PROPERTY(quellory::SyncButtonViewModel *syncButton READ syncButton CONSTANT)
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(quellory::OverlayStack *overlays READ overlays CONSTANT)
+    Q_PROPERTY(quellory::WindowPalettes *palettes READ palettes CONSTANT)
     Q_PROPERTY(quellory::Surfaces *surfaces READ surfaces CONSTANT)
     // Every object is typed, so qmllint and the QML compiler check what binds to it; only the
     // generated code needs the full types.
@@ -117,6 +119,7 @@ class WindowContext : public QObject {
     Q_MOC_INCLUDE("app/shell/panel_layout_state.h")
     Q_MOC_INCLUDE("app/shell/qml/sidebar_model.h")
     Q_MOC_INCLUDE("app/shell/shell_frame_model.h")
+    Q_MOC_INCLUDE("app/palette/window_palettes.h")
     Q_MOC_INCLUDE("ui/sync/sync_button_view_model.h")
     Q_MOC_INCLUDE("ui/sync/sync_status_banner_view_model.h")
     Q_MOC_INCLUDE("platform/ui/overlay_stack.h")
@@ -163,8 +166,6 @@ public:
     Q_INVOKABLE QVariantMap overlayComponentUrls() const;
     // What this window lends the pages of its feature modules, over the current session scope.
     WindowServices windowServices();
-    // The import readers and their file dialogs (window_context_import.cpp).
-    std::vector<Override> importOverrides();
     // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
     void openNewNoteHere();
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
@@ -186,16 +187,6 @@ public:
     // A router row's page is being taken down: the models made for it stop signalling at once
     // (see quietenTakenDownPage).
     Q_INVOKABLE void pageTakenDown(QObject *page);
-
-    // Quick find over this window's search, router and recent searches; only while signed in, and
-    // not over another palette. Answers whether it opened.
-    Q_INVOKABLE bool showQuickFind();
-    // The "Go to…" palette at the router's location; the same conditions.
-    Q_INVOKABLE bool showGoToViewPalette();
-    // The keyboard shortcuts sheet; the same conditions.
-    Q_INVOKABLE bool showKeyboardShortcuts();
-    // The open palette's view model (quick find or "Go to…"), null when none is open.
-    QObject *openPaletteModel() const;
 
     // The light or dark mode the window's theme follows.
     WindowThemeMode &themeMode() { return *m_themeMode; }
@@ -241,6 +232,8 @@ public:
     SyncButtonViewModel *syncButton() const;
     OverlayStack *overlays() const;
     Surfaces *surfaces() const;
+    // Quick find, the "Go to…" palette and the keyboard shortcuts sheet.
+    WindowPalettes *palettes() const { return m_palettes.get(); }
 
 signals:
     void pagesChanged();
@@ -267,18 +260,11 @@ private:
     std::vector<Override> windowOverrides();
     void rebuildPages();
     void watchRoot();
-    bool palettesAvailable() const;
-    // Shows `model` through the app dialog; it is released when the overlay closes.
-    void showPalette(const QString &component, QObject *model, std::function<void(int overlayId)> adopt);
-    void closePalettes();
     // A link for the window: the provider sign-in callbacks first, then the application's links.
     void dispatchLink(const AppLink &link);
     AppLinkWindow appLinkWindow();
     // The shell's models over the current container (window_context_shell.cpp).
     void wireShellModels();
-    // The sync views' inputs (window_context_sync.cpp): the queued count, the conflict notices.
-    std::shared_ptr<void> watchSyncViews();
-    std::vector<Override> syncViewOverrides();
     void followLocation(const QString &matchedLocation);
     void toggleScratchPad();
     ScratchPadPosition &scratchPadPosition();
@@ -287,11 +273,6 @@ private:
     void popOutScratchPad();
     // Sign-out closes the pad's windows (window_context_scratch_pad.cpp).
     std::vector<Override> secondaryWindowOverrides();
-    // The window-wide keys (window_context_shortcuts.cpp).
-    void installAppShortcuts(QQuickWindow *root);
-    // The info toast while the assistant is switched off, else the assistant panel opens or closes
-    // (only a log line while the window has no assistant panel).
-    void toggleAiPanelIfEnabled();
     // The quit run's last step: the outbox's queued writes land, then the store closes.
     static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
     // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
@@ -304,20 +285,8 @@ private:
     // An empty note in the project, else the area, else unfiled, opened where notes open; one at a
     // time (window_context_notes.cpp).
     void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
-    // Every sign-out control's: the unsynced-work warning when changes wait, else the plain question
-    // (skipped with `confirm` false), then the session's sign-out (window_context_account.cpp).
-    void confirmSignOut(bool confirm = true);
-    // The account's password and deletion dialogs (window_context_account.cpp).
-    void showPasswordDialog();
-    void showDeleteAccountDialog();
-    void showDataTransferDialog(bool import);
-    void addShortcutSeams(SettingsHomeSeams &seams);
-    // What the settings home borrows from this window (window_context_settings.cpp).
-    std::vector<Override> settingsHomeOverrides();
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
-    // The calendar's event seams, and the consent addresses this window hands to the browser.
-    std::vector<Override> calendarOverrides();
 
     QString m_windowId;
     QUrl m_serviceUrl;
@@ -345,8 +314,8 @@ private:
     std::unique_ptr<WindowThemeMode> m_themeMode;
     std::unique_ptr<OverlayStack> m_overlays;
     std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
-    // The open palette's model; it holds subscriptions on the container, so it goes before it.
-    QPointer<QObject> m_paletteModel;
+    // The open palette's model holds subscriptions on the container: it is closed before it goes.
+    std::unique_ptr<WindowPalettes> m_palettes;
     std::unique_ptr<PanelLayoutState> m_panels;
     // The side panels as opening items and the feature modules' panels reach them.
     std::shared_ptr<DetailPanelHost> m_detailPanel;
@@ -360,6 +329,7 @@ private:
     std::unique_ptr<SyncStatusState> m_syncStatus;
     std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
     std::unique_ptr<SyncButtonViewModel> m_syncButton;
+    std::unique_ptr<WindowSyncViews> m_syncViews;
     std::unique_ptr<AppLinkRouter> m_links;
     std::shared_ptr<DeepLinkHub> m_deepLinks;
     bool m_firstFrameShown = false;

@@ -4,6 +4,9 @@
 #include "app/shell/shell_inputs.h"
 #include "app/sidebar/window_sidebar_seams.h"
 #include "app/window_context.h"
+
+#include "app/palette/window_palettes.h"
+#include "features/account/account_module.h"
 #include "features/filters/filter_flows.h"
 #include "platform/providers/seams.h"
 
@@ -157,8 +160,8 @@ void WindowContext::wireShellModels()
     sidebarWindow.surfaces = qobject_cast<Surfaces *>(m_surfaces.get());
     sidebarWindow.live = liveProviders;
     sidebarWindow.navigator = navigator();
-    sidebarWindow.openPalette = [this] { showGoToViewPalette(); };
-    sidebarWindow.confirmSignOut = [this] { confirmSignOut(false); };
+    sidebarWindow.openPalette = [this] { m_palettes->showGoToViewPalette(); };
+    sidebarWindow.confirmSignOut = [this] { confirmSignOut(windowServices(), false); };
     m_sidebar->setSidebarSeams(windowSidebarSeams(sidebarWindow));
     m_sidebar->collections()->setSeams(windowSidebarCollectionSeams(sidebarWindow));
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Makes the router's page stack known to QML by type, so the root page binds to its rows and
-// transitions with checked names.
+// Makes the router's page stack and the window's palettes known to QML by type, so the root page
+// binds to their rows, transitions and calls with checked names.
 
+#include "app/palette/window_palettes.h"
 #include "platform/ui/page_stack.h"
 
 #include <QObject>
@@ -15,6 +16,13 @@ struct PageStackForeign {
     QML_FOREIGN(quellory::PageStack)
     QML_NAMED_ELEMENT(PageStack)
     QML_UNCREATABLE("Made by the window over its root container's router")
+};
+
+struct WindowPalettesForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::WindowPalettes)
+    QML_NAMED_ELEMENT(WindowPalettes)
+    QML_UNCREATABLE("each window's palettes are made by its context")
 };
 
 } // namespace quellory

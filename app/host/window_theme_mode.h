@@ -32,6 +32,10 @@ public:
     // The palette's and the settings' switch: applied at once, then mirrored and saved to the
     // account through `providers` (null or disposed: only applied).
     void store(ThemeMode mode, ProviderContainer *providers);
+    void storeDark(bool dark, ProviderContainer *providers)
+    {
+        store(dark ? ThemeMode::dark : ThemeMode::light, providers);
+    }
 
 signals:
     void changed();

@@ -2,21 +2,31 @@
 
 #include "core/services/usage/analytics_logger.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/account/account_dialogs.h"
 #include "features/account/login/app_logo_model.h"
 #include "features/account/login/sign_in_notice_models.h"
+#include "features/account/profile/account_texts.h"
 #include "features/account/profile/change_email_form.h"
+#include "features/account/profile/data_transfer_form.h"
+#include "features/account/profile/delete_account_form.h"
+#include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
 #include "features/account/welcome/welcome_model.h"
+#include "features/notes/data/note_export.h"
 #include "features/preferences/onboarding_controller.h"
 #include "features/preferences/starter_checklist.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/router/screen_routes.h"
+#include "platform/ui/overlay_stack.h"
 #include "ui/links/external_link.h"
 #include "ui/surfaces/confirm_dialogs.h"
+#include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
 
 #include <QUrl>
@@ -26,6 +36,80 @@
 namespace quellory {
 
 namespace {
+
+enum class SignOutChoice { keep, discard };
+
+// Where the user removes an application's access to a Google account.
+constexpr auto kGooglePermissionsAddress = "https://myaccount.google.com/permissions";
+
+ProviderContainer *liveContainer(const LiveContainer &live)
+{
+    return live ? live() : nullptr;
+}
+
+// Cancel (focused), "Discard and sign out", "Keep and sign out"; any other close is no choice.
+QCoro::Task<std::optional<SignOutChoice>> askAboutUnsyncedWork(QPointer<Surfaces> surfaces, int count)
+{
+    AlertDialogContent content;
+    content.title = QStringLiteral("Sign out with changes waiting?");
+    content.message = unsyncedSignOutMessage(count);
+    const QString discard = QStringLiteral("discard");
+    const QString keep = QStringLiteral("keep");
+    content.buttons = {DialogButton{QStringLiteral("Cancel"), QStringLiteral("cancel"), false, false, true},
+                       DialogButton{QStringLiteral("Discard and sign out"), discard, discard, true, false},
+                       DialogButton{QStringLiteral("Keep and sign out"), keep, keep, false, false}};
+    content.focusedButton = 0;
+    if (!surfaces)
+        co_return std::nullopt;
+    const OverlayResult result = co_await surfaces->showAppDialog(content.toSurfaceContent());
+    if (!result || result->typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    if (result->toString() == discard)
+        co_return SignOutChoice::discard;
+    if (result->toString() == keep)
+        co_return SignOutChoice::keep;
+    co_return std::nullopt;
+}
+
+QCoro::Task<> runConfirmSignOut(LiveContainer live, QPointer<Surfaces> surfaces, bool confirm)
+{
+    ProviderContainer *container = liveContainer(live);
+    if (!container)
+        co_return;
+    const std::shared_ptr<OfflineQueueService> queue = container->exists(offlineQueueServiceProvider)
+                                                           ? container->read(offlineQueueServiceProvider)
+                                                           : nullptr;
+    EntityCache *cache = container->read(syncEntityCacheProvider);
+    const bool unsynced = cache ? co_await cache->hasUnsyncedWork() : false;
+    int count = 0;
+    if (queue) {
+        count = int(queue->queue().size());
+        count += int((co_await queue->conflicts()).size());
+    }
+    if (!liveContainer(live))
+        co_return;
+    std::optional<SignOutChoice> choice = SignOutChoice::keep;
+    if (unsynced)
+        choice = co_await askAboutUnsyncedWork(surfaces, count);
+    else if (confirm && !co_await showConfirmDialog(surfaces, QStringLiteral("Sign out"),
+                                                    QStringLiteral("Are you sure you want to sign out?"),
+                                                    QStringLiteral("Sign out"), true))
+        choice = std::nullopt;
+    if (!choice || !liveContainer(live))
+        co_return;
+    if (*choice == SignOutChoice::discard && queue)
+        co_await queue->discardUnsynced();
+    if (ProviderContainer *now = liveContainer(live))
+        co_await now->notifier(authStateProvider).requestSignOut();
+}
+
+QCoro::Task<> forgetAccountStore(LiveContainer live, QString userId)
+{
+    ProviderContainer *container = liveContainer(live);
+    EntityCache *cache = container ? container->read(syncEntityCacheProvider) : nullptr;
+    if (cache)
+        co_await cache->forgetAccount(std::move(userId));
+}
 
 QCoro::Task<std::optional<QString>> askAvatarAddress(QPointer<Surfaces> surfaces, QString current)
 {
@@ -166,6 +250,67 @@ QObject *makeWelcomeModel(const PageRequest &request, bool replay)
 }
 
 } // namespace
+
+void confirmSignOut(const WindowServices &window, bool confirm)
+{
+    detach(runConfirmSignOut(window.liveProviders, window.surfaces, confirm),
+           QStringLiteral("WindowContext.confirmSignOut"));
+}
+
+void showPasswordDialog(const WindowServices &window)
+{
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    if (!surfaces || !window.providers)
+        return;
+    PasswordDialogForm::Seams seams;
+    seams.showToast = accountSuccessToasts(window.liveProviders);
+    // The desktop offers Apple sign-in through the browser.
+    seams.appleSignInAvailable = [] { return true; };
+    QPointer<PasswordDialogForm> form = new PasswordDialogForm(*window.providers, std::move(seams), surfaces);
+    detach(runFormDialog<PasswordDialogForm>(surfaces, QStringLiteral("PasswordDialog"), form, true),
+           QStringLiteral("PasswordDialog"));
+}
+
+void showDeleteAccountDialog(const WindowServices &window)
+{
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    if (!surfaces || !window.providers)
+        return;
+    const LiveContainer live = window.liveProviders;
+    DeleteAccountForm::Seams seams;
+    seams.openGooglePermissions = [live] {
+        if (ProviderContainer *container = liveContainer(live))
+            openExternalLink(*container, QString::fromLatin1(kGooglePermissionsAddress));
+    };
+    seams.forgetSignIns = window.forgetDeviceSignIns;
+    seams.openExport = [window] {
+        if (liveContainer(window.liveProviders))
+            showDataTransferDialog(window, false);
+    };
+    seams.forgetAccountStore = [live](QString userId) { return forgetAccountStore(live, std::move(userId)); };
+    QPointer<DeleteAccountForm> form = new DeleteAccountForm(*window.providers, std::move(seams), surfaces);
+    // Only its own buttons close it.
+    detach(runFormDialog<DeleteAccountForm>(surfaces, QStringLiteral("DeleteAccountDialog"), form, false),
+           QStringLiteral("DeleteAccountDialog"));
+}
+
+void showDataTransferDialog(const WindowServices &window, bool import)
+{
+    const QPointer<Surfaces> surfaces = window.surfaces;
+    if (!surfaces || !window.providers)
+        return;
+    DataTransferForm::Seams seams;
+    seams.askSavePath = window.providers->read(fileSaveDialogProvider);
+    if (const auto pick = window.pickFile)
+        seams.pickFile = [pick] { return pick(QString()); };
+    seams.showToast = accountSuccessToasts(window.liveProviders);
+    const auto kind = import ? DataTransferForm::Kind::importData : DataTransferForm::Kind::exportData;
+    QPointer<DataTransferForm> form =
+        new DataTransferForm(*window.providers, kind, std::move(seams), surfaces);
+    // Only its own buttons close it: Cancel also stops the transfer.
+    detach(runFormDialog<DataTransferForm>(surfaces, QStringLiteral("DataTransferDialog"), form, false),
+           QStringLiteral("DataTransferDialog"));
+}
 
 FeatureModule accountModule()
 {

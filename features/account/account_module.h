@@ -9,4 +9,13 @@ namespace quellory {
 // active sessions ("/profile/sessions"); with the registration page's legal links as a panel.
 FeatureModule accountModule();
 
+// Every sign-out control's: the unsynced-work warning when changes wait, else the plain question
+// (skipped with `confirm` false), then the session's sign-out.
+void confirmSignOut(const WindowServices &window, bool confirm = true);
+// The account's dialogs on the window's surfaces: its password, its deletion and its data export or
+// import (`import`).
+void showPasswordDialog(const WindowServices &window);
+void showDeleteAccountDialog(const WindowServices &window);
+void showDataTransferDialog(const WindowServices &window, bool import);
+
 } // namespace quellory

@@ -1,11 +1,15 @@
 #include "features/calendar/calendar_module.h"
 
+#include "features/calendar/calendar_connection.h"
+#include "features/calendar/calendar_providers.h"
 #include "features/calendar/datepage/date_page.h"
+#include "features/calendar/meetingnotes/meeting_note_flow.h"
 #include "features/calendar/screen/calendar_screen_model.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/router/entity_routes.h"
+#include "platform/router/router.h"
 #include "platform/router/screen_routes.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -112,14 +116,47 @@ QObject *makeCalendarScreenModel(const PageRequest &request)
     return new CalendarScreenModel(*container, std::move(seams), request.owner);
 }
 
-std::vector<Override> calendarScreenOverrides(WindowServicesSource)
+// The calendar's event seams; a day row's "open in calendar"; the connections this window started;
+// an event's "Meeting note".
+std::vector<Override> calendarOverrides(WindowServicesSource window)
 {
+    std::vector<Override> overrides = calendarSeamOverrides();
     // A day row's "open in calendar" moves the calendar to that day; the row then goes to "/calendar".
-    return {calendarOpenDayProvider.overrideWith([](Ref &ref) {
+    overrides.push_back(calendarOpenDayProvider.overrideWith([](Ref &ref) {
         ProviderContainer *container = &ref.container();
         return OpenCalendarDay(
             [container](const QDate &day) { container->notifier(calendarProvider).openDay(day); });
-    })};
+    }));
+    // Only the callback of a connection this window started completes it.
+    overrides.push_back(calendarConnectionExpectedProvider.overrideWithValue([window](QString state) {
+        const WindowServices now = window();
+        if (now.expectCalendarConnection)
+            now.expectCalendarConnection(std::move(state));
+    }));
+    // An event's "Meeting note" opens its note or makes one; the flow stops once the page that
+    // started it is left.
+    overrides.push_back(createMeetingNoteFromEventProvider.overrideWith([window](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return EventAction([container, window](const GoogleCalendarEvent &event) {
+            const WindowServices now = window();
+            const Navigator navigator = now.navigator;
+            const QPointer<Surfaces> surfaces = now.surfaces;
+            Router *shown = navigator.router();
+            const QString startedAt = shown ? shown->location() : QString();
+            MeetingNoteFlowPorts ports;
+            ports.mounted = [navigator, startedAt] {
+                Router *current = navigator.router();
+                return current && current->location() == startedAt;
+            };
+            ports.pushRoute = [navigator](const QString &route) { navigator.push(route); };
+            ports.confirmAttendeeLinks = [surfaces](std::vector<AttendeeEmailProposal> proposals) {
+                return confirmAttendeeLinks(surfaces, std::move(proposals));
+            };
+            detach(createMeetingNoteFromEvent(LiveContainer(container), std::move(ports), event),
+                   QStringLiteral("NoteFromEvent"));
+        });
+    }));
+    return overrides;
 }
 
 } // namespace
@@ -136,7 +173,7 @@ FeatureModule calendarModule()
                      .source = featureQmlFile(u"Quellory/Calendar/DatePage", u"DatePageRoute.qml"),
                      .makeModel = makeDatePageModel,
                      .screen = QStringLiteral("DayScreen")}};
-    module.overrides = calendarScreenOverrides;
+    module.overrides = calendarOverrides;
     module.routes = {riseInRoute(QStringLiteral("/dates/:date"), QStringLiteral("DayScreen"),
                                  pathParameterAs(QStringLiteral("date"), QStringLiteral("dateText"))),
                      instantRoute(QStringLiteral("/calendar"), QStringLiteral("CalendarScreen"))};

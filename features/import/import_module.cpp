@@ -2,6 +2,9 @@
 
 #include "features/import/core/import_screen_model.h"
 #include "features/import/core/import_source.h"
+#include "features/import/markdown/markdown_folder.h"
+#include "features/import/ticktick/ticktick_reader.h"
+#include "features/import/todoist/todoist_account.h"
 #include "platform/router/router.h"
 #include "platform/router/screen_routes.h"
 
@@ -19,6 +22,27 @@ QObject *makeImportScreenModel(const PageRequest &request)
     return new ImportScreenModel(*request.window.providers, source, std::move(leave), request.owner);
 }
 
+QCoro::Task<std::optional<QString>> nothingPicked()
+{
+    co_return std::nullopt;
+}
+
+// The readers bound in a window, and the window's file and folder pickers they open.
+std::vector<Override> importOverrides(WindowServicesSource window)
+{
+    ImportFilePicker picker;
+    picker.pickFile = [window](QString extension) {
+        const WindowServices now = window();
+        return now.pickFile ? now.pickFile(std::move(extension)) : nothingPicked();
+    };
+    picker.pickFolder = [window] {
+        const WindowServices now = window();
+        return now.pickFolder ? now.pickFolder() : nothingPicked();
+    };
+    return {importFilePickerProvider.overrideWithValue(std::move(picker)), markdownReaderOverride(),
+            tickTickReaderOverride(), todoistReaderOverride()};
+}
+
 } // namespace
 
 FeatureModule importModule()
@@ -33,6 +57,7 @@ FeatureModule importModule()
                              QStringLiteral("ImportScreen"),
                              fixedArgument(QStringLiteral("source"), QString::fromLatin1(source)));
     };
+    module.overrides = importOverrides;
     module.routes = {importFrom("TickTick"), importFrom("Todoist"), importFrom("Markdown")};
     return module;
 }

@@ -2,10 +2,12 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "features/account/account_dialogs.h"
+#include "features/account/account_module.h"
 #include "features/account/auth/account_auth_repository.h"
 #include "features/account/auth/auth_providers.h"
 #include "features/account/login/apple_account_row.h"
 #include "features/account/profile/verification_resender.h"
+#include "features/account/web/provider_sign_in_controllers.h"
 #include "features/calendar/calendar_settings_model.h"
 #include "features/preferences/bottom_bar_config.h"
 #include "features/settings/changelog/changelog.h"
@@ -196,6 +198,48 @@ std::vector<FeaturePanel> settingsHomePanels()
             {QStringLiteral("notificationSettings"), makeNotificationPanel},
             {QStringLiteral("calendarSettings"), makeCalendarPanel},
             {QStringLiteral("appleAccountRow"), makeAppleRowPanel}};
+}
+
+std::vector<Override> settingsHomeOverrides(WindowServicesSource source)
+{
+    SettingsHomeWindow window;
+    window.lend = [source](SettingsHomeSeams &seams) {
+        const WindowServices now = source();
+        if (!now.providers)
+            return;
+        seams.themeMode = now.themeMode;
+        seams.setThemeMode = now.setThemeMode;
+        seams.openPasswordDialog = [source] { showPasswordDialog(source()); };
+        seams.openDeleteAccount = [source] { showDeleteAccountDialog(source()); };
+        seams.openDataTransfer = [source](bool import) { showDataTransferDialog(source(), import); };
+        seams.showKeyboardShortcuts = now.showKeyboardShortcuts;
+        seams.shortcut = now.globalShortcut;
+        seams.chooseShortcut = now.chooseGlobalShortcut;
+    };
+    window.follow = [source](SettingsHomeModel *model) {
+        const WindowServices now = source();
+        const QPointer<SettingsHomeModel> shown(model);
+        if (now.followThemeMode)
+            now.followThemeMode(model, [shown] {
+                if (shown)
+                    Q_EMIT shown->themeModeChanged();
+            });
+        if (now.followGlobalShortcuts)
+            now.followGlobalShortcuts(model, [shown] {
+                if (shown)
+                    shown->refreshShortcuts();
+            });
+    };
+    window.appleLink = [source]() -> AppleLinkController * {
+        const WindowServices now = source();
+        return now.appleLink ? qobject_cast<AppleLinkController *>(now.appleLink()) : nullptr;
+    };
+    window.followSignInMethods = [source](QObject *receiver, std::function<void()> reload) {
+        const WindowServices now = source();
+        if (now.followSignInMethods)
+            now.followSignInMethods(receiver, std::move(reload));
+    };
+    return {settingsHomeWindowProvider.overrideWithValue(std::move(window))};
 }
 
 } // namespace quellory

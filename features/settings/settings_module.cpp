@@ -190,6 +190,7 @@ FeatureModule settingsModule()
          screenPage("actionPermissions", "ActionPermissionsScreen", u"Quellory/Chat/Permissions",
                     u"ActionPermissionsRoute.qml", makeActionPermissionsModel)}};
     module.panels = settingsHomePanels();
+    module.overrides = settingsHomeOverrides;
     module.panels.push_back({QStringLiteral("titleParsingSettings"), makeTitleParsingPanel});
     const auto page = [](const char *location, const char *screen) {
         return settingsRoute(QString::fromLatin1(location), QString::fromLatin1(screen));

@@ -165,8 +165,8 @@ FeatureModule tasksModule()
         const WindowServices services = window();
         std::vector<Override> overrides = taskSurfaceOverrides(services);
         if (services.pickFile)
-            overrides.push_back(
-                pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile(services.pickFile)));
+            overrides.push_back(pickAttachmentFileProvider.overrideWithValue(
+                PickAttachmentFile([pick = services.pickFile] { return pick(QString()); })));
         for (Override &override : versionHistoryOverrides(services))
             overrides.push_back(std::move(override));
         return overrides;

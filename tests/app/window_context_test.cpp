@@ -1,4 +1,5 @@
 #include "app/host/window_theme_mode.h"
+#include "app/palette/window_palettes.h"
 #include "app/window_context.h"
 
 #include "app/boot/file_preferences.h"
@@ -105,9 +106,9 @@ TEST(ThemeModeTest, StoredModeAndSystemSchemeDecideDark)
 TEST(WindowContextTest, PalettesNeedASignedInSession)
 {
     WindowContext context(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("w"));
-    EXPECT_FALSE(context.showQuickFind());
-    EXPECT_FALSE(context.showGoToViewPalette());
-    EXPECT_EQ(context.openPaletteModel(), nullptr);
+    EXPECT_FALSE(context.palettes()->showQuickFind());
+    EXPECT_FALSE(context.palettes()->showGoToViewPalette());
+    EXPECT_EQ(context.palettes()->openPaletteModel(), nullptr);
 }
 
 TEST(WindowContextTest, RootPageShowsTheAppAndTheServiceItTalksTo)

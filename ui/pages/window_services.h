@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -21,6 +22,14 @@ class ProviderContainer;
 class Scheduler;
 class Surfaces;
 class Theme;
+
+// A global shortcut's row: its presets as key symbols, the chosen one, and whether the system
+// accepted it.
+struct SettingsShortcutRow {
+    QStringList presets;
+    int current = 0;
+    bool active = false;
+};
 
 // What a window lends the pages its feature modules make: the providers of its current session
 // scope, moves on its router, its surfaces (menus, dialogs), its scheduler, its theme and the
@@ -73,10 +82,34 @@ struct WindowServices {
     std::function<FrameScheduler *()> frames;
     // Opens the quick-add composer with the defaults of the page shown.
     std::function<void()> addTaskHere;
-    // Picks one file to attach (its local path; none when cancelled).
-    std::function<QCoro::Task<std::optional<QString>>()> pickFile;
     // Asks where an export goes (extension, suggested file name, title → the path; none when cancelled).
     std::function<QCoro::Task<std::optional<QString>>(QString, QString, QString)> saveFile;
+    // The window's file picker: one file's local path, of `extension`'s type where the picker can
+    // filter (empty: any type); none when cancelled.
+    std::function<QCoro::Task<std::optional<QString>>(QString extension)> pickFile;
+    // The window's folder picker: a folder's local path; none when cancelled.
+    std::function<QCoro::Task<std::optional<QString>>()> pickFolder;
+    // Forgets that anybody has signed in on this device (the account is gone).
+    std::function<void()> forgetDeviceSignIns;
+    // The window's theme mode as its preference text ("system", "light", "dark"), and storing one.
+    std::function<QString()> themeMode;
+    std::function<void(const QString &mode)> setThemeMode;
+    // Calls `changed` whenever the window's theme mode changes, while `receiver` lives.
+    std::function<void(QObject *receiver, std::function<void()> changed)> followThemeMode;
+    // Opens the keyboard shortcuts sheet.
+    std::function<void()> showKeyboardShortcuts;
+    // The desktop's global shortcut (creating a task: true, the scratch pad: false) as its settings
+    // row shows it, and picking its preset by index; absent where the window has none.
+    std::function<std::optional<SettingsShortcutRow>(bool createTask)> globalShortcut;
+    std::function<void(bool createTask, int index)> chooseGlobalShortcut;
+    // Calls `changed` whenever the system accepts or refuses a global shortcut, while `receiver` lives.
+    std::function<void(QObject *receiver, std::function<void()> changed)> followGlobalShortcuts;
+    // The Apple link of the window's provider sign-in (an AppleLinkController); null before it is there.
+    std::function<QObject *()> appleLink;
+    // Calls `changed` whenever the account's sign-in methods change, while `receiver` lives.
+    std::function<void(QObject *receiver, std::function<void()> changed)> followSignInMethods;
+    // Only the callback link of a calendar connection this window started, with `state`, completes it.
+    std::function<void(QString state)> expectCalendarConnection;
 };
 
 } // namespace quellory

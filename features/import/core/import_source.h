@@ -5,9 +5,9 @@
 // the application) and hands back a ChosenSource whose readPlan reads it into an ImportPlan.
 //
 // A reader is registered for its source by binding importSourceReaderProvider(source) in the window:
-// the reader's folder offers an override (as markdownReaderOverride() does), the window adds it to
-// WindowContext::importOverrides(), and the source's line leaves app/unbound_seams.txt. Until then the
-// page of that source shows its choose button disabled.
+// the reader's folder offers an override (as markdownReaderOverride() does), the import module adds it
+// to its overrides, and the source's line leaves app/unbound_seams.txt. Until then the page of that
+// source shows its choose button disabled.
 
 #include "platform/providers/providers.h"
 
@@ -101,6 +101,7 @@ public:
 };
 
 // The reader of each source; none until the window binds it (the page then offers no choose button).
-extern const ProviderFamily<std::shared_ptr<const ImportSourceReader>, ImportSource> importSourceReaderProvider;
+extern const ProviderFamily<std::shared_ptr<const ImportSourceReader>, ImportSource>
+    importSourceReaderProvider;
 
 } // namespace quellory

@@ -4,6 +4,8 @@
 // each one does. The page holds no state of its own; it follows the session, the feature switches
 // and the window's width, and rebuilds when one changes.
 
+#include "ui/pages/window_services.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -22,14 +24,6 @@ class MeetingNoteLocationModel;
 class SwitchRowModel;
 struct AuthState;
 struct AiDataKinds;
-
-// A global shortcut's row: its presets as key symbols, the chosen one, and whether the system
-// accepted it.
-struct SettingsShortcutRow {
-    QStringList presets;
-    int current = 0;
-    bool active = false;
-};
 
 // A shortcut row as QML binds it.
 class SettingsShortcutModel : public QObject {

@@ -2,6 +2,8 @@
 // a task mentions instead of showing the stored markup.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/palette/window_palettes.h"
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -12,7 +14,8 @@ using namespace testing;
 QStringList rowTitles(StandInWindow &window)
 {
     QStringList titles;
-    for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row) {
+    for (int row = 0;
+         QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row) {
         if (QQuickItem *title = StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle")))
             titles << title->property("text").toString();
     }
@@ -22,15 +25,17 @@ QStringList rowTitles(StandInWindow &window)
 TEST(MentionMarkupWindowTest, QuickFindShowsMentionsAsNames)
 {
     StandInWindow window;
-    window.seedTask(QStringLiteral("call"), QStringLiteral("Call [@Ann Lee](person:p1) about [[[Budget]]](note:n1)"));
+    window.seedTask(QStringLiteral("call"),
+                    QStringLiteral("Call [@Ann Lee](person:p1) about [[[Budget]]](note:n1)"));
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    ASSERT_TRUE(window.context->showQuickFind());
+    ASSERT_TRUE(window.context->palettes()->showQuickFind());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindRow0")) != nullptr; }));
     window.type(QStringLiteral("Call"));
     // The match is drawn bold; the mentions read as names.
-    EXPECT_TRUE(waitUntil([&] { return rowTitles(window).contains(QStringLiteral("<b>Call</b> @Ann Lee about @Budget")); }))
-        << rowTitles(window).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return rowTitles(window).contains(QStringLiteral("<b>Call</b> @Ann Lee about @Budget"));
+    })) << rowTitles(window).join(QStringLiteral(" / ")).toStdString();
 }
 
 // Today's row of a task that mentions another: the mention reads as its name and is a link; resting
@@ -43,7 +48,8 @@ TEST(MentionMarkupWindowTest, ARowsMentionPreviewsAndOpensTheMentionedTask)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_call")) != nullptr; }));
-    QQuickItem *title = StandInWindow::shownItem(window.shownItem(QStringLiteral("taskRow_call")), QStringLiteral("rowTitle"));
+    QQuickItem *title = StandInWindow::shownItem(window.shownItem(QStringLiteral("taskRow_call")),
+                                                 QStringLiteral("rowTitle"));
     ASSERT_TRUE(title);
     QPoint link;
     for (double x = 1; x < title->width() && link.isNull(); x += 2) {

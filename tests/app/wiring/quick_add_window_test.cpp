@@ -2,12 +2,14 @@
 // palette, typed into, submitted over the stand-in service.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/palette/window_palettes.h"
+
 #include "core/time/app_clock.h"
-#include "features/tasks/quick_add/quick_add_composer_state.h"
-#include "features/tasks/quick_add/quick_add_drafts.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/quick_add/quick_add_composer_state.h"
+#include "features/tasks/quick_add/quick_add_drafts.h"
 #include "features/tasks/selection/selection_state.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -61,12 +63,15 @@ QuickAddComposerState *openFromToday(StandInWindow &window)
 
 QString seedTag(StandInWindow &window, const char *name)
 {
-    const auto stored = window.service.entities().create(QStringLiteral("tags"), window.adaId,
-                                                         {{"name", name}, {"color", nullptr}, {"sort_order", 0}});
+    const auto stored = window.service.entities().create(
+        QStringLiteral("tags"), window.adaId, {{"name", name}, {"color", nullptr}, {"sort_order", 0}});
     return QString::fromStdString(stored.at("id").get<std::string>());
 }
 
-QCoro::Task<std::optional<QString>> pickedFile(QString path) { co_return path; }
+QCoro::Task<std::optional<QString>> pickedFile(QString path)
+{
+    co_return path;
+}
 
 // Today's "Add task": the composer opens with the title focused; a title naming three days reads
 // "Add 3 tasks", makes one task per day with the same saved title, and says where they went.
@@ -91,10 +96,12 @@ TEST(QuickAddWindowTest, TodaysAddTaskMakesOneTaskPerTypedDay)
                     ->property("text")
                     .toString()
                     .startsWith(QStringLiteral("Adds 3 tasks: ")));
-    window.photograph(QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots"), QStringLiteral("quick_add"));
+    window.photograph(QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots"),
+                      QStringLiteral("quick_add"));
 
     window.press(Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Feed the fish")).size() == 3; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Feed the fish")).size() == 3; }));
     // The dates are cut out of the saved title (the "and" between two of them is no connector).
     EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")),
               QStringList(3, QStringLiteral("Feed the fish and")));
@@ -122,7 +129,8 @@ TEST(QuickAddWindowTest, AnExtraTaskThatFailsIsCountedInTheToast)
     const auto arming = QObject::connect(&window.service, &StandInService::requestLogged, [&] {
         if (window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tasks")) == 2 &&
             !window.service.faults().isArmed())
-            window.service.faults().arm({FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
+            window.service.faults().arm(
+                {FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
     });
     window.click(window.shownItem(QStringLiteral("composerSubmit")));
     EXPECT_TRUE(waitUntil([&] {
@@ -160,7 +168,8 @@ TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)
     const auto toast = providers.notifier(toastControllerProvider).current();
     ASSERT_TRUE(toast && std::holds_alternative<ToastRetryAction>(toast->action));
     std::get<ToastRetryAction>(toast->action).callback();
-    ASSERT_TRUE(waitUntil([&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 2; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 2; }));
     const auto puts = window.service.requestLog();
     const auto last = std::find_if(puts.rbegin(), puts.rend(), [](const LoggedRequest &request) {
         return request.method == QLatin1String("PUT");
@@ -187,7 +196,8 @@ TEST(QuickAddWindowTest, AComposerClosedWhileItsCreateRunsLeavesNoDraftOfTheCrea
     ASSERT_TRUE(composer->busy());
     window.click(window.shownItem(QStringLiteral("composerCancel")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return !titlesStartingWith(window, QStringLiteral("Renew passport")).isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !titlesStartingWith(window, QStringLiteral("Renew passport")).isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] {
         return !window.context->providers().read(quickAddDraftsProvider).contains(QStringLiteral("||"));
     }));
@@ -207,7 +217,8 @@ TEST(QuickAddWindowTest, TheFloatingButtonOfANarrowWindowOpensTheComposerForItsS
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
 
     ProviderContainer &providers = window.context->providers();
-    providers.notifier(selectionStateProvider).enter(QStringLiteral("today"), QStringLiteral("task"), QStringLiteral("t1"));
+    providers.notifier(selectionStateProvider)
+        .enter(QStringLiteral("today"), QStringLiteral("task"), QStringLiteral("t1"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
     providers.notifier(selectionStateProvider).exit(QStringLiteral("today"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
@@ -245,18 +256,21 @@ TEST(QuickAddWindowTest, AnAttachedFileIsUploadedFirstAndSentWithTheTask)
     ASSERT_TRUE(window.signIn());
     QuickAddComposerState *composer = openFromToday(window);
     ASSERT_TRUE(composer);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerChip_attachments")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("composerChip_attachments")) != nullptr; }));
     window.type(QStringLiteral("Print boarding pass"));
     window.click(window.shownItem(QStringLiteral("composerChip_attachments")));
     EXPECT_EQ(picks, 1);
     ASSERT_TRUE(waitUntil([&] {
-        return !composer->uploads().isEmpty() &&
-               composer->uploads().front().toMap().value(QStringLiteral("status")) == QStringLiteral("uploaded");
+        return !composer->uploads().isEmpty() && composer->uploads().front().toMap().value(
+                                                     QStringLiteral("status")) == QStringLiteral("uploaded");
     })) << QJsonDocument::fromVariant(composer->uploads()).toJson().toStdString();
-    EXPECT_EQ(composer->uploads().front().toMap().value(QStringLiteral("name")), QStringLiteral("boarding-pass.pdf"));
+    EXPECT_EQ(composer->uploads().front().toMap().value(QStringLiteral("name")),
+              QStringLiteral("boarding-pass.pdf"));
     EXPECT_TRUE(composer->submitEnabled());
     window.click(window.shownItem(QStringLiteral("composerSubmit")));
-    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Print boarding pass")).size() == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return titlesStartingWith(window, QStringLiteral("Print boarding pass")).size() == 1; }));
     const auto posts = window.service.requestLog();
     const auto create = std::find_if(posts.begin(), posts.end(), [](const LoggedRequest &request) {
         return request.method == QLatin1String("POST") && request.path == QLatin1String("/tasks");
@@ -265,9 +279,8 @@ TEST(QuickAddWindowTest, AnAttachedFileIsUploadedFirstAndSentWithTheTask)
     const auto body = nlohmann::ordered_json::parse(create->body.toStdString());
     ASSERT_TRUE(body.contains("attachment_ids")) << body.dump();
     EXPECT_EQ(body.at("attachment_ids").size(), 1u);
-    EXPECT_TRUE(waitUntil([&] {
-        return composerAttachmentsOf(window.context->providers(), QStringLiteral("||")).empty();
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return composerAttachmentsOf(window.context->providers(), QStringLiteral("||")).empty(); }));
 }
 
 // The Note tab: Enter in the title moves to the body, creates nothing; the note is created with its
@@ -282,17 +295,21 @@ TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
     // The fields and the action bar are parted by the palette's border line, not the fainter divider.
     QQuickItem *line = window.shownItem(QStringLiteral("composerFieldsLine"));
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->property("color").value<QColor>(), window.context->themeObject()->property("border").value<QColor>());
-    EXPECT_NE(line->property("color").value<QColor>(), window.context->themeObject()->property("divider").value<QColor>());
+    EXPECT_EQ(line->property("color").value<QColor>(),
+              window.context->themeObject()->property("border").value<QColor>());
+    EXPECT_NE(line->property("color").value<QColor>(),
+              window.context->themeObject()->property("divider").value<QColor>());
     window.click(window.shownItem(QStringLiteral("composerTypeNote")));
     ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add note"); }));
     window.shownItem(QStringLiteral("composerTitle"))->forceActiveFocus();
     window.type(QStringLiteral("Trip ideas tomorrow"));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return window.context->window()->activeFocusItem() &&
-                                       StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")),
-                                                                QStringLiteral("composerTextEdit")) ==
-                                           window.context->window()->activeFocusItem(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.context->window()->activeFocusItem() &&
+               StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")),
+                                        QStringLiteral("composerTextEdit")) ==
+                   window.context->window()->activeFocusItem();
+    }));
     EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes")), 0);
     window.type(QStringLiteral("Lisbon"));
     window.press(Qt::Key_Return, Qt::ControlModifier);
@@ -331,14 +348,16 @@ TEST(QuickAddWindowTest, ThePaletteOpensTheComposerAndEscapeTakesBackTheDayBefor
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    ASSERT_TRUE(window.context->showQuickFind());
+    ASSERT_TRUE(window.context->palettes()->showQuickFind());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindRow0")) != nullptr; }));
     QQuickItem *create = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
+        for (int row = 0;
+             QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
              ++row)
-            if (StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))->property("text").toString() ==
-                QStringLiteral("Create task"))
+            if (StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))
+                    ->property("text")
+                    .toString() == QStringLiteral("Create task"))
                 create = item;
         return create != nullptr;
     }));
@@ -371,8 +390,9 @@ TEST(QuickAddWindowTest, TheChipsOpenTheirPickersWithTheComposersValues)
 {
     StandInWindow window;
     seedTag(window, "errands");
-    window.service.entities().create(QStringLiteral("areas"), window.adaId,
-                                     {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0}, {"color", "#5B8C5A"}});
+    window.service.entities().create(
+        QStringLiteral("areas"), window.adaId,
+        {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0}, {"color", "#5B8C5A"}});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     QuickAddComposerState *composer = openFromToday(window);
@@ -415,8 +435,8 @@ TEST(QuickAddWindowTest, CtrlAndTheKeypadsEnterSubmitFromTheDescription)
     QuickAddComposerState *composer = openFromToday(window);
     ASSERT_TRUE(composer);
     window.type(QStringLiteral("Pack for the trip"));
-    QQuickItem *description =
-        StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")), QStringLiteral("composerTextEdit"));
+    QQuickItem *description = StandInWindow::shownItem(
+        window.shownItem(QStringLiteral("composerDescription")), QStringLiteral("composerTextEdit"));
     ASSERT_TRUE(description);
     window.click(description);
     ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
@@ -428,7 +448,8 @@ TEST(QuickAddWindowTest, CtrlAndTheKeypadsEnterSubmitFromTheDescription)
     EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tasks")), 0);
 
     window.press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
-    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Pack for the trip")).size() == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return titlesStartingWith(window, QStringLiteral("Pack for the trip")).size() == 1; }));
     const auto tasks = window.service.entities().all(QStringLiteral("tasks"), window.adaId);
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks.front().value("description", std::string()), "passport\ncharger");

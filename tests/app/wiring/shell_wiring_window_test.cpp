@@ -5,21 +5,23 @@
 #include "features/organisation/editor/area_project_editor.h"
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/palette/window_palettes.h"
+
 #include "app/shell/bottom_bar_model.h"
-#include "app/sidebar/nav_providers.h"
-#include "features/sidebar/sidebar_config_notifier.h"
-#include "features/preferences/bool_preference.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
+#include "app/sidebar/nav_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/session/local_preferences.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/preferences/bool_preference.h"
+#include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
-#include "core/session/local_preferences.h"
-#include "ui/sync/sync_status_banner_view_model.h"
 #include "platform/log/log.h"
 #include "platform/ui/overlay_stack.h"
-#include "features/organisation/areas/organisation_data.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "ui/sync/sync_status_banner_view_model.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -137,7 +139,8 @@ TEST(ShellWiringWindowTest, AFailedAreaReadShowsTheErrorViewWhoseRetryLoadsTheTr
     QQuickItem *retry = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         errorView = window.shownItem(QStringLiteral("areasError"));
-        retry = errorView ? StandInWindow::shownItem(errorView, QStringLiteral("cooldownRetryButton")) : nullptr;
+        retry =
+            errorView ? StandInWindow::shownItem(errorView, QStringLiteral("cooldownRetryButton")) : nullptr;
         return retry && retry->isEnabled();
     }));
     EXPECT_GT(errorView->height(), 0);
@@ -216,14 +219,17 @@ TEST(ShellWiringWindowTest, SidebarFoldsFollowTheAccount)
     ASSERT_TRUE(window.signIn());
     ProviderContainer &providers = window.context->providers();
     // The account's copy arrives and wins over this device's.
-    ASSERT_TRUE(waitUntil([&] { return providers.read(sidebarConfigProvider).isSectionCollapsed(SidebarSection::filters); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return providers.read(sidebarConfigProvider).isSectionCollapsed(SidebarSection::filters); }));
 
     // A fold made here reaches the account's document.
     sidebarOf(window).setSectionCollapsed(QStringLiteral("tags"), true);
     ASSERT_TRUE(waitUntil([&] {
-        return window.service.preferences().document(window.adaId)["sidebar_config"].value("section_tags", false);
+        return window.service.preferences().document(window.adaId)["sidebar_config"].value("section_tags",
+                                                                                           false);
     }));
-    EXPECT_EQ(window.service.preferences().document(window.adaId)["sidebar_config"]["onboarding_completed"], true)
+    EXPECT_EQ(window.service.preferences().document(window.adaId)["sidebar_config"]["onboarding_completed"],
+              true)
         << "other keys of the object stay";
     window.settleRequests();
 }
@@ -231,11 +237,13 @@ TEST(ShellWiringWindowTest, SidebarFoldsFollowTheAccount)
 TEST(ShellWiringWindowTest, TitleParsingChoicesAreTheSignedInUsersOwn)
 {
     StandInWindow window;
-    const QString weekKey = QStringLiteral("title_parsing_u_") + window.adaId + QStringLiteral("_week_ends_on");
+    const QString weekKey =
+        QStringLiteral("title_parsing_u_") + window.adaId + QStringLiteral("_week_ends_on");
     ASSERT_TRUE(window.boot({{weekKey, QStringLiteral("5")}}));
     // The container is rebuilt with each session: ask the window for the current one.
     const auto providers = [&]() -> ProviderContainer & { return window.context->providers(); };
-    EXPECT_FALSE(providers().read(titleParsingPreferenceStoreProvider)) << "signed out there is nobody to keep them for";
+    EXPECT_FALSE(providers().read(titleParsingPreferenceStoreProvider))
+        << "signed out there is nobody to keep them for";
 
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(providers().read(titleParsingPreferenceStoreProvider));
@@ -276,8 +284,9 @@ TEST(ShellWiringWindowTest, SigningOutFromTheAccountMenuAsksNothingWhenNothingWa
     auto &overlays = *window.context->overlays();
     const int before = overlays.topId();
     sidebarOf(window).chooseAccountItem(QStringLiteral("signout"));
-    EXPECT_TRUE(waitUntil(
-        [&] { return window.context->providers().read(authStateProvider).status == AuthStatus::unauthenticated; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return window.context->providers().read(authStateProvider).status == AuthStatus::unauthenticated;
+    }));
     EXPECT_EQ(overlays.topId(), before) << "no question was shown";
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
 }
@@ -289,14 +298,15 @@ TEST(ShellWiringWindowTest, SidebarSectionsFoldThroughTheStoredConfigurationAndT
     ASSERT_TRUE(window.signIn());
     SidebarModel &sidebar = sidebarOf(window);
     sidebar.setSectionCollapsed(QStringLiteral("areas"), true);
-    EXPECT_TRUE(waitUntil([&] { return sidebar.collapsedSections().value(QStringLiteral("areas")).toBool(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return sidebar.collapsedSections().value(QStringLiteral("areas")).toBool(); }));
     sidebar.setSectionCollapsed(QStringLiteral("areas"), false);
-    EXPECT_TRUE(waitUntil([&] { return !sidebar.collapsedSections().value(QStringLiteral("areas")).toBool(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !sidebar.collapsedSections().value(QStringLiteral("areas")).toBool(); }));
 
     bool shown = false;
-    const auto watch = QObject::connect(&sidebar, &SidebarModel::sectionsChanged, [&] {
-        shown = shown || sidebar.refreshing();
-    });
+    const auto watch = QObject::connect(&sidebar, &SidebarModel::sectionsChanged,
+                                        [&] { shown = shown || sidebar.refreshing(); });
     sidebar.refreshAll();
     EXPECT_TRUE(waitUntil([&] { return shown && !sidebar.refreshing(); }))
         << "the indicator shows while everything refreshes, then closes";
@@ -322,7 +332,8 @@ TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothi
         if (!request)
             return nullptr;
         const QVariantMap content = request->properties.value(QStringLiteral("contentProperties")).toMap();
-        return qobject_cast<AreaProjectEditorForm *>(content.value(QStringLiteral("form")).value<QObject *>());
+        return qobject_cast<AreaProjectEditorForm *>(
+            content.value(QStringLiteral("form")).value<QObject *>());
     };
     AreaProjectEditorForm *form = openForm();
     ASSERT_TRUE(form) << "the editor opens";
@@ -348,7 +359,8 @@ TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
 {
     StandInWindow window;
     auto &entities = window.service.entities();
-    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "a1"}, {"name", "Work"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "a1"}, {"name", "Work"}, {"sort_order", 0}});
     entities.create(QStringLiteral("filters"), window.adaId,
                     {{"id", "f1"},
                      {"name", "Urgent"},
@@ -362,8 +374,8 @@ TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
     ASSERT_TRUE(window.signIn());
     SidebarModel &sidebar = sidebarOf(window);
     ASSERT_TRUE(waitUntil([&] {
-        return sidebar.areaRows().size() == 1 && sidebar.savedFilterRows().size() == 1
-               && sidebar.favoriteRows().size() == 1;
+        return sidebar.areaRows().size() == 1 && sidebar.savedFilterRows().size() == 1 &&
+               sidebar.favoriteRows().size() == 1;
     }));
     OverlayStack &overlays = window.overlays();
     int drawerCloses = 0;
@@ -399,7 +411,8 @@ TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
     overlays.closeWithValue(filterMenu, QStringLiteral("edit"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("nameField")) != nullptr; }))
         << "the editor shows";
-    EXPECT_EQ(window.shownItem(QStringLiteral("editorTitle"))->property("text").toString(), QStringLiteral("Edit filter"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("editorTitle"))->property("text").toString(),
+              QStringLiteral("Edit filter"));
     QTest::qWait(400);
     window.context->window()->grabWindow().save(
         QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots/filter_editor_window.png"));
@@ -408,14 +421,17 @@ TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
 
     deleteThroughMenu([&] { sidebar.openFilterMenu(QStringLiteral("f1"), QRectF(120, 300, 0, 0), false); },
                       QStringLiteral("filter_menu_window.png"));
-    EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("filters"), window.adaId, QStringLiteral("f1")); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !entities.current(QStringLiteral("filters"), window.adaId, QStringLiteral("f1")); }));
     EXPECT_TRUE(sidebar.savedFilterRows().isEmpty());
     EXPECT_EQ(drawerCloses, 0) << "the wide sidebar has no drawer to close";
 
     deleteThroughMenu([&] { sidebar.openAreaMenu(QStringLiteral("a1"), QRectF(10, 340, 240, 36), true); },
                       QStringLiteral("area_menu_window.png"));
-    EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("a1")); }));
-    EXPECT_TRUE(waitUntil([&] { return drawerCloses == 1; })) << "the drawer closes after the area is deleted";
+    EXPECT_TRUE(waitUntil(
+        [&] { return !entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("a1")); }));
+    EXPECT_TRUE(waitUntil([&] { return drawerCloses == 1; }))
+        << "the drawer closes after the area is deleted";
     EXPECT_TRUE(sidebar.areaRows().isEmpty());
 }
 
@@ -427,11 +443,14 @@ TEST(ShellWiringWindowTest, QuickFindOffersOnlyTheCreateEntriesItCanOpenAndFitsT
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->window()->resize(900, 360);
-    ASSERT_TRUE(window.context->showQuickFind());
+    ASSERT_TRUE(window.context->palettes()->showQuickFind());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindRow0")) != nullptr; }));
     QStringList titles;
-    for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row)
-        titles << StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))->property("text").toString();
+    for (int row = 0;
+         QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row)
+        titles << StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))
+                      ->property("text")
+                      .toString();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Create task"), QStringLiteral("Create note"),
                                    QStringLiteral("Go to Connections"), QStringLiteral("Open settings")}));
 

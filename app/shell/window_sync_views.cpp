@@ -1,6 +1,4 @@
-// The main window's sync views: the sync button's queued count, the notices of conflict copies and
-// what realtime events do in this window.
-#include "app/window_context.h"
+#include "app/shell/window_sync_views.h"
 
 #include "app/window_realtime_effects.h"
 #include "core/store/entity_cache.h"
@@ -65,7 +63,9 @@ Toast actionToast(ActionToast shown)
 
 } // namespace
 
-std::vector<Override> WindowContext::syncViewOverrides()
+WindowSyncViews::WindowSyncViews(WindowSyncViewInputs inputs) : m_inputs(std::move(inputs)) {}
+
+std::vector<Override> WindowSyncViews::overrides()
 {
     std::vector<Override> overrides;
     // The queued count of the sync button and the task screens.
@@ -81,17 +81,15 @@ std::vector<Override> WindowContext::syncViewOverrides()
     return overrides;
 }
 
-std::shared_ptr<void> WindowContext::watchSyncViews()
+std::shared_ptr<void> WindowSyncViews::watch(ProviderContainer &providers) const
 {
     auto views = std::make_shared<SyncViews>();
-    ProviderContainer &providers = *m_providers;
-    SyncStatusState *status = m_syncStatus.get();
+    SyncStatusState *status = m_inputs.status;
     views->queuedCount.emplace(providers.listen(
         queuedOperationCountProvider,
         [status](const std::optional<int> &, int count) { status->setQueuedOperationCount(count); },
         ListenOptions{true, {}}));
 
-    const QPointer<WindowContext> self(this);
     ProviderContainer *container = &providers;
     if (const auto outbox = providers.read(outboxQueueSourceProvider)) {
         providers.notifier(pendingOperationsProvider).set(outbox->current());
@@ -105,7 +103,7 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
         if (!container->isDisposed())
             container->notifier(toastControllerProvider).present(actionToast(std::move(toast)));
     };
-    outlets.pushRoute = navigator().pusher();
+    outlets.pushRoute = m_inputs.navigator.pusher();
     outlets.entityRoutePath = [](const QString &kind, const QString &id) {
         return entityRoutePathOrRoot(kind, id);
     };
@@ -127,12 +125,13 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
     if (EntityCache *cache = providers.read(syncEntityCacheProvider)) {
         views->storeNotices = std::make_unique<QObject>();
         // Told once the app's own pages are up: the sign-in pages drop a toast as they move on.
-        const auto tell = [self, cache, container] {
-            if (self && self->shellShown())
+        const auto tell = [shellShown = m_inputs.shellShown, cache, container] {
+            if (shellShown && shellShown())
                 tellSetAsideStores(cache, container);
         };
         QObject::connect(cache, &EntityCache::storeSetAside, views->storeNotices.get(), tell);
-        QObject::connect(this, &WindowContext::currentPageChanged, views->storeNotices.get(), tell);
+        if (m_inputs.followPages)
+            m_inputs.followPages(views->storeNotices.get(), tell);
         tell();
     }
     return views;
