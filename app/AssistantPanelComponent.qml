@@ -13,7 +13,7 @@ QtObject {
             id: host
 
             objectName: "assistantPanelHost"
-            readonly property AssistantPanelModel model: holder.windowContext.createFeaturePanel("assistant", host, "", "") as AssistantPanelModel // qmllint disable unqualified
+            readonly property AssistantPanelModel model: holder.windowContext.pages.createFeaturePanel("assistant", host, "", "") as AssistantPanelModel // qmllint disable unqualified
 
             AssistantPanel {
                 objectName: "assistantPanel"

@@ -21,7 +21,7 @@ Rectangle {
     required property WindowContext windowContext
     required property DetailPanelDock dock
     readonly property WindowTheme theme: frame.windowContext.theme
-    readonly property TaskEditors editors: frame.windowContext.createFeaturePanel("taskEditors", frame, "task", "") as TaskEditors
+    readonly property TaskEditors editors: frame.windowContext.pages.createFeaturePanel("taskEditors", frame, "task", "") as TaskEditors
     // DetailPanelContent's kinds.
     readonly property bool showsTask: frame.dock.contentKind === 1
     readonly property bool showsNote: frame.dock.contentKind === 2
@@ -56,7 +56,7 @@ Rectangle {
             id: panelTask
 
             required property string modelData
-            readonly property TaskDetailPageModel pageModel: frame.windowContext.createFeaturePanel("detailTask", panelTask, "task", panelTask.modelData) as TaskDetailPageModel
+            readonly property TaskDetailPageModel pageModel: frame.windowContext.pages.createFeaturePanel("detailTask", panelTask, "task", panelTask.modelData) as TaskDetailPageModel
 
             objectName: "detailPanelTask"
             y: divider.y + divider.height
@@ -87,12 +87,12 @@ Rectangle {
                     editorModel: pane.model
                 }
                 attachments: AttachmentsPanel {
-                    model: frame.windowContext.createFeaturePanel("attachments", panelTask, "task", panelTask.modelData) as AttachmentsPanelModel
+                    model: frame.windowContext.pages.createFeaturePanel("attachments", panelTask, "task", panelTask.modelData) as AttachmentsPanelModel
                     theme: frame.theme
                     editable: !panelTask.pageModel.completed
                 }
                 connections: ConnectionsPanel {
-                    model: frame.windowContext.createFeaturePanel("connections", panelTask, "task", panelTask.modelData) as ConnectionsPanelModel
+                    model: frame.windowContext.pages.createFeaturePanel("connections", panelTask, "task", panelTask.modelData) as ConnectionsPanelModel
                     theme: frame.theme
                 }
             }
@@ -114,7 +114,7 @@ Rectangle {
             id: panelNote
 
             required property string modelData
-            readonly property NotePageModel pageModel: frame.windowContext.createFeaturePanel("note", panelNote, "note", panelNote.modelData) as NotePageModel
+            readonly property NotePageModel pageModel: frame.windowContext.pages.createFeaturePanel("note", panelNote, "note", panelNote.modelData) as NotePageModel
 
             objectName: "detailPanelNote"
             y: divider.y + divider.height
@@ -136,7 +136,7 @@ Rectangle {
         delegate: Item {
             id: panelDaily
 
-            readonly property DailyNotePanelModel panelModel: frame.windowContext.createFeaturePanel("dailyNote", panelDaily, "note", "") as DailyNotePanelModel
+            readonly property DailyNotePanelModel panelModel: frame.windowContext.pages.createFeaturePanel("dailyNote", panelDaily, "note", "") as DailyNotePanelModel
 
             objectName: "detailPanelDailyNote"
             y: divider.y + divider.height
@@ -155,7 +155,7 @@ Rectangle {
                         id: dailyNote
 
                         required property string modelData
-                        readonly property NotePageModel pageModel: frame.windowContext.createFeaturePanel("note", dailyNote, "note", dailyNote.modelData) as NotePageModel
+                        readonly property NotePageModel pageModel: frame.windowContext.pages.createFeaturePanel("note", dailyNote, "note", dailyNote.modelData) as NotePageModel
 
                         width: panelDaily.width
                         height: panelDaily.height

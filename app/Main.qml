@@ -81,8 +81,8 @@ ApplicationWindow {
     SyncBannerComponent {
         id: syncBanner
 
-        viewModel: root.windowContext.syncBanner as SyncStatusBannerViewModel
-        buttonModel: root.windowContext.syncButton as SyncButtonViewModel
+        viewModel: root.windowContext.shell.syncBanner as SyncStatusBannerViewModel
+        buttonModel: root.windowContext.shell.syncButton as SyncButtonViewModel
     }
 
     // Until the boot has made the router.
@@ -109,7 +109,7 @@ ApplicationWindow {
             id: plainTitleBar
 
             width: parent.width
-            frame: root.windowContext.shellFrame as ShellFrameModel
+            frame: root.windowContext.shell.shellFrame as ShellFrameModel
             theme: root.windowContext.theme
         }
 
@@ -129,13 +129,13 @@ ApplicationWindow {
         anchors.fill: sizeKeeper
         clip: sizeKeeper.keeping
         visible: root.windowContext.shellShown
-        frame: root.windowContext.shellFrame as ShellFrameModel
-        panels: root.windowContext.panels as PanelLayoutState
-        sidebarModel: root.windowContext.sidebar as SidebarModel
-        bottomBarModel: root.windowContext.bottomBar as BottomBarModel
+        frame: root.windowContext.shell.shellFrame as ShellFrameModel
+        panels: root.windowContext.shell.panels as PanelLayoutState
+        sidebarModel: root.windowContext.shell.sidebar as SidebarModel
+        bottomBarModel: root.windowContext.shell.bottomBar as BottomBarModel
         theme: root.windowContext.theme
         statusBanner: syncBanner.banner
-        noticeModel: root.windowContext.noticeBanner as NoticeBannerViewModel
+        noticeModel: root.windowContext.shell.noticeBanner as NoticeBannerViewModel
         overlaysOpen: root.windowContext.overlays.count > 0
         syncButton: syncBanner.button
         detailDock: root.detailDock
@@ -151,7 +151,7 @@ ApplicationWindow {
 
     // The floating scratch pad, in the frame's layer above every other one while it is asked for.
     Repeater {
-        model: (root.windowContext.shellFrame as ShellFrameModel).scratchPadFloating ? 1 : 0
+        model: (root.windowContext.shell.shellFrame as ShellFrameModel).scratchPadFloating ? 1 : 0
 
         delegate: ScratchPadPanel {
             id: scratchPanel
@@ -194,13 +194,13 @@ ApplicationWindow {
             // Popped: it plays its exit over the page below, without taking input, until the
             // stack lets it go.
             required property bool leaving
-            readonly property var pageEntry: root.windowContext.pageFor(routed.screen, routed.location, routed.shellIndex)
+            readonly property var pageEntry: root.windowContext.pages.pageFor(routed.screen, routed.location, routed.shellIndex)
             // 0 to 1 while the page comes in; instant pages and reduced motion start at 1.
             property real entering: 1
 
             objectName: "routedPage"
             // Taken down: its models fall silent now, before Qt deletes its items.
-            Component.onDestruction: if (root.windowContext) root.windowContext.pageTakenDown(routed)
+            Component.onDestruction: if (root.windowContext) root.windowContext.pages.pageTakenDown(routed)
             parent: routed.pageEntry.inShell ? shellPages : barePages
             width: routed.parent ? routed.parent.width : 0
             height: routed.parent ? routed.parent.height : 0
@@ -256,7 +256,7 @@ ApplicationWindow {
             // and the host it reaches its model through.
             Repeater {
                 model: {
-                    const key = root.windowContext.featurePageKey(routed.pageEntry.view, routed.location)
+                    const key = root.windowContext.pages.featurePageKey(routed.pageEntry.view, routed.location)
                     return key.length > 0 ? [key] : []
                 }
 
@@ -270,9 +270,9 @@ ApplicationWindow {
                     // A loader is a focus scope: its page's own focus choice counts only while it has focus.
                     focus: true
                     Component.onCompleted: featurePage.setSource(
-                        root.windowContext.featurePageSource(routed.pageEntry.view),
+                        root.windowContext.pages.featurePageSource(routed.pageEntry.view),
                         { theme: root.theme,
-                          host: root.windowContext.createPageHost(featurePage, routed.pageEntry.view, routed.location) })
+                          host: root.windowContext.pages.createPageHost(featurePage, routed.pageEntry.view, routed.location) })
                 }
             }
 
@@ -325,9 +325,9 @@ ApplicationWindow {
             visible: !shellFrame.drawer.visible
 
             FloatingAddTaskButton {
-                model: root.windowContext.createFeaturePanel("floatingAddTask", floatingLayer, "", "") as FloatingAddTaskModel
+                model: root.windowContext.pages.createFeaturePanel("floatingAddTask", floatingLayer, "", "") as FloatingAddTaskModel
                 theme: root.theme
-                bottomInset: (root.windowContext.shellFrame as ShellFrameModel)?.bottomInset ?? 0
+                bottomInset: (root.windowContext.shell.shellFrame as ShellFrameModel)?.bottomInset ?? 0
             }
         }
     }
@@ -340,14 +340,14 @@ ApplicationWindow {
         surfaces: root.windowContext.surfaces
         theme: root.theme
         // Made when first opened: the window starts without compiling these.
-        componentUrls: root.windowContext.overlayComponentUrls()
+        componentUrls: root.windowContext.pages.overlayComponentUrls()
     }
 
     // A completed goal's celebration, above every screen and overlay.
     GoalCelebrationOverlay {
         width: root.contentItem.width
         height: root.contentItem.height
-        host: root.windowContext.createFeaturePanel("goalCelebration", root, "", "") as GoalCelebrationHostModel
+        host: root.windowContext.pages.createFeaturePanel("goalCelebration", root, "", "") as GoalCelebrationHostModel
         theme: root.theme
     }
 
@@ -357,14 +357,14 @@ ApplicationWindow {
         width: root.contentItem.width
         height: root.contentItem.height
         theme: root.theme
-        model: root.windowContext.updateOverlay as UpdateOverlayModel
-        bottomInset: root.windowContext.shellShown ? ((root.windowContext.shellFrame as ShellFrameModel)?.bottomInset ?? 0) : 0
+        model: root.windowContext.shell.updateOverlay as UpdateOverlayModel
+        bottomInset: root.windowContext.shellShown ? ((root.windowContext.shell.shellFrame as ShellFrameModel)?.bottomInset ?? 0) : 0
     }
 
     // Turns level-ups and new achievements into toasts while the window shows.
     Item {
         objectName: "gamificationToastHost"
-        readonly property QtObject presenter: root.windowContext.createFeaturePanel("gamificationToasts", this, "", "")
+        readonly property QtObject presenter: root.windowContext.pages.createFeaturePanel("gamificationToasts", this, "", "")
     }
 
     Repeater {

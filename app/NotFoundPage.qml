@@ -10,7 +10,7 @@ Rectangle {
 
     required property WindowContext windowContext
     required property WindowTheme theme
-    readonly property EmptyStateModel state: page.windowContext.createNotFoundState(page) as EmptyStateModel
+    readonly property EmptyStateModel state: page.windowContext.pages.createNotFoundState(page) as EmptyStateModel
 
     objectName: "notFoundPage"
     color: page.theme.background
@@ -23,7 +23,7 @@ Rectangle {
         action: Component {
             Text {
                 objectName: "goToToday"
-                text: page.windowContext.notFoundActionLabel()
+                text: page.windowContext.pages.notFoundActionLabel()
                 textFormat: Text.PlainText
                 font: page.theme.textFont("rowTitle")
                 color: page.theme.primary
@@ -34,7 +34,7 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: page.windowContext.leaveNotFoundPage()
+                    onClicked: page.windowContext.pages.leaveNotFoundPage()
                 }
             }
         }

@@ -1,7 +1,5 @@
 #include "app/page_teardown.h"
 
-#include "app/window_context.h"
-
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -35,12 +33,6 @@ void quietenTakenDownPage(QQuickItem *row)
                 blockWithChildren(child);
         }
     }
-}
-
-void WindowContext::pageTakenDown(QObject *page)
-{
-    if (auto *item = qobject_cast<QQuickItem *>(page))
-        quietenTakenDownPage(item);
 }
 
 } // namespace quellory

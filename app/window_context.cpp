@@ -14,6 +14,8 @@
 #include "app/host/root_scope.h"
 #include "app/host/window_boot_steps.h"
 #include "app/host/window_overrides.h"
+#include "app/host/window_pages.h"
+#include "app/host/window_shell.h"
 #include "app/host/window_sign_in.h"
 #include "app/host/window_theme_mode.h"
 #include "app/navigation/item_opener.h"
@@ -159,24 +161,32 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     applyUiFontToApplication();
     installIconCatalogue();
     m_theme = std::make_unique<Theme>();
-    m_pageShell = std::make_unique<PageShell>(PageShell::Actions{[this] { m_palettes->showQuickFind(); },
-                                                                 [this] {
-                                                                     if (m_shellFrame)
-                                                                         m_shellFrame->openDrawer();
-                                                                 }});
     m_themeMode = std::make_unique<WindowThemeMode>(*m_theme);
     m_notifications = makeDesktopNotificationService(m_scheduler, reminderFailureSender(m_errorReporter));
     m_overlays = std::make_unique<OverlayStack>(m_scheduler);
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
-    m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler,
-                                                  0.0, false);
-    m_detailPanel = std::make_shared<PanelLayoutDetailHost>(m_panels.get());
-    m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
+    WindowShellInputs shellInputs{&m_scheduler,
+                                  m_theme.get(),
+                                  m_serviceUrl.toString(),
+                                  navigator(),
+                                  liveProviders(),
+                                  qobject_cast<Surfaces *>(m_surfaces.get()),
+                                  [this] { m_palettes->showQuickFind(); },
+                                  [this] { m_palettes->showGoToViewPalette(); },
+                                  [this] { confirmSignOut(windowServices(), false); }};
+    m_windowShell = std::make_unique<WindowShell>(std::move(shellInputs));
+    m_pages = std::make_unique<WindowPages>(WindowPages::Window{[this]() -> std::optional<WindowServices> {
+                                                                    if (!liveProviders()())
+                                                                        return std::nullopt;
+                                                                    return windowServices();
+                                                                },
+                                                                m_windowShell->pageShell(), navigator(),
+                                                                &m_scheduler, m_theme.get()});
     WindowPaletteHost paletteHost;
     paletteHost.overlays = m_overlays.get();
     paletteHost.surfaces = m_surfaces.get();
     paletteHost.theme = m_theme.get();
-    paletteHost.panels = m_panels.get();
+    paletteHost.panels = m_windowShell->panels();
     paletteHost.providers = [this]() -> ProviderContainer * {
         return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
     };
@@ -191,38 +201,15 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     };
     paletteHost.darkMode = [this] { return m_themeMode->mode() == ThemeMode::dark; };
     paletteHost.setDarkMode = [this](bool dark) { m_themeMode->storeDark(dark, liveProviders()()); };
-    paletteHost.toggleAiPanel = [this] { toggleAiPanelIfEnabled(m_providers.get(), m_panels.get()); };
+    paletteHost.toggleAiPanel = [this] {
+        toggleAiPanelIfEnabled(m_providers.get(), m_windowShell->panels());
+    };
     m_palettes = std::make_unique<WindowPalettes>(std::move(paletteHost));
-    connect(m_panels.get(), &PanelLayoutState::layoutChanged, m_pageShell.get(),
-            [this] { m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed()); });
-    m_pageShell->setSidebarCollapsed(m_panels->sidebarCollapsed());
-    m_sidebar = std::make_unique<SidebarModel>();
-    m_sidebar->setScreenFilter([](NavDestinationId id) {
-        const auto route = destinationRoute(id);
-        return route && routeHasScreen(*route);
-    });
-    m_bottomBar = std::make_unique<BottomBarModel>();
-    m_noticeBanner = std::make_unique<NoticeBannerModel>();
-    m_updateOverlay = std::make_unique<UpdateOverlayModel>();
-    // The sidebar's taps go through the router; the assistant is not here yet.
-    m_sidebar->setTapSeams(
-        NavTapSeams{[this] {
-                        Router *current = router();
-                        return current ? current->location() : QString();
-                    },
-                    navigator().goer(),
-                    [this] {
-                        if (Router *current = router())
-                            current->pop();
-                    },
-                    [this] { toggleScratchPad(); },
-                    [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
-    connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { m_palettes->showQuickFind(); });
-    connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
+    connect(m_windowShell->shellFrame(), &ShellFrameModel::frameChanged, this,
+            &WindowContext::updateBottomInset);
     connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
-    wireShellModels();
     m_syncViews = std::make_unique<WindowSyncViews>(WindowSyncViewInputs{
-        m_syncStatus.get(), navigator(), [this] { return shellShown(); },
+        &m_windowShell->syncStatus(), navigator(), [this] { return shellShown(); },
         [this](QObject *receiver, std::function<void()> changed) {
             connect(this, &WindowContext::currentPageChanged, receiver, std::move(changed));
         }});
@@ -410,7 +397,7 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
     hooks.recordDesktopStart = [self](DesktopStart start) { self->m_desktopStart = std::move(start); };
     hooks.setThemeMode = [self](ThemeMode mode) { self->m_themeMode->set(mode); };
     hooks.adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
-        self->m_panels->adoptPreferences(std::move(panels));
+        self->m_windowShell->panels()->adoptPreferences(std::move(panels));
     };
     hooks.deviceHasSignedIn = m_deviceHasSignedIn;
     m_lastActiveUserReader = wireWindowBootSteps(steps, std::move(hooks));
@@ -420,7 +407,7 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
 // preferences and its feature modules, then the desktop's.
 std::vector<Override> WindowContext::windowOverrides()
 {
-    const WindowOverrideInputs inputs{m_detailPanel,
+    const WindowOverrideInputs inputs{m_windowShell->detailPanel(),
                                       m_lastActiveUserReader,
                                       m_deviceHasSignedIn,
                                       m_errorReporter,
@@ -435,7 +422,6 @@ std::vector<Override> WindowContext::windowOverrides()
     const auto add = [&overrides](std::vector<Override> more) {
         std::move(more.begin(), more.end(), std::back_inserter(overrides));
     };
-    add(shellOverrides());
     add(WindowSyncViews::overrides());
     add(windowPreferenceOverrides());
     add(appFeatures().overrides(services));
@@ -463,7 +449,7 @@ void WindowContext::stopRootView(bool withPages)
 {
     m_palettes->closePalettes();
     if (withPages) {
-        m_bottomInset.reset();
+        m_windowShell->dropPages();
         m_toasts.reset();
         m_pageStack.reset();
     }
@@ -476,7 +462,7 @@ void WindowContext::stopRootView(bool withPages)
 
 void WindowContext::restartRootScope()
 {
-    m_updateOverlay->follow(nullptr);
+    m_windowShell->updateOverlay()->follow(nullptr);
     stopRootView(false);
     m_providers->reset();
     watchRoot();
@@ -486,17 +472,9 @@ void WindowContext::watchRoot()
 {
     m_boot->adoptContainer(*m_providers);
     m_rootWatches = std::make_unique<RootWatches>(*m_providers);
-    m_updateOverlay->follow(m_providers.get());
     rebuildPages();
-    ShellModels shellModels;
-    shellModels.sidebar = m_sidebar.get();
-    shellModels.bottomBar = m_bottomBar.get();
-    shellModels.notice = m_noticeBanner.get();
-    shellModels.panels = m_panels.get();
-    shellModels.syncStatus = m_syncStatus.get();
-    shellModels.scheduler = &m_scheduler;
-    shellModels.setThemeMode = [this](ThemeMode mode) { m_themeMode->set(mode); };
-    m_rootWatches->shellInputs = watchShellInputs(*m_providers, shellModels);
+    m_rootWatches->shellInputs =
+        m_windowShell->follow(*m_providers, [this](ThemeMode mode) { m_themeMode->set(mode); });
     m_rootWatches->syncViews = m_syncViews->watch(*m_providers);
     m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
     startRootApp();
@@ -510,13 +488,9 @@ void WindowContext::rebuildPages()
     pageStack->setExitMotion(
         &m_scheduler, [theme = QPointer<Theme>(m_theme.get())] { return !theme || theme->reducedMotion(); },
         Motion::overlayOutMs);
-    m_coveringPages = std::make_unique<CoveringPageCounter>();
     connect(appRouter.get(), &Router::locationChanged, this, [this] {
-        if (Router *current = router()) {
-            followLocation(current->matchedLocation());
-            if (m_coveringPages && m_coveringPages->follow(current->current().page))
-                publishCoveringPages();
-        }
+        if (Router *current = router())
+            m_windowShell->followRouterMove(*current);
         Q_EMIT currentPageChanged();
     });
     auto toasts = std::make_unique<ToastPresenter>(*m_providers, m_scheduler, m_theme->reducedMotion());
@@ -531,11 +505,11 @@ void WindowContext::rebuildPages()
         std::make_unique<WindowSignIn>(*m_providers, appRouter, m_scheduler, std::move(signInWindow));
     std::swap(m_pageStack, pageStack);
     std::swap(m_toasts, toasts);
-    m_bottomInset = std::make_unique<BottomInsetReporter>(*m_providers);
+    m_windowShell->adoptPages(*m_providers);
     updateBottomInset();
     std::swap(m_signIn, signIn);
     m_rootWatches->signInProviders.emplace(m_signIn->followAuth(*m_providers));
-    followLocation(appRouter->matchedLocation());
+    m_windowShell->followLocation(appRouter->matchedLocation());
     Q_EMIT pagesChanged();
     Q_EMIT currentPageChanged();
 }
@@ -589,7 +563,7 @@ void WindowContext::startRootApp()
     };
     services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
-    services.seams.showScratchPad = [this] { m_shellFrame->setScratchPadRequested(true); };
+    services.seams.showScratchPad = [this] { m_windowShell->setScratchPadRequested(true); };
     services.seams.closeSecondaryWindows = [this] {
         if (std::optional<SecondaryWindows> windows = secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
@@ -597,7 +571,7 @@ void WindowContext::startRootApp()
     services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
         openQuickAddComposer(defaults);
     };
-    services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
+    services.seams.hideScratchPad = [this] { m_windowShell->setScratchPadRequested(false); };
     services.seams.stopReminders = [service = m_notifications] {
         detach(service->stopReminders(), QStringLiteral("NotificationService"));
     };
@@ -612,6 +586,11 @@ void WindowContext::startRootApp()
     if (m_firstFrameShown)
         runFirstFrameSteps();
     followApplicationState();
+}
+
+void WindowContext::updateBottomInset()
+{
+    m_windowShell->updateBottomInset(shellShown());
 }
 
 void WindowContext::runFirstFrameSteps()
@@ -684,13 +663,13 @@ bool WindowContext::loadRootPage()
         };
         keys.toggleAiPanel = [self] {
             if (self)
-                toggleAiPanelIfEnabled(self->m_providers.get(), self->m_panels.get());
+                toggleAiPanelIfEnabled(self->m_providers.get(), self->m_windowShell->panels());
         };
         keys.showShortcutsSheet = [self] {
             if (self)
                 self->m_palettes->showKeyboardShortcuts();
         };
-        m_shortcuts = installWindowShortcuts(root, std::move(keys), m_panels.get());
+        m_shortcuts = installWindowShortcuts(root, std::move(keys), m_windowShell->panels());
         // The root view's first-frame steps run once the page has been drawn.
         auto firstFrame = std::make_shared<QMetaObject::Connection>();
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
@@ -702,72 +681,6 @@ bool WindowContext::loadRootPage()
     for (const QQmlError &error : errors)
         qCWarning(lcWindowContext).noquote() << "root page:" << error.toString();
     return window() != nullptr;
-}
-
-QVariantMap WindowContext::pageFor(const QString &screen, const QString &location, int shellIndex) const
-{
-    const PageSpec page = pageForScreen(screen, location, shellIndex);
-    return {{QStringLiteral("view"), page.view},
-            {QStringLiteral("inShell"), page.inShell},
-            {QStringLiteral("title"), page.title}};
-}
-
-QUrl WindowContext::featurePageSource(const QString &view) const
-{
-    const FeaturePage *page = appFeatures().page(view);
-    return page ? page->source : QUrl();
-}
-
-QString WindowContext::featurePageKey(const QString &view, const QString &location) const
-{
-    const FeaturePage *page = appFeatures().page(view);
-    if (!page)
-        return QString();
-    return page->remadeForEachLocation ? view + QLatin1Char(' ') + location : view;
-}
-
-QObject *WindowContext::createPageHost(QObject *owner, const QString &view, const QString &location)
-{
-    const FeaturePage *page = appFeatures().page(view);
-    if (!page)
-        return nullptr;
-    auto makeModel = [self = QPointer<WindowContext>(this), factory = page->makeModel,
-                      location](QObject *pageItem) -> QObject * {
-        if (!self || !self->m_providers || self->m_providers->isDisposed())
-            return nullptr;
-        return factory(PageRequest{self->windowServices(), pageItem, location});
-    };
-    auto makePanel = [self = QPointer<WindowContext>(this)](const QString &name, QObject *panelOwner,
-                                                            const QString &kind,
-                                                            const QString &id) -> QObject * {
-        return self ? self->createFeaturePanel(name, panelOwner, kind, id) : nullptr;
-    };
-    return new PageHost(std::move(makeModel), std::move(makePanel), view, location, m_pageShell.get(), owner);
-}
-
-QObject *WindowContext::createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
-                                           const QString &id)
-{
-    const FeaturePanel *panel = appFeatures().panel(name);
-    if (!panel || !m_providers || m_providers->isDisposed())
-        return nullptr;
-    return panel->makeModel(PanelRequest{windowServices(), owner, kind, id});
-}
-
-QVariantMap WindowContext::overlayComponentUrls() const
-{
-    // The window's palettes and the date, time and schedule pickers every feature shares.
-    const auto file = [](const char *path) {
-        return QStringLiteral("qrc:/qt/qml/Quellory/") + QLatin1String(path);
-    };
-    QVariantMap components{{QStringLiteral("QuickFind"), file("App/Palette/QuickFind.qml")},
-                           {QStringLiteral("ShortcutsSheet"), file("App/Palette/ShortcutsSheet.qml")},
-                           {QStringLiteral("GoToViewPalette"), file("App/Palette/GoToViewPalette.qml")},
-                           {QStringLiteral("SchedulePicker"), file("Ui/Pickers/SchedulePickerSurface.qml")},
-                           {QStringLiteral("DateDialog"), file("Ui/Pickers/DateDialog.qml")},
-                           {QStringLiteral("TimeDialog"), file("Ui/Pickers/TimeDialog.qml")}};
-    components.insert(appFeatures().overlayComponents());
-    return components;
 }
 
 WindowServices WindowContext::windowServices()
@@ -786,7 +699,7 @@ WindowServices WindowContext::windowServices()
         if (self && self->m_providers && !self->m_providers->isDisposed())
             openItem(*self->m_providers, kind, id);
     };
-    services.detailPanel = m_detailPanel;
+    services.detailPanel = m_windowShell->detailPanel();
     services.overlays = m_overlays.get();
     services.frames = [self = QPointer<WindowContext>(this)]() -> FrameScheduler * {
         return self && self->m_providers ? self->m_providers->read(routerFrameSchedulerProvider).get()
@@ -922,21 +835,6 @@ std::function<void(std::exception_ptr)> WindowContext::failureToaster()
     };
 }
 
-QObject *WindowContext::createNotFoundState(QObject *page) const
-{
-    return quellory::createNotFoundState(m_scheduler.clock(), m_theme->reducedMotion(), page);
-}
-
-QString WindowContext::notFoundActionLabel() const
-{
-    return quellory::notFoundActionLabel();
-}
-
-void WindowContext::leaveNotFoundPage()
-{
-    navigator().go(QString::fromLatin1(kNotFoundActionLocation));
-}
-
 PageStack *WindowContext::pageStack() const
 {
     return m_pageStack.get();
@@ -952,31 +850,6 @@ Theme *WindowContext::theme() const
     return m_theme.get();
 }
 
-PanelLayoutState *WindowContext::panels() const
-{
-    return m_panels.get();
-}
-
-ShellFrameModel *WindowContext::shellFrame() const
-{
-    return m_shellFrame.get();
-}
-
-SidebarModel *WindowContext::sidebar() const
-{
-    return m_sidebar.get();
-}
-
-BottomBarModel *WindowContext::bottomBar() const
-{
-    return m_bottomBar.get();
-}
-
-SyncStatusBannerViewModel *WindowContext::syncBanner() const
-{
-    return m_syncBanner.get();
-}
-
 OverlayStack *WindowContext::overlays() const
 {
     return m_overlays.get();
@@ -990,36 +863,6 @@ Surfaces *WindowContext::surfaces() const
 QObject *WindowContext::themeObject() const
 {
     return m_theme.get();
-}
-
-QObject *WindowContext::panelsObject() const
-{
-    return m_panels.get();
-}
-
-QObject *WindowContext::shellFrameObject() const
-{
-    return m_shellFrame.get();
-}
-
-QObject *WindowContext::sidebarObject() const
-{
-    return m_sidebar.get();
-}
-
-NoticeBannerModel *WindowContext::noticeBanner() const
-{
-    return m_noticeBanner.get();
-}
-
-UpdateOverlayModel *WindowContext::updateOverlay() const
-{
-    return m_updateOverlay.get();
-}
-
-QObject *WindowContext::bottomBarObject() const
-{
-    return m_bottomBar.get();
 }
 
 QQuickWindow *WindowContext::window() const

@@ -65,6 +65,8 @@ class SecondaryWindows;
 class ShellFrameModel;
 class SidebarModel;
 struct SidebarSeams;
+class WindowPages;
+class WindowShell;
 class WindowSignIn;
 class WindowThemeMode;
 class Surfaces;
@@ -97,37 +99,22 @@ class WindowContext : public QObject {
     Q_PROPERTY(bool shellShown READ shellShown NOTIFY currentPageChanged)
     Q_PROPERTY(quellory::Theme *theme READ theme CONSTANT)
     // The signed-in shell's frame and its models.
-    Q_PROPERTY(quellory::PanelLayoutState *panels READ panels CONSTANT)
-    Q_PROPERTY(quellory::ShellFrameModel *shellFrame READ shellFrame CONSTANT)
-    Q_PROPERTY(quellory::SidebarModel *sidebar READ sidebar CONSTANT)
-    Q_PROPERTY(quellory::BottomBarModel *bottomBar READ bottomBar CONSTANT)
-    // The service's notice above the shell's content (no message: nothing shown).
-    Q_PROPERTY(quellory::NoticeBannerModel *noticeBanner READ noticeBanner CONSTANT)
-    // The update banner and the "Update required" screen over every page.
-    Q_PROPERTY(quellory::UpdateOverlayModel *updateOverlay READ updateOverlay CONSTANT)
-    // The sync status banner above the shell's pages.
-    Q_PROPERTY(quellory::SyncStatusBannerViewModel *syncBanner READ syncBanner CONSTANT)
-    // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
-    Q_PROPERTY(quellory::SyncButtonViewModel *syncButton READ syncButton CONSTANT)
+    Q_PROPERTY(quellory::WindowShell *shell READ shell CONSTANT)
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(quellory::OverlayStack *overlays READ overlays CONSTANT)
     Q_PROPERTY(quellory::WindowPalettes *palettes READ palettes CONSTANT)
     Q_PROPERTY(quellory::Surfaces *surfaces READ surfaces CONSTANT)
+    // What the root page draws the router's rows with.
+    Q_PROPERTY(quellory::WindowPages *pages READ pages CONSTANT)
     // Every object is typed, so qmllint and the QML compiler check what binds to it; only the
     // generated code needs the full types.
-    Q_MOC_INCLUDE("app/shell/bottom_bar_model.h")
-    Q_MOC_INCLUDE("app/shell/panel_layout_state.h")
-    Q_MOC_INCLUDE("app/shell/qml/sidebar_model.h")
-    Q_MOC_INCLUDE("app/shell/shell_frame_model.h")
     Q_MOC_INCLUDE("app/palette/window_palettes.h")
-    Q_MOC_INCLUDE("ui/sync/sync_button_view_model.h")
-    Q_MOC_INCLUDE("ui/sync/sync_status_banner_view_model.h")
+    Q_MOC_INCLUDE("app/host/window_pages.h")
+    Q_MOC_INCLUDE("app/host/window_shell.h")
     Q_MOC_INCLUDE("platform/ui/overlay_stack.h")
     Q_MOC_INCLUDE("platform/ui/page_stack.h")
     Q_MOC_INCLUDE("ui/surfaces/surfaces.h")
     Q_MOC_INCLUDE("ui/theme/theme.h")
-    Q_MOC_INCLUDE("ui/widgets/notice_banner.h")
-    Q_MOC_INCLUDE("features/updates/update_banner.h")
     Q_MOC_INCLUDE("ui/toast/toast_presenter.h")
 
 public:
@@ -153,17 +140,6 @@ public:
     // Quick capture's start empties its slots: the root view fills them again.
     void refillQuickCaptureActions();
 
-    // The page a router row shows: {"view", "inShell", "title"} (see pageForScreen).
-    Q_INVOKABLE QVariantMap pageFor(const QString &screen, const QString &location, int shellIndex) const;
-    // The pages the feature modules draw: the QML file of `view` (empty for a view the window draws
-    // itself), the key its page is made anew for (empty likewise), and the host the page reaches
-    // its model through, owned by `owner`.
-    Q_INVOKABLE QUrl featurePageSource(const QString &view) const;
-    Q_INVOKABLE QString featurePageKey(const QString &view, const QString &location) const;
-    Q_INVOKABLE QObject *createPageHost(QObject *owner, const QString &view, const QString &location);
-    // The overlay components by name (palettes, pickers, dialogs): the window's own and those of its
-    // feature modules. The overlay host makes each when it is first opened.
-    Q_INVOKABLE QVariantMap overlayComponentUrls() const;
     // What this window lends the pages of its feature modules, over the current session scope.
     WindowServices windowServices();
     // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
@@ -176,18 +152,6 @@ public:
     Q_INVOKABLE QObject *createScratchPadModel(QObject *owner);
     // The scratch page of a window that has become wide gives way to the floating panel.
     void handScratchPageToPanel();
-    // The panel `name` a feature module offers ("connections", "attachments") about the item of
-    // `kind` and `id`, owned by `owner`; null when none offers it.
-    Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
-                                            const QString &id);
-    // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
-    Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
-    Q_INVOKABLE void leaveNotFoundPage();
-    Q_INVOKABLE QString notFoundActionLabel() const;
-    // A router row's page is being taken down: the models made for it stop signalling at once
-    // (see quietenTakenDownPage).
-    Q_INVOKABLE void pageTakenDown(QObject *page);
-
     // The light or dark mode the window's theme follows.
     WindowThemeMode &themeMode() { return *m_themeMode; }
 
@@ -215,21 +179,11 @@ public:
 
     bool shellShown() const;
     QObject *themeObject() const;
-    QObject *panelsObject() const;
-    QObject *shellFrameObject() const;
-    QObject *sidebarObject() const;
-    QObject *bottomBarObject() const;
     PageStack *pageStack() const;
+    WindowShell *shell() const { return m_windowShell.get(); }
+    WindowPages *pages() const { return m_pages.get(); }
     ToastPresenter *toasts() const;
     Theme *theme() const;
-    PanelLayoutState *panels() const;
-    ShellFrameModel *shellFrame() const;
-    SidebarModel *sidebar() const;
-    BottomBarModel *bottomBar() const;
-    NoticeBannerModel *noticeBanner() const;
-    UpdateOverlayModel *updateOverlay() const;
-    SyncStatusBannerViewModel *syncBanner() const;
-    SyncButtonViewModel *syncButton() const;
     OverlayStack *overlays() const;
     Surfaces *surfaces() const;
     // Quick find, the "Go to…" palette and the keyboard shortcuts sheet.
@@ -264,9 +218,6 @@ private:
     void dispatchLink(const AppLink &link);
     AppLinkWindow appLinkWindow();
     // The shell's models over the current container (window_context_shell.cpp).
-    void wireShellModels();
-    void followLocation(const QString &matchedLocation);
-    void toggleScratchPad();
     ScratchPadPosition &scratchPadPosition();
     // The main window's secondary windows; none for a window without a bus.
     std::optional<SecondaryWindows> secondaryWindows();
@@ -277,8 +228,6 @@ private:
     static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
     // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
     void updateBottomInset();
-    // After the frame of a change: the count of covering pages to the shell and the container.
-    void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     // The file picker and the save dialog this window lends its feature modules.
     void addFileDialogServices(WindowServices &services);
@@ -286,7 +235,6 @@ private:
     // time (window_context_notes.cpp).
     void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
     void saveBottomBarOrder(const QStringList &order);
-    std::vector<Override> shellOverrides();
 
     QString m_windowId;
     QUrl m_serviceUrl;
@@ -316,19 +264,11 @@ private:
     std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
     // The open palette's model holds subscriptions on the container: it is closed before it goes.
     std::unique_ptr<WindowPalettes> m_palettes;
-    std::unique_ptr<PanelLayoutState> m_panels;
-    // The side panels as opening items and the feature modules' panels reach them.
-    std::shared_ptr<DetailPanelHost> m_detailPanel;
-    std::unique_ptr<ShellFrameModel> m_shellFrame;
+    // The signed-in shell's models, one for the window's whole run.
+    std::unique_ptr<WindowShell> m_windowShell;
+    std::unique_ptr<WindowPages> m_pages;
     // The floating scratch pad's saved place, for one root container.
     std::unique_ptr<ScratchPadPosition> m_scratchPadPosition;
-    std::unique_ptr<SidebarModel> m_sidebar;
-    std::unique_ptr<BottomBarModel> m_bottomBar;
-    std::unique_ptr<NoticeBannerModel> m_noticeBanner;
-    std::unique_ptr<UpdateOverlayModel> m_updateOverlay;
-    std::unique_ptr<SyncStatusState> m_syncStatus;
-    std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
-    std::unique_ptr<SyncButtonViewModel> m_syncButton;
     std::unique_ptr<WindowSyncViews> m_syncViews;
     std::unique_ptr<AppLinkRouter> m_links;
     std::shared_ptr<DeepLinkHub> m_deepLinks;
@@ -345,14 +285,7 @@ private:
     // Over the root container's router and toasts; rebuilt with the container.
     std::unique_ptr<WindowSignIn> m_signIn;
     std::unique_ptr<PageStack> m_pageStack;
-    // The feature modules: their pages by view name and their overrides.
-    // What the feature pages may ask of the shell around them.
-    std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<ToastPresenter> m_toasts;
-    // The compact layout's bottom bar, so that toasts float above it.
-    std::unique_ptr<BottomInsetReporter> m_bottomInset;
-    // The settings pages that cover the shell, counted over the current router.
-    std::unique_ptr<CoveringPageCounter> m_coveringPages;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     // Watches the root page's key presses; goes before the engine's window.
     std::unique_ptr<AppShortcutLayer> m_shortcuts;

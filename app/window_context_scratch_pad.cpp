@@ -1,6 +1,7 @@
 // The scratch pad of the window: the floating panel of a wide window with its saved place and the
 // pad's view model in it, its pop-out windows, and the hand-off from the narrow window's page.
 
+#include "app/host/window_shell.h"
 #include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 
@@ -44,7 +45,7 @@ std::function<void()> hidePanelOf(QPointer<WindowContext> window)
 {
     return [window] {
         if (window)
-            window->shellFrame()->setScratchPadRequested(false);
+            window->shell()->shellFrame()->setScratchPadRequested(false);
     };
 }
 
@@ -184,11 +185,12 @@ QObject *WindowContext::createScratchPadModel(QObject *owner)
 void WindowContext::handScratchPageToPanel()
 {
     Router *current = router();
-    if (!m_shellFrame->wide() || !current || current->matchedLocation() != QLatin1String(kScratchPadRoute))
+    if (!m_windowShell->shellFrame()->wide() || !current ||
+        current->matchedLocation() != QLatin1String(kScratchPadRoute))
         return;
     if (!current->pop())
         current->go(QStringLiteral("/tasks/today"));
-    m_shellFrame->setScratchPadRequested(true);
+    m_windowShell->shellFrame()->setScratchPadRequested(true);
 }
 
 } // namespace quellory

@@ -1,5 +1,6 @@
 // The side detail panel's header and actions, following the window's router.
 
+#include "app/host/window_shell.h"
 #include "app/window_context.h"
 
 #include "app/navigation/item_opener.h"
@@ -17,11 +18,12 @@ QObject *WindowContext::createDetailPanelDock(QObject *owner)
     const QPointer<WindowContext> self(this);
     DetailPanelDockSeams seams;
     seams.push = navigator().pusher();
-    seams.dailyNoteId = [panel = std::weak_ptr<DetailPanelHost>(m_detailPanel)]() -> std::optional<QString> {
+    seams.dailyNoteId =
+        [panel = std::weak_ptr<DetailPanelHost>(m_windowShell->detailPanel())]() -> std::optional<QString> {
         const std::shared_ptr<DetailPanelHost> shown = panel.lock();
         return shown ? shownDailyNoteId(*shown) : std::nullopt;
     };
-    auto *dock = new DetailPanelDock(m_panels.get(), m_scheduler, std::move(seams), owner);
+    auto *dock = new DetailPanelDock(m_windowShell->panels(), m_scheduler, std::move(seams), owner);
     const QPointer<DetailPanelDock> live(dock);
     connect(this, &WindowContext::currentPageChanged, dock, [self, live] {
         Router *current = self ? self->router() : nullptr;

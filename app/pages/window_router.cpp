@@ -19,16 +19,12 @@ std::vector<Override> windowRouterOverrides(std::shared_ptr<bool> deviceHasSigne
     // The welcome shows until the user's onboarding flag, here or in the account's document, says done.
     overrides.push_back(routerOnboardingStateProvider.overrideWith(
         [](Ref &ref) { return ref.watch(onboardingControllerProvider); }));
-    overrides.push_back(routerDeviceHasSignedInProvider.overrideWith([flag = std::move(deviceHasSignedIn)](Ref &ref) {
-        if (ref.watch(authStateProvider).status == AuthStatus::authenticated)
-            *flag = true;
-        return *flag;
-    }));
-    // The habit and assistant pages lead back to the settings while their switches are off.
-    overrides.push_back(routerHabitsAvailableProvider.overrideWith(
-        [](Ref &ref) { return ref.watch(habitsAvailableProvider); }));
-    overrides.push_back(routerAssistantAvailableProvider.overrideWith(
-        [](Ref &ref) { return ref.watch(aiAssistantAvailableProvider); }));
+    overrides.push_back(
+        routerDeviceHasSignedInProvider.overrideWith([flag = std::move(deviceHasSignedIn)](Ref &ref) {
+            if (ref.watch(authStateProvider).status == AuthStatus::authenticated)
+                *flag = true;
+            return *flag;
+        }));
     return overrides;
 }
 

@@ -1,8 +1,10 @@
 #include "app/router/app_router_provider.h"
 
+#include "app/feature_modules.h"
 #include "app/router/app_routes.h"
 #include "app/router/auth_user_id.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "features/preferences/bool_preference.h"
 #include "platform/async/frame_scheduler.h"
 
 namespace quellory {
@@ -11,10 +13,6 @@ const Provider<OnboardingState> routerOnboardingStateProvider(QStringLiteral("ro
                                                               [](Ref &) { return OnboardingState{}; });
 const Provider<bool> routerDeviceHasSignedInProvider(QStringLiteral("routerDeviceHasSignedInProvider"),
                                                      [](Ref &) { return false; });
-const Provider<bool> routerHabitsAvailableProvider(QStringLiteral("routerHabitsAvailableProvider"),
-                                                   [](Ref &) { return true; });
-const Provider<bool> routerAssistantAvailableProvider(QStringLiteral("routerAssistantAvailableProvider"),
-                                                      [](Ref &) { return true; });
 const StateProvider<bool> pendingAiPanelOpenProvider(
     QStringLiteral("pendingAiPanelOpenProvider"), [](Ref &) { return false; }, KeepAlive::yes);
 const Provider<std::shared_ptr<FrameScheduler>> routerFrameSchedulerProvider(
@@ -47,14 +45,13 @@ std::optional<QString> redirectFor(const std::shared_ptr<RouterContext> &context
     if (auth.status != AuthStatus::unknown)
         inputs.onboarding = container.read(routerOnboardingStateProvider);
     inputs.deviceHasSignedIn = [&container] { return container.read(routerDeviceHasSignedInProvider); };
-    inputs.guards = featureGuards([&container] { return container.read(routerHabitsAvailableProvider); },
-                                  [&container] { return container.read(routerAssistantAvailableProvider); });
+    inputs.guards = appFeatures().guards(container);
     return routeRedirect(inputs, state.matchedLocation);
 }
 
 void openAssistantAfterFrame(const std::shared_ptr<RouterContext> &context)
 {
-    if (!context->attached || !context->container->read(routerAssistantAvailableProvider))
+    if (!context->attached || !context->container->read(aiAssistantAvailableProvider))
         return;
     context->container->read(routerFrameSchedulerProvider)->afterFrame([context] {
         if (context->attached)

@@ -27,9 +27,6 @@ public:
 extern const Provider<OnboardingState> routerOnboardingStateProvider;
 // The preference "device_has_signed_in" (absent: false). Default false.
 extern const Provider<bool> routerDeviceHasSignedInProvider;
-// Whether habit tracking and the assistant are switched on. Default true.
-extern const Provider<bool> routerHabitsAvailableProvider;
-extern const Provider<bool> routerAssistantAvailableProvider;
 // Set after the frame when "/chat" is visited with the assistant on; the shell clears it and opens
 // the docked assistant panel.
 extern const StateProvider<bool> pendingAiPanelOpenProvider;

@@ -46,31 +46,6 @@ std::optional<QString> signedInGate(Progress progress, QStringView location)
 
 } // namespace
 
-bool RouteGuard::appliesTo(QStringView location) const
-{
-    return location == path || (!exactOnly && location.startsWith(prefix()));
-}
-
-std::optional<QString> checkRouteGuards(const std::vector<RouteGuard> &guards, QStringView location)
-{
-    for (const RouteGuard &guard : guards) {
-        if (guard.appliesTo(location) && !guard.allowed())
-            return guard.redirectTo;
-    }
-    return std::nullopt;
-}
-
-std::vector<RouteGuard> featureGuards(std::function<bool()> habitsAvailable,
-                                      std::function<bool()> assistantAvailable)
-{
-    const QString settings = QStringLiteral("/settings");
-    return {
-        RouteGuard{QStringLiteral("/habits"), false, std::move(habitsAvailable), settings},
-        RouteGuard{QStringLiteral("/settings/knowledge"), true, assistantAvailable, settings},
-        RouteGuard{QStringLiteral("/settings/action-permissions"), true, assistantAvailable, settings},
-    };
-}
-
 std::optional<QString> routeRedirect(const RedirectInputs &inputs, QStringView location)
 {
     if (inputs.status == AuthStatus::unknown)

@@ -2,6 +2,7 @@
 
 #include "core/model/statistics_account.h"
 #include "core/types/enums.h"
+#include "platform/router/route_guard.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,25 +12,6 @@
 #include <vector>
 
 namespace quellory {
-
-// One row of the feature-guard table. It applies to its path and, unless exact-only, to every
-// location below it (its path followed by "/"). `allowed` is called only when the row applies.
-struct RouteGuard {
-    QString path;
-    bool exactOnly = false;
-    std::function<bool()> allowed;
-    QString redirectTo;
-
-    QString prefix() const { return path + u'/'; }
-    bool appliesTo(QStringView location) const;
-};
-
-// The redirect target of the first applying row whose predicate refuses; none when none refuses.
-std::optional<QString> checkRouteGuards(const std::vector<RouteGuard> &guards, QStringView location);
-
-// "/habits" and below while habits are off; the assistant's two settings pages while it is off.
-std::vector<RouteGuard> featureGuards(std::function<bool()> habitsAvailable,
-                                      std::function<bool()> assistantAvailable);
 
 // What the redirect reads, at the moment it runs.
 struct RedirectInputs {

@@ -184,13 +184,6 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
 
 } // namespace
 
-std::optional<QString> signedInUserId(const AuthState &state)
-{
-    if (state.status != AuthStatus::authenticated || !state.user)
-        return std::nullopt;
-    return state.user->id;
-}
-
 std::shared_ptr<void> watchShellInputs(ProviderContainer &providers, const ShellModels &models)
 {
     auto inputs = std::make_shared<ShellInputs>();

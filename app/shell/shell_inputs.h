@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/auth/auth_state_notifier.h"
+
 #include "core/session/auth/auth_state.h"
 #include "features/preferences/theme_mode_preference.h"
 
@@ -34,8 +36,5 @@ struct ShellModels {
 
 // The subscriptions that feed `models` from `providers`; they must go before the container does.
 std::shared_ptr<void> watchShellInputs(ProviderContainer &providers, const ShellModels &models);
-
-// The signed-in user's identifier; none unless the session is authenticated.
-std::optional<QString> signedInUserId(const AuthState &state);
 
 } // namespace quellory

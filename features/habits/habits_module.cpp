@@ -99,6 +99,8 @@ FeatureModule habitsModule()
     module.routes = {
         instantRoute(QStringLiteral("/habits"), QStringLiteral("HabitsScreen")),
         riseInRoute(QStringLiteral("/habits/:id"), QStringLiteral("HabitDetailScreen"), habitArguments)};
+    // The habit pages lead back to the settings while habits are switched off.
+    module.guards = {settingsSwitchGuard(QStringLiteral("/habits"), false, habitsAvailableProvider)};
     return module;
 }
 

@@ -3,6 +3,7 @@
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
 #include "features/knowledge/screen/memories_manage_model.h"
+#include "features/preferences/bool_preference.h"
 #include "platform/router/screen_routes.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -79,6 +80,9 @@ FeatureModule knowledgeModule()
     module.routes = {settingsRoute(QStringLiteral("/settings/knowledge"), QStringLiteral("KnowledgeScreen")),
                      instantRoute(QStringLiteral("/memories/manage"), QStringLiteral("MemoriesManageScreen")),
                      instantRoute(QStringLiteral("/memories"), QStringLiteral("MemoriesScreen"))};
+    // The knowledge page leads back to the settings while the assistant is switched off.
+    module.guards = {
+        settingsSwitchGuard(QStringLiteral("/settings/knowledge"), true, aiAssistantAvailableProvider)};
     return module;
 }
 

@@ -7,6 +7,7 @@
 #include "features/filters/filter_editor_surface.h"
 #include "features/filters/filter_flows.h"
 #include "features/map/graph_state.h"
+#include "features/notes/data/note_catch_up.h"
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"
 #include "features/notes/editor/block_menu.h"
@@ -294,8 +295,8 @@ QObject *makeDailyNotePanelModel(const PanelRequest &request)
 // over the window's current session; exports are shared through the clipboard.
 std::vector<Override> noteOverrides(WindowServicesSource window)
 {
-    std::vector<Override> overrides{
-        fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
+    std::vector<Override> overrides{fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing)),
+                                    noteCollectionSessionProvider.overrideWith(noteCatchUpFetch)};
     if (auto saveFile = window().saveFile)
         overrides.push_back(
             fileSaveDialogProvider.overrideWithValue(ShowExportSaveDialog(std::move(saveFile))));

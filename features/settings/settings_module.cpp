@@ -2,6 +2,7 @@
 
 #include "features/chat/permissions/action_permissions_page_model.h"
 #include "features/organisation/projects/project_menu.h"
+#include "features/preferences/bool_preference.h"
 #include "features/settings/archived/archived_goals_page.h"
 #include "features/settings/archived/archived_habits_page.h"
 #include "features/settings/archived/archived_notes_page.h"
@@ -212,6 +213,9 @@ FeatureModule settingsModule()
                                    pathParameterAs(QStringLiteral("slug"), QStringLiteral("slug")))};
     module.overlays = {
         {QStringLiteral("Changelog"), featureQmlFile(u"Quellory/Settings/Changelog", u"ChangelogView.qml")}};
+    // The assistant's permissions lead back to the settings while the assistant is switched off.
+    module.guards = {settingsSwitchGuard(QStringLiteral("/settings/action-permissions"), true,
+                                         aiAssistantAvailableProvider)};
     return module;
 }
 

@@ -1,8 +1,14 @@
 #include "features/tasks/tasks_module.h"
 
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/store/collections/refresh_groups.h"
 #include "features/notes/data/note_bulk_actions.h"
+#include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/page/task_detail_page_model.h"
 #include "features/tasks/editing/task_editor_model.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/parsing/title_parsing_settings.h"
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/quick_add/quick_add_surface.h"
@@ -138,6 +144,39 @@ constexpr DayScreen dayScreens[] = {
     {"completed", "CompletedScreen", "/tasks/completed", DayScreenKind::completed},
 };
 
+// The list screens' preferences for the signed-in user, and the day screens' "Add task", which
+// opens the composer with their day as its default date.
+std::vector<Override> taskListOverrides(WindowServicesSource window)
+{
+    std::vector<Override> overrides;
+    overrides.push_back(showCompletedByViewProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(showCompletedListsProvider); }));
+    overrides.push_back(listPreferenceUserProvider.overrideWith(
+        [](Ref &ref) { return signedInUserId(ref.watch(authStateProvider)); }));
+    // The title parsing choices of the signed-in user, in the local preference store; a new store (and
+    // a fresh read of the choices) only when the user changes, not on every token refresh.
+    overrides.push_back(titleParsingPreferenceStoreProvider.overrideWith(
+        [](Ref &ref) -> std::shared_ptr<TitleParsingPreferenceStore> {
+            const auto user = ref.watch(select(authStateProvider, signedInUserId));
+            const auto preferences = ref.read(sessionPreferencesProvider);
+            if (!user || !preferences)
+                return {};
+            return std::make_shared<ScopedTitleParsingStore>(preferences, *user);
+        }));
+    // A pull to refresh reloads everything only for a signed-in user with an access token.
+    overrides.push_back(signedInForRefreshProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(select(authStateProvider, &AuthState::isSignedIn)); }));
+    overrides.push_back(openQuickAddComposerProvider.overrideWithValue(
+        OpenQuickAddComposer([window](std::optional<QDate> day, std::optional<QTime> at) {
+            QuickAddOpening opening;
+            if (day)
+                opening.date = DateTime::local(day->year(), day->month(), day->day(), at ? at->hour() : 0,
+                                               at ? at->minute() : 0);
+            openQuickAddComposer(window(), std::move(opening));
+        })));
+    return overrides;
+}
+
 } // namespace
 
 FeatureModule tasksModule()
@@ -164,6 +203,8 @@ FeatureModule tasksModule()
     module.overrides = [](WindowServicesSource window) {
         const WindowServices services = window();
         std::vector<Override> overrides = taskSurfaceOverrides(services);
+        for (Override &override : taskListOverrides(window))
+            overrides.push_back(std::move(override));
         if (services.pickFile)
             overrides.push_back(pickAttachmentFileProvider.overrideWithValue(
                 PickAttachmentFile([pick = services.pickFile] { return pick(QString()); })));

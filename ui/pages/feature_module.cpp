@@ -83,6 +83,27 @@ std::vector<Route> FeatureRegistry::signedOutRoutes() const
     return all;
 }
 
+FeatureGuard settingsSwitchGuard(QString path, bool exactOnly, const Provider<bool> &available)
+{
+    return FeatureGuard{std::move(path), exactOnly,
+                        [switchProvider = &available](ProviderContainer &container) {
+                            return container.read(*switchProvider);
+                        },
+                        QStringLiteral("/settings")};
+}
+
+std::vector<RouteGuard> FeatureRegistry::guards(ProviderContainer &container) const
+{
+    std::vector<RouteGuard> all;
+    for (const FeatureModule &module : m_modules) {
+        for (const FeatureGuard &guard : module.guards)
+            all.push_back(RouteGuard{guard.path, guard.exactOnly,
+                                     [&container, allowed = guard.allowed] { return allowed(container); },
+                                     guard.redirectTo});
+    }
+    return all;
+}
+
 QVariantMap FeatureRegistry::overlayComponents() const
 {
     QVariantMap components;

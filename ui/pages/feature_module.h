@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/providers/provider_container.h"
+#include "platform/router/route_guard.h"
 #include "platform/router/router.h"
 #include "ui/pages/window_services.h"
 
@@ -66,6 +67,19 @@ struct FeaturePanel {
 // The window's services as they stand now (a provider built later asks again).
 using WindowServicesSource = std::function<WindowServices()>;
 
+// A route guard a feature sets on its pages: while `allowed` (read from the window's container when
+// the row applies) refuses, the path (and, unless exact-only, what lies below it) leads to
+// `redirectTo`.
+struct FeatureGuard {
+    QString path;
+    bool exactOnly = false;
+    std::function<bool(ProviderContainer &container)> allowed;
+    QString redirectTo;
+};
+
+// A guard that leads `path` to the settings while the switch `available` reads false.
+FeatureGuard settingsSwitchGuard(QString path, bool exactOnly, const Provider<bool> &available);
+
 // What one feature adds to a window. Each feature folder has one (its <name>_module.h), and the
 // application lists them.
 struct FeatureModule {
@@ -81,6 +95,8 @@ struct FeatureModule {
     // they are tried: fixed paths stand before the parameterised ones they would also match.
     std::vector<Route> routes;
     std::vector<Route> signedOutRoutes;
+    // The guards on its signed-in routes.
+    std::vector<FeatureGuard> guards;
 };
 
 // Every module of a window: their pages by view name, and their overrides. A view named twice is a
@@ -96,6 +112,8 @@ public:
     // The routes of every module, in the order the modules are listed.
     std::vector<Route> routes() const;
     std::vector<Route> signedOutRoutes() const;
+    // Every module's guards over `container`, in the order the modules are listed.
+    std::vector<RouteGuard> guards(ProviderContainer &container) const;
     // The panel named `name`; null when no module offers it.
     const FeaturePanel *panel(const QString &name) const;
     // Every module's overlay components by name, as the overlay host loads them.

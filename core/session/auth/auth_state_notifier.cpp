@@ -170,4 +170,11 @@ const SeamRegistration sessionNotificationsSeam(sessionNotificationsProvider, "s
 const SeamRegistration desktopWidgetsSeam(desktopWidgetsProvider, "s21");
 const SeamRegistration entityCacheScopeSeam(entityCacheScopeProvider, "s3");
 
+std::optional<QString> signedInUserId(const AuthState &state)
+{
+    if (state.status != AuthStatus::authenticated || !state.user)
+        return std::nullopt;
+    return state.user->id;
+}
+
 } // namespace quellory

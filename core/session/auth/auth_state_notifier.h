@@ -35,7 +35,8 @@ public:
     // The hand-off of a session the service just issued: adopted (true) unless a session exists, a
     // sign-out runs or ran into the application's handler, or this notifier is no longer current;
     // otherwise the new refresh token is revoked at once (false). Waits for a running sign-out first.
-    QCoro::Task<bool> establishSession(QString accessToken, QString refreshToken, std::shared_ptr<const User> user);
+    QCoro::Task<bool> establishSession(QString accessToken, QString refreshToken,
+                                       std::shared_ptr<const User> user);
     // Every sign-out goes through here: one teardown at a time, later callers share its completion
     // (a reason given while it runs is kept when the first had none). Never throws.
     QCoro::Task<> requestSignOut(std::optional<QString> reason = std::nullopt);
@@ -75,5 +76,8 @@ extern const Provider<std::shared_ptr<DesktopWidgets>> desktopWidgetsProvider;
 extern const Provider<std::shared_ptr<SignOutTeardown>> signOutTeardownProvider;
 // None: the notifier's own run over signOutTeardownProvider. The session wiring provides the full one.
 extern const Provider<std::shared_ptr<SignOutRunner>> signOutRunnerProvider;
+
+// The signed-in user's identifier; none unless the session is authenticated.
+std::optional<QString> signedInUserId(const AuthState &state);
 
 } // namespace quellory

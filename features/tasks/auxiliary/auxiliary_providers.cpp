@@ -26,7 +26,7 @@ Provider<bool> draggingOf(const char *name, std::optional<DragPayloadKind> paylo
     });
 }
 
-std::optional<QString> signedInUserId(const AuthState &state)
+std::optional<QString> signedInSessionUserId(const AuthState &state)
 {
     if (!state.isSignedIn())
         return std::nullopt;
@@ -90,7 +90,7 @@ const Provider<bool> isDraggingBlockProvider = draggingOf("isDraggingBlockProvid
 
 const Provider<std::shared_ptr<AnalyticsLogger>> analyticsLoggerProvider(
     QStringLiteral("analyticsLoggerProvider"), [](Ref &ref) -> std::shared_ptr<AnalyticsLogger> {
-        const auto userId = ref.watch(select(authStateProvider, signedInUserId));
+        const auto userId = ref.watch(select(authStateProvider, signedInSessionUserId));
         if (!userId)
             return nullptr;
         auto logger = std::make_shared<AnalyticsLogger>(ref.watch(apiClientProvider), ref.scheduler());

@@ -10,6 +10,7 @@
 #include "tests/support/qml_warnings.h"
 
 #include "app/host/window_theme_mode.h"
+#include "app/shell/qml/sidebar_model.h"
 #include "app/window_context.h"
 
 #include "core/session/auth/auth_state_notifier.h"
@@ -89,14 +90,14 @@ TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
     EXPECT_EQ(today->property("title").toString(), QStringLiteral("Today"));
     EXPECT_EQ(window.shownItem(QStringLiteral("loginPage")), nullptr);
     // A tap on a sidebar row goes there through the router.
-    QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination",
+    QMetaObject::invokeMethod(window.context->shell()->sidebar(), "openDestination",
                               Q_ARG(QString, QStringLiteral("inbox")));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/inbox"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("inboxPage")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("pageHeaderTitle")) != nullptr; }));
     EXPECT_EQ(window.shownItem(QStringLiteral("pageHeaderTitle"))->property("text").toString(),
               QStringLiteral("Inbox"));
-    QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination",
+    QMetaObject::invokeMethod(window.context->shell()->sidebar(), "openDestination",
                               Q_ARG(QString, QStringLiteral("today")));
 
     // For a look at the signed-in shell: QUELLORY_SHOT_DIR names where the picture goes.

@@ -1,5 +1,7 @@
 #include "app/router/app_router_provider.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "features/preferences/bool_preference.h"
+#include "features/tasks/daysections/habits_today.h"
 #include "platform/async/scheduler.h"
 
 #include "test_user.h"
@@ -39,9 +41,8 @@ protected:
                routerOnboardingStateProvider.overrideWith(
                    [](Ref &ref) { return ref.watch(onboardingSource); }),
                routerDeviceHasSignedInProvider.overrideWith([](Ref &ref) { return ref.watch(deviceSource); }),
-               routerHabitsAvailableProvider.overrideWith([](Ref &ref) { return ref.watch(habitsSource); }),
-               routerAssistantAvailableProvider.overrideWith(
-                   [](Ref &ref) { return ref.watch(assistantSource); }),
+               habitsAvailableProvider.overrideWith([](Ref &ref) { return ref.watch(habitsSource); }),
+               aiAssistantAvailableProvider.overrideWith([](Ref &ref) { return ref.watch(assistantSource); }),
                routerObserversProvider.overrideWithValue({recorder}),
                routerInitialLocationProvider.overrideWithValue(initialLocation)})
     {

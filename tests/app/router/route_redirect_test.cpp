@@ -1,5 +1,11 @@
 #include "app/router/route_redirect.h"
 
+#include "app/feature_modules.h"
+#include "features/preferences/bool_preference.h"
+#include "features/tasks/daysections/habits_today.h"
+#include "platform/async/scheduler.h"
+#include "platform/providers/provider_container.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -105,10 +111,17 @@ TEST(RouteRedirectTest, AuthAndOnboardingDecideInOrder)
     }
 }
 
+const StateProvider<bool> habitsSwitch(QStringLiteral("habitsSwitch"), [](Ref &) { return true; });
+const StateProvider<bool> assistantSwitch(QStringLiteral("assistantSwitch"), [](Ref &) { return true; });
+
+// The feature modules' guards read the switches from the window's container.
 TEST(RouteRedirectTest, FeatureGuardsApplyOnlyToSignedInUsersPastTheGates)
 {
-    bool habits = false;
-    bool assistant = false;
+    VirtualScheduler scheduler;
+    ProviderContainer container(
+        scheduler,
+        {habitsAvailableProvider.overrideWith([](Ref &ref) { return ref.watch(habitsSwitch); }),
+         aiAssistantAvailableProvider.overrideWith([](Ref &ref) { return ref.watch(assistantSwitch); })});
     const struct {
         QString location;
         bool habitsOn;
@@ -130,11 +143,11 @@ TEST(RouteRedirectTest, FeatureGuardsApplyOnlyToSignedInUsersPastTheGates)
     inputs.status = AuthStatus::authenticated;
     inputs.userId = QStringLiteral("u1");
     inputs.onboarding = {true, QStringLiteral("u1")};
-    inputs.guards = featureGuards([&] { return habits; }, [&] { return assistant; });
+    inputs.guards = appFeatures().guards(container);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.location.toStdString());
-        habits = c.habitsOn;
-        assistant = c.assistantOn;
+        container.notifier(habitsSwitch).set(c.habitsOn);
+        container.notifier(assistantSwitch).set(c.assistantOn);
         EXPECT_EQ(routeRedirect(inputs, c.location), c.expected);
     }
 
@@ -143,8 +156,11 @@ TEST(RouteRedirectTest, FeatureGuardsApplyOnlyToSignedInUsersPastTheGates)
     EXPECT_EQ(routeRedirect(inputs, u"/habits"), QStringLiteral("/onboarding"));
     // Signed out, the sign-in gate decides and no guard is consulted.
     inputs.status = AuthStatus::unauthenticated;
-    inputs.guards = featureGuards([]() -> bool { throw std::logic_error("read"); },
-                                  []() -> bool { throw std::logic_error("read"); });
+    ProviderContainer throwing(
+        scheduler,
+        {habitsAvailableProvider.overrideWith([](Ref &) -> bool { throw std::logic_error("read"); }),
+         aiAssistantAvailableProvider.overrideWith([](Ref &) -> bool { throw std::logic_error("read"); })});
+    inputs.guards = appFeatures().guards(throwing);
     EXPECT_EQ(routeRedirect(inputs, u"/habits"), QStringLiteral("/register"));
 }
 

@@ -14,7 +14,8 @@ namespace {
 QString savedField(const nlohmann::ordered_json &record, const char *field)
 {
     return record.contains(field) && record[field].is_string()
-               ? QString::fromStdString(record[field].get<std::string>()) : QString();
+               ? QString::fromStdString(record[field].get<std::string>())
+               : QString();
 }
 
 TEST(AppearanceWindowTest, AnAreaSavedWithACustomColourAndAnIconReachesTheServiceAndTheSidebar)
@@ -33,17 +34,20 @@ TEST(AppearanceWindowTest, AnAreaSavedWithACustomColourAndAnIconReachesTheServic
 
     // The name's suggestion, then a custom colour typed in the editor.
     QQuickItem *running = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (running = window.shownItem(QStringLiteral("iconTile_running"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (running = window.shownItem(QStringLiteral("iconTile_running"))) != nullptr; }));
     window.click(running);
     window.click(window.shownItem(QStringLiteral("colorChip_Custom color")));
     QQuickItem *hex = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (hex = window.shownItem(QStringLiteral("custom-color-hex"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (hex = window.shownItem(QStringLiteral("custom-color-hex"))) != nullptr; }));
     QTest::qWait(250);
     window.click(hex);
     QTest::keyClick(window.context->window(), Qt::Key_A, Qt::ControlModifier);
     window.type(QStringLiteral("#123456"));
     EXPECT_TRUE(waitUntil([&] {
-        return window.shownItem(QStringLiteral("colorValue"))->property("text").toString() == QStringLiteral("#123456");
+        return window.shownItem(QStringLiteral("colorValue"))->property("text").toString() ==
+               QStringLiteral("#123456");
     }));
 
     // The icon browser opens and closes again.
@@ -72,9 +76,10 @@ TEST(AppearanceWindowTest, AnAreaSavedWithACustomColourAndAnIconReachesTheServic
     EXPECT_EQ(savedField(area, "icon"), QStringLiteral("running"));
 
     QQuickItem *row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("areaRow_") + savedField(area, "id"))) != nullptr; }))
-        << "the sidebar shows the area";
-    const auto *sidebar = qobject_cast<SidebarModel *>(window.context->sidebarObject());
+    ASSERT_TRUE(waitUntil([&] {
+        return (row = window.shownItem(QStringLiteral("areaRow_") + savedField(area, "id"))) != nullptr;
+    })) << "the sidebar shows the area";
+    const auto *sidebar = qobject_cast<SidebarModel *>(window.context->shell()->sidebar());
     ASSERT_TRUE(sidebar);
     const QVariantMap shown = sidebar->areaRows().front().toMap();
     EXPECT_EQ(shown.value(QStringLiteral("iconText")).toString(),

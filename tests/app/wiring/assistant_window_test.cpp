@@ -45,7 +45,10 @@ protected:
     }
 
     QQuickItem *shown(const QString &name) { return window.shownItem(name); }
-    PanelLayoutState &panels() { return *qobject_cast<PanelLayoutState *>(window.context->panelsObject()); }
+    PanelLayoutState &panels()
+    {
+        return *qobject_cast<PanelLayoutState *>(window.context->shell()->panels());
+    }
     ChatState reply() { return window.context->providers().read(chatStreamProvider); }
 
     // Opens the panel with its shortcut and waits for the greeting.
@@ -89,7 +92,8 @@ TEST_F(AssistantWindowTest, AMessageStreamsItsReplyWhichCanBeCopiedAndThePanelCl
     window.context->window()->resize(1280, 800);
 
     ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("What is on today?")));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("replyProgress")) != nullptr; })) << "the typing dots";
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("replyProgress")) != nullptr; }))
+        << "the typing dots";
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("streamingCaret")) != nullptr; }));
     EXPECT_FALSE(replyTextShown("liveBubble").isEmpty());
     EXPECT_EQ(shown(QStringLiteral("replyProgress")), nullptr) << "the dots give way to the text";
@@ -113,8 +117,9 @@ TEST_F(AssistantWindowTest, AMessageStreamsItsReplyWhichCanBeCopiedAndThePanelCl
 
 TEST_F(AssistantWindowTest, TheStopButtonEndsAReplyMidwayAndTheKeptPartShows)
 {
-    window.service.chat().script().deltas = {QStringLiteral("One"), QStringLiteral(" two"), QStringLiteral(" three"),
-                                             QStringLiteral(" four"), QStringLiteral(" five")};
+    window.service.chat().script().deltas = {QStringLiteral("One"), QStringLiteral(" two"),
+                                             QStringLiteral(" three"), QStringLiteral(" four"),
+                                             QStringLiteral(" five")};
     window.service.chat().script().interval = 300ms;
     ASSERT_NO_FATAL_FAILURE(openPanel());
     ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("Count")));
@@ -124,7 +129,8 @@ TEST_F(AssistantWindowTest, TheStopButtonEndsAReplyMidwayAndTheKeptPartShows)
     window.click(button);
     EXPECT_TRUE(reply().wasStopped);
     EXPECT_FALSE(reply().isStreaming);
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("stoppedCaption")) != nullptr || !reply().wasStopped; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(QStringLiteral("stoppedCaption")) != nullptr || !reply().wasStopped; }));
     ASSERT_TRUE(waitUntil([&] { return !reply().wasStopped; }, 4s)) << "the service kept the part written";
     ASSERT_TRUE(waitUntil([&] { return window.service.chat().stoppedReplies() == 1; }));
     EXPECT_EQ(shown(QStringLiteral("stoppedCaption")), nullptr);
@@ -137,13 +143,15 @@ TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
     ASSERT_NO_FATAL_FAILURE(openPanel());
     ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("Hello")));
     QQuickItem *notice = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (notice = shown(QStringLiteral("assistantNoticeText"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (notice = shown(QStringLiteral("assistantNoticeText"))) != nullptr; }));
     EXPECT_EQ(notice->property("text").toString(), QStringLiteral("The AI assistant is off."));
     ASSERT_NE(shown(QStringLiteral("noticeSettingsButton")), nullptr);
     const auto preferenceReads = [&] {
         const QList<LoggedRequest> log = window.service.requestLog();
         return std::ranges::count_if(log, [](const LoggedRequest &request) {
-            return request.method == QStringLiteral("GET") && request.path.contains(QStringLiteral("preferences"));
+            return request.method == QStringLiteral("GET") &&
+                   request.path.contains(QStringLiteral("preferences"));
         });
     };
     const auto before = preferenceReads();

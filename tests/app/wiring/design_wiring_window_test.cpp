@@ -3,8 +3,8 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 
-#include "ui/sync/sync_status_banner_view_model.h"
 #include "ui/surfaces/surfaces.h"
+#include "ui/sync/sync_status_banner_view_model.h"
 #include "ui/theme/desktop_motion.h"
 #include "ui/theme/text_style.h"
 #include "ui/theme/theme.h"
@@ -94,7 +94,7 @@ TEST(DesignWiringWindowTest, TheCustomServerStripIsAnAmberBandOverEitherPage)
             EXPECT_LT(band.lightness(), 90) << band.name().toStdString();
         else
             EXPECT_GT(band.lightness(), 200) << band.name().toStdString();
-        auto *banner = window.context->syncBanner();
+        auto *banner = window.context->shell()->syncBanner();
         EXPECT_EQ(banner->warningForeground(), themeOf(window).warning());
     }
 }
@@ -123,9 +123,11 @@ TEST(DesignWiringWindowTest, ADialogSurfaceHasItsTitleRowAndCloseButton)
         }
         const QVariantList rows = choiceMenuRows(items, QStringLiteral("Work"));
         auto closed = surfaces->showAnchoredSurface(
-            SurfaceContent{QStringLiteral("ChoiceMenu"), {{QStringLiteral("rows"), rows}, {QStringLiteral("rowHeight"), 44}}},
+            SurfaceContent{QStringLiteral("ChoiceMenu"),
+                           {{QStringLiteral("rows"), rows}, {QStringLiteral("rowHeight"), 44}}},
             SurfaceIntent::read, options);
-        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("surfaceCloseButton")) != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return window.shownItem(QStringLiteral("surfaceCloseButton")) != nullptr; }));
         QQuickItem *title = window.shownItem(QStringLiteral("surfaceTitle"));
         QQuickItem *close = window.shownItem(QStringLiteral("surfaceCloseButton"));
         ASSERT_TRUE(title && close);

@@ -7,13 +7,13 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
-#include "tools/stand-in-service/fault_injection.h"
 #include "features/tasks/quick_add/floating_add_task.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QFont>
+#include <QLocale>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 class DetailPanelWindowTest : public ::testing::Test {
 protected:
-    PanelLayoutState &panels() { return *window.context->panels(); }
+    PanelLayoutState &panels() { return *window.context->shell()->panels(); }
     QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
     QQuickItem *inPanel(const QString &name) const
     {
@@ -68,14 +68,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return (row = shown(QStringLiteral("taskRow_") + id)) != nullptr; }));
         QTest::qWait(300); // past the list's entrance
         window.click(row);
-        ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
         QTest::qWait(400); // the description area grows into place
     }
 
     void choose(const QString &key)
     {
         const QString entry = QStringLiteral("choiceMenuRow_") + key;
-        ASSERT_TRUE(waitUntil([&] { return shown(entry) != nullptr; })) << "no menu entry " << key.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return shown(entry) != nullptr; }))
+            << "no menu entry " << key.toStdString();
         window.click(shown(entry));
         ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
     }
@@ -88,10 +90,12 @@ TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDelete
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     openToday();
     clickRow(QStringLiteral("water"));
-    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the list stays; the panel shows the task";
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"))
+        << "the list stays; the panel shows the task";
     EXPECT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Water the plants"));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Task details"));
-    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(), QStringLiteral("Back to note"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(),
+              QStringLiteral("Back to note"));
     EXPECT_EQ(inPanel(QStringLiteral("detailPanelCollapse"))->property("label").toString(),
               QStringLiteral("Collapse panel (Ctrl+\\)"));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("taskPropertyText_schedule"))), QStringLiteral("Today"));
@@ -101,20 +105,27 @@ TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDelete
     window.click(title);
     window.press(Qt::Key_End);
     window.type(QStringLiteral(" now"));
-    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants now"; }, 5s));
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants now"; },
+        5s));
 
     // Two subtasks, one after the other, from the panel's "Add subtask" row.
     QQuickItem *add = inPanel(QStringLiteral("addSubtaskRow"));
     ASSERT_TRUE(add);
     window.click(StandInWindow::shownItem(add, QStringLiteral("inlineAddCollapsed")));
-    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(add, QStringLiteral("inlineAddInput")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return StandInWindow::shownItem(add, QStringLiteral("inlineAddInput")) != nullptr; }));
     QTest::qWait(50);
     window.type(QStringLiteral("Fill the can"));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Fill the can\""); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Fill the can\"");
+    }));
     window.type(QStringLiteral("Check the soil"));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Check the soil\""); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Check the soil\"");
+    }));
     for (const QByteArray &body : bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks")))
         EXPECT_TRUE(body.contains("\"parent_id\":\"water\"")) << body.toStdString();
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("panelSubtasksCount"))) == u"0/2"; }));
@@ -122,8 +133,10 @@ TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDelete
     // The priority row opens the priority menu; the choice is written and shown.
     window.click(inPanel(QStringLiteral("taskProperty_priority")));
     choose(QStringLiteral("high"));
-    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"high"; }));
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskPropertyText_priority"))) == u"High"; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"high"; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(inPanel(QStringLiteral("taskPropertyText_priority"))) == u"High"; }));
     saveThemeShots(window, QStringLiteral("detail-panel"), 1280);
 
     // "Delete" empties the panel back to the daily note and offers Undo for 6 s.
@@ -139,7 +152,8 @@ TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDelete
     EXPECT_EQ(toasts.current()->duration, std::chrono::milliseconds(6000));
     EXPECT_TRUE(waitUntil([&] { return !window.storedTask(QStringLiteral("water")).has_value(); }));
     EXPECT_TRUE(toasts.runUndoShortcut());
-    EXPECT_TRUE(waitUntil([&] { return window.storedTask(QStringLiteral("water")).has_value(); })) << "Undo restores it";
+    EXPECT_TRUE(waitUntil([&] { return window.storedTask(QStringLiteral("water")).has_value(); }))
+        << "Undo restores it";
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
 }
 
@@ -156,16 +170,19 @@ TEST_F(DetailPanelWindowTest, EscapeHidesThePanelForNowAndCtrlBackslashTogglesIt
 
     window.press(Qt::Key_Backslash, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants"; }))
-        << "the panel shows the task it had";
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants";
+    })) << "the panel shows the task it had";
     window.press(Qt::Key_Backslash, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return !panels().detailDocked(); }));
 
     // While hidden, the strip at the page's edge brings it back.
     QQuickItem *toggle = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
     saveThemeShots(window, QStringLiteral("detail-panel-hidden"), 1280);
-    ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
     window.click(toggle);
     EXPECT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
     EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("detailPanelToggle")); }));
@@ -190,7 +207,8 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     openToday();
     clickRow(QStringLiteral("water"));
     QQuickItem *subtask = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("panelSubtasksCount"))) == u"1/2"; }));
     // The completed one waits behind its count.
     EXPECT_FALSE(inPanel(QStringLiteral("panelCompletedSubtaskRow_can")));
@@ -198,7 +216,8 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     ASSERT_TRUE(fold);
     EXPECT_EQ(fold->property("label").toString(), QStringLiteral("1 completed"));
     window.click(fold);
-    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("panelCompletedSubtaskRow_can")) != nullptr; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return inPanel(QStringLiteral("panelCompletedSubtaskRow_can")) != nullptr; }));
     ASSERT_TRUE((subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr);
     // Typing, then at once another task: the first one's title still goes out.
     window.click(inPanel(QStringLiteral("taskTitleField")));
@@ -207,16 +226,22 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     // Found again: the list redraws its rows when the parent changes.
     ASSERT_TRUE((subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr);
     window.click(subtask);
-    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Check the soil"; }))
-        << panels().detailContent().id.toStdString() << " " << textOf(inPanel(QStringLiteral("taskTitleField"))).toStdString();
-    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants first"; }, 5s));
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Check the soil";
+    })) << panels().detailContent().id.toStdString()
+        << " " << textOf(inPanel(QStringLiteral("taskTitleField"))).toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants first"; },
+        5s));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
     QQuickItem *link = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (link = inPanel(QStringLiteral("panelTaskParentLink"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (link = inPanel(QStringLiteral("panelTaskParentLink"))) != nullptr; }));
     EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Water the plants first"));
     saveThemeShots(window, QStringLiteral("detail-panel-subtask"), 1280);
     window.click(link);
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
 }
 
 // The row of the task in the panel is drawn active while the panel shows it, and only then.
@@ -237,7 +262,8 @@ TEST_F(DetailPanelWindowTest, TheRowOfThePanelsTaskIsDrawnActiveWhileThePanelSho
     };
     EXPECT_EQ(activeRows(), QStringList()) << "the panel starts on the daily note";
     clickRow(QStringLiteral("water"));
-    EXPECT_TRUE(waitUntil([&] { return activeRows() == QStringList{QStringLiteral("water")}; })) << activeRows().join(u',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return activeRows() == QStringList{QStringLiteral("water")}; }))
+        << activeRows().join(u',').toStdString();
     panels().showTaskInPanel(QStringLiteral("mow"));
     EXPECT_TRUE(waitUntil([&] { return activeRows() == QStringList{QStringLiteral("mow")}; }));
     saveThemeShots(window, QStringLiteral("detail-panel-active-row"), 1280);
@@ -267,14 +293,16 @@ TEST_F(DetailPanelWindowTest, TheTitlesTriggersTagTheTaskAndSetItsPriority)
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("triggerRow_0")) != nullptr; }));
     saveThemeShots(window, QStringLiteral("detail-panel-title-tag-popup"), 1280);
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("PUT"), QStringLiteral("/tags/task/water"), "tag-work"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return sent(QStringLiteral("PUT"), QStringLiteral("/tags/task/water"), "tag-work"); }));
     EXPECT_EQ(textOf(title), QStringLiteral("Water the plants "));
     EXPECT_TRUE(title->hasActiveFocus()) << "the choice leaves the caret in the title";
 
     window.type(QStringLiteral("!h"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("priorityRow_0")) != nullptr; }));
     window.press(Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"high"; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"high"; }));
     EXPECT_EQ(textOf(title), QStringLiteral("Water the plants "));
     QTest::qWait(1700); // past the title's autosave
     window.settleRequests();
@@ -305,15 +333,16 @@ TEST_F(DetailPanelWindowTest, TheTitleShowsItsTokensAndCountsItsStoredLength)
     EXPECT_EQ(tokens.front().toMap().value(QStringLiteral("start")).toInt(), 0);
     QQuickItem *counter = inPanel(QStringLiteral("taskTitleCounter"));
     ASSERT_TRUE(counter);
-    EXPECT_EQ(textOf(counter), QStringLiteral("470/500")) << "the visible title is only "
-                                                            << textOf(title).size() << " long";
+    EXPECT_EQ(textOf(counter), QStringLiteral("470/500"))
+        << "the visible title is only " << textOf(title).size() << " long";
 
     window.click(title);
     window.press(Qt::Key_End);
     window.type(QString(31, u'y'));
     EXPECT_TRUE(waitUntil([&] { return textOf(counter) == u"501/500"; }));
     EXPECT_TRUE(model->property("titleTooLong").toBool());
-    EXPECT_EQ(model->property("titleCounterLabel").toString(), QStringLiteral("Over the 500 character limit"));
+    EXPECT_EQ(model->property("titleCounterLabel").toString(),
+              QStringLiteral("Over the 500 character limit"));
     EXPECT_EQ(model->property("titleTokens").toList().size(), 1) << "typing after the token keeps it";
     saveThemeShots(window, QStringLiteral("detail-panel-title-tokens"), 1280);
 }
@@ -324,25 +353,31 @@ TEST_F(DetailPanelWindowTest, ACompletedRepeatingTaskShowsItsRowsReadOnly)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     window.seedTask(QStringLiteral("mow"), QStringLiteral("Mow the lawn"));
-    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("mow"),
-                                     {{"is_recurring", true},
-                                      {"recurrence_frequency", "weekly"},
-                                      {"recurrence_interval", 2},
-                                      {"recurrence_schedule_type", "relative"},
-                                      {"completed_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}});
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("mow"),
+        {{"is_recurring", true},
+         {"recurrence_frequency", "weekly"},
+         {"recurrence_interval", 2},
+         {"recurrence_schedule_type", "relative"},
+         {"completed_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}});
     openToday();
     clickRow(QStringLiteral("water"));
     EXPECT_FALSE(inPanel(QStringLiteral("taskProperty_repeats")));
     EXPECT_TRUE(inPanel(QStringLiteral("taskProperty_priority"))->property("tappable").toBool());
 
     panels().showTaskInPanel(QStringLiteral("mow"));
-    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Mow the lawn"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Mow the lawn"; }));
     ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("taskProperty_repeats")) != nullptr; }));
-    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskPropertyText_repeats"))), QStringLiteral("Every 2 weeks after completion"));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskPropertyText_repeats"))),
+              QStringLiteral("Every 2 weeks after completion"));
     for (const char *key : {"location", "schedule", "deadline", "priority", "tags", "goal", "repeats"})
-        EXPECT_FALSE(inPanel(QStringLiteral("taskProperty_") + QLatin1String(key))->property("tappable").toBool()) << key;
+        EXPECT_FALSE(
+            inPanel(QStringLiteral("taskProperty_") + QLatin1String(key))->property("tappable").toBool())
+            << key;
     EXPECT_TRUE(inPanel(QStringLiteral("taskTitleField"))->property("font").value<QFont>().strikeOut());
-    EXPECT_TRUE(textOf(inPanel(QStringLiteral("panelTaskCompleted"))).startsWith(u"Completed ")) << "the footer says when";
+    EXPECT_TRUE(textOf(inPanel(QStringLiteral("panelTaskCompleted"))).startsWith(u"Completed "))
+        << "the footer says when";
     EXPECT_FALSE(inPanel(QStringLiteral("addSubtaskRow"))) << "no new subtasks under a completed task";
 }
 
@@ -355,14 +390,17 @@ TEST_F(DetailPanelWindowTest, ANoteShowsInThePanelAndItsBackReturnsToTheDailyNot
                                      {{"id", "n1"}, {"title", "Plant list"}, {"content", "Tomatoes"}});
     openToday();
     panels().showNoteInPanel(QStringLiteral("n1"));
-    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Note"));
-    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(), QStringLiteral("Back to note"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(),
+              QStringLiteral("Back to note"));
     QTest::qWait(300); // the note's editor settles into place
     QQuickItem *back = inPanel(QStringLiteral("notePageBack"));
     ASSERT_TRUE(back);
     window.click(back);
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
     EXPECT_FALSE(window.context->router()->canPop());
 }
@@ -379,22 +417,27 @@ TEST_F(DetailPanelWindowTest, CtrlFFindsInTheNotePageThatHoldsTheFocus)
     openToday();
     window.context->router()->push(QStringLiteral("/notes/n2"));
     panels().showNoteInPanel(QStringLiteral("n1"));
-    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
     QQuickItem *routed = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (routed = shown(QStringLiteral("notePage"))) != nullptr; }));
     QTest::qWait(300); // the editors settle into place
-    const auto barIn = [&](QQuickItem *page) { return StandInWindow::shownItem(page, QStringLiteral("noteFindBar")); };
+    const auto barIn = [&](QQuickItem *page) {
+        return StandInWindow::shownItem(page, QStringLiteral("noteFindBar"));
+    };
 
     window.context->window()->contentItem()->forceActiveFocus();
     window.press(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return barIn(routed) != nullptr; })) << "the routed page's, with the focus in neither";
+    EXPECT_TRUE(waitUntil([&] { return barIn(routed) != nullptr; }))
+        << "the routed page's, with the focus in neither";
     EXPECT_FALSE(inPanel(QStringLiteral("noteFindBar")));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !barIn(routed); }));
 
     window.click(inPanel(QStringLiteral("blockText")));
     window.press(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteFindBar")) != nullptr; })) << "the panel's, holding the focus";
+    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteFindBar")) != nullptr; }))
+        << "the panel's, holding the focus";
     EXPECT_FALSE(barIn(routed));
     window.type(QStringLiteral("tomato"));
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteFindStatus"))) == u"1 of 1"; }));
@@ -415,7 +458,9 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
 
     // Shown again after a task, the daily note loads anew: this time the service refuses.
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest, .count = 1, .method = QStringLiteral("GET"),
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest,
+                                          .count = 1,
+                                          .method = QStringLiteral("GET"),
                                           .path = QStringLiteral("/notes/daily/") + today});
     panels().showTaskInPanel(QStringLiteral("water"));
     ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
@@ -427,8 +472,11 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
     }));
 
     window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n-day"}, {"title", "Today"}, {"content", "Slept well"},
-                                      {"is_daily_note", true}, {"daily_note_date", today.toStdString()}});
+                                     {{"id", "n-day"},
+                                      {"title", "Today"},
+                                      {"content", "Slept well"},
+                                      {"is_daily_note", true},
+                                      {"daily_note_date", today.toStdString()}});
     window.click(message);
     ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteBody")) != nullptr; }));
     EXPECT_FALSE(inPanel(QStringLiteral("noteTitleField"))) << "the daily note goes without its title";
@@ -460,9 +508,9 @@ TEST_F(DetailPanelWindowTest, ADraftOfTheDayBecomesTheDaysNoteAtItsFirstSave)
     QTest::qWait(300); // the editor settles into place
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     EXPECT_EQ(textOf(shown(QStringLiteral("noteTitleField"))),
-              QLocale().monthName(QDate::currentDate().month()) + QLatin1Char(' ')
-                  + QString::number(QDate::currentDate().day()) + QStringLiteral(", ")
-                  + QString::number(QDate::currentDate().year()));
+              QLocale().monthName(QDate::currentDate().month()) + QLatin1Char(' ') +
+                  QString::number(QDate::currentDate().day()) + QStringLiteral(", ") +
+                  QString::number(QDate::currentDate().year()));
     EXPECT_FALSE(shown(QStringLiteral("noteDetails"))) << "a draft has no details line";
     EXPECT_FALSE(shown(QStringLiteral("noteTagsRow"))) << "nor a tags row";
     EXPECT_FALSE(shown(QStringLiteral("noteConnections"))) << "nor the connections beside it";
@@ -471,8 +519,9 @@ TEST_F(DetailPanelWindowTest, ADraftOfTheDayBecomesTheDaysNoteAtItsFirstSave)
 
     window.click(block);
     window.type(QStringLiteral("#calm morning"));
-    ASSERT_TRUE(waitUntil([&] { return !bodiesOf(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today).empty(); },
-                          5s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !bodiesOf(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today).empty(); },
+        5s));
     EXPECT_TRUE(sent(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today, "#calm morning"));
     EXPECT_TRUE(sent(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today, draftId.toUtf8()));
     for (const LoggedRequest &request : window.service.requestLog())
@@ -481,13 +530,15 @@ TEST_F(DetailPanelWindowTest, ADraftOfTheDayBecomesTheDaysNoteAtItsFirstSave)
     const auto made = window.service.entities().current(QStringLiteral("notes"), window.adaId, draftId);
     ASSERT_TRUE(made) << "the day's note under the draft's id";
     EXPECT_TRUE(made->value("is_daily_note", false));
-    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("noteTagsRow")) != nullptr; })) << "a note of the service now";
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("noteTagsRow")) != nullptr; }))
+        << "a note of the service now";
     EXPECT_TRUE(shown(QStringLiteral("noteDetails")));
     EXPECT_TRUE(shown(QStringLiteral("noteConnections")));
 
     // Later saves update the note made.
     window.type(QStringLiteral(" walk"));
-    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("PUT"), QStringLiteral("/notes/") + draftId, "walk"); }, 5s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return sent(QStringLiteral("PUT"), QStringLiteral("/notes/") + draftId, "walk"); }, 5s));
     EXPECT_EQ(bodiesOf(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today).size(), 1u);
 }
 
@@ -497,8 +548,11 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteInThePanelTellsItsSaveStatusUnderTheEd
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n-day"}, {"title", "Today"}, {"content", "Slept well"},
-                                      {"is_daily_note", true}, {"daily_note_date", today.toStdString()}});
+                                     {{"id", "n-day"},
+                                      {"title", "Today"},
+                                      {"content", "Slept well"},
+                                      {"is_daily_note", true},
+                                      {"daily_note_date", today.toStdString()}});
     openToday();
     QQuickItem *block = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (block = inPanel(QStringLiteral("blockText"))) != nullptr; }));
@@ -512,7 +566,8 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteInThePanelTellsItsSaveStatusUnderTheEd
     window.click(block);
     window.press(Qt::Key_End);
     window.type(QStringLiteral(" and early"));
-    ASSERT_TRUE(waitUntil([&] { return status() == QStringLiteral("Saved · just now"); }, 5s)) << status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return status() == QStringLiteral("Saved · just now"); }, 5s))
+        << status().toStdString();
     EXPECT_TRUE(sent(QStringLiteral("PUT"), QStringLiteral("/notes/n-day"), "Slept well and early"));
     saveThemeShots(window, QStringLiteral("detail-panel-daily-note-saved"), 1280);
 }
@@ -567,7 +622,9 @@ TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
         }
         QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(0, int(byY)));
     };
-    const auto reorders = [&] { return bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).size(); };
+    const auto reorders = [&] {
+        return bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).size();
+    };
 
     drag(first, first->height() / 3);
     QTest::qWait(300);
@@ -575,7 +632,8 @@ TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
     ASSERT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Water the plants"))
         << "a drag is no tap";
 
-    const double below = last->mapToScene(QPointF(0, last->height())).y() - first->mapToScene(QPointF(0, 0)).y();
+    const double below =
+        last->mapToScene(QPointF(0, last->height())).y() - first->mapToScene(QPointF(0, 0)).y();
     drag(first, below);
     ASSERT_TRUE(waitUntil([&] { return reorders() == 1; }));
     const QByteArray body = bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).front();
@@ -592,17 +650,21 @@ TEST_F(DetailPanelWindowTest, AnotherPageOrTheFullViewTakesTheTaskOutOfThePanel)
     clickRow(QStringLiteral("water"));
     window.click(inPanel(QStringLiteral("panelTaskMore")));
     choose(QStringLiteral("duplicate"));
-    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants (copy)"; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants (copy)"; }));
     const QString copyId = panels().detailContent().id;
     EXPECT_NE(copyId, QStringLiteral("water"));
-    EXPECT_TRUE(waitUntil([&] { return window.storedTask(copyId).has_value(); })) << "the copy reaches the service";
+    EXPECT_TRUE(waitUntil([&] { return window.storedTask(copyId).has_value(); }))
+        << "the copy reaches the service";
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
     window.click(inPanel(QStringLiteral("detailPanelBack")));
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
 
     clickRow(QStringLiteral("water"));
     window.context->router()->go(QStringLiteral("/tasks/inbox"));
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
     EXPECT_EQ(panels().detailContent(), DetailPanelContent{});
 
     window.context->router()->go(QStringLiteral("/tasks/today"));
@@ -625,17 +687,25 @@ TEST_F(DetailPanelWindowTest, TheTasksConnectionsShowInThePanel)
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     window.service.entities().create(QStringLiteral("notes"), window.adaId,
                                      {{"id", "garden"}, {"title", "Garden log"}, {"content", "Dry week"}});
-    const auto link = window.service.entities().create(
-        QStringLiteral("links"), window.adaId,
-        {{"source_type", "task"}, {"source_id", "water"}, {"target_type", "note"}, {"target_id", "garden"},
-         {"link_type", "related"}, {"relation_type", nullptr}, {"source_kind", "manual"},
-         {"relationship_state", "established"}, {"explanation", nullptr}, {"context_snippet", nullptr}});
+    const auto link = window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                                       {{"source_type", "task"},
+                                                        {"source_id", "water"},
+                                                        {"target_type", "note"},
+                                                        {"target_id", "garden"},
+                                                        {"link_type", "related"},
+                                                        {"relation_type", nullptr},
+                                                        {"source_kind", "manual"},
+                                                        {"relationship_state", "established"},
+                                                        {"explanation", nullptr},
+                                                        {"context_snippet", nullptr}});
     openToday();
     panels().showTaskInPanel(QStringLiteral("water"));
-    const QString row = QStringLiteral("linkRow:link:") + QString::fromStdString(link.at("id").get<std::string>());
+    const QString row =
+        QStringLiteral("linkRow:link:") + QString::fromStdString(link.at("id").get<std::string>());
     ASSERT_TRUE(waitUntil([&] { return inPanel(row) != nullptr; }));
     EXPECT_TRUE(inPanel(QStringLiteral("panelTaskConnectionsSlot")));
-    EXPECT_EQ(inPanel(row)->property("label").toString(), QStringLiteral("Garden log. You linked this. Linked"));
+    EXPECT_EQ(inPanel(row)->property("label").toString(),
+              QStringLiteral("Garden log. You linked this. Linked"));
 }
 
 } // namespace

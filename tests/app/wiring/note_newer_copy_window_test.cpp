@@ -25,8 +25,8 @@ using namespace std::chrono_literals;
 
 std::string storedBody(const std::string &text)
 {
-    return R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":")" + text
-           + R"("}]}}]}})";
+    return R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":")" +
+           text + R"("}]}}]}})";
 }
 
 class NoteNewerCopyWindowTest : public ::testing::Test {
@@ -35,7 +35,9 @@ protected:
     void openNotePage()
     {
         window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                         {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"},
+                                         {{"id", "n1"},
+                                          {"title", "Trip plan"},
+                                          {"content", "Pack bags"},
                                           {"content_delta", storedBody("Pack bags")}});
         ASSERT_TRUE(window.boot() && window.signIn());
         window.context->router()->push(QStringLiteral("/notes/n1"));
@@ -45,7 +47,10 @@ protected:
     QString bodyText() const { return textOf(window.shownItem(QStringLiteral("blockText"))); }
 
     // The first catch-up after signing in is over, so the next sync reads the change feed.
-    void syncOnce() { QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced()); }
+    void syncOnce()
+    {
+        QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+    }
 
     QString textOf(QQuickItem *item) const { return item ? item->property("text").toString() : QString(); }
 
@@ -86,7 +91,8 @@ TEST_F(NoteNewerCopyWindowTest, GoingToTheBackgroundSavesWhatWasJustTyped)
     window.context->rootApp()->didChangeAppLifecycleState(RootLifecycleState::inactive);
     EXPECT_TRUE(waitUntil(
         [&] {
-            const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"));
+            const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId,
+                                                               QStringLiteral("n1"));
             return row && row->value("content_delta", "").find("Pack bags now") != std::string::npos;
         },
         1s))
@@ -98,21 +104,25 @@ TEST_F(NoteNewerCopyWindowTest, TheSidePanelsDailyNoteShowsTextSavedOnAnotherDev
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n-day"}, {"title", "Today"}, {"content", "Slept well"},
+                                     {{"id", "n-day"},
+                                      {"title", "Today"},
+                                      {"content", "Slept well"},
                                       {"content_delta", storedBody("Slept well")},
-                                      {"is_daily_note", true}, {"daily_note_date", today.toStdString()}});
+                                      {"is_daily_note", true},
+                                      {"daily_note_date", today.toStdString()}});
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; }));
     window.context->window()->resize(1280, 800);
-    PanelLayoutState &panels = *window.context->panels();
+    PanelLayoutState &panels = *window.context->shell()->panels();
     panels.toggleSidebarCollapsed();
     ASSERT_TRUE(waitUntil([&] { return panels.windowWidth() == 1280 && panels.detailDocked(); }));
     const auto panelBlock = [&] {
         QQuickItem *panel = window.shownItem(QStringLiteral("detailPanelFrame"));
         return textOf(panel ? StandInWindow::shownItem(panel, QStringLiteral("blockText")) : nullptr);
     };
-    ASSERT_TRUE(waitUntil([&] { return panelBlock() == QStringLiteral("Slept well"); })) << panelBlock().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return panelBlock() == QStringLiteral("Slept well"); }))
+        << panelBlock().toStdString();
     syncOnce();
 
     saveElsewhere(QStringLiteral("n-day"), "Slept well, ran at seven");
@@ -132,7 +142,8 @@ TEST(NoteDiscardWindowTest, ANewNoteLeftBlankIsDiscardedAndOneWithATitleStays)
         ASSERT_TRUE(waitUntil([&] { return storedNoteProjects(window).size() == 1; }));
         const QString noteId = storedNoteProjects(window).begin()->first;
         QQuickItem *title = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
         window.type(typed);
         window.click(window.shownItem(QStringLiteral("notePageBack")));
@@ -157,4 +168,4 @@ TEST(NoteDiscardWindowTest, ANewNoteLeftBlankIsDiscardedAndOneWithATitleStays)
 }
 
 } // namespace
-} // namespace quellory
+} // namespace quellory::testing

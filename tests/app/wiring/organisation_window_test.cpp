@@ -21,7 +21,7 @@ using namespace testing;
 
 SidebarModel &sidebarOf(StandInWindow &window)
 {
-    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+    return *qobject_cast<SidebarModel *>(window.context->shell()->sidebar());
 }
 
 QStringList favoriteIds(SidebarModel &sidebar)
@@ -72,8 +72,9 @@ TEST(OrganisationWindowTest, ARemovedFavouriteComesBackInItsPlaceOnUndo)
     window.context->window()->grabWindow().save(dir + QStringLiteral("/favorite_removed_undo_window.png"));
 
     EXPECT_TRUE(toasts.runUndoShortcut());
-    EXPECT_TRUE(waitUntil([&] { return favoriteIds(sidebar) == QStringList{"a1", "a2", "a3"}; }))
-        << favoriteIds(sidebar).join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return favoriteIds(sidebar) == QStringList{"a1", "a2", "a3"};
+    })) << favoriteIds(sidebar).join(u' ').toStdString();
     // The service holds the same order.
     EXPECT_TRUE(waitUntil([&] {
         std::vector<std::pair<qint64, QString>> stored;
@@ -88,7 +89,8 @@ TEST(OrganisationWindowTest, ARemovedFavouriteComesBackInItsPlaceOnUndo)
     sidebar.dropArea(QStringLiteral("a3"), 0);
     EXPECT_EQ(areaIds(sidebar), (QStringList{"a3", "a1", "a2"}));
     EXPECT_TRUE(waitUntil([&] {
-        return entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("a3"))->at("sort_order") == 0;
+        return entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("a3"))
+                   ->at("sort_order") == 0;
     }));
     EXPECT_TRUE(waitUntil([&] { return areaIds(sidebar) == QStringList{"a3", "a1", "a2"}; }));
 }

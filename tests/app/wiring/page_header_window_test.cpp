@@ -21,7 +21,8 @@ protected:
     bool signedInOnToday()
     {
         window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
-        return window.boot() && window.signIn() && waitUntil([&] { return shown(QStringLiteral("taskRow_water")); });
+        return window.boot() && window.signIn() &&
+               waitUntil([&] { return shown(QStringLiteral("taskRow_water")); });
     }
 
     QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
@@ -63,7 +64,7 @@ TEST_F(PageHeaderWindowTest, TodaysHeaderClearsTheCollapsedSidebarAndOffersMenuA
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindField")) != nullptr; }));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindField")) == nullptr; }));
-    QSignalSpy drawer(window.context->shellFrame(), &ShellFrameModel::drawerOpenRequested);
+    QSignalSpy drawer(window.context->shell()->shellFrame(), &ShellFrameModel::drawerOpenRequested);
     window.click(shown(QStringLiteral("headerMenuButton")));
     EXPECT_EQ(drawer.count(), 1);
 }

@@ -4,9 +4,9 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tools/stand-in-service/fault_injection.h"
 
+#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
-#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
@@ -39,7 +39,7 @@ QString padSaveStatus(StandInWindow &window)
 
 SidebarModel &sidebarOf(StandInWindow &window)
 {
-    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+    return *qobject_cast<SidebarModel *>(window.context->shell()->sidebar());
 }
 
 // The plain text of Ada's pad as the service keeps it; empty before the pad exists.
@@ -149,7 +149,8 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     // The pad shows what was saved; its close button closes it.
     body = window.shownItem(QStringLiteral("scratchPadBody"));
     ASSERT_TRUE(body);
-    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and eggs"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and eggs"); }));
     window.click(window.shownItem(QStringLiteral("scratchPadClose")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
 }
@@ -159,7 +160,8 @@ std::vector<QQuickWindow *> padWindows()
 {
     std::vector<QQuickWindow *> found;
     for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->title() == QStringLiteral("Scratch Pad - Quellory"))
+        if (auto *quick = qobject_cast<QQuickWindow *>(window);
+            quick && quick->title() == QStringLiteral("Scratch Pad - Quellory"))
             found.push_back(quick);
     return found;
 }
@@ -210,12 +212,14 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
-    for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
+    for (const auto &[name, mode] :
+         {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
         window.context->themeMode().set(mode);
         // The window picks up the main window's theme when it is focused again.
         ASSERT_TRUE(popOutPad(window));
         QTest::qWait(300);
-        popped->grabWindow().save(dir + QStringLiteral("/scratch_pad_popped_out_560_%1.png").arg(QLatin1String(name)));
+        popped->grabWindow().save(
+            dir + QStringLiteral("/scratch_pad_popped_out_560_%1.png").arg(QLatin1String(name)));
     }
     window.context->themeMode().set(ThemeMode::light);
 #endif
@@ -257,7 +261,8 @@ std::optional<nlohmann::ordered_json> storedNoteTitled(StandInWindow &window, co
 // Pops the pad out and waits for its window to show the pad's body; false when it never does.
 bool popOutToBody(StandInWindow &window, QQuickWindow *&popped, QQuickItem *&body)
 {
-    if (!popOutPad(window) || !waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }))
+    if (!popOutPad(window) ||
+        !waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }))
         return false;
     popped = padWindows().front();
     return waitUntil([&] {
@@ -287,7 +292,8 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
         for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
             if (!row.value("is_scratch_pad", false))
                 continue;
-            const QString id = QStringLiteral("note:") + QString::fromStdString(row.at("id").get<std::string>());
+            const QString id =
+                QStringLiteral("note:") + QString::fromStdString(row.at("id").get<std::string>());
             const auto draft = QCoro::waitFor(cache->readOne(QStringLiteral("editor_draft"), id));
             if (!draft || !draft->contains("content_delta"))
                 return {};
@@ -297,7 +303,8 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
         }
         return {};
     };
-    EXPECT_TRUE(waitUntil([&] { return draftText() == QStringLiteral("kept here"); })) << draftText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return draftText() == QStringLiteral("kept here"); }))
+        << draftText().toStdString();
     EXPECT_TRUE(storedPadText(window).isEmpty()) << "the service took none of it";
     window.service.faults().clear();
 }
@@ -345,14 +352,17 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     ASSERT_TRUE(label);
     EXPECT_EQ(label->property("text").toString(), QStringLiteral("Save as note"));
     window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
-    for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
+    for (const auto &[name, mode] :
+         {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
         window.context->themeMode().set(mode);
         QTest::qWait(300);
-        window.context->window()->grabWindow().save(dir + QStringLiteral("/scratch_pad_save_as_note_1280_%1.png").arg(QLatin1String(name)));
+        window.context->window()->grabWindow().save(
+            dir + QStringLiteral("/scratch_pad_save_as_note_1280_%1.png").arg(QLatin1String(name)));
     }
     window.context->themeMode().set(ThemeMode::light);
 #endif
@@ -363,12 +373,14 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
                                  .delay = std::chrono::milliseconds(1500)});
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_inbox")));
     QQuickItem *saveAsNote = window.shownItem(QStringLiteral("scratchPadSaveAsNote"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")) != nullptr; }));
     EXPECT_TRUE(saveAsNote->isVisible());
     EXPECT_FALSE(saveAsNote->isEnabled());
     window.click(saveAsNote);
     QTest::qWait(100);
-    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_inbox"))) << "a press while saving opens nothing";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_inbox")))
+        << "a press while saving opens nothing";
 
     ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")); }));
@@ -397,8 +409,9 @@ TEST(ScratchPadWindowTest, ARefusedSaveShowsNotSavedAndATapExplainsIt)
     toasts.clear();
     window.click(window.shownItem(QStringLiteral("saveStatusFailure")));
     ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 2s)) << "Show why";
-    EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't save the scratch pad. Your text stays on this device, "
-                                                        "and it tries again when you next edit."));
+    EXPECT_EQ(toasts.current()->message,
+              QStringLiteral("Couldn't save the scratch pad. Your text stays on this device, "
+                             "and it tries again when you next edit."));
     EXPECT_EQ(toasts.current()->tone, ToastTone::error);
     window.service.faults().clear();
 }
@@ -409,7 +422,8 @@ TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->window()->resize(480, 800);
-    ASSERT_TRUE(waitUntil([&] { return !qobject_cast<ShellFrameModel *>(window.context->shellFrameObject())->wide(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !qobject_cast<ShellFrameModel *>(window.context->shell()->shellFrame())->wide(); }));
 
     sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/scratch"); }));
@@ -442,11 +456,13 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
             padId = QString::fromStdString(row.at("id").get<std::string>());
     ASSERT_FALSE(padId.isEmpty());
 
-    window.service.entities().update(QStringLiteral("notes"), window.adaId, padId,
-                                     {{"content_delta", scratchPadStoredText(QStringLiteral("milk and bread")).toStdString()}});
+    window.service.entities().update(
+        QStringLiteral("notes"), window.adaId, padId,
+        {{"content_delta", scratchPadStoredText(QStringLiteral("milk and bread")).toStdString()}});
     QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
-    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and bread"); }))
-        << body->property("text").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return body->property("text").toString() == QStringLiteral("milk and bread");
+    })) << body->property("text").toString().toStdString();
 }
 
 } // namespace

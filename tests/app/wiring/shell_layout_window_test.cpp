@@ -36,17 +36,17 @@ using namespace testing;
 
 SidebarModel &sidebarOf(StandInWindow &window)
 {
-    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+    return *qobject_cast<SidebarModel *>(window.context->shell()->sidebar());
 }
 
 ShellFrameModel &frameOf(StandInWindow &window)
 {
-    return *qobject_cast<ShellFrameModel *>(window.context->shellFrameObject());
+    return *qobject_cast<ShellFrameModel *>(window.context->shell()->shellFrame());
 }
 
 PanelLayoutState &panelsOf(StandInWindow &window)
 {
-    return *qobject_cast<PanelLayoutState *>(window.context->panelsObject());
+    return *qobject_cast<PanelLayoutState *>(window.context->shell()->panels());
 }
 
 // The sidebar row of `destination` among the rows above the divider and under "Views".
@@ -110,7 +110,8 @@ TEST(ShellLayoutWindowTest, SidebarBadgesEqualTheListsAndHiddenViewsLeaveTheSide
     const std::string noon =
         QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate).toStdString() + "T12:00:00Z";
     for (const char *id : {"t1", "t2"})
-        entities.create(QStringLiteral("tasks"), window.adaId, {{"id", id}, {"title", "Due"}, {"due_date", noon}});
+        entities.create(QStringLiteral("tasks"), window.adaId,
+                        {{"id", id}, {"title", "Due"}, {"due_date", noon}});
     for (const char *id : {"t3", "t4", "t5"})
         entities.create(QStringLiteral("tasks"), window.adaId, {{"id", id}, {"title", "Loose"}});
     ASSERT_TRUE(window.boot());
@@ -220,7 +221,8 @@ TEST(ShellLayoutWindowTest, APoppedPagePlaysItsExitOverThePageBelowThenGoes)
         return pages;
     };
     window.context->router()->push(QStringLiteral("/tasks/t1"));
-    ASSERT_TRUE(waitUntil([&] { return shownPages().size() == 1 && shownPages().front()->opacity() == 1.0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownPages().size() == 1 && shownPages().front()->opacity() == 1.0; }));
     window.context->router()->pop();
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the router is back at once";
 
@@ -317,7 +319,8 @@ TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
             const QString size = QString::number(width) + QStringLiteral("x800_") + theme;
             save(QStringLiteral("shell_") + size);
             window.context->router()->push(QStringLiteral("/no/such/page"));
-            ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notFoundPage")) != nullptr; }));
+            ASSERT_TRUE(
+                waitUntil([&] { return window.shownItem(QStringLiteral("notFoundPage")) != nullptr; }));
             EXPECT_EQ(toasts->property("bottomOverlayInset").toDouble(), 0.0) << "no bar outside the shell";
             save(QStringLiteral("not_found_") + size);
             window.context->router()->go(QStringLiteral("/tasks/today"));
@@ -332,10 +335,7 @@ TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
 // its retry, and Today's loading skeleton.
 class ScreenSet {
 public:
-    explicit ScreenSet(StandInWindow &window) : m_window(window)
-    {
-        QDir().mkpath(folder());
-    }
+    explicit ScreenSet(StandInWindow &window) : m_window(window) { QDir().mkpath(folder()); }
 
     static QString folder() { return QStringLiteral(QUELLORY_BINARY_DIR "/../shots"); }
 
@@ -347,15 +347,16 @@ public:
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             m_window.context->themeMode().set(mode);
             for (const int width : {1280, 480}) {
-                const QString size = QString::number(width) + QStringLiteral("x800_") +
-                                     (mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                const QString size =
+                    QString::number(width) + QStringLiteral("x800_") +
+                    (mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
                 SCOPED_TRACE((name + QLatin1Char(' ') + size).toStdString());
                 view->resize(width, 800);
                 EXPECT_TRUE(waitUntil([&] { return frameOf(m_window).wide() == (width >= 600); }));
                 EXPECT_TRUE(draw());
                 QTest::qWait(450); // past the entrances
-                EXPECT_TRUE(view->grabWindow().save(folder() + QLatin1Char('/') + name + QLatin1Char('_') + size +
-                                                    QStringLiteral(".png")));
+                EXPECT_TRUE(view->grabWindow().save(folder() + QLatin1Char('/') + name + QLatin1Char('_') +
+                                                    size + QStringLiteral(".png")));
             }
         }
     }
@@ -381,7 +382,8 @@ bool insideWindow(StandInWindow &window, QQuickItem *item)
 {
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QQuickWindow *view = window.context->window();
-    return box.left() >= 0 && box.top() >= 0 && box.right() <= view->width() && box.bottom() <= view->height();
+    return box.left() >= 0 && box.top() >= 0 && box.right() <= view->width() &&
+           box.bottom() <= view->height();
 }
 
 // `fault` on every read of the task lists (the list and the catch-up of the task collection).
@@ -403,7 +405,8 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
             window.service.entities().create(
                 QStringLiteral("tasks"), window.adaId,
                 {{"title", title},
-                 {"due_date", (QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z")).toStdString()},
+                 {"due_date", (QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z"))
+                                  .toStdString()},
                  {"priority", "high"}});
         }
         ASSERT_TRUE(window.boot());
@@ -417,13 +420,15 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
         shots.each(QStringLiteral("today_row_menu"), [&] {
             QQuickItem *row = nullptr;
             if (!closeOverlays() || !waitUntil([&] {
-                    return (row = shownWithPrefix(window.context->window()->contentItem(), QStringLiteral("taskRow_")));
+                    return (row = shownWithPrefix(window.context->window()->contentItem(),
+                                                  QStringLiteral("taskRow_")));
                 }))
                 return false;
             QTest::qWait(100); // the row settles at its new height
             window.click(row, Qt::RightButton);
             QQuickItem *entry = nullptr;
-            return waitUntil([&] { return (entry = window.shownItem(QStringLiteral("choiceMenuRow_delete"))); }) &&
+            return waitUntil(
+                       [&] { return (entry = window.shownItem(QStringLiteral("choiceMenuRow_delete"))); }) &&
                    insideWindow(window, entry);
         });
         shots.each(QStringLiteral("area_editor_frame"), [&] {
@@ -431,7 +436,8 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
                 return false;
             sidebarOf(window).createArea();
             QQuickItem *close = nullptr;
-            return waitUntil([&] { return (close = window.shownItem(QStringLiteral("surfaceCloseButton"))); }) &&
+            return waitUntil(
+                       [&] { return (close = window.shownItem(QStringLiteral("surfaceCloseButton"))); }) &&
                    insideWindow(window, close) &&
                    (window.shownItem(QStringLiteral("sheetDragHandle")) != nullptr) ==
                        (window.context->window()->width() < 600);
@@ -452,7 +458,8 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         ScreenSet(window).each(QStringLiteral("today_error"), [&] {
-            return waitUntil([&] { return window.shownItem(QStringLiteral("todayError")) != nullptr; }, 30s) &&
+            return waitUntil([&] { return window.shownItem(QStringLiteral("todayError")) != nullptr; },
+                             30s) &&
                    window.shownItem(QStringLiteral("cooldownRetryButton")) != nullptr;
         });
         window.service.faults().clear();
@@ -469,7 +476,8 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
         });
         window.service.faults().clear();
         // The slow answers arrive and the skeleton gives way to the list.
-        EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayLoading")) == nullptr; }, 30s));
+        EXPECT_TRUE(
+            waitUntil([&] { return window.shownItem(QStringLiteral("todayLoading")) == nullptr; }, 30s));
         window.settleRequests();
     }
 }

@@ -38,17 +38,17 @@ using namespace testing;
 
 ShellFrameModel &frameOf(StandInWindow &window)
 {
-    return *qobject_cast<ShellFrameModel *>(window.context->shellFrameObject());
+    return *qobject_cast<ShellFrameModel *>(window.context->shell()->shellFrame());
 }
 
 SidebarModel &sidebarOf(StandInWindow &window)
 {
-    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+    return *qobject_cast<SidebarModel *>(window.context->shell()->sidebar());
 }
 
 BottomBarModel &bottomBarOf(StandInWindow &window)
 {
-    return *qobject_cast<BottomBarModel *>(window.context->bottomBarObject());
+    return *qobject_cast<BottomBarModel *>(window.context->shell()->bottomBar());
 }
 
 QStringList slotDestinations(const BottomBarModel &bar)
@@ -264,7 +264,7 @@ TEST(ShellWiringWindowTest, TheSyncBannerOverTheShellNamesTheCustomServer)
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    auto *banner = window.context->syncBanner();
+    auto *banner = window.context->shell()->syncBanner();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->customServerRowVisible());
     EXPECT_TRUE(banner->customServerText().contains(window.serviceUrl.host()))

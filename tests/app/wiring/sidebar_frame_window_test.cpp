@@ -21,7 +21,7 @@ using namespace testing;
 
 SidebarModel &sidebarOf(StandInWindow &window)
 {
-    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+    return *qobject_cast<SidebarModel *>(window.context->shell()->sidebar());
 }
 
 QVariantMap rowOf(const QVariantList &rows, const QString &destination)
@@ -35,13 +35,16 @@ QVariantMap rowOf(const QVariantList &rows, const QString &destination)
 void seedOrganisation(StandInWindow &window)
 {
     auto &entities = window.service.entities();
-    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
-    entities.create(QStringLiteral("projects"), window.adaId,
-                    {{"id", "garden"}, {"name", "Garden"}, {"color", "#587C5F"}, {"area_id", "home"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+    entities.create(
+        QStringLiteral("projects"), window.adaId,
+        {{"id", "garden"}, {"name", "Garden"}, {"color", "#587C5F"}, {"area_id", "home"}, {"sort_order", 0}});
     entities.create(QStringLiteral("projects"), window.adaId,
                     {{"id", "attic"}, {"name", "Attic"}, {"area_id", "home"}, {"sort_order", 1}});
     for (const char *id : {"t1", "t2"})
-        entities.create(QStringLiteral("tasks"), window.adaId, {{"id", id}, {"title", "Weed"}, {"project_id", "garden"}});
+        entities.create(QStringLiteral("tasks"), window.adaId,
+                        {{"id", id}, {"title", "Weed"}, {"project_id", "garden"}});
     entities.create(QStringLiteral("filters"), window.adaId,
                     {{"name", "Urgent"},
                      {"color", "#E5484D"},
@@ -59,12 +62,16 @@ TEST(SidebarFrameWindowTest, EntriesSayWhatIsSelectedAndAPullRefreshesWhileSigne
     ASSERT_TRUE(window.signIn());
     SidebarModel &sidebar = sidebarOf(window);
     ASSERT_TRUE(waitUntil([&] {
-        return rowOf(sidebar.topRows(), QStringLiteral("today")).value(QStringLiteral("badgeCount")).toInt() == 1;
+        return rowOf(sidebar.topRows(), QStringLiteral("today"))
+                   .value(QStringLiteral("badgeCount"))
+                   .toInt() == 1;
     }));
-    EXPECT_EQ(rowOf(sidebar.topRows(), QStringLiteral("today")).value(QStringLiteral("semanticLabel")).toString(),
-              QStringLiteral("Today, Selected, 1 item"));
-    EXPECT_EQ(rowOf(sidebar.topRows(), QStringLiteral("inbox")).value(QStringLiteral("semanticLabel")).toString(),
-              QStringLiteral("Inbox, 1 item"));
+    EXPECT_EQ(
+        rowOf(sidebar.topRows(), QStringLiteral("today")).value(QStringLiteral("semanticLabel")).toString(),
+        QStringLiteral("Today, Selected, 1 item"));
+    EXPECT_EQ(
+        rowOf(sidebar.topRows(), QStringLiteral("inbox")).value(QStringLiteral("semanticLabel")).toString(),
+        QStringLiteral("Inbox, 1 item"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) == nullptr; }));
     window.settleRequests();
 
@@ -99,11 +106,12 @@ TEST(SidebarFrameWindowTest, TheNarrowWindowsDrawerListsFiltersAndProjectsAndClo
     EXPECT_TRUE(window.shownItem(QStringLiteral("sectionHeading_Saved Filters")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("sectionHeading_Areas")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("drawerNewFilter")));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerProjectRow_garden")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("drawerProjectRow_garden")) != nullptr; }));
     // Only a project with open tasks shows a number.
     EXPECT_TRUE(waitUntil([&] {
-        QQuickItem *count = StandInWindow::shownItem(window.shownItem(QStringLiteral("drawerProjectRow_garden")),
-                                                     QStringLiteral("drawerRowCount"));
+        QQuickItem *count = StandInWindow::shownItem(
+            window.shownItem(QStringLiteral("drawerProjectRow_garden")), QStringLiteral("drawerRowCount"));
         return count && count->property("text").toString() == QStringLiteral("2");
     }));
     EXPECT_FALSE(StandInWindow::shownItem(window.shownItem(QStringLiteral("drawerProjectRow_attic")),
@@ -155,7 +163,8 @@ TEST(SidebarFrameWindowTest, TheDrawerClosesOnEscapeAndOnAPressBesideItWithoutRe
     QQuickItem *settingsSlot = window.shownItem(QStringLiteral("bottomSlot_settings"));
     ASSERT_TRUE(settingsSlot);
     window.click(settingsSlot);
-    EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "a press beside it closes it";
+    EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); }))
+        << "a press beside it closes it";
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the press does not reach the page";
 }
 

@@ -23,7 +23,7 @@ using namespace testing;
 
 SidebarModel &sidebarOf(StandInWindow &window)
 {
-    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+    return *qobject_cast<SidebarModel *>(window.context->shell()->sidebar());
 }
 
 QStringList projectIdsOf(SidebarModel &sidebar, const QString &areaId)
@@ -44,7 +44,8 @@ QStringList storedOrder(StandInWindow &window, const std::string &areaId)
     std::vector<std::pair<qint64, QString>> rows;
     for (const auto &row : window.service.entities().all(QStringLiteral("projects"), window.adaId)) {
         if (row.value("area_id", std::string()) == areaId && row.value("parent_project_id", Json()).is_null())
-            rows.emplace_back(row.value("sort_order", qint64(0)), QString::fromStdString(row.at("id").get<std::string>()));
+            rows.emplace_back(row.value("sort_order", qint64(0)),
+                              QString::fromStdString(row.at("id").get<std::string>()));
     }
     std::ranges::sort(rows);
     QStringList ids;
@@ -56,8 +57,10 @@ QStringList storedOrder(StandInWindow &window, const std::string &areaId)
 void seedGarden(StandInWindow &window)
 {
     auto &entities = window.service.entities();
-    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
-    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "work"}, {"name", "Work"}, {"sort_order", 1}});
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "work"}, {"name", "Work"}, {"sort_order", 1}});
     int order = 0;
     for (const char *id : {"garden", "kitchen", "attic"})
         entities.create(QStringLiteral("projects"), window.adaId,
@@ -72,7 +75,8 @@ void seedGarden(StandInWindow &window)
                      {"parent_project_id", "garden"},
                      {"sort_order", 0}});
     for (const char *id : {"t1", "t2", "t3"})
-        entities.create(QStringLiteral("tasks"), window.adaId, {{"id", id}, {"title", "Weed"}, {"project_id", "garden"}});
+        entities.create(QStringLiteral("tasks"), window.adaId,
+                        {{"id", id}, {"title", "Weed"}, {"project_id", "garden"}});
     entities.create(QStringLiteral("tasks"), window.adaId,
                     {{"id", "t4"}, {"title", "Fix the door"}, {"project_id", "kitchen"}});
 }
@@ -118,10 +122,12 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
         QTest::qWait(10);
     }
     QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
-    EXPECT_TRUE(waitUntil([&] { return projectIdsOf(sidebar, "home") == QStringList{"kitchen", "attic", "garden"}; }))
-        << projectIdsOf(sidebar, "home").join(u' ').toStdString();
-    EXPECT_TRUE(waitUntil([&] { return storedOrder(window, "home") == QStringList{"kitchen", "attic", "garden"}; }))
-        << storedOrder(window, "home").join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return projectIdsOf(sidebar, "home") == QStringList{"kitchen", "attic", "garden"};
+    })) << projectIdsOf(sidebar, "home").join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return storedOrder(window, "home") == QStringList{"kitchen", "attic", "garden"};
+    })) << storedOrder(window, "home").join(u' ').toStdString();
 
     QTest::mouseMove(shown, QPoint(700, 700)); // no hover highlight in the pictures
     saveThemeShots(window, QStringLiteral("sidebar_tree"), 1280);
@@ -139,7 +145,8 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
     EXPECT_TRUE(waitUntil([&] {
         const auto rows = window.service.entities().all(QStringLiteral("favorites"), window.adaId);
         return std::ranges::any_of(rows, [](const Json &row) {
-            return row.value("entity_id", std::string()) == "kitchen" && row.value("entity_type", std::string()) == "project";
+            return row.value("entity_id", std::string()) == "kitchen" &&
+                   row.value("entity_type", std::string()) == "project";
         });
     }));
     EXPECT_TRUE(waitUntil([&] {

@@ -8,6 +8,7 @@
 #undef QT_WIDGETS_LIB
 #include <QTest>
 
+#include "app/host/window_shell.h"
 #include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
 

@@ -40,10 +40,7 @@ protected:
     }
 
     ProviderContainer &providers() { return window.context->providers(); }
-    SyncButtonViewModel &button()
-    {
-        return *window.context->syncButton();
-    }
+    SyncButtonViewModel &button() { return *window.context->shell()->syncButton(); }
 
     std::optional<Toast> toast() { return providers().notifier(toastControllerProvider).current(); }
     QString toastText()
@@ -114,7 +111,8 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, centre, item->window()->mapToGlobal(centre), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
             QGuiApplication::sendEvent(window.context->window(), &event);
         }
     }
@@ -140,8 +138,8 @@ TEST_F(SyncViewsWindow, AnEditSetAsideAfterAConflictBecomesACopyTheWindowAnnounc
                                      {{"title", "Plan trip to Porto"}});
     tapSyncButton();
 
-    const QString notice =
-        QStringLiteral("This task was changed elsewhere. Your version is saved as \"Plan trip to Lisbon (conflict)\".");
+    const QString notice = QStringLiteral(
+        "This task was changed elsewhere. Your version is saved as \"Plan trip to Lisbon (conflict)\".");
     ASSERT_TRUE(waitUntil([&] { return toastText() == notice; }, std::chrono::seconds(20)))
         << "toast: " << toastText().toStdString();
     screenshot(QStringLiteral("conflict_notice.png"));
@@ -189,8 +187,10 @@ TEST(WindowRealtimeEffectsTest, AReopenedStreamRebuildsTheLinkProvidersOnly)
     ProviderContainer container(scheduler);
     int linkBuilds = 0;
     int otherBuilds = 0;
-    const Provider<int> links(QStringLiteral("entityLinksProvider"), [&linkBuilds](Ref &) { return ++linkBuilds; });
-    const Provider<int> other(QStringLiteral("todayTasksProvider"), [&otherBuilds](Ref &) { return ++otherBuilds; });
+    const Provider<int> links(QStringLiteral("entityLinksProvider"),
+                              [&linkBuilds](Ref &) { return ++linkBuilds; });
+    const Provider<int> other(QStringLiteral("todayTasksProvider"),
+                              [&otherBuilds](Ref &) { return ++otherBuilds; });
     const auto watchedLinks = container.watch(links);
     const auto watchedOther = container.watch(other);
     // As the features that own them register them.

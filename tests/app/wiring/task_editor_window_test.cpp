@@ -55,8 +55,9 @@ struct TaskEditorWindow : StandInWindow {
     bool openTask()
     {
         context->router()->push(QStringLiteral("/tasks/t1"));
-        const bool shown = waitUntil([&] { return shownItem(QStringLiteral("taskEditorPane")) != nullptr; })
-                           && waitUntil([&] { return blockText() == QStringLiteral("Pack bags"); });
+        const bool shown =
+            waitUntil([&] { return shownItem(QStringLiteral("taskEditorPane")) != nullptr; }) &&
+            waitUntil([&] { return blockText() == QStringLiteral("Pack bags"); });
         QTest::qWait(400); // the description area grows into place
         return shown;
     }
@@ -65,14 +66,15 @@ struct TaskEditorWindow : StandInWindow {
     bool openInPanel()
     {
         context->window()->resize(1280, 800);
-        PanelLayoutState &panels = *context->panels();
+        PanelLayoutState &panels = *context->shell()->panels();
         panels.toggleSidebarCollapsed();
         if (!waitUntil([&] { return panels.canShowDetailInPanel(); }))
             return false;
         panels.prepareForDetail();
         panels.showTaskInPanel(QStringLiteral("t1"));
-        const bool shown = waitUntil([&] { return shownItem(QStringLiteral("detailPanelTask")) != nullptr; })
-                           && waitUntil([&] { return blockText() == QStringLiteral("Pack bags"); });
+        const bool shown =
+            waitUntil([&] { return shownItem(QStringLiteral("detailPanelTask")) != nullptr; }) &&
+            waitUntil([&] { return blockText() == QStringLiteral("Pack bags"); });
         QTest::qWait(400); // the description area grows into place
         return shown;
     }
@@ -104,7 +106,8 @@ TEST(TaskEditorWindowTest, TypingTheTitleAndTheDescriptionSavesThemAMomentLater)
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(window.openTask());
     EXPECT_EQ(window.itemText(QStringLiteral("taskTitleField")), QStringLiteral("Plan trip"));
-    EXPECT_EQ(window.itemText(QStringLiteral("taskSaveStatus")), QString()) << "nothing before the first save";
+    EXPECT_EQ(window.itemText(QStringLiteral("taskSaveStatus")), QString())
+        << "nothing before the first save";
     saveThemeShots(window, QStringLiteral("task-editor"), 1280);
     saveThemeShots(window, QStringLiteral("task-editor"), 480);
 
@@ -118,7 +121,8 @@ TEST(TaskEditorWindowTest, TypingTheTitleAndTheDescriptionSavesThemAMomentLater)
     EXPECT_EQ(sent.value("description", ""), "Pack bags soon");
     EXPECT_EQ(sent.value("expected_version", 0), 2);
     EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Plan trip now"; }));
-    EXPECT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskSaveStatus")).startsWith(u"Saved · "); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.itemText(QStringLiteral("taskSaveStatus")).startsWith(u"Saved · "); }));
     EXPECT_EQ(requestsTo(window, QStringLiteral("PUT"), path).size(), 1u) << "one save for one pause";
     window.click(window.shownItem(QStringLiteral("blockText")));
     saveThemeShots(window, QStringLiteral("task-editor-saved"), 1280);
@@ -135,8 +139,8 @@ TEST(TaskEditorWindowTest, AChangeMadeElsewhereMeanwhileKeepsTheUsersTextInAConf
     window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
                                      {{"description", "Theirs"}, {"description_delta", bodyOf("Theirs")}});
 
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).empty(); },
-                          8s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).empty(); }, 8s));
     const nlohmann::json copy = requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).front();
     EXPECT_EQ(copy.value("title", ""), "Plan trip (conflict)") << copy.dump();
     EXPECT_NE(copy.value("description_delta", "").find("Pack bags mine"), std::string::npos) << copy.dump();
@@ -158,13 +162,15 @@ TEST(TaskEditorWindowTest, AFailedSaveIsExplainedAndItsDraftComesBackWhenTheTask
                                           .method = QStringLiteral("PUT"),
                                           .path = QStringLiteral("/tasks/t1")});
     window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" later"));
-    ASSERT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskSaveStatus")) == u"Not saved"; }, 5s))
+    ASSERT_TRUE(
+        waitUntil([&] { return window.itemText(QStringLiteral("taskSaveStatus")) == u"Not saved"; }, 5s))
         << window.itemText(QStringLiteral("taskSaveStatus")).toStdString();
     window.click(window.shownItem(QStringLiteral("taskSaveShowWhy")));
     auto &toasts = window.context->providers().notifier(toastControllerProvider);
     ASSERT_TRUE(toasts.current());
-    EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't save the task. Your changes stay on this device, "
-                                                        "and it tries again when you next edit."));
+    EXPECT_EQ(toasts.current()->message,
+              QStringLiteral("Couldn't save the task. Your changes stay on this device, "
+                             "and it tries again when you next edit."));
 
     window.context->router()->go(QStringLiteral("/tasks/today"));
     ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("taskEditorPane")); }));
@@ -178,7 +184,10 @@ TEST(TaskEditorWindowTest, AFailedSaveIsExplainedAndItsDraftComesBackWhenTheTask
     ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
     EXPECT_EQ(toasts.current()->message, QStringLiteral("Restored unsaved changes"));
     EXPECT_TRUE(waitUntil(
-        [&] { return window.stored().value("description_delta", "").find("Pack bags later") != std::string::npos; },
+        [&] {
+            return window.stored().value("description_delta", "").find("Pack bags later") !=
+                   std::string::npos;
+        },
         5s))
         << "the restored text is saved";
 }
@@ -194,7 +203,8 @@ TEST(TaskEditorWindowTest, AddSubtaskCreatesOneSubtaskPerTitle)
     QQuickItem *row = window.shownItem(QStringLiteral("addSubtaskRow"));
     ASSERT_TRUE(row);
     window.click(StandInWindow::shownItem(row, QStringLiteral("inlineAddCollapsed")));
-    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(row, QStringLiteral("inlineAddInput")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return StandInWindow::shownItem(row, QStringLiteral("inlineAddInput")) != nullptr; }));
     QTest::qWait(50);
     window.type(QStringLiteral("   "));
     window.press(Qt::Key_Return);
@@ -207,11 +217,14 @@ TEST(TaskEditorWindowTest, AddSubtaskCreatesOneSubtaskPerTitle)
     window.press(Qt::Key_A, Qt::ControlModifier);
     window.type(QStringLiteral("Buy tape"));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).empty(); }));
-    const nlohmann::json created = requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).front();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).empty(); }));
+    const nlohmann::json created =
+        requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).front();
     EXPECT_EQ(created.value("title", ""), "Buy tape") << created.dump();
     EXPECT_EQ(created.value("parent_id", ""), "t1");
-    EXPECT_EQ(StandInWindow::shownItem(row, QStringLiteral("inlineAddInput"))->property("text").toString(), QString());
+    EXPECT_EQ(StandInWindow::shownItem(row, QStringLiteral("inlineAddInput"))->property("text").toString(),
+              QString());
 }
 
 // "Version history" saves what is pending, lists the task's versions newest first, and restoring one
@@ -224,14 +237,17 @@ TEST(TaskEditorWindowTest, RestoringAVersionShowsTheTaskAsThatVersionLeftIt)
     ASSERT_TRUE(window.openTask());
     window.typeAtEndOf(QStringLiteral("taskTitleField"), QStringLiteral(" now"));
     window.click(window.shownItem(QStringLiteral("taskPageMore")));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_version_history")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("choiceMenuRow_version_history")) != nullptr; }));
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_version_history")));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_1")) != nullptr; }, 5s));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_1")) != nullptr; }, 5s));
     EXPECT_EQ(window.stored().value("title", ""), "Plan trip now") << "the pending title was saved first";
     EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_3")));
     saveThemeShots(window, QStringLiteral("task-version-history"), 1280);
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_2")));
-    EXPECT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Plan trip"; }, 5s))
+    EXPECT_TRUE(
+        waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Plan trip"; }, 5s))
         << window.itemText(QStringLiteral("taskTitleField")).toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.blockText() == QStringLiteral("Pack bags"); }));
     EXPECT_EQ(window.stored().value("title", ""), "Plan trip");
@@ -248,7 +264,8 @@ TEST(TaskEditorWindowTest, AnotherTaskTakesTheEditorAndTheFirstKeepsWhatWasTyped
     ASSERT_TRUE(window.openTask());
     window.typeAtEndOf(QStringLiteral("taskTitleField"), QStringLiteral(" today"));
     window.context->router()->go(QStringLiteral("/tasks/t2"));
-    EXPECT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Call movers"; }, 5s))
+    EXPECT_TRUE(
+        waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Call movers"; }, 5s))
         << window.itemText(QStringLiteral("taskTitleField")).toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Plan trip today"; }, 5s))
         << window.stored().value("title", "");

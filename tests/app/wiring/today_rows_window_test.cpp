@@ -68,7 +68,8 @@ protected:
         ASSERT_TRUE(target);
         click(target, Qt::RightButton);
         const QString entry = QStringLiteral("choiceMenuRow_") + key;
-        ASSERT_TRUE(waitUntil([&] { return shown(entry) != nullptr; })) << "no menu entry " << key.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return shown(entry) != nullptr; }))
+            << "no menu entry " << key.toStdString();
         click(shown(entry));
         ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; })) << "the menu stayed open";
     }
@@ -95,7 +96,8 @@ TEST_F(TodayRowsWindowTest, TheRowMenuRunsTomorrowAndDeleteOnTheService)
     // The menu offers only what this window can run.
     click(row(water), Qt::RightButton);
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_tomorrow")) != nullptr; }));
-    for (const char *key : {"complete", "someday", "priority", "rename", "move", "duplicate", "copy_link", "select", "delete"})
+    for (const char *key :
+         {"complete", "someday", "priority", "rename", "move", "duplicate", "copy_link", "select", "delete"})
         EXPECT_TRUE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
     for (const char *key : {"today", "promote", "skip"})
         EXPECT_FALSE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
@@ -179,7 +181,8 @@ TEST_F(TodayRowsWindowTest, ACustomTimeFromTheTimeDialogReachesTheService)
     click(shown(QStringLiteral("timeDialogMinuteUp")));
     click(shown(QStringLiteral("timeDialogMinuteUp")));
     click(shown(QStringLiteral("timeDialogOk")));
-    ASSERT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "due_date") != allDay(QDate::currentDate()); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return storedText(QStringLiteral("water"), "due_date") != allDay(QDate::currentDate()); }));
     const auto due = DateTime::tryParse(storedText(QStringLiteral("water"), "due_date"));
     ASSERT_TRUE(due) << storedText(QStringLiteral("water"), "due_date").toStdString();
     const DateTime local = due->toLocal();
@@ -222,7 +225,8 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
     ASSERT_TRUE(signedInOnToday());
     for (const int width : {1280, 480}) {
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            const QString suffix = QString::number(width) + (mode == ThemeMode::dark ? u"_dark"_qs : u"_light"_qs);
+            const QString suffix =
+                QString::number(width) + (mode == ThemeMode::dark ? u"_dark"_qs : u"_light"_qs);
             SCOPED_TRACE(suffix.toStdString());
             window.context->window()->resize(width, 800);
             window.context->themeMode().set(mode);
@@ -237,7 +241,8 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
                 click(shown(QStringLiteral("repeat_on")));
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("end_never")) != nullptr; }));
             QTest::qWait(600); // the popover and the colours settle
-            window.context->window()->grabWindow().save(shotPath(u"schedule_picker_"_qs + suffix + u".png"_qs));
+            window.context->window()->grabWindow().save(
+                shotPath(u"schedule_picker_"_qs + suffix + u".png"_qs));
 
             // The repeat's end lies below the fold of the popover: scroll to it.
             QQuickItem *scroller = shown(QStringLiteral("overlayScroller"));
@@ -246,14 +251,17 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             // a row appears, and a click below the fold lands on nothing.
             const auto scrolledTo = [&](QQuickItem *item) {
                 return waitUntil([&] {
-                    scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() -
-                                                                        scroller->height()));
-                    const QRectF box = item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
+                    scroller->setProperty(
+                        "contentY",
+                        std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+                    const QRectF box =
+                        item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
                     return box.top() >= 0 && box.bottom() <= scroller->height();
                 });
             };
             ASSERT_TRUE(scrolledTo(shown(QStringLiteral("end_onDate"))));
-            window.context->window()->grabWindow().save(shotPath(u"schedule_picker_repeat_"_qs + suffix + u".png"_qs));
+            window.context->window()->grabWindow().save(
+                shotPath(u"schedule_picker_repeat_"_qs + suffix + u".png"_qs));
             click(shown(QStringLiteral("end_onDate")));
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("endDate_pick")) != nullptr; }));
             ASSERT_TRUE(scrolledTo(shown(QStringLiteral("endDate_pick"))));
@@ -301,7 +309,8 @@ TEST_F(TodayRowsWindowTest, ThePriorityFlagsTakeTheColoursOfTheThemeInForce)
         for (const auto &flag : flags) {
             QQuickItem *entry = shown(QStringLiteral("choiceMenuRow_") + QLatin1String(flag.value));
             ASSERT_TRUE(entry) << flag.value;
-            const QString colour = entry->property("modelData").toMap().value(QStringLiteral("iconColor")).toString();
+            const QString colour =
+                entry->property("modelData").toMap().value(QStringLiteral("iconColor")).toString();
             EXPECT_EQ(QColor(colour), flag.flag) << flag.value << " " << colour.toStdString();
         }
         window.press(Qt::Key_Escape);
@@ -374,7 +383,7 @@ TEST_F(TodayRowsWindowTest, EnterOpensTheTask)
     ASSERT_TRUE(signedInOnToday());
     focusRow(QStringLiteral("water"));
     window.press(Qt::Key_Return);
-    auto *panels = qobject_cast<PanelLayoutState *>(window.context->panelsObject());
+    auto *panels = qobject_cast<PanelLayoutState *>(window.context->shell()->panels());
     ASSERT_TRUE(panels);
     // In the docked detail panel when it fits beside the page, else as the task's own page.
     EXPECT_TRUE(waitUntil([&] {

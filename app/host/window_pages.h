@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/router/navigator.h"
+#include "ui/pages/window_services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace quellory {
+
+class PageShell;
+class Scheduler;
+class Theme;
+
+// What the root page asks to draw the router's rows: which page a row shows, the feature modules'
+// pages, panels and overlays, and the window's own not-found page.
+class WindowPages : public QObject {
+    Q_OBJECT
+
+public:
+    struct Window {
+        // The window's services over its current container; none once the container is gone.
+        std::function<std::optional<WindowServices>()> services;
+        PageShell *pageShell = nullptr;
+        Navigator navigator;
+        Scheduler *scheduler = nullptr;
+        QPointer<Theme> theme;
+    };
+
+    explicit WindowPages(Window window, QObject *parent = nullptr);
+
+    // The page a router row shows: {"view", "inShell", "title"} (see pageForScreen).
+    Q_INVOKABLE QVariantMap pageFor(const QString &screen, const QString &location, int shellIndex) const;
+    // The pages the feature modules draw: the QML file of `view` (empty for a view the window draws
+    // itself), the key its page is made anew for (empty likewise), and the host the page reaches
+    // its model through, owned by `owner`.
+    Q_INVOKABLE QUrl featurePageSource(const QString &view) const;
+    Q_INVOKABLE QString featurePageKey(const QString &view, const QString &location) const;
+    Q_INVOKABLE QObject *createPageHost(QObject *owner, const QString &view, const QString &location);
+    // The panel `name` a feature module offers ("connections", "attachments") about the item of
+    // `kind` and `id`, owned by `owner`; null when none offers it.
+    Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
+                                            const QString &id);
+    // The overlay components by name (palettes, pickers, dialogs): the window's own and those of its
+    // feature modules. The overlay host makes each when it is first opened.
+    Q_INVOKABLE QVariantMap overlayComponentUrls() const;
+    // A router row's page is being taken down: the models made for it stop signalling at once
+    // (see quietenTakenDownPage).
+    Q_INVOKABLE void pageTakenDown(QObject *page);
+    // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
+    Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
+    Q_INVOKABLE void leaveNotFoundPage();
+    Q_INVOKABLE QString notFoundActionLabel() const;
+
+private:
+    Window m_window;
+};
+
+} // namespace quellory
