@@ -45,6 +45,7 @@
 #include "app/shell/shell_inputs.h"
 #include "app/shell/shell_preferences.h"
 #include "app/shell/window_sync_views.h"
+#include "app/window_context_p.h"
 #include "app/window_preferences.h"
 #include "app/window_shortcuts.h"
 #include "app/window_surfaces.h"
@@ -151,73 +152,78 @@ void useBasicStyle()
 } // namespace
 
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
-    : QObject(parent), m_windowId(std::move(windowId)), m_serviceUrl(std::move(serviceUrl)), m_bus(bus)
+    : QObject(parent), d(std::make_unique<Private>())
 {
+    d->m_windowId = std::move(windowId);
+    d->m_serviceUrl = std::move(serviceUrl);
+    d->m_bus = bus;
     if (bus)
-        m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, m_windowId);
-    m_providers = std::make_unique<ProviderContainer>(m_scheduler);
+        d->m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, d->m_windowId);
+    d->m_providers = std::make_unique<ProviderContainer>(d->m_scheduler);
     if (const QString endpoint = builtInErrorReportingEndpoint(); !endpoint.isEmpty())
-        m_errorReporter = startErrorReporting(endpoint, std::make_shared<NetworkTransport>(m_scheduler));
+        d->m_errorReporter =
+            startErrorReporting(endpoint, std::make_shared<NetworkTransport>(d->m_scheduler));
     applyUiFontToApplication();
     installIconCatalogue();
-    m_theme = std::make_unique<Theme>();
-    m_themeMode = std::make_unique<WindowThemeMode>(*m_theme);
-    m_notifications = makeDesktopNotificationService(m_scheduler, reminderFailureSender(m_errorReporter));
-    m_overlays = std::make_unique<OverlayStack>(m_scheduler);
-    m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
-    WindowShellInputs shellInputs{&m_scheduler,
-                                  m_theme.get(),
-                                  m_serviceUrl.toString(),
+    d->m_theme = std::make_unique<Theme>();
+    d->m_themeMode = std::make_unique<WindowThemeMode>(*d->m_theme);
+    d->m_notifications =
+        makeDesktopNotificationService(d->m_scheduler, reminderFailureSender(d->m_errorReporter));
+    d->m_overlays = std::make_unique<OverlayStack>(d->m_scheduler);
+    d->m_surfaces = createWindowSurfaces(d->m_overlays.get(), d->m_theme.get());
+    WindowShellInputs shellInputs{&d->m_scheduler,
+                                  d->m_theme.get(),
+                                  d->m_serviceUrl.toString(),
                                   navigator(),
                                   liveProviders(),
-                                  qobject_cast<Surfaces *>(m_surfaces.get()),
-                                  [this] { m_palettes->showQuickFind(); },
-                                  [this] { m_palettes->showGoToViewPalette(); },
+                                  qobject_cast<Surfaces *>(d->m_surfaces.get()),
+                                  [this] { d->m_palettes->showQuickFind(); },
+                                  [this] { d->m_palettes->showGoToViewPalette(); },
                                   [this] { confirmSignOut(windowServices(), false); }};
-    m_windowShell = std::make_unique<WindowShell>(std::move(shellInputs));
-    m_pages = std::make_unique<WindowPages>(WindowPages::Window{[this]() -> std::optional<WindowServices> {
-                                                                    if (!liveProviders()())
-                                                                        return std::nullopt;
-                                                                    return windowServices();
-                                                                },
-                                                                m_windowShell->pageShell(), navigator(),
-                                                                &m_scheduler, m_theme.get()});
+    d->m_windowShell = std::make_unique<WindowShell>(std::move(shellInputs));
+    d->m_pages = std::make_unique<WindowPages>(WindowPages::Window{[this]() -> std::optional<WindowServices> {
+                                                                       if (!liveProviders()())
+                                                                           return std::nullopt;
+                                                                       return windowServices();
+                                                                   },
+                                                                   d->m_windowShell->pageShell(), navigator(),
+                                                                   &d->m_scheduler, d->m_theme.get()});
     WindowPaletteHost paletteHost;
-    paletteHost.overlays = m_overlays.get();
-    paletteHost.surfaces = m_surfaces.get();
-    paletteHost.theme = m_theme.get();
-    paletteHost.panels = m_windowShell->panels();
+    paletteHost.overlays = d->m_overlays.get();
+    paletteHost.surfaces = d->m_surfaces.get();
+    paletteHost.theme = d->m_theme.get();
+    paletteHost.panels = d->m_windowShell->panels();
     paletteHost.providers = [this]() -> ProviderContainer * {
-        return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
+        return d->m_providers && !d->m_providers->isDisposed() ? d->m_providers.get() : nullptr;
     };
     paletteHost.router = [this] { return router(); };
-    paletteHost.signedIn = [this] { return m_rootApp && m_rootApp->isSignedIn(); };
-    paletteHost.globalShortcuts = [this] { return m_shell.quickCapture != nullptr; };
+    paletteHost.signedIn = [this] { return d->m_rootApp && d->m_rootApp->isSignedIn(); };
+    paletteHost.globalShortcuts = [this] { return d->m_shell.quickCapture != nullptr; };
     paletteHost.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
         openQuickAddComposer(defaults);
     };
     paletteHost.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
         openNewNote(std::move(areaId), std::move(projectId));
     };
-    paletteHost.darkMode = [this] { return m_themeMode->mode() == ThemeMode::dark; };
-    paletteHost.setDarkMode = [this](bool dark) { m_themeMode->storeDark(dark, liveProviders()()); };
+    paletteHost.darkMode = [this] { return d->m_themeMode->mode() == ThemeMode::dark; };
+    paletteHost.setDarkMode = [this](bool dark) { d->m_themeMode->storeDark(dark, liveProviders()()); };
     paletteHost.toggleAiPanel = [this] {
-        toggleAiPanelIfEnabled(m_providers.get(), m_windowShell->panels());
+        toggleAiPanelIfEnabled(d->m_providers.get(), d->m_windowShell->panels());
     };
-    m_palettes = std::make_unique<WindowPalettes>(std::move(paletteHost));
-    connect(m_windowShell->shellFrame(), &ShellFrameModel::frameChanged, this,
+    d->m_palettes = std::make_unique<WindowPalettes>(std::move(paletteHost));
+    connect(d->m_windowShell->shellFrame(), &ShellFrameModel::frameChanged, this,
             &WindowContext::updateBottomInset);
     connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
-    m_syncViews = std::make_unique<WindowSyncViews>(WindowSyncViewInputs{
-        &m_windowShell->syncStatus(), navigator(), [this] { return shellShown(); },
+    d->m_syncViews = std::make_unique<WindowSyncViews>(WindowSyncViewInputs{
+        &d->m_windowShell->syncStatus(), navigator(), [this] { return shellShown(); },
         [this](QObject *receiver, std::function<void()> changed) {
             connect(this, &WindowContext::currentPageChanged, receiver, std::move(changed));
         }});
-    m_deepLinks = std::make_shared<DeepLinkHub>();
-    m_links = std::make_unique<AppLinkRouter>(appLinkWindow());
+    d->m_deepLinks = std::make_shared<DeepLinkHub>();
+    d->m_links = std::make_unique<AppLinkRouter>(appLinkWindow());
     useBasicStyle();
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    d->m_engine = std::make_unique<QQmlApplicationEngine>();
+    d->m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
 WindowContext::~WindowContext()
@@ -226,68 +232,69 @@ WindowContext::~WindowContext()
     // services still live. The page's window stops reporting to a context being torn down.
     if (QQuickWindow *root = window())
         disconnect(root, nullptr, this, nullptr);
-    m_shortcuts.reset();
-    m_engine.reset();
+    d->m_shortcuts.reset();
+    d->m_engine.reset();
     stopRootView(true);
     // The surfaces' contents (editors) hold subscriptions into the container.
-    m_surfaces.reset();
-    m_providers.reset();
+    d->m_surfaces.reset();
+    d->m_providers.reset();
     // The store's queued work finishes before the store goes; unfinished jobs would be left suspended.
-    if (m_boot)
-        QCoro::waitFor(m_boot->cache().close());
+    if (d->m_boot)
+        QCoro::waitFor(d->m_boot->cache().close());
     // Work still running may hold a service client past the container; its requests end now, while
     // the window's scheduler still lives.
-    NetworkTransport::closeAllOn(m_scheduler);
+    NetworkTransport::closeAllOn(d->m_scheduler);
 }
 
 QCoro::Task<> WindowContext::closeStoreAtQuit(QPointer<WindowContext> self)
 {
-    if (!self || !self->m_boot)
+    if (!self || !self->d->m_boot)
         co_return;
-    if (self->m_providers && !self->m_providers->isDisposed() &&
-        self->m_providers->exists(offlineQueueServiceProvider)) {
-        if (const auto queue = self->m_providers->read(offlineQueueServiceProvider)) {
+    if (self->d->m_providers && !self->d->m_providers->isDisposed() &&
+        self->d->m_providers->exists(offlineQueueServiceProvider)) {
+        if (const auto queue = self->d->m_providers->read(offlineQueueServiceProvider)) {
             // A write queued after every earlier one: once it has run, they have all landed.
             co_await queue->runWrite([](Connection &) {});
-            if (!self || !self->m_boot)
+            if (!self || !self->d->m_boot)
                 co_return;
         }
     }
-    co_await self->m_boot->cache().close();
+    co_await self->d->m_boot->cache().close();
 }
 
 void WindowContext::refillQuickCaptureActions()
 {
-    if (m_rootApp)
-        m_rootApp->fillQuickCaptureCallbacks();
+    if (d->m_rootApp)
+        d->m_rootApp->fillQuickCaptureCallbacks();
 }
 
 void WindowContext::setShellServices(WindowShellServices services)
 {
-    m_shell = std::move(services);
-    if (m_shell.deepLinks)
-        m_deepLinks = m_shell.deepLinks;
-    m_badge = m_shell.channels ? std::make_shared<BadgeService>(*m_shell.channels) : nullptr;
-    m_widgets = m_shell.channels ? std::make_shared<HomeWidgets>(*m_shell.channels, m_scheduler) : nullptr;
+    d->m_shell = std::move(services);
+    if (d->m_shell.deepLinks)
+        d->m_deepLinks = d->m_shell.deepLinks;
+    d->m_badge = d->m_shell.channels ? std::make_shared<BadgeService>(*d->m_shell.channels) : nullptr;
+    d->m_widgets =
+        d->m_shell.channels ? std::make_shared<HomeWidgets>(*d->m_shell.channels, d->m_scheduler) : nullptr;
 }
 
 Router *WindowContext::router() const
 {
-    if (!m_pageStack || !m_providers || m_providers->isDisposed())
+    if (!d->m_pageStack || !d->m_providers || d->m_providers->isDisposed())
         return nullptr;
-    return windowRouter(*m_providers).get();
+    return windowRouter(*d->m_providers).get();
 }
 
 void WindowContext::openLink(const QUrl &link)
 {
-    m_deepLinks->receive(link);
+    d->m_deepLinks->receive(link);
 }
 
 void WindowContext::dispatchLink(const AppLink &link)
 {
-    if (m_signIn && m_signIn->openLink(link))
+    if (d->m_signIn && d->m_signIn->openLink(link))
         return;
-    m_links->open(link);
+    d->m_links->open(link);
 }
 
 namespace {
@@ -331,12 +338,16 @@ AppLinkWindow WindowContext::appLinkWindow()
         return storedSessionLoaded(providers ? providers->notifier(authStateProvider).coreHandle() : nullptr);
     };
     window.session.waitForRouter = [self, liveProviders] {
-        ProviderContainer *providers = self && self->m_pageStack ? liveProviders() : nullptr;
+        ProviderContainer *providers = self && self->d->m_pageStack ? liveProviders() : nullptr;
         return routerPastSplash(providers ? windowRouter(*providers) : nullptr,
-                                self ? &self->m_scheduler : nullptr);
+                                self ? &self->d->m_scheduler : nullptr);
     };
-    window.session.isRootMounted = [self] { return self && self->m_rootApp && self->m_rootApp->isMounted(); };
-    window.session.isSignedIn = [self] { return self && self->m_rootApp && self->m_rootApp->isSignedIn(); };
+    window.session.isRootMounted = [self] {
+        return self && self->d->m_rootApp && self->d->m_rootApp->isMounted();
+    };
+    window.session.isSignedIn = [self] {
+        return self && self->d->m_rootApp && self->d->m_rootApp->isSignedIn();
+    };
     window.session.currentLocation = [self] {
         Router *current = self ? self->router() : nullptr;
         return current ? current->matchedLocation() : QString();
@@ -360,30 +371,30 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
 {
     // Compiling the page's files takes about as long as the store's warm-up, which the boot awaits
     // before it loads the page: both run at once, and the load finds the files compiled.
-    m_rootPagePreload =
-        std::make_unique<QQmlComponent>(m_engine.get(), rootPageUrl, QQmlComponent::Asynchronous);
-    window.serviceUrl = m_serviceUrl;
-    window.scheduler = &m_scheduler;
-    window.endpoint = m_busEndpoint.get();
-    if (m_bus)
-        window.secondaryWindows = secondaryWindowsOf(*m_bus, m_windowId);
+    d->m_rootPagePreload =
+        std::make_unique<QQmlComponent>(d->m_engine.get(), rootPageUrl, QQmlComponent::Asynchronous);
+    window.serviceUrl = d->m_serviceUrl;
+    window.scheduler = &d->m_scheduler;
+    window.endpoint = d->m_busEndpoint.get();
+    if (d->m_bus)
+        window.secondaryWindows = secondaryWindowsOf(*d->m_bus, d->m_windowId);
     if (!window.wakePorts)
         window.wakePorts = &NamedPortRegistry::instance();
-    m_ports = window.wakePorts;
+    d->m_ports = window.wakePorts;
     if (!window.shellChannels)
-        window.shellChannels = m_shell.channels;
-    m_boot = std::make_unique<MainWindowBoot>(std::move(window));
-    if (m_shell.quit)
-        m_shell.quit->setCloseStore(
+        window.shellChannels = d->m_shell.channels;
+    d->m_boot = std::make_unique<MainWindowBoot>(std::move(window));
+    if (d->m_shell.quit)
+        d->m_shell.quit->setCloseStore(
             [self = QPointer<WindowContext>(this)] { return closeStoreAtQuit(self); });
-    m_scopeHost = std::make_unique<SessionScopeHost>(m_scheduler, [this] { restartRootScope(); });
-    MainBootSteps steps = m_boot->steps(*m_scopeHost, [this](std::vector<Override> overrides) {
+    d->m_scopeHost = std::make_unique<SessionScopeHost>(d->m_scheduler, [this] { restartRootScope(); });
+    MainBootSteps steps = d->m_boot->steps(*d->m_scopeHost, [this](std::vector<Override> overrides) {
         installRootContainer(std::move(overrides));
         if (!loadRootPage())
             throw std::runtime_error("the root page could not be loaded");
     });
     wireBootSteps(steps);
-    return bootMainWindowOrFallback(std::move(steps), std::move(arguments), m_engine.get());
+    return bootMainWindowOrFallback(std::move(steps), std::move(arguments), d->m_engine.get());
 }
 
 // The boot's steps as this window fills them: the desktop start is recorded for the shell (the
@@ -394,27 +405,27 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
     const QPointer<WindowContext> self(this);
     WindowBootHooks hooks;
     hooks.window = this;
-    hooks.recordDesktopStart = [self](DesktopStart start) { self->m_desktopStart = std::move(start); };
-    hooks.setThemeMode = [self](ThemeMode mode) { self->m_themeMode->set(mode); };
+    hooks.recordDesktopStart = [self](DesktopStart start) { self->d->m_desktopStart = std::move(start); };
+    hooks.setThemeMode = [self](ThemeMode mode) { self->d->m_themeMode->set(mode); };
     hooks.adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
-        self->m_windowShell->panels()->adoptPreferences(std::move(panels));
+        self->d->m_windowShell->panels()->adoptPreferences(std::move(panels));
     };
-    hooks.deviceHasSignedIn = m_deviceHasSignedIn;
-    m_lastActiveUserReader = wireWindowBootSteps(steps, std::move(hooks));
+    hooks.deviceHasSignedIn = d->m_deviceHasSignedIn;
+    d->m_lastActiveUserReader = wireWindowBootSteps(steps, std::move(hooks));
 }
 
 // What the main window adds to the boot's overrides: the window's own, then those of its shell, its
 // preferences and its feature modules, then the desktop's.
 std::vector<Override> WindowContext::windowOverrides()
 {
-    const WindowOverrideInputs inputs{m_windowShell->detailPanel(),
-                                      m_lastActiveUserReader,
-                                      m_deviceHasSignedIn,
-                                      m_errorReporter,
-                                      m_shell,
-                                      m_notifications,
-                                      m_badge,
-                                      m_widgets};
+    const WindowOverrideInputs inputs{d->m_windowShell->detailPanel(),
+                                      d->m_lastActiveUserReader,
+                                      d->m_deviceHasSignedIn,
+                                      d->m_errorReporter,
+                                      d->m_shell,
+                                      d->m_notifications,
+                                      d->m_badge,
+                                      d->m_widgets};
     std::vector<Override> overrides = mainWindowOverrides(inputs);
     const auto services = [self = QPointer<WindowContext>(this)] {
         return self ? self->windowServices() : WindowServices();
@@ -436,10 +447,10 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     stopRootView(true);
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
-    m_scratchPadPosition.reset();
-    m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
+    d->m_scratchPadPosition.reset();
+    d->m_providers = std::make_unique<ProviderContainer>(d->m_scheduler, std::move(overrides));
     // Failing service reads are tried again on the service's own terms (Retry-After, back-off).
-    m_providers->setRetryPolicy(&providerRetryPolicy);
+    d->m_providers->setRetryPolicy(&providerRetryPolicy);
     watchRoot();
 }
 
@@ -447,69 +458,71 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 // fresh container gets its watches and a new root view.
 void WindowContext::stopRootView(bool withPages)
 {
-    m_palettes->closePalettes();
+    d->m_palettes->closePalettes();
     if (withPages) {
-        m_windowShell->dropPages();
-        m_toasts.reset();
-        m_pageStack.reset();
+        d->m_windowShell->dropPages();
+        d->m_toasts.reset();
+        d->m_pageStack.reset();
     }
-    m_rootApp.reset();
-    m_notificationTaps.reset();
-    m_rootWatches.reset();
+    d->m_rootApp.reset();
+    d->m_notificationTaps.reset();
+    d->m_rootWatches.reset();
     if (withPages)
-        m_signIn.reset();
+        d->m_signIn.reset();
 }
 
 void WindowContext::restartRootScope()
 {
-    m_windowShell->updateOverlay()->follow(nullptr);
+    d->m_windowShell->updateOverlay()->follow(nullptr);
     stopRootView(false);
-    m_providers->reset();
+    d->m_providers->reset();
     watchRoot();
 }
 
 void WindowContext::watchRoot()
 {
-    m_boot->adoptContainer(*m_providers);
-    m_rootWatches = std::make_unique<RootWatches>(*m_providers);
+    d->m_boot->adoptContainer(*d->m_providers);
+    d->m_rootWatches = std::make_unique<RootWatches>(*d->m_providers);
     rebuildPages();
-    m_rootWatches->shellInputs =
-        m_windowShell->follow(*m_providers, [this](ThemeMode mode) { m_themeMode->set(mode); });
-    m_rootWatches->syncViews = m_syncViews->watch(*m_providers);
-    m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
+    d->m_rootWatches->shellInputs =
+        d->m_windowShell->follow(*d->m_providers, [this](ThemeMode mode) { d->m_themeMode->set(mode); });
+    d->m_rootWatches->syncViews = d->m_syncViews->watch(*d->m_providers);
+    d->m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*d->m_providers);
     startRootApp();
 }
 
 // The page stack, the toasts and the sign-in pages over the container's router and toast controller.
 void WindowContext::rebuildPages()
 {
-    const std::shared_ptr<Router> appRouter = windowRouter(*m_providers);
+    const std::shared_ptr<Router> appRouter = windowRouter(*d->m_providers);
     auto pageStack = std::make_unique<PageStack>(appRouter.get());
     pageStack->setExitMotion(
-        &m_scheduler, [theme = QPointer<Theme>(m_theme.get())] { return !theme || theme->reducedMotion(); },
+        &d->m_scheduler,
+        [theme = QPointer<Theme>(d->m_theme.get())] { return !theme || theme->reducedMotion(); },
         Motion::overlayOutMs);
     connect(appRouter.get(), &Router::locationChanged, this, [this] {
         if (Router *current = router())
-            m_windowShell->followRouterMove(*current);
+            d->m_windowShell->followRouterMove(*current);
         Q_EMIT currentPageChanged();
     });
-    auto toasts = std::make_unique<ToastPresenter>(*m_providers, m_scheduler, m_theme->reducedMotion());
+    auto toasts =
+        std::make_unique<ToastPresenter>(*d->m_providers, d->m_scheduler, d->m_theme->reducedMotion());
 
-    WindowSignIn::Window signInWindow{m_shell.channels, qobject_cast<Surfaces *>(m_surfaces.get()),
-                                      [this] { return m_rootApp && m_rootApp->isMounted(); },
+    WindowSignIn::Window signInWindow{d->m_shell.channels, qobject_cast<Surfaces *>(d->m_surfaces.get()),
+                                      [this] { return d->m_rootApp && d->m_rootApp->isMounted(); },
                                       [self = QPointer<WindowContext>(this)] {
                                           if (self)
                                               emit self->signInMethodsChanged();
                                       }};
     auto signIn =
-        std::make_unique<WindowSignIn>(*m_providers, appRouter, m_scheduler, std::move(signInWindow));
-    std::swap(m_pageStack, pageStack);
-    std::swap(m_toasts, toasts);
-    m_windowShell->adoptPages(*m_providers);
+        std::make_unique<WindowSignIn>(*d->m_providers, appRouter, d->m_scheduler, std::move(signInWindow));
+    std::swap(d->m_pageStack, pageStack);
+    std::swap(d->m_toasts, toasts);
+    d->m_windowShell->adoptPages(*d->m_providers);
     updateBottomInset();
-    std::swap(m_signIn, signIn);
-    m_rootWatches->signInProviders.emplace(m_signIn->followAuth(*m_providers));
-    m_windowShell->followLocation(appRouter->matchedLocation());
+    std::swap(d->m_signIn, signIn);
+    d->m_rootWatches->signInProviders.emplace(d->m_signIn->followAuth(*d->m_providers));
+    d->m_windowShell->followLocation(appRouter->matchedLocation());
     Q_EMIT pagesChanged();
     Q_EMIT currentPageChanged();
 }
@@ -525,8 +538,8 @@ bool WindowContext::shellShown() const
 
 void WindowContext::startRootApp()
 {
-    const std::weak_ptr<Router> tapRouter = windowRouter(*m_providers);
-    const auto tapContext = [tapRouter, scheduler = &m_scheduler, service = m_notifications,
+    const std::weak_ptr<Router> tapRouter = windowRouter(*d->m_providers);
+    const auto tapContext = [tapRouter, scheduler = &d->m_scheduler, service = d->m_notifications,
                              self = QPointer<WindowContext>(this), session = appLinkWindow().session] {
         NotificationTapContext context;
         context.router = tapRouter;
@@ -543,27 +556,27 @@ void WindowContext::startRootApp()
         };
         return context;
     };
-    m_notificationTaps = std::make_unique<RootNotifications>(*m_providers, m_notifications, m_shell.channels,
-                                                             m_shell.libraryChannels, tapContext);
+    d->m_notificationTaps = std::make_unique<RootNotifications>(
+        *d->m_providers, d->m_notifications, d->m_shell.channels, d->m_shell.libraryChannels, tapContext);
     RootAppServices services;
-    services.scheduler = &m_scheduler;
-    services.providers = m_providers.get();
-    services.scope = m_scopeHost.get();
-    services.quit = m_shell.quit;
-    services.ports = m_ports;
-    services.quickCapture = m_shell.quickCapture;
-    services.tray = m_shell.tray;
-    services.seams.setCloseHidesWindow = m_shell.setCloseHidesWindow;
-    services.seams.showMainWindow = m_shell.showMainWindow;
-    if (const auto badge = m_badge)
+    services.scheduler = &d->m_scheduler;
+    services.providers = d->m_providers.get();
+    services.scope = d->m_scopeHost.get();
+    services.quit = d->m_shell.quit;
+    services.ports = d->m_ports;
+    services.quickCapture = d->m_shell.quickCapture;
+    services.tray = d->m_shell.tray;
+    services.seams.setCloseHidesWindow = d->m_shell.setCloseHidesWindow;
+    services.seams.showMainWindow = d->m_shell.showMainWindow;
+    if (const auto badge = d->m_badge)
         services.seams.setBadge = [badge](int count) { badge->postBadge(count); };
     services.seams.currentLocation = [this] {
         Router *current = router();
         return current ? current->location() : QString();
     };
-    services.deepLinks = m_deepLinks;
+    services.deepLinks = d->m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
-    services.seams.showScratchPad = [this] { m_windowShell->setScratchPadRequested(true); };
+    services.seams.showScratchPad = [this] { d->m_windowShell->setScratchPadRequested(true); };
     services.seams.closeSecondaryWindows = [this] {
         if (std::optional<SecondaryWindows> windows = secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
@@ -571,34 +584,34 @@ void WindowContext::startRootApp()
     services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
         openQuickAddComposer(defaults);
     };
-    services.seams.hideScratchPad = [this] { m_windowShell->setScratchPadRequested(false); };
-    services.seams.stopReminders = [service = m_notifications] {
+    services.seams.hideScratchPad = [this] { d->m_windowShell->setScratchPadRequested(false); };
+    services.seams.stopReminders = [service = d->m_notifications] {
         detach(service->stopReminders(), QStringLiteral("NotificationService"));
     };
     addContainerSeams(services);
-    if (m_busEndpoint) {
-        services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
+    if (d->m_busEndpoint) {
+        services.channelHost = std::make_shared<WindowBusChannelHost>(*d->m_busEndpoint);
         services.sessionBridgeHandler = sessionBridgeHandler(liveProviders());
     }
-    m_rootApp = std::make_unique<RootApp>(std::move(services));
-    m_rootApp->start();
+    d->m_rootApp = std::make_unique<RootApp>(std::move(services));
+    d->m_rootApp->start();
     // A root view of a later session scope comes after the first frame: it runs its steps now.
-    if (m_firstFrameShown)
+    if (d->m_firstFrameShown)
         runFirstFrameSteps();
     followApplicationState();
 }
 
 void WindowContext::updateBottomInset()
 {
-    m_windowShell->updateBottomInset(shellShown());
+    d->m_windowShell->updateBottomInset(shellShown());
 }
 
 void WindowContext::runFirstFrameSteps()
 {
-    if (m_rootApp)
-        m_rootApp->runFirstFrameSteps();
-    if (m_rootWatches && m_rootWatches->conflicts)
-        m_rootWatches->conflicts->attach();
+    if (d->m_rootApp)
+        d->m_rootApp->runFirstFrameSteps();
+    if (d->m_rootWatches && d->m_rootWatches->conflicts)
+        d->m_rootWatches->conflicts->attach();
 }
 
 // The platform's application state and the window's visibility make the root view's lifecycle.
@@ -614,11 +627,11 @@ void WindowContext::followApplicationState()
 
 void WindowContext::reportLifecycle()
 {
-    if (!m_rootApp || !m_engine)
+    if (!d->m_rootApp || !d->m_engine)
         return;
     QQuickWindow *root = window();
     const bool shown = !root || (root->isVisible() && root->visibility() != QWindow::Minimized);
-    m_rootApp->didChangeAppLifecycleState(lifecycleOf(QGuiApplication::applicationState(), shown));
+    d->m_rootApp->didChangeAppLifecycleState(lifecycleOf(QGuiApplication::applicationState(), shown));
 }
 
 QString WindowContext::newWindowId()
@@ -629,24 +642,24 @@ QString WindowContext::newWindowId()
 bool WindowContext::loadRootPage()
 {
     QList<QQmlError> errors;
-    const auto connection = connect(m_engine.get(), &QQmlApplicationEngine::warnings, this,
+    const auto connection = connect(d->m_engine.get(), &QQmlApplicationEngine::warnings, this,
                                     [&errors](const QList<QQmlError> &warnings) { errors += warnings; });
-    m_engine->setInitialProperties({{QStringLiteral("windowContext"), QVariant::fromValue(this)}});
-    m_engine->load(rootPageUrl);
-    m_rootPagePreload.reset();
+    d->m_engine->setInitialProperties({{QStringLiteral("windowContext"), QVariant::fromValue(this)}});
+    d->m_engine->load(rootPageUrl);
+    d->m_rootPagePreload.reset();
     disconnect(connection);
     if (QQuickWindow *root = window()) {
         connect(root, &QWindow::visibilityChanged, this, [this] { reportLifecycle(); });
         const QPointer<WindowContext> self(this);
         AppShortcutActions keys;
         keys.active = [self] { return self && self->shellShown(); };
-        keys.overlayOpen = [self] { return self && self->m_overlays && self->m_overlays->count() > 0; };
+        keys.overlayOpen = [self] { return self && self->d->m_overlays && self->d->m_overlays->count() > 0; };
         keys.quickFind = [self] {
             if (self)
-                self->m_palettes->showQuickFind();
+                self->d->m_palettes->showQuickFind();
         };
         keys.createTask = [self] {
-            if (!self || !self->m_providers || self->m_providers->isDisposed())
+            if (!self || !self->d->m_providers || self->d->m_providers->isDisposed())
                 return;
             Router *current = self->router();
             self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
@@ -658,23 +671,23 @@ bool WindowContext::loadRootPage()
         keys.goTo = navigator().goer();
         keys.toggleDarkMode = [self] {
             if (self)
-                self->m_themeMode->storeDark(self->m_themeMode->mode() != ThemeMode::dark,
-                                             self->liveProviders()());
+                self->d->m_themeMode->storeDark(self->d->m_themeMode->mode() != ThemeMode::dark,
+                                                self->liveProviders()());
         };
         keys.toggleAiPanel = [self] {
             if (self)
-                toggleAiPanelIfEnabled(self->m_providers.get(), self->m_windowShell->panels());
+                toggleAiPanelIfEnabled(self->d->m_providers.get(), self->d->m_windowShell->panels());
         };
         keys.showShortcutsSheet = [self] {
             if (self)
-                self->m_palettes->showKeyboardShortcuts();
+                self->d->m_palettes->showKeyboardShortcuts();
         };
-        m_shortcuts = installWindowShortcuts(root, std::move(keys), m_windowShell->panels());
+        d->m_shortcuts = installWindowShortcuts(root, std::move(keys), d->m_windowShell->panels());
         // The root view's first-frame steps run once the page has been drawn.
         auto firstFrame = std::make_shared<QMetaObject::Connection>();
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
             disconnect(*firstFrame);
-            m_firstFrameShown = true;
+            d->m_firstFrameShown = true;
             runFirstFrameSteps();
         });
     }
@@ -686,24 +699,24 @@ bool WindowContext::loadRootPage()
 WindowServices WindowContext::windowServices()
 {
     WindowServices services;
-    services.providers = m_providers.get();
+    services.providers = d->m_providers.get();
     services.liveProviders = liveProviders();
     services.navigator = navigator();
-    services.scheduler = &m_scheduler;
-    services.surfaces = qobject_cast<Surfaces *>(m_surfaces.get());
-    services.theme = m_theme.get();
+    services.scheduler = &d->m_scheduler;
+    services.surfaces = qobject_cast<Surfaces *>(d->m_surfaces.get());
+    services.theme = d->m_theme.get();
     services.showFailure = failureToaster();
     services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
     services.itemPagePath = [](const QString &kind, const QString &id) { return itemPagePath(kind, id); };
     services.openItem = [self = QPointer<WindowContext>(this)](const QString &kind, const QString &id) {
-        if (self && self->m_providers && !self->m_providers->isDisposed())
-            openItem(*self->m_providers, kind, id);
+        if (self && self->d->m_providers && !self->d->m_providers->isDisposed())
+            openItem(*self->d->m_providers, kind, id);
     };
-    services.detailPanel = m_windowShell->detailPanel();
-    services.overlays = m_overlays.get();
+    services.detailPanel = d->m_windowShell->detailPanel();
+    services.overlays = d->m_overlays.get();
     services.frames = [self = QPointer<WindowContext>(this)]() -> FrameScheduler * {
-        return self && self->m_providers ? self->m_providers->read(routerFrameSchedulerProvider).get()
-                                         : nullptr;
+        return self && self->d->m_providers ? self->d->m_providers->read(routerFrameSchedulerProvider).get()
+                                            : nullptr;
     };
     services.addTaskHere = [self = QPointer<WindowContext>(this)] {
         if (!self)
@@ -732,49 +745,50 @@ WindowServices WindowContext::windowServices()
     };
     services.signInModel = [self = QPointer<WindowContext>(this)](const QString &view,
                                                                   QObject *owner) -> QObject * {
-        return self && self->m_signIn ? self->m_signIn->createModel(view, owner) : nullptr;
+        return self && self->d->m_signIn ? self->d->m_signIn->createModel(view, owner) : nullptr;
     };
     addNoteServices(services);
     services.handScratchPageToPanel = [self = QPointer<WindowContext>(this)] {
         if (self)
             self->handScratchPageToPanel();
     };
-    services.pickFile = [self = QPointer<WindowContext>(this), pick = m_shell.pickFile](QString extension) {
+    services.pickFile = [self = QPointer<WindowContext>(this),
+                         pick = d->m_shell.pickFile](QString extension) {
         // The system's picker offers no file types of its own.
         if (pick)
             return pick();
-        const QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
-        const QPointer<QQuickWindow> window(self && self->m_engine ? self->window() : nullptr);
+        const QPointer<QQmlEngine> engine(self ? self->d->m_engine.get() : nullptr);
+        const QPointer<QQuickWindow> window(self && self->d->m_engine ? self->window() : nullptr);
         return extension.isEmpty() ? pickFileWithDialog(engine, window)
                                    : pickFileOfTypeWithDialog(engine, window, std::move(extension));
     };
-    services.pickFolder = m_shell.pickFolder;
+    services.pickFolder = d->m_shell.pickFolder;
     if (!services.pickFolder)
         services.pickFolder = [self = QPointer<WindowContext>(this)] {
-            const QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+            const QPointer<QQmlEngine> engine(self ? self->d->m_engine.get() : nullptr);
             return pickFolderWithDialog(
-                engine, QPointer<QQuickWindow>(self && self->m_engine ? self->window() : nullptr));
+                engine, QPointer<QQuickWindow>(self && self->d->m_engine ? self->window() : nullptr));
         };
-    services.forgetDeviceSignIns = [flag = m_deviceHasSignedIn] { *flag = false; };
+    services.forgetDeviceSignIns = [flag = d->m_deviceHasSignedIn] { *flag = false; };
     services.themeMode = [self = QPointer<WindowContext>(this)] {
-        return self ? themeModePreference(self->m_themeMode->mode()) : QStringLiteral("system");
+        return self ? themeModePreference(self->d->m_themeMode->mode()) : QStringLiteral("system");
     };
     services.setThemeMode = [self = QPointer<WindowContext>(this)](const QString &mode) {
         if (self)
-            self->m_themeMode->store(themeModeFromPreference(mode), self->liveProviders()());
+            self->d->m_themeMode->store(themeModeFromPreference(mode), self->liveProviders()());
     };
     services.followThemeMode = [self = QPointer<WindowContext>(this)](QObject *receiver,
                                                                       std::function<void()> changed) {
         if (self)
-            connect(self->m_themeMode.get(), &WindowThemeMode::changed, receiver, std::move(changed));
+            connect(self->d->m_themeMode.get(), &WindowThemeMode::changed, receiver, std::move(changed));
     };
     services.showKeyboardShortcuts = [self = QPointer<WindowContext>(this)] {
         if (self)
-            self->m_palettes->showKeyboardShortcuts();
+            self->d->m_palettes->showKeyboardShortcuts();
     };
-    lendGlobalShortcuts(services, services.liveProviders, m_shell.quickCapture);
+    lendGlobalShortcuts(services, services.liveProviders, d->m_shell.quickCapture);
     services.appleLink = [self = QPointer<WindowContext>(this)]() -> QObject * {
-        return self && self->m_signIn ? &self->m_signIn->appleLink() : nullptr;
+        return self && self->d->m_signIn ? &self->d->m_signIn->appleLink() : nullptr;
     };
     services.followSignInMethods = [self = QPointer<WindowContext>(this)](QObject *receiver,
                                                                           std::function<void()> changed) {
@@ -782,8 +796,8 @@ WindowServices WindowContext::windowServices()
             connect(self, &WindowContext::signInMethodsChanged, receiver, std::move(changed));
     };
     services.expectCalendarConnection = [self = QPointer<WindowContext>(this)](QString state) {
-        if (self && self->m_links)
-            self->m_links->expectCalendarConnection(std::move(state));
+        if (self && self->d->m_links)
+            self->d->m_links->expectCalendarConnection(std::move(state));
     };
     return services;
 }
@@ -793,10 +807,10 @@ WindowServices WindowContext::windowServices()
 void WindowContext::addFileDialogServices(WindowServices &services)
 {
     const QPointer<WindowContext> self(this);
-    services.saveFile = m_shell.saveFile;
+    services.saveFile = d->m_shell.saveFile;
     if (!services.saveFile)
         services.saveFile = [self](QString extension, QString fileName, QString title) {
-            QPointer<QQmlEngine> engine(self ? self->m_engine.get() : nullptr);
+            QPointer<QQmlEngine> engine(self ? self->d->m_engine.get() : nullptr);
             QPointer<QQuickWindow> window(self ? self->window() : nullptr);
             return saveFileWithDialog(engine, window, std::move(extension), std::move(fileName),
                                       std::move(title));
@@ -816,8 +830,9 @@ void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
 std::function<ProviderContainer *()> WindowContext::liveProviders()
 {
     return [self = QPointer<WindowContext>(this)]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
-                                                                             : nullptr;
+        return self && self->d->m_providers && !self->d->m_providers->isDisposed()
+                   ? self->d->m_providers.get()
+                   : nullptr;
     };
 }
 
@@ -837,38 +852,103 @@ std::function<void(std::exception_ptr)> WindowContext::failureToaster()
 
 PageStack *WindowContext::pageStack() const
 {
-    return m_pageStack.get();
+    return d->m_pageStack.get();
 }
 
 ToastPresenter *WindowContext::toasts() const
 {
-    return m_toasts.get();
+    return d->m_toasts.get();
 }
 
 Theme *WindowContext::theme() const
 {
-    return m_theme.get();
+    return d->m_theme.get();
 }
 
 OverlayStack *WindowContext::overlays() const
 {
-    return m_overlays.get();
+    return d->m_overlays.get();
 }
 
 Surfaces *WindowContext::surfaces() const
 {
-    return qobject_cast<Surfaces *>(m_surfaces.get());
+    return qobject_cast<Surfaces *>(d->m_surfaces.get());
 }
 
 QObject *WindowContext::themeObject() const
 {
-    return m_theme.get();
+    return d->m_theme.get();
 }
 
 QQuickWindow *WindowContext::window() const
 {
-    const auto roots = m_engine->rootObjects();
+    const auto roots = d->m_engine->rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+}
+
+const std::optional<DesktopStart> &WindowContext::desktopStart() const
+{
+    return d->m_desktopStart;
+}
+
+WindowThemeMode &WindowContext::themeMode()
+{
+    return *d->m_themeMode;
+}
+
+const QString &WindowContext::windowId() const
+{
+    return d->m_windowId;
+}
+
+const QUrl &WindowContext::serviceUrl() const
+{
+    return d->m_serviceUrl;
+}
+
+QString WindowContext::serviceUrlText() const
+{
+    return d->m_serviceUrl.toString();
+}
+
+Scheduler &WindowContext::scheduler()
+{
+    return d->m_scheduler;
+}
+
+ProviderContainer &WindowContext::providers()
+{
+    return *d->m_providers;
+}
+
+WindowBusEndpoint *WindowContext::busEndpoint() const
+{
+    return d->m_busEndpoint.get();
+}
+
+QQmlApplicationEngine &WindowContext::engine()
+{
+    return *d->m_engine;
+}
+
+RootApp *WindowContext::rootApp() const
+{
+    return d->m_rootApp.get();
+}
+
+WindowShell *WindowContext::shell() const
+{
+    return d->m_windowShell.get();
+}
+
+WindowPages *WindowContext::pages() const
+{
+    return d->m_pages.get();
+}
+
+WindowPalettes *WindowContext::palettes() const
+{
+    return d->m_palettes.get();
 }
 
 } // namespace quellory

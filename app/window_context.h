@@ -25,62 +25,26 @@
 #include <memory>
 #include <optional>
 
-class QQmlComponent;
 class QQuickWindow;
 
 namespace quellory {
 
-class AppLinkRouter;
-class AppShortcutLayer;
-enum class DayScreenKind;
 struct AppLinkWindow;
-class DeepLinkHub;
 struct AppLink;
-class ErrorReporter;
-class NotificationService;
-struct RootNotifications;
-struct RootWatches;
-class BottomInsetReporter;
-class CoveringPageCounter;
-class DetailPanelHost;
-class BadgeService;
-class HomeWidgets;
-class BottomBarModel;
-class NoticeBannerModel;
-class UpdateOverlayModel;
-class MethodChannelRegistry;
-class NamedPortRegistry;
-class NewNoteOpener;
 class OverlayStack;
 class PageStack;
-class PanelLayoutState;
-class QuickCaptureService;
-class QuitCoordinator;
 class RootApp;
 class Router;
-class SessionScopeHost;
 class ScratchPadPosition;
-class ScratchPadWindows;
 class SecondaryWindows;
-class ShellFrameModel;
-class SidebarModel;
-struct SidebarSeams;
 class WindowPages;
 class WindowShell;
-class WindowSignIn;
 class WindowThemeMode;
 class Surfaces;
-class SyncButtonViewModel;
-class SyncStatusBannerViewModel;
-class SyncStatusState;
 class Theme;
 class ToastPresenter;
-class PageShell;
-class TrayService;
-class UrlLauncher;
 class WindowBus;
 class WindowPalettes;
-class WindowSyncViews;
 class WindowBusEndpoint;
 struct QuickAddDefaults;
 
@@ -136,7 +100,7 @@ public:
     Navigator navigator() const;
     // What the boot asked of the desktop start; none until its step has run. The shell starts the
     // desktop services with it once the window exists.
-    const std::optional<DesktopStart> &desktopStart() const { return m_desktopStart; }
+    const std::optional<DesktopStart> &desktopStart() const;
     // Quick capture's start empties its slots: the root view fills them again.
     void refillQuickCaptureActions();
 
@@ -153,18 +117,18 @@ public:
     // The scratch page of a window that has become wide gives way to the floating panel.
     void handScratchPageToPanel();
     // The light or dark mode the window's theme follows.
-    WindowThemeMode &themeMode() { return *m_themeMode; }
+    WindowThemeMode &themeMode();
 
-    const QString &windowId() const { return m_windowId; }
-    const QUrl &serviceUrl() const { return m_serviceUrl; }
-    QString serviceUrlText() const { return m_serviceUrl.toString(); }
+    const QString &windowId() const;
+    const QUrl &serviceUrl() const;
+    QString serviceUrlText() const;
 
-    Scheduler &scheduler() { return m_scheduler; }
-    ProviderContainer &providers() { return *m_providers; }
-    WindowBusEndpoint *busEndpoint() const { return m_busEndpoint.get(); }
-    QQmlApplicationEngine &engine() { return *m_engine; }
+    Scheduler &scheduler();
+    ProviderContainer &providers();
+    WindowBusEndpoint *busEndpoint() const;
+    QQmlApplicationEngine &engine();
     // The root view of the current session scope; none before the boot made one.
-    RootApp *rootApp() const { return m_rootApp.get(); }
+    RootApp *rootApp() const;
 
     // Loads the root page (Quellory.App/Main.qml) with this context. Returns false, after logging
     // the QML errors, when no window came out of it.
@@ -180,14 +144,14 @@ public:
     bool shellShown() const;
     QObject *themeObject() const;
     PageStack *pageStack() const;
-    WindowShell *shell() const { return m_windowShell.get(); }
-    WindowPages *pages() const { return m_pages.get(); }
+    WindowShell *shell() const;
+    WindowPages *pages() const;
     ToastPresenter *toasts() const;
     Theme *theme() const;
     OverlayStack *overlays() const;
     Surfaces *surfaces() const;
     // Quick find, the "Go to…" palette and the keyboard shortcuts sheet.
-    WindowPalettes *palettes() const { return m_palettes.get(); }
+    WindowPalettes *palettes() const;
 
 signals:
     void pagesChanged();
@@ -236,66 +200,8 @@ private:
     void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
     void saveBottomBarOrder(const QStringList &order);
 
-    QString m_windowId;
-    QUrl m_serviceUrl;
-    WindowBus *m_bus = nullptr;
-    SystemScheduler m_scheduler;
-    std::unique_ptr<WindowBusEndpoint> m_busEndpoint;
-    // The services that outlive every session scope, then the scope's host: both outlive the container.
-    std::unique_ptr<MainWindowBoot> m_boot;
-    // The in-process named ports the window registers its endpoints in (the sync wake, the
-    // notification actions); set by the boot.
-    NamedPortRegistry *m_ports = nullptr;
-    WindowShellServices m_shell;
-    // The dock badge, one for the window's whole run; none without a shell.
-    std::shared_ptr<BadgeService> m_badge;
-    // The desktop widgets' reloads; none without a shell.
-    std::shared_ptr<HomeWidgets> m_widgets;
-    std::optional<DesktopStart> m_desktopStart;
-    // Who used the device last, as read at boot before the cache scope rewrote it.
-    std::function<QCoro::Task<std::optional<QString>>()> m_lastActiveUserReader;
-    std::shared_ptr<bool> m_deviceHasSignedIn = std::make_shared<bool>(false);
-    // The window's own view state, across session scopes.
-    std::unique_ptr<Theme> m_theme;
-    // Only when a reporting endpoint is built in; its observer follows the router.
-    std::shared_ptr<ErrorReporter> m_errorReporter;
-    std::unique_ptr<WindowThemeMode> m_themeMode;
-    std::unique_ptr<OverlayStack> m_overlays;
-    std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
-    // The open palette's model holds subscriptions on the container: it is closed before it goes.
-    std::unique_ptr<WindowPalettes> m_palettes;
-    // The signed-in shell's models, one for the window's whole run.
-    std::unique_ptr<WindowShell> m_windowShell;
-    std::unique_ptr<WindowPages> m_pages;
-    // The floating scratch pad's saved place, for one root container.
-    std::unique_ptr<ScratchPadPosition> m_scratchPadPosition;
-    std::unique_ptr<WindowSyncViews> m_syncViews;
-    std::unique_ptr<AppLinkRouter> m_links;
-    std::shared_ptr<DeepLinkHub> m_deepLinks;
-    bool m_firstFrameShown = false;
-    std::unique_ptr<SessionScopeHost> m_scopeHost;
-    // Declared before the engine so that the QML (and the view models it holds) is torn down
-    // first, while the providers they read still exist.
-    std::unique_ptr<ProviderContainer> m_providers;
-    std::unique_ptr<RootWatches> m_rootWatches; // what the root view keeps running
-    std::unique_ptr<RootApp> m_rootApp;         // one per root container
-    // The main window's reminders and what its root view does with their taps and buttons.
-    std::shared_ptr<NotificationService> m_notifications;
-    std::unique_ptr<RootNotifications> m_notificationTaps;
-    // Over the root container's router and toasts; rebuilt with the container.
-    std::unique_ptr<WindowSignIn> m_signIn;
-    std::unique_ptr<PageStack> m_pageStack;
-    std::unique_ptr<ToastPresenter> m_toasts;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    // Watches the root page's key presses; goes before the engine's window.
-    std::unique_ptr<AppShortcutLayer> m_shortcuts;
-    // The root page compiling on the engine's loader thread while the boot reads the store, until
-    // the page is loaded.
-    std::unique_ptr<QQmlComponent> m_rootPagePreload;
-    // The scratch pad's own windows on this window's bus, made on the first pop-out; they go first.
-    std::shared_ptr<ScratchPadWindows> m_scratchPadWindows;
-    // Made on the first new note; it lives while a creation runs.
-    std::shared_ptr<NewNoteOpener> m_newNoteOpener;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 // A new note of the window, filed in the project or area page shown.
 
 #include "app/window_context.h"
+#include "app/window_context_p.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/navigation/item_opener.h"
@@ -38,14 +39,15 @@ QCoro::Task<std::optional<QString>> createEmptyNote(std::shared_ptr<NoteReposito
 
 void WindowContext::openNewNote(std::optional<QString> areaId, std::optional<QString> projectId)
 {
-    if (!m_providers || m_providers->isDisposed())
+    if (!d->m_providers || d->m_providers->isDisposed())
         return;
-    if (!m_newNoteOpener) {
+    if (!d->m_newNoteOpener) {
         // Each step reads the window's container when it runs: a sign-out may replace it meanwhile.
         const QPointer<WindowContext> self(this);
         const auto providers = [self]() -> ProviderContainer * {
-            return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
-                                                                                 : nullptr;
+            return self && self->d->m_providers && !self->d->m_providers->isDisposed()
+                       ? self->d->m_providers.get()
+                       : nullptr;
         };
         NewNoteSeams seams;
         seams.validProjectIdOrNull = [providers](const std::optional<QString> &projectId) {
@@ -80,15 +82,15 @@ void WindowContext::openNewNote(std::optional<QString> areaId, std::optional<QSt
             if (ProviderContainer *container = providers())
                 openNoteFromLink(*container, noteId);
         };
-        m_newNoteOpener = std::make_shared<NewNoteOpener>(std::move(seams));
+        d->m_newNoteOpener = std::make_shared<NewNoteOpener>(std::move(seams));
     }
-    detach(m_newNoteOpener->open(std::move(areaId), std::move(projectId)),
+    detach(d->m_newNoteOpener->open(std::move(areaId), std::move(projectId)),
            QStringLiteral("WindowContext.openNewNote"));
 }
 
 void WindowContext::openNewNoteHere()
 {
-    if (!m_providers || m_providers->isDisposed())
+    if (!d->m_providers || d->m_providers->isDisposed())
         return;
     Router *current = router();
     const QuickAddDefaults defaults = quickAddDefaultsForRoute(current ? current->location() : QString());

@@ -4,6 +4,7 @@
 #include "app/host/window_shell.h"
 #include "app/host/window_theme_mode.h"
 #include "app/window_context.h"
+#include "app/window_context_p.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/window/secondary_windows.h"
@@ -106,32 +107,33 @@ QCoro::Task<> popOutInto(SecondaryWindows windows, std::function<void()> hidePan
 
 std::optional<SecondaryWindows> WindowContext::secondaryWindows()
 {
-    if (!m_bus || !m_busEndpoint)
+    if (!d->m_bus || !d->m_busEndpoint)
         return std::nullopt;
-    if (!m_scratchPadWindows) {
+    if (!d->m_scratchPadWindows) {
         SecondaryWindowStart start;
-        start.serviceUrl = m_serviceUrl;
-        start.mainWindowId = m_windowId;
+        start.serviceUrl = d->m_serviceUrl;
+        start.mainWindowId = d->m_windowId;
         const QPointer<WindowContext> self(this);
         start.mainDeviceId = [self] {
-            return self && self->m_providers && !self->m_providers->isDisposed()
-                       ? self->m_providers->read(deviceIdProvider)
+            return self && self->d->m_providers && !self->d->m_providers->isDisposed()
+                       ? self->d->m_providers->read(deviceIdProvider)
                        : QString();
         };
         start.themeMode = [self] { return self ? self->themeMode().mode() : ThemeMode::system; };
         start.drafts = [self] {
-            return self && self->m_providers && !self->m_providers->isDisposed()
-                       ? containerDraftStore(*self->m_providers)
+            return self && self->d->m_providers && !self->d->m_providers->isDisposed()
+                       ? containerDraftStore(*self->d->m_providers)
                        : EditorDraftStore(entityCacheDraftRows(nullptr));
         };
         start.store = [self]() -> QPointer<EntityCache> {
-            return self && self->m_providers && !self->m_providers->isDisposed()
-                       ? QPointer<EntityCache>(self->m_providers->read(syncEntityCacheProvider))
+            return self && self->d->m_providers && !self->d->m_providers->isDisposed()
+                       ? QPointer<EntityCache>(self->d->m_providers->read(syncEntityCacheProvider))
                        : QPointer<EntityCache>();
         };
-        m_scratchPadWindows = std::make_shared<ScratchPadWindows>(*m_bus, *m_busEndpoint, std::move(start));
+        d->m_scratchPadWindows =
+            std::make_shared<ScratchPadWindows>(*d->m_bus, *d->m_busEndpoint, std::move(start));
     }
-    return SecondaryWindows(m_scratchPadWindows);
+    return SecondaryWindows(d->m_scratchPadWindows);
 }
 
 std::vector<Override> WindowContext::secondaryWindowOverrides()
@@ -153,12 +155,12 @@ void WindowContext::popOutScratchPad()
 
 ScratchPadPosition &WindowContext::scratchPadPosition()
 {
-    if (!m_scratchPadPosition) {
-        m_scratchPadPosition =
-            std::make_unique<ScratchPadPosition>(m_providers->read(devicePreferencesProvider), m_scheduler);
-        detach(m_scratchPadPosition->load(), QStringLiteral("ScratchPadPosition.load"));
+    if (!d->m_scratchPadPosition) {
+        d->m_scratchPadPosition = std::make_unique<ScratchPadPosition>(
+            d->m_providers->read(devicePreferencesProvider), d->m_scheduler);
+        detach(d->m_scratchPadPosition->load(), QStringLiteral("ScratchPadPosition.load"));
     }
-    return *m_scratchPadPosition;
+    return *d->m_scratchPadPosition;
 }
 
 QObject *WindowContext::createScratchPadPanel(QObject *owner)
@@ -174,23 +176,23 @@ QObject *WindowContext::createScratchPadModel(QObject *owner)
     seams.chooseDestination = [self](SaveAsNotePrefill prefill) {
         return chooseNoteDestination(self, std::move(prefill));
     };
-    if (m_bus)
+    if (d->m_bus)
         seams.popOut = [self] {
             if (self)
                 self->popOutScratchPad();
         };
-    return makeWindowScratchPad(*m_providers, ScratchPadHost::floating, std::move(seams), owner);
+    return makeWindowScratchPad(*d->m_providers, ScratchPadHost::floating, std::move(seams), owner);
 }
 
 void WindowContext::handScratchPageToPanel()
 {
     Router *current = router();
-    if (!m_windowShell->shellFrame()->wide() || !current ||
+    if (!d->m_windowShell->shellFrame()->wide() || !current ||
         current->matchedLocation() != QLatin1String(kScratchPadRoute))
         return;
     if (!current->pop())
         current->go(QStringLiteral("/tasks/today"));
-    m_windowShell->shellFrame()->setScratchPadRequested(true);
+    d->m_windowShell->shellFrame()->setScratchPadRequested(true);
 }
 
 } // namespace quellory

@@ -2,6 +2,7 @@
 
 #include "app/host/window_shell.h"
 #include "app/window_context.h"
+#include "app/window_context_p.h"
 
 #include "app/navigation/item_opener.h"
 #include "app/shell/detail_panel_dock.h"
@@ -18,12 +19,12 @@ QObject *WindowContext::createDetailPanelDock(QObject *owner)
     const QPointer<WindowContext> self(this);
     DetailPanelDockSeams seams;
     seams.push = navigator().pusher();
-    seams.dailyNoteId =
-        [panel = std::weak_ptr<DetailPanelHost>(m_windowShell->detailPanel())]() -> std::optional<QString> {
+    seams.dailyNoteId = [panel = std::weak_ptr<DetailPanelHost>(
+                             d->m_windowShell->detailPanel())]() -> std::optional<QString> {
         const std::shared_ptr<DetailPanelHost> shown = panel.lock();
         return shown ? shownDailyNoteId(*shown) : std::nullopt;
     };
-    auto *dock = new DetailPanelDock(m_windowShell->panels(), m_scheduler, std::move(seams), owner);
+    auto *dock = new DetailPanelDock(d->m_windowShell->panels(), d->m_scheduler, std::move(seams), owner);
     const QPointer<DetailPanelDock> live(dock);
     connect(this, &WindowContext::currentPageChanged, dock, [self, live] {
         Router *current = self ? self->router() : nullptr;

@@ -1,0 +1,92 @@
+#pragma once
+
+// What one window's context holds, in the order it is torn down (last first); only the window
+// context's own sources include this.
+
+#include "app/window_context.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+
+namespace quellory {
+
+class AppLinkRouter;
+class AppShortcutLayer;
+class BadgeService;
+class DeepLinkHub;
+class ErrorReporter;
+class HomeWidgets;
+class NamedPortRegistry;
+class NewNoteOpener;
+class NotificationService;
+class ScratchPadWindows;
+class SessionScopeHost;
+class WindowSignIn;
+class WindowSyncViews;
+struct RootNotifications;
+struct RootWatches;
+
+struct WindowContext::Private {
+    QString m_windowId;
+    QUrl m_serviceUrl;
+    WindowBus *m_bus = nullptr;
+    SystemScheduler m_scheduler;
+    std::unique_ptr<WindowBusEndpoint> m_busEndpoint;
+    // The services that outlive every session scope, then the scope's host: both outlive the container.
+    std::unique_ptr<MainWindowBoot> m_boot;
+    // The in-process named ports the window registers its endpoints in (the sync wake, the
+    // notification actions); set by the boot.
+    NamedPortRegistry *m_ports = nullptr;
+    WindowShellServices m_shell;
+    // The dock badge, one for the window's whole run; none without a shell.
+    std::shared_ptr<BadgeService> m_badge;
+    // The desktop widgets' reloads; none without a shell.
+    std::shared_ptr<HomeWidgets> m_widgets;
+    std::optional<DesktopStart> m_desktopStart;
+    // Who used the device last, as read at boot before the cache scope rewrote it.
+    std::function<QCoro::Task<std::optional<QString>>()> m_lastActiveUserReader;
+    std::shared_ptr<bool> m_deviceHasSignedIn = std::make_shared<bool>(false);
+    // The window's own view state, across session scopes.
+    std::unique_ptr<Theme> m_theme;
+    // Only when a reporting endpoint is built in; its observer follows the router.
+    std::shared_ptr<ErrorReporter> m_errorReporter;
+    std::unique_ptr<WindowThemeMode> m_themeMode;
+    std::unique_ptr<OverlayStack> m_overlays;
+    std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
+    // The open palette's model holds subscriptions on the container: it is closed before it goes.
+    std::unique_ptr<WindowPalettes> m_palettes;
+    // The signed-in shell's models, one for the window's whole run.
+    std::unique_ptr<WindowShell> m_windowShell;
+    std::unique_ptr<WindowPages> m_pages;
+    // The floating scratch pad's saved place, for one root container.
+    std::unique_ptr<ScratchPadPosition> m_scratchPadPosition;
+    std::unique_ptr<WindowSyncViews> m_syncViews;
+    std::unique_ptr<AppLinkRouter> m_links;
+    std::shared_ptr<DeepLinkHub> m_deepLinks;
+    bool m_firstFrameShown = false;
+    std::unique_ptr<SessionScopeHost> m_scopeHost;
+    // Declared before the engine so that the QML (and the view models it holds) is torn down
+    // first, while the providers they read still exist.
+    std::unique_ptr<ProviderContainer> m_providers;
+    std::unique_ptr<RootWatches> m_rootWatches; // what the root view keeps running
+    std::unique_ptr<RootApp> m_rootApp;         // one per root container
+    // The main window's reminders and what its root view does with their taps and buttons.
+    std::shared_ptr<NotificationService> m_notifications;
+    std::unique_ptr<RootNotifications> m_notificationTaps;
+    // Over the root container's router and toasts; rebuilt with the container.
+    std::unique_ptr<WindowSignIn> m_signIn;
+    std::unique_ptr<PageStack> m_pageStack;
+    std::unique_ptr<ToastPresenter> m_toasts;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // Watches the root page's key presses; goes before the engine's window.
+    std::unique_ptr<AppShortcutLayer> m_shortcuts;
+    // The root page compiling on the engine's loader thread while the boot reads the store, until
+    // the page is loaded.
+    std::unique_ptr<QQmlComponent> m_rootPagePreload;
+    // The scratch pad's own windows on this window's bus, made on the first pop-out; they go first.
+    std::shared_ptr<ScratchPadWindows> m_scratchPadWindows;
+    // Made on the first new note; it lives while a creation runs.
+    std::shared_ptr<NewNoteOpener> m_newNoteOpener;
+};
+
+} // namespace quellory
