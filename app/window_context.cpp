@@ -151,8 +151,12 @@ void useBasicStyle()
 
 } // namespace
 
+WindowContext::Private::Private(WindowContext &window) : q(window) {}
+
+WindowContext::Private::~Private() = default;
+
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>())
+    : QObject(parent), d(std::make_unique<Private>(*this))
 {
     d->m_windowId = std::move(windowId);
     d->m_serviceUrl = std::move(serviceUrl);
@@ -175,14 +179,14 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                                   d->m_theme.get(),
                                   d->m_serviceUrl.toString(),
                                   navigator(),
-                                  liveProviders(),
+                                  d->liveProviders(),
                                   qobject_cast<Surfaces *>(d->m_surfaces.get()),
                                   [this] { d->m_palettes->showQuickFind(); },
                                   [this] { d->m_palettes->showGoToViewPalette(); },
                                   [this] { confirmSignOut(windowServices(), false); }};
     d->m_windowShell = std::make_unique<WindowShell>(std::move(shellInputs));
     d->m_pages = std::make_unique<WindowPages>(WindowPages::Window{[this]() -> std::optional<WindowServices> {
-                                                                       if (!liveProviders()())
+                                                                       if (!d->liveProviders()())
                                                                            return std::nullopt;
                                                                        return windowServices();
                                                                    },
@@ -200,27 +204,27 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     paletteHost.signedIn = [this] { return d->m_rootApp && d->m_rootApp->isSignedIn(); };
     paletteHost.globalShortcuts = [this] { return d->m_shell.quickCapture != nullptr; };
     paletteHost.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
-        openQuickAddComposer(defaults);
+        d->openQuickAddComposer(defaults);
     };
     paletteHost.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
         openNewNote(std::move(areaId), std::move(projectId));
     };
     paletteHost.darkMode = [this] { return d->m_themeMode->mode() == ThemeMode::dark; };
-    paletteHost.setDarkMode = [this](bool dark) { d->m_themeMode->storeDark(dark, liveProviders()()); };
+    paletteHost.setDarkMode = [this](bool dark) { d->m_themeMode->storeDark(dark, d->liveProviders()()); };
     paletteHost.toggleAiPanel = [this] {
         toggleAiPanelIfEnabled(d->m_providers.get(), d->m_windowShell->panels());
     };
     d->m_palettes = std::make_unique<WindowPalettes>(std::move(paletteHost));
     connect(d->m_windowShell->shellFrame(), &ShellFrameModel::frameChanged, this,
-            &WindowContext::updateBottomInset);
-    connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
+            [this] { d->updateBottomInset(); });
+    connect(this, &WindowContext::currentPageChanged, this, [this] { d->updateBottomInset(); });
     d->m_syncViews = std::make_unique<WindowSyncViews>(WindowSyncViewInputs{
         &d->m_windowShell->syncStatus(), navigator(), [this] { return shellShown(); },
         [this](QObject *receiver, std::function<void()> changed) {
             connect(this, &WindowContext::currentPageChanged, receiver, std::move(changed));
         }});
     d->m_deepLinks = std::make_shared<DeepLinkHub>();
-    d->m_links = std::make_unique<AppLinkRouter>(appLinkWindow());
+    d->m_links = std::make_unique<AppLinkRouter>(d->appLinkWindow());
     useBasicStyle();
     d->m_engine = std::make_unique<QQmlApplicationEngine>();
     d->m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -234,7 +238,7 @@ WindowContext::~WindowContext()
         disconnect(root, nullptr, this, nullptr);
     d->m_shortcuts.reset();
     d->m_engine.reset();
-    stopRootView(true);
+    d->stopRootView(true);
     // The surfaces' contents (editors) hold subscriptions into the container.
     d->m_surfaces.reset();
     d->m_providers.reset();
@@ -246,7 +250,7 @@ WindowContext::~WindowContext()
     NetworkTransport::closeAllOn(d->m_scheduler);
 }
 
-QCoro::Task<> WindowContext::closeStoreAtQuit(QPointer<WindowContext> self)
+QCoro::Task<> WindowContext::Private::closeStoreAtQuit(QPointer<WindowContext> self)
 {
     if (!self || !self->d->m_boot)
         co_return;
@@ -290,11 +294,11 @@ void WindowContext::openLink(const QUrl &link)
     d->m_deepLinks->receive(link);
 }
 
-void WindowContext::dispatchLink(const AppLink &link)
+void WindowContext::Private::dispatchLink(const AppLink &link)
 {
-    if (d->m_signIn && d->m_signIn->openLink(link))
+    if (m_signIn && m_signIn->openLink(link))
         return;
-    d->m_links->open(link);
+    m_links->open(link);
 }
 
 namespace {
@@ -327,12 +331,12 @@ QCoro::Task<> openNewNoteIn(QPointer<WindowContext> window)
 } // namespace
 
 // What a link reaches in this window; every check reads the window as it is when the link runs.
-AppLinkWindow WindowContext::appLinkWindow()
+AppLinkWindow WindowContext::Private::appLinkWindow()
 {
-    const QPointer<WindowContext> self(this);
+    const QPointer<WindowContext> self(&q);
     const auto liveProviders = this->liveProviders();
     AppLinkWindow window;
-    window.push = navigator().pusher();
+    window.push = q.navigator().pusher();
     window.session.waitForStoredSession = [liveProviders] {
         ProviderContainer *providers = liveProviders();
         return storedSessionLoaded(providers ? providers->notifier(authStateProvider).coreHandle() : nullptr);
@@ -386,48 +390,48 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
     d->m_boot = std::make_unique<MainWindowBoot>(std::move(window));
     if (d->m_shell.quit)
         d->m_shell.quit->setCloseStore(
-            [self = QPointer<WindowContext>(this)] { return closeStoreAtQuit(self); });
-    d->m_scopeHost = std::make_unique<SessionScopeHost>(d->m_scheduler, [this] { restartRootScope(); });
+            [self = QPointer<WindowContext>(this)] { return Private::closeStoreAtQuit(self); });
+    d->m_scopeHost = std::make_unique<SessionScopeHost>(d->m_scheduler, [this] { d->restartRootScope(); });
     MainBootSteps steps = d->m_boot->steps(*d->m_scopeHost, [this](std::vector<Override> overrides) {
-        installRootContainer(std::move(overrides));
+        d->installRootContainer(std::move(overrides));
         if (!loadRootPage())
             throw std::runtime_error("the root page could not be loaded");
     });
-    wireBootSteps(steps);
+    d->wireBootSteps(steps);
     return bootMainWindowOrFallback(std::move(steps), std::move(arguments), d->m_engine.get());
 }
 
 // The boot's steps as this window fills them: the desktop start is recorded for the shell (the
 // window it places does not exist yet), the hotkey presets are the desktop's own, and the restore
 // step first reads what start-up must know from before the session.
-void WindowContext::wireBootSteps(MainBootSteps &steps)
+void WindowContext::Private::wireBootSteps(MainBootSteps &steps)
 {
-    const QPointer<WindowContext> self(this);
+    const QPointer<WindowContext> self(&q);
     WindowBootHooks hooks;
-    hooks.window = this;
+    hooks.window = &q;
     hooks.recordDesktopStart = [self](DesktopStart start) { self->d->m_desktopStart = std::move(start); };
     hooks.setThemeMode = [self](ThemeMode mode) { self->d->m_themeMode->set(mode); };
     hooks.adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
         self->d->m_windowShell->panels()->adoptPreferences(std::move(panels));
     };
-    hooks.deviceHasSignedIn = d->m_deviceHasSignedIn;
-    d->m_lastActiveUserReader = wireWindowBootSteps(steps, std::move(hooks));
+    hooks.deviceHasSignedIn = m_deviceHasSignedIn;
+    m_lastActiveUserReader = wireWindowBootSteps(steps, std::move(hooks));
 }
 
 // What the main window adds to the boot's overrides: the window's own, then those of its shell, its
 // preferences and its feature modules, then the desktop's.
-std::vector<Override> WindowContext::windowOverrides()
+std::vector<Override> WindowContext::Private::windowOverrides()
 {
-    const WindowOverrideInputs inputs{d->m_windowShell->detailPanel(),
-                                      d->m_lastActiveUserReader,
-                                      d->m_deviceHasSignedIn,
-                                      d->m_errorReporter,
-                                      d->m_shell,
-                                      d->m_notifications,
-                                      d->m_badge,
-                                      d->m_widgets};
+    const WindowOverrideInputs inputs{m_windowShell->detailPanel(),
+                                      m_lastActiveUserReader,
+                                      m_deviceHasSignedIn,
+                                      m_errorReporter,
+                                      m_shell,
+                                      m_notifications,
+                                      m_badge,
+                                      m_widgets};
     std::vector<Override> overrides = mainWindowOverrides(inputs);
-    const auto services = [self = QPointer<WindowContext>(this)] {
+    const auto services = [self = QPointer<WindowContext>(&q)] {
         return self ? self->windowServices() : WindowServices();
     };
     const auto add = [&overrides](std::vector<Override> more) {
@@ -436,95 +440,93 @@ std::vector<Override> WindowContext::windowOverrides()
     add(WindowSyncViews::overrides());
     add(windowPreferenceOverrides());
     add(appFeatures().overrides(services));
-    add(secondaryWindowOverrides());
+    add(q.secondaryWindowOverrides());
     add(desktopOverrides(inputs));
     return overrides;
 }
 
-void WindowContext::installRootContainer(std::vector<Override> overrides)
+void WindowContext::Private::installRootContainer(std::vector<Override> overrides)
 {
     // A restart: the old root view lets go of everything before its container goes.
     stopRootView(true);
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
-    d->m_scratchPadPosition.reset();
-    d->m_providers = std::make_unique<ProviderContainer>(d->m_scheduler, std::move(overrides));
+    m_scratchPadPosition.reset();
+    m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
     // Failing service reads are tried again on the service's own terms (Retry-After, back-off).
-    d->m_providers->setRetryPolicy(&providerRetryPolicy);
+    m_providers->setRetryPolicy(&providerRetryPolicy);
     watchRoot();
 }
 
 // A sign-out's restart: the old root view goes first, then every provider of the session; the
 // fresh container gets its watches and a new root view.
-void WindowContext::stopRootView(bool withPages)
+void WindowContext::Private::stopRootView(bool withPages)
 {
-    d->m_palettes->closePalettes();
+    m_palettes->closePalettes();
     if (withPages) {
-        d->m_windowShell->dropPages();
-        d->m_toasts.reset();
-        d->m_pageStack.reset();
+        m_windowShell->dropPages();
+        m_toasts.reset();
+        m_pageStack.reset();
     }
-    d->m_rootApp.reset();
-    d->m_notificationTaps.reset();
-    d->m_rootWatches.reset();
+    m_rootApp.reset();
+    m_notificationTaps.reset();
+    m_rootWatches.reset();
     if (withPages)
-        d->m_signIn.reset();
+        m_signIn.reset();
 }
 
-void WindowContext::restartRootScope()
+void WindowContext::Private::restartRootScope()
 {
-    d->m_windowShell->updateOverlay()->follow(nullptr);
+    m_windowShell->updateOverlay()->follow(nullptr);
     stopRootView(false);
-    d->m_providers->reset();
+    m_providers->reset();
     watchRoot();
 }
 
-void WindowContext::watchRoot()
+void WindowContext::Private::watchRoot()
 {
-    d->m_boot->adoptContainer(*d->m_providers);
-    d->m_rootWatches = std::make_unique<RootWatches>(*d->m_providers);
+    m_boot->adoptContainer(*m_providers);
+    m_rootWatches = std::make_unique<RootWatches>(*m_providers);
     rebuildPages();
-    d->m_rootWatches->shellInputs =
-        d->m_windowShell->follow(*d->m_providers, [this](ThemeMode mode) { d->m_themeMode->set(mode); });
-    d->m_rootWatches->syncViews = d->m_syncViews->watch(*d->m_providers);
-    d->m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*d->m_providers);
+    m_rootWatches->shellInputs =
+        m_windowShell->follow(*m_providers, [this](ThemeMode mode) { m_themeMode->set(mode); });
+    m_rootWatches->syncViews = m_syncViews->watch(*m_providers);
+    m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
     startRootApp();
 }
 
 // The page stack, the toasts and the sign-in pages over the container's router and toast controller.
-void WindowContext::rebuildPages()
+void WindowContext::Private::rebuildPages()
 {
-    const std::shared_ptr<Router> appRouter = windowRouter(*d->m_providers);
+    const std::shared_ptr<Router> appRouter = windowRouter(*m_providers);
     auto pageStack = std::make_unique<PageStack>(appRouter.get());
     pageStack->setExitMotion(
-        &d->m_scheduler,
-        [theme = QPointer<Theme>(d->m_theme.get())] { return !theme || theme->reducedMotion(); },
+        &m_scheduler, [theme = QPointer<Theme>(m_theme.get())] { return !theme || theme->reducedMotion(); },
         Motion::overlayOutMs);
-    connect(appRouter.get(), &Router::locationChanged, this, [this] {
-        if (Router *current = router())
-            d->m_windowShell->followRouterMove(*current);
-        Q_EMIT currentPageChanged();
+    QObject::connect(appRouter.get(), &Router::locationChanged, &q, [this] {
+        if (Router *current = q.router())
+            m_windowShell->followRouterMove(*current);
+        Q_EMIT q.currentPageChanged();
     });
-    auto toasts =
-        std::make_unique<ToastPresenter>(*d->m_providers, d->m_scheduler, d->m_theme->reducedMotion());
+    auto toasts = std::make_unique<ToastPresenter>(*m_providers, m_scheduler, m_theme->reducedMotion());
 
-    WindowSignIn::Window signInWindow{d->m_shell.channels, qobject_cast<Surfaces *>(d->m_surfaces.get()),
-                                      [this] { return d->m_rootApp && d->m_rootApp->isMounted(); },
-                                      [self = QPointer<WindowContext>(this)] {
+    WindowSignIn::Window signInWindow{m_shell.channels, qobject_cast<Surfaces *>(m_surfaces.get()),
+                                      [this] { return m_rootApp && m_rootApp->isMounted(); },
+                                      [self = QPointer<WindowContext>(&q)] {
                                           if (self)
                                               emit self->signInMethodsChanged();
                                       }};
     auto signIn =
-        std::make_unique<WindowSignIn>(*d->m_providers, appRouter, d->m_scheduler, std::move(signInWindow));
-    std::swap(d->m_pageStack, pageStack);
-    std::swap(d->m_toasts, toasts);
-    d->m_windowShell->adoptPages(*d->m_providers);
+        std::make_unique<WindowSignIn>(*m_providers, appRouter, m_scheduler, std::move(signInWindow));
+    std::swap(m_pageStack, pageStack);
+    std::swap(m_toasts, toasts);
+    m_windowShell->adoptPages(*m_providers);
     updateBottomInset();
-    std::swap(d->m_signIn, signIn);
-    d->m_rootWatches->signInProviders.emplace(d->m_signIn->followAuth(*d->m_providers));
-    d->m_windowShell->followLocation(appRouter->matchedLocation());
-    Q_EMIT pagesChanged();
-    Q_EMIT currentPageChanged();
+    std::swap(m_signIn, signIn);
+    m_rootWatches->signInProviders.emplace(m_signIn->followAuth(*m_providers));
+    m_windowShell->followLocation(appRouter->matchedLocation());
+    Q_EMIT q.pagesChanged();
+    Q_EMIT q.currentPageChanged();
 }
 
 bool WindowContext::shellShown() const
@@ -536,11 +538,11 @@ bool WindowContext::shellShown() const
     return pageForScreen(entry.page.screen.name, entry.state.matchedLocation, entry.shellIndex).inShell;
 }
 
-void WindowContext::startRootApp()
+void WindowContext::Private::startRootApp()
 {
-    const std::weak_ptr<Router> tapRouter = windowRouter(*d->m_providers);
-    const auto tapContext = [tapRouter, scheduler = &d->m_scheduler, service = d->m_notifications,
-                             self = QPointer<WindowContext>(this), session = appLinkWindow().session] {
+    const std::weak_ptr<Router> tapRouter = windowRouter(*m_providers);
+    const auto tapContext = [tapRouter, scheduler = &m_scheduler, service = m_notifications,
+                             self = QPointer<WindowContext>(&q), session = appLinkWindow().session] {
         NotificationTapContext context;
         context.router = tapRouter;
         // A reminder's daily note waits, as links do, for a signed-in window past the start routes.
@@ -556,82 +558,83 @@ void WindowContext::startRootApp()
         };
         return context;
     };
-    d->m_notificationTaps = std::make_unique<RootNotifications>(
-        *d->m_providers, d->m_notifications, d->m_shell.channels, d->m_shell.libraryChannels, tapContext);
+    m_notificationTaps = std::make_unique<RootNotifications>(*m_providers, m_notifications, m_shell.channels,
+                                                             m_shell.libraryChannels, tapContext);
     RootAppServices services;
-    services.scheduler = &d->m_scheduler;
-    services.providers = d->m_providers.get();
-    services.scope = d->m_scopeHost.get();
-    services.quit = d->m_shell.quit;
-    services.ports = d->m_ports;
-    services.quickCapture = d->m_shell.quickCapture;
-    services.tray = d->m_shell.tray;
-    services.seams.setCloseHidesWindow = d->m_shell.setCloseHidesWindow;
-    services.seams.showMainWindow = d->m_shell.showMainWindow;
-    if (const auto badge = d->m_badge)
+    services.scheduler = &m_scheduler;
+    services.providers = m_providers.get();
+    services.scope = m_scopeHost.get();
+    services.quit = m_shell.quit;
+    services.ports = m_ports;
+    services.quickCapture = m_shell.quickCapture;
+    services.tray = m_shell.tray;
+    services.seams.setCloseHidesWindow = m_shell.setCloseHidesWindow;
+    services.seams.showMainWindow = m_shell.showMainWindow;
+    if (const auto badge = m_badge)
         services.seams.setBadge = [badge](int count) { badge->postBadge(count); };
     services.seams.currentLocation = [this] {
-        Router *current = router();
+        Router *current = q.router();
         return current ? current->location() : QString();
     };
-    services.deepLinks = d->m_deepLinks;
+    services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
-    services.seams.showScratchPad = [this] { d->m_windowShell->setScratchPadRequested(true); };
+    services.seams.showScratchPad = [this] { m_windowShell->setScratchPadRequested(true); };
     services.seams.closeSecondaryWindows = [this] {
-        if (std::optional<SecondaryWindows> windows = secondaryWindows())
+        if (std::optional<SecondaryWindows> windows = q.secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
     };
     services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
         openQuickAddComposer(defaults);
     };
-    services.seams.hideScratchPad = [this] { d->m_windowShell->setScratchPadRequested(false); };
-    services.seams.stopReminders = [service = d->m_notifications] {
+    services.seams.hideScratchPad = [this] { m_windowShell->setScratchPadRequested(false); };
+    services.seams.stopReminders = [service = m_notifications] {
         detach(service->stopReminders(), QStringLiteral("NotificationService"));
     };
     addContainerSeams(services);
-    if (d->m_busEndpoint) {
-        services.channelHost = std::make_shared<WindowBusChannelHost>(*d->m_busEndpoint);
+    if (m_busEndpoint) {
+        services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
         services.sessionBridgeHandler = sessionBridgeHandler(liveProviders());
     }
-    d->m_rootApp = std::make_unique<RootApp>(std::move(services));
-    d->m_rootApp->start();
+    m_rootApp = std::make_unique<RootApp>(std::move(services));
+    m_rootApp->start();
     // A root view of a later session scope comes after the first frame: it runs its steps now.
-    if (d->m_firstFrameShown)
+    if (m_firstFrameShown)
         runFirstFrameSteps();
     followApplicationState();
 }
 
-void WindowContext::updateBottomInset()
+void WindowContext::Private::updateBottomInset()
 {
-    d->m_windowShell->updateBottomInset(shellShown());
+    m_windowShell->updateBottomInset(q.shellShown());
 }
 
-void WindowContext::runFirstFrameSteps()
+void WindowContext::Private::runFirstFrameSteps()
 {
-    if (d->m_rootApp)
-        d->m_rootApp->runFirstFrameSteps();
-    if (d->m_rootWatches && d->m_rootWatches->conflicts)
-        d->m_rootWatches->conflicts->attach();
+    if (m_rootApp)
+        m_rootApp->runFirstFrameSteps();
+    if (m_rootWatches && m_rootWatches->conflicts)
+        m_rootWatches->conflicts->attach();
 }
 
 // The platform's application state and the window's visibility make the root view's lifecycle.
-void WindowContext::followApplicationState()
+void WindowContext::Private::followApplicationState()
 {
     static constexpr const char *connectedProperty = "quelloryLifecycleFollowed";
-    if (property(connectedProperty).toBool())
+    if (q.property(connectedProperty).toBool())
         return;
-    setProperty(connectedProperty, true);
+    q.setProperty(connectedProperty, true);
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::applicationStateChanged, this, [this] { reportLifecycle(); });
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, &q,
+                         [this] { reportLifecycle(); });
 }
 
-void WindowContext::reportLifecycle()
+void WindowContext::Private::reportLifecycle()
 {
-    if (!d->m_rootApp || !d->m_engine)
+    if (!m_rootApp || !m_engine)
         return;
-    QQuickWindow *root = window();
+    QQuickWindow *root = q.window();
     const bool shown = !root || (root->isVisible() && root->visibility() != QWindow::Minimized);
-    d->m_rootApp->didChangeAppLifecycleState(lifecycleOf(QGuiApplication::applicationState(), shown));
+    m_rootApp->didChangeAppLifecycleState(lifecycleOf(QGuiApplication::applicationState(), shown));
 }
 
 QString WindowContext::newWindowId()
@@ -649,7 +652,7 @@ bool WindowContext::loadRootPage()
     d->m_rootPagePreload.reset();
     disconnect(connection);
     if (QQuickWindow *root = window()) {
-        connect(root, &QWindow::visibilityChanged, this, [this] { reportLifecycle(); });
+        connect(root, &QWindow::visibilityChanged, this, [this] { d->reportLifecycle(); });
         const QPointer<WindowContext> self(this);
         AppShortcutActions keys;
         keys.active = [self] { return self && self->shellShown(); };
@@ -662,7 +665,8 @@ bool WindowContext::loadRootPage()
             if (!self || !self->d->m_providers || self->d->m_providers->isDisposed())
                 return;
             Router *current = self->router();
-            self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
+            self->d->openQuickAddComposer(
+                quickAddDefaultsForRoute(current ? current->location() : QString()));
         };
         keys.createNote = [self] {
             if (self)
@@ -672,7 +676,7 @@ bool WindowContext::loadRootPage()
         keys.toggleDarkMode = [self] {
             if (self)
                 self->d->m_themeMode->storeDark(self->d->m_themeMode->mode() != ThemeMode::dark,
-                                                self->liveProviders()());
+                                                self->d->liveProviders()());
         };
         keys.toggleAiPanel = [self] {
             if (self)
@@ -688,7 +692,7 @@ bool WindowContext::loadRootPage()
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
             disconnect(*firstFrame);
             d->m_firstFrameShown = true;
-            runFirstFrameSteps();
+            d->runFirstFrameSteps();
         });
     }
     for (const QQmlError &error : errors)
@@ -700,12 +704,12 @@ WindowServices WindowContext::windowServices()
 {
     WindowServices services;
     services.providers = d->m_providers.get();
-    services.liveProviders = liveProviders();
+    services.liveProviders = d->liveProviders();
     services.navigator = navigator();
     services.scheduler = &d->m_scheduler;
     services.surfaces = qobject_cast<Surfaces *>(d->m_surfaces.get());
     services.theme = d->m_theme.get();
-    services.showFailure = failureToaster();
+    services.showFailure = d->failureToaster();
     services.routeHasScreen = [](const QString &location) { return routeHasScreen(location); };
     services.itemPagePath = [](const QString &kind, const QString &id) { return itemPagePath(kind, id); };
     services.openItem = [self = QPointer<WindowContext>(this)](const QString &kind, const QString &id) {
@@ -722,9 +726,9 @@ WindowServices WindowContext::windowServices()
         if (!self)
             return;
         Router *current = self->router();
-        self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
+        self->d->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
     };
-    addFileDialogServices(services);
+    d->addFileDialogServices(services);
     services.addTaskTo = [self = QPointer<WindowContext>(this)](const QString &projectId,
                                                                 const std::optional<QString> &sectionId) {
         if (!self)
@@ -732,7 +736,7 @@ WindowServices WindowContext::windowServices()
         QuickAddDefaults defaults;
         defaults.projectId = projectId;
         defaults.sectionId = sectionId;
-        self->openQuickAddComposer(defaults);
+        self->d->openQuickAddComposer(defaults);
     };
     services.openNewNote = [self = QPointer<WindowContext>(this)](std::optional<QString> areaId,
                                                                   std::optional<QString> projectId) {
@@ -775,7 +779,7 @@ WindowServices WindowContext::windowServices()
     };
     services.setThemeMode = [self = QPointer<WindowContext>(this)](const QString &mode) {
         if (self)
-            self->d->m_themeMode->store(themeModeFromPreference(mode), self->liveProviders()());
+            self->d->m_themeMode->store(themeModeFromPreference(mode), self->d->liveProviders()());
     };
     services.followThemeMode = [self = QPointer<WindowContext>(this)](QObject *receiver,
                                                                       std::function<void()> changed) {
@@ -804,10 +808,10 @@ WindowServices WindowContext::windowServices()
 
 // The exports' save dialog: the shell's, else the toolkit's dialogs in
 // this window.
-void WindowContext::addFileDialogServices(WindowServices &services)
+void WindowContext::Private::addFileDialogServices(WindowServices &services)
 {
-    const QPointer<WindowContext> self(this);
-    services.saveFile = d->m_shell.saveFile;
+    const QPointer<WindowContext> self(&q);
+    services.saveFile = m_shell.saveFile;
     if (!services.saveFile)
         services.saveFile = [self](QString extension, QString fileName, QString title) {
             QPointer<QQmlEngine> engine(self ? self->d->m_engine.get() : nullptr);
@@ -817,19 +821,19 @@ void WindowContext::addFileDialogServices(WindowServices &services)
         };
 }
 
-void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
+void WindowContext::Private::openQuickAddComposer(const QuickAddDefaults &defaults)
 {
     QuickAddOpening opening;
     opening.areaId = defaults.areaId;
     opening.projectId = defaults.projectId;
     opening.date = defaults.dueDate;
     opening.sectionId = defaults.sectionId;
-    quellory::openQuickAddComposer(windowServices(), std::move(opening));
+    quellory::openQuickAddComposer(q.windowServices(), std::move(opening));
 }
 
-std::function<ProviderContainer *()> WindowContext::liveProviders()
+std::function<ProviderContainer *()> WindowContext::Private::liveProviders()
 {
-    return [self = QPointer<WindowContext>(this)]() -> ProviderContainer * {
+    return [self = QPointer<WindowContext>(&q)]() -> ProviderContainer * {
         return self && self->d->m_providers && !self->d->m_providers->isDisposed()
                    ? self->d->m_providers.get()
                    : nullptr;
@@ -842,9 +846,9 @@ Navigator WindowContext::navigator() const
         [self = QPointer<const WindowContext>(this)] { return self ? self->router() : nullptr; });
 }
 
-std::function<void(std::exception_ptr)> WindowContext::failureToaster()
+std::function<void(std::exception_ptr)> WindowContext::Private::failureToaster()
 {
-    return [self = QPointer<WindowContext>(this)](std::exception_ptr failure) {
+    return [self = QPointer<WindowContext>(&q)](std::exception_ptr failure) {
         if (self)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
     };

@@ -3,28 +3,22 @@
 #include "app/boot/main_boot.h"
 #include "app/boot/main_window_boot.h"
 #include "app/host/window_shell_services.h"
-#include "features/preferences/theme_mode_preference.h"
-#include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 #include "platform/router/navigator.h"
 #include "ui/pages/window_services.h"
 
 #include <QCoro/QCoroTask>
-#include <QDate>
 #include <QObject>
-#include <QPointer>
-#include <QQmlApplicationEngine>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QQmlApplicationEngine;
 class QQuickWindow;
 
 namespace quellory {
@@ -32,6 +26,7 @@ namespace quellory {
 struct AppLinkWindow;
 struct AppLink;
 class OverlayStack;
+class Scheduler;
 class PageStack;
 class RootApp;
 class Router;
@@ -160,45 +155,16 @@ signals:
     void signInMethodsChanged();
 
 private:
-    // The failure toast as a seam that does nothing once the window is gone.
-    std::function<void(std::exception_ptr failure)> failureToaster();
-    void installRootContainer(std::vector<Override> overrides);
-    void restartRootScope();
-    // The palettes, the root view and what it keeps running go, before their container; with
-    // `withPages` the page stack, the toasts and the sign-in pages too.
-    void stopRootView(bool withPages);
-    // The window's current container while it lives and is not disposed; null otherwise.
-    std::function<ProviderContainer *()> liveProviders();
-    void startRootApp();
-    // The root view's steps after its first frame, and the conflict listener's attach.
-    void runFirstFrameSteps();
-    void followApplicationState();
-    void reportLifecycle();
-    void wireBootSteps(MainBootSteps &steps);
-    std::vector<Override> windowOverrides();
-    void rebuildPages();
-    void watchRoot();
-    // A link for the window: the provider sign-in callbacks first, then the application's links.
-    void dispatchLink(const AppLink &link);
-    AppLinkWindow appLinkWindow();
-    // The shell's models over the current container (window_context_shell.cpp).
+    // The floating scratch pad's saved place over the current container.
     ScratchPadPosition &scratchPadPosition();
     // The main window's secondary windows; none for a window without a bus.
     std::optional<SecondaryWindows> secondaryWindows();
     void popOutScratchPad();
     // Sign-out closes the pad's windows (window_context_scratch_pad.cpp).
     std::vector<Override> secondaryWindowOverrides();
-    // The quit run's last step: the outbox's queued writes land, then the store closes.
-    static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
-    // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
-    void updateBottomInset();
-    void openQuickAddComposer(const QuickAddDefaults &defaults);
-    // The file picker and the save dialog this window lends its feature modules.
-    void addFileDialogServices(WindowServices &services);
     // An empty note in the project, else the area, else unfiled, opened where notes open; one at a
     // time (window_context_notes.cpp).
     void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
-    void saveBottomBarOrder(const QStringList &order);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -5,7 +5,10 @@
 
 #include "app/window_context.h"
 
+#include "platform/async/scheduler.h"
+
 #include <QPointer>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 
 namespace quellory {
@@ -27,6 +30,40 @@ struct RootNotifications;
 struct RootWatches;
 
 struct WindowContext::Private {
+    explicit Private(WindowContext &window);
+    ~Private();
+
+    void installRootContainer(std::vector<Override> overrides);
+    void restartRootScope();
+    // The palettes, the root view and what it keeps running go, before their container; with
+    // `withPages` the page stack, the toasts and the sign-in pages too.
+    void stopRootView(bool withPages);
+    // The window's current container while it lives and is not disposed; null otherwise.
+    std::function<ProviderContainer *()> liveProviders();
+    void startRootApp();
+    // The root view's steps after its first frame, and the conflict listener's attach.
+    void runFirstFrameSteps();
+    void followApplicationState();
+    void reportLifecycle();
+    void wireBootSteps(MainBootSteps &steps);
+    std::vector<Override> windowOverrides();
+    void rebuildPages();
+    void watchRoot();
+    // A link for the window: the provider sign-in callbacks first, then the application's links.
+    void dispatchLink(const AppLink &link);
+    AppLinkWindow appLinkWindow();
+    // The quit run's last step: the outbox's queued writes land, then the store closes.
+    static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
+    // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
+    void updateBottomInset();
+    void openQuickAddComposer(const QuickAddDefaults &defaults);
+    // The file picker and the save dialog this window lends its feature modules.
+    void addFileDialogServices(WindowServices &services);
+
+    // The failure toast as a seam that does nothing once the window is gone.
+    std::function<void(std::exception_ptr failure)> failureToaster();
+
+    WindowContext &q;
     QString m_windowId;
     QUrl m_serviceUrl;
     WindowBus *m_bus = nullptr;

@@ -20,8 +20,10 @@
 #include "shell/channels/shell_channels.h"
 #include "shell/push/push_channel_coordinator.h"
 #include "shell/push/push_notifications.h"
+
 #include "shell/shared_native_state_store.h"
 #include "shell/webauth/web_auth_session_channel.h"
+#include <QQmlApplicationEngine>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,10 +94,11 @@ Shell::Shell(ShellOptions options, QObject *parent)
     setUpChannels();
     setUpQuit();
     m_tray = std::make_shared<TrayService>(std::make_shared<QtTrayHost>());
-    m_hotkeys = std::make_shared<HotkeyService>(std::shared_ptr<GlobalHotkeyGrabber>(createPlatformHotkeyGrabber()));
+    m_hotkeys =
+        std::make_shared<HotkeyService>(std::shared_ptr<GlobalHotkeyGrabber>(createPlatformHotkeyGrabber()));
     m_windowControl = std::make_shared<LateMainWindowControl>();
-    m_quickCapture = std::make_unique<QuickCaptureService>(m_hotkeys, std::make_shared<TrayServiceForQuickCapture>(m_tray),
-                                                           m_windowControl);
+    m_quickCapture = std::make_unique<QuickCaptureService>(
+        m_hotkeys, std::make_shared<TrayServiceForQuickCapture>(m_tray), m_windowControl);
     // Links received while running take the same way as the start link.
     connect(this, &Shell::linkReceived, this, [this](const QUrl &link) { routeLink(link); });
 }
@@ -114,12 +117,14 @@ Shell::~Shell()
 
 void Shell::setUpChannels()
 {
-    registerShellChannels(m_methodChannels, linuxShellChannelBackends(std::make_shared<SharedNativeStateStore>()));
+    registerShellChannels(m_methodChannels,
+                          linuxShellChannelBackends(std::make_shared<SharedNativeStateStore>()));
 
     m_pushTokens = std::make_unique<NoPushTokenTransport>();
     m_push = std::make_unique<PushChannelCoordinator>(SystemScheduler::instance());
     m_pushTokens->setTokenHandler([push = m_push.get()](QByteArray token) { push->deliverToken(token); });
-    m_push->attach(m_methodChannels, m_libraryChannels, [tokens = m_pushTokens.get()] { tokens->requestRegistration(); });
+    m_push->attach(m_methodChannels, m_libraryChannels,
+                   [tokens = m_pushTokens.get()] { tokens->requestRegistration(); });
     m_notifications = std::make_unique<FreedesktopNotificationCenter>();
     connectNotificationCenter(*m_notifications, *m_push);
 
@@ -208,7 +213,8 @@ void Shell::startDesktop()
     deps.window = m_windowManager.get();
     deps.displays = m_displays.get();
     deps.scheduler = &SystemScheduler::instance();
-    deps.preferences = QCoro::waitFor(FilePreferences::openOrStartFresh(windowStatePath(), QStringLiteral("Shell")));
+    deps.preferences =
+        QCoro::waitFor(FilePreferences::openOrStartFresh(windowStatePath(), QStringLiteral("Shell")));
     deps.hasTrayHost = [tray = m_tray] { return tray->hasTray(); };
     deps.quitApp = [quit = m_quit.get()] { quit->requestQuitApp(); };
     deps.startQuickCapture = quickCaptureStarter(*m_quickCapture);

@@ -2,6 +2,8 @@
 #include "app/palette/window_palettes.h"
 #include "app/window_context.h"
 
+#include <QQmlApplicationEngine>
+
 #include "app/boot/file_preferences.h"
 #include "app/desktop/window/desktop_services.h"
 #include "core/session/auth/auth_state_notifier.h"
