@@ -12,6 +12,7 @@
 #include "app/errors/navigation_reporting.h"
 #include "app/feature_modules.h"
 #include "app/host/root_scope.h"
+#include "app/host/scratch_pad_host.h"
 #include "app/host/window_boot_steps.h"
 #include "app/host/window_overrides.h"
 #include "app/host/window_sign_in.h"
@@ -33,12 +34,11 @@
 #include "app/root/root_app.h"
 #include "app/router/app_router_provider.h"
 #include "app/router/covering_pages.h"
-#include "app/scratch_pad_window.h"
 #include "app/search/recent_searches.h"
 #include "app/shell/bottom_bar_model.h"
+#include "app/shell/detail_panel_dock.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
-#include "app/shell/scratch_pad_panel.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_inputs.h"
 #include "app/shell/shell_preferences.h"
@@ -172,6 +172,11 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                                                   0.0, false);
     m_detailPanel = std::make_shared<PanelLayoutDetailHost>(m_panels.get());
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
+    m_scratchPad = std::make_unique<WindowScratchPadHost>(
+        ScratchPadHostInputs{m_bus, m_busEndpoint.get(), m_serviceUrl, m_windowId, m_shellFrame.get(),
+                             liveProviders(), [self = QPointer<WindowContext>(this)] {
+                                 return self ? self->themeMode().mode() : ThemeMode::system;
+                             }});
     WindowPaletteHost paletteHost;
     paletteHost.overlays = m_overlays.get();
     paletteHost.surfaces = m_surfaces.get();
@@ -187,7 +192,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         openQuickAddComposer(defaults);
     };
     paletteHost.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
-        openNewNote(std::move(areaId), std::move(projectId));
+        windowServices().openNewNote(std::move(areaId), std::move(projectId));
     };
     paletteHost.darkMode = [this] { return m_themeMode->mode() == ThemeMode::dark; };
     paletteHost.setDarkMode = [this](bool dark) { m_themeMode->storeDark(dark, liveProviders()()); };
@@ -215,7 +220,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                         if (Router *current = router())
                             current->pop();
                     },
-                    [this] { toggleScratchPad(); },
+                    [this] { m_scratchPad->toggle(); },
                     [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
     connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { m_palettes->showQuickFind(); });
     connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
@@ -326,7 +331,7 @@ QCoro::Task<> openDailyNoteIn(QPointer<WindowContext> window, std::optional<QDat
 QCoro::Task<> openNewNoteIn(QPointer<WindowContext> window)
 {
     if (window)
-        window->openNewNoteHere();
+        openNewNoteHere(window->windowServices());
     co_return;
 }
 
@@ -439,7 +444,7 @@ std::vector<Override> WindowContext::windowOverrides()
     add(WindowSyncViews::overrides());
     add(windowPreferenceOverrides());
     add(appFeatures().overrides(services));
-    add(secondaryWindowOverrides());
+    add(m_scratchPad->overrides());
     add(desktopOverrides(inputs));
     return overrides;
 }
@@ -450,7 +455,6 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     stopRootView(true);
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
-    m_scratchPadPosition.reset();
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
     // Failing service reads are tried again on the service's own terms (Retry-After, back-off).
     m_providers->setRetryPolicy(&providerRetryPolicy);
@@ -589,15 +593,15 @@ void WindowContext::startRootApp()
     };
     services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
-    services.seams.showScratchPad = [this] { m_shellFrame->setScratchPadRequested(true); };
+    services.seams.showScratchPad = [this] { m_scratchPad->show(true); };
     services.seams.closeSecondaryWindows = [this] {
-        if (std::optional<SecondaryWindows> windows = secondaryWindows())
+        if (std::optional<SecondaryWindows> windows = m_scratchPad->secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
     };
     services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
         openQuickAddComposer(defaults);
     };
-    services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
+    services.seams.hideScratchPad = [this] { m_scratchPad->show(false); };
     services.seams.stopReminders = [service = m_notifications] {
         detach(service->stopReminders(), QStringLiteral("NotificationService"));
     };
@@ -674,7 +678,7 @@ bool WindowContext::loadRootPage()
         };
         keys.createNote = [self] {
             if (self)
-                self->openNewNoteHere();
+                openNewNoteHere(self->windowServices());
         };
         keys.goTo = navigator().goer();
         keys.toggleDarkMode = [self] {
@@ -808,11 +812,6 @@ WindowServices WindowContext::windowServices()
         defaults.sectionId = sectionId;
         self->openQuickAddComposer(defaults);
     };
-    services.openNewNote = [self = QPointer<WindowContext>(this)](std::optional<QString> areaId,
-                                                                  std::optional<QString> projectId) {
-        if (self)
-            self->openNewNote(std::move(areaId), std::move(projectId));
-    };
     services.signOut = [self = QPointer<WindowContext>(this)] {
         if (self)
             confirmSignOut(self->windowServices());
@@ -821,11 +820,13 @@ WindowServices WindowContext::windowServices()
                                                                   QObject *owner) -> QObject * {
         return self && self->m_signIn ? self->m_signIn->createModel(view, owner) : nullptr;
     };
-    addNoteServices(services);
-    services.handScratchPageToPanel = [self = QPointer<WindowContext>(this)] {
-        if (self)
-            self->handScratchPageToPanel();
+    services.placeHere = [self = QPointer<WindowContext>(this)] {
+        Router *current = self ? self->router() : nullptr;
+        const QuickAddDefaults defaults = quickAddDefaultsForRoute(current ? current->location() : QString());
+        return std::pair(defaults.areaId, defaults.projectId);
     };
+    m_scratchPad->lend(services);
+    addNoteServices(services);
     services.pickFile = [self = QPointer<WindowContext>(this), pick = m_shell.pickFile](QString extension) {
         // The system's picker offers no file types of its own.
         if (pick)

@@ -42,6 +42,7 @@ struct RootNotifications;
 struct RootWatches;
 class BottomInsetReporter;
 class CoveringPageCounter;
+class DetailPanelDock;
 class DetailPanelHost;
 class BadgeService;
 class HomeWidgets;
@@ -50,7 +51,6 @@ class NoticeBannerModel;
 class UpdateOverlayModel;
 class MethodChannelRegistry;
 class NamedPortRegistry;
-class NewNoteOpener;
 class OverlayStack;
 class PageStack;
 class PanelLayoutState;
@@ -59,9 +59,6 @@ class QuitCoordinator;
 class RootApp;
 class Router;
 class SessionScopeHost;
-class ScratchPadPosition;
-class ScratchPadWindows;
-class SecondaryWindows;
 class ShellFrameModel;
 class SidebarModel;
 struct SidebarSeams;
@@ -80,6 +77,7 @@ class WindowBus;
 class WindowPalettes;
 class WindowSyncViews;
 class WindowBusEndpoint;
+class WindowScratchPadHost;
 struct QuickAddDefaults;
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
@@ -109,6 +107,8 @@ class WindowContext : public QObject {
     Q_PROPERTY(quellory::SyncStatusBannerViewModel *syncBanner READ syncBanner CONSTANT)
     // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
     Q_PROPERTY(quellory::SyncButtonViewModel *syncButton READ syncButton CONSTANT)
+    // The side detail panel's header and actions, following the router.
+    Q_PROPERTY(quellory::DetailPanelDock *detailDock READ detailDock CONSTANT)
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(quellory::OverlayStack *overlays READ overlays CONSTANT)
     Q_PROPERTY(quellory::WindowPalettes *palettes READ palettes CONSTANT)
@@ -116,6 +116,7 @@ class WindowContext : public QObject {
     // Every object is typed, so qmllint and the QML compiler check what binds to it; only the
     // generated code needs the full types.
     Q_MOC_INCLUDE("app/shell/bottom_bar_model.h")
+    Q_MOC_INCLUDE("app/shell/detail_panel_dock.h")
     Q_MOC_INCLUDE("app/shell/panel_layout_state.h")
     Q_MOC_INCLUDE("app/shell/qml/sidebar_model.h")
     Q_MOC_INCLUDE("app/shell/shell_frame_model.h")
@@ -166,16 +167,6 @@ public:
     Q_INVOKABLE QVariantMap overlayComponentUrls() const;
     // What this window lends the pages of its feature modules, over the current session scope.
     WindowServices windowServices();
-    // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
-    void openNewNoteHere();
-    // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
-    Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
-    // The floating scratch pad's panel and the pad's view model, owned by `owner`
-    // (window_context_scratch_pad.cpp).
-    Q_INVOKABLE QObject *createScratchPadPanel(QObject *owner);
-    Q_INVOKABLE QObject *createScratchPadModel(QObject *owner);
-    // The scratch page of a window that has become wide gives way to the floating panel.
-    void handScratchPageToPanel();
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
     // `kind` and `id`, owned by `owner`; null when none offers it.
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
@@ -230,6 +221,8 @@ public:
     UpdateOverlayModel *updateOverlay() const;
     SyncStatusBannerViewModel *syncBanner() const;
     SyncButtonViewModel *syncButton() const;
+    // Made when the root page first binds it (window_context_task_page.cpp).
+    DetailPanelDock *detailDock();
     OverlayStack *overlays() const;
     Surfaces *surfaces() const;
     // Quick find, the "Go to…" palette and the keyboard shortcuts sheet.
@@ -266,13 +259,6 @@ private:
     // The shell's models over the current container (window_context_shell.cpp).
     void wireShellModels();
     void followLocation(const QString &matchedLocation);
-    void toggleScratchPad();
-    ScratchPadPosition &scratchPadPosition();
-    // The main window's secondary windows; none for a window without a bus.
-    std::optional<SecondaryWindows> secondaryWindows();
-    void popOutScratchPad();
-    // Sign-out closes the pad's windows (window_context_scratch_pad.cpp).
-    std::vector<Override> secondaryWindowOverrides();
     // The quit run's last step: the outbox's queued writes land, then the store closes.
     static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
     // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
@@ -282,9 +268,6 @@ private:
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     // The file picker and the save dialog this window lends its feature modules.
     void addFileDialogServices(WindowServices &services);
-    // An empty note in the project, else the area, else unfiled, opened where notes open; one at a
-    // time (window_context_notes.cpp).
-    void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
 
@@ -319,9 +302,8 @@ private:
     std::unique_ptr<PanelLayoutState> m_panels;
     // The side panels as opening items and the feature modules' panels reach them.
     std::shared_ptr<DetailPanelHost> m_detailPanel;
+    std::unique_ptr<DetailPanelDock> m_detailDock;
     std::unique_ptr<ShellFrameModel> m_shellFrame;
-    // The floating scratch pad's saved place, for one root container.
-    std::unique_ptr<ScratchPadPosition> m_scratchPadPosition;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<BottomBarModel> m_bottomBar;
     std::unique_ptr<NoticeBannerModel> m_noticeBanner;
@@ -359,10 +341,8 @@ private:
     // The root page compiling on the engine's loader thread while the boot reads the store, until
     // the page is loaded.
     std::unique_ptr<QQmlComponent> m_rootPagePreload;
-    // The scratch pad's own windows on this window's bus, made on the first pop-out; they go first.
-    std::shared_ptr<ScratchPadWindows> m_scratchPadWindows;
-    // Made on the first new note; it lives while a creation runs.
-    std::shared_ptr<NewNoteOpener> m_newNoteOpener;
+    // The floating panel's toggle and the pad's own windows on this window's bus; they go first.
+    std::unique_ptr<WindowScratchPadHost> m_scratchPad;
 };
 
 } // namespace quellory

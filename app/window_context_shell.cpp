@@ -203,11 +203,6 @@ void WindowContext::publishCoveringPages()
     });
 }
 
-void WindowContext::toggleScratchPad()
-{
-    m_shellFrame->setScratchPadRequested(!m_shellFrame->scratchPadRequested());
-}
-
 // Shown at once, then kept and synced for the signed-in user by the bottom-bar configuration.
 void WindowContext::saveBottomBarOrder(const QStringList &order)
 {

@@ -12,8 +12,10 @@
 
 namespace quellory {
 
-QObject *WindowContext::createDetailPanelDock(QObject *owner)
+DetailPanelDock *WindowContext::detailDock()
 {
+    if (m_detailDock)
+        return m_detailDock.get();
     const QPointer<WindowContext> self(this);
     DetailPanelDockSeams seams;
     seams.push = navigator().pusher();
@@ -21,16 +23,15 @@ QObject *WindowContext::createDetailPanelDock(QObject *owner)
         const std::shared_ptr<DetailPanelHost> shown = panel.lock();
         return shown ? shownDailyNoteId(*shown) : std::nullopt;
     };
-    auto *dock = new DetailPanelDock(m_panels.get(), m_scheduler, std::move(seams), owner);
-    const QPointer<DetailPanelDock> live(dock);
-    connect(this, &WindowContext::currentPageChanged, dock, [self, live] {
+    m_detailDock = std::make_unique<DetailPanelDock>(m_panels.get(), m_scheduler, std::move(seams));
+    connect(this, &WindowContext::currentPageChanged, m_detailDock.get(), [self] {
         Router *current = self ? self->router() : nullptr;
-        if (live && current)
-            live->followLocation(current->matchedLocation());
+        if (self && current)
+            self->m_detailDock->followLocation(current->matchedLocation());
     });
     if (Router *current = router())
-        dock->followLocation(current->matchedLocation());
-    return dock;
+        m_detailDock->followLocation(current->matchedLocation());
+    return m_detailDock.get();
 }
 
 } // namespace quellory
