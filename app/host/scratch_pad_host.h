@@ -38,6 +38,7 @@ struct ScratchPadHostInputs {
     std::function<ThemeMode()> themeMode;
 };
 
+// A QObject so that what it lends the window's services does nothing once it is gone.
 class WindowScratchPadHost : public QObject {
 public:
     explicit WindowScratchPadHost(ScratchPadHostInputs inputs);
