@@ -33,7 +33,7 @@ ApplicationWindow {
     readonly property WindowTheme theme: root.windowContext.theme
     readonly property PageStack pageStack: root.windowContext.pageStack
     // The side detail panel's header and its return to the daily note when the page changes.
-    readonly property DetailPanelDock detailDock: root.windowContext.createDetailPanelDock(root) as DetailPanelDock
+    readonly property DetailPanelDock detailDock: root.windowContext.shell.detailDock
 
     title: "Quellory"
     width: 1200
@@ -156,11 +156,11 @@ ApplicationWindow {
         delegate: ScratchPadPanel {
             id: scratchPanel
 
-            readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPanel, "floating") as ScratchPadModel
+            readonly property ScratchPadModel pad: root.windowContext.pages.createFeaturePanel("scratchPad", scratchPanel, "floating", "") as ScratchPadModel
 
             parent: shellFrame.scratchPadHost
             anchors.fill: parent
-            panel: root.windowContext.createScratchPadPanel(scratchPanel) as ScratchPadPanelModel
+            panel: root.windowContext.pages.createFeaturePanel("scratchPadPanel", scratchPanel, "floating", "") as ScratchPadPanelModel
             theme: root.theme
 
             ScratchPadView {

@@ -12,6 +12,7 @@
 #include "app/errors/navigation_reporting.h"
 #include "app/feature_modules.h"
 #include "app/host/root_scope.h"
+#include "app/host/scratch_pad_host.h"
 #include "app/host/window_boot_steps.h"
 #include "app/host/window_overrides.h"
 #include "app/host/window_pages.h"
@@ -35,12 +36,10 @@
 #include "app/root/root_app.h"
 #include "app/router/app_router_provider.h"
 #include "app/router/covering_pages.h"
-#include "app/scratch_pad_window.h"
 #include "app/search/recent_searches.h"
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
-#include "app/shell/scratch_pad_panel.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_inputs.h"
 #include "app/shell/shell_preferences.h"
@@ -185,6 +184,11 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
                                   [this] { d->m_palettes->showGoToViewPalette(); },
                                   [this] { confirmSignOut(windowServices(), false); }};
     d->m_windowShell = std::make_unique<WindowShell>(std::move(shellInputs));
+    d->m_scratchPad = std::make_unique<WindowScratchPadHost>(ScratchPadHostInputs{
+        d->m_bus, d->m_busEndpoint.get(), d->m_serviceUrl, d->m_windowId, d->m_windowShell->shellFrame(),
+        d->liveProviders(), [self = QPointer<WindowContext>(this)] {
+            return self ? self->themeMode().mode() : ThemeMode::system;
+        }});
     d->m_pages = std::make_unique<WindowPages>(WindowPages::Window{[this]() -> std::optional<WindowServices> {
                                                                        if (!d->liveProviders()())
                                                                            return std::nullopt;
@@ -207,7 +211,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         d->openQuickAddComposer(defaults);
     };
     paletteHost.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
-        openNewNote(std::move(areaId), std::move(projectId));
+        windowServices().openNewNote(std::move(areaId), std::move(projectId));
     };
     paletteHost.darkMode = [this] { return d->m_themeMode->mode() == ThemeMode::dark; };
     paletteHost.setDarkMode = [this](bool dark) { d->m_themeMode->storeDark(dark, d->liveProviders()()); };
@@ -324,7 +328,7 @@ QCoro::Task<> openDailyNoteIn(QPointer<WindowContext> window, std::optional<QDat
 QCoro::Task<> openNewNoteIn(QPointer<WindowContext> window)
 {
     if (window)
-        window->openNewNoteHere();
+        openNewNoteHere(window->windowServices());
     co_return;
 }
 
@@ -440,7 +444,7 @@ std::vector<Override> WindowContext::Private::windowOverrides()
     add(WindowSyncViews::overrides());
     add(windowPreferenceOverrides());
     add(appFeatures().overrides(services));
-    add(q.secondaryWindowOverrides());
+    add(m_scratchPad->overrides());
     add(desktopOverrides(inputs));
     return overrides;
 }
@@ -451,7 +455,6 @@ void WindowContext::Private::installRootContainer(std::vector<Override> override
     stopRootView(true);
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
-    m_scratchPadPosition.reset();
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
     // Failing service reads are tried again on the service's own terms (Retry-After, back-off).
     m_providers->setRetryPolicy(&providerRetryPolicy);
@@ -580,7 +583,7 @@ void WindowContext::Private::startRootApp()
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
     services.seams.showScratchPad = [this] { m_windowShell->setScratchPadRequested(true); };
     services.seams.closeSecondaryWindows = [this] {
-        if (std::optional<SecondaryWindows> windows = q.secondaryWindows())
+        if (std::optional<SecondaryWindows> windows = m_scratchPad->secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
     };
     services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
@@ -670,7 +673,7 @@ bool WindowContext::loadRootPage()
         };
         keys.createNote = [self] {
             if (self)
-                self->openNewNoteHere();
+                openNewNoteHere(self->windowServices());
         };
         keys.goTo = navigator().goer();
         keys.toggleDarkMode = [self] {
@@ -738,11 +741,6 @@ WindowServices WindowContext::windowServices()
         defaults.sectionId = sectionId;
         self->d->openQuickAddComposer(defaults);
     };
-    services.openNewNote = [self = QPointer<WindowContext>(this)](std::optional<QString> areaId,
-                                                                  std::optional<QString> projectId) {
-        if (self)
-            self->openNewNote(std::move(areaId), std::move(projectId));
-    };
     services.signOut = [self = QPointer<WindowContext>(this)] {
         if (self)
             confirmSignOut(self->windowServices());
@@ -751,11 +749,13 @@ WindowServices WindowContext::windowServices()
                                                                   QObject *owner) -> QObject * {
         return self && self->d->m_signIn ? self->d->m_signIn->createModel(view, owner) : nullptr;
     };
-    addNoteServices(services);
-    services.handScratchPageToPanel = [self = QPointer<WindowContext>(this)] {
-        if (self)
-            self->handScratchPageToPanel();
+    services.placeHere = [self = QPointer<WindowContext>(this)] {
+        Router *current = self ? self->router() : nullptr;
+        const QuickAddDefaults defaults = quickAddDefaultsForRoute(current ? current->location() : QString());
+        return std::pair(defaults.areaId, defaults.projectId);
     };
+    d->m_scratchPad->lend(services);
+    addNoteServices(services);
     services.pickFile = [self = QPointer<WindowContext>(this),
                          pick = d->m_shell.pickFile](QString extension) {
         // The system's picker offers no file types of its own.

@@ -23,15 +23,11 @@ class QQuickWindow;
 
 namespace quellory {
 
-struct AppLinkWindow;
-struct AppLink;
 class OverlayStack;
 class Scheduler;
 class PageStack;
 class RootApp;
 class Router;
-class ScratchPadPosition;
-class SecondaryWindows;
 class WindowPages;
 class WindowShell;
 class WindowThemeMode;
@@ -41,7 +37,6 @@ class ToastPresenter;
 class WindowBus;
 class WindowPalettes;
 class WindowBusEndpoint;
-struct QuickAddDefaults;
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
 // its end of the window bus. Windows share nothing mutable, so each window has its own context.
@@ -101,16 +96,6 @@ public:
 
     // What this window lends the pages of its feature modules, over the current session scope.
     WindowServices windowServices();
-    // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
-    void openNewNoteHere();
-    // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
-    Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
-    // The floating scratch pad's panel and the pad's view model, owned by `owner`
-    // (window_context_scratch_pad.cpp).
-    Q_INVOKABLE QObject *createScratchPadPanel(QObject *owner);
-    Q_INVOKABLE QObject *createScratchPadModel(QObject *owner);
-    // The scratch page of a window that has become wide gives way to the floating panel.
-    void handScratchPageToPanel();
     // The light or dark mode the window's theme follows.
     WindowThemeMode &themeMode();
 
@@ -155,17 +140,6 @@ signals:
     void signInMethodsChanged();
 
 private:
-    // The floating scratch pad's saved place over the current container.
-    ScratchPadPosition &scratchPadPosition();
-    // The main window's secondary windows; none for a window without a bus.
-    std::optional<SecondaryWindows> secondaryWindows();
-    void popOutScratchPad();
-    // Sign-out closes the pad's windows (window_context_scratch_pad.cpp).
-    std::vector<Override> secondaryWindowOverrides();
-    // An empty note in the project, else the area, else unfiled, opened where notes open; one at a
-    // time (window_context_notes.cpp).
-    void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
-
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -20,14 +20,17 @@ class DeepLinkHub;
 class ErrorReporter;
 class HomeWidgets;
 class NamedPortRegistry;
-class NewNoteOpener;
 class NotificationService;
-class ScratchPadWindows;
+class WindowScratchPadHost;
 class SessionScopeHost;
 class WindowSignIn;
 class WindowSyncViews;
 struct RootNotifications;
 struct RootWatches;
+
+struct AppLinkWindow;
+struct AppLink;
+struct QuickAddDefaults;
 
 struct WindowContext::Private {
     explicit Private(WindowContext &window);
@@ -95,8 +98,6 @@ struct WindowContext::Private {
     // The signed-in shell's models, one for the window's whole run.
     std::unique_ptr<WindowShell> m_windowShell;
     std::unique_ptr<WindowPages> m_pages;
-    // The floating scratch pad's saved place, for one root container.
-    std::unique_ptr<ScratchPadPosition> m_scratchPadPosition;
     std::unique_ptr<WindowSyncViews> m_syncViews;
     std::unique_ptr<AppLinkRouter> m_links;
     std::shared_ptr<DeepLinkHub> m_deepLinks;
@@ -120,10 +121,8 @@ struct WindowContext::Private {
     // The root page compiling on the engine's loader thread while the boot reads the store, until
     // the page is loaded.
     std::unique_ptr<QQmlComponent> m_rootPagePreload;
-    // The scratch pad's own windows on this window's bus, made on the first pop-out; they go first.
-    std::shared_ptr<ScratchPadWindows> m_scratchPadWindows;
-    // Made on the first new note; it lives while a creation runs.
-    std::shared_ptr<NewNoteOpener> m_newNoteOpener;
+    // The floating panel's toggle and the pad's own windows on this window's bus; they go first.
+    std::unique_ptr<WindowScratchPadHost> m_scratchPad;
 };
 
 } // namespace quellory

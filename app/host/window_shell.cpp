@@ -5,6 +5,7 @@
 #include "app/palette/nav_destinations.h"
 #include "app/router/covering_pages.h"
 #include "app/shell/bottom_bar_model.h"
+#include "app/shell/detail_panel_dock.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_collection_sections.h"
 #include "app/shell/qml/sidebar_model.h"
@@ -15,6 +16,7 @@
 #include "core/api/api_config.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
+#include "features/notes/notes_module.h"
 #include "features/preferences/bottom_bar_config.h"
 #include "features/preferences/service_notice.h"
 #include "features/updates/update_banner.h"
@@ -51,6 +53,14 @@ WindowShell::WindowShell(WindowShellInputs inputs, QObject *parent)
       m_panels(std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(),
                                                   *m_inputs.scheduler, 0.0, false)),
       m_detailPanel(std::make_shared<PanelLayoutDetailHost>(m_panels.get())),
+      m_detailDock(std::make_unique<DetailPanelDock>(
+          m_panels.get(), *m_inputs.scheduler,
+          DetailPanelDockSeams{
+              m_inputs.navigator.pusher(),
+              [panel = std::weak_ptr<DetailPanelHost>(m_detailPanel)]() -> std::optional<QString> {
+                  const std::shared_ptr<DetailPanelHost> shown = panel.lock();
+                  return shown ? shownDailyNoteId(*shown) : std::nullopt;
+              }})),
       m_shellFrame(std::make_unique<ShellFrameModel>(m_panels.get())),
       m_pageShell(std::make_unique<PageShell>(
           PageShell::Actions{m_inputs.showQuickFind, [this] { m_shellFrame->openDrawer(); }})),
@@ -155,6 +165,7 @@ void WindowShell::followLocation(const QString &matchedLocation)
     m_sidebar->setLocation(matchedLocation);
     m_bottomBar->setLocation(matchedLocation);
     m_shellFrame->setLocation(matchedLocation);
+    m_detailDock->followLocation(matchedLocation);
 }
 
 void WindowShell::followRouterMove(Router &router)

@@ -15,6 +15,7 @@ namespace quellory {
 class BottomBarModel;
 class BottomInsetReporter;
 class CoveringPageCounter;
+class DetailPanelDock;
 class DetailPanelHost;
 class NoticeBannerModel;
 class PageShell;
@@ -63,7 +64,10 @@ class WindowShell : public QObject {
     Q_PROPERTY(quellory::SyncStatusBannerViewModel *syncBanner READ syncBanner CONSTANT)
     // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
     Q_PROPERTY(quellory::SyncButtonViewModel *syncButton READ syncButton CONSTANT)
+    // The side detail panel's header and actions, following the router.
+    Q_PROPERTY(quellory::DetailPanelDock *detailDock READ detailDock CONSTANT)
     Q_MOC_INCLUDE("app/shell/bottom_bar_model.h")
+    Q_MOC_INCLUDE("app/shell/detail_panel_dock.h")
     Q_MOC_INCLUDE("app/shell/panel_layout_state.h")
     Q_MOC_INCLUDE("app/shell/qml/sidebar_model.h")
     Q_MOC_INCLUDE("app/shell/shell_frame_model.h")
@@ -84,6 +88,7 @@ public:
     UpdateOverlayModel *updateOverlay() const { return m_updateOverlay.get(); }
     SyncStatusBannerViewModel *syncBanner() const { return m_syncBanner.get(); }
     SyncButtonViewModel *syncButton() const { return m_syncButton.get(); }
+    DetailPanelDock *detailDock() const { return m_detailDock.get(); }
     SyncStatusState &syncStatus() const { return *m_syncStatus; }
     // The side panels as opening items and the feature modules' panels reach them.
     const std::shared_ptr<DetailPanelHost> &detailPanel() const { return m_detailPanel; }
@@ -114,6 +119,7 @@ private:
     WindowShellInputs m_inputs;
     std::unique_ptr<PanelLayoutState> m_panels;
     std::shared_ptr<DetailPanelHost> m_detailPanel;
+    std::unique_ptr<DetailPanelDock> m_detailDock;
     std::unique_ptr<ShellFrameModel> m_shellFrame;
     std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<SidebarModel> m_sidebar;

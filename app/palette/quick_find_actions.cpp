@@ -1,7 +1,7 @@
 #include "app/palette/quick_find_actions.h"
 
-#include "platform/router/entity_routes.h"
 #include "platform/log/log.h"
+#include "platform/router/entity_routes.h"
 
 namespace quellory {
 
@@ -63,43 +63,6 @@ void openSearchResult(const QuickFindSeams &seams, const QString &query, const S
         logLine(
             QStringLiteral("QuickFindModal: no detail route for entity type \"%1\"").arg(result.entityType));
     }
-}
-
-QCoro::Task<> NewNoteOpener::open(std::optional<QString> areaId, std::optional<QString> projectId)
-{
-    if (m_creating)
-        co_return;
-    // Held across the awaits: the opener lives until its creation is done.
-    const auto self = shared_from_this();
-    m_creating = true;
-    std::optional<QString> project = m_seams.validProjectIdOrNull(projectId);
-    std::optional<QString> area;
-    if (!project)
-        area = m_seams.validAreaIdOrNull(areaId);
-
-    std::optional<QString> noteId;
-    std::exception_ptr failure;
-    try {
-        const QString emptyTitle;
-        auto created = co_await m_seams.createNote(emptyTitle, area, project);
-        noteId = created;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    m_creating = false;
-
-    if (failure) {
-        std::weak_ptr<NewNoteOpener> weak = self;
-        m_seams.showFailureToast(failure, [weak, areaId, projectId] {
-            if (const auto opener = weak.lock())
-                opener->open(areaId, projectId);
-        });
-        co_return;
-    }
-    if (!noteId)
-        co_return;
-    m_seams.registerOpenNote(*noteId);
-    m_seams.openNoteFromLink(*noteId);
 }
 
 } // namespace quellory

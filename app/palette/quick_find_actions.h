@@ -1,7 +1,7 @@
 #pragma once
 
 // What quick find does with a chosen row: run a command or quick action, or open a search result;
-// and the two openings other screens share (a task, a new note). The window's services come in as
+// and the opening of a task other screens share. The window's services come in as
 // seams so the rules are tested without a screen.
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
@@ -58,35 +58,5 @@ void runPaletteCommand(const QuickFindSeams &seams, const PaletteCommand &comman
 // item: tasks and notes their own way, other kinds at their entity route. A kind without a route
 // only logs "QuickFindModal: no detail route for entity type \"<kind>\"".
 void openSearchResult(const QuickFindSeams &seams, const QString &query, const SearchResult &result);
-
-struct NewNoteSeams {
-    // The identifier when the loaded list holds it or is not loaded yet; else none.
-    std::function<std::optional<QString>(const std::optional<QString> &projectId)> validProjectIdOrNull;
-    std::function<std::optional<QString>(const std::optional<QString> &areaId)> validAreaIdOrNull;
-    // Creates a note with the given title, filed in the project or else the area; none when nothing
-    // was created. Throws on failure.
-    std::function<QCoro::Task<std::optional<QString>>(QString title, std::optional<QString> areaId,
-                                                      std::optional<QString> projectId)>
-        createNote;
-    // The failure toast with a Retry action that runs `retry`.
-    std::function<void(std::exception_ptr error, std::function<void()> retry)> showFailureToast;
-    // Adds the note to the open-note autosaver registry's identifier set.
-    std::function<void(const QString &noteId)> registerOpenNote;
-    std::function<void(const QString &noteId)> openNoteFromLink;
-};
-
-// Creates an empty note in the given project (or area, or unfiled) and opens it. One creation at a
-// time: a call while another runs returns at once.
-class NewNoteOpener : public std::enable_shared_from_this<NewNoteOpener> {
-public:
-    explicit NewNoteOpener(NewNoteSeams seams) : m_seams(std::move(seams)) {}
-
-    QCoro::Task<> open(std::optional<QString> areaId, std::optional<QString> projectId);
-    bool isCreating() const { return m_creating; }
-
-private:
-    NewNoteSeams m_seams;
-    bool m_creating = false;
-};
 
 } // namespace quellory

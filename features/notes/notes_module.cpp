@@ -19,8 +19,11 @@
 #include "features/notes/list/note_row_menu.h"
 #include "features/notes/list/notes_filter.h"
 #include "features/notes/list/notes_screen_model.h"
+#include "features/notes/new_note_opener.h"
 #include "features/notes/page/note_page_model.h"
+#include "features/notes/scratch_pad/floating_scratch_pad.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"
+#include "features/organisation/areas/destination_lookups.h"
 #include "features/settings/trash/trash_repository.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "platform/async/detach.h"
@@ -30,11 +33,15 @@
 #include "ui/pages/detail_panel_host.h"
 #include "ui/pickers/picker_dialogs.h"
 #include "ui/surfaces/surfaces.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QUrl>
+
+#include <stdexcept>
 
 namespace quellory {
 
@@ -291,13 +298,75 @@ QObject *makeDailyNotePanelModel(const PanelRequest &request)
     return panel;
 }
 
+// The window's new notes, one creation at a time; none in a container its window lends none.
+const Provider<std::shared_ptr<NewNoteOpener>> newNoteOpenerProvider(
+    QStringLiteral("newNoteOpenerProvider"), [](Ref &) { return std::shared_ptr<NewNoteOpener>(); },
+    KeepAlive::yes);
+
+// The new note's identifier; none when the service gave none back.
+QCoro::Task<std::optional<QString>> createEmptyNote(std::shared_ptr<NoteRepository> repository, QString title,
+                                                    std::optional<QString> areaId,
+                                                    std::optional<QString> projectId)
+{
+    CreateNoteRequest request;
+    request.title = std::move(title);
+    request.areaId = std::move(areaId);
+    request.projectId = std::move(projectId);
+    const Note created = co_await repository->createNote(std::move(request));
+    co_return created.id.isEmpty() ? std::nullopt : std::optional<QString>(created.id);
+}
+
+// Each step reads the window's container when it runs: a sign-out may replace it meanwhile.
+NewNoteSeams newNoteSeams(std::function<ProviderContainer *()> providers,
+                          std::function<void(const QString &kind, const QString &identifier)> open)
+{
+    NewNoteSeams seams;
+    seams.validProjectIdOrNull = [providers](const std::optional<QString> &projectId) {
+        ProviderContainer *container = providers();
+        return container ? validProjectIdOrNull(*container, projectId) : std::nullopt;
+    };
+    seams.validAreaIdOrNull = [providers](const std::optional<QString> &areaId) {
+        ProviderContainer *container = providers();
+        return container ? validAreaIdOrNull(*container, areaId) : std::nullopt;
+    };
+    seams.createNote = [providers](QString title, std::optional<QString> areaId,
+                                   std::optional<QString> projectId) {
+        ProviderContainer *container = providers();
+        if (!container)
+            throw std::runtime_error("the window's session has ended");
+        return createEmptyNote(container->read(noteRepositoryProvider), std::move(title), std::move(areaId),
+                               std::move(projectId));
+    };
+    seams.showFailureToast = [providers](std::exception_ptr error, std::function<void()> retry) {
+        if (ProviderContainer *container = providers())
+            showFailureToast(container->notifier(toastControllerProvider), error,
+                             ToastCallback(std::move(retry)));
+    };
+    seams.registerOpenNote = [providers](const QString &noteId) {
+        if (ProviderContainer *container = providers())
+            container->notifier(freshNoteIdsProvider).update([&noteId](QSet<QString> ids) {
+                ids.insert(noteId);
+                return ids;
+            });
+    };
+    seams.openNoteFromLink = [open = std::move(open)](const QString &noteId) {
+        if (open)
+            open(QStringLiteral("note"), noteId);
+    };
+    return seams;
+}
+
 // The note rows of other screens (the task detail's notes, the journal) swipe and open their menu
 // over the window's current session; exports are shared through the clipboard.
 std::vector<Override> noteOverrides(WindowServicesSource window)
 {
     std::vector<Override> overrides{fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing)),
                                     noteCollectionSessionProvider.overrideWith(noteCatchUpFetch)};
-    if (auto saveFile = window().saveFile)
+    const WindowServices lent = window();
+    if (lent.liveProviders)
+        overrides.push_back(newNoteOpenerProvider.overrideWithValue(
+            std::make_shared<NewNoteOpener>(newNoteSeams(lent.liveProviders, lent.openItem))));
+    if (auto saveFile = lent.saveFile)
         overrides.push_back(
             fileSaveDialogProvider.overrideWithValue(ShowExportSaveDialog(std::move(saveFile))));
     // The journal's days, for the task detail's note settings, come from the notes screen's journal.
@@ -382,7 +451,9 @@ FeatureModule notesModule()
                            .makeModel = makeScratchPageModel,
                            .screen = QStringLiteral("ScratchPadPage")}}};
     module.panels = {{QStringLiteral("note"), makePanelNoteModel},
-                     {QStringLiteral("dailyNote"), makeDailyNotePanelModel}};
+                     {QStringLiteral("dailyNote"), makeDailyNotePanelModel},
+                     {QStringLiteral("scratchPadPanel"), makeScratchPadPanelModel},
+                     {QStringLiteral("scratchPad"), makeFloatingScratchPadModel}};
     module.overrides = noteOverrides;
     module.overlays = {
         {QStringLiteral("LinkEditDialog"), featureQmlFile(u"Quellory/Notes", u"LinkEditDialog.qml")},
@@ -456,6 +527,29 @@ void addNoteServices(WindowServices &services)
         if (panel)
             panel->resetToDailyNote();
     };
+    services.openNewNote = [live = services.liveProviders](std::optional<QString> areaId,
+                                                           std::optional<QString> projectId) {
+        ProviderContainer *container = live ? live() : nullptr;
+        const std::shared_ptr<NewNoteOpener> opener =
+            container ? container->read(newNoteOpenerProvider) : nullptr;
+        if (opener)
+            detach(opener->open(std::move(areaId), std::move(projectId)),
+                   QStringLiteral("NewNoteOpener.open"));
+    };
+    WindowServices pad;
+    pad.navigator = services.navigator;
+    pad.scratchPanelFits = services.scratchPanelFits;
+    pad.showScratchPanel = services.showScratchPanel;
+    services.handScratchPageToPanel = [pad] { handScratchPageToPanel(pad); };
+}
+
+void openNewNoteHere(const WindowServices &window)
+{
+    if (!liveContainer(window) || !window.openNewNote)
+        return;
+    auto [areaId, projectId] =
+        window.placeHere ? window.placeHere() : std::pair<std::optional<QString>, std::optional<QString>>();
+    window.openNewNote(std::move(areaId), std::move(projectId));
 }
 
 } // namespace quellory

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quellory {
 
@@ -74,6 +75,14 @@ struct WindowServices {
     std::function<void()> resetDetailPanelToDailyNote;
     // Once the scratch pad's page has shown in a window that is wide now, floats the pad instead.
     std::function<void()> handScratchPageToPanel;
+    // Asks for the floating scratch pad (true) or lets it go (false).
+    std::function<void(bool shown)> showScratchPanel;
+    // Whether the window is wide enough to float the scratch pad.
+    std::function<bool()> scratchPanelFits;
+    // Opens the scratch pad in a window of its own; absent in a window that opens no other windows.
+    std::function<void()> popOutScratchPad;
+    // The area and the project a new item made on the page shown is filed in (none: neither).
+    std::function<std::pair<std::optional<QString>, std::optional<QString>>()> placeHere;
     // The window's side panels (the detail panel and the assistant's); none in a window without them.
     std::shared_ptr<DetailPanelHost> detailPanel;
     // The window's overlays (the open dialogs, sheets and palettes).

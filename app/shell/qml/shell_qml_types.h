@@ -6,8 +6,8 @@
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/detail_panel_dock.h"
 #include "app/shell/panel_layout_state.h"
-#include "app/shell/scratch_pad_panel.h"
 #include "app/shell/shell_frame_model.h"
+#include "features/notes/scratch_pad/scratch_pad_panel.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -46,7 +46,7 @@ struct ScratchPadPanelModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::ScratchPadPanelModel)
     QML_NAMED_ELEMENT(ScratchPadPanelModel)
-    QML_UNCREATABLE("Made by the window with its saved scratch-pad position")
+    QML_UNCREATABLE("Made by the notes module with the saved scratch-pad position")
 };
 
 } // namespace quellory

@@ -1,4 +1,4 @@
-#include "app/shell/scratch_pad_panel.h"
+#include "features/notes/scratch_pad/scratch_pad_panel.h"
 
 #include "core/session/local_preferences.h"
 #include "platform/async/detach.h"

@@ -1,8 +1,8 @@
 // The floating scratch pad: its size and first place in the content area, the clamp that keeps it
 // reachable, dragging, and the saved position written once after the last drag.
 
-#include "app/shell/scratch_pad_panel.h"
 #include "core/session/local_preferences.h"
+#include "features/notes/scratch_pad/scratch_pad_panel.h"
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"
 
