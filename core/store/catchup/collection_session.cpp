@@ -422,4 +422,25 @@ QCoro::Task<> CollectionSession::applyPage(CollectionPage page, CollectionProgre
         co_await cache.reloadKind(kind);
 }
 
+namespace {
+
+QCoro::Task<std::vector<Json>> runForRows(std::shared_ptr<CollectionSession> session, RequestContext context)
+{
+    const std::vector<CachedRow> rows = co_await session->run(std::move(context));
+    std::vector<Json> answer;
+    answer.reserve(rows.size());
+    for (const CachedRow &row : rows)
+        answer.push_back(*row);
+    co_return answer;
+}
+
+} // namespace
+
+std::function<QCoro::Task<std::vector<Json>>(RequestContext context)>
+collectionRowsFetch(CollectionSessionOptions options)
+{
+    auto session = std::make_shared<CollectionSession>(std::move(options));
+    return [session](RequestContext context) { return runForRows(session, std::move(context)); };
+}
+
 } // namespace quellory

@@ -116,4 +116,9 @@ private:
     AliveFlag m_alive;
 };
 
+// A collection's catch-up as a fetch of its rows: each call runs `options`' session (one at a time,
+// as the session does) and answers the rows it holds.
+std::function<QCoro::Task<std::vector<Json>>(RequestContext context)>
+collectionRowsFetch(CollectionSessionOptions options);
+
 } // namespace quellory

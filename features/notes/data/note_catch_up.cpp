@@ -7,21 +7,6 @@
 
 namespace quellory {
 
-namespace {
-
-QCoro::Task<std::vector<Json>> runNoteCatchUp(std::shared_ptr<CollectionSession> session,
-                                              RequestContext context)
-{
-    const std::vector<CachedRow> rows = co_await session->run(std::move(context));
-    std::vector<Json> answer;
-    answer.reserve(rows.size());
-    for (const CachedRow &row : rows)
-        answer.push_back(*row);
-    co_return answer;
-}
-
-} // namespace
-
 CollectionFetch noteCatchUpFetch(Ref &ref)
 {
     CollectionSessionOptions options;
@@ -31,8 +16,7 @@ CollectionFetch noteCatchUpFetch(Ref &ref)
     options.endpoint = QStringLiteral("/sync/collections/notes");
     // Every page is read row by row; a row the note list could not read fails the page here.
     options.fromJson = [](const CachedRow &row) { static_cast<void>(fromJson<Note>(*row)); };
-    auto session = std::make_shared<CollectionSession>(std::move(options));
-    return [session](RequestContext context) { return runNoteCatchUp(session, std::move(context)); };
+    return collectionRowsFetch(std::move(options));
 }
 
 } // namespace quellory
