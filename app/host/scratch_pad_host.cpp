@@ -45,11 +45,6 @@ void WindowScratchPadHost::show(bool shown)
     m_inputs.frame->setScratchPadRequested(shown);
 }
 
-void WindowScratchPadHost::toggle()
-{
-    show(!m_inputs.frame->scratchPadRequested());
-}
-
 std::optional<SecondaryWindows> WindowScratchPadHost::secondaryWindows()
 {
     if (!m_inputs.bus || !m_inputs.endpoint)

@@ -44,9 +44,8 @@ public:
     explicit WindowScratchPadHost(ScratchPadHostInputs inputs);
     ~WindowScratchPadHost() override;
 
-    // The floating panel asked for (true) or let go (false), and the sidebar's toggle.
+    // The floating panel asked for (true) or let go (false).
     void show(bool shown);
-    void toggle();
     // The main window's secondary windows; none for a window without a bus.
     std::optional<SecondaryWindows> secondaryWindows();
     // Sign-out closes the pad's windows with the session they took from this one.
