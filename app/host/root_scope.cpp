@@ -100,9 +100,9 @@ void addContainerSeams(RootAppServices &services)
         detach(providers->notifier(updateControllerProvider).checkNow(),
                QStringLiteral("UpdateController.check"));
     };
-    seams.flushEditorAutosavers = [providers] {
+    seams.flushEditorAutosavers = [providers]() -> QCoro::Task<> {
         if (providers && !providers->isDisposed())
-            providers->read(openNoteEditorsProvider)->saveAll();
+            co_await providers->read(openNoteEditorsProvider)->saveAll();
     };
     seams.flushUsageEvents = [providers] { return flushPendingEventBatches(*providers); };
     seams.disposeAudio = [providers] { providers->read(audioServiceProvider)->dispose(); };

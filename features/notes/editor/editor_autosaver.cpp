@@ -1,5 +1,7 @@
 #include "features/notes/editor/editor_autosaver.h"
 
+#include "platform/log/log.h"
+
 namespace quellory {
 
 std::shared_ptr<EditorAutosaver> EditorAutosaver::create(Scheduler &scheduler, EditorAutosaverSteps steps,
@@ -22,7 +24,7 @@ void EditorAutosaver::setState(SaveState state)
     if (m_state == state)
         return;
     m_state = state;
-    if (m_steps.stateChanged)
+    if (m_steps.stateChanged && !m_closing)
         m_steps.stateChanged();
 }
 
@@ -52,8 +54,13 @@ void EditorAutosaver::onSaveTimer()
 {
     // A timed save never empties a body the service holds: that waits for a flush (leaving).
     const QString snapshot = m_steps.snapshot();
-    if (m_steps.isBlank && m_steps.isBlank(snapshot) && !m_steps.isBlank(m_baseline))
+    if (m_steps.isBlank && m_steps.isBlank(snapshot) && !m_steps.isBlank(m_baseline)) {
+        logLine(
+            QStringLiteral("EditorAutosaver: HELD a debounced save that would blank previously substantial "
+                           "content. Deliberate clears persist on flush/exit."));
+        setState(SaveState::error);
         return;
+    }
     startSave();
 }
 
@@ -105,6 +112,19 @@ QCoro::Task<bool> EditorAutosaver::flush()
     if (self->m_steps.snapshot() != self->m_baseline || self->m_state == SaveState::error)
         co_await self->startSave();
     co_return self->isClean();
+}
+
+QCoro::Task<bool> EditorAutosaver::closeAndFlush()
+{
+    const auto self = shared_from_this();
+    self->m_closing = true;
+    self->m_draftTimer.cancel();
+    // The owner's editor may be gone before the save runs: the text it holds now is what is saved.
+    const QString last = self->m_steps.snapshot();
+    self->m_steps.snapshot = [last] { return last; };
+    const bool clean = co_await self->flush();
+    self->dispose();
+    co_return clean;
 }
 
 void EditorAutosaver::rebaseline(QString snapshot)

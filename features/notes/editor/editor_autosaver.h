@@ -40,8 +40,8 @@ struct EditorAutosaverDelays {
 class EditorAutosaver : public std::enable_shared_from_this<EditorAutosaver> {
 public:
     // `baseline` is the snapshot the service already has.
-    static std::shared_ptr<EditorAutosaver> create(Scheduler &scheduler, EditorAutosaverSteps steps, QString baseline,
-                                                   EditorAutosaverDelays delays = {});
+    static std::shared_ptr<EditorAutosaver> create(Scheduler &scheduler, EditorAutosaverSteps steps,
+                                                   QString baseline, EditorAutosaverDelays delays = {});
     ~EditorAutosaver();
 
     // The title to send with the next save; the note page sets it before markDirty.
@@ -53,13 +53,17 @@ public:
     void markDirty();
     // Cancels the save timer and saves now (after a save already running); true when clean after.
     QCoro::Task<bool> flush();
+    // The owner goes: the content as it stands now is saved (also when blank), with no state
+    // reported meanwhile; then the autosaver is disposed. Needs nothing of the owner once called.
+    QCoro::Task<bool> closeAndFlush();
     // The service has this snapshot now (a reload): timers stop, the draft goes, the state is saved.
     void rebaseline(QString snapshot);
     // Stops the timers; nothing more is saved.
     void dispose();
 
 private:
-    EditorAutosaver(Scheduler &scheduler, EditorAutosaverSteps steps, QString baseline, EditorAutosaverDelays delays);
+    EditorAutosaver(Scheduler &scheduler, EditorAutosaverSteps steps, QString baseline,
+                    EditorAutosaverDelays delays);
     void setState(SaveState state);
     void startSaveTimer();
     void onSaveTimer();
@@ -76,6 +80,7 @@ private:
     Timer m_draftTimer;
     SharedFuture<bool> m_running;
     bool m_disposed = false;
+    bool m_closing = false;
 };
 
 } // namespace quellory

@@ -33,7 +33,6 @@ std::optional<EditorDraft> draftFromJson(const Json &row)
     return draft;
 }
 
-
 } // namespace
 
 Json editorDraftToJson(const EditorDraft &draft)
@@ -51,9 +50,8 @@ EditorDraftRows entityCacheDraftRows(QPointer<EntityCache> cache)
 {
     EditorDraftRows rows;
     rows.read = [cache](QString id) -> QCoro::Task<std::optional<Json>> {
-        return cache ? cache->readOne(kDraftKind, std::move(id)) : []() -> QCoro::Task<std::optional<Json>> {
-            co_return std::nullopt;
-        }();
+        return cache ? cache->readOne(kDraftKind, std::move(id))
+                     : []() -> QCoro::Task<std::optional<Json>> { co_return std::nullopt; }();
     };
     rows.put = [cache](const QString &id, const Json &row) {
         if (cache)
@@ -116,7 +114,8 @@ QCoro::Task<DraftRestoreOutcome> EditorDraftStore::restore(QString kind, QString
             clear(kind, id);
             co_return DraftRestoreOutcome::none;
         }
-        if (draft->baseVersion && *draft->baseVersion != steps.baseVersion)
+        // A draft that does not say which version it was typed on may have been typed on any.
+        if (!draft->baseVersion || *draft->baseVersion != steps.baseVersion)
             co_return DraftRestoreOutcome::diverged;
         steps.apply(*draft);
         co_return DraftRestoreOutcome::restored;
@@ -136,7 +135,8 @@ QCoro::Task<> EditorDraftStore::setAside(QString kind, QString id)
     clear(kind, id);
 }
 
-QCoro::Task<> EditorDraftStore::takeSetAside(QString kind, QString id, std::function<QCoro::Task<>(EditorDraft)> keep)
+QCoro::Task<> EditorDraftStore::takeSetAside(QString kind, QString id,
+                                             std::function<QCoro::Task<>(EditorDraft)> keep)
 {
     const QString key = setAsideKeyOf(kind, id);
     const std::optional<EditorDraft> draft = co_await readKey(key);

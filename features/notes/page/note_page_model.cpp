@@ -1,45 +1,46 @@
 #include "features/notes/page/note_page_model.h"
 
-#include "features/notes/editor/block_drop.h"
-#include "features/editor/blocks/callout_block.h"
-#include "features/editor/blocks/code_block.h"
-#include "features/editor/blocks/card_icon_color_sheet.h"
-#include "features/notes/editor/editor_autoformat.h"
-#include "features/notes/editor/editor_slash_menu.h"
-#include "features/editor/blocks/item_card_block.h"
-#include "features/notes/editor/editor_image_upload.h"
 #include "features/attachments/attachment_picker.h"
 #include "features/attachments/attachment_upload.h"
 #include "features/attachments/private_images.h"
+#include "features/editor/blocks/callout_block.h"
+#include "features/editor/blocks/card_icon_color_sheet.h"
+#include "features/editor/blocks/code_block.h"
+#include "features/editor/blocks/item_card_block.h"
+#include "features/notes/editor/block_drop.h"
+#include "features/notes/editor/editor_autoformat.h"
+#include "features/notes/editor/editor_image_upload.h"
+#include "features/notes/editor/editor_slash_menu.h"
+#include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_finder.h"
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
+#include "core/model/statistics_account.h"
+#include "core/session/auth/auth_state.h"
+#include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/time/date_labels.h"
-#include "core/model/statistics_account.h"
-#include "core/session/auth/auth_state.h"
-#include "core/session/auth/auth_state_notifier.h"
 #include "features/editor/clipboard/editor_clipboard.h"
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/document_loading.h"
-#include "features/editor/document/stored_document.h"
 #include "features/editor/document/plain_text.h"
-#include "features/notes/editor/block_menu.h"
-#include "features/notes/journal/daily_note_reminder_offer.h"
-#include "features/notes/editor/editor_autosaver.h"
-#include "features/notes/editor/editor_toolbar.h"
-#include "features/notes/editor/heading_collapse_store.h"
-#include "features/notes/journal/journal_drafts.h"
-#include "features/notes/editor/link_edit.h"
+#include "features/editor/document/stored_document.h"
 #include "features/notes/data/note_actions.h"
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"
 #include "features/notes/data/note_tagging.h"
-#include "features/notes/page/open_note_editors.h"
+#include "features/notes/editor/block_menu.h"
+#include "features/notes/editor/editor_autosaver.h"
+#include "features/notes/editor/editor_toolbar.h"
+#include "features/notes/editor/heading_collapse_store.h"
+#include "features/notes/editor/link_edit.h"
 #include "features/notes/editor/todos_into_tasks.h"
+#include "features/notes/journal/daily_note_reminder_offer.h"
+#include "features/notes/journal/journal_drafts.h"
+#include "features/notes/page/open_note_editors.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_names.h"
@@ -63,37 +64,6 @@ namespace {
 template <typename V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
 {
     return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
-
-// A snapshot is the title and the stored body, apart by a character neither holds.
-constexpr QChar kSnapshotSeparator = QChar(0x1F);
-
-QString snapshotOf(const QString &title, const QString &body)
-{
-    return title + kSnapshotSeparator + body;
-}
-
-std::pair<QString, QString> partsOf(const QString &snapshot)
-{
-    const qsizetype at = snapshot.indexOf(kSnapshotSeparator);
-    return {snapshot.left(at), snapshot.mid(at + 1)};
-}
-
-bool isBlankSnapshot(const QString &snapshot)
-{
-    const auto [title, body] = partsOf(snapshot);
-    if (!title.trimmed().isEmpty())
-        return false;
-    try {
-        return plainTextOfDocumentJson(parseJson(body)).trimmed().isEmpty();
-    } catch (const std::exception &) {
-        return body.trimmed().isEmpty();
-    }
-}
-
-QString draftKey(const QString &noteId)
-{
-    return QStringLiteral("note:") + noteId;
 }
 
 // The editor document a note's stored body makes.
@@ -121,27 +91,6 @@ void focusFirstBlock(BlockEditorView &view, bool atEnd)
         return;
     const editor::Node &first = *blocks.front();
     view.moveCaretTo(BlockEditorView::keyOf(first), atEnd ? int(first.textLength()) : 0);
-}
-
-// The first save of a journal draft: the service makes the day's note from it, or answers the note
-// another device made for the day first, which then takes the draft's text.
-QCoro::Task<Note> saveJournalDraft(std::shared_ptr<NoteRepository> repository, Note draft, QString title, QString body)
-{
-    draft.title = title;
-    draft.contentDelta = body;
-    try {
-        draft.content = plainTextOfDocumentJson(parseJson(body));
-    } catch (const std::exception &) {
-        draft.content = QString();
-    }
-    const Note made = co_await repository->createDailyNote(draft);
-    if (made.id == draft.id)
-        co_return made;
-    UpdateNoteRequest request;
-    request.title = std::move(title);
-    request.contentDelta = std::move(body);
-    request.expectedVersion = made.version;
-    co_return co_await repository->updateNote(made.id, std::move(request));
 }
 
 // Shown while the page's alive flag holds.
@@ -199,7 +148,8 @@ NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure)
         return NoteSaveProblem::tooLong;
     } catch (const ApiError &error) {
         // Gone from the service: unknown there (404) or deleted (410).
-        return error.statusCode == 404 || error.statusCode == 410 ? NoteSaveProblem::deleted : NoteSaveProblem::other;
+        return error.statusCode == 404 || error.statusCode == 410 ? NoteSaveProblem::deleted
+                                                                  : NoteSaveProblem::other;
     } catch (...) {
         return NoteSaveProblem::other;
     }
@@ -230,16 +180,19 @@ QString noteSaveNotice(NoteSaveProblem problem)
 {
     switch (problem) {
     case NoteSaveProblem::tooLong:
-        return QStringLiteral("This note is too long to save. Shorten it or split it into two notes. Your text stays on "
-                              "this device.");
+        return QStringLiteral(
+            "This note is too long to save. Shorten it or split it into two notes. Your text stays on "
+            "this device.");
     case NoteSaveProblem::deleted:
-        return QStringLiteral("This note was deleted on another device, so your changes did not save. Restore it from "
-                              "the trash and they come back.");
+        return QStringLiteral(
+            "This note was deleted on another device, so your changes did not save. Restore it from "
+            "the trash and they come back.");
     case NoteSaveProblem::noRoomForCopy:
     case NoteSaveProblem::other:
         break;
     }
-    return QStringLiteral("Couldn't save your changes. They stay on this device and save when you next open the note.");
+    return QStringLiteral(
+        "Couldn't save your changes. They stay on this device and save when you next open the note.");
 }
 
 NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId,
@@ -250,15 +203,16 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
 {
     m_watches.push_back(hold(m_container.listen(noteDetailFullProvider(m_noteId),
                                                 [this](const auto &, const auto &) { rebuild(); })));
-    m_watches.push_back(hold(m_container.listen(noteConflictNoticesProvider,
-                                                [this](const auto &, const std::optional<NoteConflictNotice> &notice) {
-                                                    if (notice)
-                                                        onConflictNotice(*notice);
-                                                })));
+    m_watches.push_back(hold(m_container.listen(
+        noteConflictNoticesProvider, [this](const auto &, const std::optional<NoteConflictNotice> &notice) {
+            if (notice)
+                onConflictNotice(*notice);
+        })));
     m_watches.push_back(
         hold(m_container.listen(focusModeProvider, [this](const auto &, const auto &) { emit changed(); })));
-    m_watches.push_back(hold(m_container.listen(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId)),
-                                                [this](const auto &, const auto &) { emit changed(); })));
+    m_watches.push_back(
+        hold(m_container.listen(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId)),
+                                [this](const auto &, const auto &) { emit changed(); })));
     // A sync or a realtime event brings the note's newer version into the notes list first.
     m_watches.push_back(hold(m_container.listen(notesProvider, [this](const auto &, const auto &list) {
         const std::optional<qint64> version = listedVersion(list, m_noteId);
@@ -267,28 +221,40 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
             checkNewer(*version);
     })));
     // Daily notes are not in the list: a sync that learns of a newer one drops its stored copy.
-    m_watches.push_back(hold(m_container.listen(syncStatusProvider, [this](const std::optional<SyncStatus> &before,
-                                                                                 const SyncStatus &now) {
-        if (before && now.completedCycles != before->completedCycles && !m_inNotesList)
-            checkStoredCopy();
-    })));
+    m_watches.push_back(hold(m_container.listen(
+        syncStatusProvider, [this](const std::optional<SyncStatus> &before, const SyncStatus &now) {
+            if (before && now.completedCycles != before->completedCycles && !m_inNotesList)
+                checkStoredCopy();
+        })));
     m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
                                                 [this](const auto &, const auto &) { emit changed(); })));
-    m_watches.push_back(hold(m_container.listen(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId}),
-                                                [this](const auto &, const auto &) { emit changed(); })));
+    m_watches.push_back(
+        hold(m_container.listen(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId}),
+                                [this](const auto &, const auto &) { emit changed(); })));
     rebuild();
 }
 
 NotePageModel::~NotePageModel()
 {
     *m_alive = false;
-    // A note made here and left blank leaves no trace, unless another pane still shows it.
-    if (m_fresh && m_controller && m_seams.discardBlankNote && isBlankSnapshot(snapshot())
-        && !m_container.isDisposed() && !m_container.read(openNoteEditorsProvider)->other(m_noteId, m_openEditor))
-        m_seams.discardBlankNote(m_noteId, m_note->version);
-    m_openEditor.reset();
-    if (m_autosaver)
-        m_autosaver->dispose();
+    m_host.reset();
+    if (m_record && !m_container.isDisposed()) {
+        // Whichever way the page was left, what it holds is saved after it has gone. A note made
+        // here and left blank then leaves no trace, unless another pane still shows it.
+        const bool blankAtClose = m_fresh && isBlankNoteSnapshot(snapshot());
+        std::function<void()> afterClose;
+        if (blankAtClose && m_seams.discardBlankNote)
+            afterClose = [container = &m_container, record = std::weak_ptr(m_record),
+                          discard = m_seams.discardBlankNote, id = m_noteId] {
+                const auto held = record.lock();
+                if (held && !container->isDisposed() &&
+                    !container->read(openNoteEditorsProvider)->other(id, nullptr))
+                    discard(id, held->note.version);
+            };
+        closeNoteEdit(m_container, std::move(m_record), std::move(afterClose));
+    } else if (m_record && m_record->autosaver) {
+        m_record->autosaver->dispose();
+    }
     // The page's items may still show the blocks while the page is taken down; the view goes once
     // they are gone.
     if (m_view) {
@@ -325,35 +291,40 @@ void NotePageModel::open(const Note &opened)
     // A note already open in another pane is one text: this page starts from that one's live text,
     // which is saved at once, and the copy given here waits as the newer one when it is.
     const auto editors = m_container.read(openNoteEditorsProvider);
+    m_record = std::make_shared<NoteEditRecord>();
     Note note = opened;
-    m_title = opened.title;
+    m_record->title = opened.title;
+    bool restoreDraft = true;
     if (const OpenNoteEditor *other = editors->other(opened.id, nullptr)) {
         const LiveNoteText live = other->live();
         note = live.note;
-        m_title = live.title;
-        m_lastSaveQueued = live.keptLocally;
-        other->saveNow();
+        m_record->title = live.title;
+        m_record->keptLocally = live.keptLocally;
+        detach(other->flush(), QStringLiteral("NoteEditSession"));
         if (opened.version > live.note.version)
             m_newerCopy = opened;
+        restoreDraft = false;
     }
-    m_note = note;
+    m_record->note = note;
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_find = new NoteFinder(m_view, this);
     m_headingCollapse = std::make_unique<HeadingCollapseController>(
-        m_controller->editorState(), m_container.read(headingCollapseStoreProvider), noteCollapseDocumentKey(note.id),
-        m_scheduler);
+        m_controller->editorState(), m_container.read(headingCollapseStoreProvider),
+        noteCollapseDocumentKey(note.id), m_scheduler);
     m_view->setHeadingCollapse(m_headingCollapse.get());
-    m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged, const editor::Node &target,
-                                                                     bool after) {
+    m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged,
+                                                                    const editor::Node &target, bool after) {
         return blockDropPath(*state, dragged, target, after);
     });
     if (!m_clipboard)
-        m_clipboard = std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
-            const AuthState auth = container.read(authStateProvider);
-            return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
-        }));
-    std::vector<EditorKeyCommand> commands = editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
+        m_clipboard =
+            std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
+                const AuthState auth = container.read(authStateProvider);
+                return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
+            }));
+    std::vector<EditorKeyCommand> commands =
+        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, hashtagCommand());
     commands.insert(commands.begin() + 2, inlineStyleCommand());
@@ -362,39 +333,23 @@ void NotePageModel::open(const Note &opened)
     commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_slashMenu = new EditorSlashMenu(*m_view, this);
     if (m_container.isOverridden(pickAttachmentFileProvider))
-        m_slashMenu->addInsertItem({QStringLiteral("Image"), QStringLiteral("Upload a picture"), QStringLiteral("image"),
-                                    {"image", "picture", "photo", "upload"}, [this](BlockEditorView &) { pickImage(); }});
+        m_slashMenu->addInsertItem({QStringLiteral("Image"),
+                                    QStringLiteral("Upload a picture"),
+                                    QStringLiteral("image"),
+                                    {"image", "picture", "photo", "upload"},
+                                    [this](BlockEditorView &) { pickImage(); }});
     std::vector<EditorKeyCommand> typingRules = m_slashMenu->commands();
     for (EditorKeyCommand &rule : noteAutoformatCommands())
         typingRules.push_back(std::move(rule));
     commands.insert(commands.begin(), typingRules.begin(), typingRules.end());
     m_view->setCommands(std::move(commands));
-    EditorAutosaverSteps steps;
-    steps.snapshot = [this] { return snapshot(); };
-    steps.isBlank = isBlankSnapshot;
-    steps.save = [this](QString saved) { return save(std::move(saved)); };
-    steps.stateChanged = [this] {
-        m_saveStatus->setSaving(m_autosaver->state() == SaveState::saving);
-        // After the save's own answer has been taken in.
-        if (m_autosaver->isClean())
-            QTimer::singleShot(0, this, [this] {
-                reconcileWithNewer();
-                readNewerIfListed();
-            });
-        emit bodyChanged();
-    };
-    steps.writeDraft = [this](const QString &saved) { writeDraft(saved); };
-    steps.clearDraft = [this] { clearDraft(); };
-    m_autosaver = EditorAutosaver::create(m_scheduler, std::move(steps), snapshot());
-    OpenNoteEditor listed;
-    listed.noteId = note.id;
-    listed.live = [this] { return liveText(); };
-    listed.saveNow = [autosaver = std::weak_ptr(m_autosaver)] {
-        if (const auto kept = autosaver.lock())
-            detach(kept->flush(), QStringLiteral("NoteEditSession"));
-    };
-    listed.offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
-    m_openEditor = editors->add(std::move(listed));
+    m_record->body = [controller = m_controller.get()] { return controller->documentJsonText(); };
+    m_host = std::make_shared<NoteEditHost>();
+    m_host->saveEnded = [this](std::optional<NoteSaveProblem> problem) { saveEnded(problem); };
+    m_host->offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
+    m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), snapshot());
+    m_record->autosaver = m_autosaver;
+    listNoteEdit(m_container, m_record, m_host);
     m_controller->addListener([this] {
         m_autosaver->markDirty();
         emit bodyChanged();
@@ -411,6 +366,8 @@ void NotePageModel::open(const Note &opened)
     emit changed();
     emit editorChanged();
     emit bodyChanged();
+    if (restoreDraft)
+        startDraftRestore();
     if (note.isDailyNote)
         detach(offerReminderIfDue(this, m_alive), QStringLiteral("DailyNoteReminderOffer"));
 }
@@ -421,7 +378,8 @@ QCoro::Task<> NotePageModel::offerReminderIfDue(NotePageModel *page, std::shared
     const bool due = co_await offer.shouldOffer();
     if (!due || !*alive || page->m_container.isDisposed())
         co_return;
-    page->m_reminderOfferTime = page->m_container.notifier(dailyNoteReminderOfferControllerProvider).reminderTimeText();
+    page->m_reminderOfferTime =
+        page->m_container.notifier(dailyNoteReminderOfferControllerProvider).reminderTimeText();
     emit page->changed();
     co_await page->m_container.notifier(dailyNoteReminderOfferControllerProvider).markShown();
 }
@@ -448,7 +406,7 @@ EditorKeyCommand NotePageModel::todoTaskCommand()
             // The view may outlive the page by a moment (it goes once the page's items are gone).
             [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
                 const bool enter = event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
-                if (!enter || !event.control() || !event.shift() || !*alive || !m_note)
+                if (!enter || !event.control() || !event.shift() || !*alive || !m_record)
                     return false;
                 // A selection across blocks names its to-dos; otherwise the to-do with the caret.
                 std::vector<quint64> todos = view.crossBlockSelection()
@@ -463,8 +421,9 @@ EditorKeyCommand NotePageModel::todoTaskCommand()
 
 void NotePageModel::makeTasks(editor::EditorState &state, std::vector<quint64> todoIds)
 {
-    detach(makeTodosIntoTasks(&m_container, [alive = m_alive] { return *alive; }, *m_note,
-                              QPointer<editor::EditorState>(&state), std::move(todoIds)),
+    detach(makeTodosIntoTasks(
+               &m_container, [alive = m_alive] { return *alive; }, m_record->note,
+               QPointer<editor::EditorState>(&state), std::move(todoIds)),
            QStringLiteral("NotePage.todosIntoTasks"));
 }
 
@@ -499,16 +458,18 @@ QVariantMap NotePageModel::codeColors(bool dark) const
 void NotePageModel::openCalloutPicker(const QString &key)
 {
     const editor::Node *callout = m_view ? m_view->nodeForKey(key) : nullptr;
-    if (!callout || callout->type() != BlockTypes::callout || !m_seams.showCalloutPicker || m_view->readOnly())
+    if (!callout || callout->type() != BlockTypes::callout || !m_seams.showCalloutPicker ||
+        m_view->readOnly())
         return;
-    detach(m_seams.showCalloutPicker(new CalloutStylePicker(m_view, key)), QStringLiteral("NotePage.calloutPicker"));
+    detach(m_seams.showCalloutPicker(new CalloutStylePicker(m_view, key)),
+           QStringLiteral("NotePage.calloutPicker"));
 }
 
 void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &choice)
 {
     // The document is read again: the block may have changed or gone while the menu was open.
     const editor::Node *block = m_view ? m_view->nodeForKey(blockKey) : nullptr;
-    if (!block || !m_note)
+    if (!block || !m_record)
         return;
     editor::EditorState &state = m_view->state();
     if (choice == u"makeTask" || choice == u"makeAllTasks") {
@@ -547,7 +508,9 @@ EditorKeyCommand NotePageModel::inlineStyleCommand()
                     toggleAttribute(view.state(), style);
                 return style != nullptr;
             },
-            [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) { return styleFor(view, event) != nullptr; }};
+            [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) {
+                return styleFor(view, event) != nullptr;
+            }};
 }
 
 bool NotePageModel::toolbarShown() const
@@ -572,7 +535,7 @@ QVariantList NotePageModel::toolbarButtons() const
 
 void NotePageModel::runToolbarAction(const QString &name)
 {
-    if (!toolbarShown() || !m_note)
+    if (!toolbarShown() || !m_record)
         return;
     editor::EditorState &state = m_view->state();
     if (name == u"makeTask") {
@@ -601,31 +564,35 @@ EditorKeyCommand NotePageModel::linkCommand()
 {
     const auto overSelection = [](const BlockEditorView &view, const EditorKeyEvent &event) {
         const auto &selection = view.state().selection();
-        return event.key == Qt::Key_K && event.control() && !event.shift() && !view.readOnly() && selection
-               && !selection->isCollapsed();
+        return event.key == Qt::Key_K && event.control() && !event.shift() && !view.readOnly() && selection &&
+               !selection->isCollapsed();
     };
-    return {QStringLiteral("link menu"), QStringLiteral("ctrl+k"),
-            [ask = m_seams.askLinkAddress, overSelection](BlockEditorView &view, const EditorKeyEvent &event) {
-                if (!overSelection(view, event))
-                    return false;
-                detach(editSelectionLink(&view.state(), ask), QStringLiteral("NotePage.link"));
-                return true;
-            },
-            overSelection};
+    return {
+        QStringLiteral("link menu"), QStringLiteral("ctrl+k"),
+        [ask = m_seams.askLinkAddress, overSelection](BlockEditorView &view, const EditorKeyEvent &event) {
+            if (!overSelection(view, event))
+                return false;
+            detach(editSelectionLink(&view.state(), ask), QStringLiteral("NotePage.link"));
+            return true;
+        },
+        overSelection};
 }
 
 EditorKeyCommand NotePageModel::hashtagCommand()
 {
     return {QStringLiteral("tag the note with the typed hashtag"), QStringLiteral("space"),
             [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
-                const bool commits = event.key == Qt::Key_Space || event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
+                const bool commits =
+                    event.key == Qt::Key_Space || event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
                 // A draft is no note of the service yet: nothing to tag.
-                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_note || journalDraft())
+                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_record ||
+                    journalDraft())
                     return false;
                 const editor::Node *block = view.nodeForKey(event.rowKey);
                 if (!block || !block->hasDelta() || block->type() == u"code")
                     return false;
-                if (std::optional<TypedHashtag> typed = hashtagBefore(block->delta().plainText(), event.cursor))
+                if (std::optional<TypedHashtag> typed =
+                        hashtagBefore(block->delta().plainText(), event.cursor))
                     detach(commitHashtag(this, alive, &view, event.rowKey, std::move(*typed)),
                            QStringLiteral("NotePage.hashtag"));
                 // The blank or the new line goes in as usual.
@@ -642,7 +609,8 @@ QCoro::Task<> NotePageModel::commitHashtag(NotePageModel *page, std::shared_ptr<
         co_return;
     // The chip takes the place of the typed text only while that text is still where it was typed.
     const editor::Node *block = view->nodeForKey(rowKey);
-    if (!block || !block->hasDelta() || block->delta().plainText().mid(typed.start, typed.text.size()) != typed.text)
+    if (!block || !block->hasDelta() ||
+        block->delta().plainText().mid(typed.start, typed.text.size()) != typed.text)
         co_return;
     editor::EditorState &state = view->state();
     Json chip = Json::object();
@@ -656,7 +624,8 @@ QCoro::Task<> NotePageModel::commitHashtag(NotePageModel *page, std::shared_ptr<
     editor::Transaction transaction = state.transaction();
     transaction.replaceText(path, typed.start, typed.text.size(), QString(QChar(0xFFFC)), attributes);
     const qsizetype shrink = typed.text.size() - 1;
-    if (before && before->isCollapsed() && before->end.path == path && before->end.offset >= typed.start + typed.text.size())
+    if (before && before->isCollapsed() && before->end.path == path &&
+        before->end.offset >= typed.start + typed.text.size())
         transaction.selectionAfter = editor::Selection::collapsed(path, before->end.offset - shrink);
     state.apply(transaction);
     if (transaction.selectionAfter)
@@ -665,79 +634,49 @@ QCoro::Task<> NotePageModel::commitHashtag(NotePageModel *page, std::shared_ptr<
 
 QString NotePageModel::currentTitle() const
 {
-    return m_autosaver && m_autosaver->pendingTitle ? *m_autosaver->pendingTitle : m_title;
+    return m_record ? m_record->title : QString();
 }
 
 QString NotePageModel::snapshot() const
 {
-    return snapshotOf(currentTitle(), m_controller->documentJsonText());
+    return noteEditSnapshot(currentTitle(), m_controller->documentJsonText());
 }
 
-QCoro::Task<bool> NotePageModel::save(QString saved)
+EditorAutosaverSteps NotePageModel::autosaverSteps()
 {
-    const auto alive = m_alive;
-    const auto repository = m_container.read(noteRepositoryProvider);
-    const auto [title, body] = partsOf(saved);
-    // The service would refuse it: the text stays here (drafted) until it is shortened.
-    if (noteTooLong(title, body)) {
-        saveEnded(NoteSaveProblem::tooLong);
-        co_return false;
-    }
-    UpdateNoteRequest request;
-    request.title = title;
-    request.contentDelta = body;
-    request.expectedVersion = m_note->version;
-    std::exception_ptr failure;
-    bool newerOnService = false;
-    const bool draft = journalDraft();
-    try {
-        const Note answer = draft ? co_await saveJournalDraft(repository, *m_note, title, body)
-                                  : co_await repository->updateNote(m_note->id, std::move(request));
-        if (*alive && draft && !m_container.isDisposed()) {
-            // From now on the note is read from the service like any other.
-            m_container.notifier(journalDraftsProvider).remove(m_noteId);
-            m_container.invalidate(noteDetailFullProvider(m_noteId));
-        }
-        if (*alive) {
-            m_note = answer;
-            m_lastSaveQueued = false;
-            saveEnded(std::nullopt);
-            if (!m_container.isDisposed())
-                m_container.read(openNoteEditorsProvider)->offerSaved(answer, m_openEditor);
-        }
-        co_return true;
-    } catch (const ApiError &error) {
-        // Kept in the outbox: it goes out when the service can be reached.
-        if (error.message == QLatin1String(ApiError::offlineQueuedCode)) {
-            if (*alive) {
-                // The version stays the one the service knows, so the outbox's replay still
-                // carries it.
-                m_note->title = title;
-                m_note->contentDelta = body;
-                m_lastSaveQueued = true;
-                saveEnded(std::nullopt);
-            }
-            co_return true;
-        }
-        newerOnService = error.statusCode == 409;
-        logLine(QStringLiteral("[NotePage] save failed: ") + error.toString());
-        failure = std::current_exception();
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[NotePage] save failed: ") + QString::fromUtf8(error.what()));
-        failure = std::current_exception();
-    }
-    if (newerOnService && *alive) {
-        Note mine = *m_note;
-        mine.title = title;
-        mine.contentDelta = body;
-        const bool kept = co_await keepConflictCopy(&m_container, repository, std::move(mine));
-        if (*alive)
-            saveEnded(kept ? std::nullopt : std::optional(noteSaveProblemOf(failure)));
-        co_return kept;
-    }
-    if (*alive)
-        saveEnded(noteSaveProblemOf(failure));
-    co_return false;
+    // Every step but the state's works from the record, so that a close saves after the page.
+    const std::weak_ptr<NoteEditRecord> record = m_record;
+    EditorAutosaverSteps steps;
+    steps.snapshot = [record] {
+        const auto held = record.lock();
+        return held ? noteEditSnapshot(held->title, held->body()) : QString();
+    };
+    steps.isBlank = isBlankNoteSnapshot;
+    steps.save = [container = &m_container, record, host = std::weak_ptr(m_host)](QString saved) {
+        return saveNoteEdit(container, record, host, std::move(saved));
+    };
+    steps.stateChanged = [this] {
+        m_saveStatus->setSaving(m_autosaver->state() == SaveState::saving);
+        if (m_autosaver->state() == SaveState::error && !m_saveProblem)
+            saveEnded(NoteSaveProblem::other);
+        // After the save's own answer has been taken in.
+        if (m_autosaver->isClean())
+            QTimer::singleShot(0, this, [this] {
+                reconcileWithNewer();
+                readNewerIfListed();
+            });
+        emit bodyChanged();
+    };
+    EditorDraftStore drafts = noteDraftStore(m_container);
+    steps.writeDraft = [drafts, record](const QString &saved) mutable {
+        const auto held = record.lock();
+        if (!held)
+            return;
+        const auto [title, body] = noteEditSnapshotParts(saved);
+        drafts.save(QStringLiteral("note"), held->note.id, EditorDraft{body, title, held->note.version});
+    };
+    steps.clearDraft = [drafts, id = m_noteId]() mutable { drafts.clear(QStringLiteral("note"), id); };
+    return steps;
 }
 
 void NotePageModel::saveEnded(std::optional<NoteSaveProblem> problem)
@@ -754,48 +693,31 @@ void NotePageModel::saveEnded(std::optional<NoteSaveProblem> problem)
     emit bodyChanged();
 }
 
-QCoro::Task<bool> NotePageModel::keepConflictCopy(ProviderContainer *container,
-                                                  std::shared_ptr<NoteRepository> repository, Note mine)
-{
-    std::optional<Note> server;
-    Note copy;
-    try {
-        server = co_await repository->getNote(mine.id);
-        if (!server)
-            co_return false;
-        copy = co_await repository->createNoteBeside(mine, conflictCopyTitle(mine), mine.contentDelta.value_or(QString()));
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[NotePage] could not keep the text as a conflict copy: ") + QString::fromUtf8(error.what()));
-        co_return false;
-    }
-    // The text is safe in the copy, so this save is done; the page takes the service's version when
-    // the notice reaches it.
-    if (!container->isDisposed())
-        container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{*server, copy});
-    co_return true;
-}
-
 void NotePageModel::onConflictNotice(const NoteConflictNotice &notice)
 {
-    if (!m_controller || !m_note || notice.serverNote.id != m_noteId || notice.serverNote.version < m_note->version)
+    if (!m_controller || !m_record || notice.serverNote.id != m_noteId ||
+        notice.serverNote.version < m_record->note.version)
         return;
     // After the save that met the conflict has finished, so that its end does not undo the adoption.
     QTimer::singleShot(0, this, [this, notice] {
-        detach(handleConflictNotice(this, m_alive, m_controller.get(), notice), QStringLiteral("NoteEditSession"));
+        detach(handleConflictNotice(this, m_alive, m_controller.get(), notice),
+               QStringLiteral("NoteEditSession"));
     });
 }
 
 QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shared_ptr<bool> alive,
-                                                  UnifiedEditorController *document, NoteConflictNotice notice)
+                                                  UnifiedEditorController *document,
+                                                  NoteConflictNotice notice)
 {
     if (!*alive || page->m_controller.get() != document)
         co_return;
     // Text typed since the copy was made (or only queued) goes into the copy first.
-    const bool unsaved = !page->m_autosaver->isClean() || page->m_lastSaveQueued;
+    const bool unsaved = !page->m_autosaver->isClean() || page->m_record->keptLocally;
     const Json current = document->documentJson();
     bool differs = true;
     try {
-        differs = !notice.conflictCopy.contentDelta || parseJson(*notice.conflictCopy.contentDelta) != current;
+        differs =
+            !notice.conflictCopy.contentDelta || parseJson(*notice.conflictCopy.contentDelta) != current;
     } catch (const std::exception &) {
     }
     if (unsaved && differs) {
@@ -806,42 +728,79 @@ QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shar
         try {
             co_await repository->updateNote(notice.conflictCopy.id, std::move(request));
         } catch (const std::exception &error) {
-            logLine(QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ")
-                    + QString::fromUtf8(error.what()));
+            logLine(
+                QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ") +
+                QString::fromUtf8(error.what()));
         }
     }
     if (*alive && page->m_controller.get() == document)
         page->applyServerCopy(notice.serverNote);
 }
 
+void NotePageModel::replaceEditorDocument(const editor::Document &replacement)
+{
+    editor::EditorState &state = m_controller->editorState();
+    editor::Transaction transaction = state.transaction();
+    std::vector<Json> blocks;
+    for (int i = 0; i < replacement.root().childCount(); ++i)
+        blocks.push_back(nodeToJson(*replacement.root().childAt(i)));
+    transaction.deleteNodes({0}, state.document().root().childCount());
+    transaction.insertNodeJson({0}, std::move(blocks));
+    transaction.selectionAfter = editor::Selection::collapsed(editor::NodePath{0}, 0);
+    transaction.options.recordUndo = false;
+    state.apply(transaction);
+    // Undo cannot bring the replaced text back.
+    state.clearHistory();
+}
+
+void NotePageModel::startDraftRestore()
+{
+    NoteDraftRestore steps{noteDraftStore(m_container)};
+    steps.stillCurrent = [this, alive = m_alive, record = std::weak_ptr(m_record)] {
+        return *alive && !m_container.isDisposed() && record.lock() == m_record && !m_newerCopy;
+    };
+    steps.apply = [this](const EditorDraft &draft) {
+        Note drafted = m_record->note;
+        drafted.contentDelta = draft.contentDelta;
+        replaceEditorDocument(documentOf(drafted));
+        if (draft.title)
+            m_record->title = *draft.title;
+    };
+    steps.restored = [this] {
+        m_autosaver->markDirty();
+        showToast(m_container.notifier(toastControllerProvider), QStringLiteral("Restored unsaved changes"),
+                  ToastTone::info);
+        emit changed();
+        emit bodyChanged();
+    };
+    steps.keepFailed = [this](NoteSaveProblem problem) { saveEnded(problem); };
+    detach(
+        [](NotePageModel *page, std::shared_ptr<bool> alive, std::shared_ptr<NoteEditRecord> record,
+           NoteDraftRestore steps) -> QCoro::Task<> {
+            co_await restoreNoteDraft(&page->m_container, record, std::move(steps));
+            if (*alive && page->m_record == record)
+                page->reconcileWithNewer();
+        }(this, m_alive, m_record, std::move(steps)),
+        QStringLiteral("NoteEditSession"));
+}
+
 void NotePageModel::applyServerCopy(Note note)
 {
     m_newerCopy.reset();
-    m_lastSaveQueued = false;
+    m_record->keptLocally = false;
     const editor::Document theirs = documentOf(note);
     editor::EditorState &state = m_controller->editorState();
     const bool bodyDiffers = theirs.toJson() != state.document().toJson();
     const bool titleDiffers = note.title != currentTitle();
-    m_note = note;
+    m_record->note = note;
     // The same text only moves the base of the next save on.
     if (!bodyDiffers && !titleDiffers && m_autosaver->isClean()) {
         emit bodyChanged();
         return;
     }
-    if (bodyDiffers) {
-        editor::Transaction transaction = state.transaction();
-        std::vector<Json> blocks;
-        for (int i = 0; i < theirs.root().childCount(); ++i)
-            blocks.push_back(nodeToJson(*theirs.root().childAt(i)));
-        transaction.deleteNodes({0}, state.document().root().childCount());
-        transaction.insertNodeJson({0}, std::move(blocks));
-        transaction.selectionAfter = editor::Selection::collapsed(editor::NodePath{0}, 0);
-        transaction.options.recordUndo = false;
-        state.apply(transaction);
-        state.clearHistory();
-    }
-    m_title = note.title;
-    m_autosaver->pendingTitle.reset();
+    if (bodyDiffers)
+        replaceEditorDocument(theirs);
+    m_record->title = note.title;
     m_autosaver->rebaseline(snapshot());
     m_saveProblem.reset();
     m_saveStatus->setMessage(std::nullopt);
@@ -851,9 +810,9 @@ void NotePageModel::applyServerCopy(Note note)
 
 void NotePageModel::offerNewerCopy(const Note &note)
 {
-    if (!m_note || !m_controller || note.id != m_noteId)
+    if (!m_record || !m_controller || note.id != m_noteId)
         return;
-    const qint64 known = m_newerCopy ? m_newerCopy->version : m_note->version;
+    const qint64 known = m_newerCopy ? m_newerCopy->version : m_record->note.version;
     if (note.version <= known)
         return;
     m_newerCopy = note;
@@ -864,14 +823,15 @@ void NotePageModel::reconcileWithNewer()
 {
     if (!m_newerCopy || !m_controller || !*m_alive)
         return;
-    if (m_newerCopy->version <= m_note->version) {
+    if (m_newerCopy->version <= m_record->note.version) {
         m_newerCopy.reset();
         return;
     }
-    if (m_controller->editorState().isComposing() || !m_autosaver->isClean())
+    if (m_record->restoring || m_controller->editorState().isComposing() || !m_autosaver->isClean())
         return;
     // Text waiting in the outbox is not overwritten by a copy that does not hold it.
-    if (m_lastSaveQueued && documentOf(*m_newerCopy).toJson() != m_controller->editorState().document().toJson())
+    if (m_record->keptLocally &&
+        documentOf(*m_newerCopy).toJson() != m_controller->editorState().document().toJson())
         return;
     applyServerCopy(*m_newerCopy);
 }
@@ -884,9 +844,10 @@ void NotePageModel::checkNewer(qint64 listedVersion)
 
 void NotePageModel::readNewerIfListed()
 {
-    if (!m_note || !m_controller || m_container.isDisposed())
+    if (!m_record || !m_controller || m_container.isDisposed())
         return;
-    const qint64 known = std::max({m_note->version, m_newerCopy ? m_newerCopy->version : 0, m_askedVersion});
+    const qint64 known =
+        std::max({m_record->note.version, m_newerCopy ? m_newerCopy->version : 0, m_askedVersion});
     // A save on its way answers with its own version; the list may name that one first.
     if (m_listedVersion <= known || m_autosaver->state() == SaveState::saving)
         return;
@@ -897,7 +858,7 @@ void NotePageModel::readNewerIfListed()
 
 void NotePageModel::checkStoredCopy()
 {
-    if (!m_note || !m_controller || m_container.isDisposed() || journalDraft())
+    if (!m_record || !m_controller || m_container.isDisposed() || journalDraft())
         return;
     detach(readIfStoredCopyDropped(this, m_alive, m_container.read(noteRepositoryProvider), m_noteId),
            QStringLiteral("NoteDetailFull"));
@@ -918,37 +879,12 @@ QCoro::Task<> NotePageModel::readNewerCopy(NotePageModel *page, std::shared_ptr<
     try {
         read = co_await repository->getNote(std::move(id));
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("[NoteDetailFull] Could not read the newer copy: ") + QString::fromUtf8(error.what()));
+        logLine(QStringLiteral("[NoteDetailFull] Could not read the newer copy: ") +
+                QString::fromUtf8(error.what()));
         co_return;
     }
     if (*alive && read)
         page->offerNewerCopy(*read);
-}
-
-LiveNoteText NotePageModel::liveText() const
-{
-    Note note = *m_note;
-    note.contentDelta = m_controller->documentJsonText();
-    return LiveNoteText{std::move(note), currentTitle(), m_lastSaveQueued};
-}
-
-void NotePageModel::writeDraft(const QString &saved)
-{
-    const QPointer<EntityCache> cache = m_container.read(collectionReadContextProvider).cache;
-    if (!cache)
-        return;
-    const auto [title, body] = partsOf(saved);
-    Json draft = Json::object();
-    draft["content_delta"] = body.toStdString();
-    draft["title"] = title.toStdString();
-    draft["base_version"] = m_note->version;
-    cache->putOne(QStringLiteral("editor_draft"), draftKey(m_noteId), draft);
-}
-
-void NotePageModel::clearDraft()
-{
-    if (const QPointer<EntityCache> cache = m_container.read(collectionReadContextProvider).cache)
-        cache->removeRow(QStringLiteral("editor_draft"), draftKey(m_noteId));
 }
 
 void NotePageModel::openMenu(const QRectF &anchor)
@@ -960,25 +896,27 @@ void NotePageModel::openMenu(const QRectF &anchor)
         {QStringLiteral("move"), QStringLiteral("Move to…")},
         {QStringLiteral("favorite"),
          favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites")},
-        {QStringLiteral("focus"), focusMode() ? QStringLiteral("Leave focus mode") : QStringLiteral("Focus mode")},
+        {QStringLiteral("focus"),
+         focusMode() ? QStringLiteral("Leave focus mode") : QStringLiteral("Focus mode")},
         {QStringLiteral("graph"), QStringLiteral("View connections")},
         {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
         {exportActionId(NoteExportFormat::pdf), QStringLiteral("Export as PDF")},
         {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
     };
     const auto alive = m_alive;
-    detach([](NotePageModel *self, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
-              QRectF anchor) -> QCoro::Task<> {
-        const std::optional<QString> chosen = co_await std::move(choosing);
-        if (*alive && chosen)
-            self->runMenuAction(*chosen, anchor);
-    }(this, alive, m_seams.showMenu(anchor, std::move(entries)), anchor),
-           QStringLiteral("NoteMenu"));
+    detach(
+        [](NotePageModel *self, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
+           QRectF anchor) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (*alive && chosen)
+                self->runMenuAction(*chosen, anchor);
+        }(this, alive, m_seams.showMenu(anchor, std::move(entries)), anchor),
+        QStringLiteral("NoteMenu"));
 }
 
 void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
 {
-    if (!m_controller || !m_note)
+    if (!m_controller || !m_record)
         return;
     if (actionId == u"move")
         return applyNoteMove(anchor);
@@ -993,9 +931,10 @@ void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
         return;
     NoteExportRequest request;
     request.format = *format;
-    request.note = *m_note;
+    request.note = m_record->note;
     request.title = currentTitle();
-    request.document = std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
+    request.document =
+        std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
     request.anchor = anchor;
     detach(runNoteExport(m_container, std::move(request)), QStringLiteral("NoteExport"));
 }
@@ -1012,19 +951,20 @@ ErrorSnackbarTargets NotePageModel::snackbarTargets() const
 void NotePageModel::applyNoteMove(const QRectF &anchor)
 {
     const ShowLocationPicker pick = m_container.read(showLocationPickerProvider);
-    const TaskLocation current{m_note->areaId, m_note->projectId};
+    const TaskLocation current{m_record->note.areaId, m_record->note.projectId};
     detach(
         [](NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<std::optional<TaskLocation>> picking,
            ErrorSnackbarTargets targets) -> QCoro::Task<> {
             const std::optional<TaskLocation> destination = co_await std::move(picking);
-            if (!destination || !*alive || !page->m_note)
+            if (!destination || !*alive || !page->m_record)
                 co_return;
             const auto repository = page->m_container.read(noteRepositoryProvider);
-            co_await ErrorSnackbar::guard(std::move(targets), [page, alive, repository, note = *page->m_note,
-                                                               to = *destination]() -> QCoro::Task<> {
-                return applyMoveAnswer(page, alive, moveNote(repository, note, to));
-            });
-        // No project ranking: the service ranks projects for tasks only.
+            co_await ErrorSnackbar::guard(
+                std::move(targets),
+                [page, alive, repository, note = page->m_record->note, to = *destination]() -> QCoro::Task<> {
+                    return applyMoveAnswer(page, alive, moveNote(repository, note, to));
+                });
+            // No project ranking: the service ranks projects for tasks only.
         }(this, m_alive, pick(MenuAnchor(anchor), current, QString()), snackbarTargets()),
         QStringLiteral("NotePage.move"));
 }
@@ -1036,21 +976,23 @@ QCoro::Task<> NotePageModel::applyMoveAnswer(NotePageModel *page, std::shared_pt
     if (!*alive)
         co_return;
     // Keeps the base version of the next save in step with the service.
-    page->m_note = moved;
+    page->m_record->note = moved;
     emit page->changed();
     emit page->bodyChanged();
 }
 
 void NotePageModel::toggleNoteFavorite()
 {
-    detach(ErrorSnackbar::guard(snackbarTargets(),
-                                [container = &m_container, alive = m_alive, id = m_noteId]() -> QCoro::Task<> {
-                                    return toggleFavorite(container, alive, id);
-                                }),
-           QStringLiteral("NotePage.favorite"));
+    detach(
+        ErrorSnackbar::guard(snackbarTargets(),
+                             [container = &m_container, alive = m_alive, id = m_noteId]() -> QCoro::Task<> {
+                                 return toggleFavorite(container, alive, id);
+                             }),
+        QStringLiteral("NotePage.favorite"));
 }
 
-QCoro::Task<> NotePageModel::toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive, QString id)
+QCoro::Task<> NotePageModel::toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                            QString id)
 {
     if (!*alive || container->isDisposed())
         co_return;
@@ -1070,23 +1012,24 @@ bool NotePageModel::focusMode() const
 
 QVariantList NotePageModel::tags() const
 {
-    return tagChipEntries(m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId})));
+    return tagChipEntries(
+        m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId})));
 }
 
 QString NotePageModel::title() const
 {
-    return m_title;
+    return currentTitle();
 }
 
 QString NotePageModel::displayTitle() const
 {
-    return m_note ? noteDisplayTitle(*m_note) : QString();
+    return m_record ? noteDisplayTitle(m_record->note) : QString();
 }
 
 QString NotePageModel::placeholder() const
 {
-    return m_note && m_note->isDailyNote ? QStringLiteral("What's on your mind today?")
-                                         : QStringLiteral("Start writing…");
+    return m_record && m_record->note.isDailyNote ? QStringLiteral("What's on your mind today?")
+                                                  : QStringLiteral("Start writing…");
 }
 
 bool NotePageModel::bodyEmpty() const
@@ -1101,12 +1044,13 @@ bool NotePageModel::journalDraft() const
 
 QString NotePageModel::details() const
 {
-    if (!m_note)
+    if (!m_record)
         return {};
     const QString words = wordCountText(wordCount(documentPlainText(m_controller->editorState().document())));
     if (m_saveStatus->shown())
         return words;
-    return QStringLiteral("Updated ") + relativeTimeLong(m_note->updatedAt) + QStringLiteral(" · ") + words;
+    return QStringLiteral("Updated ") + relativeTimeLong(m_record->note.updatedAt) + QStringLiteral(" · ") +
+           words;
 }
 
 QObject *NotePageModel::editorObject() const
@@ -1128,11 +1072,10 @@ QString NotePageModel::label(const QString &key) const
 
 void NotePageModel::titleEdited(const QString &text)
 {
-    if (!m_autosaver || text == m_title)
+    if (!m_autosaver || text == m_record->title)
         return;
-    // Kept here too, so the field's binding never brings back an older title.
-    m_title = text;
-    m_autosaver->pendingTitle = text;
+    // Kept here at once, so the field's binding never brings back an older title.
+    m_record->title = text;
     m_autosaver->markDirty();
 }
 
@@ -1140,7 +1083,7 @@ void NotePageModel::focusBodyFromTitle()
 {
     if (!m_view)
         return;
-    if (m_note->isDailyNote)
+    if (m_record->note.isDailyNote)
         focusEndOfFirstBlock(*m_view);
     else
         focusBodyStart(*m_view);
@@ -1202,7 +1145,8 @@ QObject *NotePageModel::imageLoader() const
 
 bool NotePageModel::imageUploading() const
 {
-    return m_container.read(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId))) > 0;
+    return m_container.read(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId))) >
+           0;
 }
 
 void NotePageModel::pickImage()
@@ -1239,12 +1183,14 @@ void NotePageModel::dropFiles(const QList<QUrl> &urls)
             files.push_back(PickedFile::fromPath(url.toLocalFile()));
     if (files.empty() || !m_view || m_view->readOnly())
         return;
-    detach(insertDropped(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId, std::move(files)),
-           QStringLiteral("NotePage.drop"));
+    detach(
+        insertDropped(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId, std::move(files)),
+        QStringLiteral("NotePage.drop"));
 }
 
 QCoro::Task<> NotePageModel::insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                           QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files)
+                                           QPointer<BlockEditorView> view, QString noteId,
+                                           std::vector<PickedFile> files)
 {
     if (!view)
         co_return;

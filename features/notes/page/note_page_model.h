@@ -6,6 +6,7 @@
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
 #include "features/notes/editor/block_menu.h"
+#include "features/notes/page/note_edit_session.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
 
@@ -37,6 +38,9 @@ struct PickedFile;
 struct EditorKeyCommand;
 struct LiveNoteText;
 class EditorAutosaver;
+struct EditorAutosaverSteps;
+struct NoteEditHost;
+struct NoteEditRecord;
 class HeadingCollapseController;
 class NoteRepository;
 struct NoteConflictNotice;
@@ -46,6 +50,9 @@ class ScreenContext;
 class SystemEditorClipboard;
 struct TypedHashtag;
 class UnifiedEditorController;
+namespace editor {
+class Document;
+} // namespace editor
 
 // The notes the user has just created and no page has shown yet: the first page to show one puts
 // the caret in its title.
@@ -56,10 +63,12 @@ struct NotePageSeams {
     std::function<void()> back;
     // The note menu at the rectangle of the control that opened it, with (identifier, label)
     // entries: the chosen identifier, none when dismissed.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<std::pair<QString, QString>> entries)>
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor,
+                                                      QList<std::pair<QString, QString>> entries)>
         showMenu;
     // The block action menu at the block handle's rectangle: the chosen key, none when dismissed.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)> showBlockMenu;
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)>
+        showBlockMenu;
     // The link dialog with the current address: the address, "" to remove the link, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
     // An item card's icon and colour sheet, which the seam then owns; completes once it has closed.
@@ -148,7 +157,7 @@ public:
     bool imageUploading() const;
     QVariantList toolbarButtons() const;
     bool titleFocusWanted() const { return m_titleFocusWanted; }
-    const std::optional<Note> &note() const { return m_note; }
+    std::optional<Note> note() const { return m_record ? std::optional(m_record->note) : std::nullopt; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
     // Files dropped onto the body: the pictures among them are uploaded and inserted at the caret.
@@ -207,17 +216,15 @@ private:
     // The slash menu's "Image": a file from the picker, checked, uploaded and inserted at the caret.
     void pickImage();
     static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                       QPointer<BlockEditorView> view, QString noteId, std::vector<PickedFile> files);
+                                       QPointer<BlockEditorView> view, QString noteId,
+                                       std::vector<PickedFile> files);
     static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
                                            QPointer<BlockEditorView> view, QString noteId);
     // The title field's text, also while its save is pending.
     QString currentTitle() const;
     QString snapshot() const;
-    QCoro::Task<bool> save(QString snapshot);
-    // The save met a newer version: the text goes into a conflict copy, announced on
-    // noteConflictNoticesProvider. True once the copy is made.
-    static QCoro::Task<bool> keepConflictCopy(ProviderContainer *container,
-                                              std::shared_ptr<NoteRepository> repository, Note mine);
+    // The autosaver's steps over the page's record.
+    EditorAutosaverSteps autosaverSteps();
     // A conflict notice for this note (not older than the open version) is handled once the save
     // that met it has ended.
     void onConflictNotice(const NoteConflictNotice &notice);
@@ -226,6 +233,10 @@ private:
     // The service's version becomes the page's: its body and title where they differ, and the base
     // of further saves.
     void applyServerCopy(Note note);
+    // The editor's blocks become these; undo cannot bring the old ones back.
+    void replaceEditorDocument(const editor::Document &replacement);
+    // A draft of the note left by an earlier run: restored, or kept as a conflict copy.
+    void startDraftRestore();
     // A copy of the note from the service (a sync, another pane's save): held as the newer copy when
     // its version is above everything the page knows, then taken when nothing local is pending.
     void offerNewerCopy(const Note &note);
@@ -242,13 +253,9 @@ private:
                                                  std::shared_ptr<NoteRepository> repository, QString id);
     static QCoro::Task<> readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
                                        std::shared_ptr<NoteRepository> repository, QString id);
-    // The note as last known to the service with the editor's body and the typed title.
-    LiveNoteText liveText() const;
     static QCoro::Task<> offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive);
     // The save ended: saved now, or failed for `problem`.
     void saveEnded(std::optional<NoteSaveProblem> problem);
-    void writeDraft(const QString &snapshot);
-    void clearDraft();
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
     EditorKeyCommand todoTaskCommand();
     // A blank or Enter after "#name": the note gets the tag, and the text becomes the tag's chip.
@@ -257,15 +264,17 @@ private:
     EditorKeyCommand linkCommand();
     // Ctrl+B, Ctrl+I and Ctrl+U over selected text: bold, italic, underline on or off.
     EditorKeyCommand inlineStyleCommand();
-    static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive, QPointer<BlockEditorView> view,
-                                       QString rowKey, TypedHashtag typed);
+    static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
+                                       QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);
     void toggleNoteFavorite();
     // The to-do blocks become tasks of the note.
     void makeTasks(editor::EditorState &state, std::vector<quint64> todoIds);
     void runBlockMenuChoice(const QString &blockKey, const QString &choice);
-    static QCoro::Task<> applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<Note> moving);
-    static QCoro::Task<> toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive, QString id);
+    static QCoro::Task<> applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive,
+                                         QCoro::Task<Note> moving);
+    static QCoro::Task<> toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                        QString id);
     // Failures of the menu's actions, as a toast while the page is shown.
     ErrorSnackbarTargets snackbarTargets() const;
 
@@ -275,8 +284,11 @@ private:
     NotePageSeams m_seams;
     QString m_state = QStringLiteral("loading");
     QString m_errorMessage;
-    std::optional<Note> m_note;
-    QString m_title;
+    // The open note's edit: its base note, typed title and autosaver; saved on closing after the
+    // page has gone.
+    std::shared_ptr<NoteEditRecord> m_record;
+    // How the record's saves reach the page; dropped first when the page goes.
+    std::shared_ptr<NoteEditHost> m_host;
     std::unique_ptr<UnifiedEditorController> m_controller;
     // Goes before the editor state it listens to, saving what is still pending.
     std::unique_ptr<HeadingCollapseController> m_headingCollapse;
@@ -292,16 +304,12 @@ private:
     bool m_titleFocusWanted = false;
     // Opened just after it was created: left blank, it is discarded when the page closes.
     bool m_fresh = false;
-    // The last save went only to the outbox.
-    bool m_lastSaveQueued = false;
     // A copy of the note with a higher version than m_note, waiting until it can be shown.
     std::optional<Note> m_newerCopy;
     // The highest version the notes list named, and the highest asked for since.
     qint64 m_listedVersion = 0;
     qint64 m_askedVersion = 0;
     bool m_inNotesList = false;
-    // Keeps the page listed among the window's open note editors.
-    std::shared_ptr<void> m_openEditor;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Shown while the page lives, for the actions that ask after each wait.

@@ -9,13 +9,11 @@ std::shared_ptr<void> OpenNoteEditors::add(OpenNoteEditor editor)
     auto shared = std::make_shared<const OpenNoteEditor>(std::move(editor));
     // The handle takes the entry out when dropped, even after the registry is gone.
     // The handle points at the entry's editor, which names it in other() and offerSaved().
-    auto handle = std::shared_ptr<void>(const_cast<OpenNoteEditor *>(shared.get()),
-                                        [entries = std::weak_ptr(m_entries), shared](void *) {
-                                            if (const auto list = entries.lock())
-                                                std::erase_if(*list, [&](const Entry &entry) {
-                                                    return entry.editor == shared;
-                                                });
-                                        });
+    auto handle = std::shared_ptr<void>(
+        const_cast<OpenNoteEditor *>(shared.get()), [entries = std::weak_ptr(m_entries), shared](void *) {
+            if (const auto list = entries.lock())
+                std::erase_if(*list, [&](const Entry &entry) { return entry.editor == shared; });
+        });
     m_entries->push_back({shared});
     return handle;
 }
@@ -47,10 +45,25 @@ void OpenNoteEditors::offerSaved(const Note &saved, const std::shared_ptr<void> 
     }
 }
 
-void OpenNoteEditors::saveAll() const
+void OpenNoteEditors::addClosing(SharedFuture<bool> closing)
 {
+    std::erase_if(*m_closing, [](const SharedFuture<bool> &done) { return done.isReady(); });
+    m_closing->push_back(std::move(closing));
+}
+
+QCoro::Task<> OpenNoteEditors::saveAll() const
+{
+    // Every save starts before the first is waited for.
+    std::vector<SharedFuture<bool>> saves = *m_closing;
     for (const Entry &entry : live())
-        entry.editor->saveNow();
+        saves.emplace_back(entry.editor->flush());
+    for (SharedFuture<bool> &save : saves) {
+        try {
+            co_await SharedFuture<bool>(save);
+        } catch (const std::exception &) {
+            // A save that failed keeps its text in the note's draft; the others still finish.
+        }
+    }
 }
 
 const Provider<std::shared_ptr<OpenNoteEditors>> openNoteEditorsProvider(

@@ -6,7 +6,10 @@
 // note, which take it once nothing of their own is pending.
 
 #include "core/model/tasks_notes.h"
+#include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QString>
 
@@ -30,8 +33,8 @@ struct LiveNoteText {
 struct OpenNoteEditor {
     QString noteId;
     std::function<LiveNoteText()> live;
-    // Cancels the pending save and saves at once.
-    std::function<void()> saveNow;
+    // Cancels the pending save and saves at once: true when everything is saved after.
+    std::function<QCoro::Task<bool>()> flush;
     // A copy of the note as the service has it; the editor takes it when it is newer.
     std::function<void(const Note &)> offerNewerCopy;
 };
@@ -44,8 +47,11 @@ public:
     const OpenNoteEditor *other(const QString &noteId, const std::shared_ptr<void> &except) const;
     // The saved note goes to every open editor of it but `from`.
     void offerSaved(const Note &saved, const std::shared_ptr<void> &from) const;
-    // Every open editor saves what is pending now (the window goes to the background or quits).
-    void saveAll() const;
+    // An editor that closed and is still saving what it held; saveAll() waits for it too.
+    void addClosing(SharedFuture<bool> closing);
+    // Every open editor saves what is pending now (the window goes to the background or quits);
+    // completes once every one of those saves, and every close still saving, has ended.
+    QCoro::Task<> saveAll() const;
 
 private:
     struct Entry {
@@ -53,6 +59,8 @@ private:
     };
     std::vector<Entry> live() const;
     std::shared_ptr<std::vector<Entry>> m_entries = std::make_shared<std::vector<Entry>>();
+    std::shared_ptr<std::vector<SharedFuture<bool>>> m_closing =
+        std::make_shared<std::vector<SharedFuture<bool>>>();
 };
 
 // One registry for the whole window.
