@@ -52,8 +52,8 @@ std::optional<AppLifecycleState> taskLifecycleState(RootLifecycleState state)
 
 const QStringList &rootQuitStepLabels()
 {
-    static const QStringList labels{quitStopReminders,      quitSaveNotes,      quitSendTelemetry,
-                                    quitHideScratchPad,     quitCloseSecondary, quitDisposeAudio,
+    static const QStringList labels{quitStopReminders, quitSaveNotes,      quitSendTelemetry,
+                                    quitHideScratchPad, quitCloseSecondary, quitDisposeAudio,
                                     quitDisposeQuickCapture};
     return labels;
 }
@@ -115,9 +115,8 @@ void RootApp::registerQuitSteps()
     // Each step reads what it needs when it runs; a disposed root view has removed them first.
     std::vector<QuitStep> steps{
         QuitStep::immediate(quitStopReminders, [this] { call(m_services.seams.stopReminders); }),
-        // Awaited within the step limit: a note's text typed just before quitting reaches the service.
-        QuitStep{quitSaveNotes,
-                 [flush = seams.flushEditorAutosavers]() -> QCoro::Task<> {
+        // Awaited within the step limit: text typed just before quitting reaches the service.
+        QuitStep{quitSaveNotes, [flush = seams.flushEditorAutosavers]() -> QCoro::Task<> {
                      if (flush)
                          co_await flush();
                  }},
@@ -126,11 +125,10 @@ void RootApp::registerQuitSteps()
         QuitStep::immediate(quitHideScratchPad, [this] { call(m_services.seams.hideScratchPad); }),
         QuitStep::immediate(quitCloseSecondary, [this] { call(m_services.seams.closeSecondaryWindows); }),
         QuitStep::immediate(quitDisposeAudio, [this] { call(m_services.seams.disposeAudio); }),
-        QuitStep::immediate(quitDisposeQuickCapture,
-                            [quickCapture] {
-                                if (quickCapture)
-                                    quickCapture->dispose();
-                            }),
+        QuitStep::immediate(quitDisposeQuickCapture, [quickCapture] {
+            if (quickCapture)
+                quickCapture->dispose();
+        }),
     };
     m_quitStepRemoval = m_services.quit->setSteps(std::move(steps));
 }
@@ -149,15 +147,11 @@ void RootApp::fillQuickCaptureCallbacks()
     toggle.mainWindow = quickCapture->mainWindow();
     toggle.refreshDueCount = [this] { updateBadgeAndTooltip({}); };
     toggle.showScratchPad = seams.showScratchPad;
-    toggle.requestScratchPadFocus = [providers] {
-        bumpTrigger(providers->notifier(scratchPadFocusRequestProvider));
-    };
+    toggle.requestScratchPadFocus = [providers] { bumpTrigger(providers->notifier(scratchPadFocusRequestProvider)); };
 
     RootQuickCaptureWiring wiring;
     wiring.isSignedIn = [this] { return isSignedIn(); };
-    wiring.bumpQuickAddTrigger = [providers] {
-        bumpTrigger(providers->notifier(quickAddTaskTriggerProvider));
-    };
+    wiring.bumpQuickAddTrigger = [providers] { bumpTrigger(providers->notifier(quickAddTaskTriggerProvider)); };
     wiring.toggleScratchPad = [toggle] { toggleScratchPadWindow(toggle); };
     wiring.showMainWindow = [show = seams.showMainWindow, quickCapture] {
         if (show)
@@ -181,8 +175,7 @@ void RootApp::fillQuickCaptureCallbacks()
 
     // A later root view replaces these; an old one going away must not clear the new ones, so
     // each callback checks that its root view still lives instead.
-    auto guarded = [alive =
-                        std::weak_ptr<bool>(m_alive)](std::function<void()> action) -> std::function<void()> {
+    auto guarded = [alive = std::weak_ptr<bool>(m_alive)](std::function<void()> action) -> std::function<void()> {
         if (!action)
             return {};
         return [alive, action = std::move(action)] {
@@ -190,9 +183,8 @@ void RootApp::fillQuickCaptureCallbacks()
                 action();
         };
     };
-    for (auto slot :
-         {&QuickCaptureActions::onQuickAddTask, &QuickCaptureActions::onCreateTaskHotkey,
-          &QuickCaptureActions::onScratchPad, &QuickCaptureActions::onShowApp, &QuickCaptureActions::onQuit})
+    for (auto slot : {&QuickCaptureActions::onQuickAddTask, &QuickCaptureActions::onCreateTaskHotkey,
+                      &QuickCaptureActions::onScratchPad, &QuickCaptureActions::onShowApp, &QuickCaptureActions::onQuit})
         actions.*slot = guarded(std::move(actions.*slot));
     quickCapture->setActions(std::move(actions));
 }
@@ -208,18 +200,16 @@ void RootApp::installSessionBridge()
 void RootApp::listenToProviders()
 {
     ProviderContainer &providers = *m_services.providers;
-    m_authListener.emplace(
-        providers.listen(authStateProvider, [this](std::optional<AuthState> previous, const AuthState &next) {
+    m_authListener.emplace(providers.listen(
+        authStateProvider, [this](std::optional<AuthState> previous, const AuthState &next) {
             onAuthChanged(previous, next);
         }));
     followSignIn(isSignedIn());
-    m_trayListener.emplace(
-        providers.listen(systemTrayEnabledProvider,
-                         [this](std::optional<bool>, bool enabled) { onTrayEnabledChanged(enabled); }));
-    m_quickAddListener.emplace(
-        providers.listen(quickAddTaskTriggerProvider, [this](std::optional<int> previous, int next) {
-            onQuickAddTrigger(previous, next);
-        }));
+    m_trayListener.emplace(providers.listen(systemTrayEnabledProvider, [this](std::optional<bool>, bool enabled) {
+        onTrayEnabledChanged(enabled);
+    }));
+    m_quickAddListener.emplace(providers.listen(
+        quickAddTaskTriggerProvider, [this](std::optional<int> previous, int next) { onQuickAddTrigger(previous, next); }));
 }
 
 // The badge follows its count only while a user is signed in.
@@ -232,10 +222,8 @@ void RootApp::followSignIn(bool signedIn)
     }
     if (m_badgeListener)
         return;
-    m_badgeListener.emplace(
-        m_services.providers->listen(appBadgeCountProvider, [this](std::optional<int>, int) {
-            updateBadgeAndTooltip(m_services.seams.setBadge);
-        }));
+    m_badgeListener.emplace(m_services.providers->listen(
+        appBadgeCountProvider, [this](std::optional<int>, int) { updateBadgeAndTooltip(m_services.seams.setBadge); }));
 }
 
 // Takes the session's sync service at sign-in (each finished cycle updates the badge) and lets it
@@ -273,8 +261,7 @@ void RootApp::onTrayEnabledChanged(bool enabled)
         // Closing hides the window only when an icon really shows.
         QuickCaptureService *quickCapture = m_services.quickCapture;
         applyTraySwitch(*tray, enabled,
-                        {m_services.seams.setCloseHidesWindow,
-                         [quickCapture] { quickCapture->setTrayEnabled(true); },
+                        {m_services.seams.setCloseHidesWindow, [quickCapture] { quickCapture->setTrayEnabled(true); },
                          [this] { return m_trayState; }});
         return;
     }

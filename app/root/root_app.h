@@ -39,27 +39,27 @@ enum class RootLifecycleState { resumed, inactive, paused, hidden, detached };
 // Subsystems the root view calls that this window does not have yet, or that live elsewhere. Each
 // empty one does nothing.
 struct RootAppSeams {
-    std::function<void()> stopReminders;                  // notifications
+    std::function<void()> stopReminders;            // notifications
     std::function<QCoro::Task<>()> flushEditorAutosavers; // notes' open editors; ends once all saved
-    std::function<void()> hideScratchPad;                 // scratch pad
-    std::function<void()> showScratchPad;                 // scratch pad: open it in the main window
-    std::function<void()> closeSecondaryWindows;          // multi-window facility
-    std::function<void()> disposeAudio;                   // sound effects
-    std::function<void()> checkForUpdates;                // update controller, not forced
-    std::function<void()> drainSharedText;                // share capture
-    std::function<void()> realtimeResume;                 // realtime stream
-    std::function<void()> realtimePause;                  // realtime stream
-    std::function<void()> refreshWeather;                 // weather forecast
-    std::function<void()> checkRotationOnResume;          // session: tokens rotated outside the library
-    std::function<void()> refreshAuthUser;                // session: the user from the service
+    std::function<void()> hideScratchPad;           // scratch pad
+    std::function<void()> showScratchPad;           // scratch pad: open it in the main window
+    std::function<void()> closeSecondaryWindows;    // multi-window facility
+    std::function<void()> disposeAudio;             // sound effects
+    std::function<void()> checkForUpdates;          // update controller, not forced
+    std::function<void()> drainSharedText;          // share capture
+    std::function<void()> realtimeResume;           // realtime stream
+    std::function<void()> realtimePause;            // realtime stream
+    std::function<void()> refreshWeather;           // weather forecast
+    std::function<void()> checkRotationOnResume;    // session: tokens rotated outside the library
+    std::function<void()> refreshAuthUser;          // session: the user from the service
     // usage events and link clicks (flushPendingEventBatches); completes when both uploads have ended
     std::function<SharedFuture<>()> flushUsageEvents;
-    std::function<void()> startUsageSession; // usage events: session start on resume
-    std::function<void(int)> setBadge;       // dock badge (BadgeService.setBadge)
+    std::function<void()> startUsageSession;        // usage events: session start on resume
+    std::function<void(int)> setBadge;              // dock badge (BadgeService.setBadge)
     std::function<void(const QString &)> showInfoToast;
-    std::function<void(bool)> setCloseHidesWindow; // main window's close: hide (true) or quit
-    std::function<void()> showMainWindow;          // show, restore and focus the main window
-    std::function<QString()> currentLocation;      // the router's location; none: no navigator
+    std::function<void(bool)> setCloseHidesWindow;  // main window's close: hide (true) or quit
+    std::function<void()> showMainWindow;           // show, restore and focus the main window
+    std::function<QString()> currentLocation;       // the router's location; none: no navigator
     // Empty while the window has no composer: quick add's tray item and shortcut are then off.
     std::function<void(const QuickAddDefaults &)> openQuickAddComposer;
     // handleDeepLink: each parsed application link, to the flow that waits for it.

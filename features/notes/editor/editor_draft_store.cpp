@@ -33,6 +33,7 @@ std::optional<EditorDraft> draftFromJson(const Json &row)
     return draft;
 }
 
+
 } // namespace
 
 Json editorDraftToJson(const EditorDraft &draft)
@@ -50,8 +51,9 @@ EditorDraftRows entityCacheDraftRows(QPointer<EntityCache> cache)
 {
     EditorDraftRows rows;
     rows.read = [cache](QString id) -> QCoro::Task<std::optional<Json>> {
-        return cache ? cache->readOne(kDraftKind, std::move(id))
-                     : []() -> QCoro::Task<std::optional<Json>> { co_return std::nullopt; }();
+        return cache ? cache->readOne(kDraftKind, std::move(id)) : []() -> QCoro::Task<std::optional<Json>> {
+            co_return std::nullopt;
+        }();
     };
     rows.put = [cache](const QString &id, const Json &row) {
         if (cache)
@@ -135,8 +137,7 @@ QCoro::Task<> EditorDraftStore::setAside(QString kind, QString id)
     clear(kind, id);
 }
 
-QCoro::Task<> EditorDraftStore::takeSetAside(QString kind, QString id,
-                                             std::function<QCoro::Task<>(EditorDraft)> keep)
+QCoro::Task<> EditorDraftStore::takeSetAside(QString kind, QString id, std::function<QCoro::Task<>(EditorDraft)> keep)
 {
     const QString key = setAsideKeyOf(kind, id);
     const std::optional<EditorDraft> draft = co_await readKey(key);

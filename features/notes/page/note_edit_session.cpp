@@ -52,7 +52,7 @@ QCoro::Task<Note> saveJournalDraft(std::shared_ptr<NoteRepository> repository, N
 
 // The save met a newer version: the text goes into a conflict copy, announced on
 // noteConflictNoticesProvider. True once the copy is made.
-QCoro::Task<bool> keepConflictCopy(ProviderContainer *container, std::shared_ptr<NoteRepository> repository,
+QCoro::Task<bool> keepConflictCopy(NoteEditWindow window, std::shared_ptr<NoteRepository> repository,
                                    Note mine)
 {
     std::optional<Note> server;
@@ -70,8 +70,8 @@ QCoro::Task<bool> keepConflictCopy(ProviderContainer *container, std::shared_ptr
     }
     // The text is safe in the copy, so this save is done; the page takes the service's version when
     // the notice reaches it.
-    if (!container->isDisposed())
-        container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{*server, copy});
+    if (window.live())
+        window.container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{*server, copy});
     co_return true;
 }
 
@@ -85,6 +85,16 @@ QCoro::Task<bool> runClose(std::shared_ptr<NoteEditRecord> record, std::function
 }
 
 } // namespace
+
+NoteEditWindow::NoteEditWindow(ProviderContainer &container)
+    : container(&container), editors(container.read(openNoteEditorsProvider))
+{
+}
+
+bool NoteEditWindow::live() const
+{
+    return !editors.expired() && !container->isDisposed();
+}
 
 QString noteEditSnapshot(const QString &title, const QString &body)
 {
@@ -141,12 +151,13 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
     record->listing = container.read(openNoteEditorsProvider)->add(std::move(listed));
 }
 
-QCoro::Task<bool> saveNoteEdit(ProviderContainer *container, std::weak_ptr<NoteEditRecord> weakRecord,
+QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditRecord> weakRecord,
                                std::weak_ptr<NoteEditHost> host, QString snapshot)
 {
     const auto record = weakRecord.lock();
-    if (!record || container->isDisposed())
+    if (!record || !window.live())
         co_return false;
+    ProviderContainer *container = window.container;
     const auto repository = container->read(noteRepositoryProvider);
     const auto [title, body] = noteEditSnapshotParts(snapshot);
     // The service would refuse it: the text stays here (drafted) until it is shortened.
@@ -165,7 +176,9 @@ QCoro::Task<bool> saveNoteEdit(ProviderContainer *container, std::weak_ptr<NoteE
     try {
         const Note answer = draft ? co_await saveJournalDraft(repository, base, title, body)
                                   : co_await repository->updateNote(base.id, std::move(request));
-        if (draft && !container->isDisposed()) {
+        if (!window.live())
+            co_return true;
+        if (draft) {
             // From now on the note is read from the service like any other.
             container->notifier(journalDraftsProvider).remove(base.id);
             container->invalidate(noteDetailFullProvider(base.id));
@@ -173,8 +186,7 @@ QCoro::Task<bool> saveNoteEdit(ProviderContainer *container, std::weak_ptr<NoteE
         record->note = answer;
         record->keptLocally = false;
         tellSaveEnded(host, std::nullopt);
-        if (!container->isDisposed())
-            container->read(openNoteEditorsProvider)->offerSaved(answer, record->listing);
+        container->read(openNoteEditorsProvider)->offerSaved(answer, record->listing);
         co_return true;
     } catch (const ApiError &error) {
         // Kept in the outbox: it goes out when the service can be reached.
@@ -193,11 +205,11 @@ QCoro::Task<bool> saveNoteEdit(ProviderContainer *container, std::weak_ptr<NoteE
         logLine(QStringLiteral("[NotePage] save failed: ") + QString::fromUtf8(error.what()));
         failure = std::current_exception();
     }
-    if (newerOnService) {
+    if (newerOnService && window.live()) {
         Note mine = base;
         mine.title = title;
         mine.contentDelta = body;
-        const bool kept = co_await keepConflictCopy(container, repository, std::move(mine));
+        const bool kept = co_await keepConflictCopy(window, repository, std::move(mine));
         tellSaveEnded(host, kept ? std::nullopt : std::optional(noteSaveProblemOf(failure)));
         co_return kept;
     }
@@ -205,7 +217,7 @@ QCoro::Task<bool> saveNoteEdit(ProviderContainer *container, std::weak_ptr<NoteE
     co_return false;
 }
 
-void closeNoteEdit(ProviderContainer &container, std::shared_ptr<NoteEditRecord> record,
+void closeNoteEdit(OpenNoteEditors &editors, std::shared_ptr<NoteEditRecord> record,
                    std::function<void()> afterClose)
 {
     // What the editor holds now is what the close saves; the editor goes with its page.
@@ -217,23 +229,24 @@ void closeNoteEdit(ProviderContainer &container, std::shared_ptr<NoteEditRecord>
             afterClose();
         return;
     }
-    const auto editors = container.read(openNoteEditorsProvider);
-    editors->addClosing(SharedFuture<bool>(runClose(std::move(record), std::move(afterClose))));
+    editors.addClosing(SharedFuture<bool>(runClose(std::move(record), std::move(afterClose))));
 }
 
-QCoro::Task<> restoreNoteDraft(ProviderContainer *container, std::shared_ptr<NoteEditRecord> record,
+QCoro::Task<> restoreNoteDraft(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record,
                                NoteDraftRestore steps)
 {
     const Note opened = record->note;
-    const auto keep = [container, opened](EditorDraft draft) -> QCoro::Task<> {
+    const auto keep = [window, opened](EditorDraft draft) -> QCoro::Task<> {
+        if (!window.live())
+            throw std::runtime_error("the window has closed");
         Note mine = opened;
         mine.title = draft.title.value_or(opened.title);
         mine.contentDelta = draft.contentDelta;
-        const auto repository = container->read(noteRepositoryProvider);
+        const auto repository = window.container->read(noteRepositoryProvider);
         const Note copy =
             co_await repository->createNoteBeside(mine, conflictCopyTitle(mine), draft.contentDelta);
-        if (!container->isDisposed())
-            container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{opened, copy});
+        if (window.live())
+            window.container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{opened, copy});
     };
     const auto keepGuarded = [&](auto operation) -> QCoro::Task<> {
         record->keepingCopy = true;

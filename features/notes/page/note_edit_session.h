@@ -20,6 +20,7 @@
 namespace quellory {
 
 class EditorAutosaver;
+class OpenNoteEditors;
 class ProviderContainer;
 enum class NoteSaveProblem;
 
@@ -51,6 +52,16 @@ struct NoteEditHost {
     std::function<void(const Note &)> offerNewerCopy;
 };
 
+// The window's providers, for work that goes on after the page that started it: live while the
+// window's open note editors are (the container may be gone once they are not).
+struct NoteEditWindow {
+    ProviderContainer *container = nullptr;
+    std::weak_ptr<OpenNoteEditors> editors;
+
+    explicit NoteEditWindow(ProviderContainer &container);
+    bool live() const;
+};
+
 // A snapshot is the title and the stored body, apart by a character neither holds.
 QString noteEditSnapshot(const QString &title, const QString &body);
 std::pair<QString, QString> noteEditSnapshotParts(const QString &snapshot);
@@ -64,13 +75,13 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
 
 // The autosaver's save of `snapshot` for the record. The host hears how it ended while it lives;
 // the record takes the service's answer as the base of the next save either way.
-QCoro::Task<bool> saveNoteEdit(ProviderContainer *container, std::weak_ptr<NoteEditRecord> record,
+QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditRecord> record,
                                std::weak_ptr<NoteEditHost> host, QString snapshot);
 
 // The host goes: the text it holds now is saved (also when blank), then the record leaves the open
 // note editors; `afterClose` runs last (the blank fresh-note discard). The window's quit waits for
 // closes that are still saving.
-void closeNoteEdit(ProviderContainer &container, std::shared_ptr<NoteEditRecord> record,
+void closeNoteEdit(OpenNoteEditors &editors, std::shared_ptr<NoteEditRecord> record,
                    std::function<void()> afterClose);
 
 // The note's draft from an earlier run (kind "note"): restored into the editor when it was typed on
@@ -87,7 +98,7 @@ struct NoteDraftRestore {
     // Keeping a draft as a copy failed for this reason.
     std::function<void(NoteSaveProblem)> keepFailed;
 };
-QCoro::Task<> restoreNoteDraft(ProviderContainer *container, std::shared_ptr<NoteEditRecord> record,
+QCoro::Task<> restoreNoteDraft(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record,
                                NoteDraftRestore steps);
 
 // The window's drafts of note bodies, in its entity cache.

@@ -238,20 +238,21 @@ NotePageModel::~NotePageModel()
 {
     *m_alive = false;
     m_host.reset();
-    if (m_record && !m_container.isDisposed()) {
+    const auto editors = m_editors.lock();
+    if (m_record && editors && !m_container.isDisposed()) {
         // Whichever way the page was left, what it holds is saved after it has gone. A note made
         // here and left blank then leaves no trace, unless another pane still shows it.
         const bool blankAtClose = m_fresh && isBlankNoteSnapshot(snapshot());
         std::function<void()> afterClose;
         if (blankAtClose && m_seams.discardBlankNote)
-            afterClose = [container = &m_container, record = std::weak_ptr(m_record),
+            afterClose = [window = NoteEditWindow(m_container), record = std::weak_ptr(m_record),
                           discard = m_seams.discardBlankNote, id = m_noteId] {
                 const auto held = record.lock();
-                if (held && !container->isDisposed() &&
-                    !container->read(openNoteEditorsProvider)->other(id, nullptr))
+                const auto open = window.editors.lock();
+                if (held && open && window.live() && !open->other(id, nullptr))
                     discard(id, held->note.version);
             };
-        closeNoteEdit(m_container, std::move(m_record), std::move(afterClose));
+        closeNoteEdit(*editors, std::move(m_record), std::move(afterClose));
     } else if (m_record && m_record->autosaver) {
         m_record->autosaver->dispose();
     }
@@ -291,6 +292,7 @@ void NotePageModel::open(const Note &opened)
     // A note already open in another pane is one text: this page starts from that one's live text,
     // which is saved at once, and the copy given here waits as the newer one when it is.
     const auto editors = m_container.read(openNoteEditorsProvider);
+    m_editors = editors;
     m_record = std::make_shared<NoteEditRecord>();
     Note note = opened;
     m_record->title = opened.title;
@@ -652,8 +654,8 @@ EditorAutosaverSteps NotePageModel::autosaverSteps()
         return held ? noteEditSnapshot(held->title, held->body()) : QString();
     };
     steps.isBlank = isBlankNoteSnapshot;
-    steps.save = [container = &m_container, record, host = std::weak_ptr(m_host)](QString saved) {
-        return saveNoteEdit(container, record, host, std::move(saved));
+    steps.save = [window = NoteEditWindow(m_container), record, host = std::weak_ptr(m_host)](QString saved) {
+        return saveNoteEdit(window, record, host, std::move(saved));
     };
     steps.stateChanged = [this] {
         m_saveStatus->setSaving(m_autosaver->state() == SaveState::saving);
@@ -777,7 +779,7 @@ void NotePageModel::startDraftRestore()
     detach(
         [](NotePageModel *page, std::shared_ptr<bool> alive, std::shared_ptr<NoteEditRecord> record,
            NoteDraftRestore steps) -> QCoro::Task<> {
-            co_await restoreNoteDraft(&page->m_container, record, std::move(steps));
+            co_await restoreNoteDraft(NoteEditWindow(page->m_container), record, std::move(steps));
             if (*alive && page->m_record == record)
                 page->reconcileWithNewer();
         }(this, m_alive, m_record, std::move(steps)),

@@ -41,6 +41,7 @@ class EditorAutosaver;
 struct EditorAutosaverSteps;
 struct NoteEditHost;
 struct NoteEditRecord;
+class OpenNoteEditors;
 class HeadingCollapseController;
 class NoteRepository;
 struct NoteConflictNotice;
@@ -287,6 +288,8 @@ private:
     // The open note's edit: its base note, typed title and autosaver; saved on closing after the
     // page has gone.
     std::shared_ptr<NoteEditRecord> m_record;
+    // The window's open note editors; gone once the window's providers are.
+    std::weak_ptr<OpenNoteEditors> m_editors;
     // How the record's saves reach the page; dropped first when the page goes.
     std::shared_ptr<NoteEditHost> m_host;
     std::unique_ptr<UnifiedEditorController> m_controller;

@@ -1,17 +1,17 @@
 #include "app/root/root_app.h"
 
-#include "app/desktop/hotkeys/hotkey_preset.h"
 #include "app/desktop/hotkeys/hotkey_service.h"
-#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/quit/quit_coordinator.h"
-#include "app/desktop/tray/quick_capture_tray.h"
-#include "app/desktop/tray/tray_service.h"
 #include "app/root/notification_handler.h"
 #include "app/root/root_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
-#include "core/sync/service/sync_service.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/desktop/hotkeys/hotkey_preset.h"
+#include "app/desktop/tray/quick_capture_tray.h"
+#include "app/desktop/tray/tray_service.h"
+#include "core/sync/service/sync_service.h"
 #include "tests/app/desktop/hotkeys/hotkey_fakes.h"
 #include "tests/app/desktop/tray/fake_tray_host.h"
 #include "tests/support/run_task.h"
@@ -50,7 +50,10 @@ Completer<> completed()
 
 class RootAppTest : public ::testing::Test {
 protected:
-    RootAppTest() { quickCapture.initialize(HotkeyPreset{}, true, HotkeyPreset{}); }
+    RootAppTest()
+    {
+        quickCapture.initialize(HotkeyPreset{}, true, HotkeyPreset{});
+    }
 
     RootAppServices services()
     {
@@ -117,8 +120,7 @@ protected:
     std::shared_ptr<FakeMainWindow> window = std::make_shared<FakeMainWindow>();
     QuickCaptureService quickCapture{std::make_shared<HotkeyService>(grabber), tray, window};
     QStringList exits;
-    QuitCoordinator quit{
-        scheduler, {}, ApplicationExit{[this](AppExitType) { exits << QStringLiteral("exit"); }, {}}};
+    QuitCoordinator quit{scheduler, {}, ApplicationExit{[this](AppExitType) { exits << QStringLiteral("exit"); }, {}}};
     QStringList log;
     // The usage upload the flush seam hands out; done unless a test holds it.
     Completer<> usageUpload = completed();
@@ -198,16 +200,11 @@ TEST_F(RootAppTest, HiddenTimerFollowsTheLifecycleTable)
         bool deepBackground;
     };
     const std::vector<Case> cases{
-        {"paused, hidden, resumed within 15 min",
-         {RootLifecycleState::paused, RootLifecycleState::hidden, RootLifecycleState::resumed},
-         900s,
-         false},
+        {"paused, hidden, resumed within 15 min", {RootLifecycleState::paused, RootLifecycleState::hidden,
+                                                   RootLifecycleState::resumed}, 900s, false},
         {"hidden for 15 min", {RootLifecycleState::hidden}, 900s, true},
         {"hidden for 14 min", {RootLifecycleState::hidden}, 899s, false},
-        {"hidden twice keeps the first timer",
-         {RootLifecycleState::hidden, RootLifecycleState::hidden},
-         900s,
-         true},
+        {"hidden twice keeps the first timer", {RootLifecycleState::hidden, RootLifecycleState::hidden}, 900s, true},
         {"hidden then inactive", {RootLifecycleState::hidden, RootLifecycleState::inactive}, 900s, false},
         {"hidden then detached", {RootLifecycleState::hidden, RootLifecycleState::detached}, 900s, false},
     };
@@ -221,8 +218,7 @@ TEST_F(RootAppTest, HiddenTimerFollowsTheLifecycleTable)
         }
         const qsizetype before = log.count(QStringLiteral("flush usage"));
         scheduler.advance(c.waited - std::chrono::seconds(c.states.size()));
-        EXPECT_EQ(log.count(QStringLiteral("flush usage")) > before, c.deepBackground)
-            << log.join(u',').toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("flush usage")) > before, c.deepBackground) << log.join(u',').toStdString();
         EXPECT_FALSE(root->hiddenTimerActive() && c.deepBackground);
     }
 }
@@ -323,8 +319,7 @@ TEST_F(RootAppTest, BadgeFollowsItsCountOnlyWhileSignedIn)
     EXPECT_TRUE(log.filter(QStringLiteral("badge")).isEmpty());
 
     signIn();
-    EXPECT_EQ(log, QStringList{QStringLiteral("refresh user")})
-        << "sign-in updates the tooltip, not the badge";
+    EXPECT_EQ(log, QStringList{QStringLiteral("refresh user")}) << "sign-in updates the tooltip, not the badge";
     log.clear();
     providers.notifier(dueToday).set(6);
     EXPECT_EQ(log, QStringList{QStringLiteral("badge 6")});
@@ -462,11 +457,10 @@ TEST_F(RootAppTest, NotificationActionsReachTheBoundCallbackWhileTheRootLives)
 {
     NamedPortRegistry ports{scheduler};
     std::vector<NotificationResponse> taken;
-    ProviderContainer bound{
-        scheduler,
-        {authStateProvider.overrideWith([] { return std::make_unique<FakeAuth>(); }),
-         notificationActionCallbackProvider.overrideWithValue(NotificationActionCallback(
-             [&taken](const NotificationResponse &response) { taken.push_back(response); }))}};
+    ProviderContainer bound{scheduler,
+                            {authStateProvider.overrideWith([] { return std::make_unique<FakeAuth>(); }),
+                             notificationActionCallbackProvider.overrideWithValue(NotificationActionCallback(
+                                 [&taken](const NotificationResponse &response) { taken.push_back(response); }))}};
     RootAppServices withPorts = services();
     withPorts.ports = &ports;
     withPorts.providers = &bound;
@@ -493,22 +487,19 @@ TEST(NotificationHandlerTest, SplitActionIdTable)
         std::optional<NotificationAction> expected;
     };
     const std::vector<Case> cases{
-        {QStringLiteral("COMPLETE_TASK|t1"), std::nullopt,
-         NotificationAction{QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")}},
+        {QStringLiteral("COMPLETE_TASK|t1"), std::nullopt, NotificationAction{QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")}},
         {QStringLiteral("SNOOZE_15_MIN|t1|extra"), QStringLiteral("ignored"),
          NotificationAction{QStringLiteral("SNOOZE_15_MIN"), QStringLiteral("t1|extra")}},
         {QStringLiteral("SNOOZE_30_MIN|"), QStringLiteral("t1"), std::nullopt},
         {QStringLiteral("|t1"), std::nullopt, std::nullopt},
-        {QStringLiteral("SNOOZE_1_HOUR"), QStringLiteral("t2"),
-         NotificationAction{QStringLiteral("SNOOZE_1_HOUR"), QStringLiteral("t2")}},
+        {QStringLiteral("SNOOZE_1_HOUR"), QStringLiteral("t2"), NotificationAction{QStringLiteral("SNOOZE_1_HOUR"), QStringLiteral("t2")}},
         {QStringLiteral("SNOOZE_1_HOUR"), std::nullopt, std::nullopt},
         {QStringLiteral("SNOOZE_1_HOUR"), QString(), std::nullopt},
         {QString(), QStringLiteral("t3"), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.actionId.toStdString());
-        EXPECT_EQ(NotificationHandler::splitActionId(QStringLiteral("n1"), c.actionId, c.payload),
-                  c.expected);
+        EXPECT_EQ(NotificationHandler::splitActionId(QStringLiteral("n1"), c.actionId, c.payload), c.expected);
     }
 }
 
