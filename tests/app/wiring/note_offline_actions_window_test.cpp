@@ -8,6 +8,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/connectivity/connectivity_service.h"
+#include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTest>
@@ -22,6 +23,7 @@ using namespace std::chrono_literals;
 struct NoteOfflineWindow : StandInWindow {
     NoteOfflineWindow()
     {
+        keptKeyStore = std::make_shared<InMemoryKeyStore>();
         auto &entities = service.entities();
         service.preferences().setDocument(
             adaId, {{"sidebar_config", {{"onboarding_completed", true}, {"item_notes", true}}}});
@@ -45,6 +47,19 @@ struct NoteOfflineWindow : StandInWindow {
             if (note && note->id == QLatin1String(id))
                 return *note;
         return std::nullopt;
+    }
+
+    QString listedIds()
+    {
+        QStringList ids;
+        const auto &state = providers().read(notesProvider);
+        if (state.hasValue())
+            for (const auto &note : state.value())
+                ids << note->id;
+        else
+            ids << (state.hasError() ? QStringLiteral("error: ") + exceptionMessage(state.error())
+                                     : QStringLiteral("loading"));
+        return ids.join(u',');
     }
 
     bool failureShown()
@@ -137,9 +152,17 @@ TEST(NoteOfflineActionsWindowTest, ActionsTakenOfflineStayDoneAcrossARestartAndR
         const auto note = window.listed("move");
         return note && note->projectId == std::optional<QString>(QStringLiteral("hall"));
     }));
-    // A delete undone while still offline: the queued delete is withdrawn.
+    // A delete undone while still offline: the queued delete is withdrawn. The Undo clicked is the
+    // one of this delete's toast, once the earlier toast it replaced has gone.
+    auto &toasts = window.providers().notifier(toastControllerProvider);
+    const auto earlier = toasts.current();
     ASSERT_TRUE(window.chooseFromRowMenu("undo", "delete"));
     EXPECT_TRUE(waitUntil([&] { return !window.listed("undo"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto shown = toasts.current();
+        return shown && shown->hasUndo() && (!earlier || !(*shown == *earlier));
+    }));
+    QTest::qWait(1000);
     QQuickItem *undo = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (undo = window.shownItem(QStringLiteral("toastButton_Undo"))) != nullptr; }));
@@ -151,13 +174,15 @@ TEST(NoteOfflineActionsWindowTest, ActionsTakenOfflineStayDoneAcrossARestartAndR
     EXPECT_EQ(window.requests(QStringLiteral("POST"), QStringLiteral("/notes/pin/pin")), 0)
         << "nothing sent offline";
 
-    // The same device starts again, still offline: the store keeps every change shown.
+    // The same device starts again, still offline and still signed in: the store keeps every
+    // change shown.
     window.context.reset();
     ASSERT_TRUE(window.bootWith(std::nullopt));
     window.context->window()->resize(1280, 800);
     ASSERT_TRUE(window.setOnline(false));
-    ASSERT_TRUE(window.signIn());
-    ASSERT_TRUE(window.openNotes());
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
+    ASSERT_TRUE(window.openNotes()) << window.location().toStdString()
+                                    << " listed: " << window.listedIds().toStdString();
     QTest::qWait(500);
     window.expectAllShownAsDone();
 

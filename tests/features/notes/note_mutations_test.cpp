@@ -16,6 +16,7 @@
 #include "features/notes/journal/journal_state.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/preferences/bool_preference.h"
+#include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/shared_future.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
@@ -353,6 +354,11 @@ TEST_F(NoteMutationsTest, AJournalDraftsFirstSaveKeepsItsTextBesideADayNoteWritt
     EXPECT_FALSE(m_container->notifier(journalDraftsProvider).draft("draft"));
 }
 
+QCoro::Task<bool> answerDropped(bool dropped)
+{
+    co_return dropped;
+}
+
 ShareCapture capture(const char *id, ShareTarget target = ShareTarget::newNote, const char *user = "u1")
 {
     return {QString::fromLatin1(id), QString::fromLatin1(user), target, QStringLiteral("Title"),
@@ -364,6 +370,75 @@ void signIn(ProviderContainer &container)
     auto user = std::make_shared<User>();
     user->id = QStringLiteral("u1");
     setAuth(container, AuthState::signedIn(user, QStringLiteral("access"), QStringLiteral("refresh"), 1));
+}
+
+TEST_F(NoteMutationsTest, ActionsKeptInTheOutboxStayShownAndARefusedOneRollsBack)
+{
+    const Note note = noteOf(noteRow("n1", 3, "Plan", doc("x")));
+    struct Case {
+        const char *what;
+        std::function<QCoro::Task<>(NoteMutations &)> act;
+        std::function<bool(const std::optional<Note> &)> done;
+        HttpMethod method;
+        const char *path;
+    };
+    const Case cases[] = {
+        {"pin", [](NoteMutations &m) { return m.togglePin("n1"); },
+         [](const std::optional<Note> &n) { return n && n->isPinned; }, HttpMethod::post, "/notes/n1/pin"},
+        {"archive", [](NoteMutations &m) { return m.setArchived("n1", true); },
+         [](const std::optional<Note> &n) { return n && n->archivedAt.has_value(); }, HttpMethod::post,
+         "/notes/n1/archive"},
+        {"delete", [](NoteMutations &m) { return m.deleteNote("n1"); },
+         [](const std::optional<Note> &n) { return !n; }, HttpMethod::del, "/notes/n1"},
+        {"move", [note](NoteMutations &m) { return m.moveToProject(note, QStringLiteral("p1")); },
+         [](const std::optional<Note> &n) {
+             return n && n->projectId == std::optional<QString>(QStringLiteral("p1"));
+         },
+         HttpMethod::put, "/notes/n1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open({note});
+        m_outbox->paths = {QString::fromLatin1(c.path)};
+        EXPECT_NO_THROW(runToEnd(c.act(mutations()))) << "kept in the outbox counts as done";
+        EXPECT_TRUE(c.done(listed("n1"))) << "and stays shown";
+        m_outbox->paths.clear();
+
+        open({note});
+        m_transport->once(c.method, QString::fromLatin1(c.path),
+                          FakeTransport::Answer::json(Json{{"error", "x"}}, 500));
+        EXPECT_THROW(runToEnd(c.act(mutations())), ApiError);
+        EXPECT_EQ(listed("n1"), std::optional<Note>(note)) << "a refusal puts the note back";
+    }
+}
+
+TEST_F(NoteMutationsTest, RestoringANoteWhoseDeleteStillWaitsSendsNothing)
+{
+    QStringList queuedDeletes{QStringLiteral("n1")};
+    m_container.reset();
+    open({});
+    m_container.reset();
+    m_container = std::make_unique<ProviderContainer>(
+        m_scheduler, std::vector<Override>{
+                         fakeAuthOverride(),
+                         noteRepositoryProvider.overrideWithValue(
+                             std::make_shared<NoteRepository>(m_client, m_cache.get())),
+                         notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({})),
+                         dropQueuedDeleteProvider.overrideWithValue([&queuedDeletes](QString, QString id) {
+                             return answerDropped(queuedDeletes.removeAll(id) > 0);
+                         })});
+    m_listening = std::make_unique<ProviderSubscription<AsyncValue<DecodedList<Note>>>>(
+        m_container->listen(notesProvider, [](const auto &, const auto &) {}));
+    m_cache->putOne(QStringLiteral("note_detail"), QStringLiteral("n1"), noteRow("n1", 3, "Plan", doc("x")));
+
+    const Note restored = runToEnd(mutations().restoreNote("n1"));
+    EXPECT_EQ(restored.version, 3);
+    EXPECT_TRUE(m_transport->requests().empty()) << "the stored copy is the note";
+    EXPECT_TRUE(listed("n1")) << "back at the top of the list";
+
+    answer(HttpMethod::post, "/notes/n2/restore", noteRow("n2", 5, "Other", doc("y")));
+    EXPECT_EQ(runToEnd(mutations().restoreNote("n2")).version, 5)
+        << "nothing queued: the service restores it";
 }
 
 TEST(ShareDrainOutcomeTest, TheAnswerDecidesWhatBecomesOfACapture)
