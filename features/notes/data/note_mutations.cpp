@@ -416,14 +416,7 @@ QCoro::Task<std::optional<Note>> NoteMutations::updateListed(Note listed, Update
             replaceNoteInList(notesOf(*owner), listed);
     };
     steps.send = [notes, id, request] { return notes->updateNote(id, request); };
-    steps.commit = [this, alive](Note saved) {
-        return runNow([this, alive, saved] {
-            if (!alive)
-                return;
-            publishSaved(saved);
-            replaceListed(saved);
-        });
-    };
+    steps.commit = settleSaved(alive);
     steps.keepQueued = [this, alive, shown, text] {
         if (text && alive)
             replaceListed(shown);
@@ -603,17 +596,7 @@ QCoro::Task<Note> NoteMutations::createNote(CreateNoteRequest request)
 {
     if (!request.id)
         request.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    Note local;
-    local.id = *request.id;
-    local.title = request.title;
-    local.content = request.content;
-    local.contentDelta = request.contentDelta;
-    local.areaId = request.areaId;
-    local.projectId = request.projectId;
-    local.googleEventId = request.googleEventId;
-    local.isMeetingNote = request.googleEventId.has_value();
-    local.createdAt = now();
-    local.updatedAt = local.createdAt;
+    const Note local = noteForCreate(request, now());
     ProviderContainer *owner = &container();
     const auto alive = aliveToken();
     const auto notes = repository();
@@ -720,14 +703,7 @@ QCoro::Task<> NoteMutations::setArchived(QString id, bool archive)
             prependNoteToList(notesOf(*owner), shown);
     };
     steps.send = [notes, id, archive] { return notes->setArchived(id, archive); };
-    steps.commit = [this, alive](Note saved) {
-        return runNow([this, alive, saved] {
-            if (!alive)
-                return;
-            publishSaved(saved);
-            replaceListed(saved);
-        });
-    };
+    steps.commit = settleSaved(alive);
     steps.keepQueued = [shown] { return readyValue(shown); };
     steps.rollback = [owner, alive, before = *found, fromActive] {
         if (!alive)
@@ -801,16 +777,8 @@ QCoro::Task<> NoteMutations::applyMove(Note before, Note shown, UpdateNoteReques
             replaceNoteInList(notesOf(*owner), before);
     };
     steps.send = [notes, id, request] { return notes->updateNote(id, request); };
-    const auto settle = [this, alive](Note saved) {
-        return runNow([this, alive, saved] {
-            if (!alive)
-                return;
-            publishSaved(saved);
-            replaceListed(saved);
-        });
-    };
-    steps.commit = settle;
-    steps.adopt = settle;
+    steps.commit = settleSaved(alive);
+    steps.adopt = settleSaved(alive);
     steps.keepQueued = [shown] { return readyValue(std::optional<Note>(shown)); };
     steps.refetch = [notes, id] { return refetchNote(notes, id); };
     co_await runOptimisticUpdate<Note>(std::move(steps));
@@ -924,6 +892,18 @@ void NoteMutations::refreshDailyNoteIfShowing(const QString &id)
     auto &daily = owner.notifier(dailyNoteProvider);
     if (daily.holds(id))
         detach(daily.refresh(), QStringLiteral("NoteMutations"));
+}
+
+std::function<QCoro::Task<>(Note)> NoteMutations::settleSaved(ProviderAliveToken alive)
+{
+    return [this, alive](Note saved) {
+        return runNow([this, alive, saved] {
+            if (!alive)
+                return;
+            publishSaved(saved);
+            replaceListed(saved);
+        });
+    };
 }
 
 void NoteMutations::replaceListed(const Note &note)

@@ -133,6 +133,8 @@ private:
                               const std::optional<Note> &server);
     void refreshDailyNoteIfShowing(const QString &id);
     void replaceListed(const Note &note);
+    // The service's copy of a note goes to the open views and the list (while the mutations live).
+    std::function<QCoro::Task<>(Note)> settleSaved(ProviderAliveToken alive);
 
     struct Chain;
     std::shared_ptr<std::map<QString, std::shared_ptr<Chain>>> m_chains =

@@ -446,6 +446,22 @@ QCoro::Task<std::set<QString>> NoteRepository::searchNoteIds(QString query, std:
                        std::move(cancel));
 }
 
+Note noteForCreate(const CreateNoteRequest &request, DateTime now)
+{
+    Note local;
+    local.id = request.id.value_or(QString());
+    local.title = request.title;
+    local.content = request.content;
+    local.contentDelta = request.contentDelta;
+    local.areaId = request.areaId;
+    local.projectId = request.projectId;
+    local.createdAt = now;
+    local.updatedAt = now;
+    local.googleEventId = request.googleEventId;
+    local.isMeetingNote = request.googleEventId.has_value();
+    return local;
+}
+
 std::set<QString> matchStoredNotes(const std::vector<Json> &stored, const QString &query)
 {
     const QString wanted = query.trimmed().toLower();
@@ -494,18 +510,9 @@ QCoro::Task<Note> NoteRepository::createNote(CreateNoteRequest request, std::opt
     if (request.tagNames)
         body["tag_names"] = listOf(*request.tagNames);
     if (!queuedRow) {
-        Note row;
-        row.id = id;
-        row.title = request.title;
-        row.content = request.content;
-        row.contentDelta = request.contentDelta;
-        row.areaId = request.areaId;
-        row.projectId = request.projectId;
-        row.createdAt = AppClock::now();
-        row.updatedAt = row.createdAt;
-        row.googleEventId = request.googleEventId;
-        row.isMeetingNote = request.googleEventId.has_value();
-        queuedRow = row;
+        CreateNoteRequest withId = request;
+        withId.id = id;
+        queuedRow = noteForCreate(withId, AppClock::now());
     }
     return postNote(m_client, m_cache, std::move(body), request.neverQueueOffline, toJson(*queuedRow));
 }

@@ -134,6 +134,10 @@ private:
     void reloadWidgetForToday(const Note &note) const;
 };
 
+// The note a create makes, as it shows before the service answers: the request's id (which must be
+// set), text and place, created and updated `now`, version 1, a meeting note when it names an event.
+Note noteForCreate(const CreateNoteRequest &request, DateTime now);
+
 // The ids of the stored note copies whose title or plain text holds the query (every one for an empty
 // query), mentions read as "@" and the name.
 std::set<QString> matchStoredNotes(const std::vector<Json> &stored, const QString &query);
