@@ -22,6 +22,7 @@
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
+#include "tests/features/tasks/mutations/task_mutations_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/wait_until.h"
 
@@ -59,21 +60,6 @@ Note noteOf(const Json &row)
 {
     return fromJson<Note>(row);
 }
-
-// Keeps every write to the given paths in the outbox, as the offline handler would.
-class KeepInOutbox final : public Interceptor {
-public:
-    QStringList paths;
-
-    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
-    {
-        if (!paths.contains(options.path))
-            co_return Next<RequestOptions>{std::move(options)};
-        HttpError failure(HttpErrorKind::connectionError, offlineQueuedMessage(), options);
-        failure.setInner(std::make_exception_ptr(OfflineQueuedFailure()));
-        co_return Reject(std::move(failure));
-    }
-};
 
 // The share inbox in memory; counts how often it is listed (one listing per drain pass).
 class MemoryShareInbox final : public ShareInbox {
@@ -188,7 +174,8 @@ protected:
     std::unique_ptr<EntityCache> m_cache;
     std::shared_ptr<FakeTransport> m_transport;
     std::shared_ptr<HttpClient> m_client;
-    std::shared_ptr<KeepInOutbox> m_outbox = std::make_shared<KeepInOutbox>();
+    // Keeps every write to its paths in the outbox, as the offline handler would.
+    std::shared_ptr<QueueWrites> m_outbox = std::make_shared<QueueWrites>();
     std::shared_ptr<MemoryShareInbox> m_inbox = std::make_shared<MemoryShareInbox>();
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<ProviderSubscription<AsyncValue<DecodedList<Note>>>> m_listening;
