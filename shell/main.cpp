@@ -43,6 +43,15 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    if (commandLine.options.share) {
+        QCoreApplication core(argc, argv);
+        if (quellory::SingleInstance().handOffShare(*commandLine.options.share,
+                                                    commandLine.options.shareToToday))
+            return 0;
+        std::fputs("quellory: no running instance to take the text\n", stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellory"));
     QApplication::setApplicationVersion(QStringLiteral(QUELLORY_VERSION));
@@ -60,6 +69,7 @@ int main(int argc, char **argv)
     quellory::Shell shell(commandLine.options);
     QObject::connect(&instance, &quellory::SingleInstance::activationRequested, &shell, &quellory::Shell::activate);
     QObject::connect(&instance, &quellory::SingleInstance::syncNowRequested, &shell, &quellory::Shell::syncNow);
+    QObject::connect(&instance, &quellory::SingleInstance::shareRequested, &shell, &quellory::Shell::share);
     if (!shell.openMainWindow()) {
         std::fprintf(stderr, "quellory: the main window could not be loaded\n");
         return 1;

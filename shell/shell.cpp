@@ -250,10 +250,28 @@ void Shell::showMainWindow()
     }
 }
 
+namespace {
+
+QCoro::Task<> handShareToWindow(QString text, bool toToday)
+{
+    const bool taken =
+        co_await NamedPortEndpoint::shareCapture().call({text, toToday}, NamedPortRegistry::instance());
+    if (!taken)
+        logLine(QStringLiteral("[Shell] nobody signed in took the shared text"));
+}
+
+} // namespace
+
 void Shell::syncNow()
 {
     logLine(QStringLiteral("[Shell] sync now requested"));
     detach(HeadlessSync::wakeRunningSync(NamedPortRegistry::instance()), QStringLiteral("Shell.syncNow"));
+}
+
+void Shell::share(const QString &text, bool toToday)
+{
+    logLine(QStringLiteral("[Shell] shared text received"));
+    detach(handShareToWindow(text, toToday), QStringLiteral("Shell.share"));
 }
 
 void Shell::activate(const QUrl &link)

@@ -68,6 +68,8 @@ public Q_SLOTS:
     void activate(const QUrl &link);
     // Another start asked for a sync: "sync now" goes to the running sync service's wake port.
     void syncNow();
+    // Hands shared text to the main window's share capture; logged when nobody takes it.
+    void share(const QString &text, bool toToday);
 
 Q_SIGNALS:
     // Every "quellory:" link received while running, for the root view's link stream.

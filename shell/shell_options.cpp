@@ -42,7 +42,17 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
     const QCommandLineOption syncNowOption(
         QStringLiteral("sync-now"),
         QStringLiteral("Ask the running Quellory to sync now, then exit (exit status 1 when none runs)."));
+    const QCommandLineOption shareOption(
+        QStringLiteral("share"),
+        QStringLiteral(
+            "Hand the text to the running Quellory as a new note, then exit (exit status 1 when none "
+            "runs)."),
+        QStringLiteral("text"));
+    const QCommandLineOption toTodayOption(
+        QStringLiteral("to-today"), QStringLiteral("With --share: add the text to today's daily note."));
     parser.addOption(helpOption);
+    parser.addOption(shareOption);
+    parser.addOption(toTodayOption);
     parser.addOption(serverOption);
     parser.addOption(autostartOption);
     parser.addOption(syncNowOption);
@@ -79,6 +89,20 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
         result.text = QStringLiteral("--sync-now takes no link");
         return result;
     }
+    if (parser.isSet(shareOption))
+        result.options.share = parser.value(shareOption);
+    result.options.shareToToday = parser.isSet(toTodayOption);
+    const auto fail = [&result](const char *text) {
+        result.action = ShellCommandLine::Action::Fail;
+        result.text = QString::fromLatin1(text);
+        return result;
+    };
+    if (result.options.shareToToday && !result.options.share)
+        return fail("--to-today goes with --share");
+    if (result.options.share && (result.options.link || result.options.syncNow))
+        return fail("--share takes no link and no --sync-now");
+    if (result.options.share && result.options.share->trimmed().isEmpty())
+        return fail("--share needs a text");
     const QString server =
         parser.isSet(serverOption) ? parser.value(serverOption) : QString::fromLatin1(defaultServerUrl);
     const auto url = parseServerUrl(server);

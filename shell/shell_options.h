@@ -21,6 +21,10 @@ struct ShellOptions {
     bool autostart = false;
     // Ask the running instance to sync now, then exit.
     bool syncNow = false;
+    // Text to hand to the running instance as a new note (or, with shareToToday, an addition to
+    // today's daily note), then exit.
+    std::optional<QString> share;
+    bool shareToToday = false;
 };
 
 // What the command line asks for: run with options, print help (exit 0), or stop with a usage

@@ -13,6 +13,7 @@ namespace quellory {
 namespace {
 constexpr auto activateWord = "activate";
 constexpr auto syncNowWord = "sync-now";
+constexpr auto shareWord = "share";
 constexpr auto acknowledgement = "ok\n";
 constexpr qint64 maxRequestBytes = 64 * 1024;
 } // namespace
@@ -61,6 +62,27 @@ QByteArray SingleInstance::syncNowRequest()
 bool SingleInstance::isSyncNowRequest(const QByteArray &line)
 {
     return line.trimmed() == syncNowWord;
+}
+
+QByteArray SingleInstance::shareRequest(const QString &text, bool toToday)
+{
+    return QByteArray(shareWord) + (toToday ? " today " : " note ") + QUrl::toPercentEncoding(text) + '\n';
+}
+
+std::optional<SingleInstance::ShareRequest> SingleInstance::decodeShareRequest(const QByteArray &line)
+{
+    const QList<QByteArray> parts = line.trimmed().split(' ');
+    if (parts.size() != 3 || parts[0] != shareWord || (parts[1] != "today" && parts[1] != "note"))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(parts[2]));
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return ShareRequest{text, parts[1] == "today"};
+}
+
+bool SingleInstance::handOffShare(const QString &text, bool toToday, int timeoutMs)
+{
+    return sendRequest(shareRequest(text, toToday), timeoutMs);
 }
 
 bool SingleInstance::handOff(const std::optional<QUrl> &link, int timeoutMs)
@@ -123,6 +145,12 @@ void SingleInstance::acceptConnections()
                 return;
             }
             const QByteArray line = socket->readLine(maxRequestBytes);
+            if (const auto share = decodeShareRequest(line)) {
+                socket->write(acknowledgement);
+                socket->flush();
+                Q_EMIT shareRequested(share->text, share->toToday);
+                return;
+            }
             if (isSyncNowRequest(line)) {
                 socket->write(acknowledgement);
                 socket->flush();

@@ -1,8 +1,8 @@
 #pragma once
 
 // One running application per user: a second start hands its request ("activate", with a
-// "quellory:" link when it was started with one, or "sync-now") to the running instance over a local
-// socket that only the user can open, and exits.
+// "quellory:" link when it was started with one, "sync-now", or shared text) to the running instance over a
+// local socket that only the user can open, and exits.
 
 #include <QObject>
 #include <QString>
@@ -29,6 +29,8 @@ public:
     bool handOff(const std::optional<QUrl> &link, int timeoutMs = 2000);
     // Asks a running instance to sync now; true when one answered the connection.
     bool handOffSyncNow(int timeoutMs = 2000);
+    // Hands shared text to a running instance; true when one answered the connection.
+    bool handOffShare(const QString &text, bool toToday, int timeoutMs = 2000);
     // Becomes the running instance; a socket left behind by a crashed instance is replaced.
     // False when the socket cannot be created.
     bool listen();
@@ -41,12 +43,21 @@ public:
     // The request line "sync-now".
     static QByteArray syncNowRequest();
     static bool isSyncNowRequest(const QByteArray &line);
+    // "share note <text>" or "share today <text>", the text percent-encoded; and back.
+    struct ShareRequest {
+        QString text;
+        bool toToday = false;
+    };
+    static QByteArray shareRequest(const QString &text, bool toToday);
+    static std::optional<ShareRequest> decodeShareRequest(const QByteArray &line);
 
 Q_SIGNALS:
     // A later start asked to show the application, with its link if it had one.
     void activationRequested(const QUrl &link);
     // A later start asked the running application to sync now.
     void syncNowRequested();
+    // A later start handed over text to keep as a note.
+    void shareRequested(const QString &text, bool toToday);
 
 private:
     bool sendRequest(const QByteArray &line, int timeoutMs);

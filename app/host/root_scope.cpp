@@ -13,6 +13,7 @@
 #include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/notes/data/share_capture_drain.h"
 #include "features/notes/page/open_note_editors.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/push_session.h"
@@ -107,6 +108,12 @@ void addContainerSeams(RootAppServices &services)
     seams.flushUsageEvents = [providers] { return flushPendingEventBatches(*providers); };
     seams.disposeAudio = [providers] { providers->read(audioServiceProvider)->dispose(); };
     seams.refreshWeather = [providers] { providers->notifier(weatherForecastProvider).refreshIfStale(); };
+    seams.drainSharedText = [providers] {
+        detach(providers->notifier(shareCaptureDrainProvider).drain(), QStringLiteral("ShareCaptureDrain"));
+    };
+    seams.receiveSharedText = [providers](const QString &text, bool toToday) {
+        detach(receiveSharedText(providers, text, toToday), QStringLiteral("ShareCaptureDrain"));
+    };
     seams.startUsageSession = [providers] {
         if (const auto logger = providers->read(analyticsLoggerProvider))
             logger->startSession();

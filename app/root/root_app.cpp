@@ -102,6 +102,17 @@ void RootApp::start()
         ProviderContainer *providers = m_services.providers;
         m_notificationActions = std::make_unique<NotificationActionEndpoint>(
             *m_services.ports, [providers] { return providers->read(notificationActionCallbackProvider); });
+        if (m_services.seams.receiveSharedText) {
+            const auto receive = m_services.seams.receiveSharedText;
+            m_sharePort = NamedPortEndpoint::shareCapture().registerPort(
+                [receive](const QCborArray &values) {
+                    receive(values.at(0).toString(), values.at(1).toBool());
+                },
+                *m_services.ports,
+                [](const QCborArray &values) {
+                    return values.size() == 2 && values.at(0).isString() && values.at(1).isBool();
+                });
+        }
     }
     listenToProviders();
 }
@@ -464,6 +475,10 @@ void RootApp::dispose()
     if (m_bridge)
         WindowBridge::uninstall(*std::exchange(m_bridge, std::nullopt));
     m_notificationActions.reset();
+    if (m_sharePort) {
+        NamedPortEndpoint::shareCapture().unregister(*m_sharePort, *m_services.ports);
+        m_sharePort.reset();
+    }
     m_authListener.reset();
     m_badgeListener.reset();
     m_trayListener.reset();

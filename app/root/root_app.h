@@ -10,6 +10,7 @@
 #include "app/desktop/tray/tray_service.h"
 #include "core/session/auth/auth_state.h"
 #include "core/types/enums.h"
+#include "core/types/named_port.h"
 #include "features/account/web/deep_link_service.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"
@@ -47,6 +48,8 @@ struct RootAppSeams {
     std::function<void()> disposeAudio;             // sound effects
     std::function<void()> checkForUpdates;          // update controller, not forced
     std::function<void()> drainSharedText;          // share capture
+    // share capture: text handed over by "quellory --share", and whether it goes to today's note
+    std::function<void(const QString &text, bool toToday)> receiveSharedText;
     std::function<void()> realtimeResume;           // realtime stream
     std::function<void()> realtimePause;            // realtime stream
     std::function<void()> refreshWeather;           // weather forecast
@@ -160,6 +163,8 @@ private:
     std::function<void()> m_quitStepRemoval;
     std::optional<BridgeHandle> m_bridge;
     std::unique_ptr<NotificationActionEndpoint> m_notificationActions;
+    // The share-capture port, open while the root view is mounted.
+    std::optional<ReceivePort> m_sharePort;
     // The session's sync service while a user is signed in; never kept past the session.
     std::weak_ptr<SyncService> m_sync;
     StreamSubscription m_syncChanges;

@@ -84,15 +84,28 @@ constexpr std::array<StoreColumn, 3> kCalendarWindowsColumns{{
 }};
 constexpr std::array<std::string_view, 1> kCalendarWindowsKey{"window_key"};
 
+// Captures shared to the application (text sent from the command line or the desktop) waiting to
+// become notes, each for the account it was captured for.
+constexpr std::array<StoreColumn, 6> kShareInboxColumns{{
+    {"id", "TEXT", true},
+    {"user_id", "TEXT", true},
+    {"target", "TEXT", true},
+    {"title", "TEXT", true},
+    {"text", "TEXT", true},
+    {"created_at", "INTEGER", true},
+}};
+constexpr std::array<std::string_view, 1> kShareInboxKey{"id"};
+
 const StoreTable kEntityRows{"entity_rows", kEntityRowsColumns, kEntityRowsKey};
 const StoreTable kCollectionMeta{"collection_meta", kCollectionMetaColumns, kCollectionMetaKey};
 const StoreTable kOutbox{"outbox", kOutboxColumns, kOutboxKey};
 const StoreTable kConflicts{"conflicts", kConflictsColumns, kConflictsKey};
 const StoreTable kSyncState{"sync_state", kSyncStateColumns, kSyncStateKey};
 const StoreTable kCalendarWindows{"calendar_windows", kCalendarWindowsColumns, kCalendarWindowsKey};
+const StoreTable kShareInbox{"share_inbox", kShareInboxColumns, kShareInboxKey};
 
-const std::array<const StoreTable *, 6> kTables{&kEntityRows, &kCollectionMeta, &kOutbox,
-                                                &kConflicts,  &kSyncState,      &kCalendarWindows};
+const std::array<const StoreTable *, 7> kTables{&kEntityRows, &kCollectionMeta,  &kOutbox,    &kConflicts,
+                                                &kSyncState,  &kCalendarWindows, &kShareInbox};
 
 QString text(std::string_view value)
 {
@@ -178,6 +191,11 @@ const StoreTable &syncStateTable()
 const StoreTable &calendarWindowsTable()
 {
     return kCalendarWindows;
+}
+
+const StoreTable &shareInboxTable()
+{
+    return kShareInbox;
 }
 
 std::span<const StoreTable *const> storeTables()
@@ -269,6 +287,8 @@ void upgradeSchema(Connection &connection, int from, int to, const SchemaStepHoo
         runStep(beforeStep, "backfill server_version");
         migrateServerVersion(connection);
     }
+    if (from < 6)
+        createTable(connection, kShareInbox, beforeStep);
 }
 
 void addMissingColumns(Connection &connection, const StoreColumn &column)

@@ -14,7 +14,7 @@ namespace quellory {
 class Connection;
 
 // Bumped with every change of the tables; upgradeSchema knows every older version.
-inline constexpr int kStoreSchemaVersion = 5;
+inline constexpr int kStoreSchemaVersion = 6;
 
 enum class ColumnConstraint {
     None,
@@ -45,7 +45,8 @@ const StoreTable &outboxTable();
 const StoreTable &conflictsTable();
 const StoreTable &syncStateTable();
 const StoreTable &calendarWindowsTable();
-// The six tables in the order a new file creates them.
+const StoreTable &shareInboxTable();
+// The seven tables in the order a new file creates them.
 std::span<const StoreTable *const> storeTables();
 
 // "\"hidden\" INTEGER NOT NULL DEFAULT 0 CHECK (\"hidden\" IN (0, 1))"

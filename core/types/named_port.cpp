@@ -220,6 +220,11 @@ NamedPortEndpoint NamedPortEndpoint::notificationActions()
     return {QStringLiteral("app.getquellory/notification_actions")};
 }
 
+NamedPortEndpoint NamedPortEndpoint::shareCapture()
+{
+    return {QStringLiteral("app.getquellory/share_capture")};
+}
+
 ReceivePort NamedPortEndpoint::registerPort(Handler handler, NamedPortRegistry &registry, Acceptor accepts) const
 {
     registry.removeName(name);

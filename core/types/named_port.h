@@ -109,6 +109,9 @@ struct NamedPortEndpoint {
     // Registered by the running application's notification-action handling; called with the
     // notification identifier (integer), the action identifier and the payload (text or null).
     static NamedPortEndpoint notificationActions();
+    // Registered by the running application's main window; called with the shared text and whether
+    // it goes to today's daily note.
+    static NamedPortEndpoint shareCapture();
 
     // (`register` is a C++ keyword.) Removes any mapping of the name, opens a port, maps the name to
     // it and answers each message: a list of at least one element whose last element is a send

@@ -1,5 +1,7 @@
 #include "features/notes/notes_module.h"
 
+#include "features/notes/data/note_mutations.h"
+
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/time/date_time.h"
 #include "features/editor/blocks/callout_block.h"
@@ -143,11 +145,11 @@ QCoro::Task<ShareOutcome> copyForSharing(QString text, QRectF, QString)
 }
 
 // The note goes to the trash and at once out of it.
-QCoro::Task<> discardBlankNote(std::shared_ptr<NoteRepository> notes, std::shared_ptr<TrashRepository> trash,
-                               QString noteId, qint64 version)
+QCoro::Task<> discardBlankNote(ProviderContainer *container, std::shared_ptr<TrashRepository> trash,
+                               QString noteId)
 {
     try {
-        co_await notes->deleteNote(noteId, version);
+        co_await container->notifier(noteMutationsProvider).deleteNote(noteId);
         co_await trash->deleteForever(QStringLiteral("note"), noteId);
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[NoteEditSession] Could not discard the blank note: ") +
@@ -186,12 +188,11 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
     seams.showCalloutPicker = [surfaces](CalloutStylePicker *picker) {
         return showEditorSheetOn(surfaces, picker, QStringLiteral("CalloutStylePicker"));
     };
-    seams.discardBlankNote = [liveProviders = window.liveProviders](QString id, qint64 version) {
+    seams.discardBlankNote = [liveProviders = window.liveProviders](QString id, qint64) {
         ProviderContainer *container = liveProviders ? liveProviders() : nullptr;
         if (!container)
             return;
-        detach(discardBlankNote(container->read(noteRepositoryProvider),
-                                container->read(trashRepositoryProvider), std::move(id), version),
+        detach(discardBlankNote(container, container->read(trashRepositoryProvider), std::move(id)),
                QStringLiteral("NoteEditSession"));
     };
     return new NotePageModel(*window.providers, *window.scheduler, noteId, std::move(seams), owner);
@@ -304,7 +305,7 @@ const Provider<std::shared_ptr<NewNoteOpener>> newNoteOpenerProvider(
     KeepAlive::yes);
 
 // The new note's identifier; none when the service gave none back.
-QCoro::Task<std::optional<QString>> createEmptyNote(std::shared_ptr<NoteRepository> repository, QString title,
+QCoro::Task<std::optional<QString>> createEmptyNote(ProviderContainer *container, QString title,
                                                     std::optional<QString> areaId,
                                                     std::optional<QString> projectId)
 {
@@ -312,7 +313,7 @@ QCoro::Task<std::optional<QString>> createEmptyNote(std::shared_ptr<NoteReposito
     request.title = std::move(title);
     request.areaId = std::move(areaId);
     request.projectId = std::move(projectId);
-    const Note created = co_await repository->createNote(std::move(request));
+    const Note created = co_await container->notifier(noteMutationsProvider).createNote(std::move(request));
     co_return created.id.isEmpty() ? std::nullopt : std::optional<QString>(created.id);
 }
 
@@ -334,8 +335,7 @@ NewNoteSeams newNoteSeams(std::function<ProviderContainer *()> providers,
         ProviderContainer *container = providers();
         if (!container)
             throw std::runtime_error("the window's session has ended");
-        return createEmptyNote(container->read(noteRepositoryProvider), std::move(title), std::move(areaId),
-                               std::move(projectId));
+        return createEmptyNote(container, std::move(title), std::move(areaId), std::move(projectId));
     };
     seams.showFailureToast = [providers](std::exception_ptr error, std::function<void()> retry) {
         if (ProviderContainer *container = providers())

@@ -33,6 +33,44 @@ TEST(SingleInstanceTest, RequestLinesRoundTripAndJunkIsRefused)
         EXPECT_FALSE(SingleInstance::isSyncNowRequest(other)) << other;
 }
 
+TEST(SingleInstanceTest, SharedTextRoundTripsWhateverItHolds)
+{
+    const QString text =
+        QStringLiteral("Line one\nshare note %20 + caf\u00e9 \u2014 https://example.com/?a=b c");
+    for (const bool toToday : {false, true}) {
+        const QByteArray line = SingleInstance::shareRequest(text, toToday);
+        EXPECT_EQ(line.count('\n'), 1) << "one line, whatever the text holds";
+        const auto decoded = SingleInstance::decodeShareRequest(line);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->text, text);
+        EXPECT_EQ(decoded->toToday, toToday);
+        EXPECT_FALSE(SingleInstance::decodeRequest(line).has_value()) << "never an activation";
+        EXPECT_FALSE(SingleInstance::isSyncNowRequest(line));
+    }
+    for (const char *junk : {"share", "share note", "share later x", "share note %20", "sharex note x"})
+        EXPECT_FALSE(SingleInstance::decodeShareRequest(junk).has_value()) << junk;
+}
+
+TEST(SingleInstanceTest, CommandLineSharesTextAlone)
+{
+    const ShellCommandLine shared =
+        parseShellCommandLine({QStringLiteral("quellory"), QStringLiteral("--share"),
+                               QStringLiteral("Buy milk"), QStringLiteral("--to-today")});
+    ASSERT_EQ(shared.action, ShellCommandLine::Action::Run) << shared.text.toStdString();
+    EXPECT_EQ(shared.options.share, std::optional<QString>(QStringLiteral("Buy milk")));
+    EXPECT_TRUE(shared.options.shareToToday);
+    EXPECT_FALSE(parseShellCommandLine({QStringLiteral("quellory")}).options.share);
+    const QString link = QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e");
+    for (const QStringList &bad :
+         {QStringList{QStringLiteral("--to-today")},
+          QStringList{QStringLiteral("--share"), QStringLiteral("  ")},
+          QStringList{QStringLiteral("--share"), QStringLiteral("x"), QStringLiteral("--sync-now")},
+          QStringList{QStringLiteral("--share"), QStringLiteral("x"), link}}) {
+        const ShellCommandLine refused = parseShellCommandLine(QStringList{QStringLiteral("quellory")} + bad);
+        EXPECT_EQ(refused.action, ShellCommandLine::Action::Fail) << bad.join(u' ').toStdString();
+    }
+}
+
 TEST(SingleInstanceTest, CommandLineTakesOneAppLinkAndTheAutostartFlag)
 {
     const QString link = QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e");
@@ -160,6 +198,27 @@ TEST_F(QuelloryInstances, SyncNowGoesToTheRunningInstanceAndFailsWithoutOne)
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
     QString output;
     EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("[Shell] sync now requested"))) << output.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(QuelloryInstances, SharedTextGoesToTheRunningInstanceAndFailsWithoutOne)
+{
+    QProcess *alone = start({QStringLiteral("--share"), QStringLiteral("Buy milk")});
+    ASSERT_TRUE(alone->waitForFinished(30000));
+    EXPECT_EQ(alone->exitCode(), 1) << "nobody to take it";
+    EXPECT_TRUE(alone->readAllStandardError().contains("no running instance"));
+    EXPECT_FALSE(QFile::exists(socketPath())) << "a share never becomes the instance";
+
+    QProcess *first = start({});
+    ASSERT_TRUE(waitForSocket(first)) << first->readAllStandardError().toStdString();
+    QProcess *second =
+        start({QStringLiteral("--share"), QStringLiteral("Buy milk"), QStringLiteral("--to-today")});
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    QString output;
+    EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("[Shell] shared text received")))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Buy milk"))) << "shared text is never logged";
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 

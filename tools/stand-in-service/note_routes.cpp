@@ -193,6 +193,66 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
             throw ServiceError(422, QStringLiteral("is_pinned must be true or false"));
         return ordered_json{{"is_pinned", body["is_pinned"]}};
     });
+    // Notes whose title or plain text holds "q" (any case), in "project_id" or "area_id" when given.
+    router.add(QStringLiteral("GET"), QStringLiteral("/notes/search"), [this](const ServiceRequest &request) {
+        const QString userId = accounts().requireUser(request);
+        const QString query =
+            request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed().toLower();
+        const QString project =
+            request.query.queryItemValue(QStringLiteral("project_id"), QUrl::FullyDecoded);
+        const QString area = request.query.queryItemValue(QStringLiteral("area_id"), QUrl::FullyDecoded);
+        const auto textOf = [](const ordered_json &row, const char *key) {
+            const ordered_json value = row.value(key, ordered_json());
+            return value.is_string() ? QString::fromStdString(value.get<std::string>()).toLower() : QString();
+        };
+        ordered_json notes = ordered_json::array();
+        for (const ordered_json &row : entities().all(kind(), userId)) {
+            if (!project.isEmpty() && textOf(row, "project_id") != project.toLower())
+                continue;
+            if (!area.isEmpty() && textOf(row, "area_id") != area.toLower())
+                continue;
+            if (query.isEmpty() || textOf(row, "title").contains(query) ||
+                textOf(row, "content").contains(query))
+                notes.push_back(row);
+        }
+        return ServiceResponse::json(ordered_json{{"notes", std::move(notes)}});
+    });
+    // The manual order: each listed note takes the next position.
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/notes/reorder"), [this](const ServiceRequest &request) {
+            const QString userId = accounts().requireUser(request);
+            const ordered_json body = request.json();
+            if (!body.is_object() || !body.contains("note_ids") || !body.at("note_ids").is_array())
+                throw ServiceError(422, QStringLiteral("note_ids must be a list"));
+            qint64 position = 0;
+            for (const ordered_json &id : body.at("note_ids")) {
+                if (!id.is_string())
+                    throw ServiceError(422, QStringLiteral("note_ids must hold texts"));
+                const QString noteId = QString::fromStdString(id.get<std::string>());
+                if (entities().current(kind(), userId, noteId))
+                    entities().update(kind(), userId, noteId, ordered_json{{"sort_order", position++}});
+            }
+            return ServiceResponse::noContent();
+        });
+    // The service merges an append itself: the Markdown goes after the note's text as paragraphs of its
+    // own, so an append never conflicts with an edit on another device.
+    router.add(QStringLiteral("POST"), QStringLiteral("/notes/:id/append"),
+               [this](const ServiceRequest &request) {
+                   const QString userId = accounts().requireUser(request);
+                   const QString id = request.params.value(QStringLiteral("id"));
+                   const ordered_json body = request.json();
+                   if (!body.is_object() || !body.contains("content") || !body["content"].is_string())
+                       throw ServiceError(422, QStringLiteral("content must be a text"));
+                   const std::optional<ordered_json> current = entities().current(kind(), userId, id);
+                   if (!current)
+                       throw ServiceError(404, QStringLiteral("no such note"));
+                   QString content = QString::fromStdString(current->value("content", std::string()));
+                   const QString added = QString::fromStdString(body["content"].get<std::string>());
+                   if (!added.isEmpty())
+                       content = content.isEmpty() ? added : content + QStringLiteral("\n\n") + added;
+                   return ServiceResponse::json(entities().update(
+                       kind(), userId, id, {{"content", content.toStdString()}, {"content_delta", nullptr}}));
+               });
     addChange(router, "/notes/:id/archive", [](const ServiceRequest &) { return archivedFields(true); });
     addChange(router, "/notes/:id/unarchive", [](const ServiceRequest &) { return archivedFields(false); });
 }

@@ -123,6 +123,10 @@ std::optional<QueuedTarget> classifyQueuedEndpoint(const QString &method, const 
 
     if (verb == QLatin1String("POST") && segments.size() == 3)
         target.actionPatch = actionPatchFor(target.entityRoot, segments[2]);
+    // A pin carries its flag in the body; the stored row takes it, so a restart still shows it.
+    if (verb == QLatin1String("POST") && segments.size() == 3 && segments[2] == QLatin1String("pin") &&
+        body && body->is_object() && body->contains("is_pinned") && (*body)["is_pinned"].is_boolean())
+        target.actionPatch = Json{{"is_pinned", (*body)["is_pinned"]}};
 
     const bool archives = target.actionPatch && target.actionPatch->value("archived", Json()) == Json(true);
     if (target.kind == QueuedOperationKind::Edit || target.kind == QueuedOperationKind::Delete || archives)

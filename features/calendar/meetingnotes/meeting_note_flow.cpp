@@ -2,7 +2,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_providers.h"
-#include "core/sync/outbox/optimistic_runners.h"
+#include "features/notes/data/note_mutations.h"
 #include "features/notes/data/note_repository.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/people/people_lists.h"
@@ -55,41 +55,6 @@ QCoro::Task<> areasKnown(LiveContainer live)
         logLine(QStringLiteral("[NoteFromEvent] Areas unavailable, filing in the Inbox: ") +
                 failureText(std::current_exception()));
     }
-}
-
-QCoro::Task<> noStep()
-{
-    co_return;
-}
-
-void replaceNotes(ProviderContainer &container, DecodedList<Note> notes)
-{
-    container.notifier(notesProvider).applyLocalChange(std::move(notes));
-}
-
-DecodedList<Note> withoutNote(DecodedList<Note> notes, const QString &id)
-{
-    std::erase_if(notes, [&](const auto &note) { return note && note->id == id; });
-    return notes;
-}
-
-Note localNoteOf(const CreateNoteRequest &request, const DateTime &now)
-{
-    Note local;
-    local.id = *request.id;
-    local.title = request.title;
-    local.content = request.content;
-    local.contentDelta = request.contentDelta;
-    local.areaId = request.areaId;
-    local.projectId = request.projectId;
-    local.isPinned = false;
-    local.sortOrder = 0;
-    local.createdAt = now;
-    local.updatedAt = now;
-    local.version = 1;
-    local.googleEventId = request.googleEventId;
-    local.isMeetingNote = request.googleEventId.has_value();
-    return local;
 }
 
 QCoro::Task<std::optional<AttendeeEmailSaveFailure>> saveOne(LiveContainer live, DecodedList<PersonWithOrg> people,
@@ -156,38 +121,7 @@ QCoro::Task<Note> createLinkedNote(LiveContainer live, CreateNoteRequest request
     ProviderContainer *container = live.get();
     if (!container)
         throw std::runtime_error("note creation returned null");
-    if (!request.id)
-        request.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    request.isPinned = false;
-    const QString id = *request.id;
-    const Note local = localNoteOf(request, DateTime::now(container->scheduler().clock()));
-    const auto repository = container->read(noteRepositoryProvider);
-    OptimisticCreateSteps<Note> steps;
-    steps.apply = [live, local] {
-        if (ProviderContainer *shown = live.get()) {
-            DecodedList<Note> notes = withoutNote(listOf(shown->read(notesProvider)), local.id);
-            notes.insert(notes.begin(), std::make_shared<const Note>(local));
-            replaceNotes(*shown, std::move(notes));
-        }
-    };
-    steps.send = [repository, request] { return repository->createNote(request); };
-    steps.commit = [live, id](Note created) {
-        if (ProviderContainer *shown = live.get()) {
-            DecodedList<Note> notes = listOf(shown->read(notesProvider));
-            for (auto &note : notes) {
-                if (note && note->id == id)
-                    note = std::make_shared<const Note>(created);
-            }
-            replaceNotes(*shown, std::move(notes));
-        }
-        return noStep();
-    };
-    steps.keepQueued = [local]() -> QCoro::Task<Note> { co_return local; };
-    steps.rollback = [live, id] {
-        if (ProviderContainer *shown = live.get())
-            replaceNotes(*shown, withoutNote(listOf(shown->read(notesProvider)), id));
-    };
-    co_return co_await runOptimisticCreate<Note>(std::move(steps));
+    co_return co_await container->notifier(noteMutationsProvider).createNote(std::move(request));
 }
 
 QCoro::Task<> createMeetingNoteFromEvent(LiveContainer live, MeetingNoteFlowPorts ports, GoogleCalendarEvent event)

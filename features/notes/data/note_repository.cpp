@@ -1,5 +1,6 @@
 #include "features/notes/data/note_repository.h"
 
+#include "features/notes/data/note_mutations.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_rollover.h"
 
@@ -7,11 +8,15 @@
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/model/record_json.h"
+#include "core/store/cached_rows.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
+#include "core/time/app_clock.h"
+#include "core/time/timezone_service.h"
 #include "features/editor/document/plain_text.h"
-#include "core/api/handlers/offline_queue_interceptor.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/http/request_options.h"
 
 #include <QUuid>
@@ -28,16 +33,55 @@ Note readNote(const Json &answer, const QString &label)
         answer, [](const Json &row) { return fromJson<Note>(row); }, label);
 }
 
+QCoro::Task<std::optional<Note>> storedNoteDetail(QPointer<EntityCache> cache, QString id,
+                                                  QString kind = QStringLiteral("note_detail"))
+{
+    if (!cache)
+        co_return std::nullopt;
+    const std::optional<Json> stored = co_await cache->readOne(kind, id);
+    if (!stored || !stored->is_object())
+        co_return std::nullopt;
+    try {
+        co_return fromJson<Note>(*stored);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<std::optional<Note>> fetchNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
                                            QString id)
 {
     Json answer;
+    std::exception_ptr failure;
     try {
         answer = co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get, notePath(id)));
-    } catch (const ApiError &error) {
-        if (error.statusCode == 404)
+    } catch (const ApiError &) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        ApiError error{QString()};
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiError &caught) {
+            error = caught;
+        }
+        bool pending = false;
+        if (cache) {
+            co_await cache->loadIndex();
+            pending = cache && cache->pendingMark(QStringLiteral("note_detail"), id).has_value();
+        }
+        const bool answered = error.statusCode.has_value() && !error.isCircuitOpen && *error.statusCode < 500;
+        const bool gone = error.statusCode == 404;
+        if (!answered || (gone && pending)) {
+            if (std::optional<Note> stored = co_await storedNoteDetail(cache, id))
+                co_return stored;
+        }
+        if (gone) {
+            if (!pending && cache)
+                cache->removeRow(QStringLiteral("note_detail"), id);
             co_return std::nullopt;
-        throw;
+        }
+        std::rethrow_exception(failure);
     }
     Note note = readNote(answer, QStringLiteral("NoteRepository.getNote"));
     if (cache)
@@ -103,17 +147,106 @@ QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCac
     co_return note;
 }
 
-QCoro::Task<Note> postNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, Json body)
+QCoro::Task<Note> postNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, Json body,
+                           bool neverQueue, Json queuedRow)
 {
-    RequestOptions options = offlineQueueRequestOptions(true);
+    RequestOptions options = offlineQueueRequestOptions(neverQueue, std::move(queuedRow));
     options.method = HttpMethod::post;
     options.path = QStringLiteral("/notes");
     options.body = JsonBody{std::move(body)};
     const Json answer = co_await sendApiRequestForJson(client, std::move(options));
     Note note = readNote(answer, QStringLiteral("NoteRepository.createNote"));
-    if (cache)
+    if (cache) {
         cache->putOne(QStringLiteral("note"), note.id, answer);
+        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+    }
     co_return note;
+}
+
+QCoro::Task<Note> postAppend(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
+                             QString text, QString key)
+{
+    RequestOptions options = offlineQueueRequestOptions(true);
+    options.method = HttpMethod::post;
+    options.path = notePath(id) + QStringLiteral("/append");
+    options.body = JsonBody{Json{{"content", text.toStdString()}}};
+    options.headers.set(QStringLiteral("Idempotency-Key"), key);
+    const Json answer = co_await sendApiRequestForJson(client, std::move(options));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.appendToNote"));
+    if (cache)
+        cache->putOne(QStringLiteral("note_detail"), id, answer);
+    co_return note;
+}
+
+QCoro::Task<Note> fetchDayForAppend(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                    QDate day)
+{
+    const Json answer = co_await sendApiRequestForJson(
+        client, apiRequest(HttpMethod::get, QStringLiteral("/notes/daily/") + formatDateKey(day)));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.dailyNoteForAppend"));
+    if (cache) {
+        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+        co_await cache->rememberJournalDay(day, note.id);
+    }
+    co_return note;
+}
+
+QCoro::Task<std::set<QString>> storedSearch(QPointer<EntityCache> cache, QString query)
+{
+    std::vector<Json> stored;
+    if (cache) {
+        if (std::optional<std::vector<Json>> rows =
+                co_await cache->readSnapshot(QStringLiteral("note_detail")))
+            stored = std::move(*rows);
+    }
+    co_return matchStoredNotes(stored, query);
+}
+
+std::set<QString> searchAnswerIds(const Json &answer)
+{
+    const Json *rows = answer.is_object() ? findMember(answer, "notes") : nullptr;
+    if (!rows || !rows->is_array())
+        throw ApiError::unreadableResponse(QStringLiteral("NoteRepository.searchNoteIds: no notes"));
+    std::set<QString> ids;
+    for (const Json &row : *rows) {
+        const Json *id = row.is_object() ? findMember(row, "id") : nullptr;
+        if (!id || !id->is_string())
+            throw ApiError::unreadableResponse(QStringLiteral("NoteRepository.searchNoteIds: ") +
+                                               QStringLiteral("a row without a string id"));
+        ids.insert(QString::fromStdString(id->get<std::string>()));
+    }
+    return ids;
+}
+
+QCoro::Task<std::set<QString>> searchNotes(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                           bool offline, QString query, std::optional<QString> areaId,
+                                           std::optional<QString> projectId, CancelToken cancel)
+{
+    if (offline)
+        co_return co_await storedSearch(cache, query);
+    RequestOptions options = apiRequest(HttpMethod::get, QStringLiteral("/notes/search"));
+    options.query.set(QStringLiteral("q"), query);
+    if (projectId)
+        options.query.set(QStringLiteral("project_id"), *projectId);
+    if (areaId)
+        options.query.set(QStringLiteral("area_id"), *areaId);
+    options.cancelToken = cancel;
+    Json answer;
+    bool fallBack = false;
+    try {
+        answer = co_await sendApiRequestForJson(client, std::move(options));
+    } catch (const ApiError &error) {
+        // An answer below 500 (a cancelled request has none) is the service's word; without one,
+        // the stored copies answer.
+        const bool answered = error.statusCode && *error.statusCode < 500;
+        if (error.isCircuitOpen || (!answered && !cancel.isCancelled()))
+            fallBack = true;
+        else
+            throw;
+    }
+    if (fallBack)
+        co_return co_await storedSearch(cache, query);
+    co_return searchAnswerIds(answer);
 }
 
 } // namespace
@@ -192,7 +325,7 @@ QCoro::Task<Note> NoteRepository::createDailyNote(Note draft) const
         body["content_delta"] = toJson(*draft.contentDelta);
     if (draft.content)
         body["content"] = toJson(*draft.content);
-    RequestOptions options = offlineQueueRequestOptions(true);
+    RequestOptions options = offlineQueueRequestOptions(false, toJson(draft));
     options.method = HttpMethod::post;
     options.path = QStringLiteral("/notes/daily/") + formatDateKey(day);
     options.body = JsonBody{std::move(body)};
@@ -202,12 +335,15 @@ QCoro::Task<Note> NoteRepository::createDailyNote(Note draft) const
         cache->putOne(QStringLiteral("note_detail"), note.id, answer);
         co_await cache->rememberJournalDay(day, note.id);
     }
+    reloadWidgetForToday(note);
     co_return note;
 }
 
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
 {
-    return putNote(m_client, m_cache, std::move(id), noteUpdateBody(request));
+    const Note saved = co_await putNote(m_client, m_cache, std::move(id), noteUpdateBody(request));
+    reloadWidgetForToday(saved);
+    co_return saved;
 }
 
 QCoro::Task<Note> NoteRepository::updateNoteFields(QString id, Json body) const
@@ -215,11 +351,17 @@ QCoro::Task<Note> NoteRepository::updateNoteFields(QString id, Json body) const
     return putNote(m_client, m_cache, std::move(id), std::move(body));
 }
 
-QCoro::Task<> NoteRepository::deleteNote(QString id, qint64 expectedVersion) const
+QCoro::Task<> NoteRepository::deleteNote(QString id, std::optional<qint64> expectedVersion) const
 {
     Json body = Json::object();
-    body["expected_version"] = expectedVersion;
+    if (expectedVersion)
+        body["expected_version"] = *expectedVersion;
+    const QPointer<EntityCache> cache = m_cache;
     co_await sendApiRequest(m_client, apiRequest(HttpMethod::del, notePath(id), std::move(body)));
+    if (cache) {
+        cache->removeRow(QStringLiteral("note"), id);
+        cache->removeRow(QStringLiteral("note_detail"), id);
+    }
 }
 
 QCoro::Task<Note> NoteRepository::setPinned(QString id, bool pinned) const
@@ -235,25 +377,144 @@ QCoro::Task<Note> NoteRepository::setArchived(QString id, bool archived) const
                    archived ? QStringLiteral("/archive") : QStringLiteral("/unarchive"));
 }
 
-QCoro::Task<> NoteRepository::restoreNote(QString id) const
+QCoro::Task<Note> NoteRepository::restoreNote(QString id) const
 {
-    co_await sendApiRequest(m_client, apiRequest(HttpMethod::post, notePath(id) + QStringLiteral("/restore")));
+    const QPointer<EntityCache> cache = m_cache;
+    const Json answer = co_await sendApiRequestForJson(
+        m_client, apiRequest(HttpMethod::post, notePath(id) + QStringLiteral("/restore")));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.restoreNote"));
+    if (cache) {
+        cache->putOne(QStringLiteral("note"), note.id, answer);
+        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+    }
+    co_return note;
 }
 
-QCoro::Task<Note> NoteRepository::createNote(CreateNoteRequest request) const
+void NoteRepository::reloadWidgetForToday(const Note &note) const
 {
+    if (!m_reloadTodayNoteWidget || !note.dailyNoteDate)
+        return;
+    if (note.dailyNoteDate->toQDateTime().date() == inUserZone(AppClock::now()).toQDateTime().date())
+        m_reloadTodayNoteWidget();
+}
+
+QCoro::Task<std::optional<Note>> NoteRepository::storedNote(QString id) const
+{
+    const QPointer<EntityCache> cache = m_cache;
+    if (std::optional<Note> detail = co_await storedNoteDetail(cache, id))
+        co_return detail;
+    co_return co_await storedNoteDetail(cache, id, QStringLiteral("note"));
+}
+
+QCoro::Task<std::optional<qint64>> NoteRepository::cachedNoteDetailVersion(QString id) const
+{
+    const QPointer<EntityCache> cache = m_cache;
+    if (!cache)
+        co_return std::nullopt;
+    const std::optional<Json> stored = co_await cache->readOne(QStringLiteral("note_detail"), std::move(id));
+    co_return stored ? versionOfJson(*stored) : std::nullopt;
+}
+
+QCoro::Task<> NoteRepository::reorderNotes(QStringList ids) const
+{
+    Json list = Json::array();
+    for (const QString &id : ids)
+        list.push_back(id.toStdString());
+    co_await sendApiRequest(
+        m_client, apiRequest(HttpMethod::post, QStringLiteral("/notes/reorder"), Json{{"note_ids", list}}));
+}
+
+QCoro::Task<Note> NoteRepository::appendToNote(QString id, QString text, QString idempotencyKey) const
+{
+    const Note note =
+        co_await postAppend(m_client, m_cache, std::move(id), std::move(text), std::move(idempotencyKey));
+    reloadWidgetForToday(note);
+    co_return note;
+}
+
+QCoro::Task<Note> NoteRepository::dailyNoteForAppend(DateTime now) const
+{
+    return fetchDayForAppend(m_client, m_cache, inUserZone(now).toQDateTime().date());
+}
+
+QCoro::Task<std::set<QString>> NoteRepository::searchNoteIds(QString query, std::optional<QString> areaId,
+                                                             std::optional<QString> projectId,
+                                                             CancelToken cancel) const
+{
+    const bool offline = m_isOffline && m_isOffline();
+    return searchNotes(m_client, m_cache, offline, std::move(query), std::move(areaId), std::move(projectId),
+                       std::move(cancel));
+}
+
+Note noteForCreate(const CreateNoteRequest &request, DateTime now)
+{
+    Note local;
+    local.id = request.id.value_or(QString());
+    local.title = request.title;
+    local.content = request.content;
+    local.contentDelta = request.contentDelta;
+    local.areaId = request.areaId;
+    local.projectId = request.projectId;
+    local.createdAt = now;
+    local.updatedAt = now;
+    local.googleEventId = request.googleEventId;
+    local.isMeetingNote = request.googleEventId.has_value();
+    return local;
+}
+
+std::set<QString> matchStoredNotes(const std::vector<Json> &stored, const QString &query)
+{
+    const QString wanted = query.trimmed().toLower();
+    std::set<QString> ids;
+    for (const Json &row : stored) {
+        const Json *id = row.is_object() ? findMember(row, "id") : nullptr;
+        if (!id || !id->is_string())
+            continue;
+        const auto textOf = [&row](const char *key) {
+            const Json *value = findMember(row, key);
+            return value && value->is_string()
+                       ? plainTextFromMentionMarkup(QString::fromStdString(value->get<std::string>()))
+                             .toLower()
+                       : QString();
+        };
+        if (wanted.isEmpty() || textOf("title").contains(wanted) || textOf("content").contains(wanted))
+            ids.insert(QString::fromStdString(id->get<std::string>()));
+    }
+    return ids;
+}
+
+QCoro::Task<Note> NoteRepository::createNote(CreateNoteRequest request, std::optional<Note> queuedRow) const
+{
+    const QString id = request.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const auto orNull = [](const std::optional<QString> &value) {
+        return value ? toJson(*value) : Json(nullptr);
+    };
     Json body = Json::object();
-    body["id"] = toJson(request.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    body["id"] = toJson(id);
     body["title"] = toJson(request.title);
-    body["content"] = toJson(request.content.value_or(QString()));
-    if (request.contentDelta)
-        body["content_delta"] = toJson(*request.contentDelta);
-    body["area_id"] = request.areaId ? toJson(*request.areaId) : Json(nullptr);
-    body["project_id"] = request.projectId ? toJson(*request.projectId) : Json(nullptr);
-    body["is_pinned"] = request.isPinned;
-    if (request.googleEventId)
-        body["google_event_id"] = toJson(*request.googleEventId);
-    return postNote(m_client, m_cache, std::move(body));
+    body["content"] = orNull(request.content);
+    body["content_delta"] = orNull(request.contentDelta);
+    body["area_id"] = orNull(request.areaId);
+    body["project_id"] = orNull(request.projectId);
+    // Never created pinned: pinning is its own call.
+    body["is_pinned"] = false;
+    body["google_event_id"] = orNull(request.googleEventId);
+    const auto listOf = [](const QStringList &values) {
+        Json list = Json::array();
+        for (const QString &value : values)
+            list.push_back(value.toStdString());
+        return list;
+    };
+    if (request.attachmentIds)
+        body["attachment_ids"] = listOf(*request.attachmentIds);
+    if (request.tagNames)
+        body["tag_names"] = listOf(*request.tagNames);
+    if (!queuedRow) {
+        CreateNoteRequest withId = request;
+        withId.id = id;
+        queuedRow = noteForCreate(withId, AppClock::now());
+    }
+    return postNote(m_client, m_cache, std::move(body), request.neverQueueOffline, toJson(*queuedRow));
 }
 
 QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const
@@ -295,6 +556,9 @@ const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider(
     QStringLiteral("noteDetailFullProvider"), [](Ref ref, QString id) -> QCoro::Task<std::optional<Note>> {
         if (std::optional<Note> draft = ref.notifier(journalDraftsProvider).draft(id))
             co_return draft;
+        // A note just saved here: its copy, without reading it again.
+        if (std::optional<Note> published = ref.read(publishedNoteCopiesProvider)->take(id))
+            co_return published;
         const auto repository = ref.read(noteRepositoryProvider);
         co_return co_await repository->getNote(std::move(id));
     });

@@ -10,6 +10,12 @@
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QPointer>
+#include <QStringList>
+
+#include "platform/async/cancel_token.h"
+
+#include <functional>
+#include <set>
 
 #include <memory>
 #include <optional>
@@ -33,8 +39,15 @@ public:
     explicit NoteRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache = nullptr,
                             const Clock *clock = nullptr);
 
-    // GET "/notes/<id>"; nothing when the service has no such note (404). Stored under "note_detail".
+    // GET "/notes/<id>"; nothing when the service has no such note (404), whose stored copy then
+    // goes, unless the note has a change here the service has not taken yet (a note made offline):
+    // that stored copy is the answer. Without an answer, on a status of 500 or more or an open
+    // circuit the stored copy answers too. Stored under "note_detail".
     QCoro::Task<std::optional<Note>> getNote(QString id) const;
+    // The stored copy of the note: "note_detail", else "note"; none without one.
+    QCoro::Task<std::optional<Note>> storedNote(QString id) const;
+    // The "version" of the note's stored "note_detail" copy; none without one.
+    QCoro::Task<std::optional<qint64>> cachedNoteDetailVersion(QString id) const;
     // GET "/notes/scratch-pad": the user's scratch pad. Stored under "note_detail". Failures are
     // ApiError.
     QCoro::Task<Note> getScratchPad() const;
@@ -48,9 +61,10 @@ public:
     // The id a new draft of the day takes: the one remembered for the day while no note is stored
     // under it, else a new one, remembered from now on.
     QCoro::Task<QString> journalDayNoteId(QDate day) const;
-    // POST "/notes/daily/<yyyy-MM-dd>" of a journal draft (its id, title and stored body), never kept
-    // in the outbox: the day's note as the service made it, or the one it already had for the day.
-    // The day is remembered as the draft's first. Stored under "note_detail". Failures are ApiError.
+    // POST "/notes/daily/<yyyy-MM-dd>" of a journal draft (its id, title and stored body), kept in the
+    // outbox with the draft as its local row while the service is out of reach: the day's note as
+    // the service made it, or the one it already had for the day. The day is remembered as the
+    // draft's first, before sending. Stored under "note_detail". Failures are ApiError.
     QCoro::Task<Note> createDailyNote(Note draft) const;
     // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
     // the note is archived and kept there) and returned. Failures are ApiError.
@@ -59,16 +73,40 @@ public:
     QCoro::Task<std::vector<EntityVersion>> getNoteVersions(QString id) const;
     // PUT "/notes/<id>" of a body of its own, answered and stored as updateNote's.
     QCoro::Task<Note> updateNoteFields(QString id, Json body) const;
-    // DELETE "/notes/<id>" with the note's version; POST "/notes/<id>/restore" brings it back.
-    // Failures are ApiError.
-    QCoro::Task<> deleteNote(QString id, qint64 expectedVersion) const;
-    QCoro::Task<> restoreNote(QString id) const;
+    // DELETE "/notes/<id>" with {"expected_version"} when a version is given, else an empty body;
+    // the stored "note" and "note_detail" rows go. POST "/notes/<id>/restore" brings it back (stored
+    // as "note" and "note_detail"). Failures are ApiError.
+    QCoro::Task<> deleteNote(QString id, std::optional<qint64> expectedVersion) const;
+    QCoro::Task<Note> restoreNote(QString id) const;
     // POST "/notes/<id>/pin", "/archive" and "/unarchive"; the answer is stored as updateNote's.
     QCoro::Task<Note> setPinned(QString id, bool pinned) const;
     QCoro::Task<Note> setArchived(QString id, bool archived) const;
-    // POST "/notes", never kept in the outbox: a new note as the request has it. Stored under
-    // "note". Failures are ApiError.
-    QCoro::Task<Note> createNote(CreateNoteRequest request) const;
+    // POST "/notes": a new note as the request has it. Kept in the outbox unless the request says
+    // never, with `queuedRow` (else a row made from the request) as the local row that shows
+    // meanwhile. Stored under "note" and "note_detail". Failures are ApiError.
+    QCoro::Task<Note> createNote(CreateNoteRequest request,
+                                 std::optional<Note> queuedRow = std::nullopt) const;
+    // POST "/notes/reorder" with {"note_ids"}. Failures are ApiError.
+    QCoro::Task<> reorderNotes(QStringList ids) const;
+    // POST "/notes/<id>/append" with {"content": text} and the "Idempotency-Key", never kept in the
+    // outbox. Stored under "note_detail". Failures are ApiError.
+    QCoro::Task<Note> appendToNote(QString id, QString text, QString idempotencyKey) const;
+    // GET "/notes/daily/<yyyy-MM-dd>" of the day of `now`: the day's note (made by the service when
+    // missing), stored under "note_detail" and remembered as the journal of the day.
+    QCoro::Task<Note> dailyNoteForAppend(DateTime now) const;
+    // GET "/notes/search" with "q", "project_id" and "area_id" when given: the ids of the matching
+    // notes. Offline, without an answer, on a status of 500 or more or an open circuit, the stored
+    // "note_detail" copies answer instead. Failures are ApiError.
+    QCoro::Task<std::set<QString>> searchNoteIds(QString query, std::optional<QString> areaId,
+                                                 std::optional<QString> projectId,
+                                                 CancelToken cancel = {}) const;
+    // Whether the service is known to be out of reach now; searches then answer from the store.
+    void setOfflineTest(std::function<bool()> isOffline) { m_isOffline = std::move(isOffline); }
+    // Asked to reload the Today note widget after a save of today's daily note.
+    void setTodayNoteWidgetReload(std::function<void()> reload)
+    {
+        m_reloadTodayNoteWidget = std::move(reload);
+    }
     // POST "/notes", never kept in the outbox: a new note beside `note` (its area and project) with
     // the title and stored body given. Stored under "note". Failures are ApiError.
     QCoro::Task<Note> createNoteBeside(Note note, QString title, QString storedText) const;
@@ -89,7 +127,20 @@ private:
     QPointer<EntityCache> m_cache;
     const Clock *m_clock;
     std::shared_ptr<JournalRolloverState> m_rollover;
+    std::function<bool()> m_isOffline;
+    std::function<void()> m_reloadTodayNoteWidget;
+
+    // afterDailyNoteSaved: the Today note widget reloads when the note is today's daily note.
+    void reloadWidgetForToday(const Note &note) const;
 };
+
+// The note a create makes, as it shows before the service answers: the request's id (which must be
+// set), text and place, created and updated `now`, version 1, a meeting note when it names an event.
+Note noteForCreate(const CreateNoteRequest &request, DateTime now);
+
+// The ids of the stored note copies whose title or plain text holds the query (every one for an empty
+// query), mentions read as "@" and the name.
+std::set<QString> matchStoredNotes(const std::vector<Json> &stored, const QString &query);
 
 // Whether the note's daily-note day sorts before the marked roll-over day; false without a date.
 bool rolloverMarkerPredates(const Note &note, const QString &markerDay);

@@ -1,5 +1,7 @@
 #include "features/notes/journal/journal_state.h"
 
+#include "features/notes/data/note_mutations.h"
+
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/data/note_repository.h"
 
@@ -189,6 +191,27 @@ void ActiveJournalEntries::applyJournalPatch(const JournalPatch &patch)
 }
 
 const NotifierProvider<ActiveJournalEntries> activeJournalEntriesProvider(QStringLiteral("activeJournalEntriesProvider"));
+void ActiveJournalEntries::upsertEntry(const Note &note)
+{
+    const auto *loaded = state().valueOrNull();
+    if (!loaded)
+        return;
+    DecodedList<Note> list = *loaded;
+    for (const auto &entry : list) {
+        if (!entry || entry->id != note.id)
+            continue;
+        const bool heldNewer = entry->revision && note.revision
+                                   ? *entry->revision >= *note.revision
+                                   : !note.revision && entry->version >= note.version;
+        if (heldNewer)
+            return;
+    }
+    std::erase_if(list, [&](const auto &entry) { return entry && entry->id == note.id; });
+    if (note.isDailyNote && !note.archivedAt)
+        list.push_back(std::make_shared<const Note>(note));
+    ++m_generation;
+    setState(State::data(std::move(list)));
+}
 
 // ---- today's daily note ----
 
@@ -226,6 +249,29 @@ const Note *DailyNoteNotifier::held() const
 {
     const auto *value = state().valueOrNull();
     return value && *value ? &**value : nullptr;
+}
+
+bool DailyNoteNotifier::holds(const QString &id) const
+{
+    const Note *note = held();
+    return note && note->id == id;
+}
+
+void DailyNoteNotifier::replaceIfSameDay(const Note &note)
+{
+    const Note *current = held();
+    if (!current)
+        return;
+    if (current->id == note.id || (note.dailyNoteDate && current->dailyNoteDate == note.dailyNoteDate))
+        setState(State::data(note));
+}
+
+void DailyNoteNotifier::applyLocalSave(const QString &id, std::optional<QString> contentDelta,
+                                       std::optional<Note> server, std::optional<QString> title, DateTime now)
+{
+    if (const Note *current = held(); current && current->id == id)
+        setState(State::data(dailyNoteAfterLocalSave(*current, contentDelta, server, title, now)));
+    markLocalChange(now);
 }
 
 QCoro::Task<> DailyNoteNotifier::refresh()

@@ -45,6 +45,9 @@ public:
     // it read once more, so an older answer never buries the patch.
     QCoro::Task<> refresh();
     void applyJournalPatch(const JournalPatch &patch);
+    // A saved note: ignored when the held entry is newer (by revision when both carry one, else by
+    // version); otherwise the entry goes and the note is appended while it is an active daily note.
+    void upsertEntry(const Note &note);
     // Raised by every patch that changed the list.
     quint64 generation() const { return m_generation; }
 
@@ -76,6 +79,18 @@ public:
     QCoro::Task<> applyJournalPatch(JournalPatch patch);
     void onTodayChanged(std::optional<QDate> previous, QDate next);
 
+    // Whether the held note has that id.
+    bool holds(const QString &id) const;
+    // The held note becomes `note` when it has the same id or the same day.
+    void replaceIfSameDay(const Note &note);
+    // A save of the note made here: when it is the held note, the held note takes the saved title
+    // and body, merged with the service's copy (dailyNoteAfterLocalSave). Marks a local change.
+    void applyLocalSave(const QString &id, std::optional<QString> contentDelta, std::optional<Note> server,
+                        std::optional<QString> title, DateTime now);
+    // The time of the latest local change; a reload started before it does not publish.
+    void markLocalChange(DateTime now) { m_localChangeAt = now; }
+    std::optional<DateTime> lastLocalChange() const { return m_localChangeAt; }
+
 private:
     static QCoro::Task<> load(DailyNoteNotifier *self, AliveToken alive, ProviderContainer *container, QDate today,
                               quint64 build);
@@ -84,6 +99,7 @@ private:
     const Note *held() const;
 
     quint64 m_builds = 0;
+    std::optional<DateTime> m_localChangeAt;
     AliveFlag m_alive;
 };
 extern const NotifierProvider<DailyNoteNotifier> dailyNoteProvider;

@@ -2,9 +2,9 @@
 
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/notes/data/note_actions.h"
-#include "features/notes/data/note_repository.h"
 #include "core/time/app_clock.h"
+#include "features/notes/data/note_mutations.h"
+#include "features/notes/data/note_repository.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "platform/async/detach.h"
 #include "ui/toast/failure_toast.h"
@@ -20,35 +20,6 @@ DecodedList<Note> listedNotes(ProviderContainer &container)
 {
     const auto &state = container.read(notesProvider);
     return state.hasValue() ? state.value() : DecodedList<Note>();
-}
-
-// Shows the change at once; the service's answer replaces it, a refusal puts the note back.
-QCoro::Task<> sendShown(ProviderContainer *container, Note before, Note shown, QCoro::Task<Note> sending)
-{
-    replaceListedNote(*container, shown);
-    try {
-        const Note answer = co_await std::move(sending);
-        if (!container->isDisposed())
-            replaceListedNote(*container, answer);
-    } catch (...) {
-        if (!container->isDisposed())
-            replaceListedNote(*container, before);
-        throw;
-    }
-}
-
-// sendShown for the changes that tell their own failure: true when the service took it.
-QCoro::Task<bool> sendShownTellingFailure(ProviderContainer *container, Note before, Note shown,
-                                          QCoro::Task<Note> sending)
-{
-    try {
-        co_await sendShown(container, std::move(before), std::move(shown), std::move(sending));
-        co_return true;
-    } catch (...) {
-        if (!container->isDisposed())
-            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
-    }
-    co_return false;
 }
 
 // A failure as a toast while the row is shown; dropped otherwise.
@@ -90,21 +61,19 @@ QCoro::Task<> deleteNoteFromRow(ProviderContainer *container, NoteRowMenuSeams s
 
 } // namespace
 
+NoteMutations &noteMutationsOf(ProviderContainer &container)
+{
+    return container.notifier(noteMutationsProvider);
+}
+
 QCoro::Task<> restoreDeletedNote(ProviderContainer *container, Note note)
 {
-    co_await container->read(noteRepositoryProvider)->restoreNote(note.id);
-    if (container->isDisposed())
-        co_return;
-    DecodedList<Note> list = listedNotes(*container);
-    list.push_back(std::make_shared<const Note>(note));
-    container->notifier(notesProvider).replaceList(std::move(list));
+    co_await noteMutationsOf(*container).restoreNote(note.id);
 }
 
 QCoro::Task<> moveListedNote(ProviderContainer *container, Note note, TaskLocation to)
 {
-    const Note moved = co_await moveNote(container->read(noteRepositoryProvider), note, to);
-    if (!container->isDisposed())
-        replaceListedNote(*container, moved);
+    co_await noteMutationsOf(*container).moveTo(std::move(note), std::move(to));
 }
 
 std::optional<Note> listedNote(ProviderContainer &container, const QString &noteId)
@@ -135,57 +104,32 @@ std::vector<NoteRowMenuEntry> noteRowMenuEntries(const Note &note, NoteRowMenuOf
 
 void replaceListedNote(ProviderContainer &container, const Note &note)
 {
-    DecodedList<Note> list = listedNotes(container);
-    bool found = false;
-    for (auto &listed : list) {
-        if (listed && listed->id == note.id) {
-            listed = std::make_shared<const Note>(note);
-            found = true;
-        }
-    }
-    if (found)
-        container.notifier(notesProvider).replaceList(std::move(list));
+    replaceNoteInList(container.notifier(notesProvider), note);
 }
 
 void removeListedNote(ProviderContainer &container, const QString &noteId)
 {
-    DecodedList<Note> list = listedNotes(container);
-    std::erase_if(list, [&](const auto &listed) { return listed && listed->id == noteId; });
-    container.notifier(notesProvider).replaceList(std::move(list));
+    removeNoteFromList(container.notifier(notesProvider), noteId);
 }
 
 QCoro::Task<> toggleNotePin(ProviderContainer *container, Note note)
 {
-    Note shown = note;
-    shown.isPinned = !note.isPinned;
-    const auto repository = container->read(noteRepositoryProvider);
-    co_await sendShown(container, note, shown, repository->setPinned(note.id, shown.isPinned));
+    co_await noteMutationsOf(*container).togglePin(note.id);
 }
 
 QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note)
 {
-    Note shown = note;
-    shown.isMeetingNote = !note.isMeetingNote;
-    UpdateNoteRequest request;
-    request.isMeetingNote = shown.isMeetingNote;
-    request.expectedVersion = note.version;
-    const auto repository = container->read(noteRepositoryProvider);
-    co_await sendShownTellingFailure(container, note, shown, repository->updateNote(note.id, request));
+    try {
+        co_await noteMutationsOf(*container).setMeetingNote(note.id, !note.isMeetingNote);
+    } catch (...) {
+        if (!container->isDisposed())
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+    }
 }
 
 QCoro::Task<> deleteListedNote(ProviderContainer *container, Note note)
 {
-    removeListedNote(*container, note.id);
-    try {
-        co_await container->read(noteRepositoryProvider)->deleteNote(note.id, note.version);
-    } catch (...) {
-        if (!container->isDisposed()) {
-            DecodedList<Note> list = listedNotes(*container);
-            list.push_back(std::make_shared<const Note>(note));
-            container->notifier(notesProvider).replaceList(std::move(list));
-        }
-        throw;
-    }
+    co_await noteMutationsOf(*container).deleteNote(note.id);
 }
 
 QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
@@ -209,10 +153,7 @@ QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
 
 QCoro::Task<> sendNoteArchived(ProviderContainer *container, Note note, bool archived)
 {
-    Note shown = note;
-    shown.archivedAt = archived ? std::optional<DateTime>(AppClock::now()) : std::nullopt;
-    const auto repository = container->read(noteRepositoryProvider);
-    co_await sendShown(container, note, shown, repository->setArchived(note.id, archived));
+    co_await noteMutationsOf(*container).setArchived(note.id, archived);
 }
 
 QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived)

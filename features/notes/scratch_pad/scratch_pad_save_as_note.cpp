@@ -1,5 +1,7 @@
 #include "features/notes/scratch_pad/scratch_pad_save_as_note.h"
 
+#include "features/notes/data/note_mutations.h"
+
 #include "core/time/date_labels.h"
 #include "core/time/date_time.h"
 #include "features/editor/document/plain_text.h"
@@ -40,9 +42,9 @@ SaveAsNotePrefill saveAsNotePrefill(const QString &text, QDate today)
     return {QStringLiteral("Scratch note, ") + formatShortDate(day), text, false};
 }
 
-ScratchPadSaveAsNote::ScratchPadSaveAsNote(std::shared_ptr<NoteRepository> repository,
-                                           std::shared_ptr<ScratchPadNotifier> pad, Scheduler &scheduler)
-    : m_repository(std::move(repository)), m_pad(std::move(pad)), m_scheduler(scheduler)
+ScratchPadSaveAsNote::ScratchPadSaveAsNote(CreateNote createNote, std::shared_ptr<ScratchPadNotifier> pad,
+                                           Scheduler &scheduler)
+    : m_createNote(std::move(createNote)), m_pad(std::move(pad)), m_scheduler(scheduler)
 {
 }
 
@@ -72,7 +74,7 @@ QCoro::Task<> ScratchPadSaveAsNote::perform(QPointer<ScratchPadSaveAsNote> self,
 {
     self->m_messageTimer.cancel();
     self->setStatus(self->m_status.copyWith(true));
-    const std::shared_ptr<NoteRepository> repository = self->m_repository;
+    const CreateNote createNote = self->m_createNote;
     const std::shared_ptr<ScratchPadNotifier> pad = self->m_pad;
     std::exception_ptr failure;
     try {
@@ -87,7 +89,7 @@ QCoro::Task<> ScratchPadSaveAsNote::perform(QPointer<ScratchPadSaveAsNote> self,
         }
         create.areaId = request.areaId;
         create.projectId = request.projectId;
-        const Note created = co_await repository->createNote(std::move(create));
+        const Note created = co_await createNote(std::move(create));
         if (created.id.isEmpty())
             throw std::runtime_error("note creation returned null");
         if (!self)
@@ -127,7 +129,11 @@ void ScratchPadSaveAsNote::announceRestored()
 const Provider<std::shared_ptr<ScratchPadSaveAsNote>> scratchPadSaveAsNoteProvider(
     QStringLiteral("scratchPadSaveAsNoteProvider"),
     [](Ref &ref) {
-        return std::make_shared<ScratchPadSaveAsNote>(ref.watch(noteRepositoryProvider), ref.watch(scratchPadProvider),
+        ProviderContainer *container = &ref.container();
+        auto createNote = [container](CreateNoteRequest request) {
+            return container->notifier(noteMutationsProvider).createNote(std::move(request));
+        };
+        return std::make_shared<ScratchPadSaveAsNote>(std::move(createNote), ref.watch(scratchPadProvider),
                                                       ref.scheduler());
     },
     KeepAlive::yes);

@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QPointer>
 #include <QObject>
+
 #include <QString>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -64,7 +66,10 @@ class ScratchPadSaveAsNote : public QObject {
 public:
     static constexpr std::chrono::seconds messageShown{3};
 
-    ScratchPadSaveAsNote(std::shared_ptr<NoteRepository> repository, std::shared_ptr<ScratchPadNotifier> pad,
+    // Makes the note (in a window: NoteMutations.createNote); fails with its error.
+    using CreateNote = std::function<QCoro::Task<Note>(CreateNoteRequest request)>;
+
+    ScratchPadSaveAsNote(CreateNote createNote, std::shared_ptr<ScratchPadNotifier> pad,
                          Scheduler &scheduler);
 
     const SaveAsNoteStatus &status() const { return m_status; }
@@ -86,7 +91,7 @@ private:
                                  std::optional<Json> document);
     void setStatus(SaveAsNoteStatus status);
 
-    std::shared_ptr<NoteRepository> m_repository;
+    CreateNote m_createNote;
     std::shared_ptr<ScratchPadNotifier> m_pad;
     Scheduler &m_scheduler;
     SaveAsNoteStatus m_status;

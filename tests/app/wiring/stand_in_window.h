@@ -79,6 +79,9 @@ struct StandInWindow {
     WindowShellServices shellServices;
     // The shell's method channels as the shell lends them; none: a window without a shell.
     MethodChannelRegistry *shellChannels = nullptr;
+    // Set: every boot shares this key store, as a device's keychain keeps the session across a
+    // restart; none: each boot starts with an empty one (Ada signs in again).
+    std::shared_ptr<InMemoryKeyStore> keptKeyStore;
     QString adaId = registerAda();
 
     QString registerAda()
@@ -118,7 +121,7 @@ struct StandInWindow {
         MainWindowBoot::Window window;
         window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
         window.storeRoot = directory.filePath(QStringLiteral("store"));
-        window.keyStore = std::make_shared<InMemoryKeyStore>();
+        window.keyStore = keptKeyStore ? keptKeyStore : std::make_shared<InMemoryKeyStore>();
         window.network = network;
         window.wakePorts = &ports;
         return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));

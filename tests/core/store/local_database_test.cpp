@@ -41,6 +41,10 @@ TEST(StoreSchemaSql, CreateStatementsSpellEveryColumnKeyAndConstraint)
         {&calendarWindowsTable(),
          R"(CREATE TABLE IF NOT EXISTS "calendar_windows" ("window_key" TEXT NOT NULL, "events" TEXT NOT NULL, )"
          R"("seq" INTEGER NOT NULL, PRIMARY KEY ("window_key"));)"},
+        {&shareInboxTable(),
+         R"(CREATE TABLE IF NOT EXISTS "share_inbox" ("id" TEXT NOT NULL, "user_id" TEXT NOT NULL, )"
+         R"("target" TEXT NOT NULL, "title" TEXT NOT NULL, "text" TEXT NOT NULL, "created_at" INTEGER NOT NULL, )"
+         R"(PRIMARY KEY ("id"));)"},
     };
     ASSERT_EQ(storeTables().size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -64,7 +68,7 @@ protected:
     std::shared_ptr<LocalDatabase> m_db;
 };
 
-TEST_F(LocalDatabaseTest, NewFileHasTheSixTablesTheDeclaredVersionAndTheConnectionSettings)
+TEST_F(LocalDatabaseTest, NewFileHasItsTablesTheDeclaredVersionAndTheConnectionSettings)
 {
     const auto tables = select(
         QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid"));
@@ -74,7 +78,7 @@ TEST_F(LocalDatabaseTest, NewFileHasTheSixTablesTheDeclaredVersionAndTheConnecti
         names << row.value("name").toString();
     }
     EXPECT_EQ(names, (QStringList{"entity_rows", "collection_meta", "outbox", "conflicts", "sync_state",
-                                  "calendar_windows"}));
+                                  "calendar_windows", "share_inbox"}));
 
     const auto settings = runToEnd(m_db->run([](Connection &connection) {
         return std::vector<QString>{

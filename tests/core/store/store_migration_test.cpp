@@ -59,7 +59,7 @@ protected:
         EXPECT_EQ(userVersion(file), kStoreSchemaVersion);
         EXPECT_EQ(tableNames(file),
                   (std::vector<std::string>{"calendar_windows", "collection_meta", "conflicts", "entity_rows",
-                                            "outbox", "sync_state"}));
+                                            "outbox", "share_inbox", "sync_state"}));
         for (const StoreTable *table : storeTables()) {
             auto actual = columnsOf(file, table->name);
             auto expected = expectedColumns(*table);
@@ -146,7 +146,8 @@ TEST_F(StoreMigrationTest, InterruptedUpgradeCompletesOnTheNextOpen)
                                                 "create table sync_state",
                                                 "create table calendar_windows",
                                                 "add column server_version",
-                                                "backfill server_version"};
+                                                "backfill server_version",
+                                                "create table share_inbox"};
     for (const auto &failingStep : failingSteps) {
         SCOPED_TRACE(failingStep);
         const QString file = oldFile(1, {"INSERT INTO entity_rows (type, id, data, version) VALUES "

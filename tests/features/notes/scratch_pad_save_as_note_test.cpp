@@ -51,7 +51,9 @@ protected:
                           FakeTransport::Answer::json(padRow(2, QStringLiteral("Shopping\nmilk"))));
         runToEnd(m_pad->fetch());
         m_transport->on(HttpMethod::put, "/notes/pad", FakeTransport::Answer::json(padRow(3, QString())));
-        m_saver = std::make_unique<ScratchPadSaveAsNote>(repository, m_pad, m_scheduler);
+        m_saver = std::make_unique<ScratchPadSaveAsNote>(
+            [repository](CreateNoteRequest request) { return repository->createNote(std::move(request)); },
+            m_pad, m_scheduler);
     }
 
     static Json created(const char *title)
