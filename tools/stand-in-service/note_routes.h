@@ -1,8 +1,9 @@
 #pragma once
 
 // /notes: the entity routes plus the note actions: pinning, archiving and unarchiving one note, the
-// scratch pad, the daily note of a day and the daily roll-over. GET /notes with "is_daily_note" or
-// "is_meeting_note" answers every live, unarchived note with that flag in one page.
+// scratch pad, the daily note of a day, the daily roll-over and the saved versions (version_routes.h). GET
+// /notes with "is_daily_note" or "is_meeting_note" answers every live, unarchived note with that flag in one
+// page.
 
 #include "tools/stand-in-service/entity_routes.h"
 
