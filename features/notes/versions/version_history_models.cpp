@@ -161,6 +161,9 @@ VersionHistoryPanelModel::VersionHistoryPanelModel(ProviderContainer &container,
     : QObject(parent), m_container(container), m_kind(kind), m_id(std::move(id)), m_seams(std::move(seams))
 {
     using Sub = ProviderSubscription<AsyncValue<std::vector<EntityVersion>>>;
+    // A panel opened again while the last one's list still lives shows the versions saved since.
+    if (m_container.exists(versionHistoryProvider(VersionHistoryKey{m_kind, m_id})))
+        m_container.invalidate(versionHistoryProvider(VersionHistoryKey{m_kind, m_id}));
     m_watch =
         std::make_shared<Sub>(m_container.listen(versionHistoryProvider(VersionHistoryKey{m_kind, m_id}),
                                                  [this](const auto &, const auto &) { rebuild(); }));

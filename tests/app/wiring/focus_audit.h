@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace quellory::testing {
@@ -19,7 +20,8 @@ inline QString auditName(QQuickItem *item)
 {
     if (!item)
         return QStringLiteral("(none)");
-    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                        : item->objectName();
 }
 
 inline bool isAnnouncedControl(QAccessible::Role role)
@@ -71,7 +73,7 @@ inline bool isWithin(QQuickItem *item, QQuickItem *ancestor)
 }
 
 struct TabWalk {
-    // The items the focus visited, in order, from the one after the start.
+    // The items the focus visited, in order, from the start.
     std::vector<QQuickItem *> visited;
     // The focus came back to where it started.
     bool wrapped = false;
@@ -81,12 +83,16 @@ struct TabWalk {
     QStringList unnamed;
 };
 
-// Presses Tab up to `limit` times from the current focus, recording each focused item, until the
-// focus is back on the item it started from.
+// Presses Tab up to `limit` times from the current focus, which must be inside `root`, recording
+// each focused item until the focus comes to one it has visited.
 inline TabWalk walkTabs(StandInWindow &window, QQuickItem *root, int limit = 40)
 {
     TabWalk walk;
     QQuickItem *start = window.context->window()->activeFocusItem();
+    if (!start || !isWithin(start, root))
+        walk.leftRoot = true; // the region does not even have the keys
+    else
+        walk.visited.push_back(start);
     for (int step = 0; step < limit; ++step) {
         window.press(Qt::Key_Tab);
         QQuickItem *now = window.context->window()->activeFocusItem();
@@ -94,7 +100,7 @@ inline TabWalk walkTabs(StandInWindow &window, QQuickItem *root, int limit = 40)
             break;
         if (!isWithin(now, root))
             walk.leftRoot = true;
-        if (now == start || (!walk.visited.empty() && now == walk.visited.front())) {
+        if (std::find(walk.visited.begin(), walk.visited.end(), now) != walk.visited.end()) {
             walk.wrapped = true;
             break;
         }

@@ -23,13 +23,17 @@ using namespace std::chrono_literals;
 
 std::string documentWith(const char *words)
 {
-    return std::string(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":")") +
+    return std::string(
+               R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":")") +
            words + R"("}]}}]}})";
 }
 
 struct VersionHistoryWindow : StandInWindow {
     // The shown block whose text is `text`.
-    QQuickItem *blockWithText(const QString &text) const { return blockIn(context->window()->contentItem(), text); }
+    QQuickItem *blockWithText(const QString &text) const
+    {
+        return blockIn(context->window()->contentItem(), text);
+    }
     static QQuickItem *blockIn(QQuickItem *item, const QString &text)
     {
         if (!item->isVisible() || isLeaving(item))
@@ -101,7 +105,9 @@ struct VersionHistoryWindow : StandInWindow {
     // The panel is open with `rows` versions listed.
     bool panelLists(int rows)
     {
-        return waitUntil([&] { return shownItem(QStringLiteral("versionHistoryPanel")) && int(versionRows().size()) == rows; });
+        return waitUntil([&] {
+            return shownItem(QStringLiteral("versionHistoryPanel")) && int(versionRows().size()) == rows;
+        });
     }
 
     // Checks the region `name`: every shown control has a name, and Tab walks named controls and
@@ -118,7 +124,8 @@ struct VersionHistoryWindow : StandInWindow {
         EXPECT_EQ(walk.unnamed, QStringList());
         const QStringList visited = visitedNames(walk);
         for (const QString &control : mustVisit)
-            EXPECT_TRUE(visited.contains(control)) << control.toStdString() << " in " << visited.join(u' ').toStdString();
+            EXPECT_TRUE(visited.contains(control))
+                << control.toStdString() << " in " << visited.join(u' ').toStdString();
     }
 
     // From a preview on the screen: "Restore this version" by keyboard, then the dialog's answer.
@@ -140,14 +147,19 @@ struct VersionHistoryWindow : StandInWindow {
 
 // One run of the flow over an item whose page shows its third version: the first had no body, the
 // second "Bring passports", the third "Bring passports and maps".
-void runVersionFlow(VersionHistoryWindow &window, const QString &menuButton, const QString &kind, const QString &id,
-                    const QString &shots)
+void runVersionFlow(VersionHistoryWindow &window, const QString &menuButton, const QString &kind,
+                    const QString &id, const QString &shots)
 {
-    const QString versions = QStringLiteral("/") + kind + QStringLiteral("/") + id + QStringLiteral("/versions");
+    const QString versions =
+        QStringLiteral("/") + kind + QStringLiteral("/") + id + QStringLiteral("/versions");
     ASSERT_TRUE(window.chooseByKeyboard(menuButton, QStringLiteral("version_history")));
     ASSERT_TRUE(window.panelLists(3));
     EXPECT_EQ(window.textOf(QStringLiteral("versionHistoryTitle")), QStringLiteral("Version history"));
-    window.auditRegion(QStringLiteral("versionHistoryPanel"), {QStringLiteral("versionHistoryClose"), QStringLiteral("versionRow")});
+    EXPECT_TRUE(waitUntil([&] {
+        return auditName(window.context->window()->activeFocusItem()) == u"versionRow";
+    })) << "the panel gives the keys to its newest version";
+    window.auditRegion(QStringLiteral("versionHistoryPanel"),
+                       {QStringLiteral("versionHistoryClose"), QStringLiteral("versionRow")});
     saveThemeShots(window, shots + QStringLiteral("-panel"), 1280);
     saveThemeShots(window, shots + QStringLiteral("-panel"), 480);
     window.context->window()->resize(1280, 800);
@@ -155,8 +167,11 @@ void runVersionFlow(VersionHistoryWindow &window, const QString &menuButton, con
     // The older version's preview: its one block differs from the current text.
     ASSERT_TRUE(window.tabTo(QStringLiteral("versionRow"), id + QStringLiteral(":2")));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
     EXPECT_EQ(window.textOf(QStringLiteral("versionPreviewTitle")), QStringLiteral("Version 2"));
+    EXPECT_EQ(auditName(window.context->window()->activeFocusItem()), QStringLiteral("versionPreviewBack"))
+        << "the preview takes the keys";
     ASSERT_TRUE(waitUntil([&] { return window.markedBlocks() == 1; })) << "the changed block is marked";
     EXPECT_TRUE(window.blockWithText(QStringLiteral("Bring passports")));
     window.auditRegion(QStringLiteral("versionPreviewSheet"),
@@ -171,8 +186,10 @@ void runVersionFlow(VersionHistoryWindow &window, const QString &menuButton, con
     window.press(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("alertDialogBox")) != nullptr; }));
     EXPECT_EQ(window.textOf(QStringLiteral("dialogTitle")), QStringLiteral("Restore version?"));
-    EXPECT_EQ(window.textOf(QStringLiteral("dialogMessage")),
-              QStringLiteral("This will revert to this version. Your current content will be saved as a snapshot first."));
+    EXPECT_EQ(
+        window.textOf(QStringLiteral("dialogMessage")),
+        QStringLiteral(
+            "This will revert to this version. Your current content will be saved as a snapshot first."));
     window.auditRegion(QStringLiteral("alertDialogBox"),
                        {QStringLiteral("dialogButton_cancel"), QStringLiteral("dialogButton_confirm")});
     saveThemeShots(window, shots + QStringLiteral("-restore-dialog"), 1280);
@@ -200,20 +217,23 @@ void runVersionFlow(VersionHistoryWindow &window, const QString &menuButton, con
     ASSERT_TRUE(window.panelLists(4));
     ASSERT_TRUE(window.tabTo(QStringLiteral("versionRow"), id + QStringLiteral(":3")));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
     const nlohmann::ordered_json elsewhere =
         kind == u"notes" ? nlohmann::ordered_json{{"content_delta", documentWith("Changed elsewhere")}}
                          : nlohmann::ordered_json{{"description_delta", documentWith("Changed elsewhere")}};
     window.service.entities().update(kind, window.adaId, id, elsewhere);
     ASSERT_TRUE(window.answerRestore(QStringLiteral("confirm")));
     ASSERT_TRUE(waitUntil([&] { return window.toasts().current().has_value(); }, 10s));
-    EXPECT_FALSE(std::holds_alternative<ToastRetryAction>(window.toasts().current()->action)) << "no Retry after a 409";
+    EXPECT_FALSE(std::holds_alternative<ToastRetryAction>(window.toasts().current()->action))
+        << "no Retry after a 409";
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewSheet")) == nullptr; }))
         << "the preview closes";
     EXPECT_TRUE(window.shownItem(QStringLiteral("versionHistoryPanel"))) << "back to the list";
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
-    EXPECT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Changed elsewhere")) != nullptr; }, 10s))
+    EXPECT_TRUE(
+        waitUntil([&] { return window.blockWithText(QStringLiteral("Changed elsewhere")) != nullptr; }, 10s))
         << "the service's text is shown";
 }
 
@@ -223,14 +243,16 @@ TEST(VersionHistoryWindowTest, ANotesVersionIsPreviewedAndRestoredFromThePageMen
     window.service.entities().create(
         QStringLiteral("notes"), window.adaId,
         {{"id", "n1"}, {"title", "Trip plan"}, {"content", ""}, {"content_delta", nullptr}});
-    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
-                                     {{"content", "Bring passports"}, {"content_delta", documentWith("Bring passports")}});
+    window.service.entities().update(
+        QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+        {{"content", "Bring passports"}, {"content_delta", documentWith("Bring passports")}});
     window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
                                      {{"content", "Bring passports and maps"},
                                       {"content_delta", documentWith("Bring passports and maps")}});
     ASSERT_TRUE(window.boot() && window.signIn());
     window.context->router()->push(QStringLiteral("/notes/n1"));
-    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Bring passports and maps")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.blockWithText(QStringLiteral("Bring passports and maps")) != nullptr; }));
     runVersionFlow(window, QStringLiteral("notePageMenu"), QStringLiteral("notes"), QStringLiteral("n1"),
                    QStringLiteral("note-version-history"));
 }
@@ -239,15 +261,16 @@ TEST(VersionHistoryWindowTest, ATasksVersionIsPreviewedAndRestoredFromThePageMen
 {
     VersionHistoryWindow window;
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
-    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("trip"),
-                                     {{"description", "Bring passports"},
-                                      {"description_delta", documentWith("Bring passports")}});
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("trip"),
+        {{"description", "Bring passports"}, {"description_delta", documentWith("Bring passports")}});
     window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("trip"),
                                      {{"description", "Bring passports and maps"},
                                       {"description_delta", documentWith("Bring passports and maps")}});
     ASSERT_TRUE(window.boot() && window.signIn());
     window.context->router()->push(QStringLiteral("/tasks/trip"));
-    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Bring passports and maps")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.blockWithText(QStringLiteral("Bring passports and maps")) != nullptr; }));
     runVersionFlow(window, QStringLiteral("taskPageMore"), QStringLiteral("tasks"), QStringLiteral("trip"),
                    QStringLiteral("task-version-history"));
 }

@@ -211,7 +211,7 @@ FocusScope {
                 bottomMargin: 12
                 clip: true
                 focus: true
-                keyNavigationEnabled: true
+                keyNavigationEnabled: false
                 activeFocusOnTab: false
                 model: panel.model ? panel.model.rows : []
                 Accessible.role: Accessible.List
@@ -221,6 +221,8 @@ FocusScope {
                     required property var modelData
                     required property int index
 
+                    // The newest version has the keys once the list shows.
+                    focus: index === 0
                     theme: panel.theme
                     entry: modelData
                     onActivated: panel.model.openVersion(index)

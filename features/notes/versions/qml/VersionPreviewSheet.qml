@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quellory.Notes.Versions
 import Quellory.Platform.Editor
@@ -155,6 +153,7 @@ FocusScope {
                 id: back
 
                 objectName: "versionPreviewBack"
+                focus: true
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter
                 theme: sheet.theme
