@@ -30,19 +30,11 @@ std::string documentWith(const char *words)
 
 struct VersionHistoryWindow : StandInWindow {
     // The shown block whose text is `text`.
-    QQuickItem *blockWithText(const QString &text) const
+    QQuickItem *blockWithText(const QString &text)
     {
-        return blockIn(context->window()->contentItem(), text);
-    }
-    static QQuickItem *blockIn(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible() || isLeaving(item))
-            return nullptr;
-        if (item->objectName() == u"blockText" && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = blockIn(child, text))
-                return found;
+        for (QQuickItem *edit : shownItemsTopDown(*this, QStringLiteral("blockText")))
+            if (edit->property("text").toString() == text)
+                return edit;
         return nullptr;
     }
 

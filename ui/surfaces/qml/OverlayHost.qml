@@ -49,7 +49,8 @@ Item {
     // on around the chain to the overlay's next control instead.
     function keepTabInside(before, after) {
         const top = overlays.count > 0 ? overlays.itemAt(overlays.count - 1) : null
-        if (!top || top.closing || !before || !after || !host.isWithin(before, top) || host.isWithin(after, top))
+        // A closing overlay is disabled (enabled: !closing) and no longer keeps the keys.
+        if (!top || !top.enabled || !before || !after || !host.isWithin(before, top) || host.isWithin(after, top))
             return
         const forward = before.nextItemInFocusChain(true) === after
         if (!forward && before.nextItemInFocusChain(false) !== after)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Notes.Versions
 import Quellory.Platform.Editor
@@ -46,97 +48,6 @@ FocusScope {
         anchors.fill: parent
         radius: 12
         color: sheet.theme ? sheet.theme.surfaceRaised : "white"
-    }
-
-    // The version's title and, for a task, its fields and the "Description" label: above the
-    // document, or above "No content in this version".
-    component HeaderItems: Column {
-        id: items
-
-        required property real availableWidth
-
-        width: items.availableWidth
-        spacing: 0
-
-        Rectangle {
-            objectName: "versionTitleMark"
-            readonly property var mark: sheet.model.titleMark === "modified" ? sheet.markOf("modified") : null
-            readonly property string markKind: sheet.model.titleMark
-            visible: sheet.model.titleText !== ""
-            width: items.width
-            height: visible ? titleText.implicitHeight + 8 : 0
-            radius: 4
-            color: mark ? mark.tint : "transparent"
-
-            Rectangle {
-                visible: parent.mark !== null
-                width: 3
-                height: parent.height
-                color: parent.mark ? parent.mark.accent : "transparent"
-            }
-            Text {
-                id: titleText
-
-                objectName: "versionTitle"
-                x: 8
-                y: 4
-                width: parent.width - 16
-                wrapMode: Text.Wrap
-                text: sheet.model.titleText
-                textFormat: Text.PlainText
-                color: sheet.theme.ink
-                lineHeight: 1.5
-                font: sheet.theme.textFont("titleMedium", { weight: Font.Medium, letterSpacing: 0.15 })
-            }
-        }
-        Item {
-            width: 1
-            height: sheet.model.mode === "compact" ? 12 : 0
-        }
-        Repeater {
-            model: sheet.model.fields
-
-            Row {
-                id: field
-
-                required property var modelData
-
-                spacing: 8
-                bottomPadding: 8
-
-                Text {
-                    width: 80
-                    text: String(field.modelData.label)
-                    textFormat: Text.PlainText
-                    color: sheet.theme.inkSecondary
-                    font: sheet.theme.textFont("caption")
-                }
-                Text {
-                    visible: field.modelData.priority !== ""
-                    text: sheet.theme.iconText(0xE28E)
-                    font.family: sheet.theme.iconFontFamily
-                    font.pixelSize: 14
-                    color: field.modelData.priority === "high" ? sheet.theme.priorityHigh
-                         : field.modelData.priority === "medium" ? sheet.theme.priorityMedium : sheet.theme.priorityLow
-                }
-                Text {
-                    objectName: "versionField"
-                    text: String(field.modelData.value)
-                    textFormat: Text.PlainText
-                    color: sheet.theme.ink
-                    font: sheet.theme.textFont("bodyMedium")
-                }
-            }
-        }
-        Text {
-            objectName: "versionDescriptionLabel"
-            visible: sheet.model.descriptionLabelShown
-            topPadding: 8
-            text: sheet.model.label("description")
-            textFormat: Text.PlainText
-            color: sheet.theme.inkSecondary
-            font: sheet.theme.textFont("labelSmall", { weight: Font.Medium })
-        }
     }
 
     Item {
@@ -291,11 +202,11 @@ FocusScope {
                     width: parent.width
                     spacing: 8
 
-                    Loader {
-                        active: sheet.showsBody && sheet.document === null
-                        sourceComponent: HeaderItems {
-                            availableWidth: emptyColumn.width
-                        }
+                    VersionHeaderItems {
+                        visible: sheet.showsBody && sheet.document === null
+                        model: sheet.model
+                        theme: sheet.theme
+                        availableWidth: emptyColumn.width
                     }
                     Text {
                         objectName: "versionNoContent"
@@ -308,40 +219,52 @@ FocusScope {
                 }
             }
 
-            Loader {
-                anchors.fill: parent
-                active: sheet.showsBody && sheet.document !== null
+            // Made for the version's document, once there is one.
+            Repeater {
+                model: sheet.showsBody && sheet.document !== null ? [sheet.document] : []
 
-                sourceComponent: BlockEditor {
-                    id: preview
+                delegate: Item {
+                    id: documentView
 
-                    objectName: "versionPreviewEditor"
-                    editor: sheet.document as BlockEditorView
-                    leftMargin: 16
-                    rightMargin: 16
-                    textFont: sheet.theme.textFont("bodyLarge")
-                    textColor: sheet.theme.ink
-                    selectionColor: sheet.theme.selectionFill
-                    dividerColor: sheet.theme.divider
-                    headingStyles: true
-                    rowMarks: sheet.rowMarks
-                    Accessible.role: Accessible.Document
-                    Accessible.name: sheet.model.headerTitle
+                    required property var modelData
 
-                    header: Item {
-                        width: preview.width - 32
-                        height: items.implicitHeight + 24
+                    width: body.width
+                    height: body.height
 
-                        HeaderItems {
-                            id: items
+                    VersionHeaderItems {
+                        id: items
 
-                            y: 16
-                            availableWidth: preview.width - 32
-                        }
+                        model: sheet.model
+                        theme: sheet.theme
+                        x: 16
+                        y: 16
+                        availableWidth: documentView.width - 32
                     }
-                    footer: Column {
-                        width: preview.width - 32
-                        topPadding: 4
+                    BlockEditor {
+                        id: preview
+
+                        objectName: "versionPreviewEditor"
+                        y: items.y + items.height + 8
+                        width: documentView.width
+                        height: Math.max(0, removedRows.y - y)
+                        editor: documentView.modelData as BlockEditorView
+                        leftMargin: 16
+                        rightMargin: 16
+                        textFont: sheet.theme.textFont("bodyLarge")
+                        textColor: sheet.theme.ink
+                        selectionColor: sheet.theme.selectionFill
+                        dividerColor: sheet.theme.divider
+                        headingStyles: true
+                        rowMarks: sheet.rowMarks
+                        Accessible.role: Accessible.Document
+                        Accessible.name: sheet.model.headerTitle
+                    }
+                    Column {
+                        id: removedRows
+
+                        x: 16
+                        y: documentView.height - height
+                        width: documentView.width - 32
 
                         Repeater {
                             model: sheet.model.removedCount
@@ -350,7 +273,7 @@ FocusScope {
                                 readonly property var mark: sheet.markOf("removed")
 
                                 objectName: "versionRemovedRow"
-                                width: preview.width - 32
+                                width: removedRows.width
                                 height: removedText.implicitHeight + 12
                                 color: mark.tint
 
@@ -414,7 +337,7 @@ FocusScope {
                             text: sheet.theme ? sheet.theme.iconText(0xF102) : ""
                             font.family: sheet.theme ? sheet.theme.iconFontFamily : ""
                             font.pixelSize: 18
-                            color: sheet.theme ? sheet.theme.accentInk : "white"
+                            color: sheet.theme ? sheet.theme.onFill : "white"
                         }
                         // The spinner while the restore runs.
                         Rectangle {
@@ -425,7 +348,7 @@ FocusScope {
                             radius: 9
                             color: "transparent"
                             border.width: 2
-                            border.color: sheet.theme ? sheet.theme.accentInk : "white"
+                            border.color: sheet.theme ? sheet.theme.onFill : "white"
 
                             Rectangle {
                                 width: 6
@@ -445,7 +368,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: sheet.ready ? sheet.model.restoreText : ""
                             textFormat: Text.PlainText
-                            color: sheet.theme ? sheet.theme.accentInk : "white"
+                            color: sheet.theme ? sheet.theme.onFill : "white"
                             font: sheet.theme ? sheet.theme.textFont("labelLarge", { weight: Font.Medium }) : Qt.font({})
                         }
                     }

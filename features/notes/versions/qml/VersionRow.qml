@@ -1,6 +1,5 @@
 import QtQuick
 import Quellory.Ui.Controls
-import Quellory.Ui.Theme
 
 // One saved version: its dot on the timeline, its title, when it was saved and by whom; the whole
 // row opens its preview.
