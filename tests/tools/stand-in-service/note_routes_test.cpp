@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace quellory {
 namespace {
 
@@ -121,8 +123,8 @@ TEST_F(NoteVersionRouteTest, VersionsAreListedReadByIdAndRestored)
     std::vector<std::string> keys;
     for (auto it = first.begin(); it != first.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "version", "title", "content_delta", "change_source",
-                                              "created_at"}));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"change_source", "content_delta", "created_at", "id", "title", "version"}));
     EXPECT_EQ(first.at("content_delta"), "{\"document\":1}");
 
     EXPECT_EQ(

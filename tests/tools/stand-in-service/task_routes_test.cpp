@@ -459,7 +459,7 @@ TEST_F(TaskRoutesTest, EveryTaskWriteReachesTheCollectionFeed)
         {"POST", "/tasks/t1/complete", {}},
         {"POST", "/tasks/t1/uncomplete", {}},
         {"POST", "/tasks/reorder", {{"task_ids", {"t1"}}, {"project_id", "p9"}}},
-        {"POST", "/tasks/t1/versions/1/restore", {}},
+        {"POST", "/tasks/t1/versions/t1:1/restore", {}},
         {"DELETE", "/tasks/t1", {}},
         {"POST", "/tasks/t1/restore", {}},
     };
