@@ -25,6 +25,7 @@
 #include "features/notes/page/note_page_model.h"
 #include "features/notes/scratch_pad/floating_scratch_pad.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"
+#include "features/notes/versions/version_history_surface.h"
 #include "features/organisation/areas/destination_lookups.h"
 #include "features/settings/trash/trash_repository.h"
 #include "features/tasks/detail/detail_seams.h"
@@ -366,6 +367,9 @@ std::vector<Override> noteOverrides(WindowServicesSource window)
     if (lent.liveProviders)
         overrides.push_back(newNoteOpenerProvider.overrideWithValue(
             std::make_shared<NewNoteOpener>(newNoteSeams(lent.liveProviders, lent.openItem))));
+    // The version history of notes and tasks, on the window's surfaces.
+    for (Override &override : versionHistoryOverrides(lent))
+        overrides.push_back(std::move(override));
     if (auto saveFile = lent.saveFile)
         overrides.push_back(
             fileSaveDialogProvider.overrideWithValue(ShowExportSaveDialog(std::move(saveFile))));
@@ -462,7 +466,11 @@ FeatureModule notesModule()
         {QStringLiteral("CardIconColorSheet"),
          featureQmlFile(u"Quellory/Editor/Blocks", u"CardIconColorSheetView.qml")},
         {QStringLiteral("CalloutStylePicker"),
-         featureQmlFile(u"Quellory/Editor/Blocks", u"CalloutStylePickerView.qml")}};
+         featureQmlFile(u"Quellory/Editor/Blocks", u"CalloutStylePickerView.qml")},
+        {QString::fromLatin1(kVersionHistoryPanelComponent),
+         featureQmlFile(u"Quellory/Notes/Versions", u"VersionHistoryPanel.qml")},
+        {QString::fromLatin1(kVersionPreviewComponent),
+         featureQmlFile(u"Quellory/Notes/Versions", u"VersionPreviewSheet.qml")}};
     module.routes = {instantRoute(QStringLiteral("/notes"), QStringLiteral("NotesListScreen")),
                      riseInRoute(QStringLiteral("/notes/:id"), QStringLiteral("NotePage"), noteArguments),
                      instantRoute(QStringLiteral("/journal"), QStringLiteral("JournalScreen")),

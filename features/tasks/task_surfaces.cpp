@@ -164,49 +164,6 @@ QCoro::Task<std::optional<DeadlinePick>> showDeadlinePickerIn(QPointer<Surfaces>
     co_return pick;
 }
 
-QString versionLabel(const EntityVersion &version)
-{
-    return QStringLiteral("Version ") + QString::number(version.version) + QStringLiteral(" · ") +
-           version.displayTitle.value_or(version.title) + QStringLiteral(" · ") +
-           relativeTimeShort(version.createdAt);
-}
-
-QCoro::Task<bool> presentTaskVersions(QPointer<Surfaces> surfaces, std::function<ProviderContainer *()> live,
-                                      QString id)
-{
-    ProviderContainer *container = live ? live() : nullptr;
-    if (!surfaces || !container)
-        co_return false;
-    const auto alive = [&] { return surfaces && live() == container; };
-    const auto repository = container->read(taskRepositoryProvider);
-    std::exception_ptr failure;
-    bool restored = false;
-    try {
-        const std::vector<EntityVersion> versions = co_await repository->getTaskVersions(id);
-        if (!alive())
-            co_return false;
-        QList<ChoiceMenuItem> items;
-        // The service lists the newest first.
-        for (const EntityVersion &version : versions)
-            items.push_back({QString::number(version.version), versionLabel(version), QString(), false,
-                             std::nullopt, false});
-        const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(
-            std::nullopt, items, std::nullopt, QStringLiteral("Version history"));
-        if (!chosen || !alive())
-            co_return false;
-        const Task task = co_await repository->restoreTaskVersion(id, chosen->toLongLong(), std::nullopt);
-        if (!alive())
-            co_return true;
-        replaceTaskInListState(container->notifier(tasksProvider), task);
-        restored = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && alive())
-        showFailureToast(container->notifier(toastControllerProvider), failure);
-    co_return restored;
-}
-
 } // namespace
 
 std::vector<Override> taskSurfaceOverrides(const WindowServices &window)
@@ -265,18 +222,6 @@ std::vector<Override> taskSurfaceOverrides(const WindowServices &window)
         [](Ref &ref) { return providerTaskRowExtrasSource(ref.container()); }));
     overrides.push_back(pushRouteProvider.overrideWithValue(PushRoute(window.navigator.pusher())));
     return overrides;
-}
-
-std::vector<Override> versionHistoryOverrides(const WindowServices &window)
-{
-    return {presentVersionHistoryProvider.overrideWithValue(
-        PresentVersionHistory([surfaces = window.surfaces, live = window.liveProviders](
-                                  SheetHeights, TaggableEntityType kind, QString id) -> QCoro::Task<bool> {
-            // Notes keep their history until the note screens list it.
-            if (kind != TaggableEntityType::task)
-                return []() -> QCoro::Task<bool> { co_return false; }();
-            return presentTaskVersions(surfaces, live, std::move(id));
-        }))};
 }
 
 } // namespace quellory

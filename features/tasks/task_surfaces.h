@@ -9,7 +9,5 @@ namespace quellory {
 
 // The task screens' menus, pickers, dialogs, feedback and item opening over a window's services.
 std::vector<Override> taskSurfaceOverrides(const WindowServices &window);
-// A task's version history as a menu of its versions; the chosen one is restored.
-std::vector<Override> versionHistoryOverrides(const WindowServices &window);
 
 } // namespace quellory

@@ -208,8 +208,6 @@ FeatureModule tasksModule()
         if (services.pickFile)
             overrides.push_back(pickAttachmentFileProvider.overrideWithValue(
                 PickAttachmentFile([pick = services.pickFile] { return pick(QString()); })));
-        for (Override &override : versionHistoryOverrides(services))
-            overrides.push_back(std::move(override));
         return overrides;
     };
     // After the fixed paths it would also match.

@@ -1,4 +1,5 @@
 #include "tools/stand-in-service/note_routes.h"
+#include "tools/stand-in-service/version_routes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -139,6 +140,7 @@ void NoteRoutes::addChange(ServiceRouter &router, const char *pattern,
 void NoteRoutes::registerRoutes(ServiceRouter &router)
 {
     EntityRoutes::registerRoutes(router);
+    addVersionRoutes(router, entities(), accounts(), kind(), {"content_delta"});
     // Every user has one scratch pad; the first read makes it.
     router.add(QStringLiteral("GET"), QStringLiteral("/notes/scratch-pad"), [this](const ServiceRequest &request) {
         const QString userId = accounts().requireUser(request);

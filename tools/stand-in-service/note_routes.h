@@ -1,8 +1,8 @@
 #pragma once
 
 // /notes: the entity routes plus the note actions: pinning, archiving and unarchiving one note, the
-// search, the manual order, appending text to a note, the scratch pad, the daily note of a day and
-// the daily roll-over. GET /notes with "is_daily_note" or
+// search, the manual order, appending text to a note, the scratch pad, the daily note of a day, the
+// daily roll-over and the saved versions (version_routes.h). GET /notes with "is_daily_note" or
 // "is_meeting_note" answers every live, unarchived note with that flag in one page.
 
 #include "tools/stand-in-service/entity_routes.h"

@@ -1,4 +1,5 @@
 #include "tools/stand-in-service/task_routes.h"
+#include "tools/stand-in-service/version_routes.h"
 
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
@@ -299,9 +300,8 @@ void TaskRoutes::registerRoutes(ServiceRouter &router)
     addAction(router, "DELETE", "/tasks/:id/recurrence", &TaskRoutes::clearRecurrence);
     addAction(router, "GET", "/tasks/count", &TaskRoutes::count);
     addAction(router, "GET", "/tasks/counts/projects", &TaskRoutes::countByProject);
-    addAction(router, "GET", "/tasks/:id/versions", &TaskRoutes::versions);
-    addAction(router, "GET", "/tasks/:id/versions/:version", &TaskRoutes::versionDetail);
-    addAction(router, "POST", "/tasks/:id/versions/:version/restore", &TaskRoutes::restoreVersion);
+    addVersionRoutes(router, entities(), accounts(), kTasks,
+                     {"description_delta", "priority", "due_date", "deadline"});
 }
 
 QString TaskRoutes::nowText() const
@@ -609,60 +609,6 @@ ordered_json TaskRoutes::countByProject(const ServiceRequest &, const QString &u
         count["completed"] = count["completed"].get<qint64>() + (isCompleted(row) ? 1 : 0);
     }
     return {{"counts", counts}};
-}
-
-namespace {
-
-qint64 versionNumberOf(const ServiceRequest &request)
-{
-    bool valid = false;
-    const qint64 number = request.params.value(QStringLiteral("version")).toLongLong(&valid);
-    if (!valid)
-        throw ServiceError(400, QStringLiteral("version must be a number"));
-    return number;
-}
-
-ordered_json versionSummary(const QString &id, const ordered_json &entry)
-{
-    const ordered_json &data = entry["data"];
-    return {{"id", QStringLiteral("%1:%2").arg(id).arg(entry["version"].get<qint64>()).toStdString()},
-            {"version", entry["version"]},
-            {"title", data.value("title", "")},
-            {"display_title", nullptr},
-            {"change_source", entry["change_source"]},
-            {"created_at", entry["created_at"]}};
-}
-
-} // namespace
-
-ordered_json TaskRoutes::versions(const ServiceRequest &request, const QString &userId)
-{
-    const QString id = request.params.value(QStringLiteral("id"));
-    const auto stored = entities().versions(kTasks, userId, id);
-    if (stored.empty())
-        throw ServiceError(404, QStringLiteral("not found"));
-    ordered_json answer = ordered_json::array();
-    for (const ordered_json &entry : stored)
-        answer.push_back(versionSummary(id, entry));
-    return answer;
-}
-
-ordered_json TaskRoutes::versionDetail(const ServiceRequest &request, const QString &userId)
-{
-    const QString id = request.params.value(QStringLiteral("id"));
-    const ordered_json entry = entities().version(kTasks, userId, id, versionNumberOf(request));
-    ordered_json detail = versionSummary(id, entry);
-    detail.erase("display_title");
-    const ordered_json &data = entry["data"];
-    for (const char *key : {"description_delta", "priority", "due_date", "deadline"})
-        detail[key] = data.value(key, ordered_json());
-    return detail;
-}
-
-ordered_json TaskRoutes::restoreVersion(const ServiceRequest &request, const QString &userId)
-{
-    return entities().restoreVersion(kTasks, userId, request.params.value(QStringLiteral("id")),
-                                     versionNumberOf(request), expectedVersionOf(request));
 }
 
 } // namespace quellory

@@ -21,7 +21,8 @@ namespace quellory {
 //   PUT, DELETE /tasks/:id/recurrence
 //   GET  /tasks/count?project_id=&parent_id= → {"completed", "total"}
 //   GET  /tasks/counts/projects     → {"counts": [{"project_id", "completed", "total"}]}
-//   GET  /tasks/:id/versions, /tasks/:id/versions/:version; POST /tasks/:id/versions/:version/restore
+//   GET  /tasks/:id/versions, /tasks/:id/versions/:versionId; POST /tasks/:id/versions/:versionId/restore
+//   (version_routes.h)
 // Every write goes through the entity store, so it is logged in the change feed and announced.
 class TaskRoutes final : public EntityRoutes {
 public:
@@ -55,9 +56,6 @@ private:
     Json clearRecurrence(const ServiceRequest &request, const QString &userId);
     Json count(const ServiceRequest &request, const QString &userId);
     Json countByProject(const ServiceRequest &request, const QString &userId);
-    Json versions(const ServiceRequest &request, const QString &userId);
-    Json versionDetail(const ServiceRequest &request, const QString &userId);
-    Json restoreVersion(const ServiceRequest &request, const QString &userId);
 
     Json task(const QString &userId, const QString &id) const;
     void addCompletionAward(Json &answer, const QString &userId) const;

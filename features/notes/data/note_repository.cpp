@@ -130,6 +130,38 @@ QCoro::Task<std::vector<EntityVersion>> fetchNoteVersions(std::shared_ptr<HttpCl
     co_return versions;
 }
 
+QString noteVersionPath(const QString &id, const QString &versionId)
+{
+    return notePath(id) + QStringLiteral("/versions/") + encodePathSegment(versionId);
+}
+
+QCoro::Task<NoteVersionDetail> fetchNoteVersion(std::shared_ptr<HttpClient> client, QString id,
+                                                QString versionId)
+{
+    const Json answer =
+        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get, noteVersionPath(id, versionId)));
+    NoteVersionDetail detail =
+        decodeApiObject(answer, fromJson<NoteVersionDetail>, QStringLiteral("NoteRepository.getNoteVersion"));
+    co_return detail;
+}
+
+QCoro::Task<Note> postNoteVersionRestore(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                         QString id, QString versionId, std::optional<qint64> expectedVersion)
+{
+    Json body = Json::object();
+    if (expectedVersion)
+        body["expected_version"] = *expectedVersion;
+    const Json answer = co_await sendApiRequestForJson(
+        client, apiRequest(HttpMethod::post, noteVersionPath(id, versionId) + QStringLiteral("/restore"),
+                           std::move(body)));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.restoreNoteVersion"));
+    if (cache) {
+        cache->putOne(QStringLiteral("note"), id, answer);
+        cache->putOne(QStringLiteral("note_detail"), id, answer);
+    }
+    co_return note;
+}
+
 QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
                           std::optional<Json> body,
                           HttpMethod method = HttpMethod::put, QString action = QString())
@@ -544,6 +576,31 @@ QString conflictCopyTitle(const Note &note)
 QCoro::Task<std::vector<EntityVersion>> NoteRepository::getNoteVersions(QString id) const
 {
     return fetchNoteVersions(m_client, std::move(id));
+}
+
+QCoro::Task<NoteVersionDetail> NoteRepository::getNoteVersion(QString id, QString versionId) const
+{
+    return fetchNoteVersion(m_client, std::move(id), std::move(versionId));
+}
+
+QCoro::Task<Note> NoteRepository::restoreNoteVersion(QString id, QString versionId,
+                                                     std::optional<qint64> expectedVersion) const
+{
+    return postNoteVersionRestore(m_client, m_cache, std::move(id), std::move(versionId), expectedVersion);
+}
+
+QCoro::Task<std::optional<qint64>> NoteRepository::storedDetailVersion(QString id) const
+{
+    const QPointer<EntityCache> cache = m_cache;
+    if (!cache)
+        co_return std::nullopt;
+    const std::optional<Json> stored = co_await cache->readOne(QStringLiteral("note_detail"), std::move(id));
+    if (!stored || !stored->is_object())
+        co_return std::nullopt;
+    const auto version = stored->find("version");
+    if (version == stored->end() || !version->is_number())
+        co_return std::nullopt;
+    co_return version->get<qint64>();
 }
 
 const Provider<std::shared_ptr<NoteRepository>>

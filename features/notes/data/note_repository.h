@@ -71,6 +71,15 @@ public:
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;
     // GET "/notes/<id>/versions": the note's saved versions. Failures are ApiError.
     QCoro::Task<std::vector<EntityVersion>> getNoteVersions(QString id) const;
+    // GET "/notes/<id>/versions/<version id>": one saved version, by the id of its list entry.
+    QCoro::Task<NoteVersionDetail> getNoteVersion(QString id, QString versionId) const;
+    // POST "/notes/<id>/versions/<version id>/restore" with "expected_version" when one is given (an
+    // empty object otherwise): the note as the restore left it, stored under "note" and "note_detail".
+    // Failures are ApiError (409 when the note changed since the expected version).
+    QCoro::Task<Note> restoreNoteVersion(QString id, QString versionId,
+                                         std::optional<qint64> expectedVersion) const;
+    // The "version" of the note's stored "note_detail" copy; none without one (or without a store).
+    QCoro::Task<std::optional<qint64>> storedDetailVersion(QString id) const;
     // PUT "/notes/<id>" of a body of its own, answered and stored as updateNote's.
     QCoro::Task<Note> updateNoteFields(QString id, Json body) const;
     // DELETE "/notes/<id>" with {"expected_version"} when a version is given, else an empty body;

@@ -44,6 +44,7 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_names.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/domain/task_json.h"
 #include "features/tasks/quick_add/floating_add_task.h"
@@ -901,6 +902,7 @@ void NotePageModel::openMenu(const QRectF &anchor)
         {QStringLiteral("focus"),
          focusMode() ? QStringLiteral("Leave focus mode") : QStringLiteral("Focus mode")},
         {QStringLiteral("graph"), QStringLiteral("View connections")},
+        {QStringLiteral("version_history"), QStringLiteral("Version history")},
         {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
         {exportActionId(NoteExportFormat::pdf), QStringLiteral("Export as PDF")},
         {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
@@ -928,6 +930,9 @@ void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
         return m_container.notifier(focusModeProvider).set(!focusMode());
     if (actionId == u"graph")
         return openNoteInConnectionsMap();
+    if (actionId == u"version_history")
+        return detach(showNoteVersions(&m_container, m_autosaver, m_noteId),
+                      QStringLiteral("NoteVersionHistory"));
     const std::optional<NoteExportFormat> format = exportFormatFromActionId(actionId);
     if (!format)
         return;
@@ -939,6 +944,18 @@ void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
         std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
     request.anchor = anchor;
     detach(runNoteExport(m_container, std::move(request)), QStringLiteral("NoteExport"));
+}
+
+QCoro::Task<> NotePageModel::showNoteVersions(ProviderContainer *container,
+                                              std::shared_ptr<EditorAutosaver> autosaver, QString id)
+{
+    if (autosaver)
+        co_await autosaver->flush();
+    if (container->isDisposed())
+        co_return;
+    const PresentVersionHistory present = container->read(presentVersionHistoryProvider);
+    // A restored version reaches this page as the newer copy of the note.
+    co_await present(SheetHeights(), TaggableEntityType::note, std::move(id));
 }
 
 ErrorSnackbarTargets NotePageModel::snackbarTargets() const

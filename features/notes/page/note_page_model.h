@@ -276,6 +276,9 @@ private:
                                          QCoro::Task<Note> moving);
     static QCoro::Task<> toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive,
                                         QString id);
+    // The menu's "Version history": what is typed is saved first, then the note's versions show.
+    static QCoro::Task<> showNoteVersions(ProviderContainer *container, std::shared_ptr<EditorAutosaver> autosaver,
+                                          QString id);
     // Failures of the menu's actions, as a toast while the page is shown.
     ErrorSnackbarTargets snackbarTargets() const;
 

@@ -385,6 +385,63 @@ QCoro::Task<> TaskMutations::restoreAfterFailedDelete(CurrentTask current, std::
     co_await syncReminders(current.task, std::move(settings), false);
 }
 
+void placeRestoredTask(ProviderContainer &container, const Task &restored, bool wasCompleted)
+{
+    const bool completedNow = restored.completedAt.has_value();
+    auto &active = container.notifier(tasksProvider);
+    auto &completed = container.notifier(completedTasksProvider);
+    if (completedNow == wasCompleted) {
+        if (completedNow)
+            completed.replace(restored);
+        else
+            replaceTaskInListState(active, restored);
+    } else if (wasCompleted) {
+        completed.removeById(restored.id);
+        insertTaskInListState(active, restored);
+    } else {
+        removeTaskWhere(active, restored.id);
+        completed.upsert(restored);
+    }
+}
+
+QCoro::Task<Task> TaskMutations::restoreVersion(QString taskId, QString versionId,
+                                                std::optional<qint64> expectedVersion)
+{
+    auto repository = container().read(taskRepositoryProvider);
+    const auto alive = aliveToken();
+    const std::optional<CurrentTask> current = co_await loadCurrent(taskId);
+    const bool wasCompleted = current && current->completed;
+    if (!expectedVersion && current)
+        expectedVersion = current->task.version;
+    std::optional<Task> restored;
+    std::exception_ptr refused;
+    try {
+        restored = co_await repository->restoreTaskVersion(taskId, versionId, expectedVersion);
+    } catch (const ApiError &error) {
+        if (error.statusCode != 409)
+            throw;
+        refused = std::current_exception();
+    }
+    if (refused) {
+        // Read again before the conflict goes on, so the lists and the open editor show the
+        // service's text by the time the caller reports it.
+        ProviderContainer *lists = alive ? &container() : nullptr;
+        co_await refreshTaskAfterConflict(
+            repository,
+            [lists, alive](const Task &task, bool completed) {
+                if (alive && lists)
+                    placeRestoredTask(*lists, task, completed);
+            },
+            taskId, wasCompleted);
+        std::rethrow_exception(refused);
+    }
+    if (alive) {
+        placeRestoredTask(container(), *restored, wasCompleted);
+        invalidateCountsOf(*restored);
+    }
+    co_return *restored;
+}
+
 QCoro::Task<Task> TaskMutations::restoreTask(QString id)
 {
     const ReminderSettings settings = reminderSettingsSnapshot(container());

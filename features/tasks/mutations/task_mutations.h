@@ -51,6 +51,11 @@ void replaceTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &tas
 // The first task of the id; none without a loaded list.
 std::optional<Task> findTaskInListState(const CacheBackedNotifier<Task> &notifier, const QString &id);
 
+// A task after a restore of one of its versions: replaced in the list it stays in, or moved from
+// the completed list to the end of the active one, or from the active list into the completed one,
+// as its completion now and before (`wasCompleted`) say.
+void placeRestoredTask(ProviderContainer &container, const Task &restored, bool wasCompleted);
+
 // Invalidates the counts of the old and the new place when a task moved between projects, parents or
 // goals; nothing when it stayed.
 void invalidateMovedTaskCounts(ProviderContainer &container, const Task &before, const Task &after);
@@ -87,6 +92,12 @@ public:
     std::optional<Task> closeConflictSlot(const QString &id);
     QCoro::Task<> deleteTask(QString id);
     QCoro::Task<Task> restoreTask(QString id);
+    // Puts the task back as its saved version `versionId` was, against `expectedVersion` or, without
+    // one, the version of the task as it is located now (none when it cannot be located). The result
+    // goes into the list its completion names. A refusal because the task changed meanwhile (409)
+    // first reads the task again into its list, then goes to the caller like every other failure.
+    QCoro::Task<Task> restoreVersion(QString taskId, QString versionId,
+                                     std::optional<qint64> expectedVersion);
 
     // Completes the task unless its completion started less than 1.5 s ago.
     QCoro::Task<> completeGuarded(QString taskId);

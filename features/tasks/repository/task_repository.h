@@ -122,8 +122,9 @@ public:
     QCoro::Task<TaskCounts> countTasks(std::optional<QString> projectId, std::optional<QString> parentId) const;
     QCoro::Task<std::map<QString, TaskCounts>> countTasksByProject() const;
     QCoro::Task<std::vector<EntityVersion>> getTaskVersions(QString id) const;
-    QCoro::Task<TaskVersionDetail> getTaskVersion(QString id, qint64 version) const;
-    QCoro::Task<Task> restoreTaskVersion(QString id, qint64 version, std::optional<qint64> expectedVersion) const;
+    // One saved version and its restore, by the id of the version's list entry (not its number).
+    QCoro::Task<TaskVersionDetail> getTaskVersion(QString id, QString versionId) const;
+    QCoro::Task<Task> restoreTaskVersion(QString id, QString versionId, std::optional<qint64> expectedVersion) const;
 
     // Cache helpers.
     void cacheTaskRow(const QString &id, const Json &row) const;

@@ -79,6 +79,9 @@ ListView {
                                                        root.focusedCaret.width, root.focusedCaret.height)
     property font badgeFont: root.textFont
     property color badgeColor: root.textColor
+    // Marks drawn behind whole rows, by row key: {tint, accent}; the tint fills the row and the
+    // accent is a bar at its leading edge. Rows without an entry are drawn as they are.
+    property var rowMarks: ({})
 
     signal blockHandleClicked(string key, rect anchor)
 
@@ -267,6 +270,24 @@ ListView {
 
         HoverHandler {
             id: hover
+        }
+
+        Rectangle {
+            objectName: "blockRowMark"
+            readonly property var mark: root.rowMarks[row.key]
+            readonly property string markKey: row.key
+            visible: mark !== undefined
+            z: -1
+            x: root.gutter + row.depth * root.indent - 8
+            width: row.width - x
+            height: row.height
+            color: mark !== undefined ? mark.tint : "transparent"
+
+            Rectangle {
+                width: 3
+                height: parent.height
+                color: parent.mark !== undefined ? parent.mark.accent : "transparent"
+            }
         }
 
         MouseArea {

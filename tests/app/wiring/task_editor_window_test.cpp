@@ -3,6 +3,7 @@
 // into a conflict copy that keeps the user's text; a save that fails leaves a draft that comes back
 // when the task is opened again.
 
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -240,12 +241,23 @@ TEST(TaskEditorWindowTest, RestoringAVersionShowsTheTaskAsThatVersionLeftIt)
     ASSERT_TRUE(waitUntil(
         [&] { return window.shownItem(QStringLiteral("choiceMenuRow_version_history")) != nullptr; }));
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_version_history")));
-    ASSERT_TRUE(
-        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_1")) != nullptr; }, 5s));
+    // The versions are the rows of the version history panel, by their entry ids.
+    const auto versionRow = [&](const char *entryId) -> QQuickItem * {
+        for (QQuickItem *row : shownItemsTopDown(window, QStringLiteral("versionRow")))
+            if (row->property("entry").toMap().value(QStringLiteral("id")).toString() == QLatin1String(entryId))
+                return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return versionRow("t1:1") != nullptr; }, 5s));
     EXPECT_EQ(window.stored().value("title", ""), "Plan trip now") << "the pending title was saved first";
-    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_3")));
+    EXPECT_TRUE(versionRow("t1:3"));
     saveThemeShots(window, QStringLiteral("task-version-history"), 1280);
-    window.click(window.shownItem(QStringLiteral("choiceMenuRow_2")));
+    window.click(versionRow("t1:2"));
+    // The preview's "Restore this version", then "Restore" in its question.
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionRestoreButton")) != nullptr; }, 5s));
+    window.click(window.shownItem(QStringLiteral("versionRestoreButton")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) != nullptr; }, 5s));
+    window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
     EXPECT_TRUE(
         waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Plan trip"; }, 5s))
         << window.itemText(QStringLiteral("taskTitleField")).toStdString();

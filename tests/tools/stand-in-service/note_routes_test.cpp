@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace quellory {
 namespace {
 
@@ -91,6 +93,54 @@ TEST_F(DailyNoteRouteTest, TheRolloverMovesOpenTodosIntoTodaysNote)
     EXPECT_EQ(daily.at("items").size(), 2u) << "the plain note is not a daily note";
     EXPECT_TRUE(daily.at("next_cursor").is_null());
     EXPECT_EQ(call("POST", QStringLiteral("/notes/daily-rollover")).status, 401);
+}
+
+class NoteVersionRouteTest : public ServiceApiFixture {};
+
+// Every saved state of a note is listed newest first, read by its entry's id with its stored body,
+// restored as a new version, and refused against a stale version; the static note paths still win.
+TEST_F(NoteVersionRouteTest, VersionsAreListedReadByIdAndRestored)
+{
+    const Session ada = signUp("ada@example.com");
+    const Session bob = signUp("bob@example.com");
+    const json made =
+        bodyOf(callAs("POST", QStringLiteral("/notes"), ada,
+                      {{"id", "n1"}, {"title", "First"}, {"content_delta", "{\"document\":1}"}}));
+    ASSERT_EQ(made.at("id"), "n1");
+    ASSERT_EQ(
+        callAs("PUT", QStringLiteral("/notes/n1"), ada, {{"title", "Second"}, {"content_delta", nullptr}})
+            .status,
+        200);
+
+    const json versions = bodyOf(callAs("GET", QStringLiteral("/notes/n1/versions"), ada));
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[0].at("version"), 2);
+    EXPECT_EQ(versions[1].at("id"), "n1:1");
+    EXPECT_EQ(versions[1].at("title"), "First");
+    EXPECT_TRUE(versions[1].at("display_title").is_null());
+
+    const json first = bodyOf(callAs("GET", QStringLiteral("/notes/n1/versions/n1:1"), ada));
+    std::vector<std::string> keys;
+    for (auto it = first.begin(); it != first.end(); ++it)
+        keys.push_back(it.key());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"change_source", "content_delta", "created_at", "id", "title", "version"}));
+    EXPECT_EQ(first.at("content_delta"), "{\"document\":1}");
+
+    EXPECT_EQ(
+        callAs("POST", QStringLiteral("/notes/n1/versions/n1:1/restore"), ada, {{"expected_version", 1}})
+            .status,
+        409);
+    const json restored = bodyOf(
+        callAs("POST", QStringLiteral("/notes/n1/versions/n1:1/restore"), ada, {{"expected_version", 2}}));
+    EXPECT_EQ(restored.at("title"), "First");
+    EXPECT_EQ(restored.at("version"), 3);
+    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1"), ada)).at("title"), "First");
+
+    EXPECT_EQ(callAs("GET", QStringLiteral("/notes/n1/versions/1"), ada).status, 404);
+    EXPECT_EQ(callAs("GET", QStringLiteral("/notes/n1/versions"), bob).status, 404);
+    EXPECT_EQ(call("GET", QStringLiteral("/notes/n1/versions")).status, 401);
+    EXPECT_EQ(callAs("GET", QStringLiteral("/notes/scratch-pad"), ada).status, 200);
 }
 
 } // namespace

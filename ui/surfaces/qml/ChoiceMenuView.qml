@@ -6,7 +6,9 @@ import Quellory.Ui.Theme
 
 // The anchored choice menu's content: an optional title, then one row per item (its icon, its label
 // and a check on the selected one; destructive items in the accent colour, muted ones in the muted
-// ink, disabled ones dimmed and not choosable). A click closes the overlay with the row's value.
+// ink, disabled ones dimmed and not choosable). A click closes the overlay with the row's value; so
+// do Enter and Space on the focused row. The first choosable row has the keys when the menu opens,
+// and Up and Down move between the rows.
 Column {
     id: menu
 
@@ -37,6 +39,16 @@ Column {
         color: menu.theme.ink
     }
 
+    // The first row that can be chosen: it takes the keys when the menu opens.
+    readonly property int firstChoosable: {
+        const rows = menu.content.rows ?? [];
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].divider !== true && rows[i].enabled !== false)
+                return i;
+        }
+        return -1;
+    }
+
     Repeater {
         model: menu.content.rows ?? []
 
@@ -44,6 +56,7 @@ Column {
             id: row
 
             required property var modelData
+            required property int index
             readonly property bool divider: modelData.divider === true
             readonly property bool choosable: !row.divider && row.modelData.enabled !== false
             readonly property color ink: modelData.destructive ? menu.theme.accent
@@ -56,10 +69,37 @@ Column {
             // A disabled entry shows dimmed.
             opacity: row.divider || row.choosable ? 1 : 0.4
             enabled: row.choosable
+            focus: row.index === menu.firstChoosable
+            activeFocusOnTab: row.choosable
             Accessible.role: Accessible.Button
             Accessible.name: modelData.label
             Accessible.selected: modelData.selected
             Accessible.ignored: row.divider
+            Keys.onPressed: event => {
+                const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
+                if (!plain)
+                    return;
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    menu.stack.closeWithValue(menu.overlayId, row.modelData.value);
+                    event.accepted = true;
+                } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                    const next = row.nextItemInFocusChain(event.key === Qt.Key_Down);
+                    if (next && next.parent === row.parent)
+                        next.forceActiveFocus(Qt.TabFocusReason);
+                    event.accepted = true;
+                }
+            }
+
+            // The keyboard focus mark.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 2
+                visible: row.activeFocus
+                radius: 6
+                color: "transparent"
+                border.width: 2
+                border.color: menu.theme.accent
+            }
 
             // A divider row: only its line shows, and it takes no click.
             Rectangle {

@@ -45,6 +45,34 @@ Item {
         return madeComponents[name]
     }
 
+    // Tab and Shift+Tab stay inside the topmost overlay: a step of the focus chain out of it goes
+    // on around the chain to the overlay's next control instead.
+    function keepTabInside(before, after) {
+        const top = overlays.count > 0 ? overlays.itemAt(overlays.count - 1) : null
+        // A closing overlay is disabled (enabled: !closing) and no longer keeps the keys.
+        if (!top || !top.enabled || !before || !after || !host.isWithin(before, top) || host.isWithin(after, top))
+            return
+        const forward = before.nextItemInFocusChain(true) === after
+        if (!forward && before.nextItemInFocusChain(false) !== after)
+            return
+        let next = after
+        for (let step = 0; step < 500 && next && !host.isWithin(next, top); ++step)
+            next = next.nextItemInFocusChain(forward)
+        if (next && next !== after)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    // The item that had the keys before the latest focus change, for keepTabInside.
+    property Item lastFocus: null
+    Connections {
+        target: host.Window.window
+        function onActiveFocusItemChanged() {
+            const before = host.lastFocus
+            host.lastFocus = host.Window.activeFocusItem
+            host.keepTabInside(before, host.Window.activeFocusItem)
+        }
+    }
+
     onFocusedItemChanged: {
         host.previousFocus = host.currentFocus
         host.currentFocus = host.focusedItem
@@ -74,6 +102,8 @@ Item {
     }
 
     Repeater {
+        id: overlays
+
         model: host.stack
 
         delegate: Item {

@@ -1,0 +1,379 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.Notes.Versions
+import Quellory.Platform.Editor
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+
+// The overlay content "VersionPreviewSheet": one saved version, read-only, with the blocks that
+// differ from the current content marked, and "Restore this version" below. The host gives
+// `content`, whose "model" is the VersionPreviewModel.
+FocusScope {
+    id: sheet
+
+    property int overlayId: 0
+    property var content: ({})
+    property WindowTheme theme: null
+    readonly property VersionPreviewModel model: sheet.content && sheet.content.model
+                                                 ? sheet.content.model as VersionPreviewModel : null
+    readonly property bool ready: sheet.model !== null && sheet.theme !== null
+    readonly property bool showsBody: sheet.ready && !sheet.model.loading && sheet.model.error === ""
+    readonly property BlockEditorView document: sheet.ready ? sheet.model.editor as BlockEditorView : null
+
+    function markOf(kind: string): var {
+        return sheet.model.markColors(kind, sheet.theme.inkTertiary, sheet.theme.inkMuted, sheet.theme.warning);
+    }
+    // The row marks of the editor: its tint and accent by row key.
+    readonly property var rowMarks: {
+        const out = {};
+        if (!sheet.ready)
+            return out;
+        const marks = sheet.model.marks;
+        for (const key in marks)
+            out[key] = sheet.markOf(String(marks[key]));
+        return out;
+    }
+
+    objectName: "versionPreviewSheet"
+    implicitWidth: 640
+    implicitHeight: 680
+    width: implicitWidth
+    height: implicitHeight
+    focus: true
+    Accessible.role: Accessible.Dialog
+    Accessible.name: sheet.ready ? sheet.model.headerTitle : ""
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: sheet.theme ? sheet.theme.surfaceRaised : "white"
+    }
+
+    Item {
+        visible: sheet.ready
+        anchors.fill: parent
+
+        Item {
+            id: header
+
+            width: parent.width
+            height: 64
+
+            Pressable {
+                id: back
+
+                objectName: "versionPreviewBack"
+                focus: true
+                x: 8
+                anchors.verticalCenter: parent.verticalCenter
+                theme: sheet.theme
+                label: sheet.ready ? sheet.model.label("back") : ""
+                minSize: 48
+                hoverColor: sheet.theme ? sheet.theme.hoverOverlay : "transparent"
+                onActivated: sheet.model.back()
+
+                Text {
+                    text: sheet.theme ? sheet.theme.iconText(0xF572) : ""
+                    font.family: sheet.theme ? sheet.theme.iconFontFamily : ""
+                    font.pixelSize: 22
+                    color: sheet.theme ? sheet.theme.ink : "black"
+                }
+            }
+            Column {
+                x: back.x + back.width + 8
+                anchors.verticalCenter: parent.verticalCenter
+
+                Text {
+                    objectName: "versionPreviewTitle"
+                    text: sheet.ready ? sheet.model.headerTitle : ""
+                    textFormat: Text.PlainText
+                    color: sheet.theme ? sheet.theme.ink : "black"
+                    font: sheet.theme ? sheet.theme.textFont("labelLarge", { weight: Font.Medium, letterSpacing: 0.1 }) : Qt.font({})
+                }
+                Text {
+                    text: sheet.ready ? sheet.model.headerTime : ""
+                    textFormat: Text.PlainText
+                    color: sheet.theme ? sheet.theme.inkSecondary : "grey"
+                    font: sheet.theme ? sheet.theme.textFont("caption") : Qt.font({})
+                }
+            }
+        }
+
+        Rectangle {
+            id: divider
+
+            y: header.height
+            width: parent.width
+            height: 1
+            color: sheet.theme ? sheet.theme.divider : "grey"
+        }
+
+        Item {
+            id: body
+
+            y: divider.y + 1
+            width: parent.width
+            height: footer.y - y
+
+            Column {
+                objectName: "versionPreviewLoading"
+                visible: sheet.ready && sheet.model.loading
+                x: 16
+                y: 16
+                spacing: 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: sheet.ready ? "Loading " + sheet.model.label("loading") : ""
+
+                Repeater {
+                    model: 5
+
+                    Rectangle {
+                        required property int index
+
+                        width: (body.width - 32) * (index === 4 ? 0.6 : 1)
+                        height: 14
+                        radius: 4
+                        color: sheet.theme ? sheet.theme.hoverOverlay : "lightgrey"
+                    }
+                }
+            }
+
+            Column {
+                objectName: "versionPreviewError"
+                visible: sheet.ready && !sheet.model.loading && sheet.model.error !== ""
+                anchors.centerIn: parent
+                width: body.width - 48
+                spacing: 8
+
+                Text {
+                    objectName: "versionPreviewErrorTitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: sheet.ready ? sheet.model.error : ""
+                    textFormat: Text.PlainText
+                    color: sheet.theme ? sheet.theme.ink : "black"
+                    font: sheet.theme ? sheet.theme.textFont("titleMedium") : Qt.font({})
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: sheet.ready ? sheet.model.label("errorMessage") : ""
+                    textFormat: Text.PlainText
+                    color: sheet.theme ? sheet.theme.inkSecondary : "grey"
+                    font: sheet.theme ? sheet.theme.textFont("bodyMedium") : Qt.font({})
+                }
+                Pressable {
+                    objectName: "versionPreviewRetry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: parent.visible
+                    theme: sheet.theme
+                    label: sheet.ready ? sheet.model.label("retry") : ""
+                    borderRadius: 8
+                    hoverColor: sheet.theme ? sheet.theme.hoverOverlay : "transparent"
+                    onActivated: sheet.model.retry()
+
+                    Text {
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 8
+                        bottomPadding: 8
+                        text: sheet.ready ? sheet.model.label("retry") : ""
+                        textFormat: Text.PlainText
+                        color: sheet.theme ? sheet.theme.accent : "blue"
+                        font: sheet.theme ? sheet.theme.textFont("labelLarge") : Qt.font({})
+                    }
+                }
+            }
+
+            // Without a document: the header items and "No content in this version".
+            Flickable {
+                objectName: "versionPreviewEmptyBody"
+                visible: sheet.showsBody && sheet.document === null
+                anchors.fill: parent
+                anchors.margins: 16
+                contentHeight: emptyColumn.implicitHeight
+                clip: true
+
+                Column {
+                    id: emptyColumn
+
+                    width: parent.width
+                    spacing: 8
+
+                    VersionHeaderItems {
+                        visible: sheet.showsBody && sheet.document === null
+                        model: sheet.model
+                        theme: sheet.theme
+                        availableWidth: emptyColumn.width
+                    }
+                    Text {
+                        objectName: "versionNoContent"
+                        visible: sheet.ready && sheet.model.noContentShown
+                        text: sheet.ready ? sheet.model.label("noContent") : ""
+                        textFormat: Text.PlainText
+                        color: sheet.theme ? sheet.theme.inkSecondary : "grey"
+                        font: sheet.theme ? sheet.theme.textFont("bodyMedium") : Qt.font({})
+                    }
+                }
+            }
+
+            // Made for the version's document, once there is one.
+            Repeater {
+                model: sheet.showsBody && sheet.document !== null ? [sheet.document] : []
+
+                delegate: Item {
+                    id: documentView
+
+                    required property var modelData
+
+                    width: body.width
+                    height: body.height
+
+                    VersionHeaderItems {
+                        id: items
+
+                        model: sheet.model
+                        theme: sheet.theme
+                        x: 16
+                        y: 16
+                        availableWidth: documentView.width - 32
+                    }
+                    BlockEditor {
+                        id: preview
+
+                        objectName: "versionPreviewEditor"
+                        y: items.y + items.height + 8
+                        width: documentView.width
+                        height: Math.max(0, removedRows.y - y)
+                        editor: documentView.modelData as BlockEditorView
+                        leftMargin: 16
+                        rightMargin: 16
+                        textFont: sheet.theme.textFont("bodyLarge")
+                        textColor: sheet.theme.ink
+                        selectionColor: sheet.theme.selectionFill
+                        dividerColor: sheet.theme.divider
+                        headingStyles: true
+                        rowMarks: sheet.rowMarks
+                        Accessible.role: Accessible.Document
+                        Accessible.name: sheet.model.headerTitle
+                    }
+                    Column {
+                        id: removedRows
+
+                        x: 16
+                        y: documentView.height - height
+                        width: documentView.width - 32
+
+                        Repeater {
+                            model: sheet.model.removedCount
+
+                            Rectangle {
+                                readonly property var mark: sheet.markOf("removed")
+
+                                objectName: "versionRemovedRow"
+                                width: removedRows.width
+                                height: removedText.implicitHeight + 12
+                                color: mark.tint
+
+                                Rectangle {
+                                    width: 3
+                                    height: parent.height
+                                    color: parent.mark.accent
+                                }
+                                Text {
+                                    id: removedText
+
+                                    x: 12
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: sheet.model.label("removed")
+                                    textFormat: Text.PlainText
+                                    font: sheet.theme.textFont("bodyMedium", { italic: true })
+                                    color: sheet.theme.inkTertiary
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: footer
+
+            y: parent.height - height
+            width: parent.width
+            height: restore.height + 32
+
+            Pressable {
+                id: restore
+
+                objectName: "versionRestoreButton"
+                x: 16
+                y: 16
+                width: parent.width - 32
+                height: 44
+                enabled: sheet.ready && !sheet.model.restoring
+                theme: sheet.theme
+                label: sheet.ready ? sheet.model.restoreAccessibleName : ""
+                borderRadius: 10
+                onActivated: sheet.model.restore()
+
+                Rectangle {
+                    width: restore.width
+                    height: restore.height
+                    radius: 10
+                    color: sheet.theme ? sheet.theme.accent : "blue"
+                    opacity: restore.enabled ? 1 : 0.6
+
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 8
+
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: sheet.ready && !sheet.model.restoring
+                            text: sheet.theme ? sheet.theme.iconText(0xF102) : ""
+                            font.family: sheet.theme ? sheet.theme.iconFontFamily : ""
+                            font.pixelSize: 18
+                            color: sheet.theme ? sheet.theme.onFill : "white"
+                        }
+                        // The spinner while the restore runs.
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: sheet.ready && sheet.model.restoring
+                            width: 18
+                            height: 18
+                            radius: 9
+                            color: "transparent"
+                            border.width: 2
+                            border.color: sheet.theme ? sheet.theme.onFill : "white"
+
+                            Rectangle {
+                                width: 6
+                                height: 6
+                                color: sheet.theme ? sheet.theme.accent : "blue"
+                            }
+                            RotationAnimator on rotation {
+                                running: sheet.ready && sheet.model.restoring
+                                from: 0
+                                to: 360
+                                duration: 900
+                                loops: Animation.Infinite
+                            }
+                        }
+                        Text {
+                            objectName: "versionRestoreLabel"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: sheet.ready ? sheet.model.restoreText : ""
+                            textFormat: Text.PlainText
+                            color: sheet.theme ? sheet.theme.onFill : "white"
+                            font: sheet.theme ? sheet.theme.textFont("labelLarge", { weight: Font.Medium }) : Qt.font({})
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

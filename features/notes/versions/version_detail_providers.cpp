@@ -1,0 +1,31 @@
+#include "features/notes/versions/version_detail_providers.h"
+
+#include "core/types/provider_names.h"
+#include "features/notes/data/note_repository.h"
+#include "features/tasks/repository/task_repository.h"
+
+namespace quellory {
+
+QString providerArgText(const VersionDetailKey &key)
+{
+    return recordArgumentText(key.itemId, key.versionId);
+}
+
+std::size_t hashValue(const VersionDetailKey &key)
+{
+    return qHashMulti(0, key.itemId, key.versionId);
+}
+
+const FutureProviderFamily<NoteVersionDetail, VersionDetailKey> noteVersionDetailProvider(
+    QStringLiteral("noteVersionDetailProvider"),
+    [](Ref &ref, VersionDetailKey key) -> QCoro::Task<NoteVersionDetail> {
+        return ref.read(noteRepositoryProvider)->getNoteVersion(key.itemId, key.versionId);
+    });
+
+const FutureProviderFamily<TaskVersionDetail, VersionDetailKey> taskVersionDetailProvider(
+    QStringLiteral("taskVersionDetailProvider"),
+    [](Ref &ref, VersionDetailKey key) -> QCoro::Task<TaskVersionDetail> {
+        return ref.read(taskRepositoryProvider)->getTaskVersion(key.itemId, key.versionId);
+    });
+
+} // namespace quellory

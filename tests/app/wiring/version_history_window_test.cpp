@@ -1,0 +1,271 @@
+// The version history of a note and of a task over the stand-in service, driven from the keyboard:
+// the page's menu opens the list of saved versions, a row opens its preview with the changed blocks
+// marked, and "Restore this version" asks first; Cancel sends nothing, Restore puts the version back
+// into the editor, and a version that changed meanwhile on the service (409) closes the preview with
+// the service's text shown and a toast without Retry.
+
+#include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/shown_items.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string documentWith(const char *words)
+{
+    return std::string(
+               R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":")") +
+           words + R"("}]}}]}})";
+}
+
+struct VersionHistoryWindow : StandInWindow {
+    // The shown block whose text is `text`.
+    QQuickItem *blockWithText(const QString &text)
+    {
+        for (QQuickItem *edit : shownItemsTopDown(*this, QStringLiteral("blockText")))
+            if (edit->property("text").toString() == text)
+                return edit;
+        return nullptr;
+    }
+
+    // Opens the menu of the control `button` with Space and chooses `entry` with the arrow keys and
+    // Enter; false when the menu does not offer it.
+    bool chooseByKeyboard(const QString &button, const QString &entry)
+    {
+        QQuickItem *opener = shownItem(button);
+        if (!opener)
+            return false;
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        const QString row = QStringLiteral("choiceMenuRow_") + entry;
+        if (!waitUntil([&] { return shownItem(row) != nullptr; }))
+            return false;
+        for (int step = 0; step < 20 && !shownItem(row)->hasActiveFocus(); ++step)
+            press(Qt::Key_Down);
+        if (!shownItem(row)->hasActiveFocus())
+            return false;
+        press(Qt::Key_Return);
+        return true;
+    }
+
+    // Moves the focus with Tab until it is on `name` (the row of entry `entryId` for version rows).
+    bool tabTo(const QString &name, const QString &entryId = {})
+    {
+        for (int step = 0; step < 30; ++step) {
+            QQuickItem *focused = context->window()->activeFocusItem();
+            if (focused && focused->objectName() == name &&
+                (entryId.isEmpty() || focused->property("entry").toMap().value("id").toString() == entryId))
+                return true;
+            press(Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    std::vector<QQuickItem *> versionRows() { return shownItemsTopDown(*this, QStringLiteral("versionRow")); }
+
+    QString textOf(const QString &name) const
+    {
+        QQuickItem *item = shownItem(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    // The rows of the preview that carry a change mark.
+    int markedBlocks()
+    {
+        int marked = 0;
+        for (QQuickItem *mark : shownItemsTopDown(*this, QStringLiteral("blockRowMark")))
+            marked += mark->isVisible() ? 1 : 0;
+        return marked;
+    }
+
+    ToastController &toasts() { return context->providers().notifier(toastControllerProvider); }
+    bool toastSays(const QString &text)
+    {
+        return waitUntil([&] { return toasts().current() && toasts().current()->message == text; }, 10s);
+    }
+
+    // The panel is open with `rows` versions listed.
+    bool panelLists(int rows)
+    {
+        return waitUntil([&] {
+            return shownItem(QStringLiteral("versionHistoryPanel")) && int(versionRows().size()) == rows;
+        });
+    }
+
+    // Checks the region `name`: every shown control has a name, and Tab walks named controls and
+    // stays inside it.
+    void auditRegion(const QString &name, const QStringList &mustVisit)
+    {
+        SCOPED_TRACE(name.toStdString());
+        QQuickItem *region = shownItem(name);
+        ASSERT_TRUE(region);
+        EXPECT_EQ(unnamedControls(region), QStringList());
+        const TabWalk walk = walkTabs(*this, region);
+        EXPECT_TRUE(walk.wrapped) << visitedNames(walk).join(u' ').toStdString();
+        EXPECT_FALSE(walk.leftRoot) << visitedNames(walk).join(u' ').toStdString();
+        EXPECT_EQ(walk.unnamed, QStringList());
+        const QStringList visited = visitedNames(walk);
+        for (const QString &control : mustVisit)
+            EXPECT_TRUE(visited.contains(control))
+                << control.toStdString() << " in " << visited.join(u' ').toStdString();
+    }
+
+    // From a preview on the screen: "Restore this version" by keyboard, then the dialog's answer.
+    bool answerRestore(const QString &button)
+    {
+        if (!tabTo(QStringLiteral("versionRestoreButton")))
+            return false;
+        press(Qt::Key_Space);
+        if (!waitUntil([&] { return shownItem(QStringLiteral("alertDialogBox")) != nullptr; }))
+            return false;
+        QQuickItem *answer = shownItem(QStringLiteral("dialogButton_") + button);
+        if (!answer)
+            return false;
+        answer->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        return waitUntil([&] { return shownItem(QStringLiteral("alertDialogBox")) == nullptr; });
+    }
+};
+
+// One run of the flow over an item whose page shows its third version: the first had no body, the
+// second "Bring passports", the third "Bring passports and maps".
+void runVersionFlow(VersionHistoryWindow &window, const QString &menuButton, const QString &kind,
+                    const QString &id, const QString &shots)
+{
+    const QString versions =
+        QStringLiteral("/") + kind + QStringLiteral("/") + id + QStringLiteral("/versions");
+    ASSERT_TRUE(window.chooseByKeyboard(menuButton, QStringLiteral("version_history")));
+    ASSERT_TRUE(window.panelLists(3));
+    EXPECT_EQ(window.textOf(QStringLiteral("versionHistoryTitle")), QStringLiteral("Version history"));
+    EXPECT_TRUE(waitUntil([&] {
+        return auditName(window.context->window()->activeFocusItem()) == u"versionRow";
+    })) << "the panel gives the keys to its newest version";
+    window.auditRegion(QStringLiteral("versionHistoryPanel"),
+                       {QStringLiteral("versionHistoryClose"), QStringLiteral("versionRow")});
+    saveThemeShots(window, shots + QStringLiteral("-panel"), 1280);
+    saveThemeShots(window, shots + QStringLiteral("-panel"), 480);
+    window.context->window()->resize(1280, 800);
+
+    // The older version's preview: its one block differs from the current text.
+    ASSERT_TRUE(window.tabTo(QStringLiteral("versionRow"), id + QStringLiteral(":2")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
+    EXPECT_EQ(window.textOf(QStringLiteral("versionPreviewTitle")), QStringLiteral("Version 2"));
+    EXPECT_EQ(auditName(window.context->window()->activeFocusItem()), QStringLiteral("versionPreviewBack"))
+        << "the preview takes the keys";
+    ASSERT_TRUE(waitUntil([&] { return window.markedBlocks() == 1; })) << "the changed block is marked";
+    EXPECT_TRUE(window.blockWithText(QStringLiteral("Bring passports")));
+    window.auditRegion(QStringLiteral("versionPreviewSheet"),
+                       {QStringLiteral("versionPreviewBack"), QStringLiteral("versionRestoreButton")});
+    saveThemeShots(window, shots + QStringLiteral("-preview"), 1280);
+    saveThemeShots(window, shots + QStringLiteral("-preview"), 480);
+    window.context->window()->resize(1280, 800);
+
+    // Cancel sends nothing.
+    const int restoresBefore = window.requestsTo(QStringLiteral("POST"), versions);
+    ASSERT_TRUE(window.tabTo(QStringLiteral("versionRestoreButton")));
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("alertDialogBox")) != nullptr; }));
+    EXPECT_EQ(window.textOf(QStringLiteral("dialogTitle")), QStringLiteral("Restore version?"));
+    EXPECT_EQ(
+        window.textOf(QStringLiteral("dialogMessage")),
+        QStringLiteral(
+            "This will revert to this version. Your current content will be saved as a snapshot first."));
+    window.auditRegion(QStringLiteral("alertDialogBox"),
+                       {QStringLiteral("dialogButton_cancel"), QStringLiteral("dialogButton_confirm")});
+    saveThemeShots(window, shots + QStringLiteral("-restore-dialog"), 1280);
+    saveThemeShots(window, shots + QStringLiteral("-restore-dialog"), 480);
+    window.context->window()->resize(1280, 800);
+    QQuickItem *cancel = window.shownItem(QStringLiteral("dialogButton_cancel"));
+    ASSERT_TRUE(cancel);
+    cancel->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("alertDialogBox")) == nullptr; }));
+    QTest::qWait(200);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), versions), restoresBefore);
+    EXPECT_TRUE(window.shownItem(QStringLiteral("versionPreviewSheet")));
+
+    // Restore: the toast, both surfaces closed, and the editor shows the version's text.
+    ASSERT_TRUE(window.answerRestore(QStringLiteral("confirm")));
+    EXPECT_TRUE(window.toastSays(QStringLiteral("Version restored")));
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), versions), restoresBefore + 1);
+    EXPECT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Bring passports")) != nullptr; }))
+        << "the editor shows the restored version";
+
+    // A version restored against a copy that changed meanwhile on the service: 409.
+    ASSERT_TRUE(window.chooseByKeyboard(menuButton, QStringLiteral("version_history")));
+    ASSERT_TRUE(window.panelLists(4));
+    ASSERT_TRUE(window.tabTo(QStringLiteral("versionRow"), id + QStringLiteral(":3")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
+    const nlohmann::ordered_json elsewhere =
+        kind == u"notes" ? nlohmann::ordered_json{{"content_delta", documentWith("Changed elsewhere")}}
+                         : nlohmann::ordered_json{{"description_delta", documentWith("Changed elsewhere")}};
+    window.service.entities().update(kind, window.adaId, id, elsewhere);
+    ASSERT_TRUE(window.answerRestore(QStringLiteral("confirm")));
+    ASSERT_TRUE(waitUntil([&] { return window.toasts().current().has_value(); }, 10s));
+    EXPECT_FALSE(std::holds_alternative<ToastRetryAction>(window.toasts().current()->action))
+        << "no Retry after a 409";
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewSheet")) == nullptr; }))
+        << "the preview closes";
+    EXPECT_TRUE(window.shownItem(QStringLiteral("versionHistoryPanel"))) << "back to the list";
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.blockWithText(QStringLiteral("Changed elsewhere")) != nullptr; }, 10s))
+        << "the service's text is shown";
+}
+
+TEST(VersionHistoryWindowTest, ANotesVersionIsPreviewedAndRestoredFromThePageMenu)
+{
+    VersionHistoryWindow window;
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n1"}, {"title", "Trip plan"}, {"content", ""}, {"content_delta", nullptr}});
+    window.service.entities().update(
+        QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+        {{"content", "Bring passports"}, {"content_delta", documentWith("Bring passports")}});
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+                                     {{"content", "Bring passports and maps"},
+                                      {"content_delta", documentWith("Bring passports and maps")}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n1"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.blockWithText(QStringLiteral("Bring passports and maps")) != nullptr; }));
+    runVersionFlow(window, QStringLiteral("notePageMenu"), QStringLiteral("notes"), QStringLiteral("n1"),
+                   QStringLiteral("note-version-history"));
+}
+
+TEST(VersionHistoryWindowTest, ATasksVersionIsPreviewedAndRestoredFromThePageMenu)
+{
+    VersionHistoryWindow window;
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("trip"),
+        {{"description", "Bring passports"}, {"description_delta", documentWith("Bring passports")}});
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("trip"),
+                                     {{"description", "Bring passports and maps"},
+                                      {"description_delta", documentWith("Bring passports and maps")}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/tasks/trip"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.blockWithText(QStringLiteral("Bring passports and maps")) != nullptr; }));
+    runVersionFlow(window, QStringLiteral("taskPageMore"), QStringLiteral("tasks"), QStringLiteral("trip"),
+                   QStringLiteral("task-version-history"));
+}
+
+} // namespace
+} // namespace quellory::testing
