@@ -1,12 +1,11 @@
 #include "features/notes/page/note_edit_session.h"
 
-#include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "features/editor/document/plain_text.h"
+#include "features/notes/data/note_mutations.h"
 #include "features/notes/data/note_repository.h"
 #include "features/notes/editor/editor_autosaver.h"
-#include "features/notes/journal/journal_drafts.h"
 #include "features/notes/page/note_page_model.h"
 #include "features/notes/page/open_note_editors.h"
 #include "platform/async/detach.h"
@@ -28,52 +27,26 @@ void tellSaveEnded(const std::weak_ptr<NoteEditHost> &weak, std::optional<NoteSa
         host->saveEnded(problem);
 }
 
-// The first save of a journal draft: the service makes the day's note from it, or answers the note
-// another device made for the day first, which then takes the draft's text.
-QCoro::Task<Note> saveJournalDraft(std::shared_ptr<NoteRepository> repository, Note draft, QString title,
-                                   QString body)
+} // namespace
+
+QCoro::Task<> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy)
 {
-    draft.title = title;
-    draft.contentDelta = body;
-    try {
-        draft.content = plainTextOfDocumentJson(parseJson(body));
-    } catch (const std::exception &) {
-        draft.content = QString();
-    }
-    const Note made = co_await repository->createDailyNote(draft);
-    if (made.id == draft.id)
-        co_return made;
+    const bool unsaved = (record->autosaver && !record->autosaver->isClean()) || record->keptLocally;
+    const QString body = record->body();
+    if (!unsaved || (copy.contentDelta && jsonTextsDeepEqual(*copy.contentDelta, body)))
+        co_return;
     UpdateNoteRequest request;
-    request.title = std::move(title);
-    request.contentDelta = std::move(body);
-    request.expectedVersion = made.version;
-    co_return co_await repository->updateNote(made.id, std::move(request));
+    request.contentDelta = body;
+    try {
+        co_await window.container->notifier(noteMutationsProvider)
+            .saveNote(copy.id, std::move(request), copy);
+    } catch (...) {
+        logLine(QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ") +
+                failureText(std::current_exception()));
+    }
 }
 
-// The save met a newer version: the text goes into a conflict copy, announced on
-// noteConflictNoticesProvider. True once the copy is made.
-QCoro::Task<bool> keepConflictCopy(NoteEditWindow window, std::shared_ptr<NoteRepository> repository,
-                                   Note mine)
-{
-    std::optional<Note> server;
-    Note copy;
-    try {
-        server = co_await repository->getNote(mine.id);
-        if (!server)
-            co_return false;
-        copy = co_await repository->createNoteBeside(mine, conflictCopyTitle(mine),
-                                                     mine.contentDelta.value_or(QString()));
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[NotePage] could not keep the text as a conflict copy: ") +
-                QString::fromUtf8(error.what()));
-        co_return false;
-    }
-    // The text is safe in the copy, so this save is done; the page takes the service's version when
-    // the notice reaches it.
-    if (window.live())
-        window.container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{*server, copy});
-    co_return true;
-}
+namespace {
 
 QCoro::Task<bool> runClose(std::shared_ptr<NoteEditRecord> record, std::function<void()> afterClose)
 {
@@ -157,8 +130,6 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
     const auto record = weakRecord.lock();
     if (!record || !window.live())
         co_return false;
-    ProviderContainer *container = window.container;
-    const auto repository = container->read(noteRepositoryProvider);
     const auto [title, body] = noteEditSnapshotParts(snapshot);
     // The service would refuse it: the text stays here (drafted) until it is shortened.
     if (noteTooLong(title, body)) {
@@ -169,52 +140,48 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
     UpdateNoteRequest request;
     request.title = title;
     request.contentDelta = body;
-    request.expectedVersion = base.version;
-    std::exception_ptr failure;
-    bool newerOnService = false;
-    const bool draft = container->read(isJournalDraftProvider(base.id));
+    std::optional<Note> answer;
     try {
-        const Note answer = draft ? co_await saveJournalDraft(repository, base, title, body)
-                                  : co_await repository->updateNote(base.id, std::move(request));
-        if (!window.live())
-            co_return true;
-        if (draft) {
-            // From now on the note is read from the service like any other.
-            container->notifier(journalDraftsProvider).remove(base.id);
-            container->invalidate(noteDetailFullProvider(base.id));
-        }
-        record->note = answer;
-        record->keptLocally = false;
-        tellSaveEnded(host, std::nullopt);
-        container->read(openNoteEditorsProvider)->offerSaved(answer, record->listing);
+        answer = co_await window.container->notifier(noteMutationsProvider)
+                     .saveNote(base.id, std::move(request), base);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        logLine(QStringLiteral("[NoteEditSession] Save failed: ") + failureText(failure));
+        tellSaveEnded(host, noteSaveProblemOf(failure));
+        co_return false;
+    }
+    if (!window.live())
         co_return true;
-    } catch (const ApiError &error) {
-        // Kept in the outbox: it goes out when the service can be reached.
-        if (error.message == QLatin1String(ApiError::offlineQueuedCode)) {
-            // The version stays the one the service knows, so the outbox's replay still carries it.
-            record->note.title = title;
-            record->note.contentDelta = body;
-            record->keptLocally = true;
-            tellSaveEnded(host, std::nullopt);
-            co_return true;
-        }
-        newerOnService = error.statusCode == 409;
-        logLine(QStringLiteral("[NotePage] save failed: ") + error.toString());
-        failure = std::current_exception();
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[NotePage] save failed: ") + QString::fromUtf8(error.what()));
-        failure = std::current_exception();
+    tellSaveEnded(host, std::nullopt);
+    const std::optional<Note> conflictCopy =
+        window.container->notifier(noteMutationsProvider).takeConflictCopy(base.id);
+    if (!answer) {
+        // Kept in the outbox: the version stays the one the service knows, so the next save still
+        // carries it until the outbox has been replayed.
+        record->note.title = title;
+        record->note.contentDelta = body;
+        record->keptLocally = true;
+        co_return true;
     }
-    if (newerOnService && window.live()) {
-        Note mine = base;
-        mine.title = title;
-        mine.contentDelta = body;
-        const bool kept = co_await keepConflictCopy(window, repository, std::move(mine));
-        tellSaveEnded(host, kept ? std::nullopt : std::optional(noteSaveProblemOf(failure)));
-        co_return kept;
+    record->keptLocally = false;
+    const bool taken =
+        answer->contentDelta && jsonTextsDeepEqual(*answer->contentDelta, body) && answer->title == title;
+    if (!taken) {
+        // The service kept its own version (a conflict was resolved): the user's text is in the copy,
+        // topped up with what was typed meanwhile, and the editor shows the service's version.
+        if (conflictCopy)
+            co_await topUpConflictCopy(window, record, *conflictCopy);
+        const auto live = host.lock();
+        if (live && live->takeServerCopy)
+            live->takeServerCopy(*answer);
+        else
+            record->note = *answer;
+    } else if (answer->version > record->note.version) {
+        record->note = *answer;
     }
-    tellSaveEnded(host, noteSaveProblemOf(failure));
-    co_return false;
+    if (window.live())
+        window.container->read(openNoteEditorsProvider)->offerSaved(*answer, record->listing);
+    co_return true;
 }
 
 void closeNoteEdit(OpenNoteEditors &editors, std::shared_ptr<NoteEditRecord> record,
@@ -239,14 +206,8 @@ QCoro::Task<> restoreNoteDraft(NoteEditWindow window, std::shared_ptr<NoteEditRe
     const auto keep = [window, opened](EditorDraft draft) -> QCoro::Task<> {
         if (!window.live())
             throw std::runtime_error("the window has closed");
-        Note mine = opened;
-        mine.title = draft.title.value_or(opened.title);
-        mine.contentDelta = draft.contentDelta;
-        const auto repository = window.container->read(noteRepositoryProvider);
-        const Note copy =
-            co_await repository->createNoteBeside(mine, conflictCopyTitle(mine), draft.contentDelta);
-        if (window.live())
-            window.container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{opened, copy});
+        co_await window.container->notifier(noteMutationsProvider)
+            .keepAsConflictCopy(opened, draft.contentDelta, draft.title.value_or(opened.title));
     };
     const auto keepGuarded = [&](auto operation) -> QCoro::Task<> {
         record->keepingCopy = true;

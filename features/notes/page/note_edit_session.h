@@ -78,6 +78,10 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
 QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditRecord> record,
                                std::weak_ptr<NoteEditHost> host, QString snapshot);
 
+// Text typed while a save that met a conflict ran (or kept only in the outbox) goes into the copy
+// that holds the user's version, unless the copy holds it already. A failure is logged only.
+QCoro::Task<> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy);
+
 // The host goes: the text it holds now is saved (also when blank), then the record leaves the open
 // note editors; `afterClose` runs last (the blank fresh-note discard). The window's quit waits for
 // closes that are still saving.

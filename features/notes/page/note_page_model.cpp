@@ -350,6 +350,7 @@ void NotePageModel::open(const Note &opened)
     m_host = std::make_shared<NoteEditHost>();
     m_host->saveEnded = [this](std::optional<NoteSaveProblem> problem) { saveEnded(problem); };
     m_host->offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
+    m_host->takeServerCopy = [this](const Note &copy) { applyServerCopy(copy); };
     m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), snapshot());
     m_record->autosaver = m_autosaver;
     listNoteEdit(m_container, m_record, m_host);
@@ -698,7 +699,7 @@ void NotePageModel::saveEnded(std::optional<NoteSaveProblem> problem)
 
 void NotePageModel::onConflictNotice(const NoteConflictNotice &notice)
 {
-    if (!m_controller || !m_record || notice.serverNote.id != m_noteId ||
+    if (!m_controller || !m_record || m_record->keepingCopy || notice.serverNote.id != m_noteId ||
         notice.serverNote.version < m_record->note.version)
         return;
     // After the save that met the conflict has finished, so that its end does not undo the adoption.
@@ -715,27 +716,7 @@ QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shar
     if (!*alive || page->m_controller.get() != document)
         co_return;
     // Text typed since the copy was made (or only queued) goes into the copy first.
-    const bool unsaved = !page->m_autosaver->isClean() || page->m_record->keptLocally;
-    const Json current = document->documentJson();
-    bool differs = true;
-    try {
-        differs =
-            !notice.conflictCopy.contentDelta || parseJson(*notice.conflictCopy.contentDelta) != current;
-    } catch (const std::exception &) {
-    }
-    if (unsaved && differs) {
-        const auto repository = page->m_container.read(noteRepositoryProvider);
-        UpdateNoteRequest request;
-        request.contentDelta = dumpJsonString(current);
-        request.expectedVersion = notice.conflictCopy.version;
-        try {
-            co_await repository->updateNote(notice.conflictCopy.id, std::move(request));
-        } catch (const std::exception &error) {
-            logLine(
-                QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ") +
-                QString::fromUtf8(error.what()));
-        }
-    }
+    co_await topUpConflictCopy(NoteEditWindow(page->m_container), page->m_record, notice.conflictCopy);
     if (*alive && page->m_controller.get() == document)
         page->applyServerCopy(notice.serverNote);
 }

@@ -73,6 +73,13 @@ protected:
         m_client = std::make_shared<HttpClient>(m_transport, BaseOptions{.baseUrl = "https://service.test"});
         m_client->addInterceptor(m_outbox);
         m_transport->on(HttpMethod::get, "/notes/n1", FakeTransport::Answer::json(noteRow(1, "Pack bags")));
+        makeContainer();
+    }
+
+    // A window's providers from scratch: nothing known of the note yet.
+    void makeContainer()
+    {
+        m_container.reset();
         m_container = std::make_unique<ProviderContainer>(
             m_scheduler,
             std::vector<Override>{
@@ -138,6 +145,7 @@ TEST_F(NoteNewerCopyTest, ANewerCopyWaitsForTheSaveOfWhatIsTypedAndIsShownAfterI
     };
     for (const Case &c : {Case{"while typing", false}, Case{"while the save runs", true}}) {
         SCOPED_TRACE(c.name);
+        makeContainer();
         m_container->notifier(notesProvider).replaceList({});
         m_transport->on(HttpMethod::get, "/notes/n1", FakeTransport::Answer::json(noteRow(1, "Pack bags")));
         auto page = open();

@@ -214,7 +214,8 @@ TEST_F(NoteVersionDataTest, AConflictReadsTheNoteAgainBeforeItGoesOn)
     m_published.clear();
     LogCapture log;
     answer(HttpMethod::post, "/notes/n1/versions/nv-2/restore", Json{{"detail", "changed"}}, 409);
-    answer(HttpMethod::get, "/notes/n1", Json{{"detail", "down"}}, 500);
+    // (Refused outright: a 5xx would be answered from the stored copy.)
+    answer(HttpMethod::get, "/notes/n1", Json{{"detail", "down"}}, 403);
     EXPECT_EQ(apiFailureOf(restoreNoteVersion(steps(listed), "n1", "nv-2", std::nullopt)).statusCode, 409);
     EXPECT_TRUE(m_published.empty());
     EXPECT_TRUE(log.contains(QStringLiteral("[NoteMutations] Post-conflict refresh failed: ")));
