@@ -79,6 +79,7 @@ Column {
             Text {
                 visible: field.modelData.priority !== ""
                 text: items.theme.iconText(0xE28E)
+                textFormat: Text.PlainText
                 font.family: items.theme.iconFontFamily
                 font.pixelSize: 14
                 color: field.modelData.priority === "high" ? items.theme.priorityHigh

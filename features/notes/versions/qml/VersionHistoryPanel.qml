@@ -43,6 +43,7 @@ FocusScope {
             height: 48
 
             Text {
+                textFormat: Text.PlainText
                 id: headerIcon
 
                 x: 16
@@ -72,6 +73,7 @@ FocusScope {
                 onActivated: panel.model.close()
 
                 Text {
+                    textFormat: Text.PlainText
                     text: panel.theme ? panel.theme.iconText(0xF647) : ""
                     font.family: panel.theme ? panel.theme.iconFontFamily : ""
                     font.pixelSize: 20
@@ -174,6 +176,7 @@ FocusScope {
                 spacing: 8
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: panel.theme ? panel.theme.iconText(0xF102) : ""
                     font.family: panel.theme ? panel.theme.iconFontFamily : ""

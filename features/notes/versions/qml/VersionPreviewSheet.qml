@@ -74,6 +74,7 @@ FocusScope {
                 onActivated: sheet.model.back()
 
                 Text {
+                    textFormat: Text.PlainText
                     text: sheet.theme ? sheet.theme.iconText(0xF572) : ""
                     font.family: sheet.theme ? sheet.theme.iconFontFamily : ""
                     font.pixelSize: 22
@@ -332,6 +333,7 @@ FocusScope {
                         spacing: 8
 
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             visible: sheet.ready && !sheet.model.restoring
                             text: sheet.theme ? sheet.theme.iconText(0xF102) : ""

@@ -96,6 +96,7 @@ Pressable {
         }
 
         Text {
+            textFormat: Text.PlainText
             x: parent.width - width - 16
             anchors.verticalCenter: parent.verticalCenter
             text: row.theme.iconText(0xF102)
