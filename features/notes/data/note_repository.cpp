@@ -19,6 +19,7 @@
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/http/request_options.h"
 
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 namespace quellory {
@@ -625,15 +626,25 @@ QString noteDisplayTitle(const Note &note)
     const QString title = note.title.trimmed();
     if (!title.isEmpty())
         return title;
-    const QString firstLine = notePreviewText(note).section(QLatin1Char('\n'), 0, 0).trimmed();
+    // The first line with text names the note: blank lines before it do not count.
+    const QString preview = notePreviewText(note);
+    qsizetype start = 0;
+    while (start < preview.size() && preview.at(start).isSpace())
+        ++start;
+    const QString firstLine = preview.mid(start).section(QLatin1Char('\n'), 0, 0).trimmed();
     if (firstLine.isEmpty())
         return QStringLiteral("Untitled note");
-    if (firstLine.size() <= kTitleLineLimit)
-        return firstLine;
-    qsizetype cut = kTitleLineLimit;
-    if (firstLine.at(cut - 1).isHighSurrogate())
-        --cut;
-    return firstLine.left(cut) + QChar(0x2026);
+    // Cut by what the reader sees as characters: an emoji made of several code points is one.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, firstLine);
+    qsizetype counted = 0;
+    qsizetype cut = 0;
+    while (graphemes.toNextBoundary() != -1) {
+        if (++counted == kTitleLineLimit)
+            cut = graphemes.position();
+        else if (counted > kTitleLineLimit)
+            return firstLine.left(cut) + QChar(0x2026);
+    }
+    return firstLine;
 }
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 #include "features/notes/list/notes_screen_model.h"
 
 #include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/data/note_repository.h"
 
 #include "platform/router/entity_routes.h"
 #include "core/time/date_labels.h"
@@ -26,7 +27,7 @@ const QString kProjectPrefix = QStringLiteral("project:");
 QString visibleTitle(const Note &note)
 {
     const QString title = mentionTokensToPlainText(note.title);
-    return title.trimmed().isEmpty() ? QStringLiteral("Untitled") : title;
+    return title.trimmed().isEmpty() ? noteDisplayTitle(note) : title;
 }
 
 // The title as styled text: its mentions in their kinds' colours (links by their index among the

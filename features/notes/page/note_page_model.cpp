@@ -129,7 +129,8 @@ void focusBodyStart(BlockEditorView &view)
 
 int wordCount(const QString &plainText)
 {
-    static const QRegularExpression words(QStringLiteral("[\\p{L}\\p{N}\\p{M}][\\p{L}\\p{N}\\p{M}'’-]*"));
+    // A word is any run of characters between white space ("!!!" is one).
+    static const QRegularExpression words(QStringLiteral("\\S+"));
     int count = 0;
     for (auto it = words.globalMatch(plainText); it.hasNext(); it.next())
         ++count;

@@ -337,7 +337,7 @@ QString noteSaveStatusText(NoteSaveProblem problem);
 // The notice that explains the problem.
 QString noteSaveNotice(NoteSaveProblem problem);
 
-// The words of a plain text (runs of letters, digits and marks between spaces), for the details line.
+// The words of a plain text (runs of characters between white space), for the details line.
 int wordCount(const QString &plainText);
 // "1 word", "3 words".
 QString wordCountText(int count);

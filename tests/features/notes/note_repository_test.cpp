@@ -55,28 +55,46 @@ TEST(NoteUpdateBodyTest, MovesClearTheOtherPlacementOnTheService)
 
 TEST(NoteNamesTest, DisplayTitleFallsBackToTheFirstLineOfTheBody)
 {
-    const auto note = [](QString title, std::optional<QString> content) {
-        Note n;
-        n.title = std::move(title);
-        n.content = std::move(content);
-        return n;
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one character seen
+    struct Case {
+        const char *name;
+        QString title;
+        std::optional<QString> content;
+        QString shown;
     };
-    EXPECT_EQ(noteDisplayTitle(note(QStringLiteral("  Plan  "), QStringLiteral("body"))), QStringLiteral("Plan"));
-    EXPECT_EQ(noteDisplayTitle(note(QStringLiteral(" "), QStringLiteral("## First line\nsecond"))),
-              QStringLiteral("First line"));
-    EXPECT_EQ(noteDisplayTitle(note({}, std::nullopt)), QStringLiteral("Untitled note"));
-    const QString longLine(100, QLatin1Char('a'));
-    EXPECT_EQ(noteDisplayTitle(note({}, longLine)), QString(80, QLatin1Char('a')) + QChar(0x2026));
-    // An emoji across the cut is not split in half.
-    const QString emojiAtCut = QString(79, QLatin1Char('a')) + QStringLiteral("😀") + QStringLiteral("bbb");
-    EXPECT_EQ(noteDisplayTitle(note({}, emojiAtCut)), QString(79, QLatin1Char('a')) + QChar(0x2026));
+    const Case cases[] = {
+        {"the title, trimmed", QStringLiteral("  Plan  "), QStringLiteral("body"), QStringLiteral("Plan")},
+        {"a blank title gives the first line", QStringLiteral(" "), QStringLiteral("## First line\nsecond"),
+         QStringLiteral("First line")},
+        {"leading blank lines are skipped", {}, QStringLiteral("\n\nHi\nthere"), QStringLiteral("Hi")},
+        {"nothing at all", {}, std::nullopt, QStringLiteral("Untitled note")},
+        {"80 characters whole", {}, QString(80, QLatin1Char('a')), QString(80, QLatin1Char('a'))},
+        {"81 cut to 80", {}, QString(81, QLatin1Char('a')), QString(80, QLatin1Char('a')) + QChar(0x2026)},
+        {"an emoji of several code points is one character",
+         {},
+         QString(79, QLatin1Char('a')) + family,
+         QString(79, QLatin1Char('a')) + family},
+        {"and is kept whole at the cut",
+         {},
+         QString(79, QLatin1Char('a')) + family + QStringLiteral("bbb"),
+         QString(79, QLatin1Char('a')) + family + QChar(0x2026)},
+    };
+    for (const Case &c : cases) {
+        Note note;
+        note.title = c.title;
+        note.content = c.content;
+        EXPECT_EQ(noteDisplayTitle(note), c.shown) << c.name;
+    }
 }
 
 TEST(NoteNamesTest, WordCountOfTheDetailsLine)
 {
     EXPECT_EQ(wordCountText(wordCount(QString())), QStringLiteral("0 words"));
     EXPECT_EQ(wordCountText(wordCount(QStringLiteral("  Hello  "))), QStringLiteral("1 word"));
-    EXPECT_EQ(wordCountText(wordCount(QStringLiteral("don't stop — #tag\nnew-line café 42"))), QStringLiteral("6 words"));
+    EXPECT_EQ(wordCount(QStringLiteral("a  b")), 2);
+    EXPECT_EQ(wordCount(QStringLiteral("!!!")), 1);
+    EXPECT_EQ(wordCountText(wordCount(QStringLiteral("don't stop — #tag\nnew-line café 42"))),
+              QStringLiteral("7 words"));
 }
 
 } // namespace
