@@ -16,6 +16,7 @@
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/journal/daily_note_panel.h"
 #include "features/notes/journal/journal_state.h"
+#include "features/notes/journal/today_note_card_binding.h"
 #include "features/notes/journal/todays_daily_note.h"
 #include "features/notes/list/note_list_screens.h"
 #include "features/notes/list/note_row_menu.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/overlay_stack.h"
 #include "ui/pages/detail_panel_host.h"
 #include "ui/pickers/picker_dialogs.h"
+#include "ui/surfaces/form_dialog.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
@@ -65,25 +67,11 @@ QCoro::Task<> nothingToOpen()
 QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces,
                                                      std::optional<QString> current)
 {
-    if (!surfaces || !surfaces->stack())
+    if (!surfaces)
         co_return std::nullopt;
-    QPointer<OverlayStack> stack = surfaces->stack();
-    QPointer<LinkEditForm> form = new LinkEditForm(std::move(current), surfaces);
-    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
-        {QStringLiteral("LinkEditDialog"),
-         QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.data())}}});
-    // The push is synchronous: the new overlay is the topmost one now.
-    const int overlayId = stack->topId();
-    QObject::connect(form, &LinkEditForm::finished, form, [stack, overlayId] {
-        if (stack)
-            stack->close(overlayId);
-    });
-    co_await closing.task();
-    std::optional<QString> answer;
-    if (form) {
-        answer = form->result();
-        deleteAfterExit(stack, overlayId, form.data());
-    }
+    const QPointer<LinkEditForm> form = new LinkEditForm(std::move(current), surfaces);
+    co_await runFormDialog(surfaces, QStringLiteral("LinkEditDialog"), form, true);
+    std::optional<QString> answer = form ? form->result() : std::nullopt;
     co_return answer;
 }
 
@@ -293,8 +281,8 @@ QDate todayOn(const Scheduler &scheduler)
 // that has just been made.
 QObject *makeDailyNotePanelModel(const PanelRequest &request)
 {
-    auto *panel = new DailyNotePanelModel(*request.window.providers, *request.window.scheduler,
-                                          todayOn(*request.window.scheduler), request.owner);
+    auto *panel =
+        new DailyNotePanelModel(*request.window.providers, *request.window.scheduler, request.owner);
     if (request.window.detailPanel)
         request.window.detailPanel->setDailyNoteView(panel);
     return panel;
@@ -377,6 +365,8 @@ std::vector<Override> noteOverrides(WindowServicesSource window)
     overrides.push_back(
         journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
     overrides.push_back(journalFeedPatchProvider.overrideWithValue(JournalFeedPatch(applyJournalSyncPatch)));
+    for (Override &override : todayNoteCardOverrides())
+        overrides.push_back(std::move(override));
     overrides.push_back(
         swipeNoteRowProvider.overrideWithValue(SwipeNoteRow([window](QString noteId, QString action) {
             ProviderContainer *container = liveContainer(window());
@@ -461,6 +451,7 @@ FeatureModule notesModule()
     module.overrides = noteOverrides;
     module.overlays = {
         {QStringLiteral("LinkEditDialog"), featureQmlFile(u"Quellory/Notes", u"LinkEditDialog.qml")},
+        {QStringLiteral("SaveNoteDialog"), featureQmlFile(u"Quellory/Notes", u"SaveNoteDialog.qml")},
         {QStringLiteral("LinkAttendeesDialog"),
          featureQmlFile(u"Quellory/Notes", u"LinkAttendeesDialog.qml")},
         {QStringLiteral("CardIconColorSheet"),

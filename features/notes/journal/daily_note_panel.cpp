@@ -1,9 +1,8 @@
 #include "features/notes/journal/daily_note_panel.h"
 
-#include "features/notes/journal/journal_drafts.h"
-#include "features/preferences/bool_preference.h"
+#include "features/notes/journal/journal_state.h"
 #include "platform/async/detach.h"
-#include "platform/log/log.h"
+#include "platform/providers/held_subscription.h"
 #include "platform/providers/provider_container.h"
 
 #include <QPointer>
@@ -13,75 +12,72 @@
 namespace quellory {
 
 namespace {
-
 constexpr auto kPlaceholderDelay = std::chrono::milliseconds(150);
+}
 
-QCoro::Task<> fetchInto(ProviderContainer &container, QDate day,
-                        std::function<void(QString state, QString noteId)> settle)
+DailyNotePanelModel::DailyNotePanelModel(ProviderContainer &container, Scheduler &scheduler, QObject *parent)
+    : QObject(parent), m_container(container), m_scheduler(scheduler)
 {
-    QString state = QStringLiteral("note");
-    QString noteId;
-    try {
-        noteId = (co_await noteForDay(container, day, day)).id;
-    } catch (...) {
-        logLine(QStringLiteral("[DailyNotePanel] load failed"));
-        state = QStringLiteral("failed");
+    if (m_container.isDisposed()) {
+        m_state = QStringLiteral("none");
+        return;
     }
-    settle(state, noteId);
+    m_watch = holdSubscription(
+        m_container.listen(dailyNoteProvider, [this](const auto &, const auto &) { follow(); }));
+    follow();
 }
 
-} // namespace
-
-DailyNotePanelModel::DailyNotePanelModel(ProviderContainer &container, Scheduler &scheduler, QDate today,
-                                         QObject *parent)
-    : QObject(parent), m_container(container), m_scheduler(scheduler), m_today(today)
+DailyNotePanelModel::~DailyNotePanelModel()
 {
-    load();
+    m_watch.reset();
 }
-
-DailyNotePanelModel::~DailyNotePanelModel() = default;
 
 void DailyNotePanelModel::retry()
 {
-    if (m_state == u"loading")
+    if (m_container.isDisposed() || m_state == u"loading")
         return;
-    load();
+    if (m_state == u"failed")
+        m_container.invalidate(dailyNoteProvider);
+    else
+        detach(m_container.notifier(dailyNoteProvider).refresh(), QStringLiteral("DailyNotePanel"));
 }
 
-void DailyNotePanelModel::load()
+void DailyNotePanelModel::follow()
 {
-    m_state = QStringLiteral("loading");
-    m_loadingShown = false;
-    m_noteId.clear();
-    emit changed();
-    if (m_container.isDisposed() || !m_container.read(dailyNoteEnabledProvider)) {
-        settle(QStringLiteral("none"), QString());
-        return;
+    const auto daily = m_container.read(dailyNoteProvider);
+    const QString previousState = m_state;
+    const QString previousNote = m_noteId;
+    if (daily.isLoading() && !daily.hasValue()) {
+        // A note already shown stays while the state reads the day again.
+        if (m_state == u"note")
+            return;
+        m_state = QStringLiteral("loading");
+        m_noteId.clear();
+    } else if (daily.hasError()) {
+        m_state = QStringLiteral("failed");
+        m_noteId.clear();
+    } else if (const auto *note = daily.valueOrNull(); note && *note) {
+        m_state = QStringLiteral("note");
+        m_noteId = (*note)->id;
+    } else {
+        m_state = QStringLiteral("none");
+        m_noteId.clear();
     }
-    const QPointer<DailyNotePanelModel> self(this);
-    m_placeholderDelay = m_scheduler.singleShot(kPlaceholderDelay, [self] {
-        if (self && self->m_state == u"loading") {
-            self->m_loadingShown = true;
-            emit self->changed();
-        }
-    });
-    // Only the latest load settles the view.
-    const int load = ++m_loads;
-    detach(fetchInto(m_container, m_today,
-                     [self, load](QString state, QString noteId) {
-                         if (self && self->m_loads == load)
-                             self->settle(state, noteId);
-                     }),
-           QStringLiteral("DailyNotePanel"));
-}
-
-void DailyNotePanelModel::settle(const QString &state, const QString &noteId)
-{
-    m_placeholderDelay.cancel();
-    m_state = state;
-    m_noteId = noteId;
-    m_loadingShown = false;
-    emit changed();
+    if (m_state != u"loading") {
+        m_placeholderDelay.cancel();
+        m_loadingShown = false;
+    } else if (!m_placeholderDelay.isActive() && !m_loadingShown) {
+        const QPointer<DailyNotePanelModel> self(this);
+        m_placeholderDelay = m_scheduler.singleShot(kPlaceholderDelay, [self] {
+            if (self && self->m_state == u"loading") {
+                self->m_loadingShown = true;
+                emit self->changed();
+            }
+        });
+    }
+    // A newer copy of the same note is the editor's to take in; the view stays.
+    if (m_state != previousState || m_noteId != previousNote)
+        emit changed();
 }
 
 } // namespace quellory

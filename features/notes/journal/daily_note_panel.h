@@ -1,16 +1,16 @@
 #pragma once
 
-// The side detail panel's view of today's daily note: it loads the note without making one (a day
-// the service has no note for yet is written in a journal draft), shows a loading placeholder only
-// once a load has taken 150 ms, a failure that a tap retries, "No daily note" while daily notes are
-// off, and otherwise the note for its editor.
+// The side detail panel's view of today's daily note as the daily-note state holds it (a day the
+// service has no note for yet is written in a journal draft): a loading placeholder only once a
+// load has taken 150 ms, a failure that a tap retries, "No daily note" while daily notes are off,
+// and otherwise the note for its editor. A new day's note takes the old one's place.
 
 #include "platform/async/scheduler.h"
 
-#include <QCoro/QCoroTask>
-#include <QDate>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 namespace quellory {
 
@@ -30,9 +30,7 @@ class DailyNotePanelModel : public QObject {
     Q_PROPERTY(QString noneText READ noneText CONSTANT)
 
 public:
-    // Loads the daily note of `today` at once.
-    DailyNotePanelModel(ProviderContainer &container, Scheduler &scheduler, QDate today,
-                        QObject *parent = nullptr);
+    DailyNotePanelModel(ProviderContainer &container, Scheduler &scheduler, QObject *parent = nullptr);
     ~DailyNotePanelModel() override;
 
     QString state() const { return m_state; }
@@ -44,24 +42,23 @@ public:
     QString failureTail() const { return QStringLiteral(" to retry."); }
     QString noneText() const { return QStringLiteral("No daily note"); }
 
-    // Loads the note again (the failure text's tap).
+    // Loads the note again after a failure (the failure text's tap); otherwise reads the held day
+    // again, for a note that may have just been made.
     Q_INVOKABLE void retry();
 
 signals:
     void changed();
 
 private:
-    void load();
-    void settle(const QString &state, const QString &noteId);
+    void follow();
 
     ProviderContainer &m_container;
     Scheduler &m_scheduler;
-    QDate m_today;
     QString m_state = QStringLiteral("loading");
     bool m_loadingShown = false;
     QString m_noteId;
     Timer m_placeholderDelay;
-    int m_loads = 0;
+    std::shared_ptr<void> m_watch;
 };
 
 } // namespace quellory

@@ -218,6 +218,8 @@ void ActiveJournalEntries::upsertEntry(const Note &note)
 DailyNoteNotifier::State DailyNoteNotifier::build(Ref &ref)
 {
     const quint64 build = ++m_builds;
+    m_dayTimer.cancel();
+    m_lastLocalEditAt.reset();
     if (!ref.watch(authStateProvider).isSignedIn() || !ref.watch(dailyNoteEnabledProvider))
         return State::data(std::nullopt);
     ref.listen(todayAnchorProvider, [this](const std::optional<QDate> &previous, const QDate &next) {
@@ -231,6 +233,11 @@ DailyNoteNotifier::State DailyNoteNotifier::build(Ref &ref)
 QCoro::Task<> DailyNoteNotifier::load(DailyNoteNotifier *self, AliveToken alive, ProviderContainer *container,
                                       QDate today, quint64 build)
 {
+    // Out of the build first: an answer at hand (a stored copy, a refusal while offline) must not
+    // set the state while the provider is still building.
+    co_await container->scheduler().yield();
+    if (!alive || !self->mounted() || self->m_builds != build)
+        co_return;
     // The roll-over and the read run side by side; the note is shown once both are done, so that
     // what the roll-over moved is in the list the note joins.
     QCoro::Task<> rollover = runDailyNoteRollover(container);
@@ -308,7 +315,28 @@ void DailyNoteNotifier::onTodayChanged(std::optional<QDate> previous, QDate next
 {
     if (!previous || *previous == next)
         return;
+    if (m_lastLocalEditAt && ref().scheduler().now() - *m_lastLocalEditAt < kDaySwitchQuiet)
+        return armDayTimer();
     detach(refreshForNewDay(this, m_alive.token(), &ref().container()), QStringLiteral("DailyNoteNotifier"));
+}
+
+void DailyNoteNotifier::applyLocalEdit()
+{
+    m_lastLocalEditAt = ref().scheduler().now();
+    armDayTimer();
+}
+
+void DailyNoteNotifier::armDayTimer()
+{
+    m_dayTimer.cancel();
+    const Note *note = held();
+    if (!note || !note->dailyNoteDate ||
+        calendarDayOf(*note->dailyNoteDate) >= ref().read(todayAnchorProvider))
+        return;
+    m_dayTimer = ref().scheduler().singleShot(kDaySwitchQuiet, [this, alive = m_alive.token()] {
+        if (alive && mounted())
+            detach(refreshForNewDay(this, alive, &ref().container()), QStringLiteral("DailyNoteNotifier"));
+    });
 }
 
 QCoro::Task<> DailyNoteNotifier::refreshForNewDay(DailyNoteNotifier *self, AliveToken alive,
@@ -316,6 +344,7 @@ QCoro::Task<> DailyNoteNotifier::refreshForNewDay(DailyNoteNotifier *self, Alive
 {
     const QDate today = container->read(todayAnchorProvider);
     const quint64 build = self->m_builds;
+    const std::optional<TimePoint> editedAt = self->m_lastLocalEditAt;
     co_await runDailyNoteRollover(container);
     if (!alive || !self->mounted())
         co_return;
@@ -325,7 +354,8 @@ QCoro::Task<> DailyNoteNotifier::refreshForNewDay(DailyNoteNotifier *self, Alive
     } catch (...) {
         state = State::fromError(std::current_exception());
     }
-    if (alive && self->mounted() && self->m_builds == build)
+    // An edit made meanwhile re-armed the wait; its timer reads the day again.
+    if (alive && self->mounted() && self->m_builds == build && self->m_lastLocalEditAt == editedAt)
         self->setState(std::move(state));
 }
 

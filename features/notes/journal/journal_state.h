@@ -7,6 +7,7 @@
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "platform/async/alive_flag.h"
+#include "platform/async/scheduler.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
 
@@ -66,7 +67,8 @@ extern const NotifierProvider<ActiveJournalEntries> activeJournalEntriesProvider
 
 // Today's daily note (or its journal draft while the service has none); none while signed out or
 // with daily notes switched off. Its build runs the day's roll-over first; a change of day rolls
-// over and reads the new day's note.
+// over and reads the new day's note, but never under the writer's hands: while the held note was
+// edited less than a minute ago, the switch waits until a minute after the last edit.
 class DailyNoteNotifier final : public Notifier<AsyncValue<std::optional<Note>>> {
 public:
     State build(Ref &ref) override;
@@ -78,6 +80,11 @@ public:
     // note the daily note of its day; otherwise keeps the newer of the held and the patched copy.
     QCoro::Task<> applyJournalPatch(JournalPatch patch);
     void onTodayChanged(std::optional<QDate> previous, QDate next);
+    // An edit made here in the held note: a pending change of day waits another minute.
+    void applyLocalEdit();
+    // The one-minute wait for the change of day, while the held note is of a day before today.
+    void armDayTimer();
+    static constexpr Duration kDaySwitchQuiet = std::chrono::seconds(60);
 
     // Whether the held note has that id.
     bool holds(const QString &id) const;
@@ -100,6 +107,8 @@ private:
 
     quint64 m_builds = 0;
     std::optional<DateTime> m_localChangeAt;
+    std::optional<TimePoint> m_lastLocalEditAt;
+    Timer m_dayTimer;
     AliveFlag m_alive;
 };
 extern const NotifierProvider<DailyNoteNotifier> dailyNoteProvider;

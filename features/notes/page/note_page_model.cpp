@@ -1,5 +1,7 @@
 #include "features/notes/page/note_page_model.h"
 
+#include "features/notes/journal/journal_state.h"
+
 #include "features/attachments/attachment_picker.h"
 #include "features/attachments/attachment_upload.h"
 #include "features/attachments/private_images.h"
@@ -222,7 +224,12 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
         if (version)
             checkNewer(*version);
     })));
-    // Daily notes are not in the list: a sync that learns of a newer one drops its stored copy.
+    // Today's daily note is not in the list either: the daily-note state brings its newer copies.
+    m_watches.push_back(hold(m_container.listen(dailyNoteProvider, [this](const auto &, const auto &daily) {
+        if (const auto *held = daily.valueOrNull(); held && *held)
+            offerNewerCopy(**held);
+    })));
+    // Other daily notes: a sync that learns of a newer one drops its stored copy.
     m_watches.push_back(hold(m_container.listen(
         syncStatusProvider, [this](const std::optional<SyncStatus> &before, const SyncStatus &now) {
             if (before && now.completedCycles != before->completedCycles && !m_inNotesList)
@@ -356,7 +363,7 @@ void NotePageModel::open(const Note &opened)
     m_record->autosaver = m_autosaver;
     listNoteEdit(m_container, m_record, m_host);
     m_controller->addListener([this] {
-        m_autosaver->markDirty();
+        markEdited();
         emit bodyChanged();
         emit toolbarChanged();
     });
@@ -1077,7 +1084,14 @@ void NotePageModel::titleEdited(const QString &text)
         return;
     // Kept here at once, so the field's binding never brings back an older title.
     m_record->title = text;
+    markEdited();
+}
+
+void NotePageModel::markEdited()
+{
     m_autosaver->markDirty();
+    if (m_container.exists(dailyNoteProvider) && m_container.notifier(dailyNoteProvider).holds(m_noteId))
+        m_container.notifier(dailyNoteProvider).applyLocalEdit();
 }
 
 void NotePageModel::focusBodyFromTitle()

@@ -212,6 +212,8 @@ signals:
     void toolbarChanged();
 
 private:
+    // A change typed here: the autosaver saves it, and today's daily note holds a pending change of day.
+    void markEdited();
     void rebuild();
     void open(const Note &note);
     // The slash menu's "Image": a file from the picker, checked, uploaded and inserted at the caret.

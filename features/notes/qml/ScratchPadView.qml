@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Notes
+import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
@@ -27,8 +28,7 @@ Item {
     readonly property alias headerArea: headerDrag
 
     function focusEditor() {
-        body.forceActiveFocus();
-        body.cursorPosition = body.length;
+        root.pad.focusEnd();
     }
 
     Keys.onEscapePressed: root.pad.close()
@@ -99,7 +99,7 @@ Item {
                 objectName: "scratchPadSaveAsNote"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.pad.saveAsNoteOffered
-                enabled: root.pad.canSaveAsNote && body.text.trim() !== "" && !root.pad.saveAsNoteBusy
+                enabled: root.pad.canSaveAsNote && !root.pad.bodyEmpty && !root.pad.saveAsNoteBusy
                 busy: root.pad.saveAsNoteBusy
                 theme: root.theme
                 label: root.pad.label("saveAsNote")
@@ -134,7 +134,7 @@ Item {
         }
     }
 
-    ScrollView {
+    Item {
         id: scroller
 
         y: header.height
@@ -142,31 +142,56 @@ Item {
         height: root.height - header.height - status.height
         visible: root.pad.state === "loaded"
 
-        TextArea {
-            id: body
+        Repeater {
+            model: root.pad.editor !== null ? [root.pad.editor] : []
 
-            objectName: "scratchPadBody"
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 12
-            wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.PlainText
-            placeholderText: root.pad.label("placeholder")
-            placeholderTextColor: root.theme.inkMuted
-            color: root.theme.ink
-            font: root.theme.textFont("bodyLarge")
-            background: null
-            Keys.onEscapePressed: root.pad.close()
-            onTextChanged: root.pad.edit(body.text)
+            delegate: BlockEditor {
+                id: body
 
-            Component.onCompleted: body.text = root.pad.text
+                required property var modelData
 
-            Connections {
-                target: root.pad
+                objectName: "scratchPadBody"
+                x: 16 - gutter
+                y: 12
+                width: scroller.width - x - 16
+                height: scroller.height - y
+                gutter: 16
+                headingStyles: true
+                mutedHeadingColor: root.theme.inkSecondary
+                iconFontFamily: root.theme.iconFontFamily
+                toggleGlyph: root.theme.iconText(0xE353)
+                toggleColor: root.theme.inkMuted
+                toggleHoverColor: root.theme.subtleTint
+                reducedMotion: root.theme.reducedMotion
+                badgeFont: root.theme.textFont("caption", { weight: Font.Medium })
+                badgeColor: root.theme.inkTertiary
+                editor: body.modelData as BlockEditorView
+                bottomMargin: 24
+                textFont: root.theme.textFont("bodyLarge")
+                textColor: root.theme.ink
+                selectionColor: root.theme.selectionFill
+                dividerColor: root.theme.divider
+                Keys.onEscapePressed: root.pad.close()
 
-                function onTextReset() {
-                    if (body.text !== root.pad.text)
-                        body.text = root.pad.text;
+                Text {
+                    objectName: "scratchPadPlaceholder"
+                    visible: root.pad.bodyEmpty
+                    x: body.gutter
+                    y: 3
+                    text: root.pad.label("placeholder")
+                    textFormat: Text.PlainText
+                    color: root.theme.inkMuted
+                    font: root.theme.textFont("bodyLarge")
+                }
+
+                // The "/" menu of the blocks, at the caret of the block it was opened in.
+                SlashMenuPopup {
+                    menu: root.pad.slashMenu
+                    theme: root.theme
+                    caret: {
+                        const at = body.focusedCaretInView;
+                        return body.mapToItem(Overlay.overlay, at.x, at.y, at.width, at.height);
+                    }
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "features/notes/list/notes_screen_model.h"
 #include "features/notes/page/note_finder.h"
 #include "features/notes/page/note_page_model.h"
+#include "features/notes/scratch_pad/save_note_form.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
 
 #include <QObject>
@@ -49,6 +50,13 @@ struct LinkEditFormForeign {
     QML_FOREIGN(quellory::LinkEditForm)
     QML_NAMED_ELEMENT(LinkEditForm)
     QML_UNCREATABLE("Made by the link dialog's host")
+};
+
+struct SaveNoteFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SaveNoteForm)
+    QML_NAMED_ELEMENT(SaveNoteForm)
+    QML_UNCREATABLE("Made by the scratch pad's save-as-note step")
 };
 
 struct NoteListScreenBaseForeign {

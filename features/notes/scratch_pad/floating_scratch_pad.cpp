@@ -1,11 +1,13 @@
 #include "features/notes/scratch_pad/floating_scratch_pad.h"
 
+#include "features/notes/scratch_pad/save_note_form.h"
 #include "features/notes/scratch_pad/scratch_pad_panel.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
+#include "ui/surfaces/form_dialog.h"
 #include "ui/surfaces/surfaces.h"
 
 #include <QPointer>
@@ -26,52 +28,36 @@ std::function<void()> panelHider(const WindowServices &window)
     };
 }
 
-void addProjectRows(QList<ChoiceMenuItem> &items, const QString &id, const QString &name, int level)
+// Fills the dialog's "Save to" list once the areas are read.
+QCoro::Task<> loadDestinations(std::function<ProviderContainer *()> live, QPointer<SaveNoteForm> form)
 {
-    items.push_back({QStringLiteral("project:") + id, QString(level * 4, u' ') + name, QString()});
-}
-
-// The places a note can go: the Inbox, then each area with its projects and their sub-projects.
-QList<ChoiceMenuItem> noteDestinationItems(ProviderContainer &providers)
-{
-    QList<ChoiceMenuItem> items{{QStringLiteral("inbox"), QStringLiteral("Inbox"), QString()}};
-    const auto &areas = providers.read(destinationAreasProvider);
-    if (!areas.hasValue())
-        return items;
-    for (const auto &area : areas.value()) {
-        items.push_back({QStringLiteral("area:") + area->id, area->name, QString()});
-        for (const auto &project : area->projects) {
-            addProjectRows(items, project->id, project->name, 1);
-            for (const auto &sub : project->subprojects)
-                addProjectRows(items, sub->id, sub->name, 2);
+    ProviderContainer *providers = live ? live() : nullptr;
+    if (!providers)
+        co_return;
+    if (!providers->read(destinationAreasProvider).hasValue()) {
+        try {
+            co_await providers->readFuture(destinationAreasProvider);
+        } catch (...) {
+            // Without the areas the Inbox is the only place.
         }
+        providers = live();
     }
-    return items;
+    if (form && providers)
+        form->setDestinations(noteDestinationOptions(*providers));
 }
 
-// The save-as-note sheet: the proposed title goes to the place chosen from the list.
+// The "Save note" dialog: the proposed title, editable, and the place chosen from the list.
 QCoro::Task<std::optional<SaveAsNoteRequest>> chooseNoteDestination(std::function<ProviderContainer *()> live,
                                                                     QPointer<Surfaces> surfaces,
                                                                     SaveAsNotePrefill prefill)
 {
-    ProviderContainer *providers = live ? live() : nullptr;
-    if (!providers || !surfaces)
+    if (!live || !live() || !surfaces)
         co_return std::nullopt;
-    const QList<ChoiceMenuItem> items = noteDestinationItems(*providers);
-    const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(
-        std::nullopt, items, std::nullopt,
-        QStringLiteral("Save \u201C") + prefill.title + QStringLiteral("\u201D to"));
-    if (!chosen)
-        co_return std::nullopt;
-    SaveAsNoteRequest request{prefill.title};
-    for (const ChoiceMenuItem &item : items)
-        if (item.value == *chosen && *chosen != QLatin1String("inbox"))
-            request.destinationLabel = item.label.trimmed();
-    if (chosen->startsWith(QLatin1String("area:")))
-        request.areaId = chosen->mid(5);
-    else if (chosen->startsWith(QLatin1String("project:")))
-        request.projectId = chosen->mid(8);
-    co_return request;
+    const QPointer<SaveNoteForm> form = new SaveNoteForm(prefill.title, surfaces);
+    detach(loadDestinations(live, form), QStringLiteral("SaveNoteDialog"));
+    co_await runFormDialog(surfaces, QStringLiteral("SaveNoteDialog"), form, true);
+    std::optional<SaveAsNoteRequest> answer = form ? form->result() : std::nullopt;
+    co_return answer;
 }
 
 } // namespace

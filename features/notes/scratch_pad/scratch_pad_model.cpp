@@ -1,17 +1,26 @@
 #include "features/notes/scratch_pad/scratch_pad_model.h"
 
+#include "core/session/auth/auth_state_notifier.h"
 #include "core/types/small_helpers.h"
-#include "platform/json/json.h"
-#include "features/notes/editor/editor_autosaver.h"
-
-#include <QDate>
+#include "features/editor/clipboard/editor_clipboard.h"
+#include "features/editor/clipboard/editor_clipboard_commands.h"
+#include "features/editor/document/document_loading.h"
+#include "features/editor/document/plain_text.h"
 #include "features/notes/data/note_repository.h"
+#include "features/notes/editor/editor_autoformat.h"
+#include "features/notes/editor/editor_autosaver.h"
+#include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "platform/async/detach.h"
+#include "platform/editor/view/block_editor_view.h"
+#include "platform/json/json.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 #include "ui/controls/save_status.h"
 #include "ui/toast/toast_controller.h"
+
+#include <QDate>
+#include <QTimer>
 
 namespace quellory {
 
@@ -46,8 +55,9 @@ QCoro::Task<> flushThen(std::shared_ptr<EditorAutosaver> autosaver, std::functio
 
 ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams,
                                  EditorDraftStore drafts, QObject *parent)
-    : QObject(parent), m_pad(providers.read(scratchPadProvider)), m_repository(providers.read(noteRepositoryProvider)),
-      m_drafts(std::move(drafts)), m_scheduler(providers.scheduler()), m_host(host), m_seams(std::move(seams)),
+    : QObject(parent), m_providers(providers), m_pad(providers.read(scratchPadProvider)),
+      m_repository(providers.read(noteRepositoryProvider)), m_drafts(std::move(drafts)),
+      m_scheduler(providers.scheduler()), m_host(host), m_seams(std::move(seams)),
       m_saveAsNote(providers.read(scratchPadSaveAsNoteProvider))
 {
     m_notesSaved = m_saveAsNote->status().savedCount;
@@ -74,7 +84,7 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
 ScratchPadModel::~ScratchPadModel()
 {
     // What was typed last still reaches the pad; the notifier outlives the view.
-    *m_lastStoredText = scratchPadStoredText(m_text);
+    *m_lastStoredText = snapshot();
     if (const auto autosaver = m_autosaver)
         detach(flushThen(autosaver, [autosaver] { autosaver->dispose(); }), QStringLiteral("ScratchPad.closeAndFlush"));
 }
@@ -131,18 +141,118 @@ void ScratchPadModel::publishSaveStatus()
 // later fills show the service's copy, which supersedes the draft.
 void ScratchPadModel::fill()
 {
-    m_text = scratchPadPlainText(*m_pad->pad());
+    const Note &pad = *m_pad->pad();
+    openEditor(pad.contentDelta, scratchPadPlainText(pad));
     m_filled = true;
     if (m_autosaver) {
-        m_autosaver->rebaseline(scratchPadStoredText(m_text));
-        emit textReset();
+        m_autosaver->rebaseline(snapshot());
         emit stateChanged();
         return;
     }
-    m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), scratchPadStoredText(m_text));
-    emit textReset();
+    m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), snapshot());
     emit stateChanged();
-    detach(restoreDraft(this, m_repository, m_drafts, *m_pad->pad()), QStringLiteral("ScratchPad.restoreDraft"));
+    detach(restoreDraft(this, m_repository, m_drafts, pad), QStringLiteral("ScratchPad.restoreDraft"));
+}
+
+void ScratchPadModel::openEditor(const std::optional<QString> &stored,
+                                 const std::optional<QString> &plainText)
+{
+    auto controller = std::make_unique<UnifiedEditorController>(stored, plainText, m_scheduler);
+    auto *view = new BlockEditorView(controller->editorState(), this);
+    if (!m_clipboard)
+        m_clipboard =
+            std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&providers = m_providers] {
+                const AuthState auth = providers.read(authStateProvider);
+                return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
+            }));
+    auto *slashMenu = new EditorSlashMenu(*view, this);
+    std::vector<EditorKeyCommand> commands = slashMenu->commands();
+    for (EditorKeyCommand &rule : noteAutoformatCommands())
+        commands.push_back(std::move(rule));
+    for (EditorKeyCommand &command :
+         editorCommandList(m_clipboard, &m_providers.notifier(toastControllerProvider)))
+        commands.push_back(std::move(command));
+    view->setCommands(std::move(commands));
+    controller->addListener([this] {
+        if (m_filled && m_autosaver)
+            m_autosaver->markDirty();
+        emit bodyChanged();
+    });
+    // The old view and its menu go once the screen has let go of them (their delegates go later in
+    // this turn), and the old document after them.
+    if (m_controller) {
+        UnifiedEditorController *oldController = m_controller.release();
+        oldController->setParent(this);
+        QTimer::singleShot(0, this, [oldView = m_view, oldMenu = m_slashMenu, oldController] {
+            delete oldMenu.data();
+            delete oldView.data();
+            delete oldController;
+        });
+    }
+    m_controller = std::move(controller);
+    m_view = view;
+    m_slashMenu = slashMenu;
+    emit editorChanged();
+    emit bodyChanged();
+}
+
+QString ScratchPadModel::snapshot() const
+{
+    return m_controller ? m_controller->documentJsonText() : *m_lastStoredText;
+}
+
+QString ScratchPadModel::text() const
+{
+    return m_controller ? documentPlainText(m_controller->editorState().document()) : QString();
+}
+
+QObject *ScratchPadModel::editorObject() const
+{
+    return m_view.data();
+}
+
+BlockEditorView *ScratchPadModel::editorView() const
+{
+    return m_view.data();
+}
+
+EditorSlashMenu *ScratchPadModel::slashMenu() const
+{
+    return m_slashMenu.data();
+}
+
+bool ScratchPadModel::bodyEmpty() const
+{
+    return !m_controller || isDocumentEmpty(m_controller->editorState().document());
+}
+
+bool ScratchPadModel::shows(const Note &pad) const
+{
+    if (pad.contentDelta)
+        return jsonTextsDeepEqual(*pad.contentDelta, snapshot());
+    return scratchPadPlainText(pad) == text();
+}
+
+void ScratchPadModel::focusEnd()
+{
+    if (!m_view || !m_controller)
+        return;
+    editor::EditorState &state = m_controller->editorState();
+    const auto &blocks = state.document().root().children();
+    if (blocks.empty())
+        return;
+    const editor::Node &last = *blocks.back();
+    if (last.textLength() == 0) {
+        m_view->moveCaretTo(BlockEditorView::keyOf(last), 0);
+        return;
+    }
+    editor::Transaction transaction = state.transaction();
+    const editor::NodePath after = editor::nextSiblingPath(last.path());
+    transaction.insertNode(after, *editor::makeTextNode(QStringLiteral("paragraph")));
+    transaction.selectionAfter = editor::Selection::collapsed(after, 0);
+    state.apply(transaction);
+    const auto &now = state.document().root().children();
+    m_view->moveCaretTo(BlockEditorView::keyOf(*now.back()), 0);
 }
 
 EditorAutosaverSteps ScratchPadModel::autosaverSteps()
@@ -152,7 +262,7 @@ EditorAutosaverSteps ScratchPadModel::autosaverSteps()
     EditorAutosaverSteps steps;
     const QPointer<ScratchPadModel> self(this);
     const std::weak_ptr<ScratchPadNotifier> weak = m_pad;
-    steps.snapshot = [self, last = m_lastStoredText] { return self ? scratchPadStoredText(self->m_text) : *last; };
+    steps.snapshot = [self, last = m_lastStoredText] { return self ? self->snapshot() : *last; };
     steps.save = [weak](QString snapshot) { return saveSnapshot(weak, std::move(snapshot)); };
     steps.stateChanged = [self] {
         if (self)
@@ -214,8 +324,7 @@ QCoro::Task<> ScratchPadModel::restoreDraft(QPointer<ScratchPadModel> self, std:
 
 void ScratchPadModel::applyDraft(const EditorDraft &draft)
 {
-    m_text = plainTextOfStored(draft.contentDelta);
-    emit textReset();
+    openEditor(draft.contentDelta, std::nullopt);
     m_autosaver->markDirty();
     m_saveAsNote->announceRestored();
 }
@@ -225,9 +334,9 @@ void ScratchPadModel::followSaveAsNote()
 {
     const int saved = m_saveAsNote->status().savedCount;
     if (saved > m_notesSaved && m_autosaver) {
-        m_text.clear();
-        m_autosaver->rebaseline(scratchPadStoredText(m_text));
-        emit textReset();
+        // A new editor: one empty paragraph and no undo history to bring the text back from.
+        openEditor(std::nullopt, QString());
+        m_autosaver->rebaseline(snapshot());
     }
     m_notesSaved = saved;
     emit messageChanged();
@@ -256,7 +365,7 @@ bool ScratchPadModel::saveAsNoteFailed() const
 std::optional<Json> ScratchPadModel::document() const
 {
     try {
-        return parseJson(scratchPadStoredText(m_text));
+        return parseJson(snapshot());
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -264,7 +373,7 @@ std::optional<Json> ScratchPadModel::document() const
 
 void ScratchPadModel::saveAsNote()
 {
-    const QString text = m_text.trimmed();
+    const QString text = this->text().trimmed();
     if (text.isEmpty() || !canSaveAsNote())
         return;
     detach(askAndSave(this, saveAsNotePrefill(text, QDate::currentDate())), QStringLiteral("ScratchPad.saveAsNote"));
@@ -291,18 +400,10 @@ void ScratchPadModel::follow()
         return;
     }
     const bool quiet = !m_pad->isDirty() && !m_pad->isSaving() && (!m_autosaver || m_autosaver->isClean());
-    if (!m_filled || (quiet && scratchPadPlainText(*m_pad->pad()) != m_text))
+    if (!m_filled || (quiet && !shows(*m_pad->pad())))
         fill();
     else
         emit stateChanged();
-}
-
-void ScratchPadModel::edit(const QString &text)
-{
-    if (!m_filled || text == m_text)
-        return;
-    m_text = text;
-    m_autosaver->markDirty();
 }
 
 void ScratchPadModel::close()

@@ -1,8 +1,8 @@
 #pragma once
 
 // The scratch pad's view model, the same in each presentation (a page, the floating panel, its own
-// window): the pad's text as a plain-text editor shows it, saved a moment after each edit and when
-// the pad closes, and the save state of its status line.
+// window): the pad's document in the block editor (headings, to-dos, links and mentions kept), saved
+// a moment after each edit and when the pad closes, and the save state of its status line.
 
 #include "core/types/enums.h"
 #include "features/notes/editor/editor_draft_store.h"
@@ -20,8 +20,12 @@
 
 namespace quellory {
 
+class BlockEditorView;
 class EditorAutosaver;
 struct EditorAutosaverSteps;
+class EditorSlashMenu;
+class SystemEditorClipboard;
+class UnifiedEditorController;
 class NoteRepository;
 struct Note;
 class ProviderContainer;
@@ -44,11 +48,16 @@ struct ScratchPadSeams {
 class ScratchPadModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/controls/save_status.h")
+    Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
     Q_PROPERTY(QString mode READ mode CONSTANT)
     // "loading", "loaded" or "error".
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
-    // The pad's text; set again when the service's copy replaced what the editor shows.
-    Q_PROPERTY(QString text READ text NOTIFY textReset)
+    // The pad's editor (a BlockEditorView); a new one when the service's copy, a restored draft or a
+    // save as a note replaced what it showed. Null before the first fill.
+    Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
+    Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
+    // The document holds no text (the placeholder shows).
+    Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
     Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
     // The status line's save status: saving, saved some time ago, or "Not saved" with "Show why".
@@ -72,7 +81,12 @@ public:
 
     QString mode() const;
     QString state() const;
-    QString text() const { return m_text; }
+    // The document's plain text.
+    QString text() const;
+    QObject *editorObject() const;
+    BlockEditorView *editorView() const;
+    EditorSlashMenu *slashMenu() const;
+    bool bodyEmpty() const;
     QString saveState() const;
     SaveStatus *saveStatus() const { return m_saveStatus; }
     bool canPopOut() const { return bool(m_seams.popOut); }
@@ -82,8 +96,8 @@ public:
     bool saveAsNoteBusy() const;
     bool saveAsNoteFailed() const;
 
-    // The user changed the text.
-    Q_INVOKABLE void edit(const QString &text);
+    // Puts the caret at the end of the pad: after a last block with text, in a new empty paragraph.
+    Q_INVOKABLE void focusEnd();
     // Saves what is pending, then closes the pad.
     Q_INVOKABLE void close();
     Q_INVOKABLE void popOut();
@@ -111,7 +125,8 @@ public:
 
 signals:
     void stateChanged();
-    void textReset();
+    void editorChanged();
+    void bodyChanged();
     void focusRequested();
     void messageChanged();
 
@@ -121,6 +136,11 @@ private:
     void follow();
     void followSaveAsNote();
     void fill();
+    // A new editor over `stored` (or the plain text), replacing the one shown.
+    void openEditor(const std::optional<QString> &stored, const std::optional<QString> &plainText);
+    // Whether the editor shows the pad's stored body.
+    bool shows(const Note &pad) const;
+    QString snapshot() const;
     std::optional<Json> document() const;
     static QCoro::Task<> askAndSave(QPointer<ScratchPadModel> self, SaveAsNotePrefill prefill);
     static QCoro::Task<> restoreDraft(QPointer<ScratchPadModel> self, std::shared_ptr<NoteRepository> repository,
@@ -130,6 +150,7 @@ private:
     // The pad's save state into the status line.
     void publishSaveStatus();
 
+    ProviderContainer &m_providers;
     std::shared_ptr<ScratchPadNotifier> m_pad;
     std::shared_ptr<NoteRepository> m_repository;
     EditorDraftStore m_drafts;
@@ -138,7 +159,10 @@ private:
     ScratchPadSeams m_seams;
     // Made when the pad is first shown.
     std::shared_ptr<EditorAutosaver> m_autosaver;
-    QString m_text;
+    std::unique_ptr<UnifiedEditorController> m_controller;
+    QPointer<BlockEditorView> m_view;
+    QPointer<EditorSlashMenu> m_slashMenu;
+    std::shared_ptr<SystemEditorClipboard> m_clipboard;
     // The text as stored when the model went: the last save may finish after it.
     std::shared_ptr<QString> m_lastStoredText = std::make_shared<QString>();
     bool m_filled = false;

@@ -1,24 +1,24 @@
 #include "features/tasks/daysections/today_sections_model.h"
 
+#include "features/tasks/daysections/today_note_card.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "platform/providers/held_subscription.h"
 
 namespace quellory {
 
-const StateProvider<bool>
-    dailyNoteReminderOfferVisibleProvider(QStringLiteral("dailyNoteReminderOfferVisibleProvider"),
-                                          [](Ref &) { return false; });
-
 TodaySectionsModel::TodaySectionsModel(ProviderContainer &container, TodayHabitsGroup::CollapseStore collapse,
                                        QObject *parent)
     : QObject(parent), m_container(container), m_events(container, DayEventsSection::Day::today),
-      m_habits(container, std::move(collapse)), m_habitsRefresh(container)
+      m_habits(container, std::move(collapse)), m_habitsRefresh(container), m_noteCard(container)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(todayMemoryProvider, changedAny)));
-    m_watches.push_back(holdSubscription(m_container.listen(journalStreakProvider, changedAny)));
-    m_watches.push_back(
-        holdSubscription(m_container.listen(dailyNoteReminderOfferVisibleProvider, changedAny)));
+    // The card's own changes move it in or out of the list only when it starts or stops showing.
+    connect(&m_noteCard, &TodayNoteCardModel::changed, this, [this] {
+        if (std::exchange(m_cardShown, m_noteCard.shown()) != m_cardShown)
+            emit changed();
+    });
+    m_cardShown = m_noteCard.shown();
     rebuild();
 }
 
@@ -31,19 +31,12 @@ void TodaySectionsModel::rebuild()
 {
     const auto memory = m_container.read(todayMemoryProvider);
     m_memory = memory.hasValue() && !memory.hasError() ? memory.value() : std::nullopt;
-    m_streak = m_container.read(journalStreakProvider);
-    m_reminderOffer = m_container.read(dailyNoteReminderOfferVisibleProvider);
     emit changed();
 }
 
 bool TodaySectionsModel::dailyNoteShown() const
 {
-    return !m_openInPanel && (m_streak >= 2 || m_reminderOffer);
-}
-
-QString TodaySectionsModel::streakText() const
-{
-    return m_streak >= 2 ? QString::number(m_streak) + QStringLiteral(" days in a row") : QString();
+    return !m_openInPanel && m_noteCard.shown();
 }
 
 void TodaySectionsModel::setNarrowWindow(bool narrow)

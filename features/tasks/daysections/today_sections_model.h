@@ -1,22 +1,19 @@
 #pragma once
 
-// The day sections of the Today list, for its QML view: today's events, the Looking Back bar, the
-// daily-note bar and the Habits group, with the habit refreshes Today runs on open and on a new day
+// The day sections of the Today list, for its QML view: today's events, the Looking Back bar, today's
+// note card and the Habits group, with the habit refreshes Today runs on open and on a new day
 // and the memory reload its pull-to-refresh adds.
 
 #include "features/tasks/daysections/day_events_section.h"
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/daysections/today_note_card.h"
 
 #include <QObject>
 
 #include <memory>
 
 namespace quellory {
-
-// Whether the daily-note card offers to turn on the daily-note reminder. Seam: no offer until the
-// notes feature binds it.
-extern const StateProvider<bool> dailyNoteReminderOfferVisibleProvider;
 
 class TodaySectionsModel : public QObject {
     Q_OBJECT
@@ -26,9 +23,7 @@ class TodaySectionsModel : public QObject {
     Q_PROPERTY(QString memoryHeadline READ memoryHeadline NOTIFY changed)
     Q_PROPERTY(QString memoryBody READ memoryBody NOTIFY changed)
     Q_PROPERTY(bool dailyNoteShown READ dailyNoteShown NOTIFY changed)
-    Q_PROPERTY(int journalStreak READ journalStreak NOTIFY changed)
-    Q_PROPERTY(QString streakText READ streakText NOTIFY changed)
-    Q_PROPERTY(bool reminderOffer READ reminderOffer NOTIFY changed)
+    Q_PROPERTY(quellory::TodayNoteCardModel *noteCard READ noteCard CONSTANT)
     Q_PROPERTY(bool narrowWindow READ narrowWindow WRITE setNarrowWindow NOTIFY changed)
     Q_PROPERTY(bool tasksOpenInPanel READ tasksOpenInPanel WRITE setTasksOpenInPanel NOTIFY changed)
 
@@ -45,12 +40,10 @@ public:
     QString memoryHeadline() const { return m_memory ? m_memory->headline : QString(); }
     QString memoryBody() const { return m_memory ? m_memory->body : QString(); }
 
-    // The daily-note bar: only while tasks do not open in the side panel and it has something to say.
+    // Today's note card: only while tasks do not open in the side panel (it shows today's note there)
+    // and the card has a note to show or is loading one.
     bool dailyNoteShown() const;
-    int journalStreak() const { return m_streak; }
-    // "N days in a row" from a streak of 2; empty below.
-    QString streakText() const;
-    bool reminderOffer() const { return m_reminderOffer; }
+    TodayNoteCardModel *noteCard() { return &m_noteCard; }
     bool narrowWindow() const { return m_narrow; }
     void setNarrowWindow(bool narrow);
     bool tasksOpenInPanel() const { return m_openInPanel; }
@@ -71,9 +64,9 @@ private:
     DayEventsSection m_events;
     TodayHabitsGroup m_habits;
     TodayHabitsRefresh m_habitsRefresh;
+    TodayNoteCardModel m_noteCard;
+    bool m_cardShown = false;
     std::optional<Memory> m_memory;
-    int m_streak = 0;
-    bool m_reminderOffer = false;
     bool m_narrow = false;
     bool m_openInPanel = false;
     std::vector<std::shared_ptr<void>> m_watches;

@@ -4,6 +4,8 @@
 // Screenshots of the panel at 1280 wide, light and dark, go to build/shots.
 
 #include "tests/app/wiring/stand_in_window.h"
+
+#include "features/notes/journal/journal_state.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
@@ -456,7 +458,8 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
     EXPECT_FALSE(inPanel(QStringLiteral("dailyNoteMessage")));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
 
-    // Shown again after a task, the daily note loads anew: this time the service refuses.
+    // Today's note read again (a new sign-in, a new day) while the service refuses: the panel, shown
+    // again after a task, shows the failure.
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest,
                                           .count = 1,
@@ -464,6 +467,7 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
                                           .path = QStringLiteral("/notes/daily/") + today});
     panels().showTaskInPanel(QStringLiteral("water"));
     ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+    window.context->providers().invalidate(dailyNoteProvider);
     panels().resetPanelToDailyNote();
     QQuickItem *message = nullptr;
     ASSERT_TRUE(waitUntil([&] {

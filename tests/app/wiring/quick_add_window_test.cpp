@@ -310,7 +310,13 @@ TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
                                         QStringLiteral("composerTextEdit")) ==
                    window.context->window()->activeFocusItem();
     }));
-    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes")), 0);
+    const auto notesMade = [&] {
+        int made = 0;
+        for (const LoggedRequest &request : window.service.requestLog())
+            made += request.method == u"POST" && request.path == u"/notes" ? 1 : 0;
+        return made;
+    };
+    EXPECT_EQ(notesMade(), 0) << "nothing made before the composer is sent";
     window.type(QStringLiteral("Lisbon"));
     window.press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return toastText(window) == QStringLiteral("Note added to Inbox"); }))

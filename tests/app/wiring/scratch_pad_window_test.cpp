@@ -14,7 +14,9 @@
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/notes/scratch_pad/scratch_pad_model.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
+#include "tests/support/qml_items.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDir>
@@ -56,10 +58,34 @@ QString storedPadText(StandInWindow &window)
     return {};
 }
 
-void typeInto(StandInWindow &window, QQuickItem *field, const QString &text)
+// The pad's first block, where a click puts the caret.
+QQuickItem *firstRow(QQuickItem *body)
 {
-    window.click(field);
-    EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    return findItem(body, QStringLiteral("blockText"));
+}
+
+// Whether the keyboard is in the pad's editor.
+bool focusedIn(QQuickItem *body)
+{
+    QQuickItem *focused = body->window() ? body->window()->activeFocusItem() : nullptr;
+    return focused && (focused == body || body->isAncestorOf(focused));
+}
+
+// The plain text the pad's editor shows, without the empty paragraph a focus request adds after it.
+QString shownText(QQuickItem *body)
+{
+    for (QQuickItem *item = body; item; item = item->parentItem())
+        if (auto *pad = qobject_cast<ScratchPadModel *>(item->property("pad").value<QObject *>()))
+            return pad->text().trimmed();
+    return {};
+}
+
+void typeInto(StandInWindow &window, QQuickItem *body, const QString &text)
+{
+    ASSERT_TRUE(waitUntil([&] { return firstRow(body) != nullptr; }));
+    window.click(firstRow(body));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn(body); }));
+    window.press(Qt::Key_End);
     window.type(text);
 }
 
@@ -111,9 +137,9 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
         << storedPadText(window).toStdString();
     // A focus request (the hotkey, the tray) gives the pad the keyboard again.
     window.shownItem(QStringLiteral("scratchPadHeader"))->forceActiveFocus();
-    ASSERT_FALSE(body->hasActiveFocus());
+    ASSERT_FALSE(focusedIn(body));
     bumpTrigger(window.context->providers().notifier(scratchPadFocusRequestProvider));
-    EXPECT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn(body); }));
     EXPECT_TRUE(waitUntil([&] { return padSaveStatus(window) == QStringLiteral("Saved · just now"); }))
         << padSaveStatus(window).toStdString();
 
@@ -147,10 +173,10 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
     EXPECT_EQ(window.shownItem(QStringLiteral("scratchPadPanel"))->position(), dropped);
     // The pad shows what was saved; its close button closes it.
-    body = window.shownItem(QStringLiteral("scratchPadBody"));
-    ASSERT_TRUE(body);
-    EXPECT_TRUE(
-        waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and eggs"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *shown = window.shownItem(QStringLiteral("scratchPadBody"));
+        return shown && shownText(shown) == QStringLiteral("milk and eggs");
+    }));
     window.click(window.shownItem(QStringLiteral("scratchPadClose")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
 }
@@ -202,8 +228,8 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
         body = itemIn(popped, QStringLiteral("scratchPadBody"));
         return body && body->isVisible();
     }));
-    clickIn(popped, body);
-    ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    clickIn(popped, firstRow(body));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(body); }));
     for (QChar c : QStringLiteral("from the window"))
         QTest::keyClick(popped, c.toLatin1());
     ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("from the window"); }))
@@ -237,7 +263,7 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
     sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem *mainBody = window.shownItem(QStringLiteral("scratchPadBody"));
-        return mainBody && mainBody->property("text").toString() == QStringLiteral("from the window");
+        return mainBody && shownText(mainBody) == QStringLiteral("from the window");
     }));
     window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
     ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
@@ -281,8 +307,8 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
     QQuickItem *body = nullptr;
     ASSERT_TRUE(popOutToBody(window, popped, body));
     window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
-    clickIn(popped, body);
-    ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    clickIn(popped, firstRow(body));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(body); }));
     for (QChar c : QStringLiteral("kept here"))
         QTest::keyClick(popped, c.toLatin1());
 
@@ -325,8 +351,8 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowWritesOfflineWaitsInItsOutboxFo
     ASSERT_TRUE(mainQueue);
     ASSERT_TRUE(mainQueue->queue().empty());
 
-    clickIn(popped, body);
-    ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    clickIn(popped, firstRow(body));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(body); }));
     for (QChar c : QStringLiteral("while offline"))
         QTest::keyClick(popped, c.toLatin1());
     EXPECT_TRUE(waitUntil([&] { return !mainQueue->queue().empty(); }, 10s))
@@ -352,8 +378,23 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     ASSERT_TRUE(label);
     EXPECT_EQ(label->property("text").toString(), QStringLiteral("Save as note"));
     window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
-    ASSERT_TRUE(
-        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
+    // The dialog proposes the first line as the title; Save needs one.
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("saveNoteTitle")) != nullptr; }));
+    QQuickItem *title = window.shownItem(QStringLiteral("saveNoteTitle"));
+    QQuickItem *save = window.shownItem(QStringLiteral("saveNoteSave"));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Shopping"));
+    EXPECT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
+    EXPECT_TRUE(save->isEnabled());
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.press(Qt::Key_Backspace);
+    EXPECT_TRUE(waitUntil([&] { return !save->isEnabled(); })) << "no title, no Save";
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(window.shownItem(QStringLiteral("saveNoteTitle"))) << "Enter without a title saves nothing";
+    window.type(QStringLiteral("Shopping"));
+    EXPECT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+    QQuickItem *place = window.shownItem(QStringLiteral("saveNotePlace"));
+    ASSERT_TRUE(waitUntil([&] { return place->isVisible(); })) << "the places are read";
+    EXPECT_EQ(place->property("displayText").toString(), QStringLiteral("Inbox"));
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
@@ -371,7 +412,7 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
                                  .method = QStringLiteral("POST"),
                                  .path = QStringLiteral("/notes"),
                                  .delay = std::chrono::milliseconds(1500)});
-    window.click(window.shownItem(QStringLiteral("choiceMenuRow_inbox")));
+    window.click(save);
     QQuickItem *saveAsNote = window.shownItem(QStringLiteral("scratchPadSaveAsNote"));
     ASSERT_TRUE(waitUntil(
         [&] { return window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")) != nullptr; }));
@@ -379,8 +420,7 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     EXPECT_FALSE(saveAsNote->isEnabled());
     window.click(saveAsNote);
     QTest::qWait(100);
-    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_inbox")))
-        << "a press while saving opens nothing";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("saveNoteTitle"))) << "a press while saving opens nothing";
 
     ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")); }));
@@ -391,7 +431,11 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     EXPECT_TRUE(waitUntil([&] {
         return status->property("text").toString() == QStringLiteral("Saved to Inbox: \"Shopping\"");
     })) << status->property("text").toString().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString().isEmpty(); })) << "the pad empties";
+    // The emptied pad is a new editor.
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *shown = window.shownItem(QStringLiteral("scratchPadBody"));
+        return shown && shownText(shown).isEmpty();
+    })) << "the pad empties";
     EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); }));
 }
 
@@ -461,8 +505,9 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
         {{"content_delta", scratchPadStoredText(QStringLiteral("milk and bread")).toStdString()}});
     QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
     EXPECT_TRUE(waitUntil([&] {
-        return body->property("text").toString() == QStringLiteral("milk and bread");
-    })) << body->property("text").toString().toStdString();
+        QQuickItem *shown = window.shownItem(QStringLiteral("scratchPadBody"));
+        return shown && shownText(shown) == QStringLiteral("milk and bread");
+    }));
 }
 
 } // namespace

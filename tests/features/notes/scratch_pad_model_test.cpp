@@ -4,11 +4,14 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
+#include "features/editor/document/stored_document.h"
 #include "features/notes/data/note_repository.h"
 #include "features/notes/scratch_pad/scratch_pad_focus.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"
+#include "platform/editor/node.h"
+#include "platform/editor/view/block_editor_view.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
@@ -24,6 +27,23 @@ namespace {
 Json draftRow(const QString &text, qint64 baseVersion)
 {
     return Json{{"content_delta", scratchPadStoredText(text).toStdString()}, {"base_version", baseVersion}};
+}
+
+// The plain text of a stored document.
+QString textOf(const std::string &stored)
+{
+    Note pad;
+    pad.contentDelta = QString::fromStdString(stored);
+    return scratchPadPlainText(pad);
+}
+
+// Types `text` at the end of the pad's last block, as the keyboard would.
+void typeAtEnd(ScratchPadModel &model, const QString &text)
+{
+    BlockEditorView &view = *model.editorView();
+    const editor::Node &last = *view.state().document().root().children().back();
+    view.moveCaretTo(BlockEditorView::keyOf(last), int(last.textLength()));
+    view.insertText(text);
 }
 
 class ScratchPadModelTest : public ::testing::Test {
@@ -73,15 +93,18 @@ TEST_F(ScratchPadModelTest, TypingKeepsADraftUntilTheSaveWentThrough)
     auto model = open();
     EXPECT_EQ(model->text(), QStringLiteral("kept"));
     m_transport->on(HttpMethod::put, "/notes/pad", FakeTransport::Answer::fail(HttpErrorKind::connectionError, "offline"));
-    model->edit(QStringLiteral("kept\nmore"));
+    typeAtEnd(*model, QStringLiteral(" more"));
     m_scheduler.advance(std::chrono::milliseconds(200));
     ASSERT_TRUE(m_rows.rows.contains(QStringLiteral("note:pad")));
-    EXPECT_EQ(m_rows.rows.at(QStringLiteral("note:pad")), draftRow(QStringLiteral("kept\nmore"), 4));
+    const Json draft = m_rows.rows.at(QStringLiteral("note:pad"));
+    EXPECT_EQ(textOf(draft["content_delta"].get<std::string>()), QStringLiteral("kept more"));
+    EXPECT_EQ(draft["base_version"], 4);
     m_scheduler.advance(std::chrono::milliseconds(1300));
     ASSERT_TRUE(waitUntil([&] { return model->saveState() == QStringLiteral("failed"); }));
     EXPECT_TRUE(m_rows.rows.contains(QStringLiteral("note:pad"))) << "an unsaved edit keeps its draft";
 
-    m_transport->on(HttpMethod::put, "/notes/pad", FakeTransport::Answer::json(padRow(5, QStringLiteral("kept\nmore"))));
+    m_transport->on(HttpMethod::put, "/notes/pad",
+                    FakeTransport::Answer::json(padRow(5, QStringLiteral("kept more"))));
     m_scheduler.advance(std::chrono::milliseconds(1500));
     ASSERT_TRUE(waitUntil([&] { return model->saveState() == QStringLiteral("saved"); }));
     EXPECT_FALSE(m_rows.rows.contains(QStringLiteral("note:pad")));
@@ -152,6 +175,53 @@ TEST_F(ScratchPadModelTest, ASetAsideDraftBecomesOneNoteOnce)
     auto again = open();
     settle();
     EXPECT_EQ(sent(HttpMethod::post).size(), 1u) << "opening again makes no second copy";
+}
+
+// The pad is a block document: a heading, a to-do and a mention written on another device stay what
+// they are when one word is typed after them, and the saved body carries all three.
+TEST_F(ScratchPadModelTest, TypingKeepsHeadingsToDosAndMentions)
+{
+    const QString embed = QString(QChar(editor::kEmbedCharacter));
+    const Json mention{{"mention", Json{{"name", "Ada"}, {"type", "person"}, {"id", "p1"}}}};
+    Json heading{{"type", "heading"},
+                 {"data", Json{{"level", 2}, {"delta", Json::array({Json{{"insert", "Plans"}}})}}}};
+    Json todo{{"type", "todo_list"},
+              {"data", Json{{"checked", false}, {"delta", Json::array({Json{{"insert", "Buy milk"}}})}}}};
+    Json call = paragraphBlock(Json::array(
+        {Json{{"insert", "Call "}}, Json{{"insert", embed.toStdString()}, {"attributes", mention}}}));
+    Json row = padRow(4, QString());
+    row["content_delta"] = dumpJsonString(pageDocument({heading, todo, call})).toStdString();
+    m_transport->on(HttpMethod::get, "/notes/scratch-pad", FakeTransport::Answer::json(row));
+    m_transport->on(HttpMethod::put, "/notes/pad",
+                    FakeTransport::Answer::json(padRow(5, QStringLiteral("saved"))));
+    auto model = open();
+    typeAtEnd(*model, QStringLiteral(" today"));
+    m_scheduler.advance(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(waitUntil([&] { return !sent(HttpMethod::put).empty(); }));
+    const Json body = std::get<JsonBody>(sent(HttpMethod::put).back().body).value;
+    const Json saved = parseJson(QString::fromStdString(body["content_delta"].get<std::string>()));
+    const Json &blocks = saved["document"]["children"];
+    ASSERT_EQ(blocks.size(), 3u) << saved.dump();
+    EXPECT_EQ(blocks[0]["type"], "heading");
+    EXPECT_EQ(blocks[0]["data"]["level"], 2);
+    EXPECT_EQ(blocks[1]["type"], "todo_list");
+    const Json &ops = blocks[2]["data"]["delta"];
+    ASSERT_GE(ops.size(), 2u) << blocks[2].dump();
+    EXPECT_EQ(ops[1]["attributes"]["mention"]["id"], "p1");
+    EXPECT_EQ(model->text(), QStringLiteral("Plans\nBuy milk\nCall @Ada today"));
+}
+
+// A focus request puts the caret after the pad's text: in a new empty paragraph when the last block
+// has text, at the start of an empty last block otherwise.
+TEST_F(ScratchPadModelTest, AFocusRequestAddsAnEmptyParagraphAfterText)
+{
+    auto model = open();
+    const auto blocks = [&] { return model->editorView()->state().document().root().children().size(); };
+    const std::size_t before = blocks();
+    model->focusEnd();
+    EXPECT_EQ(blocks(), before + 1);
+    model->focusEnd();
+    EXPECT_EQ(blocks(), before + 1) << "an empty last block is reused";
 }
 
 // The pad's page gives the pad to the floating panel through its seam, and a presentation without

@@ -1,14 +1,19 @@
 // Opening a daily note: which day's note is asked for, the page it opens, and a refused fetch
 // shown as a failure with nothing opened. The side panel's daily note: its placeholder delay, and
-// the note, none or a failure that a retry loads again.
+// the note, none or a failure that a retry loads again. Today's note follows the change of day, but
+// not under the writer's hands.
 
 #include "core/store/entity_cache.h"
+#include "core/time/app_clock.h"
+#include "features/notes/data/note_repository.h"
 #include "features/notes/journal/daily_note_panel.h"
 #include "features/notes/journal/journal_drafts.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/journal/journal_state.h"
 #include "features/notes/journal/todays_daily_note.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
+#include "platform/providers/held_subscription.h"
 #include "platform/providers/provider_container.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 #include "tests/support/run_task.h"
@@ -93,14 +98,25 @@ TEST_F(OpenDailyNoteTest, ARefusedFetchIsShownAndOpensNothing)
     EXPECT_EQ(failures, 1);
 }
 
-// The panel asks for today's note without making one. A load shows no placeholder for 149 ms and
-// shows it from 150 ms; the answer settles the view. A refused load shows the failure, a retry
-// loads again, and a day without a note (404) gets its journal draft.
+// The panel shows today's daily note as the daily-note state holds it, never making one. A load
+// shows no placeholder for 149 ms and shows it from 150 ms; the answer settles the view. A refused
+// load shows the failure, a retry loads again, and a day without a note (404) gets its journal draft.
 TEST_F(OpenDailyNoteTest, ThePanelShowsItsPlaceholderFrom150MsAndRetriesARefusedLoad)
 {
-    const QString path = QStringLiteral("/notes/daily/2026-03-05");
-    transport->once(HttpMethod::get, path, FakeTransport::Answer::json(dailyRow("d5", "2026-03-05")).held());
-    DailyNotePanelModel panel(container, scheduler, QDate(2026, 3, 5));
+    const AppClock::Override clock(scheduler.clock());
+    transport->on(HttpMethod::post, "/notes/daily-rollover", FakeTransport::Answer::json(Json::array()));
+    setAuth(container, signedInAs(testUser(QStringLiteral("u1"), QStringLiteral("UTC"))));
+    const QString day = container.read(todayAnchorProvider).toString(Qt::ISODate);
+    const QString path = QStringLiteral("/notes/daily/") + day;
+    const auto dailyReads = [&] {
+        int count = 0;
+        for (const RequestOptions &request : transport->requests())
+            count += request.method == HttpMethod::get && request.path == path ? 1 : 0;
+        return count;
+    };
+    transport->once(HttpMethod::get, path,
+                    FakeTransport::Answer::json(dailyRow("d5", day.toUtf8().constData())).held());
+    DailyNotePanelModel panel(container, scheduler);
     const auto pump = [&] {
         for (int turn = 0; turn < 20; ++turn) {
             scheduler.runMicrotasks();
@@ -118,11 +134,12 @@ TEST_F(OpenDailyNoteTest, ThePanelShowsItsPlaceholderFrom150MsAndRetriesARefused
     EXPECT_EQ(panel.state(), QStringLiteral("note"));
     EXPECT_EQ(panel.noteId(), QStringLiteral("d5"));
     EXPECT_FALSE(panel.loadingShown());
-    ASSERT_FALSE(transport->requests().empty());
-    EXPECT_EQ(transport->requests().front().query.value(QStringLiteral("create_if_missing")), QStringLiteral("false"));
+    for (const RequestOptions &request : transport->requests())
+        if (request.path == path)
+            EXPECT_EQ(request.query.value(QStringLiteral("create_if_missing")), QStringLiteral("false"));
 
     transport->once(HttpMethod::get, path, FakeTransport::Answer::json({{"error", "down"}}, 503));
-    panel.retry();
+    container.invalidate(dailyNoteProvider);
     pump();
     EXPECT_EQ(panel.state(), QStringLiteral("failed"));
     EXPECT_TRUE(panel.noteId().isEmpty());
@@ -134,7 +151,76 @@ TEST_F(OpenDailyNoteTest, ThePanelShowsItsPlaceholderFrom150MsAndRetriesARefused
     EXPECT_EQ(panel.state(), QStringLiteral("note"));
     ASSERT_FALSE(panel.noteId().isEmpty());
     EXPECT_TRUE(container.read(isJournalDraftProvider(panel.noteId())));
-    EXPECT_EQ(transport->requests().size(), 3u) << "nothing made on the service";
+    EXPECT_EQ(dailyReads(), 3) << "nothing made on the service";
+}
+
+// Midnight while the user writes in today's note: the note stays under the writer's hands until a
+// minute after the last edit, then the new day's note takes its place; with no recent edit it
+// switches at once.
+TEST_F(OpenDailyNoteTest, ANewDayWaitsAMinuteAfterTheLastEditOfTheHeldNote)
+{
+    struct Case {
+        const char *what;
+        std::optional<std::chrono::seconds> editedBeforeMidnight;
+        std::vector<std::chrono::seconds> editsAfter;
+        std::chrono::seconds switchesAfter;
+    };
+    using std::chrono::seconds;
+    const Case cases[] = {
+        {"no edit", std::nullopt, {}, seconds(0)},
+        {"an edit 70 s before", seconds(70), {}, seconds(0)},
+        {"an edit 20 s before", seconds(20), {}, seconds(60)},
+        {"edits 20 s before and 30 s after", seconds(20), {seconds(30)}, seconds(90)},
+    };
+    for (const Case &c : cases) {
+        // 23:59:00 local time on the virtual clock's first day.
+        const QDateTime localStart(QDate(2026, 3, 5), QTime(23, 59));
+        VirtualScheduler clockScheduler(TimePoint(std::chrono::milliseconds(localStart.toMSecsSinceEpoch())));
+        const AppClock::Override clock(clockScheduler.clock());
+        ProviderContainer daily{
+            clockScheduler,
+            std::vector<Override>{fakeAuthOverride(), noteRepositoryProvider.overrideWithValue(
+                                                          std::make_shared<NoteRepository>(client))}};
+        transport->on(HttpMethod::post, "/notes/daily-rollover", FakeTransport::Answer::json(Json::array()));
+        transport->on(HttpMethod::get, "/notes/daily/2026-03-05",
+                      FakeTransport::Answer::json(dailyRow("d5", "2026-03-05")));
+        transport->on(HttpMethod::get, "/notes/daily/2026-03-06",
+                      FakeTransport::Answer::json(dailyRow("d6", "2026-03-06")));
+        setAuth(daily, signedInAs(testUser(QStringLiteral("u1"), QStringLiteral("UTC"))));
+        const auto watch =
+            holdSubscription(daily.listen(dailyNoteProvider, [](const auto &, const auto &) {}));
+        const auto heldId = [&]() -> QString {
+            for (int turn = 0; turn < 20; ++turn) {
+                clockScheduler.runMicrotasks();
+                QCoreApplication::processEvents();
+            }
+            const auto state = daily.read(dailyNoteProvider);
+            const auto *note = state.valueOrNull();
+            return note && *note ? (*note)->id : QString();
+        };
+        ASSERT_EQ(heldId(), QStringLiteral("d5")) << c.what;
+        const seconds untilMidnight(60);
+        if (c.editedBeforeMidnight) {
+            clockScheduler.advance(untilMidnight - *c.editedBeforeMidnight);
+            daily.notifier(dailyNoteProvider).applyLocalEdit();
+            clockScheduler.advance(*c.editedBeforeMidnight);
+        } else {
+            clockScheduler.advance(untilMidnight);
+        }
+        seconds elapsed(0);
+        for (const seconds edit : c.editsAfter) {
+            clockScheduler.advance(edit - elapsed);
+            elapsed = edit;
+            EXPECT_EQ(heldId(), QStringLiteral("d5")) << c.what << ": still while writing";
+            daily.notifier(dailyNoteProvider).applyLocalEdit();
+        }
+        if (c.switchesAfter > seconds(0)) {
+            clockScheduler.advance(c.switchesAfter - elapsed - seconds(1));
+            EXPECT_EQ(heldId(), QStringLiteral("d5")) << c.what << ": a second before the switch";
+            clockScheduler.advance(seconds(1));
+        }
+        EXPECT_EQ(heldId(), QStringLiteral("d6")) << c.what;
+    }
 }
 
 } // namespace

@@ -16,6 +16,13 @@ struct TodaySectionsModelForeign {
     QML_UNCREATABLE("Made by the Today screen with its container")
 };
 
+struct TodayNoteCardModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::TodayNoteCardModel)
+    QML_NAMED_ELEMENT(TodayNoteCardModel)
+    QML_UNCREATABLE("Made by the screen that shows today's note")
+};
+
 struct DayEventsSectionModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::DayEventsSection)

@@ -407,10 +407,11 @@ PageScaffold {
                     }
                     Repeater {
                         model: entry.kind === "dailyNote" ? 1 : 0
-                        DailyNoteBar {
+                        TodayNoteCard {
                             width: daySection.width
-                            sections: root.screen.sections
+                            card: (root.screen.sections as TodaySectionsModel).noteCard
                             theme: root.theme
+                            onOpened: noteId => root.screen.openNote(noteId)
                         }
                     }
                     Repeater {

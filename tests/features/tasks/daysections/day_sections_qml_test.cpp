@@ -38,7 +38,7 @@ Window {
         width: parent.width
         DayEventsSection { width: parent.width; section: window.model.events; theme: window.screenTheme }
         LookingBackBar { width: parent.width; sections: window.model; theme: window.screenTheme }
-        DailyNoteBar { width: parent.width; sections: window.model; theme: window.screenTheme }
+        TodayNoteCard { width: parent.width; card: window.model.noteCard; theme: window.screenTheme }
         TodayHabitsGroup { width: parent.width; group: window.model.habits; theme: window.screenTheme }
     }
 }
@@ -58,6 +58,15 @@ QCoro::Task<std::optional<Memory>> memoryAnswer()
     co_return sampleMemory();
 }
 
+Note todaysNote()
+{
+    Note note;
+    note.id = QStringLiteral("d1");
+    note.isDailyNote = true;
+    note.content = QStringLiteral("Walked to the harbour before work");
+    return note;
+}
+
 std::vector<Override> fullDay()
 {
     Note linked;
@@ -75,7 +84,11 @@ std::vector<Override> fullDay()
             AsyncValue<DecodedList<Note>>::data({std::make_shared<const Note>(linked)})),
         fetchTodayMemoryProvider.overrideWithValue(FetchTodayMemory(memoryAnswer)),
         journalStreakProvider.overrideWithValue(4),
+        todayNoteSourceProvider.overrideWithValue(
+            TodayNoteSource{TodayNoteSource::Phase::note, todaysNote()}),
         dailyNoteReminderOfferVisibleProvider.overrideWithValue(true),
+        reminderOfferActionsProvider.overrideWithValue(
+            ReminderOfferActions{[] { return QStringLiteral("08:00"); }, [](QString) {}, [] {}, [] {}}),
         habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(
             listOf({fixtureHabit("read", "Read 20 pages", 1, true), walk})))};
 }
@@ -137,9 +150,10 @@ TEST_F(DaySectionsQml, SectionsAreDrawnInOrderAndADismissedEventOffersRestore)
     fixture.scheduler.runMicrotasks();
     QCoreApplication::processEvents();
 
-    const QStringList order{"eventRow_e1",         "eventRow_e2",   "eventRow_e3",
-                            "lookingBackHeadline", "journalStreak", "reminderOffer",
-                            "groupTitle_Habits",   "habitRow_read", "habitRow_walk"};
+    const QStringList order{"eventRow_e1",         "eventRow_e2",           "eventRow_e3",
+                            "lookingBackHeadline", "todayNoteCardSubtitle", "todayNoteCardPreview",
+                            "reminderOfferText",   "groupTitle_Habits",     "habitRow_read",
+                            "habitRow_walk"};
     double previous = -1;
     for (const auto &name : order) {
         SCOPED_TRACE(name.toStdString());
@@ -148,7 +162,10 @@ TEST_F(DaySectionsQml, SectionsAreDrawnInOrderAndADismissedEventOffersRestore)
         EXPECT_GT(y, previous);
         previous = y;
     }
-    EXPECT_EQ(item("journalStreak")->property("text").toString(), "4 days in a row");
+    EXPECT_EQ(item("todayNoteCardSubtitle")->property("text").toString(), "4 days in a row");
+    EXPECT_EQ(item("todayNoteCardPreview")->property("text").toString(), "Walked to the harbour before work");
+    EXPECT_EQ(item("reminderOfferText")->property("text").toString(),
+              "Get a reminder at 08:00. You can change the time in Settings.");
     EXPECT_TRUE(item("eventRestore_e3")->isVisible());
     EXPECT_FALSE(item("eventRestore_e2")->isVisible());
     EXPECT_TRUE(item("eventNote_e2")->isVisible()) << "the linked note";
@@ -187,7 +204,7 @@ TEST_F(DaySectionsQml, NothingIsDrawnWithoutData)
 {
     DaySectionsFixture fixture;
     ASSERT_NO_FATAL_FAILURE(show(fixture));
-    for (const auto *name : {"dayEvents", "lookingBackBar", "dailyNoteBar", "todayHabits"}) {
+    for (const auto *name : {"dayEvents", "lookingBackBar", "todayNoteCard", "todayHabits"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(item(name));
         EXPECT_FALSE(drawn(name));

@@ -1,9 +1,10 @@
 // Today's memory with its stale and forced reloads, the daily-note bar's rule, and the Today sections
 // model's refresh steps.
-#include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "core/api/api_error.h"
+#include "core/time/app_clock.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
+#include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -132,31 +133,86 @@ TEST(TodaySectionsModelTest, PullRefreshForcesTheMemoryReload)
     EXPECT_TRUE(sections.memoryShown());
 }
 
-TEST(TodaySectionsModelTest, DailyNoteBarNeedsAStreakOrTheOfferAndNoSidePanel)
+// Today's note card: it takes space while the note loads and once there is a note, never on a
+// failure, without a note or with daily notes off, and not while tasks open in the side panel. Its
+// subtitle is the streak from 2 days, else when a note with text was last edited.
+TEST(TodaySectionsModelTest, TheNoteCardShowsALoadingOrPresentNoteWithItsStreakOrLastEdit)
 {
+    using Phase = TodayNoteSource::Phase;
     struct Case {
+        const char *what;
+        Phase phase;
+        const char *content;
         int streak;
-        bool offer;
         bool openInPanel;
         bool shown;
-        const char *streakText;
+        const char *subtitle;
+        bool hasText;
     };
     const Case cases[] = {
-        {0, false, false, false, ""},
-        {1, false, false, false, ""},
-        {2, false, false, true, "2 days in a row"},
-        {0, true, false, true, ""},
-        {5, true, true, false, "5 days in a row"},
+        {"daily notes off", Phase::off, nullptr, 3, false, false, "3 days in a row", false},
+        {"loading", Phase::loading, nullptr, 0, false, true, "", false},
+        {"failed", Phase::failed, nullptr, 0, false, false, "", false},
+        {"no note", Phase::none, nullptr, 0, false, false, "", false},
+        {"an empty note, streak 0", Phase::note, "", 0, false, true, "", false},
+        {"only spaces", Phase::note, "  \n ", 1, false, true, "", false},
+        {"text, streak 1", Phase::note, "Slept well", 1, false, true, "Last edited just now", true},
+        {"streak 5 without text", Phase::note, "", 5, false, true, "5 days in a row", false},
+        {"streak 5 with text", Phase::note, "Slept well", 5, false, true, "5 days in a row", true},
+        {"tasks open in the panel", Phase::note, "Slept well", 0, true, false, "Last edited just now", true},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.streak << " " << c.offer << " " << c.openInPanel);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TodayNoteSource source{c.phase, std::nullopt};
+        if (c.phase == Phase::note) {
+            Note note;
+            note.id = QStringLiteral("d1");
+            note.content = QString::fromUtf8(c.content);
+            note.updatedAt = AppClock::now();
+            source.note = note;
+        }
         DaySectionsFixture fixture({journalStreakProvider.overrideWithValue(c.streak),
-                                    dailyNoteReminderOfferVisibleProvider.overrideWithValue(c.offer)});
+                                    todayNoteSourceProvider.overrideWithValue(source)});
         TodaySectionsModel sections(fixture.container);
         sections.setTasksOpenInPanel(c.openInPanel);
         EXPECT_EQ(sections.dailyNoteShown(), c.shown);
-        EXPECT_EQ(sections.streakText(), c.streakText);
+        TodayNoteCardModel &card = *sections.noteCard();
+        EXPECT_EQ(card.subtitle(), QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(card.hasText(), c.hasText);
+        EXPECT_EQ(card.hasNote(), c.phase == Phase::note);
+        if (c.phase == Phase::note && !c.hasText) {
+            EXPECT_EQ(card.emptyText(), QStringLiteral("Start today's note"));
+            card.setCompact(true);
+            EXPECT_EQ(card.emptyText(), QStringLiteral("Start writing")) << "the compact card";
+        }
     }
+}
+
+// The offer needs its visibility and the notes feature's actions; its buttons run those actions
+// with the reminder time the card shows.
+TEST(TodaySectionsModelTest, TheReminderOfferRunsTheBoundAnswers)
+{
+    QStringList answers;
+    ReminderOfferActions actions{[] { return QStringLiteral("8:30 AM"); },
+                                 [&answers](QString time) { answers << QStringLiteral("accept ") + time; },
+                                 [&answers] { answers << QStringLiteral("decline"); },
+                                 [&answers] { answers << QStringLiteral("shown"); }};
+    {
+        DaySectionsFixture unbound({dailyNoteReminderOfferVisibleProvider.overrideWithValue(true)});
+        TodaySectionsModel sections(unbound.container);
+        EXPECT_FALSE(sections.noteCard()->offerShown()) << "no actions, no offer";
+    }
+    DaySectionsFixture fixture({dailyNoteReminderOfferVisibleProvider.overrideWithValue(true),
+                                reminderOfferActionsProvider.overrideWithValue(actions)});
+    TodaySectionsModel sections(fixture.container);
+    TodayNoteCardModel &card = *sections.noteCard();
+    ASSERT_TRUE(card.offerShown());
+    EXPECT_EQ(card.offerText(),
+              QStringLiteral("Get a reminder at 8:30 AM. You can change the time in Settings."));
+    card.offerDisplayed();
+    card.acceptOffer();
+    card.declineOffer();
+    EXPECT_EQ(answers, (QStringList{"shown", "accept 8:30 AM", "decline"}));
 }
 
 TEST(TodaySectionsModelTest, OpeningRefreshesHabits)

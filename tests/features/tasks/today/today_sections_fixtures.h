@@ -1,7 +1,7 @@
 #pragma once
 
 // The day sections' seams for the Today screen's tests: a connected calendar with one event, a
-// memory (the fetch recorded), a journal streak and a habit due today.
+// memory (the fetch recorded), a journal streak, today's note loading and a habit due today.
 
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "tests/features/tasks/today/today_fixtures.h"
@@ -9,6 +9,7 @@
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/daysections/today_note_card.h"
 
 namespace quellory::testing {
 
@@ -41,6 +42,8 @@ inline std::vector<Override> allSections(QStringList *calls, DecodedList<Habit> 
             fetchTodayMemoryProvider.overrideWithValue(
                 FetchTodayMemory([calls, memory] { return recordedMemory(calls, memory); })),
             journalStreakProvider.overrideWithValue(3),
+            todayNoteSourceProvider.overrideWithValue(
+                TodayNoteSource{TodayNoteSource::Phase::loading, std::nullopt}),
             habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data(std::move(habits)))};
 }
 

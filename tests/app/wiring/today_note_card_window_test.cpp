@@ -1,0 +1,108 @@
+// Today's note on the Today screen of a real main window over the stand-in service: the card shows
+// what was written today, opens the note, and offers once to be reminded to write again tomorrow;
+// "Not now" stores the answer so the offer never comes back. A new day's note takes the place of
+// yesterday's in the side panel.
+
+#include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "app/shell/panel_layout_state.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+class TodayNoteCardWindowTest : public ::testing::Test {
+protected:
+    // Signed in on Today at 700 wide (tasks open as pages, so the card shows), with today's note.
+    void openToday(const char *content)
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                         {{"id", "n-day"},
+                                          {"title", "Today"},
+                                          {"content", content},
+                                          {"is_daily_note", true},
+                                          {"daily_note_date", today.toStdString()}});
+        ASSERT_TRUE(window.boot() && window.signIn());
+        window.context->window()->resize(700, 800);
+        // The card shows while the note loads; with the note it opens it.
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *button = window.shownItem(QStringLiteral("todayNoteCardButton"));
+            return button && button->isEnabled();
+        }));
+    }
+
+    bool offerAnswered()
+    {
+        const auto document = window.service.preferences().document(window.adaId);
+        const auto config = document.find("sidebar_config");
+        return config != document.end() && config->value("daily_note_reminder_offer_answered", false);
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(TodayNoteCardWindowTest, TheCardShowsTodaysTextOpensTheNoteAndOffersTheReminderOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openToday("Walked to the harbour before work"));
+    EXPECT_EQ(textOf(window.shownItem(QStringLiteral("todayNoteCardPreview"))),
+              QStringLiteral("Walked to the harbour before work"));
+    EXPECT_TRUE(
+        textOf(window.shownItem(QStringLiteral("todayNoteCardSubtitle"))).startsWith(u"Last edited "));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("reminderOfferPanel")) != nullptr; }))
+        << "today's note has text and the reminder is off";
+    EXPECT_TRUE(
+        textOf(window.shownItem(QStringLiteral("reminderOfferText"))).startsWith(u"Get a reminder at "));
+    QTest::qWait(400); // the card's entrance and the offer's opening
+    QQuickItem *card = window.shownItem(QStringLiteral("todayNoteCard"));
+    EXPECT_EQ(unnamedControls(card), QStringList());
+    // Tab goes from the card to the offer's buttons, in the order they are drawn.
+    window.shownItem(QStringLiteral("todayNoteCardButton"))->forceActiveFocus();
+    const TabWalk walk = walkTabs(window, card, 2);
+    EXPECT_EQ(visitedNames(walk),
+              (QStringList{"todayNoteCardButton", "reminderOffer_Remind me", "reminderOffer_Not now"}));
+    saveThemeShots(window, QStringLiteral("today-note-card"), 700);
+    saveThemeShots(window, QStringLiteral("today-note-card-narrow"), 480);
+    window.context->window()->resize(700, 800);
+
+    // "Not now" by the keyboard: the answer is stored and the offer goes.
+    QQuickItem *notNow = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (notNow = window.shownItem(QStringLiteral("reminderOffer_Not now"))) != nullptr; }));
+    notNow->forceActiveFocus();
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return offerAnswered(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("reminderOfferPanel")) == nullptr; }));
+
+    // Enter on the card opens today's note.
+    window.shownItem(QStringLiteral("todayNoteCardButton"))->forceActiveFocus();
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; }))
+        << window.location().toStdString();
+}
+
+TEST_F(TodayNoteCardWindowTest, AnEmptyNoteInvitesWritingAndMakesNoOffer)
+{
+    ASSERT_NO_FATAL_FAILURE(openToday("   "));
+    EXPECT_EQ(textOf(window.shownItem(QStringLiteral("todayNoteCardPreview"))),
+              QStringLiteral("Start today's note"));
+    EXPECT_EQ(textOf(window.shownItem(QStringLiteral("todayNoteCardSubtitle"))), QString());
+    QTest::qWait(300);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("reminderOfferPanel"))) << "only spaces are no text";
+}
+
+} // namespace
+} // namespace quellory::testing
