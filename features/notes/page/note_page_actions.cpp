@@ -70,11 +70,10 @@ void NotePageModel::refreshOutline()
     emit outlineChanged();
 }
 
-QVariantMap NotePageModel::columnLayout(double pageWidth, double windowWidth) const
+QVariantMap NotePageModel::columnLayout(double pageWidth, double windowWidth, bool wide, bool inFocusMode) const
 {
     const NotePageColumn column =
-        notePageColumn(pageWidth, windowWidth, pageWide() ? NotePageWidth::wide : NotePageWidth::comfortable,
-                       focusMode());
+        notePageColumn(pageWidth, windowWidth, wide ? NotePageWidth::wide : NotePageWidth::comfortable, inFocusMode);
     return {{QStringLiteral("padding"), column.padding},
             {QStringLiteral("side"), column.side},
             {QStringLiteral("outlineShown"), column.outlineShown && m_controller != nullptr}};

@@ -73,21 +73,23 @@ FocusScope {
         width: sheet.width
         height: sheet.height - y
         contentWidth: width
-        contentHeight: list.height + 32
+        contentHeight: scroller.contentItem.childrenRect.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
-        Loader {
-            id: list
+        // Once the host has given the model.
+        Repeater {
+            model: sheet.model !== null && sheet.theme !== null ? [sheet.model] : []
 
-            x: 16
-            y: 16
-            width: scroller.width - 32
-            active: sheet.model !== null && sheet.theme !== null
-            focus: true
-            sourceComponent: AttachmentsPanel {
-                width: list.width
-                model: sheet.model
+            delegate: AttachmentsPanel {
+                id: attachments
+
+                required property AttachmentsPanelModel modelData
+
+                x: 16
+                y: 16
+                width: scroller.width - 32
+                model: attachments.modelData
                 theme: sheet.theme
             }
         }

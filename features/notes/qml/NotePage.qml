@@ -207,7 +207,8 @@ Item {
 
                 objectName: "notePageMenu"
                 theme: root.theme
-                visible: root.page.state === "loaded"
+                // A day's note the service does not have yet has only Back.
+                visible: root.page.state === "loaded" && !root.page.journalDraft
                 label: root.page.label("menu")
                 glyph: String.fromCodePoint(0xE5D3)
                 onActivated: {
@@ -248,7 +249,6 @@ Item {
             Text {
                 id: retryText
 
-                anchors.centerIn: parent
                 text: root.page.label("retry")
                 textFormat: Text.PlainText
                 color: root.theme.accent
@@ -268,7 +268,8 @@ Item {
 
     // The editor column: comfortable or wide, centred in what the connections leave, with room for
     // the outline at the right when there is enough.
-    readonly property var column: root.page.columnLayout(root.editorAreaWidth, root.Window.width)
+    readonly property var column: root.page.columnLayout(root.editorAreaWidth, root.Window.width, root.page.pageWide,
+                                                         root.page.focusMode)
     readonly property NoteEditorPane pane: paneRepeater.count > 0 ? paneRepeater.itemAt(0) as NoteEditorPane : null
 
     // The wheel over the empty margins beside the column scrolls the note.

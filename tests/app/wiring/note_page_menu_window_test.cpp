@@ -120,14 +120,14 @@ TEST(NotePageMenuWindowTest, TheTopBarAndTheMenuShareTheActionsByWidthAndCopyAnd
 
     // The Tab walk of the page: the top bar in its order, then the title.
     window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notePagePin")) != nullptr; }));
     QQuickItem *page = window.shownItem(QStringLiteral("notePage"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(unnamedControls(page).isEmpty()) << unnamedControls(page).join(u", ").toStdString();
     window.shownItem(QStringLiteral("notePageBack"))->forceActiveFocus(Qt::TabFocusReason);
     const TabWalk walk = walkTabs(window, page, 8);
-    EXPECT_EQ(visitedNames(walk).mid(0, 6),
-              (QStringList{"notePageBack", "notePagePin", "notePageFavorite", "noteViewConnections", "notePageMenu",
-                           "noteTitleField"}));
+    EXPECT_EQ(visitedNames(walk).mid(0, 6).join(u' ').toStdString(),
+              "notePageBack notePagePin notePageFavorite noteViewConnections notePageMenu noteTitleField");
     EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u", ").toStdString();
 
     const QStringList moving{QStringLiteral("pin"), QStringLiteral("favorite"), QStringLiteral("graph"),
@@ -155,6 +155,14 @@ TEST(NotePageMenuWindowTest, TheTopBarAndTheMenuShareTheActionsByWidthAndCopyAnd
     saveThemeShots(window, QStringLiteral("note-page-menu"), 480);
     ASSERT_TRUE(window.closeMenu());
     window.context->window()->resize(1280, 800);
+
+    // "Attachments" shows the note's attachments in a sheet.
+    ASSERT_TRUE(window.openMenu());
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_attachments")));
+    QQuickItem *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window.shownItem(QStringLiteral("noteAttachmentsSheet"))) != nullptr; }));
+    EXPECT_TRUE(StandInWindow::shownItem(sheet, QStringLiteral("attachmentsPanel")));
+    ASSERT_TRUE(window.closeMenu());
 
     ASSERT_TRUE(window.choose(QStringLiteral("copy")));
     ASSERT_TRUE(window.toastSays(QStringLiteral("Note copied")));
@@ -216,7 +224,8 @@ TEST(NotePageMenuWindowTest, ThePageWidthIsSavedWithTheNoteAndTheOutlineAndWheel
 {
     NotePageWindow window;
     ASSERT_TRUE(window.boot() && window.signIn());
-    window.context->window()->resize(1800, 800);
+    // Wide enough for the outline beside the side panel and the note's connections.
+    window.context->window()->resize(2400, 800);
     ASSERT_TRUE(window.open(QStringLiteral("n2")));
     QQuickItem *blocks = window.blocks();
     ASSERT_TRUE(blocks);
@@ -240,11 +249,12 @@ TEST(NotePageMenuWindowTest, ThePageWidthIsSavedWithTheNoteAndTheOutlineAndWheel
     QQuickItem *outline = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (outline = window.shownItem(QStringLiteral("noteOutline"))) != nullptr; }));
     EXPECT_EQ(outline->property("activeEntry").toInt(), 0);
-    saveThemeShots(window, QStringLiteral("note-page-outline"), 1800);
-    window.context->window()->resize(1800, 800);
+    saveThemeShots(window, QStringLiteral("note-page-outline"), 2400);
+    window.context->window()->resize(2400, 800);
     window.click(window.shownItem(QStringLiteral("noteOutlineEntry_1")));
     EXPECT_TRUE(waitUntil([&] { return outline->property("activeEntry").toInt() == 1; }));
     EXPECT_GT(window.blocks()->property("contentY").toReal(), 0);
+    QTest::qWait(100); // the jump settles
 
     // The wheel over the empty margin left of the column scrolls the note back up.
     const qreal before = window.blocks()->property("contentY").toReal();
