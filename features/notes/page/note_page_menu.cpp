@@ -108,7 +108,9 @@ NotePageColumn notePageColumn(double pageWidth, double windowWidth, NotePageWidt
     NotePageColumn column;
     column.padding = windowWidth < kNoteTopBarWideFrom ? 16 : 24;
     const double content = width == NotePageWidth::wide ? 740 : 530;
-    column.side = std::max((pageWidth - content) / 2, column.padding + handleGutter);
+    const double centred = (pageWidth - content) / 2;
+    column.side = std::max(centred, column.padding + handleGutter);
+    column.sideRight = std::max(centred, column.padding);
     column.outlineShown = !focusMode && column.side - handleGutter >= outlineWidth;
     return column;
 }

@@ -52,8 +52,11 @@ QList<ChoiceMenuItem> notePageMenuItems(const NotePageMenuInputs &inputs);
 struct NotePageColumn {
     // The editor's own padding beside the text.
     double padding = 24;
-    // Room left and right of the column (at least the padding and the block handles' gutter).
+    // Room left of the column: at least the padding and the block handles' gutter.
     double side = 80;
+    // Room right of it, where no handles are: at least the padding. Both are the same once the
+    // column is centred.
+    double sideRight = 24;
     // Whether the outline fits in the room right of the column.
     bool outlineShown = false;
 };

@@ -43,11 +43,18 @@ Flickable {
         outline.editor.contentY = Math.max(outline.editor.originY, outline.editor.contentY - outline.anchorLine + 1);
         outline.clickedEntry = index;
         outline.clickSettled = false;
-        // Where the jump left the view, once it has settled.
-        Qt.callLater(() => Qt.callLater(() => {
+        settle.restart();
+    }
+
+    // Where the jump left the view, once it has settled (a couple of frames).
+    Timer {
+        id: settle
+
+        interval: 32
+        onTriggered: {
             outline.clickedY = outline.editor ? outline.editor.contentY : 0;
             outline.clickSettled = true;
-        }));
+        }
     }
 
     Accessible.role: Accessible.List

@@ -289,7 +289,7 @@ Item {
         delegate: NoteEditorPane {
             x: root.column.side - root.column.padding
             y: 52 + (root.findBar !== null && root.findBar.visible ? root.findBar.height + 8 : 0)
-            width: Math.max(0, root.editorAreaWidth - 2 * x)
+            width: Math.max(0, root.editorAreaWidth - x - (root.column.sideRight - root.column.padding))
             height: root.height - y
             page: root.page
             theme: root.theme
