@@ -105,7 +105,7 @@ void NotePageModel::followRouter()
         if (now == m_routerLocation)
             return;
         m_routerLocation = now;
-        if (focusMode())
+        if (!m_editors.expired() && !m_container.isDisposed() && focusMode())
             m_container.notifier(focusModeProvider).set(false);
     });
 }

@@ -232,6 +232,7 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
     m_watches.push_back(
         hold(m_container.listen(favoritesProvider, [this](const auto &, const auto &) { emit flagsChanged(); })));
     followRouter();
+    m_editors = m_container.read(openNoteEditorsProvider);
     m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
                                                 [this](const auto &, const auto &) { emit changed(); })));
     m_watches.push_back(
@@ -243,8 +244,9 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
 NotePageModel::~NotePageModel()
 {
     *m_alive = false;
-    // Focus mode is the page's: it ends with it (once the page's items have let go of it).
-    if (m_seams.router && !m_container.isDisposed())
+    // Focus mode is the page's: it ends with it (once the page's items have let go of it). The
+    // window's providers may be gone already when the window closes.
+    if (m_seams.router && !m_editors.expired() && !m_container.isDisposed())
         m_scheduler.microtask([container = &m_container, window = NoteEditWindow(m_container)] {
             if (window.live() && container->read(focusModeProvider))
                 container->notifier(focusModeProvider).set(false);

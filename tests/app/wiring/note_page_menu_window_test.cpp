@@ -9,6 +9,7 @@
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QClipboard>
@@ -266,6 +267,38 @@ TEST(NotePageMenuWindowTest, ThePageWidthIsSavedWithTheNoteAndTheOutlineAndWheel
     EXPECT_TRUE(waitUntil([&] { return window.blocks()->property("contentY").toReal() < before - 100; }));
     // The outline follows the reader once the click's place is left.
     EXPECT_TRUE(waitUntil([&] { return outline->property("activeEntry").toInt() == 0; }));
+}
+
+// Version history and "Move to…" work on the text as shown: while it cannot be saved they do not
+// open; once it is saved they do.
+TEST(NotePageMenuWindowTest, ActionsOnTheTextWaitUntilItIsSaved)
+{
+    NotePageWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.open(QStringLiteral("n1")));
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest,
+                                          .count = 0,
+                                          .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/notes/n1")});
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" soon"));
+    for (const char *action : {"version_history", "move"}) {
+        SCOPED_TRACE(action);
+        const int puts = window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/notes/n1"));
+        ASSERT_TRUE(window.choose(QString::fromLatin1(action)));
+        ASSERT_TRUE(waitUntil([&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/notes/n1")) > puts; },
+                              5s))
+            << "the save it tried first";
+        QTest::qWait(300);
+        EXPECT_EQ(window.overlays().count(), 0);
+    }
+
+    window.service.faults().clear();
+    ASSERT_TRUE(window.choose(QStringLiteral("version_history")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionHistoryPanel")) != nullptr; }, 5s));
+    EXPECT_NE(window.storedNote(QStringLiteral("n1"))->value("content_delta", "").find("Pack bags soon"),
+              std::string::npos);
 }
 
 TEST(NotePageMenuWindowTest, ANoteThatIsGoneCanComeBackFromTheTrashWhileItIsThere)
