@@ -121,11 +121,12 @@ QCoro::Task<> showNoteAttachmentsOn(QPointer<Surfaces> surfaces, ProviderContain
     if (!surfaces || !surfaces->stack())
         co_return;
     QPointer<OverlayStack> stack = surfaces->stack();
-    QPointer<AttachmentsPanelModel> model =
-        new AttachmentsPanelModel(*providers, QStringLiteral("note"), noteId, surfaces.data(), surfaces.data());
-    SharedFuture<OverlayResult> closing = surfaces->showSurface(
-        {QStringLiteral("NoteAttachmentsSheet"), QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}}},
-        SurfaceIntent::read);
+    QPointer<AttachmentsPanelModel> model = new AttachmentsPanelModel(
+        *providers, QStringLiteral("note"), noteId, surfaces.data(), surfaces.data());
+    SharedFuture<OverlayResult> closing =
+        surfaces->showSurface({QStringLiteral("NoteAttachmentsSheet"),
+                               QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}}},
+                              SurfaceIntent::read);
     const int overlayId = stack->topId();
     co_await closing.task();
     if (model)
@@ -492,7 +493,8 @@ FeatureModule notesModule()
         {QStringLiteral("LinkEditDialog"), featureQmlFile(u"Quellory/Notes", u"LinkEditDialog.qml")},
         {QStringLiteral("LinkAttendeesDialog"),
          featureQmlFile(u"Quellory/Notes", u"LinkAttendeesDialog.qml")},
-        {QStringLiteral("NoteAttachmentsSheet"), featureQmlFile(u"Quellory/Notes", u"NoteAttachmentsSheet.qml")},
+        {QStringLiteral("NoteAttachmentsSheet"),
+         featureQmlFile(u"Quellory/Notes", u"NoteAttachmentsSheet.qml")},
         {QStringLiteral("CardIconColorSheet"),
          featureQmlFile(u"Quellory/Editor/Blocks", u"CardIconColorSheetView.qml")},
         {QStringLiteral("CalloutStylePicker"),

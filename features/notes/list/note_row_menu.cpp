@@ -177,7 +177,8 @@ QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool arch
             retry = ToastCallback([container, note, archived, hooks] {
                 detach(setNoteArchived(container, note, archived, hooks), QStringLiteral("NoteRow"));
             });
-        showFailureToast(container->notifier(toastControllerProvider), std::current_exception(), std::move(retry));
+        showFailureToast(container->notifier(toastControllerProvider), std::current_exception(),
+                         std::move(retry));
         co_return;
     }
     if (container->isDisposed())
@@ -188,9 +189,10 @@ QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool arch
     shown.archivedAt = archived ? std::optional<DateTime>(AppClock::now()) : std::nullopt;
     auto &toasts = container->notifier(toastControllerProvider);
     if (archived)
-        toasts.showUndo(QStringLiteral("Note archived"),
-                        [container, shown] { return setNoteArchived(container, shown, false); }, ToastTone::success,
-                        kUndoToastDuration);
+        toasts.showUndo(
+            QStringLiteral("Note archived"),
+            [container, shown] { return setNoteArchived(container, shown, false); }, ToastTone::success,
+            kUndoToastDuration);
     else
         toasts.show(QStringLiteral("Note restored"));
 }

@@ -74,7 +74,8 @@ struct NoteActionHooks {
 
 // Archives or unarchives the note: "Note archived" with Undo for 6 s, or "Note restored"; a failure
 // shows the error.
-QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived, NoteActionHooks hooks = {});
+QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived,
+                              NoteActionHooks hooks = {});
 // A swiped row's action: "pin" toggles the pin (a failure shows as a toast), "archive" archives the
 // note as the menu does.
 QCoro::Task<> swipeNoteAction(ProviderContainer *container, Note note, QString action);

@@ -70,10 +70,11 @@ void NotePageModel::refreshOutline()
     emit outlineChanged();
 }
 
-QVariantMap NotePageModel::columnLayout(double pageWidth, double windowWidth, bool wide, bool inFocusMode) const
+QVariantMap NotePageModel::columnLayout(double pageWidth, double windowWidth, bool wide,
+                                        bool inFocusMode) const
 {
-    const NotePageColumn column =
-        notePageColumn(pageWidth, windowWidth, wide ? NotePageWidth::wide : NotePageWidth::comfortable, inFocusMode);
+    const NotePageColumn column = notePageColumn(
+        pageWidth, windowWidth, wide ? NotePageWidth::wide : NotePageWidth::comfortable, inFocusMode);
     return {{QStringLiteral("padding"), column.padding},
             {QStringLiteral("side"), column.side},
             {QStringLiteral("sideRight"), column.sideRight},
@@ -177,7 +178,9 @@ void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
     } else if (actionId == u"graph") {
         openNoteInConnectionsMap();
     } else if (actionId == u"version_history") {
-        afterSave([this] { detach(showNoteVersions(&m_container, m_noteId), QStringLiteral("NoteVersionHistory")); });
+        afterSave([this] {
+            detach(showNoteVersions(&m_container, m_noteId), QStringLiteral("NoteVersionHistory"));
+        });
     } else if (actionId == u"focus") {
         toggleFocusMode();
     } else if (actionId == u"page_width") {
@@ -190,7 +193,9 @@ void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
     } else if (actionId == u"move") {
         afterSave([this, anchor] { applyNoteMove(anchor); });
     } else if (actionId == u"meeting") {
-        afterSave([this] { detach(toggleMeetingNote(&m_container, actionNote()), QStringLiteral("NotePage.meeting")); });
+        afterSave([this] {
+            detach(toggleMeetingNote(&m_container, actionNote()), QStringLiteral("NotePage.meeting"));
+        });
     } else if (actionId == u"archive" || actionId == u"delete") {
         // The page goes once the note has; its toast follows.
         hooks.succeeded = [alive = m_alive, back = m_seams.back] {
@@ -227,7 +232,8 @@ void NotePageModel::togglePin()
     if (!m_record)
         return;
     detach(
-        [](NotePageModel *page, std::shared_ptr<bool> alive, ProviderContainer *container, Note note) -> QCoro::Task<> {
+        [](NotePageModel *page, std::shared_ptr<bool> alive, ProviderContainer *container,
+           Note note) -> QCoro::Task<> {
             try {
                 co_await toggleNotePin(container, note);
             } catch (...) {
@@ -254,7 +260,8 @@ void NotePageModel::copyNote()
         return;
     NoteExportRequest request;
     request.title = currentTitle();
-    request.document = std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
+    request.document =
+        std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
     const QString text = noteExportMarkdown(request);
     if (text.isEmpty())
         return;
@@ -269,7 +276,8 @@ void NotePageModel::togglePageWidth()
     if (!m_controller)
         return;
     // The transaction marks the note edited, so the width is saved with the document.
-    setNotePageWidth(m_controller->editorState(), pageWide() ? NotePageWidth::comfortable : NotePageWidth::wide);
+    setNotePageWidth(m_controller->editorState(),
+                     pageWide() ? NotePageWidth::comfortable : NotePageWidth::wide);
 }
 
 void NotePageModel::restoreFromTrash()
@@ -327,28 +335,33 @@ void NotePageModel::applyNoteMove(const QRectF &anchor)
     const ShowLocationPicker pick = m_container.read(showLocationPickerProvider);
     const TaskLocation current{note.areaId, note.projectId};
     detach(
-        [](ProviderContainer *container, std::shared_ptr<bool> alive, QCoro::Task<std::optional<TaskLocation>> picking,
-           ErrorSnackbarTargets targets, Note note) -> QCoro::Task<> {
+        [](ProviderContainer *container, std::shared_ptr<bool> alive,
+           QCoro::Task<std::optional<TaskLocation>> picking, ErrorSnackbarTargets targets,
+           Note note) -> QCoro::Task<> {
             const std::optional<TaskLocation> destination = co_await std::move(picking);
             if (!destination || !*alive)
                 co_return;
-            co_await ErrorSnackbar::guard(std::move(targets), [container, note, to = *destination]() -> QCoro::Task<> {
-                return moveListedNote(container, note, to);
-            });
-        }(&m_container, m_alive, pick(MenuAnchor(anchor), current, QString()), snackbarTargets(), std::move(note)),
+            co_await ErrorSnackbar::guard(std::move(targets),
+                                          [container, note, to = *destination]() -> QCoro::Task<> {
+                                              return moveListedNote(container, note, to);
+                                          });
+        }(&m_container, m_alive, pick(MenuAnchor(anchor), current, QString()), snackbarTargets(),
+                      std::move(note)),
         QStringLiteral("NotePage.move"));
 }
 
 void NotePageModel::toggleFavorite()
 {
-    detach(ErrorSnackbar::guard(snackbarTargets(),
-                                [container = &m_container, alive = m_alive, id = m_noteId]() -> QCoro::Task<> {
-                                    return sendFavoriteToggle(container, alive, id);
-                                }),
-           QStringLiteral("NotePage.favorite"));
+    detach(
+        ErrorSnackbar::guard(snackbarTargets(),
+                             [container = &m_container, alive = m_alive, id = m_noteId]() -> QCoro::Task<> {
+                                 return sendFavoriteToggle(container, alive, id);
+                             }),
+        QStringLiteral("NotePage.favorite"));
 }
 
-QCoro::Task<> NotePageModel::sendFavoriteToggle(ProviderContainer *container, std::shared_ptr<bool> alive, QString id)
+QCoro::Task<> NotePageModel::sendFavoriteToggle(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                                QString id)
 {
     if (!*alive || container->isDisposed())
         co_return;

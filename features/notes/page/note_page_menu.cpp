@@ -63,22 +63,24 @@ QList<ChoiceMenuItem> notePageMenuItems(const NotePageMenuInputs &in)
     const Note &note = in.note;
     QList<ChoiceMenuItem> items{row(QStringLiteral("find"), QStringLiteral("Find in note"), 0xE880)};
     if (in.narrowTopBar) {
-        items << coloured(row(QStringLiteral("pin"), note.isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"),
-                              0xF10D),
+        items << coloured(row(QStringLiteral("pin"),
+                              note.isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), 0xF10D),
                           note.isPinned, "accent")
               << coloured(row(QStringLiteral("favorite"),
-                              in.favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"),
+                              in.favorite ? QStringLiteral("Remove from favorites")
+                                          : QStringLiteral("Add to favorites"),
                               in.favorite ? 0xE838 : 0xE83A),
                           in.favorite, "celebration")
               << row(QStringLiteral("graph"), QStringLiteral("View connections"), 0xE9F4);
     }
     if (in.windowWidth > kNotePageWidthChoiceAbove) {
         const bool wide = in.pageWidth == NotePageWidth::wide;
-        items << row(QStringLiteral("page_width"), wide ? QStringLiteral("Narrow page") : QStringLiteral("Wide page"),
+        items << row(QStringLiteral("page_width"),
+                     wide ? QStringLiteral("Narrow page") : QStringLiteral("Wide page"),
                      wide ? 0xF1CF : 0xF1CE);
     }
-    items << row(QStringLiteral("focus"), in.focusMode ? QStringLiteral("Leave focus") : QStringLiteral("Focus"),
-                 0xE3B4);
+    items << row(QStringLiteral("focus"),
+                 in.focusMode ? QStringLiteral("Leave focus") : QStringLiteral("Focus"), 0xE3B4);
     if (!note.isDailyNote && !note.isScratchPad)
         items << coloured(row(QStringLiteral("meeting"),
                               note.isMeetingNote ? QStringLiteral("Unmark as meeting note")
@@ -92,8 +94,9 @@ QList<ChoiceMenuItem> notePageMenuItems(const NotePageMenuInputs &in)
           << row(QStringLiteral("export_share"), QStringLiteral("Share"), 0xE80D)
           << row(QStringLiteral("attachments"), QStringLiteral("Attachments"), 0xE226)
           << row(QStringLiteral("move"), QStringLiteral("Move to…"), 0xE675) << choiceMenuDivider();
-    ChoiceMenuItem archive = note.archivedAt ? row(QStringLiteral("unarchive"), QStringLiteral("Unarchive"), 0xE169)
-                                             : row(QStringLiteral("archive"), QStringLiteral("Archive"), 0xE149);
+    ChoiceMenuItem archive = note.archivedAt
+                                 ? row(QStringLiteral("unarchive"), QStringLiteral("Unarchive"), 0xE169)
+                                 : row(QStringLiteral("archive"), QStringLiteral("Archive"), 0xE149);
     archive.muted = true;
     ChoiceMenuItem remove = row(QStringLiteral("delete"), QStringLiteral("Delete"), 0xE872);
     remove.destructive = true;
@@ -121,9 +124,10 @@ QVariantList noteOutlineEntries(const editor::Document &document)
     for (const DocumentHeading &heading : documentHeadings(document)) {
         const int extra = heading.level <= 1 ? 0 : heading.level == 2 ? 12 : 24;
         const QString text = heading.text.trimmed();
-        entries.push_back(QVariantMap{{QStringLiteral("key"), BlockEditorView::keyOf(*heading.block)},
-                                      {QStringLiteral("text"), text.isEmpty() ? QStringLiteral("Untitled") : text},
-                                      {QStringLiteral("indent"), 8 + extra}});
+        entries.push_back(
+            QVariantMap{{QStringLiteral("key"), BlockEditorView::keyOf(*heading.block)},
+                        {QStringLiteral("text"), text.isEmpty() ? QStringLiteral("Untitled") : text},
+                        {QStringLiteral("indent"), 8 + extra}});
     }
     return entries;
 }

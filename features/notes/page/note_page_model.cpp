@@ -229,8 +229,8 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
             if (before && now.completedCycles != before->completedCycles && !m_inNotesList)
                 checkStoredCopy();
         })));
-    m_watches.push_back(
-        hold(m_container.listen(favoritesProvider, [this](const auto &, const auto &) { emit flagsChanged(); })));
+    m_watches.push_back(hold(
+        m_container.listen(favoritesProvider, [this](const auto &, const auto &) { emit flagsChanged(); })));
     followRouter();
     m_editors = m_container.read(openNoteEditorsProvider);
     m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
@@ -958,8 +958,9 @@ QString NotePageModel::label(const QString &key) const
         {QStringLiteral("unfavorite"), QStringLiteral("Remove from favorites")},
         {QStringLiteral("missing"), QStringLiteral("Note not found")},
         {QStringLiteral("missingDetail"),
-         QStringLiteral("It was deleted, here or on another device. If it is still in the trash, you can bring it "
-                        "back.")},
+         QStringLiteral(
+             "It was deleted, here or on another device. If it is still in the trash, you can bring it "
+             "back.")},
         {QStringLiteral("restore"), QStringLiteral("Restore from trash")},
         {QStringLiteral("outline"), QStringLiteral("Outline")},
         {QStringLiteral("focusHint"), QStringLiteral("Esc to leave focus")},

@@ -66,9 +66,7 @@ struct NotePageSeams {
     std::function<void()> back;
     // The note menu at the rectangle of the control that opened it, with (identifier, label)
     // entries: the chosen identifier, none when dismissed.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor,
-                                                      QList<ChoiceMenuItem> entries)>
-        showMenu;
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)> showMenu;
     // The block action menu at the block handle's rectangle: the chosen key, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)>
         showBlockMenu;
@@ -218,7 +216,8 @@ public:
     Q_INVOKABLE void restoreFromTrash();
     // {padding, side, sideRight, outlineShown} of notePageColumn for the page's and the window's widths, the
     // page width and focus mode (given, so that a binding follows them).
-    Q_INVOKABLE QVariantMap columnLayout(double pageWidth, double windowWidth, bool wide, bool inFocusMode) const;
+    Q_INVOKABLE QVariantMap columnLayout(double pageWidth, double windowWidth, bool wide,
+                                         bool inFocusMode) const;
     // The outline entry of the heading at or above the editor row `anchorRow`.
     Q_INVOKABLE int outlineEntryAt(int anchorRow) const;
     // An outline entry's click: the caret to the start of the heading `key`.

@@ -55,7 +55,6 @@ struct MapWindow : NoteWindow {
         return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
     }
 
-
     ConnectionsGraphScreenModel *map() const
     {
         QQuickItem *canvas = shownItem(QStringLiteral("graphCanvas"));

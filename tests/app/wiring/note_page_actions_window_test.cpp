@@ -169,7 +169,8 @@ TEST(NotePageActionsWindowTest, TheMenuMovesTheNoteAndMakesItAFavorite)
                 return true;
         return false;
     }, 5s));
-    EXPECT_TRUE(waitUntil([&] { return star->property("label").toString() == QStringLiteral("Remove from favorites"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return star->property("label").toString() == QStringLiteral("Remove from favorites"); }));
 }
 
 // The tags row shows the note's tags as chips in their colours and opens its tag picker; focus mode leaves out the details line

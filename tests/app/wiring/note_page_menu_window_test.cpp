@@ -33,10 +33,12 @@ std::string longBody()
 {
     std::string children = R"({"type":"heading","data":{"level":1,"delta":[{"insert":"Before"}]}})";
     for (int i = 0; i < 40; ++i)
-        children += R"(,{"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(i) + R"("}]}})";
+        children +=
+            R"(,{"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(i) + R"("}]}})";
     children += R"(,{"type":"heading","data":{"level":2,"delta":[{"insert":"After"}]}})";
     for (int i = 0; i < 40; ++i)
-        children += R"(,{"type":"paragraph","data":{"delta":[{"insert":"More )" + std::to_string(i) + R"("}]}})";
+        children +=
+            R"(,{"type":"paragraph","data":{"delta":[{"insert":"More )" + std::to_string(i) + R"("}]}})";
     return R"({"document":{"type":"page","children":[)" + children + "]}}";
 }
 
@@ -47,11 +49,13 @@ struct NotePageWindow : StandInWindow {
     NotePageWindow()
     {
         auto &rows = service.entities();
-        rows.create(QStringLiteral("notes"), adaId,
-                    {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"}, {"content_delta", kBody}});
+        rows.create(
+            QStringLiteral("notes"), adaId,
+            {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"}, {"content_delta", kBody}});
         rows.create(QStringLiteral("notes"), adaId,
                     {{"id", "n2"}, {"title", "Long read"}, {"content_delta", longBody()}});
-        rows.create(QStringLiteral("notes"), adaId, {{"id", "n3"}, {"title", "Old plan"}, {"content", "Gone"}});
+        rows.create(QStringLiteral("notes"), adaId,
+                    {{"id", "n3"}, {"title", "Old plan"}, {"content", "Gone"}});
         rows.remove(QStringLiteral("notes"), adaId, QStringLiteral("n3"));
     }
 
@@ -161,7 +165,8 @@ TEST(NotePageMenuWindowTest, TheTopBarAndTheMenuShareTheActionsByWidthAndCopyAnd
     ASSERT_TRUE(window.openMenu());
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_attachments")));
     QQuickItem *sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = window.shownItem(QStringLiteral("noteAttachmentsSheet"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (sheet = window.shownItem(QStringLiteral("noteAttachmentsSheet"))) != nullptr; }));
     EXPECT_TRUE(StandInWindow::shownItem(sheet, QStringLiteral("attachmentsPanel")));
     ASSERT_TRUE(window.closeMenu());
 
@@ -235,20 +240,26 @@ TEST(NotePageMenuWindowTest, ThePageWidthIsSavedWithTheNoteAndTheOutlineAndWheel
     // Wide, saved on the note's page node; and back, with no width left on it.
     ASSERT_TRUE(window.choose(QStringLiteral("page_width")));
     EXPECT_TRUE(waitUntil([&] { return window.blocks()->width() > comfortableWidth + 100; }));
-    EXPECT_TRUE(waitUntil([&] {
-        return window.storedNote(QStringLiteral("n2"))->value("content_delta", "").find(R"("pageWidth":"wide")") !=
-               std::string::npos;
-    }, 6s));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return window.storedNote(QStringLiteral("n2"))
+                       ->value("content_delta", "")
+                       .find(R"("pageWidth":"wide")") != std::string::npos;
+        },
+        6s));
     ASSERT_TRUE(window.choose(QStringLiteral("page_width")));
     EXPECT_TRUE(waitUntil([&] { return window.blocks()->width() == comfortableWidth; }));
-    EXPECT_TRUE(waitUntil([&] {
-        return window.storedNote(QStringLiteral("n2"))->value("content_delta", "").find("pageWidth") ==
-               std::string::npos;
-    }, 6s));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return window.storedNote(QStringLiteral("n2"))->value("content_delta", "").find("pageWidth") ==
+                   std::string::npos;
+        },
+        6s));
 
     // The outline has room beside the comfortable column of a wide window.
     QQuickItem *outline = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (outline = window.shownItem(QStringLiteral("noteOutline"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (outline = window.shownItem(QStringLiteral("noteOutline"))) != nullptr; }));
     EXPECT_EQ(outline->property("activeEntry").toInt(), 0);
     saveThemeShots(window, QStringLiteral("note-page-outline"), 2400);
     window.context->window()->resize(2400, 800);
@@ -287,8 +298,8 @@ TEST(NotePageMenuWindowTest, ActionsOnTheTextWaitUntilItIsSaved)
         SCOPED_TRACE(action);
         const int puts = window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/notes/n1"));
         ASSERT_TRUE(window.choose(QString::fromLatin1(action)));
-        ASSERT_TRUE(waitUntil([&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/notes/n1")) > puts; },
-                              5s))
+        ASSERT_TRUE(waitUntil(
+            [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/notes/n1")) > puts; }, 5s))
             << "the save it tried first";
         QTest::qWait(300);
         EXPECT_EQ(window.overlays().count(), 0);
@@ -296,7 +307,8 @@ TEST(NotePageMenuWindowTest, ActionsOnTheTextWaitUntilItIsSaved)
 
     window.service.faults().clear();
     ASSERT_TRUE(window.choose(QStringLiteral("version_history")));
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionHistoryPanel")) != nullptr; }, 5s));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("versionHistoryPanel")) != nullptr; }, 5s));
     EXPECT_NE(window.storedNote(QStringLiteral("n1"))->value("content_delta", "").find("Pack bags soon"),
               std::string::npos);
 }

@@ -239,10 +239,12 @@ TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToThe
     ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteBodyPlaceholder")); }));
     EXPECT_EQ(window.shownItem(QStringLiteral("blockText"))->property("text").toString(), QStringLiteral("first"));
     // Leaving the title for the body saved the title at once; the body follows.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto puts = notePuts(window, QStringLiteral("n2"));
-        return !puts.empty() && sentBody(puts.back()).find("first") != std::string::npos;
-    }, 5s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto puts = notePuts(window, QStringLiteral("n2"));
+            return !puts.empty() && sentBody(puts.back()).find("first") != std::string::npos;
+        },
+        5s));
     const auto puts = notePuts(window, QStringLiteral("n2"));
     EXPECT_EQ(puts.front().value("title", ""), "Ideas") << puts.front().dump();
     EXPECT_EQ(puts.back().value("title", ""), "Ideas") << puts.back().dump();

@@ -43,11 +43,16 @@ NotePageMenuInputs wideInputs()
 
 TEST(NotePageMenuTest, TheRowsFollowThePageAndWindowWidthsAndTheKindOfNote)
 {
-    const QStringList tail{QStringLiteral("version_history"), QStringLiteral("copy"),
-                           QStringLiteral("export_markdown"), QStringLiteral("export_pdf"),
-                           QStringLiteral("export_share"),    QStringLiteral("attachments"),
-                           QStringLiteral("move"),            QStringLiteral("—"),
-                           QStringLiteral("archive"),         QStringLiteral("delete")};
+    const QStringList tail{QStringLiteral("version_history"),
+                           QStringLiteral("copy"),
+                           QStringLiteral("export_markdown"),
+                           QStringLiteral("export_pdf"),
+                           QStringLiteral("export_share"),
+                           QStringLiteral("attachments"),
+                           QStringLiteral("move"),
+                           QStringLiteral("—"),
+                           QStringLiteral("archive"),
+                           QStringLiteral("delete")};
     struct Case {
         const char *what;
         double pageWidth;
@@ -57,13 +62,29 @@ TEST(NotePageMenuTest, TheRowsFollowThePageAndWindowWidthsAndTheKindOfNote)
         QStringList head;
     };
     const Case cases[] = {
-        {"a page of 600 keeps pin and the rest in the top bar", 600, 1280, false, false,
+        {"a page of 600 keeps pin and the rest in the top bar",
+         600,
+         1280,
+         false,
+         false,
          {"find", "page_width", "focus", "meeting"}},
-        {"at 599 they are in the menu, after find", 599, 1280, false, false,
+        {"at 599 they are in the menu, after find",
+         599,
+         1280,
+         false,
+         false,
          {"find", "pin", "favorite", "graph", "page_width", "focus", "meeting"}},
-        {"a window of 530 has no choice of width", 530, 530, false, false,
+        {"a window of 530 has no choice of width",
+         530,
+         530,
+         false,
+         false,
          {"find", "pin", "favorite", "graph", "focus", "meeting"}},
-        {"one of 531 has it", 531, 531, false, false,
+        {"one of 531 has it",
+         531,
+         531,
+         false,
+         false,
          {"find", "pin", "favorite", "graph", "page_width", "focus", "meeting"}},
         {"a daily note is no meeting note", 800, 1280, true, false, {"find", "page_width", "focus"}},
         {"nor the scratch pad", 800, 1280, false, true, {"find", "page_width", "focus"}},
@@ -93,13 +114,14 @@ TEST(NotePageMenuTest, TheLabelsSayWhatTheRowWouldDoNow)
     const auto labelsOf = [](const NotePageMenuInputs &inputs) {
         const QList<ChoiceMenuItem> items = notePageMenuItems(inputs);
         QStringList labels;
-        for (const char *value : {"pin", "favorite", "page_width", "focus", "meeting", "archive", "unarchive"})
+        for (const char *value :
+             {"pin", "favorite", "page_width", "focus", "meeting", "archive", "unarchive"})
             if (const ChoiceMenuItem *item = itemOf(items, QString::fromLatin1(value)))
                 labels << item->label;
         return labels;
     };
-    EXPECT_EQ(labelsOf(off), (QStringList{"Pin", "Add to favorites", "Wide page", "Focus", "Mark as meeting note",
-                                          "Archive"}));
+    EXPECT_EQ(labelsOf(off), (QStringList{"Pin", "Add to favorites", "Wide page", "Focus",
+                                          "Mark as meeting note", "Archive"}));
     EXPECT_EQ(labelsOf(on), (QStringList{"Unpin", "Remove from favorites", "Narrow page", "Leave focus",
                                          "Unmark as meeting note", "Unarchive"}));
 
@@ -118,7 +140,8 @@ Document pageWith(Json data)
 {
     auto page = std::make_unique<Node>(QStringLiteral("page"));
     page->updateData(data);
-    page->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("Hi"))));
+    page->appendChild(
+        editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("Hi"))));
     return Document(std::move(page));
 }
 
@@ -192,7 +215,8 @@ TEST(NotePageMenuTest, TheOutlineListsTheHeadingsAndFollowsTheReader)
         return editor::makeTextNode(QStringLiteral("heading"), Delta().insert(text), data);
     };
     page->appendChild(heading(1, QStringLiteral("Plan")));
-    page->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("text"))));
+    page->appendChild(
+        editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("text"))));
     page->appendChild(heading(2, QString()));
     page->appendChild(heading(4, QStringLiteral("Details")));
     const QVariantList entries = noteOutlineEntries(Document(std::move(page)));
