@@ -126,6 +126,7 @@ Rectangle {
                 page: panelNote.pageModel
                 theme: frame.theme
                 takesFindKeyUnfocused: false
+                routed: false
             }
         }
     }

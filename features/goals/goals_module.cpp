@@ -79,10 +79,7 @@ QCoro::Task<std::optional<QString>> showGoalMenu(QPointer<Surfaces> surfaces, QP
 {
     if (!surfaces)
         co_return std::nullopt;
-    for (ChoiceMenuItem &item : items) {
-        if (item.iconColor && theme)
-            item.iconColor = theme->property(item.iconColor->toUtf8().constData()).value<QColor>().name();
-    }
+    resolveThemeIconColors(items, theme);
     const std::optional<QString> chosen =
         co_await surfaces->showChoiceMenu(anchor, std::move(items), std::move(selected), std::move(title));
     co_return chosen;

@@ -4,6 +4,7 @@
 
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/time/date_time.h"
+#include "features/attachments/attachments_panel_model.h"
 #include "features/editor/blocks/callout_block.h"
 #include "features/editor/blocks/card_icon_color_sheet.h"
 #include "features/filters/filter_editor_surface.h"
@@ -38,6 +39,7 @@
 #include "ui/pickers/picker_dialogs.h"
 #include "ui/surfaces/form_dialog.h"
 #include "ui/surfaces/surfaces.h"
+#include "ui/theme/theme.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -101,6 +103,24 @@ QCoro::Task<> showEditorSheetOn(QPointer<Surfaces> surfaces, Sheet *made, QStrin
         deleteAfterExit(stack, overlayId, sheet.data());
 }
 
+// The note's attachments in a sheet over the window, their model kept until the sheet has gone.
+QCoro::Task<> showNoteAttachmentsOn(QPointer<Surfaces> surfaces, ProviderContainer *providers, QString noteId)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return;
+    QPointer<OverlayStack> stack = surfaces->stack();
+    QPointer<AttachmentsPanelModel> model = new AttachmentsPanelModel(
+        *providers, QStringLiteral("note"), noteId, surfaces.data(), surfaces.data());
+    SharedFuture<OverlayResult> closing =
+        surfaces->showSurface({QStringLiteral("NoteAttachmentsSheet"),
+                               QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}}},
+                              SurfaceIntent::read);
+    const int overlayId = stack->topId();
+    co_await closing.task();
+    if (model)
+        deleteAfterExit(stack, overlayId, model.data());
+}
+
 // A menu of plain (value, label) entries.
 QCoro::Task<std::optional<QString>> chooseEntriesOn(QPointer<Surfaces> surfaces, QRectF anchor,
                                                     QList<std::pair<QString, QString>> entries)
@@ -147,13 +167,14 @@ QCoro::Task<> discardBlankNote(ProviderContainer *container, std::shared_ptr<Tra
 }
 
 // One note in an editor (its page, the side panel's note), with its menus and sheets on the
-// window's surfaces; `back` leaves it.
+// window's surfaces; `back` leaves it. The page's `router` ends its focus mode when it moves on.
 QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QString &noteId,
-                       std::function<void()> back)
+                       std::function<void()> back, std::function<Router *()> router = {})
 {
     const QPointer<Surfaces> surfaces = window.surfaces;
     NotePageSeams seams;
     seams.back = std::move(back);
+    seams.router = std::move(router);
     seams.openInConnectionsMap = [liveProviders = window.liveProviders,
                                   navigator = window.navigator](const QString &id) {
         ProviderContainer *container = liveProviders ? liveProviders() : nullptr;
@@ -162,8 +183,16 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
         focusEntityInGraph(*container, QStringLiteral("note:") + id);
         navigator.push(QStringLiteral("/graph"));
     };
-    seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
-        return chooseEntriesOn(surfaces, anchor, std::move(entries));
+    seams.showMenu = [surfaces, theme = window.theme](QRectF anchor, QList<ChoiceMenuItem> items) {
+        resolveThemeIconColors(items, theme);
+        return showChoiceMenuOn(surfaces, anchor, std::move(items));
+    };
+    seams.showAttachments = [surfaces, providers = window.providers](const QString &id) {
+        detach(showNoteAttachmentsOn(surfaces, providers, id), QStringLiteral("NotePage.attachments"));
+    };
+    seams.copyText = [](const QString &text) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
     };
     seams.showBlockMenu = [surfaces](QRectF anchor, std::vector<BlockMenuItem> entries) {
         return chooseBlockActionOn(surfaces, anchor, std::move(entries));
@@ -196,7 +225,8 @@ QString noteIdOf(const QString &location)
 QObject *makeNotePageModel(const PageRequest &request)
 {
     return makeNoteModel(request.window, request.owner, noteIdOf(request.location),
-                         request.window.navigator.backer(QStringLiteral("/tasks/today")));
+                         request.window.navigator.backer(QStringLiteral("/tasks/today")),
+                         [navigator = request.window.navigator] { return navigator.router(); });
 }
 
 // The note in the side panel: its back returns the panel to the daily note and leaves the page
@@ -454,6 +484,8 @@ FeatureModule notesModule()
         {QStringLiteral("SaveNoteDialog"), featureQmlFile(u"Quellory/Notes", u"SaveNoteDialog.qml")},
         {QStringLiteral("LinkAttendeesDialog"),
          featureQmlFile(u"Quellory/Notes", u"LinkAttendeesDialog.qml")},
+        {QStringLiteral("NoteAttachmentsSheet"),
+         featureQmlFile(u"Quellory/Notes", u"NoteAttachmentsSheet.qml")},
         {QStringLiteral("CardIconColorSheet"),
          featureQmlFile(u"Quellory/Editor/Blocks", u"CardIconColorSheetView.qml")},
         {QStringLiteral("CalloutStylePicker"),

@@ -65,6 +65,15 @@ ChoiceMenuItem choiceMenuDivider()
     return divider;
 }
 
+void resolveThemeIconColors(QList<ChoiceMenuItem> &items, const Theme *theme)
+{
+    if (!theme)
+        return;
+    for (ChoiceMenuItem &item : items)
+        if (item.iconColor)
+            item.iconColor = theme->property(item.iconColor->toUtf8().constData()).value<QColor>().name();
+}
+
 Surfaces::Surfaces(OverlayStack *stack, Theme *theme, QObject *parent)
     : QObject(parent), m_stack(stack), m_theme(theme)
 {

@@ -59,6 +59,11 @@ QCoro::Task<> deleteNoteFromRow(ProviderContainer *container, NoteRowMenuSeams s
         co_await deleteNoteWithUndo(container, note);
 }
 
+bool stillShown(const NoteActionHooks &hooks)
+{
+    return !hooks.shown || hooks.shown();
+}
+
 } // namespace
 
 NoteMutations &noteMutationsOf(ProviderContainer &container)
@@ -132,19 +137,23 @@ QCoro::Task<> deleteListedNote(ProviderContainer *container, Note note)
     co_await noteMutationsOf(*container).deleteNote(note.id);
 }
 
-QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
+QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note, NoteActionHooks hooks)
 {
     try {
         co_await deleteListedNote(container, note);
     } catch (...) {
-        if (container->isDisposed())
+        if (container->isDisposed() || !stillShown(hooks))
             co_return;
         showFailureToast(container->notifier(toastControllerProvider), std::current_exception(),
-                         ToastCallback([container, note] { detach(deleteNoteWithUndo(container, note), QStringLiteral("NoteRow")); }));
+                         ToastCallback([container, note, hooks] {
+                             detach(deleteNoteWithUndo(container, note, hooks), QStringLiteral("NoteRow"));
+                         }));
         co_return;
     }
     if (container->isDisposed())
         co_return;
+    if (hooks.succeeded)
+        hooks.succeeded();
     container->notifier(toastControllerProvider)
         .showUndo(note.dailyNoteDate ? QStringLiteral("Daily note deleted") : QStringLiteral("Note deleted"),
                   [container, note] { return restoreDeletedNote(container, note); }, ToastTone::destructive,
@@ -156,23 +165,34 @@ QCoro::Task<> sendNoteArchived(ProviderContainer *container, Note note, bool arc
     co_await noteMutationsOf(*container).setArchived(note.id, archived);
 }
 
-QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived)
+QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived, NoteActionHooks hooks)
 {
     try {
         co_await sendNoteArchived(container, note, archived);
     } catch (...) {
-        if (!container->isDisposed())
-            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+        if (container->isDisposed() || !stillShown(hooks))
+            co_return;
+        std::optional<ToastCallback> retry;
+        if (hooks.retryArchive)
+            retry = ToastCallback([container, note, archived, hooks] {
+                detach(setNoteArchived(container, note, archived, hooks), QStringLiteral("NoteRow"));
+            });
+        showFailureToast(container->notifier(toastControllerProvider), std::current_exception(),
+                         std::move(retry));
         co_return;
     }
     if (container->isDisposed())
         co_return;
+    if (hooks.succeeded)
+        hooks.succeeded();
     Note shown = note;
     shown.archivedAt = archived ? std::optional<DateTime>(AppClock::now()) : std::nullopt;
     auto &toasts = container->notifier(toastControllerProvider);
     if (archived)
-        toasts.showUndo(QStringLiteral("Note archived"),
-                        [container, shown] { return setNoteArchived(container, shown, false); }, ToastTone::success);
+        toasts.showUndo(
+            QStringLiteral("Note archived"),
+            [container, shown] { return setNoteArchived(container, shown, false); }, ToastTone::success,
+            kUndoToastDuration);
     else
         toasts.show(QStringLiteral("Note restored"));
 }

@@ -62,15 +62,26 @@ QCoro::Task<> restoreDeletedNote(ProviderContainer *container, Note note);
 // The note as the notes list holds it.
 std::optional<Note> listedNote(ProviderContainer &container, const QString &noteId);
 
-// Archives or unarchives the note: "Note archived" with Undo, or "Note restored"; a failure shows the
-// error.
-QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived);
+// How the screen that started a note action follows it: a failure is shown only while the screen
+// is (always when unset), and `succeeded` runs once the change is done, before its toast (a page
+// leaves, or takes in the new state).
+struct NoteActionHooks {
+    std::function<bool()> shown;
+    std::function<void()> succeeded;
+    // The failure toast of an archive offers "Retry" (a delete's always does).
+    bool retryArchive = false;
+};
+
+// Archives or unarchives the note: "Note archived" with Undo for 6 s, or "Note restored"; a failure
+// shows the error.
+QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived,
+                              NoteActionHooks hooks = {});
 // A swiped row's action: "pin" toggles the pin (a failure shows as a toast), "archive" archives the
 // note as the menu does.
 QCoro::Task<> swipeNoteAction(ProviderContainer *container, Note note, QString action);
 // Deletes the note; "Note deleted" (or "Daily note deleted") with Undo, which restores it; a failure
 // shows an error toast with Retry.
-QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note);
+QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note, NoteActionHooks hooks = {});
 
 // The notes list with the note in place of the listed one (nothing when it is not listed), or
 // without it.

@@ -219,6 +219,7 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
                                 [this](const auto &, const auto &) { emit changed(); })));
     // A sync or a realtime event brings the note's newer version into the notes list first.
     m_watches.push_back(hold(m_container.listen(notesProvider, [this](const auto &, const auto &list) {
+        emit flagsChanged();
         const std::optional<qint64> version = listedVersion(list, m_noteId);
         m_inNotesList = version.has_value();
         if (version)
@@ -235,6 +236,10 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
             if (before && now.completedCycles != before->completedCycles && !m_inNotesList)
                 checkStoredCopy();
         })));
+    m_watches.push_back(hold(
+        m_container.listen(favoritesProvider, [this](const auto &, const auto &) { emit flagsChanged(); })));
+    followRouter();
+    m_editors = m_container.read(openNoteEditorsProvider);
     m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
                                                 [this](const auto &, const auto &) { emit changed(); })));
     m_watches.push_back(
@@ -246,6 +251,13 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
 NotePageModel::~NotePageModel()
 {
     *m_alive = false;
+    // Focus mode is the page's: it ends with it (once the page's items have let go of it). The
+    // window's providers may be gone already when the window closes.
+    if (m_seams.router && !m_editors.expired() && !m_container.isDisposed())
+        m_scheduler.microtask([container = &m_container, window = NoteEditWindow(m_container)] {
+            if (window.live() && container->read(focusModeProvider))
+                container->notifier(focusModeProvider).set(false);
+        });
     m_host.reset();
     const auto editors = m_editors.lock();
     if (m_record && editors && !m_container.isDisposed()) {
@@ -364,11 +376,13 @@ void NotePageModel::open(const Note &opened)
     listNoteEdit(m_container, m_record, m_host);
     m_controller->addListener([this] {
         markEdited();
+        refreshOutline();
         emit bodyChanged();
         emit toolbarChanged();
     });
     connect(m_view, &BlockEditorView::selectionChanged, this, &NotePageModel::toolbarChanged);
     m_state = QStringLiteral("loaded");
+    refreshOutline();
     auto &fresh = m_container.notifier(freshNoteIdsProvider);
     if (QSet<QString> ids = fresh.get(); ids.remove(note.id)) {
         fresh.set(std::move(ids));
@@ -879,134 +893,6 @@ QCoro::Task<> NotePageModel::readNewerCopy(NotePageModel *page, std::shared_ptr<
         page->offerNewerCopy(*read);
 }
 
-void NotePageModel::openMenu(const QRectF &anchor)
-{
-    if (!m_seams.showMenu || !m_controller)
-        return;
-    const bool favorite = m_container.notifier(favoritesProvider).isFavorited(m_noteId, FavoriteType::note);
-    QList<std::pair<QString, QString>> entries{
-        {QStringLiteral("move"), QStringLiteral("Move to…")},
-        {QStringLiteral("favorite"),
-         favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites")},
-        {QStringLiteral("focus"),
-         focusMode() ? QStringLiteral("Leave focus mode") : QStringLiteral("Focus mode")},
-        {QStringLiteral("graph"), QStringLiteral("View connections")},
-        {QStringLiteral("version_history"), QStringLiteral("Version history")},
-        {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
-        {exportActionId(NoteExportFormat::pdf), QStringLiteral("Export as PDF")},
-        {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
-    };
-    const auto alive = m_alive;
-    detach(
-        [](NotePageModel *self, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
-           QRectF anchor) -> QCoro::Task<> {
-            const std::optional<QString> chosen = co_await std::move(choosing);
-            if (*alive && chosen)
-                self->runMenuAction(*chosen, anchor);
-        }(this, alive, m_seams.showMenu(anchor, std::move(entries)), anchor),
-        QStringLiteral("NoteMenu"));
-}
-
-void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
-{
-    if (!m_controller || !m_record)
-        return;
-    if (actionId == u"move")
-        return applyNoteMove(anchor);
-    if (actionId == u"favorite")
-        return toggleNoteFavorite();
-    if (actionId == u"focus")
-        return m_container.notifier(focusModeProvider).set(!focusMode());
-    if (actionId == u"graph")
-        return openNoteInConnectionsMap();
-    if (actionId == u"version_history")
-        return detach(showNoteVersions(&m_container, m_autosaver, m_noteId),
-                      QStringLiteral("NoteVersionHistory"));
-    const std::optional<NoteExportFormat> format = exportFormatFromActionId(actionId);
-    if (!format)
-        return;
-    NoteExportRequest request;
-    request.format = *format;
-    request.note = m_record->note;
-    request.title = currentTitle();
-    request.document =
-        std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
-    request.anchor = anchor;
-    detach(runNoteExport(m_container, std::move(request)), QStringLiteral("NoteExport"));
-}
-
-QCoro::Task<> NotePageModel::showNoteVersions(ProviderContainer *container,
-                                              std::shared_ptr<EditorAutosaver> autosaver, QString id)
-{
-    if (autosaver)
-        co_await autosaver->flush();
-    if (container->isDisposed())
-        co_return;
-    const PresentVersionHistory present = container->read(presentVersionHistoryProvider);
-    // A restored version reaches this page as the newer copy of the note.
-    co_await present(SheetHeights(), TaggableEntityType::note, std::move(id));
-}
-
-ErrorSnackbarTargets NotePageModel::snackbarTargets() const
-{
-    ErrorSnackbarTargets targets;
-    targets.context = [alive = m_alive, container = &m_container]() -> ToastController * {
-        return *alive && !container->isDisposed() ? &container->notifier(toastControllerProvider) : nullptr;
-    };
-    return targets;
-}
-
-void NotePageModel::applyNoteMove(const QRectF &anchor)
-{
-    const ShowLocationPicker pick = m_container.read(showLocationPickerProvider);
-    const TaskLocation current{m_record->note.areaId, m_record->note.projectId};
-    detach(
-        [](NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<std::optional<TaskLocation>> picking,
-           ErrorSnackbarTargets targets) -> QCoro::Task<> {
-            const std::optional<TaskLocation> destination = co_await std::move(picking);
-            if (!destination || !*alive || !page->m_record)
-                co_return;
-            const auto repository = page->m_container.read(noteRepositoryProvider);
-            co_await ErrorSnackbar::guard(
-                std::move(targets),
-                [page, alive, repository, note = page->m_record->note, to = *destination]() -> QCoro::Task<> {
-                    return applyMoveAnswer(page, alive, moveNote(repository, note, to));
-                });
-            // No project ranking: the service ranks projects for tasks only.
-        }(this, m_alive, pick(MenuAnchor(anchor), current, QString()), snackbarTargets()),
-        QStringLiteral("NotePage.move"));
-}
-
-QCoro::Task<> NotePageModel::applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive,
-                                             QCoro::Task<Note> moving)
-{
-    const Note moved = co_await std::move(moving);
-    if (!*alive)
-        co_return;
-    // Keeps the base version of the next save in step with the service.
-    page->m_record->note = moved;
-    emit page->changed();
-    emit page->bodyChanged();
-}
-
-void NotePageModel::toggleNoteFavorite()
-{
-    detach(
-        ErrorSnackbar::guard(snackbarTargets(),
-                             [container = &m_container, alive = m_alive, id = m_noteId]() -> QCoro::Task<> {
-                                 return toggleFavorite(container, alive, id);
-                             }),
-        QStringLiteral("NotePage.favorite"));
-}
-
-QCoro::Task<> NotePageModel::toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                            QString id)
-{
-    if (!*alive || container->isDisposed())
-        co_return;
-    co_await container->notifier(favoritesProvider).toggle(std::move(id), FavoriteType::note);
-}
-
 void NotePageModel::openTagPicker(const QRectF &anchor)
 {
     const ShowTagPicker pick = m_container.read(showTagPickerProvider);
@@ -1071,9 +957,20 @@ QString NotePageModel::label(const QString &key) const
     static const QHash<QString, QString> labels{
         {QStringLiteral("back"), QStringLiteral("Back")},
         {QStringLiteral("retry"), QStringLiteral("Retry")},
-        {QStringLiteral("menu"), QStringLiteral("More")},
+        {QStringLiteral("menu"), QStringLiteral("More options")},
         {QStringLiteral("graph"), QStringLiteral("View connections")},
-        {QStringLiteral("missing"), QStringLiteral("This note is no longer available.")},
+        {QStringLiteral("pin"), QStringLiteral("Pin")},
+        {QStringLiteral("unpin"), QStringLiteral("Unpin")},
+        {QStringLiteral("favorite"), QStringLiteral("Add to favorites")},
+        {QStringLiteral("unfavorite"), QStringLiteral("Remove from favorites")},
+        {QStringLiteral("missing"), QStringLiteral("Note not found")},
+        {QStringLiteral("missingDetail"),
+         QStringLiteral(
+             "It was deleted, here or on another device. If it is still in the trash, you can bring it "
+             "back.")},
+        {QStringLiteral("restore"), QStringLiteral("Restore from trash")},
+        {QStringLiteral("outline"), QStringLiteral("Outline")},
+        {QStringLiteral("focusHint"), QStringLiteral("Esc to leave focus")},
     };
     return labels.value(key);
 }
@@ -1115,20 +1012,6 @@ void NotePageModel::titleFocused()
 void NotePageModel::retry()
 {
     m_container.invalidate(noteDetailFullProvider(m_noteId));
-}
-
-void NotePageModel::openNoteInConnectionsMap()
-{
-    if (!m_seams.openInConnectionsMap)
-        return;
-    detach(
-        [](std::shared_ptr<EditorAutosaver> autosaver, std::shared_ptr<bool> alive, QString noteId,
-           std::function<void(const QString &)> open) -> QCoro::Task<> {
-            const bool saved = !autosaver || co_await autosaver->flush();
-            if (saved && *alive)
-                open(noteId);
-        }(m_autosaver, m_alive, m_noteId, m_seams.openInConnectionsMap),
-        QStringLiteral("NotePage.openInConnectionsMap"));
 }
 
 void NotePageModel::leave()

@@ -7,6 +7,7 @@
 #include "core/types/enums.h"
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/page/note_edit_session.h"
+#include "features/notes/page/note_page_menu.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
 
@@ -44,6 +45,7 @@ struct NoteEditRecord;
 class OpenNoteEditors;
 class HeadingCollapseController;
 class NoteRepository;
+class Router;
 struct NoteConflictNotice;
 class SaveStatus;
 class Scheduler;
@@ -64,9 +66,7 @@ struct NotePageSeams {
     std::function<void()> back;
     // The note menu at the rectangle of the control that opened it, with (identifier, label)
     // entries: the chosen identifier, none when dismissed.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor,
-                                                      QList<std::pair<QString, QString>> entries)>
-        showMenu;
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)> showMenu;
     // The block action menu at the block handle's rectangle: the chosen key, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)>
         showBlockMenu;
@@ -81,6 +81,13 @@ struct NotePageSeams {
     std::function<void(QString noteId, qint64 version)> discardBlankNote;
     // The connections map focused on the note ("/graph").
     std::function<void(const QString &noteId)> openInConnectionsMap;
+    // The note's attachments in a sheet.
+    std::function<void(const QString &noteId)> showAttachments;
+    // Plain text onto the clipboard.
+    std::function<void(const QString &text)> copyText;
+    // The router the page is shown by; unset for the note in the side panel. Focus mode ends when
+    // the router moves on while the page is shown, and when the page goes.
+    std::function<Router *()> router;
 };
 
 class NotePageModel : public QObject {
@@ -130,7 +137,18 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // An image of this note is being uploaded.
     Q_PROPERTY(bool imageUploading READ imageUploading NOTIFY changed)
-    // label() answers the fixed texts "back", "retry", "missing", "menu", "graph".
+    // The note's pin and favourite, for the top bar's buttons.
+    Q_PROPERTY(bool pinned READ pinned NOTIFY flagsChanged)
+    Q_PROPERTY(bool favorite READ favorite NOTIFY flagsChanged)
+    // The document asks for the wide page ("pageWidth" on its page node).
+    Q_PROPERTY(bool pageWide READ pageWide NOTIFY bodyChanged)
+    // The words of the body as they are typed, and "N words" for the focus-mode pill.
+    Q_PROPERTY(int words READ words NOTIFY bodyChanged)
+    Q_PROPERTY(QString wordsText READ wordsText NOTIFY bodyChanged)
+    // The headings for the outline (noteOutlineEntries); rebuilt when they change.
+    Q_PROPERTY(QVariantList outline READ outline NOTIFY outlineChanged)
+    // label() answers the fixed texts "back", "retry", "missing", "missingDetail", "restore", "menu",
+    // "graph", "pin", "unpin", "favorite", "unfavorite", "outline", "focusHint".
 
 public:
     NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId, NotePageSeams seams,
@@ -158,6 +176,12 @@ public:
     bool imageUploading() const;
     QVariantList toolbarButtons() const;
     bool titleFocusWanted() const { return m_titleFocusWanted; }
+    bool pinned() const;
+    bool favorite() const;
+    bool pageWide() const;
+    int words() const;
+    QString wordsText() const;
+    QVariantList outline() const { return m_outline; }
     std::optional<Note> note() const { return m_record ? std::optional(m_record->note) : std::nullopt; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
@@ -170,12 +194,34 @@ public:
     Q_INVOKABLE void focusBodyFromTitle();
     Q_INVOKABLE void titleFocused();
     Q_INVOKABLE void retry();
-    // The note menu from the control at `anchor` (window coordinates): the chosen entry runs.
-    Q_INVOKABLE void openMenu(const QRectF &anchor);
-    // The menu item `actionId`: "move" (the location picker at `anchor`), "favorite", "focus", "graph"
-    // (openNoteInConnectionsMap) or an export ("export_markdown", "export_pdf", "export_share");
-    // nothing for another identifier.
+    // The note menu from the control at `anchor` (window coordinates), for a page `pageWidth` wide in
+    // a window `windowWidth` wide: the chosen entry runs.
+    Q_INVOKABLE void openMenu(const QRectF &anchor, double pageWidth, double windowWidth);
+    // The menu item `actionId` (notePageMenuItems' values); "move" opens the location picker at
+    // `anchor`. Those that depend on the text (graph, version history, move, meeting) save it
+    // first and go on only once it is saved.
     Q_INVOKABLE void runMenuAction(const QString &actionId, const QRectF &anchor);
+    // The top bar's and the menu's pin: a failure offers Retry.
+    Q_INVOKABLE void togglePin();
+    Q_INVOKABLE void toggleFavorite();
+    // "# title", a blank line and the body's Markdown to the clipboard, then "Note copied"; nothing
+    // for an empty note.
+    Q_INVOKABLE void copyNote();
+    // Comfortable becomes wide and back, saved with the document.
+    Q_INVOKABLE void togglePageWidth();
+    Q_INVOKABLE void toggleFocusMode();
+    // Escape: ends focus mode; false (the key goes on) when it was off.
+    Q_INVOKABLE bool leaveFocusMode();
+    // The not-found view's "Restore from trash".
+    Q_INVOKABLE void restoreFromTrash();
+    // {padding, side, sideRight, outlineShown} of notePageColumn for the page's and the window's widths, the
+    // page width and focus mode (given, so that a binding follows them).
+    Q_INVOKABLE QVariantMap columnLayout(double pageWidth, double windowWidth, bool wide,
+                                         bool inFocusMode) const;
+    // The outline entry of the heading at or above the editor row `anchorRow`.
+    Q_INVOKABLE int outlineEntryAt(int anchorRow) const;
+    // An outline entry's click: the caret to the start of the heading `key`.
+    Q_INVOKABLE void jumpToHeading(const QString &key);
     // The reminder offer's "Remind me" and "Not now"; the card goes at once.
     // Saves what is pending first; the map opens on the note only once that succeeded and the page is
     // still shown, so a failed save keeps the user here.
@@ -201,6 +247,8 @@ public:
     Q_INVOKABLE bool canPickCalloutStyle() const { return bool(m_seams.showCalloutPicker); }
     // A click on a callout's emoji or caption in an editable note: its style picker.
     Q_INVOKABLE void openCalloutPicker(const QString &key);
+    // The title or the body lost the keys: what is pending is saved at once.
+    Q_INVOKABLE void saveNow();
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
 
@@ -210,6 +258,10 @@ signals:
     void editorChanged();
     void bodyChanged();
     void toolbarChanged();
+    void flagsChanged();
+    void outlineChanged();
+    // The menu's "Find in note": the view opens the find bar and gives it the keys.
+    void findRequested();
 
 private:
     // A change typed here: the autosaver saves it, and today's daily note holds a pending change of day.
@@ -270,17 +322,23 @@ private:
     static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
                                        QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);
-    void toggleNoteFavorite();
+    // The note as the actions see it: the page's copy with the notes list's pin and meeting flag.
+    Note actionNote() const;
+    // Runs `then` once the text is saved and the page still shown.
+    void afterSave(std::function<void()> then);
+    // The outline again, when the headings changed.
+    void refreshOutline();
+    // Focus mode off when the router moves on while the page is shown.
+    void followRouter();
     // The to-do blocks become tasks of the note.
     void makeTasks(editor::EditorState &state, std::vector<quint64> todoIds);
     void runBlockMenuChoice(const QString &blockKey, const QString &choice);
-    static QCoro::Task<> applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive,
-                                         QCoro::Task<Note> moving);
-    static QCoro::Task<> toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                        QString id);
+    static QCoro::Task<> sendFavoriteToggle(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                            QString id);
     // The menu's "Version history": what is typed is saved first, then the note's versions show.
-    static QCoro::Task<> showNoteVersions(ProviderContainer *container, std::shared_ptr<EditorAutosaver> autosaver,
-                                          QString id);
+    static QCoro::Task<> showNoteVersions(ProviderContainer *container, QString id);
+    static QCoro::Task<> restoreNoteFromTrash(ProviderContainer *container, std::shared_ptr<bool> alive,
+                                              QString id);
     // Failures of the menu's actions, as a toast while the page is shown.
     ErrorSnackbarTargets snackbarTargets() const;
 
@@ -318,6 +376,9 @@ private:
     qint64 m_listedVersion = 0;
     qint64 m_askedVersion = 0;
     bool m_inNotesList = false;
+    QVariantList m_outline;
+    // The router's location when the page last looked.
+    QString m_routerLocation;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Shown while the page lives, for the actions that ask after each wait.

@@ -19,6 +19,17 @@ Item {
     property real padding: 24
     // The daily note in the side panel goes without the title, the details line and the tags row.
     property bool showsHeader: true
+    // The blocks' scrolling list (for the outline and the page's margins).
+    readonly property alias blocks: body
+
+    // Scrolls the blocks by `dy` within their ends; nothing before they are laid out.
+    function scrollBy(dy: real): void {
+        if (body.height <= 0 || body.contentHeight <= 0)
+            return;
+        const top = body.originY - body.topMargin;
+        const bottom = Math.max(top, body.originY + body.contentHeight + body.bottomMargin - body.height);
+        body.contentY = Math.min(bottom, Math.max(top, body.contentY + dy));
+    }
 
     Column {
         id: header
@@ -44,6 +55,8 @@ Item {
             background: null
             leftPadding: 0
             onTextEdited: pane.page.titleEdited(titleField.text)
+            // Leaving the title saves at once.
+            onActiveFocusChanged: if (!titleField.activeFocus) pane.page.saveNow()
             Keys.onReturnPressed: pane.page.focusBodyFromTitle()
             Keys.onEnterPressed: pane.page.focusBodyFromTitle()
 
@@ -278,6 +291,8 @@ Item {
         id: body
 
         objectName: "noteBody"
+        // Leaving the body saves at once.
+        onActiveFocusChanged: if (!body.activeFocus) pane.page.saveNow()
         anchors.top: header.bottom
         anchors.bottom: pane.showsHeader ? parent.bottom : footerStatus.top
         // The block handles sit in the padding left of the blocks.

@@ -6,15 +6,15 @@ import Quellory.Notes
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
-// One note's page: "Back", then the editor pane at most 720 wide: the title, the details line and
-// the note's blocks, with the placeholder over an empty body, and beside it the note's connections.
-// Ctrl+F opens the find bar above the pane.
+// One note's page: the top bar, then the editor column (comfortable or wide): the title, the details
+// line and the note's blocks, with the placeholder over an empty body, the outline where there is
+// room, and beside it the note's connections. Ctrl+F opens the find bar above the column,
+// Ctrl+Shift+F focus mode. A note that is gone shows the not-found view.
 Item {
     id: root
 
     required property NotePageModel page
     required property WindowTheme theme
-    readonly property real padding: root.width < 600 ? 16 : 24
     // The note's connections, when the window gives them: beside the editor, out of focus mode and not for a
     // day's note the service does not have yet.
     property Item connections: null
@@ -74,105 +74,162 @@ Item {
         }
     }
 
-    Pressable {
-        id: backButton
+    // The page's own keys: not the side panel's note, and only while the keys are in this page.
+    property bool routed: true
+    readonly property bool keysHere: root.visible && root.routed && root.focusPlace === "here"
 
-        objectName: "notePageBack"
-        x: 16
-        y: 12
-        theme: root.theme
-        width: 32
-        height: 32
-        borderRadius: 8
-        hoverColor: root.theme.surfaceSunken
-        label: root.page.label("back")
-        tooltip: root.page.label("back")
-        onActivated: root.page.leave()
+    Shortcut {
+        sequences: ["Ctrl+Shift+F"]
+        enabled: root.keysHere && root.page.state === "loaded"
+        onActivated: root.page.toggleFocusMode()
+    }
 
-        Text {
-            width: backButton.width
-            height: backButton.height
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: "‹"
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font: root.theme.textFont("titleMedium")
+    // Escape leaves focus mode; outside it the key goes on to the editor and the rest.
+    Shortcut {
+        sequences: ["Escape"]
+        enabled: root.keysHere && root.page.focusMode
+        onActivated: root.page.leaveFocusMode()
+    }
+
+    Connections {
+        target: root.page
+
+        function onFindRequested(): void {
+            if (root.findBar === null)
+                return;
+            root.page.find.openBar();
+            root.findBar.field.forceActiveFocus();
+            root.findBar.field.selectAll();
         }
     }
 
-    // The header's map action: the connections map focused on this note.
-    Pressable {
-        id: graphButton
+    component BarButton: Pressable {
+        id: barButton
 
-        objectName: "noteViewConnections"
-        visible: root.page.state === "loaded"
-        x: menuButton.x - width - 4
-        y: 12
-        theme: root.theme
+        property string glyph
+        property color glyphColor: barButton.theme.inkSecondary
+
         width: 32
         height: 32
         borderRadius: 8
-        hoverColor: root.theme.surfaceSunken
-        label: root.page.label("graph")
-        tooltip: root.page.label("graph")
-        onActivated: root.page.openNoteInConnectionsMap()
+        hoverColor: barButton.theme.surfaceSunken
+        tooltip: barButton.label
 
         Text {
-            width: graphButton.width
-            height: graphButton.height
+            width: barButton.width
+            height: barButton.height
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: root.theme.iconText(0xF0664)
+            text: barButton.glyph
             textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font.family: root.theme.iconFontFamily
-            font.pixelSize: 18
+            color: barButton.glyphColor
+            font.family: barButton.theme.iconFontFamily
+            font.pixelSize: 20
         }
     }
 
-    // The note menu: its exports.
-    Pressable {
-        id: menuButton
+    // The top bar: Back, and at the right the note's pin, favourite star and connections (on a page
+    // 600 wide or more; the menu has them otherwise) and "More options". In focus mode it keeps its
+    // height and shows only while the pointer is over it or the keys are in it.
+    Item {
+        id: topBar
 
-        objectName: "notePageMenu"
-        visible: root.page.state === "loaded"
-        x: root.width - width - 16
-        y: 12
-        theme: root.theme
-        width: 32
-        height: 32
-        borderRadius: 8
-        hoverColor: root.theme.surfaceSunken
-        label: root.page.label("menu")
-        tooltip: root.page.label("menu")
-        onActivated: {
-            const corner = menuButton.mapToItem(null, 0, 0);
-            root.page.openMenu(Qt.rect(corner.x, corner.y, menuButton.width, menuButton.height));
+        objectName: "notePageTopBar"
+        z: 3
+        width: root.width
+        height: 52
+        readonly property bool wide: root.width >= 600 && root.page.state === "loaded" && !root.page.journalDraft
+        readonly property bool keysInside: {
+            for (let item = root.Window.activeFocusItem; item; item = item.parent)
+                if (item === topBar)
+                    return true;
+            return false;
+        }
+        opacity: !root.page.focusMode || barHover.hovered || topBar.keysInside ? 1 : 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: root.theme.reducedMotion ? 0 : 200 }
         }
 
-        Text {
-            width: menuButton.width
-            height: menuButton.height
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: "⋯"
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font: root.theme.textFont("titleMedium")
+        HoverHandler {
+            id: barHover
+        }
+
+        BarButton {
+            id: backButton
+
+            objectName: "notePageBack"
+            theme: root.theme
+            x: 16
+            y: 12
+            label: root.page.label("back")
+            glyph: String.fromCodePoint(0xE5C4)
+            onActivated: root.page.leave()
+        }
+
+        Row {
+            x: root.width - width - 16
+            y: 12
+            spacing: 4
+
+            BarButton {
+                objectName: "notePagePin"
+                theme: root.theme
+                visible: topBar.wide
+                label: root.page.label(root.page.pinned ? "unpin" : "pin")
+                glyph: String.fromCodePoint(0xF10D)
+                glyphColor: root.page.pinned ? root.theme.accent : root.theme.inkSecondary
+                onActivated: root.page.togglePin()
+            }
+
+            BarButton {
+                objectName: "notePageFavorite"
+                theme: root.theme
+                visible: topBar.wide
+                label: root.page.label(root.page.favorite ? "unfavorite" : "favorite")
+                glyph: String.fromCodePoint(root.page.favorite ? 0xE838 : 0xE83A)
+                glyphColor: root.page.favorite ? root.theme.celebration : root.theme.inkSecondary
+                onActivated: root.page.toggleFavorite()
+            }
+
+            // The connections map focused on this note.
+            BarButton {
+                objectName: "noteViewConnections"
+                theme: root.theme
+                visible: topBar.wide
+                label: root.page.label("graph")
+                glyph: String.fromCodePoint(0xE9F4)
+                onActivated: root.page.openNoteInConnectionsMap()
+            }
+
+            BarButton {
+                id: menuButton
+
+                objectName: "notePageMenu"
+                theme: root.theme
+                // A day's note the service does not have yet has only Back.
+                visible: root.page.state === "loaded" && !root.page.journalDraft
+                label: root.page.label("menu")
+                glyph: String.fromCodePoint(0xE5D3)
+                onActivated: {
+                    const corner = menuButton.mapToItem(null, 0, 0);
+                    root.page.openMenu(Qt.rect(corner.x, corner.y, menuButton.width, menuButton.height), root.width,
+                                       root.Window.width);
+                }
+            }
         }
     }
 
+    // A load that failed: what went wrong and Retry.
     Column {
         objectName: "notePageState"
-        visible: root.page.state !== "loaded"
+        visible: root.page.state === "error"
         anchors.centerIn: parent
         spacing: 12
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.page.state === "error" ? root.page.errorMessage
-                : root.page.state === "missing" ? root.page.label("missing") : ""
+            text: root.page.state === "error" ? root.page.errorMessage : ""
             textFormat: Text.PlainText
             color: root.theme.inkSecondary
             font: root.theme.textFont("bodyMedium")
@@ -180,7 +237,6 @@ Item {
 
         Pressable {
             objectName: "notePageRetry"
-            visible: root.page.state === "error"
             anchors.horizontalCenter: parent.horizontalCenter
             theme: root.theme
             width: retryText.implicitWidth + 24
@@ -201,19 +257,123 @@ Item {
         }
     }
 
+    NoteNotFoundView {
+        objectName: "noteNotFound"
+        visible: root.page.state === "missing"
+        anchors.centerIn: parent
+        width: Math.min(root.width - 48, 420)
+        page: root.page
+        theme: root.theme
+    }
+
+    // The editor column: comfortable or wide, centred in what the connections leave, with room for
+    // the outline at the right when there is enough.
+    readonly property var column: root.page.columnLayout(root.editorAreaWidth, root.Window.width, root.page.pageWide,
+                                                         root.page.focusMode)
+    readonly property NoteEditorPane pane: paneRepeater.count > 0 ? paneRepeater.itemAt(0) as NoteEditorPane : null
+
+    // The wheel over the empty margins beside the column scrolls the note.
+    WheelHandler {
+        objectName: "notePageMarginWheel"
+        enabled: root.pane !== null
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => root.pane.scrollBy(-(event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y))
+    }
+
     // One editor once the note has loaded (a Repeater, as its delegate uses this file's ids).
     Repeater {
+        id: paneRepeater
+
         model: root.page.editor !== null ? 1 : 0
 
         delegate: NoteEditorPane {
-            x: Math.max(0, (root.editorAreaWidth - width) / 2)
+            x: root.column.side - root.column.padding
             y: 52 + (root.findBar !== null && root.findBar.visible ? root.findBar.height + 8 : 0)
-            width: Math.min(720 + 2 * root.padding, root.editorAreaWidth)
+            width: Math.max(0, root.editorAreaWidth - x - (root.column.sideRight - root.column.padding))
             height: root.height - y
             page: root.page
             theme: root.theme
-            padding: root.padding
+            padding: root.column.padding
         }
+    }
+
+    NoteOutline {
+        objectName: "noteOutline"
+        visible: root.column.outlineShown && root.pane !== null
+        x: root.editorAreaWidth - width
+        y: 0
+        width: 200
+        height: root.height
+        page: root.page
+        theme: root.theme
+        editor: root.pane ? root.pane.blocks : null
+    }
+
+    // Focus mode's reminder of the way out, gone after 3 s.
+    Rectangle {
+        id: focusHint
+
+        objectName: "focusModeHint"
+        z: 4
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 12
+        width: hintText.implicitWidth + 24
+        height: hintText.implicitHeight + 12
+        radius: height / 2
+        color: root.theme.surfaceRaised
+        border.color: root.theme.border
+        opacity: 0
+        visible: opacity > 0
+
+        Text {
+            id: hintText
+
+            anchors.centerIn: parent
+            text: root.page.label("focusHint")
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("caption")
+        }
+
+        SequentialAnimation {
+            id: hintFade
+
+            PropertyAction { target: focusHint; property: "opacity"; value: 1 }
+            PauseAnimation { duration: 3000 }
+            NumberAnimation { target: focusHint; property: "opacity"; to: 0; duration: root.theme.reducedMotion ? 0 : 400 }
+        }
+
+        Connections {
+            target: root.page
+
+            function onChanged(): void {
+                if (root.page.focusMode && !hintFade.running && focusHint.opacity === 0 && !focusHint.shownOnce) {
+                    focusHint.shownOnce = true;
+                    hintFade.restart();
+                } else if (!root.page.focusMode) {
+                    focusHint.shownOnce = false;
+                    hintFade.stop();
+                    focusHint.opacity = 0;
+                }
+            }
+        }
+
+        property bool shownOnce: false
+    }
+
+    // Focus mode's live word count.
+    Text {
+        objectName: "focusWordCount"
+        visible: root.page.focusMode && root.page.state === "loaded"
+        z: 4
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        text: root.page.wordsText
+        textFormat: Text.PlainText
+        color: root.theme.inkTertiary
+        font: root.theme.textFont("caption")
     }
 
     // The side element: the connections panel, scrolling on its own.

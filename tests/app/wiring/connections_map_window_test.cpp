@@ -55,16 +55,6 @@ struct MapWindow : NoteWindow {
         return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
     }
 
-    bool chooseMenu(const QString &actionId)
-    {
-        click(shownItem(QStringLiteral("notePageMenu")));
-        const QString row = QStringLiteral("choiceMenuRow_") + actionId;
-        if (!waitUntil([&] { return shownItem(row) != nullptr; }))
-            return false;
-        click(shownItem(row));
-        return true;
-    }
-
     ConnectionsGraphScreenModel *map() const
     {
         QQuickItem *canvas = shownItem(QStringLiteral("graphCanvas"));
@@ -111,11 +101,12 @@ struct MapWindow : NoteWindow {
     }
 };
 
-TEST(ConnectionsMapWindowTest, ANotesMenuOpensTheMapOnItAndATappedNeighbourIsSelected)
+TEST(ConnectionsMapWindowTest, ANotesViewConnectionsOpensTheMapOnItAndATappedNeighbourIsSelected)
 {
     MapWindow window;
     ASSERT_TRUE(window.openTripPlan());
-    ASSERT_TRUE(window.chooseMenu(QStringLiteral("graph")));
+    // "View connections" of the note page's top bar.
+    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/graph"); }));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s))
         << window.selectedTitle().toStdString();

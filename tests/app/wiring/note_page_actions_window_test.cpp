@@ -129,7 +129,7 @@ TEST(NotePageActionsWindowTest, LeavingThePageLogsNoWarning)
 }
 
 // "Move to…" puts the note into the picked project (leaving its area) and then back into the Inbox;
-// the favourite entry adds the note to the favourites and offers to remove it after.
+// the favourite star adds the note to the favourites and offers to remove it after.
 TEST(NotePageActionsWindowTest, TheMenuMovesTheNoteAndMakesItAFavorite)
 {
     NoteActionsWindow window;
@@ -158,16 +158,19 @@ TEST(NotePageActionsWindowTest, TheMenuMovesTheNoteAndMakesItAFavorite)
     ASSERT_TRUE(waitUntil([&] { return (*stored(window, "notes", QStringLiteral("n1")))["project_id"].is_null(); }, 5s));
     EXPECT_TRUE((*stored(window, "notes", QStringLiteral("n1")))["area_id"].is_null());
 
-    EXPECT_EQ(window.menuLabel(QStringLiteral("favorite")), QStringLiteral("Add to favorites"));
-    ASSERT_TRUE(window.choose(QStringLiteral("favorite")));
+    // The favourite star of the top bar (the page is wide enough for it).
+    QQuickItem *star = window.shownItem(QStringLiteral("notePageFavorite"));
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->property("label").toString(), QStringLiteral("Add to favorites"));
+    window.click(star);
     ASSERT_TRUE(waitUntil([&] {
         for (const auto &row : rows(window, "favorites"))
             if (field(row, "entity_id") == "n1" && field(row, "entity_type") == "note")
                 return true;
         return false;
     }, 5s));
-    EXPECT_EQ(window.menuLabel(QStringLiteral("favorite")), QStringLiteral("Remove from favorites"));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_graph"))) << "no map to open yet";
+    EXPECT_TRUE(waitUntil(
+        [&] { return star->property("label").toString() == QStringLiteral("Remove from favorites"); }));
 }
 
 // The tags row shows the note's tags as chips in their colours and opens its tag picker; focus mode leaves out the details line
@@ -191,7 +194,7 @@ TEST(NotePageActionsWindowTest, TheTagsRowAndFocusMode)
     window.press(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 
-    EXPECT_EQ(window.menuLabel(QStringLiteral("focus")), QStringLiteral("Focus mode"));
+    EXPECT_EQ(window.menuLabel(QStringLiteral("focus")), QStringLiteral("Focus"));
     ASSERT_TRUE(window.choose(QStringLiteral("focus")));
     ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteTagsRow")); }));
     EXPECT_FALSE(window.shownItem(QStringLiteral("noteDetails")));

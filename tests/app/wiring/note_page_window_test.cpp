@@ -238,10 +238,16 @@ TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToThe
     window.type(QStringLiteral("first"));
     ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteBodyPlaceholder")); }));
     EXPECT_EQ(window.shownItem(QStringLiteral("blockText"))->property("text").toString(), QStringLiteral("first"));
-    ASSERT_TRUE(waitUntil([&] { return !notePuts(window, QStringLiteral("n2")).empty(); }, 5s));
-    const auto saved = notePuts(window, QStringLiteral("n2")).back();
-    EXPECT_EQ(saved.value("title", ""), "Ideas") << saved.dump();
-    EXPECT_NE(sentBody(saved).find("first"), std::string::npos) << saved.dump();
+    // Leaving the title for the body saved the title at once; the body follows.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto puts = notePuts(window, QStringLiteral("n2"));
+            return !puts.empty() && sentBody(puts.back()).find("first") != std::string::npos;
+        },
+        5s));
+    const auto puts = notePuts(window, QStringLiteral("n2"));
+    EXPECT_EQ(puts.front().value("title", ""), "Ideas") << puts.front().dump();
+    EXPECT_EQ(puts.back().value("title", ""), "Ideas") << puts.back().dump();
 }
 
 // A daily note asks about today, and Enter in its title puts the caret at the end of its first
