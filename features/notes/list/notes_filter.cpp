@@ -1,8 +1,10 @@
 #include "features/notes/list/notes_filter.h"
 
+#include "features/notes/data/note_repository.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
 
+#include "core/store/collections/collection_providers.h"
 #include "core/types/small_helpers.h"
 #include "features/filters/filter_evaluation.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -11,6 +13,7 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/async/detach.h"
 #include "ui/toast/toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -210,16 +213,133 @@ DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::opti
 
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText)
 {
+    return notesMatchingSearch(notes, searchText, {});
+}
+
+DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
+                                      const std::set<QString> &bodyMatches)
+{
     const QString query = trimText(searchText).toLower();
     if (query.isEmpty())
         return notes;
     DecodedList<Note> kept;
     for (const auto &note : notes) {
-        if (containsIgnoringCase(mentionTokensToPlainText(note->title), query) || containsIgnoringCase(note->content, query))
+        if (bodyMatches.contains(note->id) ||
+            containsIgnoringCase(mentionTokensToPlainText(note->title), query) ||
+            containsIgnoringCase(note->content, query))
             kept.push_back(note);
     }
     return kept;
 }
+
+NoteBodySearchKey noteBodySearchKey(const NotesFilter &filter)
+{
+    const auto entityOf = [&filter](NotesFilterType type) {
+        return filter.type == type ? filter.entityId : std::nullopt;
+    };
+    return NoteBodySearchKey{entityOf(NotesFilterType::area), entityOf(NotesFilterType::project),
+                             trimText(filter.searchText)};
+}
+
+namespace {
+
+constexpr auto kBodySearchDelay = std::chrono::milliseconds(300);
+
+const Provider<NoteBodySearchKey>
+    noteBodySearchKeyProvider(QStringLiteral("noteBodySearchKeyProvider"),
+                              [](Ref &ref) { return noteBodySearchKey(ref.watch(noteFilterProvider)); });
+
+// Whether the ids found for `held` may stand while `next` is searched: one text holds the other.
+bool relatedQueries(const QString &held, const QString &next)
+{
+    if (held.isEmpty())
+        return false;
+    const QString a = held.toLower();
+    const QString b = next.toLower();
+    return a.contains(b) || b.contains(a);
+}
+
+} // namespace
+
+const Provider<NoteIdSearch> noteIdSearchProvider(QStringLiteral("noteIdSearchProvider"), [](Ref &ref) {
+    const std::shared_ptr<NoteRepository> repository = ref.watch(noteRepositoryProvider);
+    return NoteIdSearch([repository](QString query, std::optional<QString> areaId,
+                                     std::optional<QString> projectId, CancelToken cancel) {
+        return repository->searchNoteIds(std::move(query), std::move(areaId), std::move(projectId),
+                                         std::move(cancel));
+    });
+});
+
+NoteBodySearchNotifier::~NoteBodySearchNotifier()
+{
+    cancelPending();
+}
+
+NoteBodySearch NoteBodySearchNotifier::build(Ref &ref)
+{
+    m_scheduler = &ref.scheduler();
+    ref.onDispose([this] { cancelPending(); });
+    ref.listen(noteBodySearchKeyProvider,
+               [this](const auto &, const NoteBodySearchKey &key) { keyChanged(key); });
+    ref.listen(notesProvider, [this](const auto &, const auto &) {
+        if (!m_key.query.isEmpty())
+            schedule();
+    });
+    m_key = ref.read(noteBodySearchKeyProvider);
+    if (m_key.query.isEmpty())
+        return {};
+    schedule();
+    return NoteBodySearch{m_key.query, {}};
+}
+
+void NoteBodySearchNotifier::keyChanged(const NoteBodySearchKey &key)
+{
+    m_key = key;
+    if (key.query.isEmpty()) {
+        cancelPending();
+        setState({});
+        return;
+    }
+    if (!relatedQueries(state().query, key.query))
+        setState(NoteBodySearch{key.query, {}});
+    schedule();
+}
+
+void NoteBodySearchNotifier::cancelPending()
+{
+    m_timer.cancel();
+    if (m_cancel)
+        m_cancel->cancel();
+    m_cancel.reset();
+}
+
+void NoteBodySearchNotifier::schedule()
+{
+    cancelPending();
+    m_cancel = std::make_unique<CancelSource>();
+    const CancelToken cancel = m_cancel->token();
+    m_timer = m_scheduler->singleShot(kBodySearchDelay, [this, cancel] {
+        detach(run(this, aliveToken(), ref().read(noteIdSearchProvider), m_key, cancel),
+               QStringLiteral("NoteBodySearch"));
+    });
+}
+
+QCoro::Task<> NoteBodySearchNotifier::run(NoteBodySearchNotifier *self, ProviderAliveToken alive,
+                                          NoteIdSearch search, NoteBodySearchKey key, CancelToken cancel)
+{
+    std::set<QString> ids;
+    try {
+        ids = co_await search(key.query, key.areaId, key.projectId, cancel);
+    } catch (...) {
+        // A failed search finds nothing: the list keeps its title and text matches.
+    }
+    if (!alive.isAlive() || cancel.isCancelled())
+        co_return;
+    self->setState(NoteBodySearch{key.query, std::move(ids)});
+}
+
+const NotifierProvider<NoteBodySearchNotifier>
+    noteBodySearchProvider(QStringLiteral("noteBodySearchProvider"));
 
 DecodedList<Note> collectJournalSources(const std::vector<DecodedList<Note>> &sources,
                                         const std::vector<Note> &drafts)
@@ -276,7 +396,29 @@ const Provider<DecodedList<Note>>
             base = ref.watch(filterResultsNotesProvider(filter.customCriteria.value_or(FilterCriteria())));
             break;
         }
-        return notesMatchingSearch(base, filter.searchText);
+        return notesMatchingSearch(base, filter.searchText, ref.watch(noteBodySearchProvider).ids);
+    });
+
+namespace {
+
+DecodedList<Note> pinnedOnes(const DecodedList<Note> &notes, bool pinned)
+{
+    DecodedList<Note> kept;
+    for (const auto &note : notes)
+        if (note->isPinned == pinned)
+            kept.push_back(note);
+    return kept;
+}
+
+} // namespace
+
+const Provider<DecodedList<Note>>
+    filteredPinnedNotesProvider(QStringLiteral("filteredPinnedNotesProvider"), [](Ref &ref) {
+        return pinnedOnes(ref.watch(filteredNotesForScreenProvider), true);
+    });
+const Provider<DecodedList<Note>>
+    filteredUnpinnedNotesProvider(QStringLiteral("filteredUnpinnedNotesProvider"), [](Ref &ref) {
+        return pinnedOnes(ref.watch(filteredNotesForScreenProvider), false);
     });
 
 } // namespace quellory

@@ -9,6 +9,8 @@
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "features/filters/filter_draft.h"
+#include "platform/async/cancel_token.h"
+#include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace quellory {
 
@@ -92,7 +95,63 @@ DecodedList<Note> collectJournalSources(const std::vector<DecodedList<Note>> &so
                                         const std::vector<Note> &drafts);
 // journalNotesOf over the active notes, the active daily notes and today's daily note.
 extern const Provider<DecodedList<Note>> journalEntriesProvider;
-// What the notes screen lists for noteFilterProvider's filter.
+// What a body search on the service is narrowed by: the area or project of an area or project
+// filter, and the trimmed search text.
+struct NoteBodySearchKey {
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    QString query;
+
+    friend bool operator==(const NoteBodySearchKey &, const NoteBodySearchKey &) = default;
+};
+NoteBodySearchKey noteBodySearchKey(const NotesFilter &filter);
+
+// The notes whose bodies the service found for `query`.
+struct NoteBodySearch {
+    QString query;
+    std::set<QString> ids;
+
+    friend bool operator==(const NoteBodySearch &, const NoteBodySearch &) = default;
+};
+
+// Asks the service for the ids of the notes whose bodies hold a text (NoteRepository::searchNoteIds).
+using NoteIdSearch = std::function<QCoro::Task<std::set<QString>>(
+    QString query, std::optional<QString> areaId, std::optional<QString> projectId, CancelToken cancel)>;
+extern const Provider<NoteIdSearch> noteIdSearchProvider;
+
+// Follows the search text of noteFilterProvider: 300 ms after the last change (or after the notes
+// changed) it asks the service, and a newer search cancels the pending one. Typing on in the same
+// word keeps the earlier ids until the new ones arrive; an unrelated text drops them at once. A
+// failed search finds nothing.
+class NoteBodySearchNotifier final : public Notifier<NoteBodySearch> {
+public:
+    ~NoteBodySearchNotifier() override;
+    NoteBodySearch build(Ref &ref) override;
+
+private:
+    void keyChanged(const NoteBodySearchKey &key);
+    void schedule();
+    void cancelPending();
+    static QCoro::Task<> run(NoteBodySearchNotifier *self, ProviderAliveToken alive, NoteIdSearch search,
+                             NoteBodySearchKey key, CancelToken cancel);
+
+    Scheduler *m_scheduler = nullptr;
+    NoteBodySearchKey m_key;
+    Timer m_timer;
+    std::unique_ptr<CancelSource> m_cancel;
+};
+extern const NotifierProvider<NoteBodySearchNotifier> noteBodySearchProvider;
+
+// `notes` narrowed by a search text as the notes list narrows them: a blank text keeps every note;
+// otherwise a note stays when its title or content holds the trimmed text (notesMatchingSearch) or
+// its id is among `bodyMatches`, the service's body search.
+DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
+                                      const std::set<QString> &bodyMatches);
+
+// What the notes screen lists for noteFilterProvider's filter, with the service's body matches, and
+// the same split into its pinned and its unpinned notes.
 extern const Provider<DecodedList<Note>> filteredNotesForScreenProvider;
+extern const Provider<DecodedList<Note>> filteredPinnedNotesProvider;
+extern const Provider<DecodedList<Note>> filteredUnpinnedNotesProvider;
 
 } // namespace quellory
