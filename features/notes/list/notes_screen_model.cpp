@@ -2,6 +2,7 @@
 
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/data/note_repository.h"
+#include "features/notes/list/note_list_screens.h"
 #include "features/notes/list/note_list_view.h"
 
 #include "core/store/collections/collection_providers.h"
@@ -141,14 +142,9 @@ NotesScreenModel::~NotesScreenModel() = default;
 
 void NotesScreenModel::rebuild()
 {
-    const auto state = m_container.read(notesProvider);
-    if (!state.hasValue() && state.hasError()) {
-        m_loadState = QStringLiteral("failed");
-        m_failureText = state.errorMessage();
-    } else {
-        m_loadState = state.hasValue() ? QStringLiteral("loaded") : QStringLiteral("loading");
-        m_failureText.clear();
-    }
+    const NotesLoadState load = readNotesLoadState(m_container);
+    m_loadState = load.state;
+    m_failureText = load.failureText;
     m_filter = m_container.read(noteFilterProvider);
     m_sort = storedNoteSort(m_container.read(listPreferencesProvider), kNotesScope);
     const AsyncValue<AreaWithProjectsList> areas = m_container.read(areasWithProjectsProvider);

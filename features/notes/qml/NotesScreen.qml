@@ -149,6 +149,7 @@ Item {
                 id: searchField
 
                 objectName: "notesSearchField"
+                activeFocusOnTab: true
                 theme: root.theme
                 width: page.width - (saveAsFilter.visible ? saveAsFilter.width + 8 : 0) - sortButton.width - 8
                 hint: "Search notes…"
@@ -316,6 +317,51 @@ Item {
                 color: root.theme.accent
             }
         }
+
+        // "Add note": muted until hovered, then in the accent colour.
+        Pressable {
+            id: addNote
+
+            objectName: "notesAddNote"
+            visible: !root.journal && root.screen.loadState === "loaded" && root.screen.showAddNote
+            width: page.width
+            height: 44
+            theme: root.theme
+            label: "Add note"
+            borderRadius: 8
+            hoverColor: "transparent"
+            onActivated: root.screen.addNote()
+
+            Row {
+                x: 16
+                y: (addNote.height - height) / 2
+                spacing: 12
+
+                Rectangle {
+                    width: 22
+                    height: 22
+                    radius: 6
+                    color: addNote.hovered ? Qt.alpha(root.theme.primary, 0.1) : "transparent"
+                    Behavior on color { ColorAnimation { duration: 150 } }
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: root.theme.iconText(0xE145)
+                        textFormat: Text.PlainText
+                        color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 16
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Add note"
+                    textFormat: Text.PlainText
+                    color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
+                    font: root.theme.textFont("bodyMedium", { letterSpacing: 0.25 })
+                }
+            }
+        }
     }
 
     // The sort menu under its button.
@@ -435,55 +481,6 @@ Item {
         activeFocusOnTab: false
         keyNavigationEnabled: false
         model: root.journal ? root.screen.journalRows : root.screen.rows
-        header: Item {
-            width: notesList.width
-            height: addNote.visible ? addNote.height + 4 : 0
-
-            // "Add note": muted until hovered, then in the accent colour.
-            Pressable {
-                id: addNote
-
-                objectName: "notesAddNote"
-                visible: !root.journal && root.screen.showAddNote
-                width: notesList.width
-                height: 44
-                theme: root.theme
-                label: "Add note"
-                borderRadius: 8
-                hoverColor: "transparent"
-                onActivated: root.screen.addNote()
-
-                Row {
-                    x: 16
-                    y: (addNote.height - height) / 2
-                    spacing: 12
-
-                    Rectangle {
-                        width: 22
-                        height: 22
-                        radius: 6
-                        color: addNote.hovered ? Qt.alpha(root.theme.primary, 0.1) : "transparent"
-                        Behavior on color { ColorAnimation { duration: 150 } }
-
-                        Text {
-                            anchors.centerIn: parent
-                            text: root.theme.iconText(0xE145)
-                            textFormat: Text.PlainText
-                            color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
-                            font.family: root.theme.iconFontFamily
-                            font.pixelSize: 16
-                        }
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Add note"
-                        textFormat: Text.PlainText
-                        color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
-                        font: root.theme.textFont("bodyMedium", { letterSpacing: 0.25 })
-                    }
-                }
-            }
-        }
         // The first rows enter one after another; later ones, and rows scrolled into view, at once.
         delegate: SlideUpEntrance {
             id: slot
@@ -561,7 +558,7 @@ Item {
         Column {
             objectName: "notesEmpty"
             visible: notesList.count === 0
-            y: (notesList.headerItem ? notesList.headerItem.height : 0) + 48
+            y: 48
             width: notesList.width
             spacing: 10
 

@@ -4,6 +4,7 @@
 // search"; every control named and reached by Tab in the order it is shown.
 
 #include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/notes_window_opening.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -38,15 +39,7 @@ struct NotesListWindow : StandInWindow {
 
     bool openFromSidebar()
     {
-        if (!boot() || !signIn())
-            return false;
-        QQuickItem *entry = nullptr;
-        if (!waitUntil([&] { return (entry = shownItem(QStringLiteral("navRow_notes"))) != nullptr; }))
-            return false;
-        click(entry);
-        return waitUntil([&] {
-            return location() == QStringLiteral("/notes") && screen() && screen()->loadState() == u"loaded";
-        });
+        return openNotesFromSidebar(*this, [this] { return screen() && screen()->loadState() == u"loaded"; });
     }
 
     QString textOf(const char *name) const
@@ -198,7 +191,6 @@ TEST(NotesListWindowTest, EveryControlIsNamedAndTabGoesInTheOrderShown)
     QQuickItem *page = window.shownItem(QStringLiteral("notesPage"));
     ASSERT_TRUE(page);
     EXPECT_EQ(unnamedControls(page), QStringList());
-
     window.click(window.shownItem(QStringLiteral("notesSearchInput")));
     const TabWalk walk = walkTabs(window, page, 30);
     EXPECT_EQ(walk.unnamed, QStringList());

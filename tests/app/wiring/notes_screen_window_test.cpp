@@ -3,6 +3,7 @@
 // account's list preferences, turns the current filter into a saved filter, offers each row's menu,
 // opens a note, and shows the journal's entries on its second tab.
 
+#include "tests/app/wiring/notes_window_opening.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_items.h"
@@ -64,14 +65,8 @@ struct NotesScreenWindow : StandInWindow {
 
     bool openFromSidebar()
     {
-        if (!boot() || !signIn())
-            return false;
-        QQuickItem *entry = nullptr;
-        if (!waitUntil([&] { return (entry = shownItem(QStringLiteral("navRow_notes"))) != nullptr; }))
-            return false;
-        click(entry);
-        return waitUntil([&] { return location() == QStringLiteral("/notes") && screen() != nullptr; })
-               && waitUntil([&] { return shownNoteIds().size() == 3; });
+        return openNotesFromSidebar(*this, [this] { return screen() != nullptr; }) &&
+               waitUntil([&] { return shownNoteIds().size() == 3; });
     }
 };
 
