@@ -191,19 +191,13 @@ Item {
                 hoverColor: root.theme.surfaceSunken
                 onActivated: sortMenu.visible = !sortMenu.visible
 
-                Row {
-                    x: 10
-                    y: (sortButton.height - height) / 2
-                    spacing: 4
+                Text {
+                    id: sortCaption
 
-                    Text {
-                        id: sortCaption
-
-                        text: root.screen.sortLabel
-                        textFormat: Text.PlainText
-                        color: root.screen.sortChanged ? root.theme.accent : root.theme.inkSecondary
-                        font: root.theme.textFont("caption", { weight: Font.Medium })
-                    }
+                    text: root.screen.sortLabel
+                    textFormat: Text.PlainText
+                    color: root.screen.sortChanged ? root.theme.accent : root.theme.inkSecondary
+                    font: root.theme.textFont("caption", { weight: Font.Medium })
                 }
             }
         }
@@ -332,33 +326,39 @@ Item {
             hoverColor: "transparent"
             onActivated: root.screen.addNote()
 
-            Row {
-                x: 16
-                y: (addNote.height - height) / 2
-                spacing: 12
+            // The pressable centres its content box: a box of its own size keeps the row at the start.
+            Item {
+                width: addNote.width
+                height: addNote.height
 
-                Rectangle {
-                    width: 22
-                    height: 22
-                    radius: 6
-                    color: addNote.hovered ? Qt.alpha(root.theme.primary, 0.1) : "transparent"
-                    Behavior on color { ColorAnimation { duration: 150 } }
+                Row {
+                    x: 16
+                    y: (addNote.height - height) / 2
+                    spacing: 12
 
+                    Rectangle {
+                        width: 22
+                        height: 22
+                        radius: 6
+                        color: addNote.hovered ? Qt.alpha(root.theme.primary, 0.1) : "transparent"
+                        Behavior on color { ColorAnimation { duration: 150 } }
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: root.theme.iconText(0xE145)
+                            textFormat: Text.PlainText
+                            color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 16
+                        }
+                    }
                     Text {
-                        anchors.centerIn: parent
-                        text: root.theme.iconText(0xE145)
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Add note"
                         textFormat: Text.PlainText
                         color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
-                        font.family: root.theme.iconFontFamily
-                        font.pixelSize: 16
+                        font: root.theme.textFont("bodyMedium", { letterSpacing: 0.25 })
                     }
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Add note"
-                    textFormat: Text.PlainText
-                    color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
-                    font: root.theme.textFont("bodyMedium", { letterSpacing: 0.25 })
                 }
             }
         }
