@@ -78,9 +78,9 @@ void BM_NotesListFilterSplitSort(benchmark::State &state)
     std::size_t listed = 0;
     for (auto _ : state) {
         container.notifier(noteFilterProvider).setSearchText(queries[turn++ % 2]);
-        const std::vector<NoteListEntry> entries =
-            noteListEntries(container.read(filteredPinnedNotesProvider),
-                            container.read(filteredUnpinnedNotesProvider), option);
+        const std::vector<NoteListEntry> entries = noteListEntries(
+            container.read(filteredPinnedNotesProvider), container.read(filteredUnpinnedNotesProvider),
+            option, container.read(noteSearchTitlesProvider).get());
         listed = entries.size();
         benchmark::DoNotOptimize(entries.data());
     }

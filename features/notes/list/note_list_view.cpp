@@ -177,19 +177,25 @@ std::vector<NotesFilterChip> notesFilterChips(const NotesFilter &filter, int inb
     return chips;
 }
 
-QString noteSortNameOf(const Note &note)
+QString noteSortNameOf(const Note &note, const NoteSearchTitles *titles)
 {
+    if (titles) {
+        const auto found = titles->constFind(note.id);
+        if (found != titles->cend() && found->title == note.title && !found->searched.isEmpty())
+            return found->searched;
+    }
     return mentionTokensToPlainText(noteDisplayTitle(note));
 }
 
 std::vector<NoteListEntry> noteListEntries(const DecodedList<Note> &pinned, const DecodedList<Note> &unpinned,
-                                           NoteSortOption option)
+                                           NoteSortOption option, const NoteSearchTitles *titles)
 {
+    const NoteSortName name = [titles](const Note &note) { return noteSortNameOf(note, titles); };
     std::vector<NoteListEntry> entries;
     entries.reserve(pinned.size() + unpinned.size());
     const auto addGroup = [&](const DecodedList<Note> &group, bool isPinned, const QString &header) {
         bool first = true;
-        for (auto &note : sortNotesByOption(group, option, noteSortNameOf)) {
+        for (auto &note : sortNotesByOption(group, option, name)) {
             const int index = int(entries.size());
             entries.push_back({std::move(note), isPinned, index, first ? header : QString(),
                                index < kStaggeredRows ? index * kEntranceStepMs : -1});

@@ -76,11 +76,12 @@ struct NoteListEntry {
     int entranceDelayMs = 0; // index × 50 ms for the first rows, -1 (at once) for later ones
 };
 // Both groups sorted by `option`: the pinned group under "Pinned", then the others, under "Notes" only
-// when pinned notes come first.
+// when pinned notes come first. Names come from `titles` where it holds the note's title.
 std::vector<NoteListEntry> noteListEntries(const DecodedList<Note> &pinned, const DecodedList<Note> &unpinned,
-                                           NoteSortOption option);
+                                           NoteSortOption option, const NoteSearchTitles *titles = nullptr);
 
-// The name a notes list sorts by: the display title with mentions as their visible text.
-QString noteSortNameOf(const Note &note);
+// The name a notes list sorts by: the display title with mentions as their visible text; a titled
+// note's from `titles` when it holds that title.
+QString noteSortNameOf(const Note &note, const NoteSearchTitles *titles = nullptr);
 
 } // namespace quellory

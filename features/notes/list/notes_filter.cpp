@@ -216,17 +216,55 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     return notesMatchingSearch(notes, searchText, {});
 }
 
+namespace {
+
+QString searchedTitle(const QString &title)
+{
+    return mentionTokensToPlainText(title.trimmed()).toLower();
+}
+
+} // namespace
+
+std::shared_ptr<const NoteSearchTitles> NoteSearchTitlesNotifier::build(Ref &ref)
+{
+    const DecodedList<Note> &notes = ref.watch(activeNotesProvider);
+    auto titles = std::make_shared<NoteSearchTitles>();
+    titles->reserve(qsizetype(notes.size()));
+    for (const auto &note : notes) {
+        if (m_last) {
+            const auto known = m_last->constFind(note->id);
+            if (known != m_last->cend() && known->title == note->title) {
+                titles->insert(note->id, *known);
+                continue;
+            }
+        }
+        titles->insert(note->id, NoteSearchTitle{note->title, searchedTitle(note->title)});
+    }
+    m_last = titles;
+    return titles;
+}
+
+const NotifierProvider<NoteSearchTitlesNotifier>
+    noteSearchTitlesProvider(QStringLiteral("noteSearchTitlesProvider"), KeepAlive::yes);
+
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
-                                      const std::set<QString> &bodyMatches)
+                                      const std::set<QString> &bodyMatches, const NoteSearchTitles *titles)
 {
     const QString query = trimText(searchText).toLower();
     if (query.isEmpty())
         return notes;
+    const auto titleHolds = [&](const Note &note) {
+        if (titles) {
+            const auto found = titles->constFind(note.id);
+            if (found != titles->cend() && found->title == note.title)
+                return found->searched.contains(query);
+        }
+        return searchedTitle(note.title).contains(query);
+    };
     DecodedList<Note> kept;
     for (const auto &note : notes) {
         if (bodyMatches.contains(note->id) ||
-            containsIgnoringCase(mentionTokensToPlainText(note->title), query) ||
-            containsIgnoringCase(note->content, query))
+            (note->content && note->content->contains(query, Qt::CaseInsensitive)) || titleHolds(*note))
             kept.push_back(note);
     }
     return kept;
@@ -396,7 +434,11 @@ const Provider<DecodedList<Note>>
             base = ref.watch(filterResultsNotesProvider(filter.customCriteria.value_or(FilterCriteria())));
             break;
         }
-        return notesMatchingSearch(base, filter.searchText, ref.watch(noteBodySearchProvider).ids);
+        const std::set<QString> &bodyMatches = ref.watch(noteBodySearchProvider).ids;
+        if (trimText(filter.searchText).isEmpty())
+            return base;
+        return notesMatchingSearch(base, filter.searchText, bodyMatches,
+                                   ref.watch(noteSearchTitlesProvider).get());
     });
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -142,11 +143,32 @@ private:
 };
 extern const NotifierProvider<NoteBodySearchNotifier> noteBodySearchProvider;
 
+// A note's title as the search reads it and a name sort compares it (trimmed, mentions as their
+// visible text, Markdown away, lower case), kept with the title it was made from.
+struct NoteSearchTitle {
+    QString title;
+    QString searched;
+};
+using NoteSearchTitles = QHash<QString, NoteSearchTitle>;
+
+// The searched titles of the active notes by id. A rebuild after a change of the notes works out
+// only the titles that changed: the list is searched again at every keystroke, and reading a title's
+// markup is what that search costs most.
+class NoteSearchTitlesNotifier final : public Notifier<std::shared_ptr<const NoteSearchTitles>> {
+public:
+    std::shared_ptr<const NoteSearchTitles> build(Ref &ref) override;
+
+private:
+    std::shared_ptr<const NoteSearchTitles> m_last;
+};
+extern const NotifierProvider<NoteSearchTitlesNotifier> noteSearchTitlesProvider;
+
 // `notes` narrowed by a search text as the notes list narrows them: a blank text keeps every note;
-// otherwise a note stays when its title or content holds the trimmed text (notesMatchingSearch) or
-// its id is among `bodyMatches`, the service's body search.
+// otherwise a note stays when its title or content holds the trimmed text, case aside, or its id is
+// among `bodyMatches`, the service's body search. `titles` gives searched titles worked out before.
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
-                                      const std::set<QString> &bodyMatches);
+                                      const std::set<QString> &bodyMatches,
+                                      const NoteSearchTitles *titles = nullptr);
 
 // What the notes screen lists for noteFilterProvider's filter, with the service's body matches, and
 // the same split into its pinned and its unpinned notes.

@@ -151,9 +151,9 @@ void NotesScreenModel::rebuild()
     const PlaceLabels places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{});
     const std::set<QString> pending = m_container.read(pendingEntityIdsProvider(kNotesScope));
     m_rows.clear();
-    for (const NoteListEntry &entry :
-         noteListEntries(m_container.read(filteredPinnedNotesProvider),
-                         m_container.read(filteredUnpinnedNotesProvider), m_sort)) {
+    for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
+                                                      m_container.read(filteredUnpinnedNotesProvider), m_sort,
+                                                      m_container.read(noteSearchTitlesProvider).get())) {
         const Note &note = *entry.note;
         const QString updated = relativeTimeLong(note.updatedAt);
         QStringList tagNames;

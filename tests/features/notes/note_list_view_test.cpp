@@ -71,8 +71,25 @@ TEST(NotesListSortTest, EachOptionThenTheStoredOrder)
         {NoteSortOption::dateCreatedAsc, {"mention", "same-b", "same-a", "beta", "untitled"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(idsOf(sortNotesByOption(notes, c.option, noteSortNameOf)), c.order)
+        EXPECT_EQ(
+            idsOf(sortNotesByOption(notes, c.option, [](const Note &note) { return noteSortNameOf(note); })),
+            c.order)
             << enumName(c.option).toStdString();
+}
+
+TEST(NotesListSortTest, NamesWorkedOutBeforeCountOnlyForTheTitleTheyWereMadeFrom)
+{
+    const auto renamed = noteFrom({"renamed", "Alpha"});
+    const auto kept = noteFrom({"kept", "@[Bo](person:p1) call"});
+    const NoteSearchTitles titles{
+        {QStringLiteral("renamed"), {QStringLiteral("Zulu"), QStringLiteral("zulu")}},
+        {QStringLiteral("kept"), {QStringLiteral("@[Bo](person:p1) call"), QStringLiteral("@bo call")}}};
+    EXPECT_EQ(noteSortNameOf(*renamed, &titles), QStringLiteral("Alpha")) << "the title changed since";
+    EXPECT_EQ(noteSortNameOf(*kept, &titles), QStringLiteral("@bo call"));
+    EXPECT_EQ(idsOf(notesMatchingSearch({renamed, kept}, QStringLiteral("zulu"), {}, &titles)), QStringList{})
+        << "a stale title is read again";
+    EXPECT_EQ(idsOf(notesMatchingSearch({renamed, kept}, QStringLiteral(" BO "), {}, &titles)),
+              QStringList{"kept"});
 }
 
 TEST(NotesListSortTest, AScopeWithoutAStoredOptionShowsTheMostRecentlyEditedFirst)

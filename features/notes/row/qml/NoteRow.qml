@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Controls
-import Quellory.Ui.Theme
 
 // One note in a list: the title (the search text marked, mentions open their items), the preview,
 // and the meta line (not-synced mark, the note's place, the update time and tags); "More options"
