@@ -18,6 +18,7 @@
 #include "ui/toast/toast_controller.h"
 
 #include <QDate>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <array>
@@ -253,18 +254,21 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     const QString query = trimText(searchText).toLower();
     if (query.isEmpty())
         return notes;
+    // One matcher for every note: its tables are made once per search, not once per text.
+    const QStringMatcher inText(query, Qt::CaseInsensitive);
+    const QStringMatcher inTitle(query, Qt::CaseSensitive);
     const auto titleHolds = [&](const Note &note) {
         if (titles) {
             const auto found = titles->constFind(note.id);
             if (found != titles->cend() && found->title == note.title)
-                return found->searched.contains(query);
+                return inTitle.indexIn(found->searched) >= 0;
         }
-        return searchedTitle(note.title).contains(query);
+        return inTitle.indexIn(searchedTitle(note.title)) >= 0;
     };
     DecodedList<Note> kept;
     for (const auto &note : notes) {
-        if (bodyMatches.contains(note->id) ||
-            (note->content && note->content->contains(query, Qt::CaseInsensitive)) || titleHolds(*note))
+        if (bodyMatches.contains(note->id) || (note->content && inText.indexIn(*note->content) >= 0) ||
+            titleHolds(*note))
             kept.push_back(note);
     }
     return kept;
