@@ -245,11 +245,19 @@ QObject *makeNotesScreenModel(const PageRequest &request)
     const QPointer<Surfaces> surfaces = request.window.surfaces;
     NotesScreenSeams seams;
     seams.push = request.window.navigator.pusher();
-    seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
-        return chooseEntriesOn(surfaces, anchor, std::move(entries));
-    };
     seams.openFilterEditor = [surfaces, services = filterEditorServices(surfaces, request.window.providers)] {
         return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::notes);
+    };
+    seams.openNewNote = [open = request.window.openNewNote] {
+        if (open)
+            open(std::nullopt, std::nullopt);
+    };
+    seams.detailPanelAvailable = [available = request.window.canShowInDetailPanel] {
+        return available && available();
+    };
+    seams.openInDetailPanel = [show = request.window.showNoteInDetailPanel](const QString &noteId) {
+        if (show)
+            show(noteId);
     };
     return new NotesScreenModel(*request.window.providers, std::move(seams), request.owner);
 }

@@ -195,7 +195,9 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
             throw ServiceError(422, QStringLiteral("is_pinned must be true or false"));
         return ordered_json{{"is_pinned", body["is_pinned"]}};
     });
-    // Notes whose title or plain text holds "q" (any case), in "project_id" or "area_id" when given.
+    // Notes whose title, plain text or stored body ("content_delta") holds "q" (any case), in
+    // "project_id" or "area_id" when given: like the service, it searches more of a body than the
+    // client keeps as the note's plain text.
     router.add(QStringLiteral("GET"), QStringLiteral("/notes/search"), [this](const ServiceRequest &request) {
         const QString userId = accounts().requireUser(request);
         const QString query =
@@ -214,7 +216,7 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
             if (!area.isEmpty() && textOf(row, "area_id") != area.toLower())
                 continue;
             if (query.isEmpty() || textOf(row, "title").contains(query) ||
-                textOf(row, "content").contains(query))
+                textOf(row, "content").contains(query) || textOf(row, "content_delta").contains(query))
                 notes.push_back(row);
         }
         return ServiceResponse::json(ordered_json{{"notes", std::move(notes)}});

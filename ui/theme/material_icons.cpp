@@ -259,6 +259,9 @@ const MaterialGlyph kGlyphs[] = {
     {0xE404, 0xE5D4, "more_vert"},
     {0xE201, 0xE2C4, "file_download"},
     {0xE1B9, 0xE872, "delete"},
+    // The notes list: the pinned group's and the pin mark's pin, and "Save as filter".
+    {0xE4F4, 0xF10D, "push_pin"},
+    {0xEEE0, 0xE161, "save"},
 };
 
 struct Index {

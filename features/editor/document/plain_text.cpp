@@ -231,4 +231,27 @@ QString notePreviewText(const Note &note)
     return cutToGraphemes(cleanedMarkdown(*note.content), kPreviewLength);
 }
 
+NoteTextSplit noteTextSplit(const Note &note)
+{
+    // Blank lines before the first line with text do not count.
+    const QString preview = notePreviewText(note);
+    qsizetype start = 0;
+    while (start < preview.size() && preview.at(start).isSpace())
+        ++start;
+    const qsizetype lineEnd = preview.indexOf(QLatin1Char('\n'), start);
+    if (lineEnd < 0)
+        return {trimText(preview.mid(start)), QString()};
+    return {trimText(preview.mid(start, lineEnd - start)), trimText(preview.mid(lineEnd + 1))};
+}
+
+QString noteDisplayTitle(const Note &note)
+{
+    const QString title = note.title.trimmed();
+    if (!title.isEmpty())
+        return title;
+    const QString firstLine = noteTextSplit(note).firstLine;
+    return firstLine.isEmpty() ? QStringLiteral("Untitled note")
+                               : cutToGraphemes(firstLine, kNoteTitleLineLimit);
+}
+
 } // namespace quellory

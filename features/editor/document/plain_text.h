@@ -51,4 +51,17 @@ Json updateNoteRequestJson(const UpdateNoteRequest &request);
 // "content" with its Markdown cleaned away; "…" when cut. Never throws.
 QString notePreviewText(const Note &note);
 
+// The first line of a note's preview text that holds any text, and the trimmed text after it.
+struct NoteTextSplit {
+    QString firstLine;
+    QString rest;
+};
+NoteTextSplit noteTextSplit(const Note &note);
+
+// How many user-perceived characters of its first line an untitled note's name keeps.
+inline constexpr qsizetype kNoteTitleLineLimit = 80;
+// The note's name wherever it is listed: the trimmed title; else the first line of its preview cut
+// to 80 user-perceived characters with "…"; else "Untitled note".
+QString noteDisplayTitle(const Note &note);
+
 } // namespace quellory

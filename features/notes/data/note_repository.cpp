@@ -19,14 +19,11 @@
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/http/request_options.h"
 
-#include <QTextBoundaryFinder>
 #include <QUuid>
 
 namespace quellory {
 
 namespace {
-
-constexpr qsizetype kTitleLineLimit = 80;
 
 Note readNote(const Json &answer, const QString &label)
 {
@@ -620,31 +617,5 @@ const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider(
         const auto repository = ref.read(noteRepositoryProvider);
         co_return co_await repository->getNote(std::move(id));
     });
-
-QString noteDisplayTitle(const Note &note)
-{
-    const QString title = note.title.trimmed();
-    if (!title.isEmpty())
-        return title;
-    // The first line with text names the note: blank lines before it do not count.
-    const QString preview = notePreviewText(note);
-    qsizetype start = 0;
-    while (start < preview.size() && preview.at(start).isSpace())
-        ++start;
-    const QString firstLine = preview.mid(start).section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (firstLine.isEmpty())
-        return QStringLiteral("Untitled note");
-    // Cut by what the reader sees as characters: an emoji made of several code points is one.
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, firstLine);
-    qsizetype counted = 0;
-    qsizetype cut = 0;
-    while (graphemes.toNextBoundary() != -1) {
-        if (++counted == kTitleLineLimit)
-            cut = graphemes.position();
-        else if (counted > kTitleLineLimit)
-            return firstLine.left(cut) + QChar(0x2026);
-    }
-    return firstLine;
-}
 
 } // namespace quellory

@@ -4,6 +4,8 @@
 // store's note rows kept in step with the answers.
 
 #include "core/model/tasks_notes.h"
+// noteDisplayTitle, the name a note is listed by, for the callers of the repository.
+#include "features/editor/document/plain_text.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
 
@@ -173,9 +175,5 @@ extern const StateProvider<std::optional<NoteConflictNotice>> noteConflictNotice
 
 // The title of a note's conflict copy: the name it goes by, then " (conflict)".
 QString conflictCopyTitle(const Note &note);
-
-// The note's name wherever it is listed: the trimmed title; else the first line of its preview cut
-// to 80 characters with "…"; else "Untitled note".
-QString noteDisplayTitle(const Note &note);
 
 } // namespace quellory

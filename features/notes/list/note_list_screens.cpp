@@ -117,6 +117,14 @@ QString journalEntryCountText(qsizetype count)
 
 // ---- shared ----
 
+NotesLoadState readNotesLoadState(ProviderContainer &container)
+{
+    const auto state = container.read(notesProvider);
+    if (!state.hasValue() && state.hasError())
+        return {QStringLiteral("failed"), state.errorMessage()};
+    return {state.hasValue() ? QStringLiteral("loaded") : QStringLiteral("loading"), QString()};
+}
+
 NoteListScreenBase::NoteListScreenBase(ProviderContainer &container, NoteListScreenSeams seams, QString scope,
                                        QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams)),
@@ -133,14 +141,9 @@ NoteListScreenBase::~NoteListScreenBase()
 
 void NoteListScreenBase::rebuild()
 {
-    const auto state = m_container.read(notesProvider);
-    if (!state.hasValue() && state.hasError()) {
-        m_loadState = QStringLiteral("failed");
-        m_failureText = state.errorMessage();
-    } else {
-        m_loadState = state.hasValue() ? QStringLiteral("loaded") : QStringLiteral("loading");
-        m_failureText.clear();
-    }
+    const NotesLoadState load = readNotesLoadState(m_container);
+    m_loadState = load.state;
+    m_failureText = load.failureText;
     m_notes = shownNotes();
     m_rows = rowsOf(m_notes);
     QStringList ids;

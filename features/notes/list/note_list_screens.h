@@ -40,6 +40,13 @@ QString journalDayLabel(QDate day, QDate today);
 // "No entries yet", "1 entry", "12 entries".
 QString journalEntryCountText(qsizetype count);
 
+// How far the notes have loaded: "loading", "failed" (with the failure's text) or "loaded".
+struct NotesLoadState {
+    QString state;
+    QString failureText;
+};
+NotesLoadState readNotesLoadState(ProviderContainer &container);
+
 // What the note list screens ask of the window.
 struct NoteListScreenSeams {
     // Opens a route on top of the screen ("/notes/<id>").

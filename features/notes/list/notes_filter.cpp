@@ -1,8 +1,10 @@
 #include "features/notes/list/notes_filter.h"
 
+#include "features/notes/data/note_repository.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
 
+#include "core/store/collections/collection_providers.h"
 #include "core/types/small_helpers.h"
 #include "features/filters/filter_evaluation.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -11,10 +13,12 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/async/detach.h"
 #include "ui/toast/toast.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDate>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <array>
@@ -210,16 +214,174 @@ DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::opti
 
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText)
 {
+    return notesMatchingSearch(notes, searchText, {});
+}
+
+namespace {
+
+QString searchedTitle(const QString &title)
+{
+    return mentionTokensToPlainText(title.trimmed()).toLower();
+}
+
+} // namespace
+
+std::shared_ptr<const NoteSearchTitles> NoteSearchTitlesNotifier::build(Ref &ref)
+{
+    const DecodedList<Note> &notes = ref.watch(activeNotesProvider);
+    auto titles = std::make_shared<NoteSearchTitles>();
+    titles->reserve(qsizetype(notes.size()));
+    for (const auto &note : notes) {
+        if (m_last) {
+            const auto known = m_last->constFind(note->id);
+            if (known != m_last->cend() && known->title == note->title) {
+                titles->insert(note->id, *known);
+                continue;
+            }
+        }
+        titles->insert(note->id, NoteSearchTitle{note->title, searchedTitle(note->title)});
+    }
+    m_last = titles;
+    return titles;
+}
+
+const NotifierProvider<NoteSearchTitlesNotifier>
+    noteSearchTitlesProvider(QStringLiteral("noteSearchTitlesProvider"), KeepAlive::yes);
+
+DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
+                                      const std::set<QString> &bodyMatches, const NoteSearchTitles *titles)
+{
     const QString query = trimText(searchText).toLower();
     if (query.isEmpty())
         return notes;
+    // One matcher for every note: its tables are made once per search, not once per text.
+    const QStringMatcher inText(query, Qt::CaseInsensitive);
+    const QStringMatcher inTitle(query, Qt::CaseSensitive);
+    const auto titleHolds = [&](const Note &note) {
+        if (titles) {
+            const auto found = titles->constFind(note.id);
+            if (found != titles->cend() && found->title == note.title)
+                return inTitle.indexIn(found->searched) >= 0;
+        }
+        return inTitle.indexIn(searchedTitle(note.title)) >= 0;
+    };
     DecodedList<Note> kept;
     for (const auto &note : notes) {
-        if (containsIgnoringCase(mentionTokensToPlainText(note->title), query) || containsIgnoringCase(note->content, query))
+        if (bodyMatches.contains(note->id) || (note->content && inText.indexIn(*note->content) >= 0) ||
+            titleHolds(*note))
             kept.push_back(note);
     }
     return kept;
 }
+
+NoteBodySearchKey noteBodySearchKey(const NotesFilter &filter)
+{
+    const auto entityOf = [&filter](NotesFilterType type) {
+        return filter.type == type ? filter.entityId : std::nullopt;
+    };
+    return NoteBodySearchKey{entityOf(NotesFilterType::area), entityOf(NotesFilterType::project),
+                             trimText(filter.searchText)};
+}
+
+namespace {
+
+constexpr auto kBodySearchDelay = std::chrono::milliseconds(300);
+
+const Provider<NoteBodySearchKey>
+    noteBodySearchKeyProvider(QStringLiteral("noteBodySearchKeyProvider"),
+                              [](Ref &ref) { return noteBodySearchKey(ref.watch(noteFilterProvider)); });
+
+// Whether the ids found for `held` may stand while `next` is searched: one text holds the other.
+bool relatedQueries(const QString &held, const QString &next)
+{
+    if (held.isEmpty())
+        return false;
+    const QString a = held.toLower();
+    const QString b = next.toLower();
+    return a.contains(b) || b.contains(a);
+}
+
+} // namespace
+
+const Provider<NoteIdSearch> noteIdSearchProvider(QStringLiteral("noteIdSearchProvider"), [](Ref &ref) {
+    const std::shared_ptr<NoteRepository> repository = ref.watch(noteRepositoryProvider);
+    return NoteIdSearch([repository](QString query, std::optional<QString> areaId,
+                                     std::optional<QString> projectId, CancelToken cancel) {
+        return repository->searchNoteIds(std::move(query), std::move(areaId), std::move(projectId),
+                                         std::move(cancel));
+    });
+});
+
+NoteBodySearchNotifier::~NoteBodySearchNotifier()
+{
+    cancelPending();
+}
+
+NoteBodySearch NoteBodySearchNotifier::build(Ref &ref)
+{
+    m_scheduler = &ref.scheduler();
+    ref.onDispose([this] { cancelPending(); });
+    ref.listen(noteBodySearchKeyProvider,
+               [this](const auto &, const NoteBodySearchKey &key) { keyChanged(key); });
+    ref.listen(notesProvider, [this](const auto &, const auto &) {
+        if (!m_key.query.isEmpty())
+            schedule();
+    });
+    m_key = ref.read(noteBodySearchKeyProvider);
+    if (m_key.query.isEmpty())
+        return {};
+    schedule();
+    return NoteBodySearch{m_key.query, {}};
+}
+
+void NoteBodySearchNotifier::keyChanged(const NoteBodySearchKey &key)
+{
+    m_key = key;
+    if (key.query.isEmpty()) {
+        cancelPending();
+        setState({});
+        return;
+    }
+    if (!relatedQueries(state().query, key.query))
+        setState(NoteBodySearch{key.query, {}});
+    schedule();
+}
+
+void NoteBodySearchNotifier::cancelPending()
+{
+    m_timer.cancel();
+    if (m_cancel)
+        m_cancel->cancel();
+    m_cancel.reset();
+}
+
+void NoteBodySearchNotifier::schedule()
+{
+    cancelPending();
+    m_cancel = std::make_unique<CancelSource>();
+    const CancelToken cancel = m_cancel->token();
+    m_timer = m_scheduler->singleShot(kBodySearchDelay, [this, cancel] {
+        detach(run(this, aliveToken(), ref().read(noteIdSearchProvider), m_key, cancel),
+               QStringLiteral("NoteBodySearch"));
+    });
+}
+
+QCoro::Task<> NoteBodySearchNotifier::run(NoteBodySearchNotifier *self, ProviderAliveToken alive,
+                                          NoteIdSearch search, NoteBodySearchKey key, CancelToken cancel)
+{
+    std::set<QString> ids;
+    try {
+        ids = co_await search(key.query, key.areaId, key.projectId, cancel);
+    } catch (...) {
+        // A failed search finds nothing: the list keeps its title and text matches.
+    }
+    if (!alive.isAlive() || cancel.isCancelled())
+        co_return;
+    self->setState(NoteBodySearch{key.query, std::move(ids)});
+}
+
+const NotifierProvider<NoteBodySearchNotifier>
+    noteBodySearchProvider(QStringLiteral("noteBodySearchProvider"));
 
 DecodedList<Note> collectJournalSources(const std::vector<DecodedList<Note>> &sources,
                                         const std::vector<Note> &drafts)
@@ -276,7 +438,33 @@ const Provider<DecodedList<Note>>
             base = ref.watch(filterResultsNotesProvider(filter.customCriteria.value_or(FilterCriteria())));
             break;
         }
-        return notesMatchingSearch(base, filter.searchText);
+        const std::set<QString> &bodyMatches = ref.watch(noteBodySearchProvider).ids;
+        if (trimText(filter.searchText).isEmpty())
+            return base;
+        return notesMatchingSearch(base, filter.searchText, bodyMatches,
+                                   ref.watch(noteSearchTitlesProvider).get());
+    });
+
+namespace {
+
+DecodedList<Note> pinnedOnes(const DecodedList<Note> &notes, bool pinned)
+{
+    DecodedList<Note> kept;
+    for (const auto &note : notes)
+        if (note->isPinned == pinned)
+            kept.push_back(note);
+    return kept;
+}
+
+} // namespace
+
+const Provider<DecodedList<Note>>
+    filteredPinnedNotesProvider(QStringLiteral("filteredPinnedNotesProvider"), [](Ref &ref) {
+        return pinnedOnes(ref.watch(filteredNotesForScreenProvider), true);
+    });
+const Provider<DecodedList<Note>>
+    filteredUnpinnedNotesProvider(QStringLiteral("filteredUnpinnedNotesProvider"), [](Ref &ref) {
+        return pinnedOnes(ref.watch(filteredNotesForScreenProvider), false);
     });
 
 } // namespace quellory

@@ -9,13 +9,17 @@
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "features/filters/filter_draft.h"
+#include "platform/async/cancel_token.h"
+#include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace quellory {
 
@@ -92,7 +96,84 @@ DecodedList<Note> collectJournalSources(const std::vector<DecodedList<Note>> &so
                                         const std::vector<Note> &drafts);
 // journalNotesOf over the active notes, the active daily notes and today's daily note.
 extern const Provider<DecodedList<Note>> journalEntriesProvider;
-// What the notes screen lists for noteFilterProvider's filter.
+// What a body search on the service is narrowed by: the area or project of an area or project
+// filter, and the trimmed search text.
+struct NoteBodySearchKey {
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    QString query;
+
+    friend bool operator==(const NoteBodySearchKey &, const NoteBodySearchKey &) = default;
+};
+NoteBodySearchKey noteBodySearchKey(const NotesFilter &filter);
+
+// The notes whose bodies the service found for `query`.
+struct NoteBodySearch {
+    QString query;
+    std::set<QString> ids;
+
+    friend bool operator==(const NoteBodySearch &, const NoteBodySearch &) = default;
+};
+
+// Asks the service for the ids of the notes whose bodies hold a text (NoteRepository::searchNoteIds).
+using NoteIdSearch = std::function<QCoro::Task<std::set<QString>>(
+    QString query, std::optional<QString> areaId, std::optional<QString> projectId, CancelToken cancel)>;
+extern const Provider<NoteIdSearch> noteIdSearchProvider;
+
+// Follows the search text of noteFilterProvider: 300 ms after the last change (or after the notes
+// changed) it asks the service, and a newer search cancels the pending one. Typing on in the same
+// word keeps the earlier ids until the new ones arrive; an unrelated text drops them at once. A
+// failed search finds nothing.
+class NoteBodySearchNotifier final : public Notifier<NoteBodySearch> {
+public:
+    ~NoteBodySearchNotifier() override;
+    NoteBodySearch build(Ref &ref) override;
+
+private:
+    void keyChanged(const NoteBodySearchKey &key);
+    void schedule();
+    void cancelPending();
+    static QCoro::Task<> run(NoteBodySearchNotifier *self, ProviderAliveToken alive, NoteIdSearch search,
+                             NoteBodySearchKey key, CancelToken cancel);
+
+    Scheduler *m_scheduler = nullptr;
+    NoteBodySearchKey m_key;
+    Timer m_timer;
+    std::unique_ptr<CancelSource> m_cancel;
+};
+extern const NotifierProvider<NoteBodySearchNotifier> noteBodySearchProvider;
+
+// A note's title as the search reads it and a name sort compares it (trimmed, mentions as their
+// visible text, Markdown away, lower case), kept with the title it was made from.
+struct NoteSearchTitle {
+    QString title;
+    QString searched;
+};
+using NoteSearchTitles = QHash<QString, NoteSearchTitle>;
+
+// The searched titles of the active notes by id. A rebuild after a change of the notes works out
+// only the titles that changed: the list is searched again at every keystroke, and reading a title's
+// markup is what that search costs most.
+class NoteSearchTitlesNotifier final : public Notifier<std::shared_ptr<const NoteSearchTitles>> {
+public:
+    std::shared_ptr<const NoteSearchTitles> build(Ref &ref) override;
+
+private:
+    std::shared_ptr<const NoteSearchTitles> m_last;
+};
+extern const NotifierProvider<NoteSearchTitlesNotifier> noteSearchTitlesProvider;
+
+// `notes` narrowed by a search text as the notes list narrows them: a blank text keeps every note;
+// otherwise a note stays when its title or content holds the trimmed text, case aside, or its id is
+// among `bodyMatches`, the service's body search. `titles` gives searched titles worked out before.
+DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
+                                      const std::set<QString> &bodyMatches,
+                                      const NoteSearchTitles *titles = nullptr);
+
+// What the notes screen lists for noteFilterProvider's filter, with the service's body matches, and
+// the same split into its pinned and its unpinned notes.
 extern const Provider<DecodedList<Note>> filteredNotesForScreenProvider;
+extern const Provider<DecodedList<Note>> filteredPinnedNotesProvider;
+extern const Provider<DecodedList<Note>> filteredUnpinnedNotesProvider;
 
 } // namespace quellory

@@ -2,17 +2,27 @@
 
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/data/note_repository.h"
+#include "features/notes/list/note_list_screens.h"
+#include "features/notes/list/note_list_view.h"
 
-#include "platform/router/entity_routes.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/sync/refresh/pending_entity_ids.h"
 #include "core/time/date_labels.h"
+#include "core/types/count_format.h"
+#include "core/types/small_helpers.h"
 #include "features/editor/document/plain_text.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/tags/entity_tags_cache.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/detail/task_count_providers.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/note_sort.h"
 #include "features/tasks/row/title_highlight.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
+#include "platform/router/entity_routes.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -21,22 +31,15 @@ namespace quellory {
 
 namespace {
 
-const QString kAreaPrefix = QStringLiteral("area:");
-const QString kProjectPrefix = QStringLiteral("project:");
-
-QString visibleTitle(const Note &note)
-{
-    const QString title = mentionTokensToPlainText(note.title);
-    return title.trimmed().isEmpty() ? noteDisplayTitle(note) : title;
-}
+const QString kNotesScope = QStringLiteral("notes");
+const QString kAreaChip = QStringLiteral("area:");
+const QString kProjectChip = QStringLiteral("project:");
 
 // The title as styled text: its mentions in their kinds' colours (links by their index among the
-// title's mentions), the matches of `query` marked.
+// title's mentions), the matches of `query` marked; an untitled note's first line escaped the same way.
 QString titleMarkup(const Note &note, const QString &query)
 {
-    if (mentionTokensToPlainText(note.title).trimmed().isEmpty())
-        return visibleTitle(note);
-    return mentionTitleMarkup(note.title, query);
+    return mentionTitleMarkup(noteDisplayTitle(note), query);
 }
 
 // The journal day as the list shows it: the daily note's own day, else the local creation day.
@@ -45,19 +48,52 @@ QString journalDayText(const Note &note)
     return formatWeekdayDate(note.dailyNoteDate ? *note.dailyNoteDate : note.createdAt.toLocal());
 }
 
-// The places a note can be filed in: each area, then its projects and their sub-projects.
-QList<std::pair<QString, QString>> placeEntries(const AreaWithProjectsList &areas)
+// The name and colour a row's location label shows: a project's (its colour, else its area's), or
+// an area's.
+struct PlaceLabel {
+    QString name;
+    QString color;
+};
+using PlaceLabels = std::map<QString, PlaceLabel>;
+
+PlaceLabels placeLabels(const AreaWithProjectsList &areas)
 {
-    QList<std::pair<QString, QString>> entries;
+    PlaceLabels labels;
     for (const auto &area : areas) {
-        entries.push_back({kAreaPrefix + area->id, area->name});
+        const QString areaColor = area->color.value_or(QString());
+        labels[kAreaChip + area->id] = {area->name, areaColor};
         for (const auto &project : area->projects) {
-            entries.push_back({kProjectPrefix + project->id, QStringLiteral("    ") + project->name});
+            const QString projectColor = project->color.value_or(areaColor);
+            labels[kProjectChip + project->id] = {project->name, projectColor};
             for (const auto &sub : project->subprojects)
-                entries.push_back({kProjectPrefix + sub->id, QStringLiteral("        ") + sub->name});
+                labels[kProjectChip + sub->id] = {sub->name, sub->color.value_or(projectColor)};
         }
     }
-    return entries;
+    return labels;
+}
+
+std::optional<PlaceLabel> placeOf(const Note &note, const PlaceLabels &labels)
+{
+    const QString key = note.projectId ? kProjectChip + *note.projectId
+                                       : (note.areaId ? kAreaChip + *note.areaId : QString());
+    const auto found = labels.find(key);
+    return found == labels.end() ? std::nullopt : std::optional(found->second);
+}
+
+QVariantMap chipData(const NotesFilterChip &chip)
+{
+    return QVariantMap{
+        {QStringLiteral("key"), chip.key},
+        {QStringLiteral("label"), chip.label},
+        {QStringLiteral("text"),
+         chip.count ? chip.label + QStringLiteral(" (") + QString::number(*chip.count) + QLatin1Char(')')
+                    : chip.label},
+        {QStringLiteral("accessibleName"), chip.accessibleName()},
+        {QStringLiteral("color"), chip.color.value_or(QString())},
+        {QStringLiteral("icon"), chip.icon},
+        {QStringLiteral("bold"), chip.bold},
+        {QStringLiteral("selected"), chip.selected},
+        {QStringLiteral("tappable"), chip.tappable}};
 }
 
 } // namespace
@@ -65,7 +101,7 @@ QList<std::pair<QString, QString>> placeEntries(const AreaWithProjectsList &area
 QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query)
 {
     return QVariantMap{{QStringLiteral("id"), note.id},
-                       {QStringLiteral("title"), visibleTitle(note)},
+                       {QStringLiteral("title"), mentionTokensToPlainText(noteDisplayTitle(note))},
                        {QStringLiteral("titleMarkup"), titleMarkup(note, query)},
                        {QStringLiteral("preview"), notePreviewText(note)},
                        {QStringLiteral("dateText"), dateText},
@@ -87,9 +123,18 @@ NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeam
 {
     m_selection->setNoteActions(noteBulkActionConfigs(&container, m_selection->viewKey()));
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(holdSubscription(m_container.listen(notesProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(noteFilterProvider, changedAny)));
-    m_watches.push_back(holdSubscription(m_container.listen(filteredNotesForScreenProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(filteredPinnedNotesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(filteredUnpinnedNotesProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(journalEntriesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(listPreferencesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(inboxNotesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(areasWithProjectsProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(areaNoteCountsProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(projectNoteCountsProvider, changedAny)));
+    m_watches.push_back(
+        holdSubscription(m_container.listen(pendingEntityIdsProvider(kNotesScope), changedAny)));
     rebuild();
 }
 
@@ -97,10 +142,45 @@ NotesScreenModel::~NotesScreenModel() = default;
 
 void NotesScreenModel::rebuild()
 {
+    const NotesLoadState load = readNotesLoadState(m_container);
+    m_loadState = load.state;
+    m_failureText = load.failureText;
     m_filter = m_container.read(noteFilterProvider);
+    m_sort = storedNoteSort(m_container.read(listPreferencesProvider), kNotesScope);
+    const AsyncValue<AreaWithProjectsList> areas = m_container.read(areasWithProjectsProvider);
+    const PlaceLabels places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{});
+    const std::set<QString> pending = m_container.read(pendingEntityIdsProvider(kNotesScope));
     m_rows.clear();
-    for (const auto &note : m_container.read(filteredNotesForScreenProvider))
-        m_rows.push_back(noteRowData(*note, formatShortDate(note->updatedAt.toLocal()), m_filter.searchText));
+    for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
+                                                      m_container.read(filteredUnpinnedNotesProvider), m_sort,
+                                                      m_container.read(noteSearchTitlesProvider).get())) {
+        const Note &note = *entry.note;
+        const QString updated = relativeTimeLong(note.updatedAt);
+        QStringList tagNames;
+        for (const auto &tag :
+             m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, note.id})))
+            tagNames << tag->name;
+        const std::optional<PlaceLabel> place =
+            noteRowShowsLocation(note, m_filter) ? placeOf(note, places) : std::nullopt;
+        QVariantMap row = noteRowData(note, QString(), m_filter.searchText);
+        row.insert(QStringLiteral("preview"), noteRowPreviewText(note));
+        row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tagNames));
+        row.insert(QStringLiteral("pending"), pending.contains(note.id));
+        row.insert(QStringLiteral("location"), place ? place->name : QString());
+        row.insert(QStringLiteral("locationColor"), place ? place->color : QString());
+        row.insert(QStringLiteral("accessibleName"), noteRowAccessibleName(note, updated));
+        row.insert(QStringLiteral("header"), entry.header);
+        row.insert(QStringLiteral("entranceDelay"), entry.entranceDelayMs);
+        m_rows.push_back(std::move(row));
+    }
+    std::optional<AreaWithProjectsList> chipAreas;
+    if (areas.hasValue())
+        chipAreas = areas.value();
+    m_chips.clear();
+    for (const NotesFilterChip &chip : notesFilterChips(
+             m_filter, int(m_container.read(inboxNotesProvider).size()), chipAreas,
+             m_container.read(areaNoteCountsProvider), m_container.read(projectNoteCountsProvider)))
+        m_chips.push_back(chipData(chip));
     m_journalRows.clear();
     for (const auto &note : m_container.read(journalEntriesProvider))
         m_journalRows.push_back(noteRowData(*note, journalDayText(*note)));
@@ -110,7 +190,7 @@ void NotesScreenModel::rebuild()
 
 void NotesScreenModel::publishSelectable()
 {
-    // Select all and ranges follow the rows of the shown tab.
+    // Select all and ranges follow the rows of the shown tab, in display order.
     QStringList ids;
     for (const QVariant &row : m_tab == u"journal" ? m_journalRows : m_rows)
         ids.push_back(row.toMap().value(QStringLiteral("id")).toString());
@@ -128,24 +208,98 @@ void NotesScreenModel::setTab(const QString &tab)
     emit changed();
 }
 
+QString NotesScreenModel::subtitle() const
+{
+    return formatCountNoun(m_rows.size(), u"note");
+}
+
 void NotesScreenModel::setSearchText(const QString &text)
 {
     if (text != m_filter.searchText)
         m_container.notifier(noteFilterProvider).setSearchText(text);
 }
 
-QString NotesScreenModel::placeLabel() const
+bool NotesScreenModel::plainFilter() const
 {
-    const bool placed = m_filter.type == NotesFilterType::area || m_filter.type == NotesFilterType::project;
-    return placed && m_filter.entityName ? *m_filter.entityName : QStringLiteral("Area or project");
+    return notesFilterIsPlain(m_filter);
+}
+
+bool NotesScreenModel::showAddNote() const
+{
+    return trimText(m_filter.searchText).isEmpty() && (!m_rows.isEmpty() || !plainFilter());
+}
+
+QString NotesScreenModel::emptyTitle() const
+{
+    return notesEmptyState(m_filter).title;
+}
+
+QString NotesScreenModel::emptySubtitle() const
+{
+    return notesEmptyState(m_filter).subtitle;
+}
+
+QString NotesScreenModel::emptyAction() const
+{
+    switch (notesEmptyState(m_filter).action) {
+    case NotesEmptyAction::addNote:
+        return QStringLiteral("add");
+    case NotesEmptyAction::clearSearch:
+        return QStringLiteral("clearSearch");
+    case NotesEmptyAction::clearFilter:
+        return QStringLiteral("clearFilter");
+    }
+    return QString();
+}
+
+QString NotesScreenModel::emptyActionLabel() const
+{
+    return notesEmptyState(m_filter).actionLabel;
 }
 
 QString NotesScreenModel::emptyText() const
 {
-    if (m_tab == u"journal")
-        return QStringLiteral("No journal entries yet");
-    return m_filter.searchText.trimmed().isEmpty() ? QStringLiteral("No notes here yet")
-                                                    : QStringLiteral("No notes match your search");
+    return QStringLiteral("No journal entries yet");
+}
+
+QString NotesScreenModel::sortName() const
+{
+    return enumName(m_sort);
+}
+
+QString NotesScreenModel::sortLabel() const
+{
+    return noteSortOptionLabel(m_sort);
+}
+
+bool NotesScreenModel::sortChanged() const
+{
+    return m_sort != NoteSortOption::dateModified;
+}
+
+QVariantList NotesScreenModel::sortChoices()
+{
+    // Four groups: manual; modified; name; created.
+    const std::pair<NoteSortOption, int> grouped[] = {
+        {NoteSortOption::manual, 0},           {NoteSortOption::dateModified, 1},
+        {NoteSortOption::dateModifiedAsc, 1},  {NoteSortOption::alphabetical, 2},
+        {NoteSortOption::alphabeticalDesc, 2}, {NoteSortOption::dateCreated, 3},
+        {NoteSortOption::dateCreatedAsc, 3},
+    };
+    QVariantList choices;
+    for (const auto &[option, group] : grouped)
+        choices << QVariantMap{{QStringLiteral("name"), enumName(option)},
+                               {QStringLiteral("label"), noteSortOptionShortLabel(option)},
+                               {QStringLiteral("description"), noteSortOptionDescription(option)},
+                               {QStringLiteral("group"), group}};
+    return choices;
+}
+
+void NotesScreenModel::chooseSort(const QString &name)
+{
+    if (enumFromName<NoteSortOption>(name))
+        detach(m_container.notifier(listPreferencesProvider).set(noteSortKey(kNotesScope), name),
+               QStringLiteral("ListPreferences"));
 }
 
 void NotesScreenModel::choose(NotesFilter filter)
@@ -154,44 +308,59 @@ void NotesScreenModel::choose(NotesFilter filter)
     detach(m_container.notifier(noteFilterProvider).save(std::move(filter)), QStringLiteral("NotesScreen.filter"));
 }
 
-void NotesScreenModel::chooseAll()
+void NotesScreenModel::chooseChip(const QString &key)
+{
+    if (key == u"all") {
+        clearFilter();
+    } else if (key == u"inbox") {
+        choose(NotesFilter{NotesFilterType::inbox});
+    } else if (key == u"filters") {
+        if (m_seams.openFilterEditor)
+            detach(runCustom(this), QStringLiteral("NotesScreen.custom"));
+    } else {
+        for (const QVariant &chip : m_chips) {
+            const QVariantMap data = chip.toMap();
+            if (data.value(QStringLiteral("key")).toString() != key ||
+                !data.value(QStringLiteral("tappable")).toBool())
+                continue;
+            const bool isArea = key.startsWith(kAreaChip);
+            const QString id = key.mid(isArea ? kAreaChip.size() : kProjectChip.size());
+            choose(NotesFilter{isArea ? NotesFilterType::area : NotesFilterType::project, id,
+                               data.value(QStringLiteral("label")).toString()});
+        }
+    }
+}
+
+void NotesScreenModel::clearFilter()
 {
     choose(NotesFilter{NotesFilterType::all});
 }
 
-void NotesScreenModel::chooseInbox()
+void NotesScreenModel::clearSearch()
 {
-    choose(NotesFilter{NotesFilterType::inbox});
+    setSearchText(QString());
 }
 
-void NotesScreenModel::openPlaceMenu(double x, double y, double width, double height)
+void NotesScreenModel::runEmptyAction()
 {
-    if (m_seams.showMenu)
-        detach(runPlaceMenu(this, QRectF(x, y, width, height)), QStringLiteral("NotesScreen.placeMenu"));
-}
-
-QCoro::Task<> NotesScreenModel::runPlaceMenu(QPointer<NotesScreenModel> self, QRectF anchor)
-{
-    const AsyncValue<AreaWithProjectsList> areas = self->m_container.read(destinationAreasProvider);
-    const QList<std::pair<QString, QString>> entries = placeEntries(areas.hasValue() ? areas.value() : AreaWithProjectsList{});
-    if (entries.isEmpty())
-        co_return;
-    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, entries);
-    if (!self || !chosen)
-        co_return;
-    for (const auto &[value, label] : entries) {
-        if (value != *chosen)
-            continue;
-        const bool isArea = value.startsWith(kAreaPrefix);
-        const QString id = value.mid(isArea ? kAreaPrefix.size() : kProjectPrefix.size());
-        self->choose(NotesFilter{isArea ? NotesFilterType::area : NotesFilterType::project, id, label.trimmed()});
+    switch (notesEmptyState(m_filter).action) {
+    case NotesEmptyAction::addNote:
+        addNote();
+        break;
+    case NotesEmptyAction::clearSearch:
+        clearSearch();
+        break;
+    case NotesEmptyAction::clearFilter:
+        detach(m_container.notifier(noteFilterProvider).save(NotesFilter{}),
+               QStringLiteral("NotesScreen.filter"));
+        break;
     }
 }
 
-void NotesScreenModel::chooseCustom()
+void NotesScreenModel::addNote()
 {
-    if (m_seams.openFilterEditor)
-        detach(runCustom(this), QStringLiteral("NotesScreen.custom"));
+    if (m_seams.openNewNote)
+        m_seams.openNewNote();
 }
 
 QCoro::Task<> NotesScreenModel::runCustom(QPointer<NotesScreenModel> self)
@@ -210,6 +379,10 @@ void NotesScreenModel::saveAsFilter()
 
 void NotesScreenModel::openNote(const QString &noteId)
 {
+    if (m_seams.detailPanelAvailable && m_seams.detailPanelAvailable() && m_seams.openInDetailPanel) {
+        m_seams.openInDetailPanel(noteId);
+        return;
+    }
     if (m_seams.push)
         m_seams.push(QStringLiteral("/notes/") + QString::fromUtf8(QUrl::toPercentEncoding(noteId)));
 }
@@ -236,6 +409,11 @@ void NotesScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
 {
     if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
         show(noteId, anchor, m_selection->noteSelectionStarter(noteId));
+}
+
+void NotesScreenModel::retry()
+{
+    m_container.invalidate(notesProvider);
 }
 
 } // namespace quellory

@@ -4,6 +4,7 @@
 // pin, the journal's entries, the filter bar (all, Inbox, an area or project, custom criteria, a
 // search text), "Save as filter", and the selection of the shown notes with the note actions.
 
+#include "core/types/enums.h"
 #include "features/notes/list/notes_filter.h"
 
 #include <QObject>
@@ -21,8 +22,8 @@ namespace quellory {
 
 class MultiSelectScaffold;
 
-// One note row of a notes list: "id", "title" (or "Untitled"), "titleMarkup" (styled text: mentions
-// as links, the matches of `query` marked), "preview", "dateText", "pinned".
+// One note row of a notes list: "id", "title" (its display title), "titleMarkup" (styled text:
+// mentions as links, the matches of `query` marked), "preview", "dateText", "pinned".
 QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query = QString());
 // The route of the `index`th mention of a title (a link of its "titleMarkup"); empty when none.
 QString mentionRouteInTitle(const QString &title, int index);
@@ -31,28 +32,53 @@ QString mentionRouteInTitle(const QString &title, int index);
 struct NotesScreenSeams {
     // Opens a route on top of the screen ("/notes/<id>").
     std::function<void(const QString &route)> push;
-    // A menu of (value, label) entries at an anchor (window coordinates); the chosen value or none.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<std::pair<QString, QString>> entries)>
-        showMenu;
     // The saved-filter editor for notes.
     OpenNotesFilterEditor openFilterEditor;
+    // A new empty note in the Inbox, opened.
+    std::function<void()> openNewNote;
+    // Whether the side detail panel is shown beside the list (a wide window), and a note opened there.
+    std::function<bool()> detailPanelAvailable;
+    std::function<void(const QString &noteId)> openInDetailPanel;
 };
 
 class NotesScreenModel : public QObject {
     Q_OBJECT
     // "notes" or "journal".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY changed)
-    // Each row: "id", "title" (or "Untitled"), "titleMarkup" (styled text: mentions as links, the
-    // search text marked), "preview", "dateText", "pinned".
+    // "loading", "failed" or "loaded": the state of the notes.
+    Q_PROPERTY(QString loadState READ loadState NOTIFY changed)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
+    // The notes of the filter, pinned first, each group in the list's sort. Each row: "id", "title",
+    // "titleMarkup" (styled text: mentions as links, the search text marked), "preview", "metaText",
+    // "pending", "location" (the area's or project's name, empty when not shown), "locationColor",
+    // "pinned", "accessibleName", "header" ("Pinned", "Notes" or empty), "entranceDelay" (ms).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // Each row: "id", "title", "titleMarkup", "preview", "dateText" (the journal day).
     Q_PROPERTY(QVariantList journalRows READ journalRows NOTIFY changed)
+    // "12 notes".
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
     // "all", "inbox", "area", "project" or "custom".
     Q_PROPERTY(QString filterType READ filterType NOTIFY changed)
-    // The place chip's label: the area's or project's name, else "Area or project".
-    Q_PROPERTY(QString placeLabel READ placeLabel NOTIFY changed)
+    // Every note, no search: no "Save as filter", no active-filter dot.
+    Q_PROPERTY(bool plainFilter READ plainFilter NOTIFY changed)
+    Q_PROPERTY(bool showAddNote READ showAddNote NOTIFY changed)
+    // The filter bar: each chip "key", "label", "text" (with its count), "accessibleName", "color"
+    // (empty for no dot), "icon" (a code point, 0 for none), "bold", "selected", "tappable".
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY changed)
+    // "add", "clearSearch" or "clearFilter", and its button's text.
+    Q_PROPERTY(QString emptyAction READ emptyAction NOTIFY changed)
+    Q_PROPERTY(QString emptyActionLabel READ emptyActionLabel NOTIFY changed)
+    // The journal tab's empty text.
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // The sort of the list: the option's name and label, whether it differs from the default, and the
+    // choices in four groups: each "name", "label", "description", "group".
+    Q_PROPERTY(QString sortName READ sortName NOTIFY changed)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
+    Q_PROPERTY(bool sortChanged READ sortChanged NOTIFY changed)
+    Q_PROPERTY(QVariantList sortChoices READ sortChoices CONSTANT)
     // Selection mode over the shown notes and its bar.
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
@@ -63,22 +89,40 @@ public:
 
     QString tab() const { return m_tab; }
     void setTab(const QString &tab);
+    QString loadState() const { return m_loadState; }
+    QString failureText() const { return m_failureText; }
     QVariantList rows() const { return m_rows; }
     QVariantList journalRows() const { return m_journalRows; }
+    QString subtitle() const;
     QString searchText() const { return m_filter.searchText; }
     void setSearchText(const QString &text);
     QString filterType() const { return notesFilterTypeName(m_filter.type); }
-    QString placeLabel() const;
+    bool plainFilter() const;
+    bool showAddNote() const;
+    QVariantList chips() const { return m_chips; }
+    QString emptyTitle() const;
+    QString emptySubtitle() const;
+    QString emptyAction() const;
+    QString emptyActionLabel() const;
     QString emptyText() const;
+    QString sortName() const;
+    QString sortLabel() const;
+    bool sortChanged() const;
+    static QVariantList sortChoices();
     MultiSelectScaffold *selection() const { return m_selection; }
 
-    Q_INVOKABLE void chooseAll();
-    Q_INVOKABLE void chooseInbox();
-    // The menu of areas and projects under the chip's rectangle.
-    Q_INVOKABLE void openPlaceMenu(double x, double y, double width, double height);
-    // The saved-filter editor; its criteria become the custom filter.
-    Q_INVOKABLE void chooseCustom();
+    // A chip of the filter bar by its key; "filters" opens the saved-filter editor.
+    Q_INVOKABLE void chooseChip(const QString &key);
+    // Every note again, the search text kept.
+    Q_INVOKABLE void clearFilter();
+    Q_INVOKABLE void clearSearch();
+    // The empty state's button.
+    Q_INVOKABLE void runEmptyAction();
+    Q_INVOKABLE void addNote();
+    // Stores the sort option (by name) of the list.
+    Q_INVOKABLE void chooseSort(const QString &name);
     Q_INVOKABLE void saveAsFilter();
+    // In the docked side panel when the window shows one, else the note's page.
     Q_INVOKABLE void openNote(const QString &noteId);
     // The `index`th mention of the note's title (a link of its "titleMarkup"): that item's page.
     Q_INVOKABLE void openTitleMention(const QString &noteId, int index);
@@ -86,6 +130,8 @@ public:
     // window offers one.
     Q_INVOKABLE bool hasNoteMenu() const;
     Q_INVOKABLE void openNoteMenu(const QString &noteId, const QRectF &anchor);
+    // The error view's retry: the notes are loaded again.
+    Q_INVOKABLE void retry();
 
 signals:
     void changed();
@@ -94,15 +140,18 @@ private:
     void rebuild();
     void publishSelectable();
     void choose(NotesFilter filter);
-    static QCoro::Task<> runPlaceMenu(QPointer<NotesScreenModel> self, QRectF anchor);
     static QCoro::Task<> runCustom(QPointer<NotesScreenModel> self);
 
     ProviderContainer &m_container;
     NotesScreenSeams m_seams;
     QString m_tab = QStringLiteral("notes");
     NotesFilter m_filter;
+    NoteSortOption m_sort = NoteSortOption::dateModified;
+    QString m_loadState = QStringLiteral("loading");
+    QString m_failureText;
     QVariantList m_rows;
     QVariantList m_journalRows;
+    QVariantList m_chips;
     MultiSelectScaffold *m_selection = nullptr; // a child
     std::vector<std::shared_ptr<void>> m_watches;
 };

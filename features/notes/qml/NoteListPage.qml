@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Notes
+import Quellory.Notes.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -312,15 +313,27 @@ Item {
                 animate: slot.entry && !list.moving
                 delay: slot.modelData.delay
 
-                NoteListRow {
+                NoteRow {
                     id: noteRow
 
                     objectName: slot.entry ? "noteRow_" + slot.modelData.id : "journalHeaderSpacer"
-                    width: slot.width
-                    modelData: slot.modelData
-                    screen: root.screen
                     theme: root.theme
+                    width: slot.width
+                    noteId: slot.modelData.id
+                    title: slot.modelData.title
+                    titleMarkup: slot.modelData.titleMarkup
+                    preview: slot.modelData.preview
+                    metaText: slot.modelData.dateText
+                    pinned: slot.modelData.pinned
                     compact: slot.modelData.compact
+                    hasMenu: root.screen.hasNoteMenu()
+                    selectionMode: root.screen.selection.selecting
+                    selected: root.screen.selection.revision >= 0 && root.screen.selection.isSelected(slot.modelData.id)
+                    onOpened: root.screen.openNote(noteRow.noteId)
+                    onSelectClicked: modifiers => root.screen.selection.clickNote(noteRow.noteId, modifiers)
+                    onLongPressed: root.screen.selection.selectNote(noteRow.noteId)
+                    onMenuRequested: anchor => root.screen.openNoteMenu(noteRow.noteId, anchor)
+                    onMentionActivated: index => root.screen.openTitleMention(noteRow.noteId, index)
                 }
             }
         }

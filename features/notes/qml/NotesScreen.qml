@@ -2,15 +2,17 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Notes
+import Quellory.Notes.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
-// The notes screen: the title with the Notes and Journal tabs; on Notes the filter bar (All, Inbox,
-// an area or project, custom criteria, "Save as filter") and the search field above the notes of
-// the filter; on Journal the journal's entries, newest day first. A row opens its note; in selection
-// mode (the row menu's "Select", or a Ctrl or Shift click) a click picks it and the bar along the
-// bottom acts on the picked notes.
+// The notes list ("/notes"): the header with the count, the search field with "Save as filter" and
+// the sort, the filter bar's chips, "Add note", then the pinned notes and the others, or the empty
+// state. The Journal tab lists the journal's entries. While the notes load the rows are
+// placeholders; a failed load offers Retry. In selection mode (a row menu's "Select", or a Ctrl or
+// Shift click) a click picks a note and the bar along the bottom acts on the picked notes.
 Item {
     id: root
 
@@ -18,164 +20,67 @@ Item {
     required property WindowTheme theme
 
     readonly property bool journal: root.screen.tab === "journal"
-    readonly property var shownRows: root.journal ? root.screen.journalRows : root.screen.rows
+    readonly property real contentWidth: Math.min(760, root.width - 32)
 
     component Chip: Pressable {
         id: chip
 
         property bool selected: false
+        property bool bold: false
+        property string caption
+        property string dotColor
+        property int icon: 0
+        // Room at the end for a trailing control laid over the chip.
+        property real trailingRoom: 0
 
         theme: root.theme
-        width: chipCaption.implicitWidth + 24
+        width: chipRow.implicitWidth + 24 + chip.trailingRoom
         height: 30
-        borderRadius: 15
+        borderRadius: 16
         hoverColor: root.theme.surfaceSunken
+        Accessible.checkable: true
+        Accessible.checked: chip.selected
 
         Rectangle {
             width: chip.width
             height: chip.height
-            radius: 15
-            color: chip.selected ? root.theme.accent : "transparent"
-            border.width: chip.selected ? 0 : 1
-            border.color: root.theme.inkTertiary
-        }
-        Text {
-            id: chipCaption
-
-            // The pressable centres its content box on itself, and the box takes its children's size.
-            x: (chip.width - chipCaption.implicitWidth) / 2
-            y: (chip.height - chipCaption.implicitHeight) / 2
-            text: chip.label
-            textFormat: Text.PlainText
-            color: chip.selected ? root.theme.onFill : root.theme.inkSecondary
-            font: root.theme.textFont("labelLarge", { weight: chip.selected ? Font.Bold : Font.Medium })
-        }
-    }
-
-    component NoteRow: Pressable {
-        id: row
-
-        required property var modelData
-
-        objectName: "noteRow_" + row.modelData.id
-        theme: root.theme
-        width: notesList.width
-        height: rowColumn.implicitHeight + 16
-        borderRadius: 8
-        label: row.modelData.title
-        hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
-        onActivated: root.screen.openNote(row.modelData.id)
-
-        // Above the row's own press area: a press on a mention of the title opens the mentioned item;
-        // any other press goes on to the row.
-        MouseArea {
-            property string pressedLink
-
-            parent: row
-            width: row.width
-            height: row.height
-            onPressed: mouse => {
-                const at = mapToItem(rowTitle, mouse.x, mouse.y)
-                pressedLink = rowTitle.linkAt(at.x, at.y)
-                mouse.accepted = pressedLink !== ""
-            }
-            onClicked: root.screen.openTitleMention(row.modelData.id, Number(pressedLink))
-        }
-
-        // A selected note: a light tint of the text colour and a border.
-        Rectangle {
-            objectName: "selectedTint_" + row.modelData.id
-            parent: row
-            visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
-                     && root.screen.selection.isSelected(row.modelData.id)
-            width: row.width
-            height: row.height
-            radius: 8
-            color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+            radius: 16
+            color: chip.selected ? root.theme.accentTint : "transparent"
             border.width: 1
-            border.color: root.theme.border
+            border.color: chip.selected ? root.theme.inkSecondary : root.theme.border
+            Behavior on color { ColorAnimation { duration: 200 } }
         }
-        // Above the rest: in selection mode every click picks; outside it a Ctrl or Shift click
-        // starts it.
-        MouseArea {
-            objectName: "selectArea_" + row.modelData.id
-            parent: row
-            width: row.width
-            height: row.height
-            onPressed: mouse => {
-                const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
-                mouse.accepted = root.screen.selection.selecting || modified;
-            }
-            onClicked: mouse => root.screen.selection.clickNote(row.modelData.id, mouse.modifiers)
-        }
-
-        TapHandler {
-            enabled: root.screen.hasNoteMenu()
-            acceptedButtons: Qt.RightButton
-            onTapped: eventPoint => root.screen.openNoteMenu(row.modelData.id, Qt.rect(eventPoint.scenePosition.x, eventPoint.scenePosition.y, 1, 1))
-        }
-
-        Item {
-            width: row.width
-            height: row.height
-        }
-        Column {
-            id: rowColumn
+        Row {
+            id: chipRow
 
             x: 12
-            y: 8
-            width: row.width - 24
-            spacing: 2
+            y: (chip.height - chipRow.implicitHeight) / 2
+            spacing: 5
 
-            Row {
-                width: rowColumn.width
-                spacing: 8
-
-                Text {
-                    visible: row.modelData.pinned
-                    anchors.verticalCenter: parent.verticalCenter
-                    // push_pin
-                    text: String.fromCodePoint(0xF10D)
-                    textFormat: Text.PlainText
-                    font.family: ControlIcons.family
-                    font.pixelSize: 14
-                    color: root.theme.accent
-                }
-                Text {
-                    id: rowTitle
-
-                    objectName: "noteRowTitle"
-                    width: rowColumn.width - dateText.implicitWidth - 8 - (row.modelData.pinned ? 22 : 0)
-                    // escaped markup: mentionTitleMarkup escapes every run of the title (a mention in its
-                    // kind's colour, a link to its item)
-                    text: row.modelData.titleMarkup
-                    textFormat: Text.StyledText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    color: root.theme.ink
-                    linkColor: rowTitle.color
-                    font: root.theme.textFont("rowTitle")
-                }
-                Text {
-                    id: dateText
-
-                    text: row.modelData.dateText
-                    textFormat: Text.PlainText
-                    color: root.theme.inkTertiary
-                    font: root.theme.textFont("caption")
-                }
+            Text {
+                visible: chip.icon !== 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.theme.iconText(chip.icon)
+                textFormat: Text.PlainText
+                color: chip.selected ? root.theme.ink : root.theme.inkSecondary
+                font.family: root.theme.iconFontFamily
+                font.pixelSize: 14
+            }
+            Rectangle {
+                visible: chip.icon === 0 && chip.dotColor.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: 6
+                height: 6
+                radius: 3
+                color: chip.dotColor.length > 0 ? chip.dotColor : "transparent"
+                opacity: chip.selected ? 1 : 0.5
             }
             Text {
-                visible: text.length > 0
-                width: rowColumn.width
-                text: row.modelData.preview
+                text: chip.caption
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 2
-                wrapMode: Text.Wrap
-                color: root.theme.inkSecondary
-                font: root.theme.textFont("bodyMedium")
+                color: chip.selected ? root.theme.ink : root.theme.inkSecondary
+                font: root.theme.textFont("caption", { weight: chip.selected || chip.bold ? Font.Bold : Font.Medium,
+                                                       letterSpacing: 0.2 })
             }
         }
     }
@@ -188,25 +93,39 @@ Item {
     Column {
         id: page
 
-        x: root.width > 720 ? 32 : 16
+        x: (root.width - root.contentWidth) / 2
         y: 24
-        width: root.width - 2 * page.x
-        spacing: 14
+        width: root.contentWidth
+        spacing: 12
 
         Row {
             width: page.width
             spacing: 16
 
-            Text {
-                text: "Notes"
-                textFormat: Text.PlainText
-                color: root.theme.ink
-                font: root.theme.textFont("titleLarge")
+            Column {
+                spacing: 2
+
+                Text {
+                    objectName: "notesTitle"
+                    text: "Notes"
+                    textFormat: Text.PlainText
+                    color: root.theme.ink
+                    font: root.theme.textFont("titleLarge")
+                }
+                Text {
+                    objectName: "notesSubtitle"
+                    visible: !root.journal && root.screen.loadState === "loaded"
+                    text: root.screen.subtitle
+                    textFormat: Text.PlainText
+                    color: root.theme.inkSecondary
+                    font: root.theme.textFont("bodyMedium")
+                }
             }
             Chip {
                 objectName: "notesTab"
                 anchors.verticalCenter: parent.verticalCenter
                 label: "Notes"
+                caption: "Notes"
                 selected: !root.journal
                 onActivated: root.screen.tab = "notes"
             }
@@ -214,61 +133,336 @@ Item {
                 objectName: "journalTab"
                 anchors.verticalCenter: parent.verticalCenter
                 label: "Journal"
+                caption: "Journal"
                 selected: root.journal
                 onActivated: root.screen.tab = "journal"
             }
         }
 
-        Flow {
+        // The search field, then "Save as filter" (only for a narrowed list) and the sort.
+        Row {
             visible: !root.journal
             width: page.width
             spacing: 8
 
-            Chip {
-                objectName: "notesFilterAll"
-                label: "All"
-                selected: root.screen.filterType === "all"
-                onActivated: root.screen.chooseAll()
-            }
-            Chip {
-                objectName: "notesFilterInbox"
-                label: "Inbox"
-                selected: root.screen.filterType === "inbox"
-                onActivated: root.screen.chooseInbox()
-            }
-            Chip {
-                id: placeChip
+            SearchField {
+                id: searchField
 
-                objectName: "notesFilterPlace"
-                label: root.screen.placeLabel
-                selected: root.screen.filterType === "area" || root.screen.filterType === "project"
-                onActivated: {
-                    const corner = placeChip.mapToItem(null, 0, 0)
-                    root.screen.openPlaceMenu(corner.x, corner.y, placeChip.width, placeChip.height)
+                objectName: "notesSearchField"
+                activeFocusOnTab: true
+                theme: root.theme
+                width: page.width - (saveAsFilter.visible ? saveAsFilter.width + 8 : 0) - sortButton.width - 8
+                hint: "Search notes…"
+                text: root.screen.searchText
+                inputName: "notesSearchInput"
+                handlesEscape: true
+                onEdited: text => root.screen.searchText = text
+                onEscaped: {
+                    if (searchField.text.length > 0)
+                        searchField.clear()
+                    else
+                        notesList.forceActiveFocus()
                 }
             }
-            Chip {
-                objectName: "notesFilterCustom"
-                label: "Custom"
-                selected: root.screen.filterType === "custom"
-                onActivated: root.screen.chooseCustom()
-            }
-            Chip {
+            AppIconButton {
+                id: saveAsFilter
+
                 objectName: "notesSaveAsFilter"
-                label: "Save as filter"
-                onActivated: root.screen.saveAsFilter()
+                visible: !root.screen.plainFilter
+                anchors.verticalCenter: parent.verticalCenter
+                theme: root.theme
+                accessibilityLabel: "Save as filter"
+                tooltip: "Save as filter"
+                glyph: root.theme.iconText(0xEEE0)
+                glyphColor: root.theme.inkMuted
+                onClicked: root.screen.saveAsFilter()
+            }
+            Pressable {
+                id: sortButton
+
+                objectName: "notesSortButton"
+                anchors.verticalCenter: parent.verticalCenter
+                theme: root.theme
+                label: "Sort notes: " + root.screen.sortLabel
+                tooltip: "Sort notes"
+                width: sortCaption.implicitWidth + 24
+                height: 32
+                borderRadius: 8
+                hoverColor: root.theme.surfaceSunken
+                onActivated: sortMenu.visible = !sortMenu.visible
+
+                Text {
+                    id: sortCaption
+
+                    text: root.screen.sortLabel
+                    textFormat: Text.PlainText
+                    color: root.screen.sortChanged ? root.theme.accent : root.theme.inkSecondary
+                    font: root.theme.textFont("caption", { weight: Font.Medium })
+                }
             }
         }
 
-        SearchField {
-            objectName: "notesSearchField"
+        // The filter bar: the chips scroll sideways (a vertical wheel turn too); the dot marks a
+        // narrowed list.
+        Item {
+            id: filterBar
+
+            objectName: "notesFilterBar"
             visible: !root.journal
+            width: page.width
+            height: Math.max(36, root.theme.rowHeight)
+
+            Flickable {
+                id: chipScroller
+
+                width: filterBar.width - (activeDot.visible ? 10 : 0)
+                height: filterBar.height
+                contentWidth: chips.implicitWidth
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                WheelHandler {
+                    acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                    enabled: chipScroller.contentWidth > chipScroller.width
+                    onWheel: event => {
+                        const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                        if (delta === 0)
+                            return
+                        chipScroller.contentX = Math.max(0, Math.min(chipScroller.contentWidth - chipScroller.width,
+                                                                      chipScroller.contentX - delta / 2))
+                    }
+                }
+
+                Row {
+                    id: chips
+
+                    y: (filterBar.height - 30) / 2
+                    spacing: 6
+
+                    Repeater {
+                        model: root.screen.chips
+
+                        Item {
+                            id: chipSlot
+
+                            required property var modelData
+
+                            width: chip.width
+                            height: 30
+
+                            Chip {
+                                id: chip
+
+                                objectName: "notesChip_" + chipSlot.modelData.key
+                                label: chipSlot.modelData.accessibleName
+                                caption: chipSlot.modelData.text
+                                selected: chipSlot.modelData.selected
+                                bold: chipSlot.modelData.bold
+                                dotColor: chipSlot.modelData.color
+                                icon: chipSlot.modelData.icon
+                                enabled: chipSlot.modelData.tappable
+                                trailingRoom: clearButton.visible ? 18 : 0
+                                onActivated: root.screen.chooseChip(chipSlot.modelData.key)
+                            }
+                            Pressable {
+                                id: clearButton
+
+                                objectName: "notesClearFilter"
+                                visible: chipSlot.modelData.key === "custom"
+                                x: chip.width - 30
+                                y: 1
+                                width: 28
+                                height: 28
+                                theme: root.theme
+                                label: "Clear filter"
+                                tooltip: "Clear filter"
+                                borderRadius: 14
+                                hoverColor: root.theme.surfaceSunken
+                                onActivated: root.screen.clearFilter()
+
+                                Text {
+                                    width: 28
+                                    height: 28
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    text: root.theme.iconText(0xE16A)
+                                    textFormat: Text.PlainText
+                                    color: root.theme.inkSecondary
+                                    font.family: root.theme.iconFontFamily
+                                    font.pixelSize: 14
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                id: activeDot
+
+                objectName: "notesActiveFilterDot"
+                visible: !root.screen.plainFilter
+                x: Math.min(chips.implicitWidth, chipScroller.width) + 4
+                y: (filterBar.height - 6) / 2
+                width: 6
+                height: 6
+                radius: 3
+                color: root.theme.accent
+            }
+        }
+
+        // "Add note": muted until hovered, then in the accent colour.
+        Pressable {
+            id: addNote
+
+            objectName: "notesAddNote"
+            visible: !root.journal && root.screen.loadState === "loaded" && root.screen.showAddNote
+            width: page.width
+            height: 44
             theme: root.theme
-            width: Math.min(page.width, 480)
-            hint: "Search notes"
-            text: root.screen.searchText
-            inputName: "notesSearchInput"
-            onEdited: text => root.screen.searchText = text
+            label: "Add note"
+            borderRadius: 8
+            hoverColor: "transparent"
+            onActivated: root.screen.addNote()
+
+            // The pressable centres its content box: a box of its own size keeps the row at the start.
+            Item {
+                width: addNote.width
+                height: addNote.height
+
+                Row {
+                    x: 16
+                    y: (addNote.height - height) / 2
+                    spacing: 12
+
+                    Rectangle {
+                        width: 22
+                        height: 22
+                        radius: 6
+                        color: addNote.hovered ? Qt.alpha(root.theme.primary, 0.1) : "transparent"
+                        Behavior on color { ColorAnimation { duration: 150 } }
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: root.theme.iconText(0xE145)
+                            textFormat: Text.PlainText
+                            color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 16
+                        }
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Add note"
+                        textFormat: Text.PlainText
+                        color: addNote.hovered ? root.theme.primary : Qt.alpha(root.theme.inkMuted, 0.6)
+                        font: root.theme.textFont("bodyMedium", { letterSpacing: 0.25 })
+                    }
+                }
+            }
+        }
+    }
+
+    // The sort menu under its button.
+    Rectangle {
+        id: sortMenu
+
+        objectName: "notesSortMenu"
+        visible: false
+        z: 10
+        x: page.x + page.width - width
+        y: page.y + 56 + 40
+        width: 240
+        height: sortChoices.height + 8
+        radius: 10
+        color: root.theme.surfaceRaised
+        border.color: root.theme.border
+
+        Column {
+            id: sortChoices
+
+            y: 4
+            Repeater {
+                model: root.screen.sortChoices
+
+                CheckedMenuRow {
+                    required property var modelData
+
+                    objectName: "notesSort_" + modelData.name
+                    theme: root.theme
+                    rowWidth: 240
+                    value: modelData.name
+                    text: modelData.label + " · " + modelData.description
+                    selected: root.screen.sortName === modelData.name
+                    onChosen: name => {
+                        root.screen.chooseSort(name)
+                        sortMenu.visible = false
+                    }
+                }
+            }
+        }
+    }
+
+    // While the notes load: five placeholder rows.
+    Column {
+        objectName: "notesLoading"
+        visible: !root.journal && root.screen.loadState === "loading"
+        x: page.x
+        y: page.y + page.height + 12
+        width: page.width
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Loading notes"
+
+        Repeater {
+            model: 5
+
+            NoteRowSkeleton {
+                width: page.width
+                theme: root.theme
+            }
+        }
+    }
+
+    Column {
+        objectName: "notesFailed"
+        visible: !root.journal && root.screen.loadState === "failed"
+        x: page.x
+        y: page.y + page.height + 48
+        width: page.width
+        spacing: 12
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Couldn't load your notes"
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("titleMedium")
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.screen.failureText
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("bodyMedium")
+        }
+        CompactButton {
+            objectName: "notesRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: root.theme
+            accessibilityLabel: "Retry"
+            padding: 9
+
+            Text {
+                text: "Retry"
+                textFormat: Text.PlainText
+                color: root.theme.accent
+                font: root.theme.textFont("labelLarge")
+            }
+            onClicked: root.screen.retry()
         }
     }
 
@@ -276,45 +470,168 @@ Item {
         id: notesList
 
         objectName: "notesList"
+        visible: root.journal || root.screen.loadState === "loaded"
         x: page.x
-        y: page.y + page.height + 12
+        y: page.y + page.height + 8
         width: page.width
         height: root.height - notesList.y - (selectionBar.visible ? selectionBar.height : 0)
         clip: true
-        spacing: 2
-        model: root.shownRows
-        // The first rows of a list enter one after another through the shared entrance; later rows,
-        // and rows scrolled into view, appear at once.
+        spacing: 0
+        bottomMargin: 80
+        activeFocusOnTab: false
+        keyNavigationEnabled: false
+        model: root.journal ? root.screen.journalRows : root.screen.rows
+        // The first rows enter one after another; later ones, and rows scrolled into view, at once.
         delegate: SlideUpEntrance {
-            id: entrance
+            id: slot
 
             required property var modelData
             required property int index
-            readonly property int entranceDelay: ControlIcons.entranceDelay(entrance.index)
+            readonly property int entranceDelay: root.journal ? ControlIcons.entranceDelay(slot.index)
+                                                              : slot.modelData.entranceDelay
+            readonly property string header: root.journal ? "" : (slot.modelData.header ?? "")
 
-            objectName: "noteEntrance_" + entrance.modelData.id
+            objectName: "noteEntrance_" + slot.modelData.id
             theme: root.theme
             width: notesList.width
-            height: noteRow.height
-            animate: entrance.entranceDelay >= 0 && !notesList.moving
-            delay: Math.max(0, entrance.entranceDelay)
+            height: slotColumn.height
+            animate: slot.entranceDelay >= 0 && !notesList.moving
+            delay: Math.max(0, slot.entranceDelay)
 
-            NoteRow {
-                id: noteRow
+            Column {
+                id: slotColumn
 
-                modelData: entrance.modelData
+                width: slot.width
+
+                // "Pinned" (with a pin) over the pinned notes, "Notes" over the others after them.
+                Row {
+                    visible: slot.header.length > 0
+                    objectName: "notesSection_" + slot.header
+                    height: 32
+                    spacing: 6
+
+                    Text {
+                        visible: slot.header === "Pinned"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.theme.iconText(0xE4F4)
+                        textFormat: Text.PlainText
+                        color: root.theme.inkTertiary
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 14
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: slot.header
+                        textFormat: Text.PlainText
+                        color: root.theme.inkTertiary
+                        font: root.theme.textFont("sectionCaps")
+                    }
+                }
+                NoteRow {
+                    id: noteRow
+
+                    theme: root.theme
+                    width: slot.width
+                    noteId: slot.modelData.id
+                    title: slot.modelData.title
+                    titleMarkup: slot.modelData.titleMarkup
+                    preview: slot.modelData.preview
+                    metaText: root.journal ? slot.modelData.dateText : slot.modelData.metaText
+                    location: root.journal ? "" : slot.modelData.location
+                    locationColor: root.journal ? "" : slot.modelData.locationColor
+                    pending: !root.journal && slot.modelData.pending
+                    pinned: slot.modelData.pinned
+                    accessibleName: root.journal ? "" : slot.modelData.accessibleName
+                    hasMenu: root.screen.hasNoteMenu()
+                    selectionMode: root.screen.selection.selecting
+                    selected: root.screen.selection.revision >= 0 && root.screen.selection.isSelected(slot.modelData.id)
+                    onOpened: root.screen.openNote(noteRow.noteId)
+                    onSelectClicked: modifiers => root.screen.selection.clickNote(noteRow.noteId, modifiers)
+                    onLongPressed: root.screen.selection.selectNote(noteRow.noteId)
+                    onMenuRequested: anchor => root.screen.openNoteMenu(noteRow.noteId, anchor)
+                    onMentionActivated: index => root.screen.openTitleMention(noteRow.noteId, index)
+                }
             }
         }
 
-        Text {
+        // No notes: the title for the filter, the plain list's subtitle, and its one action.
+        Column {
             objectName: "notesEmpty"
             visible: notesList.count === 0
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 40
-            text: root.screen.emptyText
-            textFormat: Text.PlainText
-            color: root.theme.inkTertiary
-            font: root.theme.textFont("bodyMedium")
+            y: 48
+            width: notesList.width
+            spacing: 10
+
+            Text {
+                objectName: "notesEmptyTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: root.journal ? root.screen.emptyText : root.screen.emptyTitle
+                textFormat: Text.PlainText
+                color: root.theme.ink
+                font: root.theme.textFont("titleMedium")
+            }
+            Text {
+                objectName: "notesEmptySubtitle"
+                visible: !root.journal && root.screen.emptySubtitle.length > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: root.screen.emptySubtitle
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("bodyMedium")
+            }
+            Pressable {
+                id: emptyAction
+
+                objectName: "notesEmptyAction"
+                visible: !root.journal
+                anchors.horizontalCenter: parent.horizontalCenter
+                theme: root.theme
+                label: root.screen.emptyActionLabel
+                width: emptyActionRow.implicitWidth + 32
+                height: 36
+                borderRadius: 18
+                hoverColor: root.theme.surfaceSunken
+                onActivated: root.screen.runEmptyAction()
+
+                readonly property bool primary: root.screen.emptyAction === "add"
+
+                Rectangle {
+                    width: emptyAction.width
+                    height: emptyAction.height
+                    radius: 18
+                    color: emptyAction.primary ? root.theme.accent : "transparent"
+                    border.width: emptyAction.primary ? 0 : 1
+                    border.color: root.theme.border
+
+                    Row {
+                        id: emptyActionRow
+
+                        anchors.centerIn: parent
+                        spacing: 6
+
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.theme.iconText(root.screen.emptyAction === "add" ? 0xE047
+                                                      : root.screen.emptyAction === "clearSearch" ? 0xE568 : 0xE280)
+                            textFormat: Text.PlainText
+                            color: emptyAction.primary ? root.theme.onFill : root.theme.inkSecondary
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 18
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.screen.emptyActionLabel
+                            textFormat: Text.PlainText
+                            color: emptyAction.primary ? root.theme.onFill : root.theme.ink
+                            font: root.theme.textFont("labelLarge")
+                        }
+                    }
+                }
+            }
         }
     }
 
@@ -340,5 +657,16 @@ Item {
         enabled: root.visible && root.screen.selection.selecting
                  && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
         onActivated: root.screen.selection.selectAll()
+    }
+    // Ctrl+F: the search field, its text selected.
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: root.visible && !root.journal
+        onActivated: {
+            searchField.focusField()
+            const input = root.Window.activeFocusItem
+            if (input instanceof TextInput)
+                input.selectAll()
+        }
     }
 }

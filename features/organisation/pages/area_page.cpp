@@ -1,8 +1,10 @@
 #include "features/organisation/pages/area_page.h"
 
+#include "features/editor/document/plain_text.h"
 #include "features/tasks/listprefs/task_sort.h"
 #include "features/tasks/lists/find_in_list.h"
 #include "features/tasks/today/today_view.h"
+#include "features/tasks/tokens/title_tokens.h"
 
 namespace quellory {
 
@@ -96,7 +98,8 @@ void appendNotesContent(const AreaPageInputs &inputs, std::vector<AreaPageItem> 
         return;
     }
     for (const auto &note : inputs.notes) {
-        AreaPageItem item = plainItem(AreaItemKind::note, QStringLiteral("note:") + note->id, note->title);
+        AreaPageItem item = plainItem(AreaItemKind::note, QStringLiteral("note:") + note->id,
+                                      mentionTokensToPlainText(noteDisplayTitle(*note)));
         item.id = note->id;
         item.note = note;
         items.push_back(std::move(item));

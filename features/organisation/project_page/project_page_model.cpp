@@ -7,11 +7,11 @@
 #include "features/organisation/project_page/drag_pointer_follower.h"
 #include "features/organisation/project_page/project_page_rules.h"
 #include "features/organisation/projects/project_lists.h"
+#include "features/organisation/projects/project_mutations.h"
+#include "features/organisation/sections/sections.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_names.h"
 #include "features/tasks/actions/task_action_seams.h"
-#include "features/organisation/projects/project_mutations.h"
-#include "features/organisation/sections/sections.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/completed/completed_tasks.h"
@@ -19,13 +19,14 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/note_sort.h"
 #include "features/tasks/listprefs/task_sort.h"
-#include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/lists/find_in_list.h"
 #include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/row/swipe_tracker.h"
+#include "features/tasks/selection/selection_state.h"
 #include "features/tasks/today/place_views.h"
 #include "features/tasks/today/task_row_host.h"
-#include "features/tasks/selection/selection_state.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "features/tasks/today/today_view.h"
 #include "platform/async/detach.h"
@@ -105,11 +106,6 @@ QCoro::Task<> restoreSectionIn(ProviderContainer *container, Section section, st
 {
     co_await container->notifier(sectionMutationsProvider)
         .restoreDeletedSection(std::move(section), std::move(tasks), std::move(order));
-}
-
-QString noteSortKey(const QString &scopeKey)
-{
-    return QStringLiteral("note_sort_") + scopeKey;
 }
 
 template <typename T> const T *listedValue(const AsyncValue<T> &state)
@@ -222,11 +218,7 @@ void ProjectPageModel::rebuild()
     m_showCompleted = m_container.read(showCompletedProvider(m_scopeKey));
     m_sort = m_container.read(taskSortOptionProvider(m_scopeKey));
     m_filter = m_container.read(taskPriorityFilterProvider(m_scopeKey));
-    const auto preferences = m_container.read(listPreferencesProvider);
-    const auto storedSort = preferences.find(noteSortKey(m_scopeKey));
-    m_noteSort = storedSort == preferences.end()
-                     ? NoteSortOption::dateModified
-                     : enumFromName<NoteSortOption>(storedSort->second.toString()).value_or(NoteSortOption::dateModified);
+    m_noteSort = storedNoteSort(m_container.read(listPreferencesProvider), m_scopeKey);
 
     ProjectEmptyInputs empty;
     empty.tab = m_tab;

@@ -61,68 +61,6 @@ TodayView placeView(QString title)
 
 } // namespace
 
-std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSortOption option)
-{
-    std::vector<std::pair<NoteRef, QString>> keyed;
-    keyed.reserve(notes.size());
-    for (const auto &note : notes)
-        keyed.emplace_back(note, note->title.toLower());
-    const auto byId = [](const NoteRef &a, const NoteRef &b) { return a->id < b->id; };
-    const auto less = [&](const auto &a, const auto &b) {
-        const Note &x = *a.first;
-        const Note &y = *b.first;
-        switch (option) {
-        case NoteSortOption::manual:
-            if (x.sortOrder != y.sortOrder)
-                return x.sortOrder < y.sortOrder;
-            break;
-        case NoteSortOption::alphabetical:
-        case NoteSortOption::alphabeticalDesc:
-            if (a.second != b.second)
-                return option == NoteSortOption::alphabetical ? a.second < b.second : b.second < a.second;
-            break;
-        case NoteSortOption::dateModified:
-        case NoteSortOption::dateModifiedAsc:
-            if (const int order = x.updatedAt.compareTo(y.updatedAt))
-                return option == NoteSortOption::dateModified ? order > 0 : order < 0;
-            break;
-        case NoteSortOption::dateCreated:
-        case NoteSortOption::dateCreatedAsc:
-            if (const int order = x.createdAt.compareTo(y.createdAt))
-                return option == NoteSortOption::dateCreated ? order > 0 : order < 0;
-            break;
-        }
-        return byId(a.first, b.first);
-    };
-    std::sort(keyed.begin(), keyed.end(), less);
-    std::vector<NoteRef> sorted;
-    sorted.reserve(keyed.size());
-    for (auto &entry : keyed)
-        sorted.push_back(std::move(entry.first));
-    return sorted;
-}
-
-QString noteSortOptionLabel(NoteSortOption option)
-{
-    switch (option) {
-    case NoteSortOption::manual:
-        return QStringLiteral("Manual");
-    case NoteSortOption::alphabetical:
-        return QStringLiteral("Name · A to Z");
-    case NoteSortOption::alphabeticalDesc:
-        return QStringLiteral("Name · Z to A");
-    case NoteSortOption::dateModified:
-        return QStringLiteral("Modified · Recently edited");
-    case NoteSortOption::dateModifiedAsc:
-        return QStringLiteral("Modified · Oldest edited");
-    case NoteSortOption::dateCreated:
-        return QStringLiteral("Created · Newest first");
-    case NoteSortOption::dateCreatedAsc:
-        return QStringLiteral("Created · Oldest first");
-    }
-    return QString();
-}
-
 std::vector<TaskRef> tasksWithoutIds(const std::vector<TaskRef> &tasks, const std::vector<TaskRef> &without)
 {
     std::set<QString> ids;

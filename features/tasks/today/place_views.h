@@ -4,6 +4,7 @@
 // Someday list (undated tasks, completed) and the Completed history grouped by day. They share the day
 // screens' view (groups, status item, footer), so one screen frame draws all six.
 
+#include "features/tasks/listprefs/note_sort.h"
 #include "features/tasks/today/today_view.h"
 
 #include <QDate>
@@ -54,10 +55,6 @@ struct CompletedDayGroup {
     QString label;
     std::vector<TaskRef> tasks; // newest completion first
 };
-
-// The notes in the order of the option; the input is not changed.
-std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSortOption option);
-QString noteSortOptionLabel(NoteSortOption option);
 
 // The completed tasks of the someday scope without those active again in Someday, in order.
 std::vector<TaskRef> tasksWithoutIds(const std::vector<TaskRef> &tasks, const std::vector<TaskRef> &without);

@@ -4,16 +4,18 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/refresh/pending_entity_ids.h"
+#include "features/editor/document/plain_text.h"
 #include "features/tasks/actions/attribute_actions.h"
-#include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
-#include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/composer/composer_tags.h"
+#include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
 #include "features/tasks/row/task_list_item.h"
 #include "features/tasks/today/move_to_today.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/theme/material_icons.h"
@@ -588,7 +590,7 @@ void TodayScreenModel::publishItems()
             for (const auto &note : group.notes)
                 items.push_back({QStringLiteral("note:") + note->id,
                                  {{KindRole, QStringLiteral("noteRow")},
-                                  {TitleRole, note->title},
+                                  {TitleRole, mentionTokensToPlainText(noteDisplayTitle(*note))},
                                   {NoteIdRole, note->id},
                                   {PendingSyncRole, pendingNotes.contains(note->id)},
                                   {PinnedRole, note->isPinned},

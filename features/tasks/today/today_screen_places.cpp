@@ -11,6 +11,7 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/note_sort.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/today/place_views.h"
@@ -20,19 +21,6 @@
 namespace quellory {
 
 namespace {
-
-QString noteSortKey(const QString &scope)
-{
-    return QStringLiteral("note_sort_") + scope;
-}
-
-NoteSortOption storedNoteSort(const std::map<QString, QVariant> &preferences, const QString &scope)
-{
-    const auto found = preferences.find(noteSortKey(scope));
-    if (found == preferences.end() || found->second.typeId() != QMetaType::QString)
-        return NoteSortOption::dateModified;
-    return enumFromName<NoteSortOption>(found->second.toString()).value_or(NoteSortOption::dateModified);
-}
 
 QCoro::Task<> refreshSilently(ProviderContainer *container)
 {

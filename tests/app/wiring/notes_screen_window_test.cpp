@@ -1,8 +1,9 @@
 // The notes screen over the stand-in service: reached from the sidebar's Notes entry, it lists the
-// notes with their previews, narrows them by place and search text, keeps the chosen place in the
+// notes with their previews, narrows them by a place's chip and search text, keeps the chosen place in the
 // account's list preferences, turns the current filter into a saved filter, offers each row's menu,
 // opens a note, and shows the journal's entries on its second tab.
 
+#include "tests/app/wiring/notes_window_opening.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_items.h"
@@ -64,14 +65,8 @@ struct NotesScreenWindow : StandInWindow {
 
     bool openFromSidebar()
     {
-        if (!boot() || !signIn())
-            return false;
-        QQuickItem *entry = nullptr;
-        if (!waitUntil([&] { return (entry = shownItem(QStringLiteral("navRow_notes"))) != nullptr; }))
-            return false;
-        click(entry);
-        return waitUntil([&] { return location() == QStringLiteral("/notes") && screen() != nullptr; })
-               && waitUntil([&] { return shownNoteIds().size() == 3; });
+        return openNotesFromSidebar(*this, [this] { return screen() != nullptr; }) &&
+               waitUntil([&] { return shownNoteIds().size() == 3; });
     }
 };
 
@@ -84,20 +79,20 @@ TEST(NotesScreenWindowTest, FiltersByPlaceAndSearchOpensANoteAndSavesTheFilter)
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
 
-    // A place from the chip's menu: the project's notes only, and the place is stored.
-    window.click(window.shownItem(QStringLiteral("notesFilterPlace")));
-    QQuickItem *projectRow = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (projectRow = window.shownItem(QStringLiteral("choiceMenuRow_project:hall"))) != nullptr; }));
-    window.click(projectRow);
+    // A project's chip: the project's notes only, and the place is stored.
+    QQuickItem *projectChip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (projectChip = window.shownItem(QStringLiteral("notesChip_project:hall"))) != nullptr;
+    }));
+    window.click(projectChip);
     EXPECT_TRUE(waitUntil([&] { return window.shownNoteIds() == QStringList{QStringLiteral("n2")}; }))
         << window.shownNoteIds().join(u',').toStdString();
-    EXPECT_EQ(window.screen()->placeLabel(), QStringLiteral("Hallway"));
     EXPECT_TRUE(waitUntil([&] { return window.storedListPreference("notes_filter_type") == "project"; }));
     EXPECT_EQ(window.storedListPreference("notes_filter_entity_id"), "hall");
     EXPECT_EQ(window.storedListPreference("notes_filter_entity_name"), "Hallway");
 
     // All notes again, narrowed by the search text (title or content, case aside).
-    window.click(window.shownItem(QStringLiteral("notesFilterAll")));
+    window.click(window.shownItem(QStringLiteral("notesChip_all")));
     ASSERT_TRUE(waitUntil([&] { return window.shownNoteIds().size() == 3; }));
     window.click(window.shownItem(QStringLiteral("notesSearchInput")));
     window.type(QStringLiteral("PAINT"));

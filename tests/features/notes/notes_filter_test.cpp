@@ -3,6 +3,7 @@
 
 #include "features/notes/list/notes_filter.h"
 
+#include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -262,6 +263,123 @@ TEST_F(FilterFixture, TheScreenListFollowsTheFilterKind)
     byPriority.priorities = {QStringLiteral("high")};
     choose({NotesFilterType::custom, {}, {}, byPriority});
     EXPECT_EQ(shown(), QStringList{}) << "notes have no priority";
+}
+
+// The service's body search as a test plays it: it notes each search and answers `found`, or fails.
+struct PlayedBodySearch {
+    std::vector<NoteBodySearchKey> asked;
+    std::set<QString> found;
+    bool fails = false;
+
+    static QCoro::Task<std::set<QString>> answer(PlayedBodySearch *self, NoteBodySearchKey key)
+    {
+        self->asked.push_back(key);
+        if (self->fails)
+            throw ApiError::unreadableResponse(QStringLiteral("no notes"));
+        co_return self->found;
+    }
+
+    NoteIdSearch search()
+    {
+        return [this](QString query, std::optional<QString> areaId, std::optional<QString> projectId,
+                      CancelToken) {
+            return answer(this, NoteBodySearchKey{std::move(areaId), std::move(projectId), std::move(query)});
+        };
+    }
+};
+
+struct BodySearchFixture : ::testing::Test {
+    VirtualScheduler scheduler;
+    PlayedBodySearch service;
+    const DateTime at = DateTime::utc(2026, 3, 9, 12);
+    ProviderContainer container{
+        scheduler,
+        {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(DecodedList<Note>{
+             withChange(noteOf("local", "Shopping", at),
+                        [](Note &n) { n.content = QStringLiteral("oat MILK, eggs"); }),
+             noteOf("bodyOnly", "Breakfast", at),
+             noteOf("other", "Trip", at),
+         })),
+         noteIdSearchProvider.overrideWithValue(service.search())}};
+    ProviderSubscription<DecodedList<Note>> shownList =
+        container.listen(filteredNotesForScreenProvider, [](const auto &, const auto &) {});
+
+    void type(const char *text)
+    {
+        container.notifier(noteFilterProvider).setSearchText(QString::fromUtf8(text));
+    }
+    QStringList shown() { return idsOf(container.read(filteredNotesForScreenProvider)); }
+    NoteBodySearch search() { return container.read(noteBodySearchProvider); }
+};
+
+TEST_F(BodySearchFixture, ABodyMatchOnlyTheServiceKnowsJoinsTheLocalMatchesAfterThePause)
+{
+    service.found = {QStringLiteral("bodyOnly")};
+    type("  Milk ");
+    scheduler.advance(std::chrono::milliseconds(299));
+    EXPECT_TRUE(service.asked.empty()) << "the search waits 300 ms after the last change";
+    EXPECT_EQ(shown(), QStringList{"local"}) << "content matches at once, in any case";
+    scheduler.advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(service.asked.size(), 1U);
+    EXPECT_EQ(service.asked[0], (NoteBodySearchKey{std::nullopt, std::nullopt, QStringLiteral("Milk")}));
+    EXPECT_EQ(shown(), (QStringList{"local", "bodyOnly"}));
+}
+
+TEST_F(BodySearchFixture, TypingOnKeepsTheIdsAnUnrelatedWordDropsThemAndOnlyTheLastSearchRuns)
+{
+    service.found = {QStringLiteral("bodyOnly")};
+    type("Milk");
+    scheduler.advance(std::chrono::milliseconds(300));
+    type("Milky");
+    EXPECT_EQ(search().ids, std::set<QString>{QStringLiteral("bodyOnly")}) << "the same word, typed on";
+    type("Bread");
+    EXPECT_TRUE(search().ids.empty()) << "an unrelated word shows no earlier results";
+    EXPECT_EQ(search().query, QStringLiteral("Bread"));
+    type("Breadth");
+    scheduler.advance(std::chrono::milliseconds(300));
+    ASSERT_EQ(service.asked.size(), 2U) << "a newer search cancels the pending one";
+    EXPECT_EQ(service.asked[1].query, QStringLiteral("Breadth"));
+
+    type("   ");
+    EXPECT_EQ(search(), NoteBodySearch{});
+    scheduler.advance(std::chrono::seconds(1));
+    EXPECT_EQ(service.asked.size(), 2U) << "no search for a blank text";
+}
+
+TEST_F(BodySearchFixture, AFailedSearchLeavesTheTitleAndTextMatches)
+{
+    service.fails = true;
+    type("milk");
+    scheduler.advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(service.asked.size(), 1U);
+    EXPECT_TRUE(search().ids.empty());
+    EXPECT_EQ(shown(), QStringList{"local"});
+}
+
+TEST_F(BodySearchFixture, AnAreaOrProjectFilterNarrowsTheServiceSearch)
+{
+    runToEnd(container.notifier(noteFilterProvider)
+                 .save(NotesFilter{NotesFilterType::project,
+                                   QStringLiteral("p1"),
+                                   QStringLiteral("Move"),
+                                   {},
+                                   QStringLiteral("box")}));
+    scheduler.advance(std::chrono::milliseconds(300));
+    ASSERT_FALSE(service.asked.empty());
+    EXPECT_EQ(service.asked.back(),
+              (NoteBodySearchKey{std::nullopt, QStringLiteral("p1"), QStringLiteral("box")}));
+}
+
+TEST_F(FilterFixture, TheScreenListSplitsIntoPinnedAndUnpinnedInOrder)
+{
+    const DateTime at = DateTime::utc(2026, 3, 9, 12);
+    const auto pinned = [](Note &n) { n.isPinned = true; };
+    ProviderContainer listed(
+        scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(
+                       DecodedList<Note>{noteOf("a", "A", at), withChange(noteOf("b", "B", at), pinned),
+                                         noteOf("c", "C", at), withChange(noteOf("d", "D", at), pinned)}))});
+    EXPECT_EQ(idsOf(listed.read(filteredPinnedNotesProvider)), (QStringList{"b", "d"}));
+    EXPECT_EQ(idsOf(listed.read(filteredUnpinnedNotesProvider)), (QStringList{"a", "c"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Pages
+import Quellory.Notes.Row
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
@@ -427,15 +428,16 @@ PageScaffold {
                     }
                 }
 
-                InboxNoteRow {
+                NoteRow {
                     id: noteRow
 
                     objectName: "areaNote_" + entry.itemId
+                    noteId: entry.itemId
                     visible: entry.kind === "note"
                     width: parent.width
                     theme: root.theme
                     title: entry.title
-                    rowHeight: root.screen.rowHeight
+                    handleGap: true
                     onOpened: root.screen.openNote(entry.itemId)
                 }
 

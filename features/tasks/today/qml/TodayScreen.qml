@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Tasks.DaySections
+import Quellory.Notes.Row
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 import Quellory.Tasks.Weather
@@ -490,15 +491,15 @@ PageScaffold {
                                 onConfirmTick: root.screen.noteSwipeFeedback(true)
                                 onSwipeFeedback: root.screen.noteSwipeFeedback(false)
 
-                                InboxNoteRow {
+                                NoteRow {
                                     id: noteItem
 
-                                    objectName: "noteRow_" + entry.noteId
+                                    noteId: entry.noteId
                                     width: noteSwipe.width
                                     theme: root.theme
                                     title: entry.title
-                                    pendingSync: entry.pendingSync
-                                    rowHeight: root.screen.rowHeight
+                                    pending: entry.pendingSync
+                                    handleGap: true
                                     hasMenu: root.screen.hasNoteMenu()
                                     onOpened: root.screen.openNote(entry.noteId)
                                     onMenuRequested: anchor => root.screen.openNoteMenu(entry.noteId, anchor)

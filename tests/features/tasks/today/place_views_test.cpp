@@ -269,7 +269,7 @@ TEST(NoteSortTest, EachOptionOrdersTheNotes)
     EXPECT_EQ(order(NoteSortOption::alphabeticalDesc), (QStringList{"c", "a", "b"}));
     EXPECT_EQ(order(NoteSortOption::dateModified), (QStringList{"b", "a", "c"}));
     EXPECT_EQ(order(NoteSortOption::dateModifiedAsc), (QStringList{"c", "a", "b"}));
-    // Equal creation times fall back to the identifier.
+    // Equal creation times keep their stored order.
     EXPECT_EQ(order(NoteSortOption::dateCreated), (QStringList{"a", "b", "c"}));
 }
 

@@ -1,0 +1,286 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quellory.Ui.Controls
+
+// One note in a list: the title (the search text marked, mentions open their items), the preview,
+// and the meta line (not-synced mark, the note's place, the update time and tags); "More options"
+// while the pointer is over the row. A click, Enter or Space opens the note; in selection mode (or
+// with Ctrl or Shift) a click picks it; a secondary click, the context-menu key or Shift+F10 opens
+// the note's menu; Delete deletes it. Every text comes from the list's model.
+FocusableListRow {
+    id: row
+
+    property string noteId
+    // The display title as plain text, and as escaped styled text (mentions as links by their index,
+    // the search text marked); without the styled form the plain one shows.
+    property string title
+    property string titleMarkup
+    property string preview
+    property string metaText
+    property string location
+    property string locationColor
+    property string accessibleName
+    property bool pending: false
+    property bool pinned: false
+    property bool showPinMark: false
+    // Only the preview; an empty one reads "Nothing written yet".
+    property bool compact: false
+    // Room on the left for a drag handle.
+    property bool handleGap: false
+    property bool selectionMode: false
+    property bool selected: false
+    property bool hasMenu: false
+
+    signal opened()
+    // A click in selection mode or with Ctrl or Shift: the modifiers decide what is picked.
+    signal selectClicked(int modifiers)
+    signal longPressed()
+    signal menuRequested(rect anchor)
+    signal mentionActivated(int index)
+
+    readonly property bool hovered: hover.hovered || moreButton.hovered
+    readonly property real leadingWidth: row.selectionMode ? 52 : (row.handleGap ? 20 : 0)
+
+    objectName: "noteRow_" + row.noteId
+    width: parent ? parent.width : implicitWidth
+    height: content.implicitHeight + 16
+    hasToggle: row.selectionMode
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.accessibleName.length > 0 ? row.accessibleName : "Note: " + row.title
+    Accessible.selected: row.selected
+
+    onActivated: row.selectionMode ? row.selectClicked(0) : row.opened()
+    onToggled: row.selectClicked(0)
+    onContextMenuRequested: position => {
+        if (!row.selectionMode && row.hasMenu)
+            row.menuRequested(Qt.rect(position.x, position.y, 1, 1))
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    // Hover fill, and a selected note's tint and border.
+    Rectangle {
+        objectName: row.selected && row.selectionMode ? "selectedTint_" + row.noteId : ""
+        width: row.width
+        height: row.height
+        radius: 8
+        color: row.selected && row.selectionMode ? Qt.rgba(row.theme.ink.r, row.theme.ink.g, row.theme.ink.b, 0.06)
+               : row.hovered ? Qt.rgba(row.theme.ink.r, row.theme.ink.g, row.theme.ink.b, 0.03) : "transparent"
+        border.width: row.selected && row.selectionMode ? 1 : 0
+        border.color: row.theme.border
+    }
+
+    MouseArea {
+        objectName: "noteRowPressArea"
+        width: row.width
+        height: row.height
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        cursorShape: Qt.PointingHandCursor
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton) {
+                if (!row.selectionMode && row.hasMenu) {
+                    const at = row.mapToItem(null, mouse.x, mouse.y)
+                    row.menuRequested(Qt.rect(at.x, at.y, 1, 1))
+                }
+                return
+            }
+            const onTitle = row.mapToItem(titleText, mouse.x, mouse.y)
+            const link = row.titleMarkup.length > 0 ? titleText.linkAt(onTitle.x, onTitle.y) : ""
+            const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0
+            if (row.selectionMode || modified)
+                row.selectClicked(mouse.modifiers)
+            else if (link !== "")
+                row.mentionActivated(Number(link))
+            else
+                row.opened()
+        }
+        onPressAndHold: {
+            if (!row.selectionMode)
+                row.longPressed()
+        }
+    }
+
+    // In selection mode: the tick box.
+    Rectangle {
+        visible: row.selectionMode
+        x: 14
+        y: 14
+        width: 18
+        height: 18
+        radius: 4
+        color: row.selected ? row.theme.accent : "transparent"
+        border.width: row.selected ? 0 : 1.5
+        border.color: row.theme.inkTertiary
+
+        Text {
+            anchors.centerIn: parent
+            visible: row.selected
+            text: row.theme.iconText(0xE5CA)
+            textFormat: Text.PlainText
+            color: row.theme.onFill
+            font.family: row.theme.iconFontFamily
+            font.pixelSize: 14
+        }
+    }
+
+    Text {
+        id: pinMark
+
+        visible: row.showPinMark && row.pinned
+        x: row.leadingWidth + 12
+        y: 12
+        text: row.theme.iconText(0xE4F4)
+        textFormat: Text.PlainText
+        color: row.theme.inkSecondary
+        font.family: row.theme.iconFontFamily
+        font.pixelSize: 16
+    }
+
+    Column {
+        id: content
+
+        x: row.leadingWidth + 12 + (pinMark.visible ? 22 : 0)
+        y: 8
+        width: row.width - x - 52
+        spacing: 0
+
+        Text {
+            id: titleText
+
+            objectName: "noteRowTitle"
+            visible: !row.compact
+            width: content.width
+            // titleMarkup is escaped styled text made by the list's model; without it the plain title
+            text: row.titleMarkup.length > 0 ? row.titleMarkup : row.title
+            textFormat: row.titleMarkup.length > 0 ? Text.StyledText : Text.PlainText
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            color: row.theme.ink
+            linkColor: titleText.color
+            font: row.theme.textFont("rowTitle", { weight: Font.Medium })
+        }
+        Item {
+            visible: previewText.visible && !row.compact
+            width: 1
+            height: 4
+        }
+        Text {
+            id: previewText
+
+            objectName: "noteRowPreview"
+            visible: row.preview.length > 0 || row.compact
+            width: content.width
+            text: row.preview.length > 0 ? row.preview : "Nothing written yet"
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
+            color: row.preview.length > 0 ? row.theme.inkSecondary : row.theme.inkMuted
+            font: row.theme.textFont("bodySmall", { italic: row.preview.length === 0 })
+        }
+        Item {
+            visible: metaLine.visible
+            width: 1
+            height: 4
+        }
+        Row {
+            id: metaLine
+
+            objectName: "noteRowMeta"
+            visible: row.metaText.length > 0 || row.location.length > 0 || row.pending
+            width: content.width
+            height: metaCaption.implicitHeight
+            spacing: 4
+
+            Text {
+                id: pendingMark
+
+                objectName: "notePendingMarker"
+                visible: row.pending
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.theme.iconText(0xEF64)
+                textFormat: Text.PlainText
+                font.family: row.theme.iconFontFamily
+                font.pixelSize: 11
+                color: row.theme.inkTertiary
+                Accessible.name: "Not synced yet"
+                ToolTip.visible: pendingHover.hovered
+                ToolTip.text: "Not synced yet"
+
+                HoverHandler {
+                    id: pendingHover
+                }
+            }
+            Rectangle {
+                visible: row.location.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: 6
+                height: 6
+                radius: 3
+                color: row.locationColor.length > 0 ? row.locationColor : row.theme.ink
+            }
+            Text {
+                id: locationText
+
+                objectName: "noteRowLocation"
+                visible: row.location.length > 0
+                width: Math.min(implicitWidth, Math.max(metaLine.width / 2, metaLine.width - metaCaption.implicitWidth - 30))
+                text: row.location + (row.metaText.length > 0 ? "  ·" : "")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: row.theme.inkSecondary
+                font: row.theme.textFont("caption", { weight: Font.Medium })
+            }
+            Text {
+                id: metaCaption
+
+                width: Math.max(0, metaLine.width - (locationText.visible ? locationText.width + 14 : 0)
+                                - (pendingMark.visible ? pendingMark.implicitWidth + 4 : 0))
+                text: row.metaText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: row.theme.inkSecondary
+                font: row.theme.textFont("caption", { weight: Font.Medium })
+            }
+        }
+    }
+
+    // "More options": shown while the pointer is over the row or the row has the focus.
+    Pressable {
+        id: moreButton
+
+        objectName: "noteRowMenu"
+        visible: row.hasMenu && !row.selectionMode
+        theme: row.theme
+        x: row.width - width - 8
+        y: 6
+        width: 36
+        height: 28
+        borderRadius: 6
+        hoverColor: row.theme.surfaceSunken
+        label: "More options"
+        tooltip: "More options"
+        opacity: row.hovered || row.activeFocus || moreButton.activeFocus ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        onActivated: {
+            const corner = row.mapToItem(null, 0, 0)
+            row.menuRequested(Qt.rect(corner.x, corner.y, row.width, row.height))
+        }
+
+        Text {
+            width: moreButton.width
+            height: moreButton.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: row.theme.iconText(0xE5D4)
+            textFormat: Text.PlainText
+            color: row.theme.inkSecondary
+            font.family: row.theme.iconFontFamily
+            font.pixelSize: 18
+        }
+    }
+}

@@ -1,0 +1,210 @@
+// The notes list over the stand-in service, opened from the sidebar: an empty account's empty state
+// and its "Add note"; pinned notes first under their headers, the sort menu, the filter bar's place
+// chips, a search that the service's body search completes, the no-hits state and its "Clear
+// search"; every control named and reached by Tab in the order it is shown.
+
+#include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/notes_window_opening.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "features/notes/list/notes_screen_model.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct NotesListWindow : StandInWindow {
+    NotesListWindow()
+    {
+        service.preferences().setDocument(
+            adaId, {{"sidebar_config", {{"onboarding_completed", true}, {"item_notes", true}}}});
+    }
+
+    void addNote(const Json &fields) { service.entities().create(QStringLiteral("notes"), adaId, fields); }
+
+    NotesScreenModel *screen() const
+    {
+        QQuickItem *page = shownItem(QStringLiteral("notesPage"));
+        return page ? qobject_cast<NotesScreenModel *>(page->property("screenModel").value<QObject *>())
+                    : nullptr;
+    }
+
+    bool openFromSidebar()
+    {
+        return openNotesFromSidebar(*this, [this] { return screen() && screen()->loadState() == u"loaded"; });
+    }
+
+    QString textOf(const char *name) const
+    {
+        QQuickItem *item = shownItem(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    }
+
+    // The shown note rows, top to bottom.
+    QStringList rowsInOrder(const QStringList &ids) const
+    {
+        std::vector<std::pair<qreal, QString>> placed;
+        for (const QString &id : ids)
+            if (QQuickItem *row = shownItem(QStringLiteral("noteRow_") + id))
+                placed.emplace_back(row->mapToScene(QPointF()).y(), id);
+        std::ranges::sort(placed);
+        QStringList order;
+        for (const auto &entry : placed)
+            order << entry.second;
+        return order;
+    }
+};
+
+TEST(NotesListWindowTest, AnEmptyAccountShowsNoNotesYetAndAddNoteOpensANewNote)
+{
+    NotesListWindow window;
+    ASSERT_TRUE(window.openFromSidebar()) << window.location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.textOf("notesEmptyTitle") == u"No notes yet"; }));
+    EXPECT_EQ(window.textOf("notesEmptySubtitle"),
+              QStringLiteral("Ideas, meeting notes and reference material all go here."));
+    EXPECT_EQ(window.textOf("notesSubtitle"), QStringLiteral("0 notes"));
+    QQuickItem *action = window.shownItem(QStringLiteral("notesEmptyAction"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->property("label").toString(), QStringLiteral("Add note"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("notesSaveAsFilter"))) << "a plain list has nothing to save";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("notesAddNote"))) << "the empty state offers it instead";
+    QTest::mouseMove(window.context->window(), QPoint(1200, 780));
+    saveThemeShots(window, QStringLiteral("notes-list-empty"), 1280);
+    saveThemeShots(window, QStringLiteral("notes-list-empty"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    window.click(window.shownItem(QStringLiteral("notesEmptyAction")));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return window.location().startsWith(u"/notes/") &&
+                   window.service.entities().all(QStringLiteral("notes"), window.adaId).size() == 1;
+        },
+        5s))
+        << window.location().toStdString();
+}
+
+struct FilledNotesList : NotesListWindow {
+    FilledNotesList()
+    {
+        service.entities().create(
+            QStringLiteral("areas"), adaId,
+            {{"id", "home"}, {"name", "Home"}, {"color", "#4A90D9"}, {"sort_order", 0}});
+        addNote({{"id", "bananas"}, {"title", "Bananas"}, {"content", "Ripe on Friday"}});
+        addNote({{"id", "trip"}, {"title", "Trip plan"}, {"content", "Passports"}, {"is_pinned", true}});
+        addNote({{"id", "apples"}, {"title", "Apples"}, {"content", "Three kinds"}, {"area_id", "home"}});
+        addNote({{"id", "groceries"}, {"title", "Groceries"}, {"content", "oat MILK and bread"}});
+        // The word is only in the body the service keeps, not in the note's plain text.
+        addNote(
+            {{"id", "breakfast"},
+             {"title", "Breakfast"},
+             {"content", "Coffee first"},
+             {"content_delta",
+              R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Coffee with milk"}]}}]}})"}});
+    }
+
+    const QStringList all{"bananas", "trip", "apples", "groceries", "breakfast"};
+};
+
+TEST(NotesListWindowTest, PinnedFirstInTheChosenSortAndTheServiceCompletesTheSearch)
+{
+    FilledNotesList window;
+    ASSERT_TRUE(window.openFromSidebar()) << window.location().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
+    EXPECT_EQ(window.textOf("notesSubtitle"), QStringLiteral("5 notes"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("notesSection_Pinned")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("notesSection_Notes")));
+    EXPECT_EQ(window.rowsInOrder(window.all).first(), QStringLiteral("trip")) << "the pinned note leads";
+
+    // Name, A to Z, from the sort menu: pinned first, then the others by name.
+    window.click(window.shownItem(QStringLiteral("notesSortButton")));
+    QQuickItem *byName = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (byName = window.shownItem(QStringLiteral("notesSort_alphabetical"))) != nullptr; }));
+    window.click(byName);
+    EXPECT_TRUE(waitUntil([&] {
+        return window.rowsInOrder(window.all) ==
+               QStringList{"trip", "apples", "bananas", "breakfast", "groceries"};
+    })) << window.rowsInOrder(window.all).join(u',').toStdString();
+    EXPECT_EQ(window.screen()->sortLabel(), QStringLiteral("Name · A to Z"));
+
+    QTest::mouseMove(window.context->window(), QPoint(1200, 780));
+    saveThemeShots(window, QStringLiteral("notes-list"), 1280);
+    saveThemeShots(window, QStringLiteral("notes-list"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // The area's chip narrows the list to its notes; "All" brings every note back.
+    QQuickItem *home = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (home = window.shownItem(QStringLiteral("notesChip_area:home"))) != nullptr; }));
+    EXPECT_EQ(home->property("label").toString(), QStringLiteral("Home, 1 note"));
+    window.click(home);
+    EXPECT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all) == QStringList{"apples"}; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("notesActiveFilterDot")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("notesSaveAsFilter")));
+    saveThemeShots(window, QStringLiteral("notes-filter-bar"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    window.click(window.shownItem(QStringLiteral("notesChip_all")));
+    ASSERT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
+
+    // "Milk": the plain text finds the groceries at once, the service's body search adds breakfast.
+    const int searchesBefore = window.requestsTo(QStringLiteral("GET"), QStringLiteral("/notes/search"));
+    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
+    window.type(QStringLiteral("Milk"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return window.rowsInOrder(window.all) == QStringList{"breakfast", "groceries"};
+        },
+        5s))
+        << window.rowsInOrder(window.all).join(u',').toStdString();
+    EXPECT_GT(window.requestsTo(QStringLiteral("GET"), QStringLiteral("/notes/search")), searchesBefore);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("notesAddNote"))) << "no Add note while searching";
+
+    // No hits: the text in quotation marks and "Clear search", which empties the field too.
+    window.type(QStringLiteral("shake"));
+    EXPECT_TRUE(waitUntil([&] {
+        return window.textOf("notesEmptyTitle") == u"No notes matching \"Milkshake\"";
+    })) << window.textOf("notesEmptyTitle").toStdString();
+    QQuickItem *clear = window.shownItem(QStringLiteral("notesEmptyAction"));
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->property("label").toString(), QStringLiteral("Clear search"));
+    window.click(clear);
+    EXPECT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
+    EXPECT_EQ(window.textOf("notesSearchInput"), QString());
+}
+
+TEST(NotesListWindowTest, EveryControlIsNamedAndTabGoesInTheOrderShown)
+{
+    FilledNotesList window;
+    ASSERT_TRUE(window.openFromSidebar());
+    ASSERT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
+    QQuickItem *page = window.shownItem(QStringLiteral("notesPage"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(unnamedControls(page), QStringList());
+    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
+    const TabWalk walk = walkTabs(window, page, 30);
+    EXPECT_EQ(walk.unnamed, QStringList());
+    const QStringList visited = visitedNames(walk);
+    const auto at = [&](const char *name) { return visited.indexOf(QString::fromLatin1(name)); };
+    // The search field, the sort, the chips, "Add note", then the rows from the top.
+    const char *order[] = {"notesSearchInput",  "notesSortButton", "notesChip_all", "notesChip_area:home",
+                           "notesChip_filters", "notesAddNote",    "noteRow_trip"};
+    for (std::size_t n = 0; n + 1 < std::size(order); ++n) {
+        EXPECT_GE(at(order[n]), 0) << order[n] << " in " << visited.join(u' ').toStdString();
+        EXPECT_LT(at(order[n]), at(order[n + 1]))
+            << order[n] << " before " << order[n + 1] << " in " << visited.join(u' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace quellory::testing
