@@ -121,16 +121,6 @@ QCoro::Task<> showNoteAttachmentsOn(QPointer<Surfaces> surfaces, ProviderContain
         deleteAfterExit(stack, overlayId, model.data());
 }
 
-// A menu of plain (value, label) entries.
-QCoro::Task<std::optional<QString>> chooseEntriesOn(QPointer<Surfaces> surfaces, QRectF anchor,
-                                                    QList<std::pair<QString, QString>> entries)
-{
-    QList<ChoiceMenuItem> items;
-    for (const auto &[value, label] : entries)
-        items.push_back({value, label, QString(), false, std::nullopt, false});
-    return showChoiceMenuOn(std::move(surfaces), anchor, std::move(items));
-}
-
 // The block menu: the entry of the block's own kind is shown checked.
 QCoro::Task<std::optional<QString>> chooseBlockActionOn(QPointer<Surfaces> surfaces, QRectF anchor,
                                                         std::vector<BlockMenuItem> entries)

@@ -154,7 +154,7 @@ FocusableListRow {
             objectName: "noteRowTitle"
             visible: !row.compact
             width: content.width
-            // titleMarkup is escaped styled text made by the list's model; without it the plain title
+            // escaped markup: mentionTitleMarkup escapes every run of the title; without it the plain title
             text: row.titleMarkup.length > 0 ? row.titleMarkup : row.title
             textFormat: row.titleMarkup.length > 0 ? Text.StyledText : Text.PlainText
             maximumLineCount: 1

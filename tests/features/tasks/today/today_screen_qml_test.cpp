@@ -154,7 +154,7 @@ TEST_F(TodayScreenQml, DaySectionsSitAboveTheGroupsAndHabitsFollowToday)
     show(fixture);
     window->resize(720, 900);
     settle(fixture);
-    const QStringList order{"dayEvents",          "lookingBackBar",   "dailyNoteBar",
+    const QStringList order{"dayEvents",          "lookingBackBar",   "todayNoteCard",
                             "groupTitle_Overdue", "groupTitle_Today", "taskRow_t1",
                             "groupTitle_Habits",  "habitRow_h1",      "groupTitle_Completed"};
     double previous = -1;
