@@ -249,6 +249,10 @@ QObject *makeNotesScreenModel(const PageRequest &request)
         if (show)
             show(noteId);
     };
+    seams.openTodayInPanel = [show = request.window.showDailyNoteInDetailPanel] {
+        if (show)
+            show();
+    };
     return new NotesScreenModel(*request.window.providers, std::move(seams), request.owner);
 }
 

@@ -118,7 +118,7 @@ QString mentionRouteInTitle(const QString &title, int index)
 }
 
 NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent)
-    : QObject(parent), m_container(container), m_seams(std::move(seams)),
+    : QObject(parent), m_container(container), m_seams(std::move(seams)), m_todayNote(container),
       m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this))
 {
     m_selection->setNoteActions(noteBulkActionConfigs(&container, m_selection->viewKey()));
@@ -414,6 +414,14 @@ void NotesScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
 void NotesScreenModel::retry()
 {
     m_container.invalidate(notesProvider);
+}
+
+void NotesScreenModel::openTodayNote()
+{
+    if (m_seams.detailPanelAvailable && m_seams.detailPanelAvailable() && m_seams.openTodayInPanel)
+        return m_seams.openTodayInPanel();
+    if (m_todayNote.hasNote() && m_seams.push)
+        m_seams.push(QStringLiteral("/notes/") + m_todayNote.noteId());
 }
 
 } // namespace quellory

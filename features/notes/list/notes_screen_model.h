@@ -6,6 +6,7 @@
 
 #include "core/types/enums.h"
 #include "features/notes/list/notes_filter.h"
+#include "features/tasks/daysections/today_note_card.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,8 @@ struct NotesScreenSeams {
     // Whether the side detail panel is shown beside the list (a wide window), and a note opened there.
     std::function<bool()> detailPanelAvailable;
     std::function<void(const QString &noteId)> openInDetailPanel;
+    // Today's daily note in the side detail panel.
+    std::function<void()> openTodayInPanel;
 };
 
 class NotesScreenModel : public QObject {
@@ -53,6 +56,8 @@ class NotesScreenModel : public QObject {
     // "pending", "location" (the area's or project's name, empty when not shown), "locationColor",
     // "pinned", "accessibleName", "header" ("Pinned", "Notes" or empty), "entranceDelay" (ms).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Today's note at the top of the list.
+    Q_PROPERTY(quellory::TodayNoteCardModel *todayNote READ todayNote CONSTANT)
     // Each row: "id", "title", "titleMarkup", "preview", "dateText" (the journal day).
     Q_PROPERTY(QVariantList journalRows READ journalRows NOTIFY changed)
     // "12 notes".
@@ -119,6 +124,9 @@ public:
     // The empty state's button.
     Q_INVOKABLE void runEmptyAction();
     Q_INVOKABLE void addNote();
+    // Today's note: in the side panel where it is docked, else its page once the note exists.
+    Q_INVOKABLE void openTodayNote();
+    TodayNoteCardModel *todayNote() { return &m_todayNote; }
     // Stores the sort option (by name) of the list.
     Q_INVOKABLE void chooseSort(const QString &name);
     Q_INVOKABLE void saveAsFilter();
@@ -144,6 +152,7 @@ private:
 
     ProviderContainer &m_container;
     NotesScreenSeams m_seams;
+    TodayNoteCardModel m_todayNote;
     QString m_tab = QStringLiteral("notes");
     NotesFilter m_filter;
     NoteSortOption m_sort = NoteSortOption::dateModified;

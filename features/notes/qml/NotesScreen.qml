@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Notes
 import Quellory.Notes.Row
+import Quellory.Tasks.DaySections
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -310,6 +311,17 @@ Item {
                 radius: 3
                 color: root.theme.accent
             }
+        }
+
+        // Today's note, while no search is typed.
+        TodayNoteCard {
+            objectName: "notesTodayNote"
+            x: -20
+            width: page.width + 40
+            visible: !root.journal && root.screen.searchText === "" && root.screen.todayNote.shown
+            card: root.screen.todayNote
+            theme: root.theme
+            onOpened: root.screen.openTodayNote()
         }
 
         // "Add note": muted until hovered, then in the accent colour.

@@ -201,7 +201,9 @@ TEST(NotesScreenWindowTest, TheFirstRowsEnterOneAfterAnotherAndLaterOnesStandAtO
     for (int n = 4; n <= 14; ++n)
         window.service.entities().create(QStringLiteral("notes"), window.adaId,
                                          {{"id", "n" + std::to_string(n)}, {"title", "Note " + std::to_string(n)}});
-    ASSERT_TRUE(window.openFromSidebar());
+    // The three older notes sit below the fold, under today's note and the eleven newer ones.
+    ASSERT_TRUE(openNotesFromSidebar(
+        window, [&] { return window.screen() && window.screen()->loadState() == u"loaded"; }));
     QQuickItem *list = window.shownItem(QStringLiteral("notesList"));
     ASSERT_TRUE(list);
     const auto entrances = [&] {

@@ -4,6 +4,7 @@
 // yesterday's in the side panel.
 
 #include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/notes_window_opening.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -102,6 +103,48 @@ TEST_F(TodayNoteCardWindowTest, AnEmptyNoteInvitesWritingAndMakesNoOffer)
     EXPECT_EQ(textOf(window.shownItem(QStringLiteral("todayNoteCardSubtitle"))), QString());
     QTest::qWait(300);
     EXPECT_FALSE(window.shownItem(QStringLiteral("reminderOfferPanel"))) << "only spaces are no text";
+}
+
+// The notes list shows today's note at its top until a search is typed; Enter on it opens the note.
+TEST(TodayNoteOnNotesListWindowTest, TheListLeadsWithTodaysNoteUntilASearchIsTyped)
+{
+    StandInWindow window;
+    window.service.preferences().setDocument(
+        window.adaId, {{"sidebar_config", {{"onboarding_completed", true}, {"item_notes", true}}}});
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n-day"},
+         {"title", "Today"},
+         {"content", "Slept well"},
+         {"is_daily_note", true},
+         {"daily_note_date", QDate::currentDate().toString(Qt::ISODate).toStdString()}});
+    ASSERT_TRUE(openNotesFromSidebar(window, [] { return true; }));
+    window.context->window()->resize(700, 800);
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        entry = window.shownItem(QStringLiteral("notesTodayNote"));
+        QQuickItem *button =
+            entry ? StandInWindow::shownItem(entry, QStringLiteral("todayNoteCardButton")) : nullptr;
+        return button && button->isEnabled();
+    }));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(entry, QStringLiteral("todayNoteCardPreview"))),
+              QStringLiteral("Slept well"));
+    QTest::qWait(400); // the card's entrance
+    saveThemeShots(window, QStringLiteral("notes-list-today-note"), 1280);
+    window.context->window()->resize(700, 800);
+
+    window.shownItem(QStringLiteral("notesSearchField"))->forceActiveFocus();
+    window.type(QStringLiteral("Slept"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notesTodayNote")) == nullptr; }))
+        << "a search hides today's note";
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notesTodayNote")) != nullptr; }));
+    StandInWindow::shownItem(window.shownItem(QStringLiteral("notesTodayNote")),
+                             QStringLiteral("todayNoteCardButton"))
+        ->forceActiveFocus();
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; }))
+        << window.location().toStdString();
 }
 
 } // namespace
