@@ -15,7 +15,7 @@
 namespace quellory {
 namespace {
 
-struct NoteSpec {
+struct NoteFixture {
     const char *id;
     const char *title;
     int updatedDay = 1;
@@ -24,15 +24,15 @@ struct NoteSpec {
     const char *content = "";
 };
 
-std::shared_ptr<const Note> noteFrom(const NoteSpec &spec, const std::function<void(Note &)> &change = {})
+std::shared_ptr<const Note> noteFrom(const NoteFixture &fixture, const std::function<void(Note &)> &change = {})
 {
     Note note;
-    note.id = QString::fromUtf8(spec.id);
-    note.title = QString::fromUtf8(spec.title);
-    note.content = QString::fromUtf8(spec.content);
-    note.updatedAt = DateTime::utc(2026, 3, spec.updatedDay, 12);
-    note.createdAt = DateTime::utc(2026, 2, spec.createdDay, 12);
-    note.sortOrder = spec.sortOrder;
+    note.id = QString::fromUtf8(fixture.id);
+    note.title = QString::fromUtf8(fixture.title);
+    note.content = QString::fromUtf8(fixture.content);
+    note.updatedAt = DateTime::utc(2026, 3, fixture.updatedDay, 12);
+    note.createdAt = DateTime::utc(2026, 2, fixture.createdDay, 12);
+    note.sortOrder = fixture.sortOrder;
     if (change)
         change(note);
     return std::make_shared<const Note>(std::move(note));
