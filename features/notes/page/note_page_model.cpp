@@ -707,14 +707,19 @@ EditorAutosaverSteps NotePageModel::autosaverSteps()
 
 void NotePageModel::saveEnded(std::optional<NoteSaveProblem> problem)
 {
+    const bool news = problem != m_saveProblem;
     m_saveProblem = problem;
     if (!problem) {
         m_saveStatus->setMessage(std::nullopt);
         m_saveStatus->setLastSavedAt(m_scheduler.now());
     } else {
-        m_saveStatus->setMessage(noteSaveStatusText(*problem), [this, problem = *problem] {
+        const auto tell = [this, problem = *problem] {
             showErrorToast(m_container.notifier(toastControllerProvider), noteSaveNotice(problem));
-        });
+        };
+        m_saveStatus->setMessage(noteSaveStatusText(*problem), tell);
+        // Each new reason is told once; the status line keeps it until a save goes through.
+        if (news)
+            tell();
     }
     emit bodyChanged();
 }
@@ -1024,12 +1029,12 @@ void NotePageModel::leave()
     detach(
         [](NotePageModel *page, std::shared_ptr<EditorAutosaver> autosaver, std::shared_ptr<bool> alive,
            ProviderContainer *container, std::function<void()> back) -> QCoro::Task<> {
+            const std::optional<NoteSaveProblem> known = page->m_saveProblem;
             const bool saved = co_await autosaver->flush();
-            // A failed save is told about, unless another attempt has started since.
-            if (!saved && autosaver->state() != SaveState::saving && *alive && !container->isDisposed()) {
-                const NoteSaveProblem problem = page->m_saveProblem.value_or(NoteSaveProblem::other);
-                showErrorToast(container->notifier(toastControllerProvider), noteSaveNotice(problem));
-            }
+            // A reason the page told before is told again on the way out; a new one the save itself told.
+            if (!saved && autosaver->state() != SaveState::saving && *alive && !container->isDisposed() && known &&
+                page->m_saveProblem == known)
+                showErrorToast(container->notifier(toastControllerProvider), noteSaveNotice(*known));
             if (*alive && back)
                 back();
         }(this, m_autosaver, m_alive, &m_container, m_seams.back),

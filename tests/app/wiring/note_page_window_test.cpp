@@ -134,7 +134,24 @@ TEST(NotePageWindowTest, TypingSavesAfterAPauseAndLeavingSavesWhatIsPending)
     EXPECT_FALSE(window.context->providers().notifier(toastControllerProvider).current()) << "no failure to tell";
 }
 
-TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldAboutWhenLeaving)
+// The error toasts shown while the recorder lives, oldest first.
+struct ErrorToasts {
+    std::vector<QString> messages;
+    ProviderSubscription<std::optional<Toast>> subscription;
+
+    explicit ErrorToasts(StandInWindow &window)
+        : subscription(window.context->providers().listen(
+              toastControllerProvider, [this](const auto &, const std::optional<Toast> &toast) {
+                  if (toast && toast->tone == ToastTone::error)
+                      messages.push_back(toast->message);
+              }))
+    {
+    }
+};
+
+// A save the service refuses tells its reason once, however often it fails again; leaving with the
+// text still unsaved tells it once more, and the page closes anyway.
+TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldOnceAndAgainWhenLeaving)
 {
     NoteWindow window;
     ASSERT_TRUE(window.openNoteFromTagPage());
@@ -142,13 +159,25 @@ TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldAboutWhenLeaving)
                                           .count = 0,
                                           .method = QStringLiteral("PUT"),
                                           .path = QStringLiteral("/notes/n1")});
+    ErrorToasts toasts(window);
+    const QString notice =
+        QStringLiteral("Couldn't save your changes. They stay on this device and save when you next open the note.");
     window.typeAtEndOfBody(QStringLiteral(" soon"));
+    ASSERT_TRUE(waitUntil([&] { return !toasts.messages.empty(); }, 5s)) << "the failed save is told";
+    EXPECT_EQ(toasts.messages, std::vector<QString>{notice});
+
+    const std::size_t tried = notePuts(window, window.noteId).size();
+    window.typeAtEndOfBody(QStringLiteral(" again"));
+    ASSERT_TRUE(waitUntil([&] { return notePuts(window, window.noteId).size() > tried; }, 5s)) << "a second attempt";
+    QTest::qWait(300);
+    EXPECT_EQ(toasts.messages.size(), 1u) << "the same reason is not told twice";
+
     window.click(window.shownItem(QStringLiteral("notePageBack")));
-    auto &toasts = window.context->providers().notifier(toastControllerProvider);
-    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 5s));
-    EXPECT_EQ(toasts.current()->tone, ToastTone::error);
-    EXPECT_FALSE(toasts.current()->message.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/notes/n1"); })) << "and leaves";
+    ASSERT_TRUE(waitUntil([&] { return toasts.messages.size() == 2; }, 5s)) << "leaving tells it again";
+    EXPECT_EQ(toasts.messages.back(), notice);
+    QTest::qWait(300);
+    EXPECT_EQ(toasts.messages.size(), 2u);
     window.service.faults().clear();
 }
 
