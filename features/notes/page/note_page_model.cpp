@@ -40,7 +40,6 @@
 #include "features/notes/editor/heading_collapse_store.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/editor/todos_into_tasks.h"
-#include "features/notes/journal/daily_note_reminder_offer.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/page/open_note_editors.h"
 #include "features/organisation/favorites/favorites_notifier.h"
@@ -394,36 +393,6 @@ void NotePageModel::open(const Note &opened)
     emit bodyChanged();
     if (restoreDraft)
         startDraftRestore();
-    if (note.isDailyNote)
-        detach(offerReminderIfDue(this, m_alive), QStringLiteral("DailyNoteReminderOffer"));
-}
-
-QCoro::Task<> NotePageModel::offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive)
-{
-    auto &offer = page->m_container.notifier(dailyNoteReminderOfferControllerProvider);
-    const bool due = co_await offer.shouldOffer();
-    if (!due || !*alive || page->m_container.isDisposed())
-        co_return;
-    page->m_reminderOfferTime =
-        page->m_container.notifier(dailyNoteReminderOfferControllerProvider).reminderTimeText();
-    emit page->changed();
-    co_await page->m_container.notifier(dailyNoteReminderOfferControllerProvider).markShown();
-}
-
-void NotePageModel::acceptReminderOffer()
-{
-    const QString time = std::exchange(m_reminderOfferTime, QString());
-    emit changed();
-    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).accept(time),
-           QStringLiteral("DailyNoteReminderOffer"));
-}
-
-void NotePageModel::dismissReminderOffer()
-{
-    m_reminderOfferTime.clear();
-    emit changed();
-    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).dismiss(),
-           QStringLiteral("DailyNoteReminderOffer"));
 }
 
 EditorKeyCommand NotePageModel::todoTaskCommand()

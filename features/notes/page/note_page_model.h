@@ -121,8 +121,6 @@ class NotePageModel : public QObject {
     // A day's note the service does not have yet: no details line, no tags row, no hashtag tagging
     // and no side element until its first save.
     Q_PROPERTY(bool journalDraft READ journalDraft NOTIFY changed)
-    // The time the daily note's reminder offer names; empty while no offer is shown.
-    Q_PROPERTY(QString reminderOfferTime READ reminderOfferTime NOTIFY changed)
     // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
@@ -170,7 +168,6 @@ public:
     bool focusMode() const;
     bool journalDraft() const;
     QVariantList tags() const;
-    QString reminderOfferTime() const { return m_reminderOfferTime; }
     bool toolbarShown() const;
     QObject *imageLoader() const;
     bool imageUploading() const;
@@ -222,12 +219,9 @@ public:
     Q_INVOKABLE int outlineEntryAt(int anchorRow) const;
     // An outline entry's click: the caret to the start of the heading `key`.
     Q_INVOKABLE void jumpToHeading(const QString &key);
-    // The reminder offer's "Remind me" and "Not now"; the card goes at once.
     // Saves what is pending first; the map opens on the note only once that succeeded and the page is
     // still shown, so a failed save keeps the user here.
     Q_INVOKABLE void openNoteInConnectionsMap();
-    Q_INVOKABLE void acceptReminderOffer();
-    Q_INVOKABLE void dismissReminderOffer();
     // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).
     Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
     // A button of the formatting bar, by name.
@@ -308,7 +302,6 @@ private:
                                                  std::shared_ptr<NoteRepository> repository, QString id);
     static QCoro::Task<> readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
                                        std::shared_ptr<NoteRepository> repository, QString id);
-    static QCoro::Task<> offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive);
     // The save ended: saved now, or failed for `problem`.
     void saveEnded(std::optional<NoteSaveProblem> problem);
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
@@ -366,7 +359,6 @@ private:
     // Why the last save failed, for the status line and the toast when the page is left.
     std::optional<NoteSaveProblem> m_saveProblem;
     SaveStatus *m_saveStatus = nullptr;
-    QString m_reminderOfferTime;
     bool m_titleFocusWanted = false;
     // Opened just after it was created: left blank, it is discarded when the page closes.
     bool m_fresh = false;

@@ -6,7 +6,6 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
 
-#include "features/notes/journal/daily_note_reminder_offer.h"
 #include "features/notes/data/note_repository.h"
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
@@ -533,66 +532,6 @@ TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsArchivesAndDeletesWithUnd
     window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
     EXPECT_TRUE(waitUntil([&] { return stored(window, "notes", QStringLiteral("n1")).has_value(); }, 5s));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
-}
-
-// A daily note offers its reminder until the offer is answered: "Remind me" turns the reminder on in
-// the service's preferences, stores the answer and says when it comes; "Not now" only stores the
-// answer. Either way the card goes and the note does not offer it again.
-TEST(NotePageActionsWindowTest, TheDailyNoteOffersItsReminderOnce)
-{
-    NoteActionsWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "d1"}, {"title", "Saturday"}, {"is_daily_note", true},
-                                      {"daily_note_date", "2026-12-19"}, {"content_delta", kBody}});
-    const auto document = [&] { return window.service.preferences().document(window.adaId); };
-    const auto answered = [&] {
-        const Json prefs = document();
-        return prefs.contains("sidebar_config") && prefs["sidebar_config"].value(kReminderOfferAnsweredKey, false);
-    };
-    ASSERT_TRUE(window.openNote(QStringLiteral("d1")));
-    QQuickItem *card = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("reminderOffer"))) != nullptr; }, 10s));
-    const QString offerText = window.shownItem(QStringLiteral("reminderOfferText"))->property("text").toString();
-    EXPECT_TRUE(offerText.startsWith(QStringLiteral("Get a reminder at ")));
-    EXPECT_TRUE(offerText.endsWith(QStringLiteral(". You can change the time in Settings.")));
-    saveThemeShots(window, QStringLiteral("note-page-reminder-offer"), 1280);
-    const QString time = window.shownItem(QStringLiteral("notePage"))
-                             ->property("pageModel").value<QObject *>()->property("reminderOfferTime").toString();
-
-    window.click(window.shownItem(QStringLiteral("reminderOfferAccept")));
-    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("reminderOffer")); }));
-    // Without a notification service to ask, the permission is not asked and the reminder is set.
-    ASSERT_TRUE(window.toastSays(QStringLiteral("Reminder set for ") + time + u'.'));
-    EXPECT_TRUE(waitUntil([&] { return document().value("daily_note_reminder_enabled", false); }, 10s));
-    EXPECT_TRUE(waitUntil(answered, 10s));
-
-    // Answered: another daily note offers nothing.
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "d2"}, {"title", "Sunday"}, {"is_daily_note", true},
-                                      {"daily_note_date", "2026-12-20"}, {"content_delta", kBody}});
-    window.context->router()->push(QStringLiteral("/notes/d2"));
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/d2"); }));
-    QTest::qWait(500);
-    EXPECT_FALSE(window.shownItem(QStringLiteral("reminderOffer")));
-}
-
-TEST(NotePageActionsWindowTest, NotNowStoresTheAnswerAndLeavesTheReminderOff)
-{
-    NoteActionsWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "d1"}, {"title", "Saturday"}, {"is_daily_note", true},
-                                      {"daily_note_date", "2026-12-19"}, {"content_delta", kBody}});
-    ASSERT_TRUE(window.openNote(QStringLiteral("d1")));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("reminderOfferDismiss")) != nullptr; }, 10s));
-    window.click(window.shownItem(QStringLiteral("reminderOfferDismiss")));
-    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("reminderOffer")); }));
-    EXPECT_TRUE(waitUntil([&] {
-        const Json prefs = window.service.preferences().document(window.adaId);
-        return prefs.contains("sidebar_config") && prefs["sidebar_config"].value(kReminderOfferAnsweredKey, false);
-    }, 5s));
-    QTest::qWait(300);
-    EXPECT_FALSE(window.service.preferences().document(window.adaId).value("daily_note_reminder_enabled", false));
-    EXPECT_FALSE(window.toasts().current()) << "nothing to tell";
 }
 
 } // namespace

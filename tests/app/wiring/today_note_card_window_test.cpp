@@ -9,6 +9,8 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
+#include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDate>
 #include <QTest>
@@ -93,6 +95,40 @@ TEST_F(TodayNoteCardWindowTest, TheCardShowsTodaysTextOpensTheNoteAndOffersTheRe
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; }))
         << window.location().toStdString();
+}
+
+// "Remind me" turns the reminder on in the service's preferences at the time the offer named, says
+// so, and stores the answer: the offer does not come back when Today is shown again.
+TEST_F(TodayNoteCardWindowTest, RemindMeTurnsTheReminderOnAndTheOfferStaysAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(openToday("Walked to the harbour before work"));
+    QQuickItem *accept = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (accept = window.shownItem(QStringLiteral("reminderOffer_Remind me"))) != nullptr; }));
+    const QString offer = textOf(window.shownItem(QStringLiteral("reminderOfferText")));
+    const QString prefix = QStringLiteral("Get a reminder at ");
+    const QString suffix = QStringLiteral(". You can change the time in Settings.");
+    ASSERT_TRUE(offer.startsWith(prefix) && offer.endsWith(suffix)) << offer.toStdString();
+    const QString time = offer.mid(prefix.size(), offer.size() - prefix.size() - suffix.size());
+    QTest::qWait(400); // the offer's opening
+    window.click(accept);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("reminderOfferPanel")) == nullptr; }));
+    // Without a notification service to ask, the permission is not asked and the reminder is set.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto &toast = window.context->providers().notifier(toastControllerProvider).current();
+        return toast && toast->message == QStringLiteral("Reminder set for ") + time + u'.';
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return window.service.preferences().document(window.adaId).value("daily_note_reminder_enabled", false);
+    }));
+    EXPECT_TRUE(waitUntil([&] { return offerAnswered(); }));
+
+    window.context->router()->go(QStringLiteral("/notes"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == u"/notes"; }));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayNoteCardButton")) != nullptr; }));
+    QTest::qWait(500);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("reminderOfferPanel"))) << "answered once is answered";
 }
 
 TEST_F(TodayNoteCardWindowTest, AnEmptyNoteInvitesWritingAndMakesNoOffer)
