@@ -1,5 +1,8 @@
 #include "features/notes/page/note_page_model.h"
 
+#include "core/store/collections/collection_providers.h"
+#include "features/tasks/today/task_row_extras.h"
+
 #include "features/notes/journal/journal_state.h"
 
 #include "features/attachments/attachment_picker.h"
@@ -42,6 +45,7 @@
 #include "features/notes/editor/todos_into_tasks.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/page/open_note_editors.h"
+#include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_names.h"
@@ -138,10 +142,6 @@ int wordCount(const QString &plainText)
     return count;
 }
 
-QString wordCountText(int count)
-{
-    return QString::number(count) + (count == 1 ? QStringLiteral(" word") : QStringLiteral(" words"));
-}
 
 NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure)
 {
@@ -237,6 +237,10 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
         })));
     m_watches.push_back(hold(
         m_container.listen(favoritesProvider, [this](const auto &, const auto &) { emit flagsChanged(); })));
+    // The details line names the note's area or project.
+    m_watches.push_back(hold(m_container.listen(projectsProvider, [this](const auto &, const auto &) { emit bodyChanged(); })));
+    m_watches.push_back(
+        hold(m_container.listen(areasWithProjectsProvider, [this](const auto &, const auto &) { emit bodyChanged(); })));
     followRouter();
     m_editors = m_container.read(openNoteEditorsProvider);
     m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
@@ -910,15 +914,21 @@ bool NotePageModel::journalDraft() const
     return !m_container.isDisposed() && m_container.read(isJournalDraftProvider(m_noteId));
 }
 
-QString NotePageModel::details() const
+NoteHeaderLine NotePageModel::headerLine() const
 {
     if (!m_record)
         return {};
-    const QString words = wordCountText(wordCount(documentPlainText(m_controller->editorState().document())));
-    if (m_saveStatus->shown())
-        return words;
-    return QStringLiteral("Updated ") + relativeTimeLong(m_record->note.updatedAt) + QStringLiteral(" · ") +
-           words;
+    const Note &note = m_record->note;
+    TaskRowLocation location;
+    if (note.projectId || note.areaId) {
+        const auto projects = m_container.read(projectsProvider);
+        const auto areas = m_container.read(areasWithProjectsProvider);
+        location = resolveRowLocation(note.projectId, note.areaId,
+                                      projects.hasValue() ? projects.value() : DecodedList<Project>(),
+                                      areas.hasValue() ? areas.value() : DecodedList<AreaWithProjects>());
+    }
+    return noteHeaderLine(note, location, m_saveStatus->shown(),
+                          wordCount(documentPlainText(m_controller->editorState().document())));
 }
 
 QObject *NotePageModel::editorObject() const

@@ -7,6 +7,7 @@
 #include "core/types/enums.h"
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/page/note_edit_session.h"
+#include "features/notes/page/note_header_line.h"
 #include "features/notes/page/note_page_menu.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
@@ -105,8 +106,12 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
     // Shown over the body while the document has no text.
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
-    // "Updated " and the time, then the word count; only the word count while the save-status line
-    // shows (saving, saved once, or a failure).
+    // The details line under the title: the location label (the area's or project's name and its
+    // dot's colour, invalid for the text's), the text before the save-status line (a daily note's
+    // day) and after it ("Updated " and the time unless the status line shows, then the word count).
+    Q_PROPERTY(QString locationName READ locationName NOTIFY bodyChanged)
+    Q_PROPERTY(QColor locationColor READ locationColor NOTIFY bodyChanged)
+    Q_PROPERTY(QString detailsLead READ detailsLead NOTIFY bodyChanged)
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
     // Whether the body is being saved, when it was last saved, or why it was not.
     Q_PROPERTY(quellory::SaveStatus *saveStatus READ saveStatus CONSTANT)
@@ -160,7 +165,10 @@ public:
     QString displayTitle() const;
     QString placeholder() const;
     bool bodyEmpty() const;
-    QString details() const;
+    QString locationName() const { return headerLine().locationName; }
+    QColor locationColor() const { return headerLine().locationColor; }
+    QString detailsLead() const { return headerLine().lead; }
+    QString details() const { return headerLine().tail; }
     QObject *editorObject() const;
     NoteFinder *find() const { return m_find; }
     EditorSlashMenu *slashMenu() const { return m_slashMenu; }
@@ -303,6 +311,7 @@ private:
     static QCoro::Task<> readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
                                        std::shared_ptr<NoteRepository> repository, QString id);
     // The save ended: saved now, or failed for `problem`.
+    NoteHeaderLine headerLine() const;
     void saveEnded(std::optional<NoteSaveProblem> problem);
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
     EditorKeyCommand todoTaskCommand();
@@ -394,7 +403,5 @@ QString noteSaveNotice(NoteSaveProblem problem);
 
 // The words of a plain text (runs of characters between white space), for the details line.
 int wordCount(const QString &plainText);
-// "1 word", "3 words".
-QString wordCountText(int count);
 
 } // namespace quellory

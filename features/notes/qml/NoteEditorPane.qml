@@ -74,11 +74,55 @@ Item {
             }
         }
 
-        // The save-status line takes the place of "Updated …" once the note is saving or saved.
+        // The details line: where the note lives, a daily note's day, the save status (or when the
+        // note was updated) and its words.
         Row {
+            id: detailsLine
+
+            objectName: "noteDetailsLine"
             visible: pane.showsHeader && !pane.page.focusMode && !pane.page.journalDraft
             width: parent.width
             spacing: 0
+
+            Row {
+                id: location
+
+                objectName: "noteLocationLabel"
+                visible: pane.page.locationName.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: pane.page.locationColor.valid ? pane.page.locationColor : pane.theme.inkSecondary
+                }
+                Text {
+                    objectName: "noteLocationName"
+                    width: Math.min(implicitWidth, detailsLine.width / 3)
+                    text: pane.page.locationName
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: pane.theme.inkSecondary
+                    font: pane.theme.textFont("micro")
+                }
+            }
+
+            Text {
+                id: detailsLead
+
+                objectName: "noteDetailsLead"
+                visible: text.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: pane.page.detailsLead
+                textFormat: Text.PlainText
+                color: pane.theme.inkSecondary
+                font: pane.theme.textFont("micro")
+            }
 
             SaveStatusIndicator {
                 id: headerStatus
@@ -87,7 +131,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 status: pane.page.saveStatus
                 theme: pane.theme
-                textFont: pane.theme.textFont("bodySmall")
+                textFont: pane.theme.textFont("micro")
                 textLineHeight: 1
                 textColor: pane.theme.inkSecondary
                 maximumWidth: parent.width / 2
@@ -95,13 +139,14 @@ Item {
 
             Text {
                 objectName: "noteDetails"
-                width: parent.width - headerStatus.width
+                width: Math.max(0, parent.width - (location.visible ? location.width : 0)
+                                - (detailsLead.visible ? detailsLead.width : 0) - headerStatus.width)
                 anchors.verticalCenter: parent.verticalCenter
-                text: (headerStatus.width > 0 ? " · " : "") + pane.page.details
+                text: pane.page.details
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: pane.theme.inkSecondary
-                font: pane.theme.textFont("bodySmall")
+                font: pane.theme.textFont("micro")
             }
         }
 

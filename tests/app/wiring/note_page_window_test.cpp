@@ -104,7 +104,7 @@ TEST(NotePageWindowTest, TypingSavesAfterAPauseAndLeavingSavesWhatIsPending)
     ASSERT_TRUE(window.openNoteFromTagPage());
     EXPECT_EQ(itemText(window, QStringLiteral("noteTitleField")), QStringLiteral("Trip plan"));
     EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).startsWith(QStringLiteral("Updated ")));
-    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral(" · 2 words")));
+    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral("  ·  2 words")));
     EXPECT_EQ(window.shownItem(QStringLiteral("blockText"))->property("text").toString(), QStringLiteral("Pack bags"));
     EXPECT_FALSE(window.shownItem(QStringLiteral("noteBodyPlaceholder"))) << "the body has text";
     saveThemeShots(window, QStringLiteral("note-page"), 1280);
@@ -112,7 +112,7 @@ TEST(NotePageWindowTest, TypingSavesAfterAPauseAndLeavingSavesWhatIsPending)
     window.typeAtEndOfBody(QStringLiteral(" now"));
     QElapsedTimer typed;
     typed.start();
-    EXPECT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral(" · 3 words")); }));
+    EXPECT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral("  ·  3 words")); }));
     ASSERT_TRUE(waitUntil([&] { return !notePuts(window, window.noteId).empty(); }, 5s));
     EXPECT_GE(typed.elapsed(), 1400) << "no save while the typing has just stopped";
     const auto saved = notePuts(window, window.noteId).back();
@@ -206,7 +206,7 @@ TEST(NotePageWindowTest, TheSaveStatusFollowsTheSavesAndExplainsAFailure)
                                           .delay = 1500ms});
     window.typeAtEndOfBody(QStringLiteral(" today"));
     ASSERT_TRUE(waitUntil([&] { return saveStatusText(window, line) == QStringLiteral("Saving…"); }, 5s));
-    EXPECT_EQ(itemText(window, QStringLiteral("noteDetails")), QStringLiteral(" · 3 words"))
+    EXPECT_EQ(itemText(window, QStringLiteral("noteDetails")), QStringLiteral("  ·  3 words"))
         << "the status takes the place of the update time";
     ASSERT_TRUE(waitUntil([&] { return saveStatusText(window, line) == QStringLiteral("Saved · just now"); }, 5s))
         << saveStatusText(window, line).toStdString();
@@ -247,6 +247,56 @@ TEST(NotePageWindowTest, ATitleTooLongIsNotSentAndSaysSo)
 
 // An empty note shows the placeholder over its body; Enter in the title moves the caret into the
 // body, where typing lands in the first block (and the placeholder goes).
+// The details line starts with where the note lives (its project's name over its area's) and, for
+// a daily note, its day; a note in no area shows no location label.
+TEST(NotePageWindowTest, TheDetailsLineNamesTheNotesPlaceAndADailyNotesDay)
+{
+    NoteWindow window;
+    auto &rows = window.service.entities();
+    rows.create(QStringLiteral("areas"), window.adaId,
+                {{"id", "a-home"}, {"name", "Home"}, {"color", "#3366cc"}, {"sort_order", 0}});
+    rows.create(QStringLiteral("projects"), window.adaId,
+                {{"id", "p-garden"}, {"name", "Garden"}, {"area_id", "a-home"}, {"sort_order", 0}});
+    rows.create(QStringLiteral("notes"), window.adaId,
+                {{"id", "n-area"}, {"title", "Seeds"}, {"area_id", "a-home"}, {"content_delta", kBody}});
+    rows.create(QStringLiteral("notes"), window.adaId,
+                {{"id", "n-project"},
+                 {"title", "Beds"},
+                 {"area_id", "a-home"},
+                 {"project_id", "p-garden"},
+                 {"content_delta", kBody}});
+    rows.create(QStringLiteral("notes"), window.adaId,
+                {{"id", "n-day"},
+                 {"title", "A day"},
+                 {"is_daily_note", true},
+                 {"daily_note_date", "2025-03-07"},
+                 {"content_delta", kBody}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    const auto open = [&](const char *id) {
+        window.context->router()->go(QStringLiteral("/notes/") + QLatin1String(id));
+        return waitUntil([&] { return window.location() == QStringLiteral("/notes/") + QLatin1String(id); }) &&
+               waitUntil([&] { return itemText(window, QStringLiteral("noteDetails")).startsWith(u"Updated "); });
+    };
+    const struct {
+        const char *note;
+        QString location;
+        QString lead;
+    } cases[] = {
+        {"n-area", QStringLiteral("Home"), QStringLiteral("  ·  ")},
+        {"n-project", QStringLiteral("Garden"), QStringLiteral("  ·  ")},
+        {"n-day", QString(), QStringLiteral("Mar 7, 2025  ·  ")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(open(c.note)) << c.note;
+        EXPECT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("noteLocationName")) == c.location; }))
+            << c.note << ": " << itemText(window, QStringLiteral("noteLocationName")).toStdString();
+        EXPECT_EQ(window.shownItem(QStringLiteral("noteLocationLabel")) != nullptr, !c.location.isEmpty()) << c.note;
+        EXPECT_EQ(itemText(window, QStringLiteral("noteDetailsLead")), c.lead) << c.note;
+        EXPECT_EQ(itemText(window, QStringLiteral("noteDetails")).endsWith(u"  ·  2 words"), true) << c.note;
+    }
+    saveThemeShots(window, QStringLiteral("note-page-daily-details"), 1280);
+}
+
 TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToTheBody)
 {
     NoteWindow window;
@@ -258,7 +308,9 @@ TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToThe
     EXPECT_EQ(itemText(window, QStringLiteral("noteBodyPlaceholder")), QStringLiteral("Start writing…"));
     EXPECT_EQ(window.shownItem(QStringLiteral("noteTitleField"))->property("placeholderText").toString(),
               QStringLiteral("Untitled note"));
-    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral(" · 0 words")));
+    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).startsWith(QStringLiteral("Updated ")));
+    EXPECT_FALSE(itemText(window, QStringLiteral("noteDetails")).contains(QStringLiteral("word")))
+        << "no words, no count";
     saveThemeShots(window, QStringLiteral("note-page-empty"), 1280);
 
     window.click(window.shownItem(QStringLiteral("noteTitleField")));
