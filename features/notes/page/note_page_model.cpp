@@ -904,6 +904,17 @@ QString NotePageModel::placeholder() const
                                                   : QStringLiteral("Start writing…");
 }
 
+QString NotePageModel::titleHint() const
+{
+    return m_record && m_record->note.isDailyNote ? QStringLiteral("Daily note") : QStringLiteral("Title");
+}
+
+QString NotePageModel::titleLabel() const
+{
+    return m_record && m_record->note.isDailyNote ? QStringLiteral("Daily note title")
+                                                  : QStringLiteral("Note title");
+}
+
 bool NotePageModel::bodyEmpty() const
 {
     return m_controller && isDocumentEmpty(m_controller->editorState().document());
@@ -959,12 +970,21 @@ QString NotePageModel::label(const QString &key) const
     return labels.value(key);
 }
 
-void NotePageModel::titleEdited(const QString &text)
+void NotePageModel::titleEdited(const QString &typed)
 {
-    if (!m_autosaver || text == m_record->title)
+    // A title is one line: line breaks (typed or pasted) become one space each run.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    QString text = typed;
+    text.replace(lineBreaks, QStringLiteral(" "));
+    if (!m_autosaver || text == m_record->title) {
+        if (text != typed)
+            emit changed();
         return;
+    }
     // Kept here at once, so the field's binding never brings back an older title.
     m_record->title = text;
+    if (text != typed)
+        emit changed();
     markEdited();
 }
 

@@ -104,6 +104,10 @@ class NotePageModel : public QObject {
     // The name the note goes by elsewhere; the title field shows it while empty.
     Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY bodyChanged)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
+    // The title field's hint and accessible name: "Title" and "Note title", or for a daily note
+    // "Daily note" and "Daily note title".
+    Q_PROPERTY(QString titleHint READ titleHint NOTIFY changed)
+    Q_PROPERTY(QString titleLabel READ titleLabel NOTIFY changed)
     // Shown over the body while the document has no text.
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
     // The details line under the title: the location label (the area's or project's name and its
@@ -164,6 +168,8 @@ public:
     QString title() const;
     QString displayTitle() const;
     QString placeholder() const;
+    QString titleHint() const;
+    QString titleLabel() const;
     bool bodyEmpty() const;
     QString locationName() const { return headerLine().locationName; }
     QColor locationColor() const { return headerLine().locationColor; }

@@ -41,24 +41,53 @@ Item {
         bottomPadding: 20
         spacing: 8
 
-        TextField {
+        TextArea {
             id: titleField
 
             objectName: "noteTitleField"
             visible: pane.showsHeader
             width: parent.width
             text: pane.page.title
-            placeholderText: pane.page.displayTitle
-            font: pane.theme.textFont("headlineSmall")
+            placeholderText: pane.page.titleHint
+            wrapMode: TextEdit.Wrap
+            font: pane.theme.textFont("heroTitle")
             color: pane.theme.ink
             placeholderTextColor: pane.theme.inkTertiary
             background: null
             leftPadding: 0
-            onTextEdited: pane.page.titleEdited(titleField.text)
+            rightPadding: 0
+            topPadding: 0
+            bottomPadding: 0
+            Accessible.role: Accessible.EditableText
+            Accessible.name: pane.page.titleLabel
+            // The page keeps what was typed (line breaks become one space, and the field then shows that).
+            onTextChanged: {
+                if (titleField.text === pane.page.title)
+                    return;
+                const fromEnd = titleField.length - titleField.cursorPosition;
+                pane.page.titleEdited(titleField.text);
+                // Where the page changed the text, the caret keeps its place from the end.
+                titleField.cursorPosition = Math.max(0, titleField.length - fromEnd);
+            }
             // Leaving the title saves at once.
             onActiveFocusChanged: if (!titleField.activeFocus) pane.page.saveNow()
-            Keys.onReturnPressed: pane.page.focusBodyFromTitle()
-            Keys.onEnterPressed: pane.page.focusBodyFromTitle()
+            // Enter, or Down at the end of the title, goes on into the body; not while text is being
+            // composed or with a modifier held.
+            Keys.onReturnPressed: event => titleField.leaveForBody(event, true)
+            Keys.onEnterPressed: event => titleField.leaveForBody(event, true)
+            Keys.onDownPressed: event => titleField.leaveForBody(event, titleField.selectionStart === titleField.selectionEnd
+                                                              && titleField.cursorPosition === titleField.length)
+
+            function leaveForBody(event: KeyEvent, wanted: bool): void {
+                const held = Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier;
+                const blocked = titleField.inputMethodComposing || (event.modifiers & held) !== 0;
+                if (wanted && !blocked) {
+                    pane.page.focusBodyFromTitle();
+                    return;
+                }
+                // Down stays the field's own (the next line, a selection); a title takes no line break.
+                event.accepted = event.key !== Qt.Key_Down;
+            }
 
             function takeWantedFocus(): void {
                 if (!pane.page.titleFocusWanted)

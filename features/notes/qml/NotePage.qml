@@ -22,8 +22,12 @@ Item {
     property Item attachments: null
     readonly property bool showsConnections: root.connections !== null && root.page.state === "loaded" && !root.page.focusMode
                                              && !root.page.journalDraft
+    // Beside the editor where the page has room for the column and a side column; else under the
+    // blocks, scrolling with them.
+    readonly property bool connectionsBeside: root.width >= 960
     // A share of the page, kept between a readable minimum and what a side column needs.
-    readonly property real connectionsWidth: root.showsConnections ? Math.round(Math.max(220, Math.min(320, root.width * 0.28))) : 0
+    readonly property real connectionsWidth: root.showsConnections && root.connectionsBeside
+                                             ? Math.round(Math.max(220, Math.min(320, root.width * 0.28))) : 0
     readonly property real editorAreaWidth: root.width - root.connectionsWidth
 
     Rectangle {
@@ -376,6 +380,46 @@ Item {
         font: root.theme.textFont("caption")
     }
 
+    // In a narrower page the attachments and the connections follow the blocks.
+    Column {
+        id: below
+
+        objectName: "noteConnectionsBelow"
+        readonly property bool shown: root.showsConnections && !root.connectionsBeside && root.pane !== null
+        visible: below.shown
+        x: root.pane !== null ? root.pane.blocks.gutter : 0
+        width: root.pane !== null ? Math.max(0, root.pane.blocks.width - root.pane.blocks.gutter) : 0
+        topPadding: 24
+        spacing: 16
+
+        Rectangle {
+            width: below.width
+            height: 1
+            color: root.theme.divider
+        }
+
+        Item {
+            id: attachmentsBelowSlot
+
+            width: below.width
+            height: root.attachments && root.attachments.height > 0 ? root.attachments.height : 0
+        }
+
+        Item {
+            id: connectionsBelowSlot
+
+            width: below.width
+            height: root.connections ? root.connections.height : 0
+        }
+    }
+
+    Binding {
+        when: root.pane !== null
+        target: root.pane !== null ? root.pane.blocks : null
+        property: "footerContent"
+        value: below.shown ? below : null
+    }
+
     // The side element: the connections panel, scrolling on its own.
     Flickable {
         id: side
@@ -405,10 +449,11 @@ Item {
             width: side.width - 32
             height: root.attachments && root.attachments.height > 0 ? root.attachments.height + 16 : 0
 
+            // One binding places it, beside or below, so that a change of place never restores an old one.
             Binding {
                 when: root.attachments !== null
-                root.attachments.parent: attachmentsSideSlot
-                root.attachments.width: attachmentsSideSlot.width
+                root.attachments.parent: root.connectionsBeside ? attachmentsSideSlot : attachmentsBelowSlot
+                root.attachments.width: root.connectionsBeside ? attachmentsSideSlot.width : attachmentsBelowSlot.width
             }
         }
 
@@ -422,8 +467,8 @@ Item {
 
             Binding {
                 when: root.connections !== null
-                root.connections.parent: sideSlot
-                root.connections.width: sideSlot.width
+                root.connections.parent: root.connectionsBeside ? sideSlot : connectionsBelowSlot
+                root.connections.width: root.connectionsBeside ? sideSlot.width : connectionsBelowSlot.width
             }
         }
     }

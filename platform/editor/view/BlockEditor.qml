@@ -82,6 +82,21 @@ ListView {
     // Marks drawn behind whole rows, by row key: {tint, accent}; the tint fills the row and the
     // accent is a bar at its leading edge. Rows without an entry are drawn as they are.
     property var rowMarks: ({})
+    // Shown under the blocks (above the bottom margin), scrolling with them; none by default.
+    property Item footerContent: null
+
+    footer: root.footerContent !== null ? footerHolder.slot : null
+    onFooterItemChanged: {
+        const slot = root.footerItem as BlockEditorFooterSlot;
+        if (slot === null)
+            return;
+        slot.width = Qt.binding(() => root.width);
+        slot.content = Qt.binding(() => root.footerContent);
+    }
+
+    BlockEditorFooter {
+        id: footerHolder
+    }
 
     signal blockHandleClicked(string key, rect anchor)
 

@@ -10,19 +10,20 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
-#include <QHttpMultiPart>
-#include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QQuickTextDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -297,6 +298,33 @@ TEST(NotePageWindowTest, TheDetailsLineNamesTheNotesPlaceAndADailyNotesDay)
     saveThemeShots(window, QStringLiteral("note-page-daily-details"), 1280);
 }
 
+// In a wide page the attachments and connections stand in a column beside the note; in a narrow one
+// they follow its blocks, scrolling with them; and they go back beside it when the page widens.
+TEST(NotePageWindowTest, TheConnectionsStandBesideAWideNoteAndUnderANarrowOnesText)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    const auto panelIn = [&](const char *place) {
+        QQuickItem *holder = window.shownItem(QString::fromLatin1(place));
+        return holder && StandInWindow::shownItem(holder, QStringLiteral("connectionsPanel")) != nullptr;
+    };
+    for (const int width : {1280, 480, 1280}) {
+        window.context->window()->resize(width, 800);
+        const bool wide = width == 1280;
+        EXPECT_TRUE(waitUntil([&] { return panelIn(wide ? "noteConnections" : "noteConnectionsBelow"); }))
+            << width;
+        EXPECT_FALSE(panelIn(wide ? "noteConnectionsBelow" : "noteConnections")) << width;
+        if (wide)
+            continue;
+        QQuickItem *below = window.shownItem(QStringLiteral("noteConnectionsBelow"));
+        QQuickItem *block = window.shownItem(QStringLiteral("blockText"));
+        ASSERT_TRUE(below && block);
+        EXPECT_GE(below->mapToScene({0, 0}).y(), block->mapToScene({0, block->height()}).y())
+            << "under the text";
+        EXPECT_GT(below->width(), 300) << "the page's width, not a side column's";
+    }
+}
+
 TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToTheBody)
 {
     NoteWindow window;
@@ -306,8 +334,10 @@ TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToThe
     window.context->router()->push(QStringLiteral("/notes/n2"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteBodyPlaceholder")) != nullptr; }));
     EXPECT_EQ(itemText(window, QStringLiteral("noteBodyPlaceholder")), QStringLiteral("Start writing…"));
-    EXPECT_EQ(window.shownItem(QStringLiteral("noteTitleField"))->property("placeholderText").toString(),
-              QStringLiteral("Untitled note"));
+    QQuickItem *titleField = window.shownItem(QStringLiteral("noteTitleField"));
+    EXPECT_EQ(titleField->property("placeholderText").toString(), QStringLiteral("Title"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(titleField)->text(QAccessible::Name),
+              QStringLiteral("Note title"));
     EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).startsWith(QStringLiteral("Updated ")));
     EXPECT_FALSE(itemText(window, QStringLiteral("noteDetails")).contains(QStringLiteral("word")))
         << "no words, no count";
@@ -315,7 +345,16 @@ TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToThe
 
     window.click(window.shownItem(QStringLiteral("noteTitleField")));
     window.type(QStringLiteral("Ideas"));
-    window.press(Qt::Key_Return);
+    // A title is one line: Shift+Enter does nothing, pasted line breaks become a space each run.
+    window.press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(titleField->hasActiveFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral(" big\r\n\nplans"));
+    window.press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        return itemText(window, QStringLiteral("noteTitleField")) == u"Ideas big plans";
+    })) << itemText(window, QStringLiteral("noteTitleField")).toStdString();
+    // Down at the end of the title goes on into the body.
+    window.press(Qt::Key_Down);
     window.type(QStringLiteral("first"));
     ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteBodyPlaceholder")); }));
     EXPECT_EQ(window.shownItem(QStringLiteral("blockText"))->property("text").toString(), QStringLiteral("first"));
@@ -327,8 +366,8 @@ TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToThe
         },
         5s));
     const auto puts = notePuts(window, QStringLiteral("n2"));
-    EXPECT_EQ(puts.front().value("title", ""), "Ideas") << puts.front().dump();
-    EXPECT_EQ(puts.back().value("title", ""), "Ideas") << puts.back().dump();
+    EXPECT_EQ(puts.front().value("title", ""), "Ideas big plans") << puts.front().dump();
+    EXPECT_EQ(puts.back().value("title", ""), "Ideas big plans") << puts.back().dump();
 }
 
 // A daily note asks about today, and Enter in its title puts the caret at the end of its first
