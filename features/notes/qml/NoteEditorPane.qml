@@ -109,7 +109,12 @@ Item {
             id: detailsLine
 
             objectName: "noteDetailsLine"
-            visible: pane.showsHeader && !pane.page.focusMode && !pane.page.journalDraft
+            // Focus mode fades it out where it stands, so the text below does not move.
+            visible: pane.showsHeader && !pane.page.journalDraft
+            opacity: pane.page.focusMode ? 0 : 1
+            enabled: !pane.page.focusMode
+            Accessible.ignored: pane.page.focusMode
+            Behavior on opacity { NumberAnimation { duration: pane.theme.reducedMotion ? 0 : 180 } }
             width: parent.width
             spacing: 0
 
@@ -181,7 +186,11 @@ Item {
 
         EntityTagsRow {
             objectName: "noteTagsRow"
-            visible: pane.showsHeader && !pane.page.focusMode && !pane.page.journalDraft
+            visible: pane.showsHeader && !pane.page.journalDraft
+            opacity: pane.page.focusMode ? 0 : 1
+            enabled: !pane.page.focusMode
+            Accessible.ignored: pane.page.focusMode
+            Behavior on opacity { NumberAnimation { duration: pane.theme.reducedMotion ? 0 : 180 } }
             // The glyph lines up with the title's text.
             x: -padding
             width: parent.width + padding

@@ -188,9 +188,18 @@ TEST(NotePageMenuWindowTest, FocusModeShowsTheHintAndTheWordsAndEndsWhenThePageI
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.open(QStringLiteral("n1")));
     window.shownItem(QStringLiteral("noteTitleField"))->forceActiveFocus();
+    const auto textTop = [&] { return window.shownItem(QStringLiteral("blockText"))->mapToScene({0, 0}).y(); };
+    const qreal top = textTop();
     window.press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(waitUntil([&] { return window.focusMode(); }));
-    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteTagsRow")); }));
+    // The details line and the tags row fade out where they stand and take no input; the text stays put.
+    for (const char *name : {"noteTagsRow", "noteDetailsLine"}) {
+        QQuickItem *row = window.shownItem(QString::fromLatin1(name));
+        ASSERT_TRUE(row) << name;
+        EXPECT_TRUE(waitUntil([&] { return row->opacity() == 0; })) << name;
+        EXPECT_FALSE(row->isEnabled()) << name;
+    }
+    EXPECT_EQ(textTop(), top) << "the text does not move as focus mode starts";
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("focusModeHint")) != nullptr; }));
     QQuickItem *words = window.shownItem(QStringLiteral("focusWordCount"));
     ASSERT_TRUE(words);
@@ -209,6 +218,7 @@ TEST(NotePageMenuWindowTest, FocusModeShowsTheHintAndTheWordsAndEndsWhenThePageI
     window.shownItem(QStringLiteral("noteTitleField"))->forceActiveFocus();
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !window.focusMode(); }));
+    EXPECT_EQ(textTop(), top) << "nor as it ends";
 
     // Another page over this one ends it...
     ASSERT_TRUE(window.choose(QStringLiteral("focus")));
