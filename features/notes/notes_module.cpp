@@ -175,7 +175,7 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
     };
     seams.showMenu = [surfaces, theme = window.theme](QRectF anchor, QList<ChoiceMenuItem> items) {
         resolveThemeIconColors(items, theme);
-        return showChoiceMenuOn(surfaces, anchor, std::move(items));
+        return showChoiceMenuOn(surfaces, anchor, std::move(items), std::nullopt, std::nullopt, kNotePageMenuWidth);
     };
     seams.showAttachments = [surfaces, providers = window.providers](const QString &id) {
         detach(showNoteAttachmentsOn(surfaces, providers, id), QStringLiteral("NotePage.attachments"));

@@ -205,7 +205,8 @@ SharedFuture<OverlayResult> Surfaces::showStyledMenu(QList<StyledMenuEntry> entr
 QCoro::Task<std::optional<QString>> Surfaces::showChoiceMenu(std::optional<AnchorRect> anchor,
                                                              QList<ChoiceMenuItem> items,
                                                              std::optional<QString> selectedValue,
-                                                             std::optional<QString> title, double textScale)
+                                                             std::optional<QString> title, double textScale,
+                                                             double width)
 {
     const double rowHeight = choiceMenuRowHeight(measureTextLineHeight(AppTextStyles::rowTitle(), textScale));
     SurfaceContent content{QStringLiteral("ChoiceMenu"),
@@ -213,7 +214,7 @@ QCoro::Task<std::optional<QString>> Surfaces::showChoiceMenu(std::optional<Ancho
                             {QStringLiteral("rowHeight"), rowHeight}}};
     AnchoredSurfaceOptions options;
     options.title = std::move(title);
-    options.width = SurfaceSize::choiceMenuWidth;
+    options.width = width;
     options.maxHeight = choiceMenuMaxHeight(int(items.size()), rowHeight, options.title.has_value());
     options.anchor = anchor;
     return chosenValue(showAnchoredSurface(std::move(content), SurfaceIntent::pick, std::move(options)));
@@ -279,11 +280,12 @@ QVariantMap Surfaces::popoverFrame(int id, QSizeF overlay, QSizeF size, QMargins
 
 QCoro::Task<std::optional<QString>> showChoiceMenuOn(QPointer<Surfaces> surfaces, std::optional<AnchorRect> anchor,
                                                      QList<ChoiceMenuItem> items, std::optional<QString> selectedValue,
-                                                     std::optional<QString> title)
+                                                     std::optional<QString> title, double width)
 {
     if (!surfaces)
         co_return std::nullopt;
-    co_return co_await surfaces->showChoiceMenu(anchor, std::move(items), std::move(selectedValue), std::move(title));
+    co_return co_await surfaces->showChoiceMenu(anchor, std::move(items), std::move(selectedValue), std::move(title),
+                                                1.0, width);
 }
 
 } // namespace quellory

@@ -103,7 +103,8 @@ public:
                                                        QList<ChoiceMenuItem> items,
                                                        std::optional<QString> selectedValue = std::nullopt,
                                                        std::optional<QString> title = std::nullopt,
-                                                       double textScale = 1.0);
+                                                       double textScale = 1.0,
+                                                       double width = SurfaceSize::choiceMenuWidth);
 
     // Re-reads the anchor of popover `id` through its getter and moves it when the anchor moved.
     Q_INVOKABLE void reposition(int id);
@@ -133,6 +134,7 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
 QCoro::Task<std::optional<QString>> showChoiceMenuOn(QPointer<Surfaces> surfaces, std::optional<AnchorRect> anchor,
                                                      QList<ChoiceMenuItem> items,
                                                      std::optional<QString> selectedValue = std::nullopt,
-                                                     std::optional<QString> title = std::nullopt);
+                                                     std::optional<QString> title = std::nullopt,
+                                                     double width = SurfaceSize::choiceMenuWidth);
 
 } // namespace quellory

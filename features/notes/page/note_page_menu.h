@@ -34,6 +34,9 @@ NotePageWidth notePageWidthOf(const editor::Document &document);
 // never written).
 void setNotePageWidth(editor::EditorState &state, NotePageWidth width);
 
+// The page menu's popover is a little wider than other menus, for its longer entries.
+inline constexpr double kNotePageMenuWidth = 260;
+
 struct NotePageMenuInputs {
     Note note;
     // The page is narrower than kNoteTopBarWideFrom: its top bar has no room for pin and the rest.

@@ -142,6 +142,17 @@ TEST(NotePageMenuWindowTest, TheTopBarAndTheMenuShareTheActionsByWidthAndCopyAnd
     window.press(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_find")) != nullptr; }));
     EXPECT_EQ(window.menuRows(moving), QStringList{QStringLiteral("page_width")});
+    // The menu's popover is 260 wide, for its longer entries.
+    const auto popoverWidthAround = [](QQuickItem *row) {
+        QQuickItem *item = row;
+        while (item && item->objectName() != QLatin1String("overlay"))
+            item = item->parentItem();
+        qreal widest = 0;
+        for (QQuickItem *at = row; at && at != item; at = at->parentItem())
+            widest = std::max(widest, at->width());
+        return widest;
+    };
+    EXPECT_EQ(popoverWidthAround(window.shownItem(QStringLiteral("choiceMenuRow_find"))), 260);
     for (const char *row : {"focus", "meeting", "version_history", "copy", "export_markdown", "export_pdf",
                             "export_share", "attachments", "move", "archive", "delete"})
         EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_") + QLatin1String(row))) << row;
