@@ -127,6 +127,10 @@ Rectangle {
                 theme: frame.theme
                 takesFindKeyUnfocused: false
                 routed: false
+                connections: ConnectionsPanel {
+                    model: frame.windowContext.pages.createFeaturePanel("connections", panelNote, "note", panelNote.modelData) as ConnectionsPanelModel
+                    theme: frame.theme
+                }
             }
         }
     }

@@ -19,6 +19,8 @@ Item {
     property real padding: 24
     // The daily note in the side panel goes without the title, the details line and the tags row.
     property bool showsHeader: true
+    // The side panel's note: Attachments and Pin beside the title (the page has them in its top bar).
+    property bool titleButtons: false
     // The blocks' scrolling list (for the outline and the page's margins).
     readonly property alias blocks: body
 
@@ -41,65 +43,97 @@ Item {
         bottomPadding: 20
         spacing: 8
 
-        TextArea {
-            id: titleField
-
-            objectName: "noteTitleField"
+        Item {
             visible: pane.showsHeader
             width: parent.width
-            text: pane.page.title
-            placeholderText: pane.page.titleHint
-            wrapMode: TextEdit.Wrap
-            font: pane.theme.textFont("heroTitle")
-            color: pane.theme.ink
-            placeholderTextColor: pane.theme.inkTertiary
-            background: null
-            leftPadding: 0
-            rightPadding: 0
-            topPadding: 0
-            bottomPadding: 0
-            Accessible.role: Accessible.EditableText
-            Accessible.name: pane.page.titleLabel
-            // The page keeps what was typed (line breaks become one space, and the field then shows that).
-            onTextChanged: {
-                if (titleField.text === pane.page.title)
-                    return;
-                const fromEnd = titleField.length - titleField.cursorPosition;
-                pane.page.titleEdited(titleField.text);
-                // Where the page changed the text, the caret keeps its place from the end.
-                titleField.cursorPosition = Math.max(0, titleField.length - fromEnd);
-            }
-            // Leaving the title saves at once.
-            onActiveFocusChanged: if (!titleField.activeFocus) pane.page.saveNow()
-            // Enter, or Down at the end of the title, goes on into the body; not while text is being
-            // composed or with a modifier held.
-            Keys.onReturnPressed: event => titleField.leaveForBody(event, true)
-            Keys.onEnterPressed: event => titleField.leaveForBody(event, true)
-            Keys.onDownPressed: event => titleField.leaveForBody(event, titleField.selectionStart === titleField.selectionEnd
-                                                              && titleField.cursorPosition === titleField.length)
+            height: Math.max(titleField.implicitHeight, titleActions.visible ? titleActions.height : 0)
 
-            function leaveForBody(event: KeyEvent, wanted: bool): void {
-                const held = Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier;
-                const blocked = titleField.inputMethodComposing || (event.modifiers & held) !== 0;
-                if (wanted && !blocked) {
-                    pane.page.focusBodyFromTitle();
-                    return;
+            TextArea {
+                id: titleField
+
+                objectName: "noteTitleField"
+                width: parent.width - (titleActions.visible ? titleActions.width + 8 : 0)
+                text: pane.page.title
+                placeholderText: pane.page.titleHint
+                wrapMode: TextEdit.Wrap
+                font: pane.theme.textFont("heroTitle")
+                color: pane.theme.ink
+                placeholderTextColor: pane.theme.inkTertiary
+                background: null
+                leftPadding: 0
+                rightPadding: 0
+                topPadding: 0
+                bottomPadding: 0
+                Accessible.role: Accessible.EditableText
+                Accessible.name: pane.page.titleLabel
+                // The page keeps what was typed (line breaks become one space, and the field then shows that).
+                onTextChanged: {
+                    if (titleField.text === pane.page.title)
+                        return;
+                    const fromEnd = titleField.length - titleField.cursorPosition;
+                    pane.page.titleEdited(titleField.text);
+                    // Where the page changed the text, the caret keeps its place from the end.
+                    titleField.cursorPosition = Math.max(0, titleField.length - fromEnd);
                 }
-                // Down stays the field's own (the next line, a selection); a title takes no line break.
-                event.accepted = event.key !== Qt.Key_Down;
+                // Leaving the title saves at once.
+                onActiveFocusChanged: if (!titleField.activeFocus) pane.page.saveNow()
+                // Enter, or Down at the end of the title, goes on into the body; not while text is being
+                // composed or with a modifier held.
+                Keys.onReturnPressed: event => titleField.leaveForBody(event, true)
+                Keys.onEnterPressed: event => titleField.leaveForBody(event, true)
+                Keys.onDownPressed: event => titleField.leaveForBody(event, titleField.selectionStart === titleField.selectionEnd
+                                                                  && titleField.cursorPosition === titleField.length)
+
+                function leaveForBody(event: KeyEvent, wanted: bool): void {
+                    const held = Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier;
+                    const blocked = titleField.inputMethodComposing || (event.modifiers & held) !== 0;
+                    if (wanted && !blocked) {
+                        pane.page.focusBodyFromTitle();
+                        return;
+                    }
+                    // Down stays the field's own (the next line, a selection); a title takes no line break.
+                    event.accepted = event.key !== Qt.Key_Down;
+                }
+
+                function takeWantedFocus(): void {
+                    if (!pane.page.titleFocusWanted)
+                        return;
+                    titleField.forceActiveFocus();
+                    pane.page.titleFocused();
+                }
+
+                Component.onCompleted: takeWantedFocus()
+                Connections {
+                    target: pane.page
+                    function onChanged(): void { titleField.takeWantedFocus(); }
+                }
             }
 
-            function takeWantedFocus(): void {
-                if (!pane.page.titleFocusWanted)
-                    return;
-                titleField.forceActiveFocus();
-                pane.page.titleFocused();
-            }
+            Row {
+                id: titleActions
 
-            Component.onCompleted: takeWantedFocus()
-            Connections {
-                target: pane.page
-                function onChanged(): void { titleField.takeWantedFocus(); }
+                visible: pane.titleButtons && !pane.page.journalDraft
+                anchors.right: parent.right
+                spacing: 4
+
+                NoteBarButton {
+                    id: attachmentsButton
+
+                    objectName: "notePanelAttachments"
+                    theme: pane.theme
+                    label: "Attachments"
+                    glyph: String.fromCodePoint(0xE226)
+                    onActivated: pane.page.runMenuAction("attachments", attachmentsButton.mapToItem(null, 0, 0, attachmentsButton.width,
+                                                                                     attachmentsButton.height))
+                }
+                NoteBarButton {
+                    objectName: "notePanelPin"
+                    theme: pane.theme
+                    label: pane.page.label(pane.page.pinned ? "unpin" : "pin")
+                    glyph: String.fromCodePoint(0xF10D)
+                    glyphColor: pane.page.pinned ? pane.theme.accent : pane.theme.inkSecondary
+                    onActivated: pane.page.togglePin()
+                }
             }
         }
 

@@ -68,7 +68,7 @@ Item {
         delegate: NoteFindBar {
             visible: root.page.find.open
             x: Math.max(16, (root.editorAreaWidth - width) / 2)
-            y: 52
+            y: root.barHeight
             width: Math.min(720, root.editorAreaWidth - 32)
             height: implicitHeight
             find: root.page.find
@@ -79,7 +79,9 @@ Item {
     }
 
     // The page's own keys: not the side panel's note, and only while the keys are in this page.
+    // The side panel's note has no top bar (no Back, no menu): its title row has its buttons.
     property bool routed: true
+    readonly property real barHeight: root.routed ? 52 : 8
     readonly property bool keysHere: root.visible && root.routed && root.focusPlace === "here"
 
     Shortcut {
@@ -107,31 +109,6 @@ Item {
         }
     }
 
-    component BarButton: Pressable {
-        id: barButton
-
-        property string glyph
-        property color glyphColor: barButton.theme.inkSecondary
-
-        width: 32
-        height: 32
-        borderRadius: 8
-        hoverColor: barButton.theme.surfaceSunken
-        tooltip: barButton.label
-
-        Text {
-            width: barButton.width
-            height: barButton.height
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: barButton.glyph
-            textFormat: Text.PlainText
-            color: barButton.glyphColor
-            font.family: barButton.theme.iconFontFamily
-            font.pixelSize: 20
-        }
-    }
-
     // The top bar: Back, and at the right the note's pin, favourite star and connections (on a page
     // 600 wide or more; the menu has them otherwise) and "More options". In focus mode it keeps its
     // height and shows only while the pointer is over it or the keys are in it.
@@ -139,6 +116,7 @@ Item {
         id: topBar
 
         objectName: "notePageTopBar"
+        visible: root.routed
         z: 3
         width: root.width
         height: 52
@@ -159,7 +137,7 @@ Item {
             id: barHover
         }
 
-        BarButton {
+        NoteBarButton {
             id: backButton
 
             objectName: "notePageBack"
@@ -176,7 +154,7 @@ Item {
             y: 12
             spacing: 4
 
-            BarButton {
+            NoteBarButton {
                 objectName: "notePagePin"
                 theme: root.theme
                 visible: topBar.wide
@@ -186,7 +164,7 @@ Item {
                 onActivated: root.page.togglePin()
             }
 
-            BarButton {
+            NoteBarButton {
                 objectName: "notePageFavorite"
                 theme: root.theme
                 visible: topBar.wide
@@ -197,7 +175,7 @@ Item {
             }
 
             // The connections map focused on this note.
-            BarButton {
+            NoteBarButton {
                 objectName: "noteViewConnections"
                 theme: root.theme
                 visible: topBar.wide
@@ -206,7 +184,7 @@ Item {
                 onActivated: root.page.openNoteInConnectionsMap()
             }
 
-            BarButton {
+            NoteBarButton {
                 id: menuButton
 
                 objectName: "notePageMenu"
@@ -292,12 +270,13 @@ Item {
 
         delegate: NoteEditorPane {
             x: root.column.side - root.column.padding
-            y: 52 + (root.findBar !== null && root.findBar.visible ? root.findBar.height + 8 : 0)
+            y: root.barHeight + (root.findBar !== null && root.findBar.visible ? root.findBar.height + 8 : 0)
             width: Math.max(0, root.editorAreaWidth - x - (root.column.sideRight - root.column.padding))
             height: root.height - y
             page: root.page
             theme: root.theme
             padding: root.column.padding
+            titleButtons: !root.routed
         }
     }
 
@@ -427,7 +406,7 @@ Item {
         objectName: "noteConnections"
         visible: root.showsConnections
         x: root.editorAreaWidth
-        y: 52
+        y: root.barHeight
         width: root.connectionsWidth
         height: root.height - y
         contentWidth: width

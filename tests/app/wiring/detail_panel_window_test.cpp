@@ -383,8 +383,8 @@ TEST_F(DetailPanelWindowTest, ACompletedRepeatingTaskShowsItsRowsReadOnly)
     EXPECT_FALSE(inPanel(QStringLiteral("addSubtaskRow"))) << "no new subtasks under a completed task";
 }
 
-// A note goes into the panel with its own page; its back, and the header's, return the panel to the
-// daily note and leave the page beside it alone.
+// A note goes into the panel with its own page; the header's back returns the panel to the daily
+// note and leaves the page beside it alone.
 TEST_F(DetailPanelWindowTest, ANoteShowsInThePanelAndItsBackReturnsToTheDailyNote)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
@@ -398,7 +398,8 @@ TEST_F(DetailPanelWindowTest, ANoteShowsInThePanelAndItsBackReturnsToTheDailyNot
     EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(),
               QStringLiteral("Back to note"));
     QTest::qWait(300); // the note's editor settles into place
-    QQuickItem *back = inPanel(QStringLiteral("notePageBack"));
+    EXPECT_FALSE(inPanel(QStringLiteral("notePageBack"))) << "the panel's note has no top bar of its own";
+    QQuickItem *back = inPanel(QStringLiteral("detailPanelBack"));
     ASSERT_TRUE(back);
     window.click(back);
     EXPECT_TRUE(

@@ -194,14 +194,19 @@ TEST(NotePageActionsWindowTest, TheTagsRowAndFocusMode)
     ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 
     EXPECT_EQ(window.menuLabel(QStringLiteral("focus")), QStringLiteral("Focus"));
+    // Focus mode fades the tags row and the details line out where they stand.
+    const auto faded = [&](const char *name) {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+        return item && item->opacity() == 0 && !item->isEnabled();
+    };
     ASSERT_TRUE(window.choose(QStringLiteral("focus")));
-    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteTagsRow")); }));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("noteDetails")));
+    ASSERT_TRUE(waitUntil([&] { return faded("noteTagsRow"); }));
+    EXPECT_TRUE(faded("noteDetailsLine"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("blockText")));
     saveThemeShots(window, QStringLiteral("note-page-focus"), 1280);
     ASSERT_TRUE(window.choose(QStringLiteral("focus")));
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteTagsRow")) != nullptr; }));
-    EXPECT_TRUE(window.shownItem(QStringLiteral("noteDetails")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteTagsRow"))->opacity() == 1; }));
+    EXPECT_FALSE(faded("noteDetailsLine"));
 }
 
 // A hashtag typed in the body and closed by a blank tags the note: a name the note already carries
