@@ -7,6 +7,7 @@
 #include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/shell/panel_layout_state.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "ui/toast/toast_controller.h"
@@ -186,6 +187,10 @@ TEST(NotesListRowsWindowTest, TodaysNoteOpensInTheDockedPanelInPlaceOfTheNoteSho
     NotesListWindow window;
     window.addNote({{"id", "n1"}, {"title", "Groceries"}});
     ASSERT_TRUE(window.openFromSidebar());
+    // The sidebar folded, the list has the room to dock the side panel beside it.
+    PanelLayoutState &panels = *window.context->shell()->panels();
+    panels.toggleSidebarCollapsed();
+    ASSERT_TRUE(waitUntil([&] { return panels.canDockDetail(); }));
     const auto button = [&]() -> QQuickItem * {
         QQuickItem *entry = window.shownItem(QStringLiteral("notesTodayNote"));
         return entry ? StandInWindow::shownItem(entry, QStringLiteral("todayNoteCardButton")) : nullptr;
