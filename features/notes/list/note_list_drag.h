@@ -24,7 +24,7 @@ struct NoteDragGroup {
     DecodedList<Note> notes; // display order
 };
 
-class NoteListDragController final : public ListDragController {
+class NoteListDragController final : public quellory::ListDragController {
     Q_OBJECT
 
 public:

@@ -572,7 +572,7 @@ Item {
                         theme: root.theme
                         pointerSwipes: true
                         enabled: rowBox.reorders && root.screen.hasNoteSwipe()
-                        leadingAction: ({ icon: slot.modelData.pinned ? 0xE4F4 : 0xF2D7, color: root.theme.tertiary,
+                        leadingAction: ({ icon: 0xF10D, color: root.theme.tertiary,
                                           label: slot.modelData.pinned ? "Unpin" : "Pin" })
                         trailingAction: ({ icon: 0xEE82, color: root.theme.warning, label: "Archive" })
                         onLeadingActivated: root.screen.swipeNote(slot.modelData.id, "pin")
@@ -580,6 +580,12 @@ Item {
                         onConfirmTick: root.screen.noteSwipeFeedback(true)
                         onSwipeFeedback: root.screen.noteSwipeFeedback(false)
 
+                        // The row slides over the actions on the page's own colour.
+                        Rectangle {
+                            width: slot.width
+                            height: noteRow.height
+                            color: swipe.shownOffset !== 0 ? root.theme.background : "transparent"
+                        }
                         NoteRow {
                             id: noteRow
 
@@ -744,7 +750,7 @@ Item {
         // The rows are made again for every change: the focus goes back to the row it was on.
         function onChanged() {
             if (root.refocusId !== "" || root.refocusFallbackId !== "")
-                Qt.callLater(root.restoreRowFocus)
+                refocusSoon.restart()
         }
     }
     DragAutoScroll {
@@ -785,6 +791,13 @@ Item {
                 row.forceActiveFocus()
             return
         }
+    }
+    // Once the new rows are made.
+    Timer {
+        id: refocusSoon
+
+        interval: 0
+        onTriggered: root.restoreRowFocus()
     }
     // Changes that follow soon after (the service's answer) make the rows again too.
     Timer {

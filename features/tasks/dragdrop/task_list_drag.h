@@ -26,8 +26,8 @@ struct DragListGroup {
     std::optional<DropDestination> destination;
 };
 
-// Its drag is a task's.
-class TaskListDragController : public ListDragController {
+// Its drag is a task's (the base named in full, so that QML knows the controller as one).
+class TaskListDragController : public quellory::ListDragController {
     Q_OBJECT
 
 public:
