@@ -34,8 +34,8 @@ std::vector<Note> copiesOf(const DecodedList<Note> &notes)
 NoteListDragController::NoteListDragController(ProviderContainer &container, QString listKey, QObject *parent)
     : ListDragController(parent), m_container(container), m_listKey(std::move(listKey))
 {
-    m_watch = holdSubscription(
-        m_container.listen(dragSessionProvider, [this](const auto &, const auto &) { emit draggingChanged(); }));
+    m_watch = holdSubscription(m_container.listen(
+        dragSessionProvider, [this](const auto &, const auto &) { emit draggingChanged(); }));
 }
 
 NoteListDragController::~NoteListDragController() = default;
@@ -107,8 +107,8 @@ const NoteDragGroup *NoteListDragController::groupHolding(const QString &noteId,
     return nullptr;
 }
 
-std::optional<ReorderTo> NoteListDragController::reorderFor(const DragPayload &payload, const NoteDragGroup &group,
-                                                             int index) const
+std::optional<ReorderTo> NoteListDragController::reorderFor(const DragPayload &payload,
+                                                            const NoteDragGroup &group, int index) const
 {
     if (!enabled() || !std::holds_alternative<NoteDrag>(payload.item))
         return std::nullopt;
@@ -134,14 +134,16 @@ void NoteListDragController::carryOut(ReorderTo action, const Note &note, const 
             drop.others.push_back(copiesOf(shown.notes));
     }
     drop.moveTo = [container](Note moved, int index, std::vector<Note> displayed) {
-        return container->notifier(noteMutationsProvider).moveNoteTo(std::move(moved), index, std::move(displayed));
+        return container->notifier(noteMutationsProvider)
+            .moveNoteTo(std::move(moved), index, std::move(displayed));
     };
     drop.renumber = [container](std::vector<Note> ordered) {
         return container->notifier(noteMutationsProvider).reorderNotes(std::move(ordered));
     };
     ErrorSnackbarTargets snackbar;
     snackbar.context = [container] { return &container->notifier(toastControllerProvider); };
-    detach(container->notifier(dropCoordinatorProvider).handleNoteDrop(std::move(snackbar), action, note, std::move(drop)),
+    detach(container->notifier(dropCoordinatorProvider)
+               .handleNoteDrop(std::move(snackbar), action, note, std::move(drop)),
            QStringLiteral("DropCoordinator"));
 }
 

@@ -48,7 +48,8 @@ public:
 private:
     const NoteDragGroup *groupOf(const QString &key) const;
     const NoteDragGroup *groupHolding(const QString &noteId, int *row) const;
-    std::optional<ReorderTo> reorderFor(const DragPayload &payload, const NoteDragGroup &group, int index) const;
+    std::optional<ReorderTo> reorderFor(const DragPayload &payload, const NoteDragGroup &group,
+                                        int index) const;
     void carryOut(ReorderTo action, const Note &note, const NoteDragGroup &group);
     bool enabled() const;
 

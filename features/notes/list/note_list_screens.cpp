@@ -190,7 +190,8 @@ void NoteListScreenBase::refresh()
            QStringLiteral("NoteListScreen.refresh"));
 }
 
-QCoro::Task<> refreshAllThen(GlobalRefresh refreshAll, QPointer<QObject> owner, std::function<void()> finished)
+QCoro::Task<> refreshAllThen(GlobalRefresh refreshAll, QPointer<QObject> owner,
+                             std::function<void()> finished)
 {
     // The indicator stops whether or not the refresh went through; its failure is the refresh's to report.
     std::exception_ptr failure;

@@ -49,7 +49,8 @@ NotesLoadState readNotesLoadState(ProviderContainer &container);
 
 // Pull to refresh: awaits the refresh of every collection, then runs `finished` while `owner` is
 // still alive, also when the refresh failed (its failure is passed on after).
-QCoro::Task<> refreshAllThen(GlobalRefresh refreshAll, QPointer<QObject> owner, std::function<void()> finished);
+QCoro::Task<> refreshAllThen(GlobalRefresh refreshAll, QPointer<QObject> owner,
+                             std::function<void()> finished);
 
 // What the note list screens ask of the window.
 struct NoteListScreenSeams {
@@ -109,7 +110,6 @@ protected:
     std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 
 private:
-
     QString m_loadState = QStringLiteral("loading");
     QString m_failureText;
     QVariantList m_rows;

@@ -127,7 +127,8 @@ NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeam
       m_drag(new NoteListDragController(container, kNotesScope, this))
 {
     m_selection->setNoteActions(noteBulkActionConfigs(&container, m_selection->viewKey()));
-    m_drag->setEnabledWhen([selection = QPointer(m_selection)] { return selection && !selection->selecting(); });
+    m_drag->setEnabledWhen(
+        [selection = QPointer(m_selection)] { return selection && !selection->selecting(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(notesProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(noteFilterProvider, changedAny)));
@@ -438,7 +439,8 @@ void NotesScreenModel::openTodayNote()
 
 bool NotesScreenModel::todayNoteOpens() const
 {
-    const bool docked = m_seams.detailPanelAvailable && m_seams.detailPanelAvailable() && m_seams.openTodayInPanel;
+    const bool docked =
+        m_seams.detailPanelAvailable && m_seams.detailPanelAvailable() && m_seams.openTodayInPanel;
     return docked || m_todayNote.hasNote();
 }
 

@@ -180,7 +180,7 @@ private:
     QVariantList m_journalRows;
     QVariantList m_chips;
     MultiSelectScaffold *m_selection = nullptr; // a child
-    NoteListDragController *m_drag = nullptr;    // a child
+    NoteListDragController *m_drag = nullptr;   // a child
     std::vector<std::shared_ptr<void>> m_watches;
 };
 

@@ -14,16 +14,17 @@
 
 namespace quellory {
 
-const Provider<QHash<QString, QString>> noteTitlesByIdProvider(QStringLiteral("noteTitlesByIdProvider"), [](Ref &ref) {
-    const AsyncValue<DecodedList<Note>> state = ref.watch(notesProvider);
-    QHash<QString, QString> titles;
-    if (const auto *notes = state.valueOrNull()) {
-        titles.reserve(qsizetype(notes->size()));
-        for (const auto &note : *notes)
-            titles.insert(note->id, noteDisplayTitle(*note));
-    }
-    return titles;
-});
+const Provider<QHash<QString, QString>>
+    noteTitlesByIdProvider(QStringLiteral("noteTitlesByIdProvider"), [](Ref &ref) {
+        const AsyncValue<DecodedList<Note>> state = ref.watch(notesProvider);
+        QHash<QString, QString> titles;
+        if (const auto *notes = state.valueOrNull()) {
+            titles.reserve(qsizetype(notes->size()));
+            for (const auto &note : *notes)
+                titles.insert(note->id, noteDisplayTitle(*note));
+        }
+        return titles;
+    });
 
 const ProviderFamily<std::optional<QString>, QString>
     noteNameProvider(QStringLiteral("noteNameProvider"), [](Ref &ref, const QString &noteId) {

@@ -3,10 +3,10 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/domain/task_update_request.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/note_sort.h"
+#include "features/tasks/lists/task_days.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "ui/audio/audio_providers.h"
@@ -172,7 +172,8 @@ QCoro::Task<> runNoteDrop(NoteDropRun run)
         }
     }
     if (moveFailure && switchesToManual && !container->isDisposed())
-        co_await container->notifier(listPreferencesProvider).set(noteSortKey(drop.listKey), enumName(sortBefore));
+        co_await container->notifier(listPreferencesProvider)
+            .set(noteSortKey(drop.listKey), enumName(sortBefore));
     if (firstFailure)
         std::rethrow_exception(firstFailure);
     tickSelection(container);

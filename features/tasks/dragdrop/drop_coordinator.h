@@ -53,7 +53,8 @@ public:
     // Moves the note to the drop's place. A list shown in another sort first takes the manual
     // sort, its other groups keeping their order on screen; a move the service refuses puts the sort
     // back. Failures show as an error toast.
-    QCoro::Task<> handleNoteDrop(ErrorSnackbarTargets snackbar, ReorderTo action, Note note, NoteListDrop drop);
+    QCoro::Task<> handleNoteDrop(ErrorSnackbarTargets snackbar, ReorderTo action, Note note,
+                                 NoteListDrop drop);
 
     // Applies the action alone (no recomputation, no toast for failures: they are rethrown).
     QCoro::Task<> applyTaskDrop(DropAction action, Task task, std::vector<Task> targetTasks);

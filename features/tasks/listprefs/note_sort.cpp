@@ -90,7 +90,8 @@ std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSo
             return descending ? order > 0 : order < 0;
         return keysBefore(a.keys, b.keys);
     });
-    return inKeyOrder(notes, keyed, [](const NamedSortKeys &entry) -> const SortKeys & { return entry.keys; });
+    return inKeyOrder(notes, keyed,
+                      [](const NamedSortKeys &entry) -> const SortKeys & { return entry.keys; });
 }
 
 QString noteSortOptionShortLabel(NoteSortOption option)

@@ -3,7 +3,6 @@
 // focused row, Delete with its Undo, a sideways swipe that pins a note, and today's note, which opens
 // in the docked side panel.
 
-#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -40,7 +39,10 @@ struct ReorderedNotesList : NotesListWindow {
         return waitUntil([this] { return rowsInOrder(all) == QStringList{"top", "a", "b", "c"}; });
     }
 
-    QQuickItem *row(const char *id) const { return shownItem(QStringLiteral("noteRow_") + QString::fromLatin1(id)); }
+    QQuickItem *row(const char *id) const
+    {
+        return shownItem(QStringLiteral("noteRow_") + QString::fromLatin1(id));
+    }
 
     // The unpinned notes in the order of their positions on the service.
     QStringList storedOrder()
@@ -63,7 +65,10 @@ struct ReorderedNotesList : NotesListWindow {
         return focused ? focused->objectName() : QString();
     }
 
-    std::optional<Toast> toast() const { return context->providers().notifier(toastControllerProvider).current(); }
+    std::optional<Toast> toast() const
+    {
+        return context->providers().notifier(toastControllerProvider).current();
+    }
 
     const QStringList all{"top", "a", "b", "c"};
 };
@@ -97,11 +102,14 @@ TEST(NotesListRowsWindowTest, ARowDraggedByItsGripKeepsItsNewPlaceOnTheService)
     shown->grabWindow().save(QStringLiteral(QUELLORY_BINARY_DIR "/../shots/notes-list-mid-drag-1280.png"));
     QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
 
-    EXPECT_TRUE(waitUntil([&] { return window.storedOrder() == QStringList{"c", "a", "b"}; }))
-        << window.storedOrder().join(u' ').toStdString();
-    EXPECT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all) == QStringList{"top", "c", "a", "b"}; }))
-        << window.rowsInOrder(window.all).join(u' ').toStdString();
-    EXPECT_EQ(window.screen()->sortName(), QStringLiteral("manual")) << "the list shows the order it was given";
+    EXPECT_TRUE(waitUntil([&] {
+        return window.storedOrder() == QStringList{"c", "a", "b"};
+    })) << window.storedOrder().join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return window.rowsInOrder(window.all) == QStringList{"top", "c", "a", "b"};
+    })) << window.rowsInOrder(window.all).join(u' ').toStdString();
+    EXPECT_EQ(window.screen()->sortName(), QStringLiteral("manual"))
+        << "the list shows the order it was given";
     EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes/reorder")), 1)
         << "the pinned group, alone, needed no new positions";
     EXPECT_FALSE(window.context->providers().read(isDraggingNoteProvider));
@@ -116,10 +124,14 @@ TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOn
 
     // Alt+Down: b after c, still focused.
     window.press(Qt::Key_Down, Qt::AltModifier);
-    EXPECT_TRUE(waitUntil([&] { return window.storedOrder() == QStringList{"a", "c", "b"}; }))
-        << window.storedOrder().join(u' ').toStdString();
-    EXPECT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all) == QStringList{"top", "a", "c", "b"}; }));
-    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_b"; })) << window.focusedName().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return window.storedOrder() == QStringList{"a", "c", "b"};
+    })) << window.storedOrder().join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return window.rowsInOrder(window.all) == QStringList{"top", "a", "c", "b"};
+    }));
+    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_b"; }))
+        << window.focusedName().toStdString();
 
     // The last row goes no lower, the pinned note no higher (and never into the other group).
     const int sent = window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes/reorder"));
@@ -135,15 +147,19 @@ TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOn
     window.row("top")->forceActiveFocus();
     window.press(Qt::Key_Delete);
     EXPECT_TRUE(waitUntil([&] {
-        return !window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("top"));
+        return !window.service.entities().current(QStringLiteral("notes"), window.adaId,
+                                                  QStringLiteral("top"));
     }));
-    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_a"; })) << window.focusedName().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_a"; }))
+        << window.focusedName().toStdString();
     ASSERT_TRUE(window.toast() && window.toast()->hasUndo())
         << (window.toast() ? window.toast()->message.toStdString() : std::string("no toast"));
     EXPECT_EQ(window.toast()->message, QStringLiteral("Note deleted"));
     ASSERT_TRUE(window.context->providers().notifier(toastControllerProvider).runUndoShortcut());
     EXPECT_TRUE(waitUntil([&] {
-        return window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("top")).has_value() &&
+        return window.service.entities()
+                   .current(QStringLiteral("notes"), window.adaId, QStringLiteral("top"))
+                   .has_value() &&
                window.rowsInOrder(window.all).contains(u"top");
     }));
 
@@ -153,7 +169,8 @@ TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOn
     window.row("a")->forceActiveFocus();
     window.press(Qt::Key_Delete);
     QTest::qWait(300);
-    EXPECT_TRUE(window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("a")));
+    EXPECT_TRUE(
+        window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("a")));
 }
 
 TEST(NotesListRowsWindowTest, ASidewaysSwipePinsTheNote)
@@ -172,7 +189,8 @@ TEST(NotesListRowsWindowTest, ASidewaysSwipePinsTheNote)
     saveThemeShots(window, QStringLiteral("notes-list-swipe"), 1280);
     QTest::mouseRelease(shown, Qt::LeftButton, {}, from + QPoint(144, 0));
     EXPECT_TRUE(waitUntil([&] {
-        const auto note = window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("b"));
+        const auto note =
+            window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("b"));
         return note && note->value("is_pinned", false);
     }));
     EXPECT_TRUE(waitUntil([&] {
@@ -212,13 +230,7 @@ TEST(NotesListRowsWindowTest, EveryRowControlIsNamedAndTabStillWalksTheList)
     ASSERT_TRUE(window.open());
     window.hover(window.row("a"));
     QTest::qWait(250);
-    QQuickItem *page = window.shownItem(QStringLiteral("notesPage"));
-    ASSERT_TRUE(page);
-    EXPECT_EQ(unnamedControls(page), QStringList());
-    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
-    const TabWalk walk = walkTabs(window, page, 30);
-    EXPECT_EQ(walk.unnamed, QStringList());
-    const QStringList visited = visitedNames(walk);
+    const QStringList visited = window.tabWalkFromSearch();
     const QStringList rows{"noteRow_top", "noteRow_a", "noteRow_b", "noteRow_c"};
     for (qsizetype n = 0; n + 1 < rows.size(); ++n)
         EXPECT_LT(visited.indexOf(rows[n]), visited.indexOf(rows[n + 1])) << visited.join(u' ').toStdString();

@@ -1,14 +1,17 @@
 #pragma once
 
 // The notes list over the stand-in service with the sidebar's Notes entry on: its screen model, the
-// way in from the sidebar, the texts shown and the note rows in the order they are drawn.
+// way in from the sidebar, the texts shown, the note rows in the order they are drawn and the Tab walk.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/notes_window_opening.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "features/notes/list/notes_screen_model.h"
 
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 namespace quellory::testing {
 
@@ -37,6 +40,21 @@ struct NotesListWindow : StandInWindow {
     {
         QQuickItem *item = shownItem(QString::fromLatin1(name));
         return item ? item->property("text").toString() : QString();
+    }
+
+    // Every control of the page named, then a Tab walk from the search field: the names it visited.
+    QStringList tabWalkFromSearch()
+    {
+        QQuickItem *page = shownItem(QStringLiteral("notesPage"));
+        if (!page) {
+            ADD_FAILURE() << "no notes page";
+            return {};
+        }
+        EXPECT_EQ(unnamedControls(page), QStringList());
+        click(shownItem(QStringLiteral("notesSearchInput")));
+        const TabWalk walk = walkTabs(*this, page, 30);
+        EXPECT_EQ(walk.unnamed, QStringList());
+        return visitedNames(walk);
     }
 
     // The shown note rows, top to bottom.

@@ -3,7 +3,6 @@
 // chips, a search that the service's body search completes, the no-hits state and its "Clear
 // search"; every control named and reached by Tab in the order it is shown.
 
-#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -141,13 +140,7 @@ TEST(NotesListWindowTest, EveryControlIsNamedAndTabGoesInTheOrderShown)
     FilledNotesList window;
     ASSERT_TRUE(window.openFromSidebar());
     ASSERT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
-    QQuickItem *page = window.shownItem(QStringLiteral("notesPage"));
-    ASSERT_TRUE(page);
-    EXPECT_EQ(unnamedControls(page), QStringList());
-    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
-    const TabWalk walk = walkTabs(window, page, 30);
-    EXPECT_EQ(walk.unnamed, QStringList());
-    const QStringList visited = visitedNames(walk);
+    const QStringList visited = window.tabWalkFromSearch();
     const auto at = [&](const char *name) { return visited.indexOf(QString::fromLatin1(name)); };
     // The search field, the sort, the chips, "Add note", then the rows from the top.
     const char *order[] = {"notesSearchInput",  "notesSortButton", "notesChip_all", "notesChip_area:home",

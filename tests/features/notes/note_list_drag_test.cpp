@@ -44,9 +44,9 @@ TEST_F(NoteListDragTest, KeyboardMovesStayInsideTheNotesGroup)
     };
     const Case cases[] = {
         {"a", -1, false}, // the first row has nothing above it
-        {"a", 1, true},   {"b", -1, true}, {"b", 1, true},
-        {"c", 1, false},  // the last row has nothing below it
-        {"p1", -1, false}, {"p1", 1, false}, // alone in the pinned group: never into the other group
+        {"a", 1, true},     {"b", -1, true},
+        {"b", 1, true},     {"c", 1, false},  // the last row has nothing below it
+        {"p1", -1, false},  {"p1", 1, false}, // alone in the pinned group: never into the other group
         {"gone", 1, false}, {"b", 2, false},
     };
     for (const Case &c : cases)

@@ -4,9 +4,9 @@
 #include "features/tasks/dragdrop/task_list_drag.h"
 #include "tests/features/tasks/bulk/organizer_fixture.h"
 
+#include "core/api/api_error.h"
 #include "core/session/local_preferences.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "core/api/api_error.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/note_sort.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
@@ -253,7 +253,8 @@ TEST_F(DropCoordinatorTest, ANoteDropInASortedListSwitchesItToManualAndKeepsTheO
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sort);
         openWithPrefs({}, "manual");
-        runToEnd(m_container->notifier(listPreferencesProvider).set(QStringLiteral("note_sort_notes"), QString::fromLatin1(c.sort)));
+        runToEnd(m_container->notifier(listPreferencesProvider)
+                     .set(QStringLiteral("note_sort_notes"), QString::fromLatin1(c.sort)));
         const std::vector<Note> target = {noteAt("a", 10), noteAt("t", 20), noteAt("b", 30)};
         const std::vector<Note> disagreeing = {noteAt("c", 5), noteAt("d", 5)};
         const std::vector<Note> agreeing = {noteAt("e", 1), noteAt("f", 2)};
@@ -275,8 +276,9 @@ TEST_F(DropCoordinatorTest, ANoteDropInASortedListSwitchesItToManualAndKeepsTheO
         m_scheduler.runMicrotasks();
         EXPECT_EQ(moves, QStringList{"t@0 in a,t,b"});
         EXPECT_EQ(renumbered, c.renumbered) << "only a group whose positions disagree with what is shown";
-        EXPECT_EQ(enumName(storedNoteSort(m_container->read(listPreferencesProvider), QStringLiteral("notes"))),
-                  c.moveFails ? QString::fromLatin1(c.sort) : QStringLiteral("manual"))
+        EXPECT_EQ(
+            enumName(storedNoteSort(m_container->read(listPreferencesProvider), QStringLiteral("notes"))),
+            c.moveFails ? QString::fromLatin1(c.sort) : QStringLiteral("manual"))
             << "a refused move leaves the list in the sort it was shown in";
         EXPECT_EQ(toast().has_value(), c.moveFails) << "a refused move shows its error";
     }
