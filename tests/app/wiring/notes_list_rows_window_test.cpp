@@ -152,7 +152,7 @@ TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOn
     }));
     EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_a"; }))
         << window.focusedName().toStdString();
-    ASSERT_TRUE(window.toast() && window.toast()->hasUndo())
+    ASSERT_TRUE(waitUntil([&] { return window.toast() && window.toast()->hasUndo(); }))
         << (window.toast() ? window.toast()->message.toStdString() : std::string("no toast"));
     EXPECT_EQ(window.toast()->message, QStringLiteral("Note deleted"));
     ASSERT_TRUE(window.context->providers().notifier(toastControllerProvider).runUndoShortcut());
