@@ -88,9 +88,8 @@ void BM_NotesListFilterSplitSort(benchmark::State &state)
     state.SetItemsProcessed(qint64(state.iterations()) * kNotes);
 }
 BENCHMARK(BM_NotesListFilterSplitSort)
-    ->Arg(int(NoteSortOption::dateModified))
-    ->Arg(int(NoteSortOption::alphabetical))
-    ->Arg(int(NoteSortOption::manual))
+    ->ArgName("option")
+    ->DenseRange(0, int(NoteSortOption::dateCreatedAsc))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

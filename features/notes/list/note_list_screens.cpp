@@ -186,15 +186,25 @@ void NoteListScreenBase::retry()
 
 void NoteListScreenBase::refresh()
 {
-    detach(runRefresh(this, m_container.read(globalRefreshProvider)), QStringLiteral("NoteListScreen.refresh"));
+    detach(refreshAllThen(m_container.read(globalRefreshProvider), this, [this] { emit refreshFinished(); }),
+           QStringLiteral("NoteListScreen.refresh"));
 }
 
-QCoro::Task<> NoteListScreenBase::runRefresh(QPointer<NoteListScreenBase> self, GlobalRefresh refreshAll)
+QCoro::Task<> refreshAllThen(GlobalRefresh refreshAll, QPointer<QObject> owner,
+                             std::function<void()> finished)
 {
-    if (refreshAll)
-        co_await refreshAll();
-    if (self)
-        emit self->refreshFinished();
+    // The indicator stops whether or not the refresh went through; its failure is the refresh's to report.
+    std::exception_ptr failure;
+    try {
+        if (refreshAll)
+            co_await refreshAll();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (owner && finished)
+        finished();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // ---- the journal ----

@@ -47,6 +47,11 @@ struct NotesLoadState {
 };
 NotesLoadState readNotesLoadState(ProviderContainer &container);
 
+// Pull to refresh: awaits the refresh of every collection, then runs `finished` while `owner` is
+// still alive, also when the refresh failed (its failure is passed on after).
+QCoro::Task<> refreshAllThen(GlobalRefresh refreshAll, QPointer<QObject> owner,
+                             std::function<void()> finished);
+
 // What the note list screens ask of the window.
 struct NoteListScreenSeams {
     // Opens a route on top of the screen ("/notes/<id>").
@@ -105,8 +110,6 @@ protected:
     std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 
 private:
-    static QCoro::Task<> runRefresh(QPointer<NoteListScreenBase> self, GlobalRefresh refreshAll);
-
     QString m_loadState = QStringLiteral("loading");
     QString m_failureText;
     QVariantList m_rows;

@@ -181,8 +181,9 @@ QString noteSortNameOf(const Note &note, const NoteSearchTitles *titles)
 {
     if (titles) {
         const auto found = titles->constFind(note.id);
-        if (found != titles->cend() && found->title == note.title && !found->searched.isEmpty())
-            return found->searched;
+        if (found != titles->cend() && found->madeFrom(note) &&
+            (found->untitled || !found->searched.isEmpty()))
+            return found->untitled ? found->untitledName : found->searched;
     }
     return mentionTokensToPlainText(noteDisplayTitle(note));
 }

@@ -80,8 +80,8 @@ struct NoteListEntry {
 std::vector<NoteListEntry> noteListEntries(const DecodedList<Note> &pinned, const DecodedList<Note> &unpinned,
                                            NoteSortOption option, const NoteSearchTitles *titles = nullptr);
 
-// The name a notes list sorts by: the display title with mentions as their visible text; a titled
-// note's from `titles` when it holds that title.
+// The name a notes list sorts by: the display title with mentions as their visible text; from
+// `titles` when it was worked out there from the note as it is.
 QString noteSortNameOf(const Note &note, const NoteSearchTitles *titles = nullptr);
 
 } // namespace quellory

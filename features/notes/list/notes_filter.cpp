@@ -6,6 +6,7 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/types/small_helpers.h"
+#include "features/editor/document/plain_text.h"
 #include "features/filters/filter_evaluation.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/projects/project_lists.h"
@@ -226,6 +227,12 @@ QString searchedTitle(const QString &title)
 
 } // namespace
 
+bool NoteSearchTitle::madeFrom(const Note &note) const
+{
+    return title == note.title &&
+           (!untitled || (content == note.content && contentDelta == note.contentDelta));
+}
+
 std::shared_ptr<const NoteSearchTitles> NoteSearchTitlesNotifier::build(Ref &ref)
 {
     const DecodedList<Note> &notes = ref.watch(activeNotesProvider);
@@ -234,12 +241,20 @@ std::shared_ptr<const NoteSearchTitles> NoteSearchTitlesNotifier::build(Ref &ref
     for (const auto &note : notes) {
         if (m_last) {
             const auto known = m_last->constFind(note->id);
-            if (known != m_last->cend() && known->title == note->title) {
+            if (known != m_last->cend() && known->madeFrom(*note)) {
                 titles->insert(note->id, *known);
                 continue;
             }
         }
-        titles->insert(note->id, NoteSearchTitle{note->title, searchedTitle(note->title)});
+        NoteSearchTitle title{note->title, searchedTitle(note->title)};
+        if (trimText(note->title).isEmpty()) {
+            // Its first line, cut to whole characters, is what a name sort reads: cut once here.
+            title.untitled = true;
+            title.untitledName = mentionTokensToPlainText(noteDisplayTitle(*note));
+            title.content = note->content;
+            title.contentDelta = note->contentDelta;
+        }
+        titles->insert(note->id, std::move(title));
     }
     m_last = titles;
     return titles;

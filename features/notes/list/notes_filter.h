@@ -144,10 +144,18 @@ private:
 extern const NotifierProvider<NoteBodySearchNotifier> noteBodySearchProvider;
 
 // A note's title as the search reads it and a name sort compares it (trimmed, mentions as their
-// visible text, Markdown away, lower case), kept with the title it was made from.
+// visible text, Markdown away, lower case), kept with the title it was made from. An untitled note
+// sorts by its first line instead, worked out once from the text it was made from.
 struct NoteSearchTitle {
     QString title;
     QString searched;
+    bool untitled = false;
+    QString untitledName;
+    std::optional<QString> content;
+    std::optional<QString> contentDelta;
+
+    // Whether it was made from the note as it is now.
+    bool madeFrom(const Note &note) const;
 };
 using NoteSearchTitles = QHash<QString, NoteSearchTitle>;
 

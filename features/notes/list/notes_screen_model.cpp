@@ -2,8 +2,10 @@
 
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/data/note_repository.h"
+#include "features/notes/list/note_list_drag.h"
 #include "features/notes/list/note_list_screens.h"
 #include "features/notes/list/note_list_view.h"
+#include "features/notes/list/note_row_menu.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/refresh/pending_entity_ids.h"
@@ -18,6 +20,7 @@
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/note_sort.h"
+#include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/row/title_highlight.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
@@ -32,6 +35,7 @@ namespace quellory {
 namespace {
 
 const QString kNotesScope = QStringLiteral("notes");
+const QString kPinnedGroup = QStringLiteral("pinned");
 const QString kAreaChip = QStringLiteral("area:");
 const QString kProjectChip = QStringLiteral("project:");
 
@@ -119,9 +123,12 @@ QString mentionRouteInTitle(const QString &title, int index)
 
 NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams)), m_todayNote(container),
-      m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this))
+      m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this)),
+      m_drag(new NoteListDragController(container, kNotesScope, this))
 {
     m_selection->setNoteActions(noteBulkActionConfigs(&container, m_selection->viewKey()));
+    m_drag->setEnabledWhen(
+        [selection = QPointer(m_selection)] { return selection && !selection->selecting(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(notesProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(noteFilterProvider, changedAny)));
@@ -151,6 +158,7 @@ void NotesScreenModel::rebuild()
     const PlaceLabels places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{});
     const std::set<QString> pending = m_container.read(pendingEntityIdsProvider(kNotesScope));
     m_rows.clear();
+    std::vector<NoteDragGroup> groups{{kPinnedGroup, {}}, {kNotesScope, {}}};
     for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
                                                       m_container.read(filteredUnpinnedNotesProvider), m_sort,
                                                       m_container.read(noteSearchTitlesProvider).get())) {
@@ -171,8 +179,13 @@ void NotesScreenModel::rebuild()
         row.insert(QStringLiteral("accessibleName"), noteRowAccessibleName(note, updated));
         row.insert(QStringLiteral("header"), entry.header);
         row.insert(QStringLiteral("entranceDelay"), entry.entranceDelayMs);
+        NoteDragGroup &group = groups[entry.pinned ? 0 : 1];
+        row.insert(QStringLiteral("group"), group.key);
+        row.insert(QStringLiteral("groupIndex"), int(group.notes.size()));
+        group.notes.push_back(entry.note);
         m_rows.push_back(std::move(row));
     }
+    m_drag->setGroups(std::move(groups));
     std::optional<AreaWithProjectsList> chipAreas;
     if (areas.hasValue())
         chipAreas = areas.value();
@@ -422,6 +435,45 @@ void NotesScreenModel::openTodayNote()
         return m_seams.openTodayInPanel();
     if (m_todayNote.hasNote() && m_seams.push)
         m_seams.push(QStringLiteral("/notes/") + m_todayNote.noteId());
+}
+
+bool NotesScreenModel::todayNoteOpens() const
+{
+    const bool docked =
+        m_seams.detailPanelAvailable && m_seams.detailPanelAvailable() && m_seams.openTodayInPanel;
+    return docked || m_todayNote.hasNote();
+}
+
+void NotesScreenModel::refresh()
+{
+    detach(refreshAllThen(m_container.read(globalRefreshProvider), this, [this] { emit refreshFinished(); }),
+           QStringLiteral("NotesScreen.refresh"));
+}
+
+void NotesScreenModel::deleteNote(const QString &noteId)
+{
+    if (m_selection->selecting())
+        return;
+    if (const std::optional<Note> note = listedNote(m_container, noteId))
+        detach(deleteNoteWithUndo(&m_container, *note), QStringLiteral("NotesScreen.delete"));
+}
+
+bool NotesScreenModel::hasNoteSwipe() const
+{
+    return bool(m_container.read(swipeNoteRowProvider));
+}
+
+void NotesScreenModel::swipeNote(const QString &noteId, const QString &action)
+{
+    if (m_selection->selecting())
+        return;
+    if (const SwipeNoteRow swipe = m_container.read(swipeNoteRowProvider))
+        swipe(noteId, action);
+}
+
+void NotesScreenModel::noteSwipeFeedback(bool armed)
+{
+    playSwipeFeedback(m_container, armed);
 }
 
 } // namespace quellory

@@ -22,6 +22,7 @@
 namespace quellory {
 
 class MultiSelectScaffold;
+class NoteListDragController;
 
 // One note row of a notes list: "id", "title" (its display title), "titleMarkup" (styled text:
 // mentions as links, the matches of `query` marked), "preview", "dateText", "pinned".
@@ -54,7 +55,8 @@ class NotesScreenModel : public QObject {
     // The notes of the filter, pinned first, each group in the list's sort. Each row: "id", "title",
     // "titleMarkup" (styled text: mentions as links, the search text marked), "preview", "metaText",
     // "pending", "location" (the area's or project's name, empty when not shown), "locationColor",
-    // "pinned", "accessibleName", "header" ("Pinned", "Notes" or empty), "entranceDelay" (ms).
+    // "pinned", "accessibleName", "header" ("Pinned", "Notes" or empty), "entranceDelay" (ms),
+    // "group" (the drag group: "pinned" or "notes") and "groupIndex" (the row's place in it).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // Today's note at the top of the list.
     Q_PROPERTY(quellory::TodayNoteCardModel *todayNote READ todayNote CONSTANT)
@@ -87,6 +89,9 @@ class NotesScreenModel : public QObject {
     // Selection mode over the shown notes and its bar.
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    // Dragging a row by its grip, or Alt+Up and Alt+Down, reorders it within its group.
+    Q_PROPERTY(quellory::NoteListDragController *drag READ drag CONSTANT)
+    Q_MOC_INCLUDE("features/notes/list/note_list_drag.h")
 
 public:
     NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent = nullptr);
@@ -115,6 +120,7 @@ public:
     bool sortChanged() const;
     static QVariantList sortChoices();
     MultiSelectScaffold *selection() const { return m_selection; }
+    NoteListDragController *drag() const { return m_drag; }
 
     // A chip of the filter bar by its key; "filters" opens the saved-filter editor.
     Q_INVOKABLE void chooseChip(const QString &key);
@@ -126,6 +132,8 @@ public:
     Q_INVOKABLE void addNote();
     // Today's note: in the side panel where it is docked, else its page once the note exists.
     Q_INVOKABLE void openTodayNote();
+    // Whether Today's note opens now: always where the side panel is docked, else once it exists.
+    Q_INVOKABLE bool todayNoteOpens() const;
     TodayNoteCardModel *todayNote() { return &m_todayNote; }
     // Stores the sort option (by name) of the list.
     Q_INVOKABLE void chooseSort(const QString &name);
@@ -140,9 +148,19 @@ public:
     Q_INVOKABLE void openNoteMenu(const QString &noteId, const QRectF &anchor);
     // The error view's retry: the notes are loaded again.
     Q_INVOKABLE void retry();
+    // Pull to refresh: every collection is read again; refreshFinished follows.
+    Q_INVOKABLE void refresh();
+    // The focused row's Delete (outside selection mode): "Note deleted" with Undo.
+    Q_INVOKABLE void deleteNote(const QString &noteId);
+    // A row's swipe: "pin" (pin or unpin) or "archive", where the window offers them; and the
+    // feedback of a swipe crossing its distance (armed) or running its action.
+    Q_INVOKABLE bool hasNoteSwipe() const;
+    Q_INVOKABLE void swipeNote(const QString &noteId, const QString &action);
+    Q_INVOKABLE void noteSwipeFeedback(bool armed);
 
 signals:
     void changed();
+    void refreshFinished();
 
 private:
     void rebuild();
@@ -162,6 +180,7 @@ private:
     QVariantList m_journalRows;
     QVariantList m_chips;
     MultiSelectScaffold *m_selection = nullptr; // a child
+    NoteListDragController *m_drag = nullptr;   // a child
     std::vector<std::shared_ptr<void>> m_watches;
 };
 

@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.Notes
 import Quellory.Notes.Row
 import Quellory.Tasks.DaySections
+import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -13,7 +14,9 @@ import Quellory.Ui.Widgets
 // the sort, the filter bar's chips, "Add note", then the pinned notes and the others, or the empty
 // state. The Journal tab lists the journal's entries. While the notes load the rows are
 // placeholders; a failed load offers Retry. In selection mode (a row menu's "Select", or a Ctrl or
-// Shift click) a click picks a note and the bar along the bottom acts on the picked notes.
+// Shift click) a click picks a note and the bar along the bottom acts on the picked notes. Outside it
+// a row is dragged by its grip (or moved by Alt+Up and Alt+Down) within its group, swiped to pin or
+// archive, and deleted by Delete; pulling the list down refreshes everything.
 Item {
     id: root
 
@@ -318,9 +321,12 @@ Item {
             objectName: "notesTodayNote"
             x: -20
             width: page.width + 40
-            visible: !root.journal && root.screen.searchText === "" && root.screen.todayNote.shown
+            visible: !root.journal && root.screen.searchText === "" && root.screen.todayNote.listed
             card: root.screen.todayNote
             theme: root.theme
+            // Where the side panel is docked it opens even before the note exists; the width
+            // re-reads the docking as the window resizes.
+            opens: root.screen.todayNote.hasNote || (root.width >= 0 && root.screen.todayNoteOpens())
             onOpened: root.screen.openTodayNote()
         }
 
@@ -502,6 +508,7 @@ Item {
             readonly property int entranceDelay: root.journal ? ControlIcons.entranceDelay(slot.index)
                                                               : slot.modelData.entranceDelay
             readonly property string header: root.journal ? "" : (slot.modelData.header ?? "")
+            readonly property Item noteRowItem: noteRow
 
             objectName: "noteEntrance_" + slot.modelData.id
             theme: root.theme
@@ -539,29 +546,103 @@ Item {
                         font: root.theme.textFont("sectionCaps")
                     }
                 }
-                NoteRow {
-                    id: noteRow
+                // Outside selection mode: the grip at the left while hovered, the drop slots over
+                // the row while a note is dragged, and the swipes (pin or unpin to the right,
+                // archive to the left). The dragged row's place closes up until the drag ends.
+                Item {
+                    id: rowBox
 
-                    theme: root.theme
+                    objectName: "noteRowSlot_" + slot.modelData.id
+                    readonly property bool reorders: !root.journal && !root.screen.selection.selecting
+                    readonly property bool dragged: rowBox.reorders && root.screen.drag.draggedId === slot.modelData.id
+
                     width: slot.width
-                    noteId: slot.modelData.id
-                    title: slot.modelData.title
-                    titleMarkup: slot.modelData.titleMarkup
-                    preview: slot.modelData.preview
-                    metaText: root.journal ? slot.modelData.dateText : slot.modelData.metaText
-                    location: root.journal ? "" : slot.modelData.location
-                    locationColor: root.journal ? "" : slot.modelData.locationColor
-                    pending: !root.journal && slot.modelData.pending
-                    pinned: slot.modelData.pinned
-                    accessibleName: root.journal ? "" : slot.modelData.accessibleName
-                    hasMenu: root.screen.hasNoteMenu()
-                    selectionMode: root.screen.selection.selecting
-                    selected: root.screen.selection.revision >= 0 && root.screen.selection.isSelected(slot.modelData.id)
-                    onOpened: root.screen.openNote(noteRow.noteId)
-                    onSelectClicked: modifiers => root.screen.selection.clickNote(noteRow.noteId, modifiers)
-                    onLongPressed: root.screen.selection.selectNote(noteRow.noteId)
-                    onMenuRequested: anchor => root.screen.openNoteMenu(noteRow.noteId, anchor)
-                    onMentionActivated: index => root.screen.openTitleMention(noteRow.noteId, index)
+                    height: rowBox.dragged ? 0 : noteRow.height
+                    clip: true
+
+                    HoverHandler {
+                        id: rowHover
+                    }
+                    SwipeActions {
+                        id: swipe
+
+                        objectName: "noteSwipe_" + slot.modelData.id
+                        width: slot.width
+                        height: noteRow.height
+                        theme: root.theme
+                        pointerSwipes: true
+                        enabled: rowBox.reorders && root.screen.hasNoteSwipe()
+                        leadingAction: ({ icon: 0xF10D, color: root.theme.tertiary,
+                                          label: slot.modelData.pinned ? "Unpin" : "Pin" })
+                        trailingAction: ({ icon: 0xEE82, color: root.theme.warning, label: "Archive" })
+                        onLeadingActivated: root.screen.swipeNote(slot.modelData.id, "pin")
+                        onTrailingActivated: root.screen.swipeNote(slot.modelData.id, "archive")
+                        onConfirmTick: root.screen.noteSwipeFeedback(true)
+                        onSwipeFeedback: root.screen.noteSwipeFeedback(false)
+
+                        // The row slides over the actions on the page's own colour.
+                        Rectangle {
+                            width: slot.width
+                            height: noteRow.height
+                            color: swipe.shownOffset !== 0 ? root.theme.background : "transparent"
+                        }
+                        NoteRow {
+                            id: noteRow
+
+                            theme: root.theme
+                            width: slot.width
+                            noteId: slot.modelData.id
+                            title: slot.modelData.title
+                            titleMarkup: slot.modelData.titleMarkup
+                            preview: slot.modelData.preview
+                            metaText: root.journal ? slot.modelData.dateText : slot.modelData.metaText
+                            location: root.journal ? "" : slot.modelData.location
+                            locationColor: root.journal ? "" : slot.modelData.locationColor
+                            pending: !root.journal && slot.modelData.pending
+                            pinned: slot.modelData.pinned
+                            accessibleName: root.journal ? "" : slot.modelData.accessibleName
+                            handleGap: rowBox.reorders
+                            hasMenu: root.screen.hasNoteMenu()
+                            selectionMode: root.screen.selection.selecting
+                            selected: root.screen.selection.revision >= 0 && root.screen.selection.isSelected(slot.modelData.id)
+                            onOpened: root.screen.openNote(noteRow.noteId)
+                            onSelectClicked: modifiers => root.screen.selection.clickNote(noteRow.noteId, modifiers)
+                            onLongPressed: root.screen.selection.selectNote(noteRow.noteId)
+                            onMenuRequested: anchor => root.screen.openNoteMenu(noteRow.noteId, anchor)
+                            onMentionActivated: index => root.screen.openTitleMention(noteRow.noteId, index)
+                            onDeleteRequested: {
+                                if (root.journal || noteRow.selectionMode)
+                                    return
+                                root.keepFocusNear(slot.index)
+                                root.screen.deleteNote(noteRow.noteId)
+                            }
+                            onMoveUpRequested: root.moveRow(noteRow.noteId, -1)
+                            onMoveDownRequested: root.moveRow(noteRow.noteId, 1)
+                        }
+                    }
+                    TaskDragHandle {
+                        x: 6
+                        y: 10
+                        width: 20
+                        height: 28
+                        visible: rowBox.reorders
+                        drag: root.screen.drag
+                        theme: root.theme
+                        taskId: slot.modelData.id
+                        title: slot.modelData.title
+                        rowItem: noteRow
+                        shown: rowHover.hovered
+                        onPointerMoved: at => autoScroll.pointerAt(at)
+                    }
+                    TaskDropSlots {
+                        width: slot.width
+                        height: noteRow.height
+                        drag: root.screen.drag
+                        theme: root.theme
+                        active: rowBox.reorders && !rowBox.dragged
+                        listKey: root.journal ? "" : slot.modelData.group
+                        listIndex: root.journal ? 0 : slot.modelData.groupIndex
+                    }
                 }
             }
         }
@@ -644,6 +725,88 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // Pull to refresh over the notes.
+    AppRefreshIndicator {
+        id: refresher
+
+        objectName: "notesRefresh"
+        visible: !root.journal
+        x: notesList.x
+        y: notesList.y
+        width: notesList.width
+        theme: root.theme
+        flickable: notesList
+        onRefreshRequested: root.screen.refresh()
+    }
+    Connections {
+        target: root.screen
+
+        function onRefreshFinished() {
+            refresher.finishRefresh()
+        }
+        // The rows are made again for every change: the focus goes back to the row it was on.
+        function onChanged() {
+            if (root.refocusId !== "" || root.refocusFallbackId !== "")
+                refocusSoon.restart()
+        }
+    }
+    DragAutoScroll {
+        id: autoScroll
+
+        target: notesList
+        active: root.screen.drag.dragging
+    }
+
+    // A moved row keeps the focus; a deleted one hands it to the row after it, else the one before.
+    property string refocusId
+    property string refocusFallbackId
+
+    function moveRow(noteId: string, step: int) {
+        if (!root.screen.drag.canMove(noteId, step))
+            return
+        root.refocusId = noteId
+        root.refocusFallbackId = ""
+        root.screen.drag.move(noteId, step)
+        refocusWindow.restart()
+    }
+    function keepFocusNear(index: int) {
+        const rows = root.screen.rows
+        root.refocusId = index + 1 < rows.length ? rows[index + 1].id : ""
+        root.refocusFallbackId = index > 0 ? rows[index - 1].id : ""
+        refocusWindow.restart()
+    }
+    function restoreRowFocus() {
+        const rows = root.journal ? root.screen.journalRows : root.screen.rows
+        for (const wanted of [root.refocusId, root.refocusFallbackId]) {
+            const at = wanted === "" ? -1 : rows.findIndex(row => row.id === wanted)
+            if (at < 0)
+                continue
+            notesList.positionViewAtIndex(at, ListView.Contain)
+            const item = notesList.itemAtIndex(at)
+            const row = item ? item.noteRowItem : null
+            if (row)
+                row.forceActiveFocus()
+            return
+        }
+    }
+    // Once the new rows are made.
+    Timer {
+        id: refocusSoon
+
+        interval: 0
+        onTriggered: root.restoreRowFocus()
+    }
+    // Changes that follow soon after (the service's answer) make the rows again too.
+    Timer {
+        id: refocusWindow
+
+        interval: 2000
+        onTriggered: {
+            root.refocusId = ""
+            root.refocusFallbackId = ""
         }
     }
 

@@ -5,6 +5,7 @@
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/journal/daily_note_panel.h"
+#include "features/notes/list/note_list_drag.h"
 #include "features/notes/list/note_list_screens.h"
 #include "features/notes/list/notes_screen_model.h"
 #include "features/notes/page/note_finder.h"
@@ -22,6 +23,13 @@ struct NotePageModelForeign {
     QML_FOREIGN(quellory::NotePageModel)
     QML_NAMED_ELEMENT(NotePageModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct NoteListDragControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NoteListDragController)
+    QML_NAMED_ELEMENT(NoteListDragController)
+    QML_UNCREATABLE("Made by the notes screen")
 };
 
 struct NoteFinderForeign {

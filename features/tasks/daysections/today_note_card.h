@@ -58,6 +58,9 @@ class TodayNoteCardModel : public QObject {
     Q_OBJECT
     // The card takes space: while the note loads, and once there is a note.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // The notes list's entry shows the card whenever daily notes are on: with today's note, or
+    // without one (still loading, failed, or not written yet).
+    Q_PROPERTY(bool listed READ listed NOTIFY changed)
     Q_PROPERTY(bool hasNote READ hasNote NOTIFY changed)
     Q_PROPERTY(QString noteId READ noteId NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -77,6 +80,7 @@ public:
     ~TodayNoteCardModel() override;
 
     bool shown() const;
+    bool listed() const { return m_source.phase != TodayNoteSource::Phase::off; }
     bool hasNote() const { return m_source.note.has_value(); }
     QString noteId() const { return m_source.note ? m_source.note->id : QString(); }
     QString title() const { return QStringLiteral("Today's note"); }

@@ -4,6 +4,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/time/calendar_dates.h"
+#include "features/editor/document/plain_text.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 
 #include <QHash>
@@ -13,17 +14,23 @@
 
 namespace quellory {
 
+const Provider<QHash<QString, QString>>
+    noteTitlesByIdProvider(QStringLiteral("noteTitlesByIdProvider"), [](Ref &ref) {
+        const AsyncValue<DecodedList<Note>> state = ref.watch(notesProvider);
+        QHash<QString, QString> titles;
+        if (const auto *notes = state.valueOrNull()) {
+            titles.reserve(qsizetype(notes->size()));
+            for (const auto &note : *notes)
+                titles.insert(note->id, noteDisplayTitle(*note));
+        }
+        return titles;
+    });
+
 const ProviderFamily<std::optional<QString>, QString>
     noteNameProvider(QStringLiteral("noteNameProvider"), [](Ref &ref, const QString &noteId) {
-        return ref.watch(select(notesProvider, [noteId](const AsyncValue<DecodedList<Note>> &state) {
-            std::optional<QString> name;
-            if (const auto *notes = state.valueOrNull()) {
-                const auto note =
-                    std::ranges::find_if(*notes, [&](const auto &n) { return n->id == noteId; });
-                if (note != notes->end())
-                    name = (*note)->title;
-            }
-            return name;
+        return ref.watch(select(noteTitlesByIdProvider, [noteId](const QHash<QString, QString> &titles) {
+            const auto found = titles.constFind(noteId);
+            return found == titles.cend() ? std::optional<QString>() : std::optional<QString>(*found);
         }));
     });
 

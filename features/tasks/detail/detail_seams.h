@@ -11,6 +11,7 @@
 #include "platform/providers/providers.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 
@@ -23,8 +24,10 @@ namespace quellory {
 
 class OfflineQueueService;
 
-// A note's display name; none while it is unknown. Defaults to the title of the note in notesProvider's
-// latest list.
+// Every listed note's display title (an untitled note's first line, else "Untitled note") by its id,
+// from notesProvider's latest list; empty while it has none.
+extern const Provider<QHash<QString, QString>> noteTitlesByIdProvider;
+// A note's display name from noteTitlesByIdProvider; none while it is unknown.
 extern const ProviderFamily<std::optional<QString>, QString> noteNameProvider;
 
 // The inbox notes: active notes without area and project (from notesProvider's latest list).

@@ -3,9 +3,10 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/domain/task_update_request.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/note_sort.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/lists/task_list_providers.h"
-#include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "ui/audio/audio_providers.h"
@@ -94,6 +95,12 @@ QCoro::Task<> moveIntoSectionAt(ProviderContainer *container, Task task, MoveToD
     co_await moveToDestination(container, std::move(task), destination);
 }
 
+void tickSelection(ProviderContainer *container)
+{
+    if (const auto &tick = container->read(hapticsProvider).selection)
+        tick();
+}
+
 struct DropRun {
     ProviderContainer *container = nullptr;
     DropAction action;
@@ -124,8 +131,61 @@ QCoro::Task<> runDrop(DropRun run)
         if (firstFailure)
             std::rethrow_exception(firstFailure);
     }
-    if (const auto &tick = container->read(hapticsProvider).selection)
-        tick();
+    tickSelection(container);
+}
+
+struct NoteDropRun {
+    ProviderContainer *container = nullptr;
+    ReorderTo action;
+    Note note;
+    NoteListDrop drop;
+};
+
+QCoro::Task<> runNoteDrop(NoteDropRun run)
+{
+    ProviderContainer *container = run.container;
+    NoteListDrop &drop = run.drop;
+    // Every change is shown as it starts; the sort turns manual once the list holds the new positions.
+    // A move refused by the service puts the sort back too, so the list shows what it showed before.
+    const NoteSortOption sortBefore = storedNoteSort(container->read(listPreferencesProvider), drop.listKey);
+    const bool switchesToManual = sortBefore != NoteSortOption::manual;
+    std::vector<QCoro::Task<>> sends;
+    sends.push_back(drop.moveTo(run.note, run.action.index, drop.target));
+    if (switchesToManual) {
+        for (const std::vector<Note> &group : drop.others) {
+            if (group.size() >= 2 && DropCoordinator::needsRenumbering(group))
+                sends.push_back(drop.renumber(group));
+        }
+        sends.push_back(container->notifier(listPreferencesProvider)
+                            .set(noteSortKey(drop.listKey), enumName(NoteSortOption::manual)));
+    }
+    std::exception_ptr moveFailure;
+    std::exception_ptr firstFailure;
+    for (std::size_t i = 0; i < sends.size(); ++i) {
+        try {
+            co_await std::move(sends[i]);
+        } catch (...) {
+            if (i == 0)
+                moveFailure = std::current_exception();
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    if (moveFailure && switchesToManual && !container->isDisposed())
+        co_await container->notifier(listPreferencesProvider)
+            .set(noteSortKey(drop.listKey), enumName(sortBefore));
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+    tickSelection(container);
+}
+
+template <typename Item> bool positionsRepeatOrFall(const std::vector<Item> &group)
+{
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        if (group[i].sortOrder <= group[i - 1].sortOrder)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -204,11 +264,20 @@ TaskGroups DropCoordinator::otherGroups(const TaskGroups &published, const std::
 
 bool DropCoordinator::needsRenumbering(const std::vector<Task> &group)
 {
-    for (std::size_t i = 1; i < group.size(); ++i) {
-        if (group[i].sortOrder <= group[i - 1].sortOrder)
-            return true;
-    }
-    return false;
+    return positionsRepeatOrFall(group);
+}
+
+bool DropCoordinator::needsRenumbering(const std::vector<Note> &group)
+{
+    return positionsRepeatOrFall(group);
+}
+
+QCoro::Task<> DropCoordinator::handleNoteDrop(ErrorSnackbarTargets snackbar, ReorderTo action, Note note,
+                                              NoteListDrop drop)
+{
+    const NoteDropRun run{&ref().container(), action, std::move(note), std::move(drop)};
+    const GuardedAction guarded = [run] { return runNoteDrop(run); };
+    co_await ErrorSnackbar::guard(std::move(snackbar), guarded);
 }
 
 const NotifierProvider<DropCoordinator> dropCoordinatorProvider(QStringLiteral("dropCoordinatorProvider"),

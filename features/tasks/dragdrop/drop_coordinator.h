@@ -26,6 +26,18 @@ struct DropContext {
     std::function<TaskGroups()> publishedGroups;
 };
 
+// A note dropped into a gap of a notes list: the list's scope (whose sort applies, "notes"), the
+// group it lands in and the list's other groups, each in display order, and the note changes that
+// carry the drop out (the notes feature's: a move to a place of a displayed list, and a renumbering
+// of a whole group in its order).
+struct NoteListDrop {
+    QString listKey;
+    std::vector<Note> target;
+    std::vector<std::vector<Note>> others;
+    std::function<QCoro::Task<>(Note note, int index, std::vector<Note> displayed)> moveTo;
+    std::function<QCoro::Task<>(std::vector<Note> ordered)> renumber;
+};
+
 class DropCoordinator final : public Notifier<std::monostate> {
 public:
     std::monostate build(Ref &ref) override;
@@ -38,6 +50,12 @@ public:
     QCoro::Task<> handleTaskDrop(DropContext context, DropAction action, Task task,
                                  std::optional<QString> listKey, std::vector<Task> targetTasks);
 
+    // Moves the note to the drop's place. A list shown in another sort first takes the manual
+    // sort, its other groups keeping their order on screen; a move the service refuses puts the sort
+    // back. Failures show as an error toast.
+    QCoro::Task<> handleNoteDrop(ErrorSnackbarTargets snackbar, ReorderTo action, Note note,
+                                 NoteListDrop drop);
+
     // Applies the action alone (no recomputation, no toast for failures: they are rethrown).
     QCoro::Task<> applyTaskDrop(DropAction action, Task task, std::vector<Task> targetTasks);
     // The published groups other than the target list, without the dragged task.
@@ -45,6 +63,7 @@ public:
                                   const QString &draggedId);
     // Whether the group's positions are not strictly increasing from row to row.
     static bool needsRenumbering(const std::vector<Task> &group);
+    static bool needsRenumbering(const std::vector<Note> &group);
 };
 
 extern const NotifierProvider<DropCoordinator> dropCoordinatorProvider;

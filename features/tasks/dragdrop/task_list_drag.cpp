@@ -64,7 +64,7 @@ std::optional<DropTarget> sidebarDropTarget(const QString &kind, const QString &
 }
 
 TaskListDragController::TaskListDragController(ProviderContainer &container, QString viewKey, QObject *parent)
-    : QObject(parent), m_container(container), m_viewKey(std::move(viewKey))
+    : ListDragController(parent), m_container(container), m_viewKey(std::move(viewKey))
 {
     m_watch = holdSubscription(
         m_container.listen(dragSessionProvider, [this](const auto &, const auto &) { emit draggingChanged(); }));
@@ -251,7 +251,9 @@ bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const
 {
     const std::optional<DropTarget> target = sidebarDropTarget(kind, id, container.read(todayAnchorProvider));
     const std::optional<DragPayload> payload = currentDragPayload(container);
-    return target && payload && dropActionFor(*payload, *target).has_value();
+    // The coordinator files only tasks from the sidebar.
+    return target && payload && std::holds_alternative<TaskDrag>(payload->item) &&
+           dropActionFor(*payload, *target).has_value();
 }
 
 void dropOnSidebarEntry(ProviderContainer &container, const QString &kind, const QString &id)

@@ -5,6 +5,7 @@
 // onto a place of the sidebar. Keyboard moves are list-position drops one row up or down.
 
 #include "features/tasks/dragdrop/drop_coordinator.h"
+#include "features/tasks/dragdrop/list_drag_controller.h"
 
 #include <QObject>
 #include <QPointF>
@@ -25,11 +26,9 @@ struct DragListGroup {
     std::optional<DropDestination> destination;
 };
 
-class TaskListDragController : public QObject {
+// Its drag is a task's (the base named in full, so that QML knows the controller as one).
+class TaskListDragController : public quellory::ListDragController {
     Q_OBJECT
-    // A task is being dragged somewhere in the window.
-    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
-    Q_PROPERTY(QString draggedId READ draggedId NOTIFY draggingChanged)
 
 public:
     TaskListDragController(ProviderContainer &container, QString viewKey, QObject *parent = nullptr);
@@ -37,32 +36,26 @@ public:
 
     void setGroups(std::vector<DragListGroup> groups);
 
-    bool dragging() const;
-    QString draggedId() const;
+    bool dragging() const override;
+    QString draggedId() const override;
 
-    // The row's drag began; its laid-out size sizes the feedback.
-    Q_INVOKABLE void startDrag(const QString &taskId, qreal width, qreal height);
+    void startDrag(const QString &taskId, qreal width, qreal height) override;
     // A board card's drag: its laid-out size, 260 x 48 when it has none.
     Q_INVOKABLE void startCardDrag(const QString &taskId, qreal width, qreal height);
-    Q_INVOKABLE void endDrag();
-    // Whether the dragged task may land in the gap before row `index` of the group.
-    Q_INVOKABLE bool accepts(const QString &groupKey, int index) const;
-    Q_INVOKABLE void dropAt(const QString &groupKey, int index);
+    void endDrag() override;
+    bool accepts(const QString &groupKey, int index) const override;
+    void dropAt(const QString &groupKey, int index) override;
     // A group's header: whether the dragged task may move into the group's destination (not one
     // already filed there), and the move.
     Q_INVOKABLE bool acceptsGroup(const QString &groupKey) const;
     Q_INVOKABLE void dropOnGroup(const QString &groupKey);
-    // Keyboard reordering: one place up or down inside the task's group.
-    Q_INVOKABLE bool canMove(const QString &taskId, int step) const;
-    Q_INVOKABLE void move(const QString &taskId, int step);
+    bool canMove(const QString &taskId, int step) const override;
+    void move(const QString &taskId, int step) override;
     // A day column (day as "yyyy-MM-dd"): whether the dragged item may land on that day, and the
     // drop (the task moves to the day; failures show as an error toast).
     Q_INVOKABLE bool acceptsDay(const QString &isoDay) const;
     Q_INVOKABLE void dropOnDay(const QString &isoDay);
     Q_INVOKABLE static bool fliesBack(bool laidOut, QPointF release, QPointF cardTopLeft);
-
-signals:
-    void draggingChanged();
 
 private:
     void startDragOf(const QString &taskId, QSizeF size);

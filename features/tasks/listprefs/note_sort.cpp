@@ -3,38 +3,64 @@
 #include "features/tasks/tokens/title_tokens.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 #include <utility>
 
 namespace quellory {
 
 namespace {
 
-// The option's order alone: negative when `a` comes first, 0 when the option does not tell them apart.
-int compareByOption(NoteSortOption option, const Note &a, const Note &b, const QString &nameA,
-                    const QString &nameB)
+bool sortsByName(NoteSortOption option)
+{
+    return option == NoteSortOption::alphabetical || option == NoteSortOption::alphabeticalDesc;
+}
+
+// The option's key of a date option or the manual order, as one number that sorts ascending.
+qint64 numericKey(NoteSortOption option, const Note &note)
 {
     switch (option) {
-    case NoteSortOption::manual:
-        return 0;
-    case NoteSortOption::alphabetical:
-        return nameA.compare(nameB);
-    case NoteSortOption::alphabeticalDesc:
-        return nameB.compare(nameA);
     case NoteSortOption::dateModified:
-        return b.updatedAt.compareTo(a.updatedAt);
+        return -note.updatedAt.millisecondsSinceEpoch();
     case NoteSortOption::dateModifiedAsc:
-        return a.updatedAt.compareTo(b.updatedAt);
+        return note.updatedAt.millisecondsSinceEpoch();
     case NoteSortOption::dateCreated:
-        return b.createdAt.compareTo(a.createdAt);
+        return -note.createdAt.millisecondsSinceEpoch();
     case NoteSortOption::dateCreatedAsc:
-        return a.createdAt.compareTo(b.createdAt);
+        return note.createdAt.millisecondsSinceEpoch();
+    case NoteSortOption::manual:
+    case NoteSortOption::alphabetical:
+    case NoteSortOption::alphabeticalDesc:
+        break;
     }
     return 0;
 }
 
-bool sortsByName(NoteSortOption option)
+// One note's keys, worked out once before the sort and kept side by side: comparing them reads no
+// note. The position in the input breaks the last ties, so an unstable sort keeps equal notes' order.
+struct SortKeys {
+    qint64 primary = 0;
+    qint64 sortOrder = 0;
+    std::uint32_t index = 0;
+};
+
+struct NamedSortKeys {
+    QString name;
+    SortKeys keys;
+};
+
+bool keysBefore(const SortKeys &a, const SortKeys &b)
 {
-    return option == NoteSortOption::alphabetical || option == NoteSortOption::alphabeticalDesc;
+    return std::tie(a.primary, a.sortOrder, a.index) < std::tie(b.primary, b.sortOrder, b.index);
+}
+
+std::vector<NoteRef> inKeyOrder(const std::vector<NoteRef> &notes, const auto &keyed, const auto &keysOf)
+{
+    std::vector<NoteRef> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        sorted.push_back(notes[keysOf(entry).index]);
+    return sorted;
 }
 
 } // namespace
@@ -42,26 +68,30 @@ bool sortsByName(NoteSortOption option)
 std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSortOption option,
                                        const NoteSortName &name)
 {
-    // Names are worked out once per note, not once per comparison.
-    std::vector<std::pair<NoteRef, QString>> keyed;
-    keyed.reserve(notes.size());
-    const bool byName = sortsByName(option);
-    for (const auto &note : notes) {
-        QString key;
-        if (byName)
-            key = (name ? name(*note) : mentionTokensToPlainText(note->title)).toLower();
-        keyed.emplace_back(note, std::move(key));
+    if (!sortsByName(option)) {
+        std::vector<SortKeys> keyed;
+        keyed.reserve(notes.size());
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            keyed.push_back({numericKey(option, *notes[i]), notes[i]->sortOrder, std::uint32_t(i)});
+        std::sort(keyed.begin(), keyed.end(), keysBefore);
+        return inKeyOrder(notes, keyed, [](const SortKeys &keys) -> const SortKeys & { return keys; });
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [option](const auto &a, const auto &b) {
-        if (const int order = compareByOption(option, *a.first, *b.first, a.second, b.second))
-            return order < 0;
-        return a.first->sortOrder < b.first->sortOrder;
+    // Names are worked out and lower-cased once per note, not once per comparison.
+    std::vector<NamedSortKeys> keyed;
+    keyed.reserve(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const Note &note = *notes[i];
+        keyed.push_back({(name ? name(note) : mentionTokensToPlainText(note.title)).toLower(),
+                         {0, note.sortOrder, std::uint32_t(i)}});
+    }
+    const bool descending = option == NoteSortOption::alphabeticalDesc;
+    std::sort(keyed.begin(), keyed.end(), [descending](const NamedSortKeys &a, const NamedSortKeys &b) {
+        if (const int order = a.name.compare(b.name))
+            return descending ? order > 0 : order < 0;
+        return keysBefore(a.keys, b.keys);
     });
-    std::vector<NoteRef> sorted;
-    sorted.reserve(keyed.size());
-    for (auto &entry : keyed)
-        sorted.push_back(std::move(entry.first));
-    return sorted;
+    return inKeyOrder(notes, keyed,
+                      [](const NamedSortKeys &entry) -> const SortKeys & { return entry.keys; });
 }
 
 QString noteSortOptionShortLabel(NoteSortOption option)

@@ -3,16 +3,10 @@
 // chips, a search that the service's body search completes, the no-hits state and its "Clear
 // search"; every control named and reached by Tab in the order it is shown.
 
-#include "tests/app/wiring/focus_audit.h"
-#include "tests/app/wiring/notes_window_opening.h"
-#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/notes/list/notes_screen_model.h"
-
 #include <QTest>
-
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -20,48 +14,6 @@ namespace quellory::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct NotesListWindow : StandInWindow {
-    NotesListWindow()
-    {
-        service.preferences().setDocument(
-            adaId, {{"sidebar_config", {{"onboarding_completed", true}, {"item_notes", true}}}});
-    }
-
-    void addNote(const Json &fields) { service.entities().create(QStringLiteral("notes"), adaId, fields); }
-
-    NotesScreenModel *screen() const
-    {
-        QQuickItem *page = shownItem(QStringLiteral("notesPage"));
-        return page ? qobject_cast<NotesScreenModel *>(page->property("screenModel").value<QObject *>())
-                    : nullptr;
-    }
-
-    bool openFromSidebar()
-    {
-        return openNotesFromSidebar(*this, [this] { return screen() && screen()->loadState() == u"loaded"; });
-    }
-
-    QString textOf(const char *name) const
-    {
-        QQuickItem *item = shownItem(QString::fromLatin1(name));
-        return item ? item->property("text").toString() : QString();
-    }
-
-    // The shown note rows, top to bottom.
-    QStringList rowsInOrder(const QStringList &ids) const
-    {
-        std::vector<std::pair<qreal, QString>> placed;
-        for (const QString &id : ids)
-            if (QQuickItem *row = shownItem(QStringLiteral("noteRow_") + id))
-                placed.emplace_back(row->mapToScene(QPointF()).y(), id);
-        std::ranges::sort(placed);
-        QStringList order;
-        for (const auto &entry : placed)
-            order << entry.second;
-        return order;
-    }
-};
 
 TEST(NotesListWindowTest, AnEmptyAccountShowsNoNotesYetAndAddNoteOpensANewNote)
 {
@@ -188,13 +140,7 @@ TEST(NotesListWindowTest, EveryControlIsNamedAndTabGoesInTheOrderShown)
     FilledNotesList window;
     ASSERT_TRUE(window.openFromSidebar());
     ASSERT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
-    QQuickItem *page = window.shownItem(QStringLiteral("notesPage"));
-    ASSERT_TRUE(page);
-    EXPECT_EQ(unnamedControls(page), QStringList());
-    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
-    const TabWalk walk = walkTabs(window, page, 30);
-    EXPECT_EQ(walk.unnamed, QStringList());
-    const QStringList visited = visitedNames(walk);
+    const QStringList visited = window.tabWalkFromSearch();
     const auto at = [&](const char *name) { return visited.indexOf(QString::fromLatin1(name)); };
     // The search field, the sort, the chips, "Add note", then the rows from the top.
     const char *order[] = {"notesSearchInput",  "notesSortButton", "notesChip_all", "notesChip_area:home",

@@ -8,7 +8,8 @@ import Quellory.Ui.Controls
 // and the meta line (not-synced mark, the note's place, the update time and tags); "More options"
 // while the pointer is over the row. A click, Enter or Space opens the note; in selection mode (or
 // with Ctrl or Shift) a click picks it; a secondary click, the context-menu key or Shift+F10 opens
-// the note's menu; Delete deletes it. Every text comes from the list's model.
+// the note's menu; Delete deletes it and Alt+Up or Alt+Down move it, where the list offers them
+// (deleteRequested, moveUpRequested, moveDownRequested). Every text comes from the list's model.
 FocusableListRow {
     id: row
 

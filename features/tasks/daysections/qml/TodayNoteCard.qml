@@ -14,6 +14,9 @@ Item {
     required property TodayNoteCardModel card
     required property WindowTheme theme
 
+    // Whether a press opens it: once the note exists, unless the screen says otherwise.
+    property bool opens: root.card.hasNote
+
     signal opened(string noteId)
 
     objectName: "todayNoteCard"
@@ -42,7 +45,7 @@ Item {
             width: entrance.width
             height: body.height + (root.card.compact ? 12 : 24)
             radius: 18
-            color: pressable.hovered && root.card.hasNote ? root.theme.surfaceRaised : root.theme.surface
+            color: pressable.hovered && root.opens ? root.theme.surfaceRaised : root.theme.surface
             border.color: root.theme.border
 
             Behavior on color {
@@ -56,7 +59,7 @@ Item {
                 anchors.fill: parent
                 theme: root.theme
                 label: root.card.title
-                enabled: root.card.hasNote
+                enabled: root.opens
                 borderRadius: 18
                 onActivated: root.opened(root.card.noteId)
             }

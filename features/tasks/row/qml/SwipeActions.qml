@@ -8,7 +8,8 @@ import Quellory.Ui.Theme
 // A mouse never drags it. Each action: {icon (design code point), color, foreground, label} and the
 // signals leadingActivated / trailingActivated. confirmTick marks the drag crossing the action
 // distance, swipeFeedback a release that runs an action: the host plays them. Each action is also an
-// accessible button named by its label, so it can be run without a swipe.
+// accessible button named by its label, so it can be run without a swipe. With `pointerSwipes` a
+// mouse drag sideways swipes too, and so does a sideways touchpad scroll (ended by a pause).
 Item {
     id: root
 
@@ -16,6 +17,7 @@ Item {
     property var leadingAction: null
     property var trailingAction: null
     property bool enabled: true
+    property bool pointerSwipes: false
     default property alias content: holder.data
     // The offset drawn: the live one while dragging, the spring back after release.
     property real shownOffset: 0
@@ -82,7 +84,8 @@ Item {
         enabled: root.enabled
         xAxis.enabled: true
         yAxis.enabled: false
-        acceptedDevices: PointerDevice.TouchScreen | PointerDevice.Stylus
+        acceptedDevices: root.pointerSwipes ? PointerDevice.TouchScreen | PointerDevice.Stylus | PointerDevice.Mouse
+                                            : PointerDevice.TouchScreen | PointerDevice.Stylus
         property real last: 0
         onActiveChanged: {
             if (active) {
@@ -98,6 +101,35 @@ Item {
         onTranslationChanged: {
             tracker.update(translation.x - last);
             last = translation.x;
+        }
+    }
+    // A sideways touchpad scroll: each step moves the row; a pause of 150 ms releases it.
+    WheelHandler {
+        enabled: root.enabled && root.pointerSwipes
+        acceptedDevices: PointerDevice.TouchPad | PointerDevice.Mouse
+        orientation: Qt.Horizontal
+        onWheel: event => {
+            const dx = event.pixelDelta.x !== 0 ? event.pixelDelta.x : event.angleDelta.x / 4
+            if (dx === 0 || Math.abs(event.angleDelta.y) > Math.abs(event.angleDelta.x)) {
+                event.accepted = false
+                return
+            }
+            if (!tracker.dragging) {
+                snapBack.stop()
+                tracker.start()
+            }
+            tracker.update(event.inverted ? -dx : dx)
+            wheelPause.restart()
+        }
+    }
+    Timer {
+        id: wheelPause
+
+        interval: 150
+        onTriggered: {
+            tracker.end()
+            snapBack.from = tracker.releasedAt
+            snapBack.restart()
         }
     }
     NumberAnimation {

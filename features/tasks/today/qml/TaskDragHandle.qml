@@ -8,7 +8,7 @@ import Quellory.Ui.Theme
 Item {
     id: handle
 
-    required property TaskListDragController drag
+    required property ListDragController drag
     required property WindowTheme theme
     required property string taskId
     required property string title

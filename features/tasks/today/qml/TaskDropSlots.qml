@@ -10,7 +10,7 @@ import Quellory.Ui.Theme
 Item {
     id: slots
 
-    required property TaskListDragController drag
+    required property ListDragController drag
     required property WindowTheme theme
     required property string listKey
     required property int listIndex

@@ -28,6 +28,13 @@ struct MultiSelectScaffoldForeign {
     QML_UNCREATABLE("Made by its screen model")
 };
 
+struct ListDragControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ListDragController)
+    QML_NAMED_ELEMENT(ListDragController)
+    QML_UNCREATABLE("Made by its screen model")
+};
+
 struct TaskListDragControllerForeign {
     Q_GADGET
     QML_FOREIGN(quellory::TaskListDragController)

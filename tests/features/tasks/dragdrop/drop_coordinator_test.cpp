@@ -4,9 +4,11 @@
 #include "features/tasks/dragdrop/task_list_drag.h"
 #include "tests/features/tasks/bulk/organizer_fixture.h"
 
+#include "core/api/api_error.h"
 #include "core/session/local_preferences.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/note_sort.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 
 namespace quellory::testing {
@@ -218,6 +220,77 @@ TEST_F(DropCoordinatorTest, AListsGapsAndKeyboardMovesTakeOnlyRealMoves)
     EXPECT_EQ(bodiesTo("/tasks/reorder"), (std::vector<Json>{Json{{"task_ids", {"a", "c", "b"}}}}));
     drag.endDrag();
     EXPECT_FALSE(drag.dragging());
+}
+
+Note noteAt(const char *id, qint64 sortOrder)
+{
+    Note note;
+    note.id = QString::fromLatin1(id);
+    note.sortOrder = sortOrder;
+    return note;
+}
+
+QStringList noteIds(const std::vector<Note> &notes)
+{
+    QStringList ids;
+    for (const Note &note : notes)
+        ids << note.id;
+    return ids;
+}
+
+TEST_F(DropCoordinatorTest, ANoteDropInASortedListSwitchesItToManualAndKeepsTheOtherGroupsOrder)
+{
+    struct Case {
+        const char *sort;
+        bool moveFails;
+        QStringList renumbered; // the other groups sent in their shown order
+    };
+    const Case cases[] = {
+        {"dateModified", false, {"c,d"}},
+        {"manual", false, {}},
+        {"alphabetical", true, {"c,d"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sort);
+        openWithPrefs({}, "manual");
+        runToEnd(m_container->notifier(listPreferencesProvider)
+                     .set(QStringLiteral("note_sort_notes"), QString::fromLatin1(c.sort)));
+        const std::vector<Note> target = {noteAt("a", 10), noteAt("t", 20), noteAt("b", 30)};
+        const std::vector<Note> disagreeing = {noteAt("c", 5), noteAt("d", 5)};
+        const std::vector<Note> agreeing = {noteAt("e", 1), noteAt("f", 2)};
+        QStringList moves;
+        QStringList renumbered;
+        NoteListDrop drop{QStringLiteral("notes"), target, {disagreeing, agreeing}, {}, {}};
+        const bool fails = c.moveFails;
+        drop.moveTo = [&moves, fails](Note note, int index, std::vector<Note> displayed) -> QCoro::Task<> {
+            moves << QStringLiteral("%1@%2 in %3").arg(note.id).arg(index).arg(noteIds(displayed).join(u','));
+            if (fails)
+                throw ApiError(QStringLiteral("The server had a problem."));
+            co_return;
+        };
+        drop.renumber = [&renumbered](std::vector<Note> ordered) -> QCoro::Task<> {
+            renumbered << noteIds(ordered).join(u',');
+            co_return;
+        };
+        runToEnd(coordinator().handleNoteDrop(context().snackbar, ReorderTo{0}, target[1], drop));
+        m_scheduler.runMicrotasks();
+        EXPECT_EQ(moves, QStringList{"t@0 in a,t,b"});
+        EXPECT_EQ(renumbered, c.renumbered) << "only a group whose positions disagree with what is shown";
+        EXPECT_EQ(
+            enumName(storedNoteSort(m_container->read(listPreferencesProvider), QStringLiteral("notes"))),
+            c.moveFails ? QString::fromLatin1(c.sort) : QStringLiteral("manual"))
+            << "a refused move leaves the list in the sort it was shown in";
+        EXPECT_EQ(toast().has_value(), c.moveFails) << "a refused move shows its error";
+    }
+}
+
+TEST_F(DropCoordinatorTest, TheSidebarTakesNoNote)
+{
+    openWithPrefs({}, "manual");
+    startDragSession(*m_container, notePayload(noteAt("n", 1), QSizeF(300, 40)), QSizeF(300, 40));
+    EXPECT_FALSE(acceptsSidebarDrop(*m_container, QStringLiteral("inbox"), {}))
+        << "a note dropped there would not be moved";
+    endDragSession(*m_container);
 }
 
 TEST_F(DropCoordinatorTest, ADayColumnTakesATaskFromAnotherDayAndMovesItThere)

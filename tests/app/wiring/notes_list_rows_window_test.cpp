@@ -1,0 +1,241 @@
+// The notes list's rows over the stand-in service: a row dragged by its grip to another place (the
+// service keeps the new order and the list turns to the manual sort), Alt+Up and Alt+Down on the
+// focused row, Delete with its Undo, a sideways swipe that pins a note, and today's note, which opens
+// in the docked side panel.
+
+#include "tests/app/wiring/notes_list_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "app/shell/panel_layout_state.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/bulk/multi_select.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Listed by name (a, b, c) while their stored positions say c, b, a; "top" is pinned.
+struct ReorderedNotesList : NotesListWindow {
+    ReorderedNotesList()
+    {
+        addNote({{"id", "top"}, {"title", "Top"}, {"is_pinned", true}, {"sort_order", 5}});
+        addNote({{"id", "a"}, {"title", "Apples"}, {"sort_order", 2}});
+        addNote({{"id", "b"}, {"title", "Bread"}, {"sort_order", 1}});
+        addNote({{"id", "c"}, {"title", "Cheese"}, {"sort_order", 0}});
+    }
+
+    // Listed by name: a, b, c under the pinned note.
+    bool open()
+    {
+        if (!openFromSidebar())
+            return false;
+        screen()->chooseSort(QStringLiteral("alphabetical"));
+        return waitUntil([this] { return rowsInOrder(all) == QStringList{"top", "a", "b", "c"}; });
+    }
+
+    QQuickItem *row(const char *id) const
+    {
+        return shownItem(QStringLiteral("noteRow_") + QString::fromLatin1(id));
+    }
+
+    // The unpinned notes in the order of their positions on the service.
+    QStringList storedOrder()
+    {
+        std::vector<std::pair<qint64, QString>> placed;
+        for (const auto &note : service.entities().all(QStringLiteral("notes"), adaId))
+            if (!note.value("is_pinned", false))
+                placed.emplace_back(note.value("sort_order", qint64(0)),
+                                    QString::fromStdString(note.at("id").get<std::string>()));
+        std::ranges::sort(placed);
+        QStringList order;
+        for (const auto &entry : placed)
+            order << entry.second;
+        return order;
+    }
+
+    QString focusedName() const
+    {
+        QQuickItem *focused = context->window()->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    }
+
+    std::optional<Toast> toast() const
+    {
+        return context->providers().notifier(toastControllerProvider).current();
+    }
+
+    const QStringList all{"top", "a", "b", "c"};
+};
+
+TEST(NotesListRowsWindowTest, ARowDraggedByItsGripKeepsItsNewPlaceOnTheService)
+{
+    ReorderedNotesList window;
+    ASSERT_TRUE(window.open()) << window.rowsInOrder(window.all).join(u' ').toStdString();
+    QQuickWindow *shown = window.context->window();
+
+    // c, dragged by its grip into the upper half of a, goes first among the unpinned notes.
+    window.hover(window.row("c"));
+    QQuickItem *grip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        grip = window.shownItem(QStringLiteral("dragHandle_c"));
+        return grip && grip->opacity() == 1.0;
+    }));
+    const QPoint from = StandInWindow::centreOf(grip);
+    QQuickItem *target = window.row("a");
+    const QPoint to = target->mapToScene(QPointF(target->width() / 2, target->height() / 4)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, from + (to - from) * step / 10);
+        QTest::qWait(15);
+    }
+    EXPECT_TRUE(window.context->providers().read(isDraggingNoteProvider));
+    QQuickItem *place = window.shownItem(QStringLiteral("noteRowSlot_c"));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->height(), 0) << "the dragged row's place closes up";
+    QTest::qWait(200);
+    shown->grabWindow().save(QStringLiteral(QUELLORY_BINARY_DIR "/../shots/notes-list-mid-drag-1280.png"));
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+
+    EXPECT_TRUE(waitUntil([&] {
+        return window.storedOrder() == QStringList{"c", "a", "b"};
+    })) << window.storedOrder().join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return window.rowsInOrder(window.all) == QStringList{"top", "c", "a", "b"};
+    })) << window.rowsInOrder(window.all).join(u' ').toStdString();
+    EXPECT_EQ(window.screen()->sortName(), QStringLiteral("manual"))
+        << "the list shows the order it was given";
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes/reorder")), 1)
+        << "the pinned group, alone, needed no new positions";
+    EXPECT_FALSE(window.context->providers().read(isDraggingNoteProvider));
+}
+
+TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOnWithUndo)
+{
+    ReorderedNotesList window;
+    ASSERT_TRUE(window.open());
+    window.row("b")->forceActiveFocus();
+    ASSERT_EQ(window.focusedName(), QStringLiteral("noteRow_b"));
+
+    // Alt+Down: b after c, still focused.
+    window.press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        return window.storedOrder() == QStringList{"a", "c", "b"};
+    })) << window.storedOrder().join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return window.rowsInOrder(window.all) == QStringList{"top", "a", "c", "b"};
+    }));
+    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_b"; }))
+        << window.focusedName().toStdString();
+
+    // The last row goes no lower, the pinned note no higher (and never into the other group).
+    const int sent = window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes/reorder"));
+    window.press(Qt::Key_Down, Qt::AltModifier);
+    window.row("top")->forceActiveFocus();
+    window.press(Qt::Key_Down, Qt::AltModifier);
+    window.press(Qt::Key_Up, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes/reorder")), sent);
+    EXPECT_EQ(window.rowsInOrder(window.all), (QStringList{"top", "a", "c", "b"}));
+
+    // Delete on the focused pinned note: gone on the service, the focus on the row after it, and Undo.
+    window.row("top")->forceActiveFocus();
+    window.press(Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().current(QStringLiteral("notes"), window.adaId,
+                                                  QStringLiteral("top"));
+    }));
+    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_a"; }))
+        << window.focusedName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return window.toast() && window.toast()->hasUndo(); }))
+        << (window.toast() ? window.toast()->message.toStdString() : std::string("no toast"));
+    EXPECT_EQ(window.toast()->message, QStringLiteral("Note deleted"));
+    ASSERT_TRUE(window.context->providers().notifier(toastControllerProvider).runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] {
+        return window.service.entities()
+                   .current(QStringLiteral("notes"), window.adaId, QStringLiteral("top"))
+                   .has_value() &&
+               window.rowsInOrder(window.all).contains(u"top");
+    }));
+
+    // In selection mode Delete deletes nothing.
+    window.screen()->selection()->selectNote(QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("multiSelectBar")) != nullptr; }));
+    window.row("a")->forceActiveFocus();
+    window.press(Qt::Key_Delete);
+    QTest::qWait(300);
+    EXPECT_TRUE(
+        window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("a")));
+}
+
+TEST(NotesListRowsWindowTest, ASidewaysSwipePinsTheNote)
+{
+    ReorderedNotesList window;
+    ASSERT_TRUE(window.open());
+    QQuickWindow *shown = window.context->window();
+    QQuickItem *row = window.row("b");
+    const QPoint from = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(shown, from + QPoint(step * 12, 0));
+        QTest::qWait(15);
+    }
+    QTest::qWait(100);
+    saveThemeShots(window, QStringLiteral("notes-list-swipe"), 1280);
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, from + QPoint(144, 0));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto note =
+            window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("b"));
+        return note && note->value("is_pinned", false);
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QStringList pinnedFirst = window.rowsInOrder(window.all).mid(0, 2);
+        return pinnedFirst.contains(u"top") && pinnedFirst.contains(u"b");
+    })) << window.rowsInOrder(window.all).join(u' ').toStdString();
+    EXPECT_NE(window.location(), QStringLiteral("/notes/b")) << "a swipe is not a click";
+}
+
+TEST(NotesListRowsWindowTest, TodaysNoteOpensInTheDockedPanelInPlaceOfTheNoteShownThere)
+{
+    NotesListWindow window;
+    window.addNote({{"id", "n1"}, {"title", "Groceries"}});
+    ASSERT_TRUE(window.openFromSidebar());
+    // The sidebar folded, the list has the room to dock the side panel beside it.
+    PanelLayoutState &panels = *window.context->shell()->panels();
+    panels.toggleSidebarCollapsed();
+    ASSERT_TRUE(waitUntil([&] { return panels.canDockDetail(); }));
+    const auto button = [&]() -> QQuickItem * {
+        QQuickItem *entry = window.shownItem(QStringLiteral("notesTodayNote"));
+        return entry ? StandInWindow::shownItem(entry, QStringLiteral("todayNoteCardButton")) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return button() && button()->isEnabled(); }));
+    EXPECT_EQ(button()->property("label").toString(), QStringLiteral("Today's note"));
+    window.click(window.shownItem(QStringLiteral("noteRow_n1")));
+    ASSERT_TRUE(waitUntil([&] { return window.textOf("detailPanelTitle") != u"Daily note"; }))
+        << window.textOf("detailPanelTitle").toStdString();
+    window.click(button());
+    EXPECT_TRUE(waitUntil([&] { return window.textOf("detailPanelTitle") == u"Daily note"; }))
+        << window.textOf("detailPanelTitle").toStdString();
+    EXPECT_EQ(window.location(), QStringLiteral("/notes"));
+}
+
+TEST(NotesListRowsWindowTest, EveryRowControlIsNamedAndTabStillWalksTheList)
+{
+    ReorderedNotesList window;
+    ASSERT_TRUE(window.open());
+    window.hover(window.row("a"));
+    QTest::qWait(250);
+    const QStringList visited = window.tabWalkFromSearch();
+    const QStringList rows{"noteRow_top", "noteRow_a", "noteRow_b", "noteRow_c"};
+    for (qsizetype n = 0; n + 1 < rows.size(); ++n)
+        EXPECT_LT(visited.indexOf(rows[n]), visited.indexOf(rows[n + 1])) << visited.join(u' ').toStdString();
+    EXPECT_GE(visited.indexOf(rows.front()), 0) << visited.join(u' ').toStdString();
+}
+
+} // namespace
+} // namespace quellory::testing
