@@ -97,41 +97,50 @@ struct RecoveryWindow : StandInWindow {
     }
 };
 
-// The title and the body are edited while every save is refused with a server error; the note is
-// left (or the window closed) with the edit unsaved. Opened again, the edit is back with "Restored
-// unsaved changes", Undo does not take it away, and it is saved; when the note changed on the service
-// in between, the edit becomes the conflict copy and the page shows the service's text.
+// The title and the body are edited while every save fails; the note is left (or the window closed)
+// with the edit unsaved. A refused edit, left at once after the last keystroke, is kept as the
+// device's draft: opened again, it is back with "Restored unsaved changes", Undo does not take it
+// away, and it is saved; when the note changed on the service in between, the edit becomes the
+// conflict copy and the page shows the service's text.
+// An edit met by server errors waits in the outbox and reaches the service once the app starts again.
 TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNoteIsOpenedAgain)
 {
+    enum class Then { restored, copied, sentLater };
     struct Reopen {
         const char *way;
-        bool restart;        // the window is closed and the app started again on the same device
+        FaultKind fault;
+        bool restart;          // the window is closed and the app started again on the same device
         bool changedMeanwhile; // another device saved the note before it was opened again
+        Then then;
     };
     const Reopen ways[] = {
-        {"in the same window", false, false},
-        {"after closing the window", true, false},
-        {"after another device changed it", true, true},
+        {"refused, opened again in the same window", FaultKind::BadRequest, false, false, Then::restored},
+        {"refused, opened again after closing the window", FaultKind::BadRequest, true, false,
+         Then::restored},
+        {"refused, and another device changed the note", FaultKind::BadRequest, true, true, Then::copied},
+        {"server errors, then the app starts again", FaultKind::Unavailable, true, false, Then::sentLater},
     };
     for (const Reopen &way : ways) {
         SCOPED_TRACE(way.way);
         RecoveryWindow window;
         ASSERT_TRUE(window.boot() && window.signIn());
         ASSERT_TRUE(window.openNote());
-        window.service.faults().arm(FaultRule{.kind = FaultKind::Unavailable,
+        window.service.faults().arm(FaultRule{.kind = way.fault,
                                               .count = 0,
                                               .method = QStringLiteral("PUT"),
                                               .path = QStringLiteral("/notes/n1")});
         window.typeAtEndOf(QStringLiteral("noteTitleField"), QStringLiteral(" v2"));
         window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" later"));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                QQuickItem *line = window.shownItem(QStringLiteral("noteSaveStatus"));
-                const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
-                return status && status->property("text").toString() == QStringLiteral("Not saved");
-            },
-            10s))
-            << "the save fails";
+        // A refused edit is left at once, before its draft was due; server errors are met first.
+        if (way.then == Then::sentLater)
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    QQuickItem *line = window.shownItem(QStringLiteral("noteSaveStatus"));
+                    const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
+                    return status && status->property("text").toString() == QStringLiteral("Not saved");
+                },
+                10s))
+                << "the save fails";
 
         if (way.restart) {
             window.context->window()->close();
@@ -155,7 +164,7 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
         window.toasts().clear();
         ASSERT_TRUE(window.openNote());
 
-        if (way.changedMeanwhile) {
+        if (way.then == Then::copied) {
             EXPECT_TRUE(window.copyHolds("Trip plan v2 (conflict)", "Pack bags later"))
                 << "the edit is kept as a copy";
             EXPECT_TRUE(waitUntil(
@@ -171,12 +180,16 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
             [&] { return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Pack bags later"); }, 5s))
             << window.shownText(QStringLiteral("blockText")).toStdString();
         EXPECT_EQ(window.shownText(QStringLiteral("noteTitleField")), QStringLiteral("Trip plan v2"));
-        EXPECT_TRUE(window.toastSays(QStringLiteral("Restored unsaved changes")));
-        window.click(window.shownItem(QStringLiteral("blockText")));
-        window.press(Qt::Key_Z, Qt::ControlModifier);
-        QTest::qWait(200);
-        EXPECT_EQ(window.shownText(QStringLiteral("blockText")), QStringLiteral("Pack bags later"))
-            << "Undo does not bring the replaced text back";
+        if (way.then == Then::restored) {
+            EXPECT_TRUE(window.toastSays(QStringLiteral("Restored unsaved changes")))
+                << (window.toasts().current() ? window.toasts().current()->message.toStdString()
+                                              : std::string("no toast"));
+            window.click(window.shownItem(QStringLiteral("blockText")));
+            window.press(Qt::Key_Z, Qt::ControlModifier);
+            QTest::qWait(200);
+            EXPECT_EQ(window.shownText(QStringLiteral("blockText")), QStringLiteral("Pack bags later"))
+                << "Undo does not bring the replaced text back";
+        }
         EXPECT_TRUE(waitUntil(
             [&] {
                 return window.storedField("title") == "Trip plan v2" &&
@@ -184,7 +197,8 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
             },
             6s))
             << window.storedField("title") << " " << window.storedField("content_delta");
-        EXPECT_TRUE(window.notesTitled("Trip plan v2 (conflict)").empty()) << "no copy of a restored edit";
+        EXPECT_TRUE(window.notesTitled("Trip plan v2 (conflict)").empty())
+            << "no copy of an edit made on this version";
     }
 }
 

@@ -190,11 +190,10 @@ TEST_F(NoteRepositoryReadsTest, ANotesPageReadFallsBackToTheStoredCopyWhenTheSer
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const Json mine = noteRow("n1", 3, "Plan");
+        m_cache->putOne(QStringLiteral("note_detail"), QStringLiteral("n1"), mine);
         if (c.pendingHere)
             m_cache->applyQueuedEffect({QStringLiteral("note_detail")}, QStringLiteral("n1"), mine, true,
                                        QueuedEffectKind::Create);
-        else
-            m_cache->putOne(QStringLiteral("note_detail"), QStringLiteral("n1"), mine);
         m_transport->once(HttpMethod::get, QStringLiteral("/notes/n1"), c.answer);
         if (c.failedWith) {
             const std::optional<ApiError> error = failureOf(m_repository->getNote(QStringLiteral("n1")));
@@ -213,7 +212,7 @@ TEST_F(NoteRepositoryReadsTest, ANotesPageReadFallsBackToTheStoredCopyWhenTheSer
 
 TEST_F(NoteRepositoryReadsTest, VersionsAreReadByTheirEntryIdAndAnUnreadableListSaysWhy)
 {
-    const Json entry{{"id", "n1:2"},
+    const Json entry{{"id", "v2"},
                      {"version", 2},
                      {"title", "Plan"},
                      {"display_title", nullptr},
@@ -223,7 +222,7 @@ TEST_F(NoteRepositoryReadsTest, VersionsAreReadByTheirEntryIdAndAnUnreadableList
                       FakeTransport::Answer::json(Json::array({entry})));
     const std::vector<EntityVersion> versions = runToEnd(m_repository->getNoteVersions(QStringLiteral("n1")));
     ASSERT_EQ(versions.size(), 1u);
-    EXPECT_EQ(versions[0].id, QStringLiteral("n1:2"));
+    EXPECT_EQ(versions[0].id, QStringLiteral("v2"));
     EXPECT_EQ(versions[0].version, 2);
 
     const struct {
@@ -231,7 +230,7 @@ TEST_F(NoteRepositoryReadsTest, VersionsAreReadByTheirEntryIdAndAnUnreadableList
         const char *detail;
     } unreadable[] = {
         {Json{{"versions", Json::array()}}, "NoteRepository.getNoteVersions: expected a list, got "},
-        {Json::array({entry, Json{{"id", "n1:1"}}}), "NoteRepository.getNoteVersions[1]"},
+        {Json::array({entry, Json{{"id", "v1"}}}), "NoteRepository.getNoteVersions[1]"},
     };
     for (const auto &c : unreadable) {
         SCOPED_TRACE(c.detail);
@@ -246,19 +245,20 @@ TEST_F(NoteRepositoryReadsTest, VersionsAreReadByTheirEntryIdAndAnUnreadableList
     Json detail = entry;
     detail.erase("display_title");
     detail["content_delta"] = "{\"document\":{}}";
-    m_transport->once(HttpMethod::get, QStringLiteral("/notes/n1/versions/n1:2"), FakeTransport::Answer::json(detail));
+    m_transport->once(HttpMethod::get, QStringLiteral("/notes/n1/versions/v2"),
+                      FakeTransport::Answer::json(detail));
     const NoteVersionDetail one =
-        runToEnd(m_repository->getNoteVersion(QStringLiteral("n1"), QStringLiteral("n1:2")));
+        runToEnd(m_repository->getNoteVersion(QStringLiteral("n1"), QStringLiteral("v2")));
     EXPECT_EQ(one.version, 2);
     EXPECT_EQ(one.contentDelta, QStringLiteral("{\"document\":{}}"));
 }
 
 TEST_F(NoteRepositoryReadsTest, ARestoreSendsTheExpectedVersionWhenKnownAndStoresOnlyWhatLanded)
 {
-    const QString path = QStringLiteral("/notes/n1/versions/n1:2/restore");
+    const QString path = QStringLiteral("/notes/n1/versions/v2/restore");
     m_transport->once(HttpMethod::post, path, FakeTransport::Answer::json(Json{{"error", "version"}}, 409));
     const std::optional<ApiError> refused =
-        failureOf(m_repository->restoreNoteVersion(QStringLiteral("n1"), QStringLiteral("n1:2"), 4));
+        failureOf(m_repository->restoreNoteVersion(QStringLiteral("n1"), QStringLiteral("v2"), 4));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->statusCode, 409);
     EXPECT_EQ(bodyOf(lastRequest(HttpMethod::post, path)), (Json{{"expected_version", 4}}));
@@ -266,7 +266,7 @@ TEST_F(NoteRepositoryReadsTest, ARestoreSendsTheExpectedVersionWhenKnownAndStore
 
     m_transport->once(HttpMethod::post, path, FakeTransport::Answer::json(noteRow("n1", 6, "Plan, as before")));
     const Note restored =
-        runToEnd(m_repository->restoreNoteVersion(QStringLiteral("n1"), QStringLiteral("n1:2"), std::nullopt));
+        runToEnd(m_repository->restoreNoteVersion(QStringLiteral("n1"), QStringLiteral("v2"), std::nullopt));
     EXPECT_EQ(restored.version, 6);
     EXPECT_EQ(bodyOf(lastRequest(HttpMethod::post, path)), Json::object());
     for (const char *kind : {"note", "note_detail"}) {
@@ -283,8 +283,8 @@ TEST_F(NoteRepositoryReadsTest, ADeleteWithoutAVersionSendsAnEmptyObject)
     for (const std::optional<qint64> version : {std::optional<qint64>(), std::optional<qint64>(3)}) {
         m_transport->once(HttpMethod::del, QStringLiteral("/notes/n1"), FakeTransport::Answer::empty(204));
         runToEnd(m_repository->deleteNote(QStringLiteral("n1"), version));
-        EXPECT_EQ(bodyOf(lastRequest(HttpMethod::del, QStringLiteral("/notes/n1"))),
-                  version ? Json{{"expected_version", *version}} : Json::object());
+        const Json expected = version ? Json{{"expected_version", *version}} : Json::object();
+        EXPECT_EQ(bodyOf(lastRequest(HttpMethod::del, QStringLiteral("/notes/n1"))), expected);
     }
     EXPECT_FALSE(stored("note", "n1"));
     EXPECT_FALSE(stored("note_detail", "n1"));

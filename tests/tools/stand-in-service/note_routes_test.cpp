@@ -158,7 +158,8 @@ protected:
         const HttpResult found = callAs("GET", QStringLiteral("/notes/search") + query, session);
         EXPECT_EQ(found.status, 200) << found.body.toStdString();
         std::vector<std::string> ids;
-        for (const json &row : bodyOf(found).at("notes"))
+        const json answer = bodyOf(found);
+        for (const json &row : answer.at("notes"))
             ids.push_back(row.at("id").get<std::string>());
         std::sort(ids.begin(), ids.end());
         return ids;
