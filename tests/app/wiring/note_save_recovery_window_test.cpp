@@ -23,8 +23,9 @@ QString paragraphs(std::initializer_list<const char *> texts)
 {
     nlohmann::json children = nlohmann::json::array();
     for (const char *text : texts)
-        children.push_back({{"type", "paragraph"},
-                            {"data", {{"delta", nlohmann::json::array({nlohmann::json{{"insert", text}}})}}}});
+        children.push_back(
+            {{"type", "paragraph"},
+             {"data", {{"delta", nlohmann::json::array({nlohmann::json{{"insert", text}}})}}}});
     return QString::fromStdString(
         nlohmann::json{{"document", {{"type", "page"}, {"children", children}}}}.dump());
 }
@@ -64,7 +65,7 @@ struct RecoveryWindow : StandInWindow {
     {
         const auto row = service.entities().current(QStringLiteral("notes"), adaId, QStringLiteral("n1"));
         return row && row->contains(field) && (*row)[field].is_string() ? (*row)[field].get<std::string>()
-                                                                         : std::string();
+                                                                        : std::string();
     }
 
     // The stored notes titled `title`.
@@ -167,17 +168,21 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
         if (way.then == Then::copied) {
             EXPECT_TRUE(window.copyHolds("Trip plan v2 (conflict)", "Pack bags later"))
                 << "the edit is kept as a copy";
-            EXPECT_TRUE(waitUntil(
-                [&] { return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Changed elsewhere"); }))
-                << window.shownText(QStringLiteral("blockText")).toStdString();
+            EXPECT_TRUE(waitUntil([&] {
+                return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Changed elsewhere");
+            })) << window.shownText(QStringLiteral("blockText")).toStdString();
             EXPECT_EQ(window.shownText(QStringLiteral("noteTitleField")), QStringLiteral("Trip plan"));
             QTest::qWait(1500);
-            EXPECT_EQ(window.storedField("title"), "Trip plan") << "the note keeps the other device's version";
+            EXPECT_EQ(window.storedField("title"), "Trip plan")
+                << "the note keeps the other device's version";
             EXPECT_NE(window.storedField("content_delta").find("Changed elsewhere"), std::string::npos);
             continue;
         }
         EXPECT_TRUE(waitUntil(
-            [&] { return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Pack bags later"); }, 5s))
+            [&] {
+                return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Pack bags later");
+            },
+            5s))
             << window.shownText(QStringLiteral("blockText")).toStdString();
         EXPECT_EQ(window.shownText(QStringLiteral("noteTitleField")), QStringLiteral("Trip plan v2"));
         if (way.then == Then::restored) {
@@ -230,13 +235,16 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileARefusedSaveWasUnderWayGoesIntoTh
     window.type(QStringLiteral(" more"));
 
     EXPECT_TRUE(waitUntil(
-        [&] { return window.toasts().current() && window.toasts().current()->message.contains(u"conflict"); }, 10s))
-        << (window.toasts().current() ? window.toasts().current()->message.toStdString() : std::string("no toast"));
+        [&] { return window.toasts().current() && window.toasts().current()->message.contains(u"conflict"); },
+        10s))
+        << (window.toasts().current() ? window.toasts().current()->message.toStdString()
+                                      : std::string("no toast"));
     EXPECT_TRUE(window.copyHolds("Trip plan (conflict)", "Pack bags now more"))
         << "the copy holds what was typed while the save was under way";
     EXPECT_EQ(window.notesTitled("Trip plan (conflict)").size(), 1u) << "one copy";
     EXPECT_TRUE(waitUntil(
-        [&] { return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Changed elsewhere"); }, 5s))
+        [&] { return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Changed elsewhere"); },
+        5s))
         << window.shownText(QStringLiteral("blockText")).toStdString();
     QTest::qWait(2000);
     const std::string kept = window.storedField("content_delta");

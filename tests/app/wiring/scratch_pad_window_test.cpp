@@ -451,22 +451,30 @@ TEST(ScratchPadWindowTest, RetryAfterAFailedSaveAsNoteMakesOneNoteUnderTheFirstA
     typeInto(window, body, QStringLiteral("Shopping"));
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("milk"));
-    window.service.faults().arm(
-        {.kind = FaultKind::Unavailable, .count = 0, .method = QStringLiteral("POST"), .path = QStringLiteral("/notes")});
+    window.service.faults().arm({.kind = FaultKind::Unavailable,
+                                 .count = 0,
+                                 .method = QStringLiteral("POST"),
+                                 .path = QStringLiteral("/notes")});
     window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("saveNoteSave")) != nullptr; }));
     QQuickItem *save = window.shownItem(QStringLiteral("saveNoteSave"));
-    ASSERT_TRUE(waitUntil([&] { return save->isEnabled() && window.shownItem(QStringLiteral("saveNotePlace")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return save->isEnabled() && window.shownItem(QStringLiteral("saveNotePlace")); }));
     window.click(save);
 
     QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
     ASSERT_TRUE(status);
-    ASSERT_TRUE(waitUntil([&] {
-        return status->property("text").toString() == QStringLiteral("Couldn't save the note. Your text is still here.");
-    }, 10s)) << status->property("text").toString().toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return status->property("text").toString() ==
+                   QStringLiteral("Couldn't save the note. Your text is still here.");
+        },
+        10s))
+        << status->property("text").toString().toStdString();
     QQuickItem *retry = window.shownItem(QStringLiteral("scratchPadRetrySaveAsNote"));
     ASSERT_TRUE(retry) << "Retry is offered";
-    EXPECT_EQ(shownText(window.shownItem(QStringLiteral("scratchPadBody"))), QStringLiteral("Shopping\nmilk"));
+    EXPECT_EQ(shownText(window.shownItem(QStringLiteral("scratchPadBody"))),
+              QStringLiteral("Shopping\nmilk"));
     EXPECT_FALSE(storedNoteTitled(window, "Shopping")) << "nothing was made";
 
     window.service.faults().clear();
@@ -478,7 +486,8 @@ TEST(ScratchPadWindowTest, RetryAfterAFailedSaveAsNoteMakesOneNoteUnderTheFirstA
     std::set<std::string> ids;
     for (const LoggedRequest &request : window.service.requestLog())
         if (request.method == u"POST" && request.path == u"/notes")
-            ids.insert(nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("id", std::string()));
+            ids.insert(
+                nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("id", std::string()));
     ASSERT_EQ(ids.size(), 1u) << "every attempt carries one identifier";
     EXPECT_EQ(storedNoteTitled(window, "Shopping")->value("id", std::string()), *ids.begin());
     int shopping = 0;

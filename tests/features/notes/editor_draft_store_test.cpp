@@ -83,7 +83,8 @@ TEST(EditorDraftStoreTest, OpeningRestoresDeletesOrHandsBackTheDraftByWhatItWasT
         {"no draft", std::nullopt, 4, true, false, DraftRestoreOutcome::none, false, false},
         {"typed on the version shown", typed, 4, true, false, DraftRestoreOutcome::restored, true, true},
         {"holds what the service has", typed, 4, true, true, DraftRestoreOutcome::none, false, false},
-        {"typed on version 4, the note is at 5", typed, 5, true, false, DraftRestoreOutcome::diverged, false, true},
+        {"typed on version 4, the note is at 5", typed, 5, true, false, DraftRestoreOutcome::diverged, false,
+         true},
         {"without a version", unversioned, 4, true, false, DraftRestoreOutcome::diverged, false, true},
         {"another note was opened meanwhile", typed, 4, false, false, DraftRestoreOutcome::none, false, true},
         {"a body that is no text", Json{{"content_delta", 7}, {"base_version", 4}}, 4, true, false,
@@ -101,7 +102,8 @@ TEST(EditorDraftStoreTest, OpeningRestoresDeletesOrHandsBackTheDraftByWhatItWasT
         steps.stillCurrent = [&] { return c.current; };
         steps.matchesStored = [&](const EditorDraft &) { return c.matchesStored; };
         steps.apply = [&](const EditorDraft &draft) { applied = draft; };
-        EXPECT_EQ(testing::runToEnd(store.restore(QStringLiteral("note"), QStringLiteral("n1"), steps)), c.outcome);
+        EXPECT_EQ(testing::runToEnd(store.restore(QStringLiteral("note"), QStringLiteral("n1"), steps)),
+                  c.outcome);
         EXPECT_EQ(applied.has_value(), c.applied);
         if (applied) {
             EXPECT_EQ(applied->contentDelta, QStringLiteral("{\"typed\":1}"));

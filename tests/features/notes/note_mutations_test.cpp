@@ -15,18 +15,19 @@
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
 #include "features/notes/page/note_edit_session.h"
+#include "features/notes/page/open_note_editors.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/preferences/bool_preference.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/shared_future.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
+#include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 #include "tests/features/tasks/mutations/task_mutations_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/wait_until.h"
-#include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTemporaryDir>
@@ -333,8 +334,8 @@ TEST_F(NoteMutationsTest, EditsSavedWhileOfflineKeepTheVersionTheServiceKnows)
     record->note = base;
     record->title = base.title;
     for (const char *text : {"one", "two"})
-        EXPECT_TRUE(runToEnd(
-            saveNoteEdit(NoteEditWindow(*m_container), record, {}, noteEditSnapshot(QStringLiteral("Plan"), doc(text)))));
+        EXPECT_TRUE(runToEnd(saveNoteEdit(NoteEditWindow(*m_container), record, {},
+                                          noteEditSnapshot(QStringLiteral("Plan"), doc(text)))));
     EXPECT_TRUE(record->keptLocally);
     EXPECT_EQ(record->note.version, 2);
     EXPECT_EQ(record->note.contentDelta, doc("two"));
@@ -346,8 +347,8 @@ TEST_F(NoteMutationsTest, EditsSavedWhileOfflineKeepTheVersionTheServiceKnows)
     // Back online, the next save's answer is the new base.
     m_outbox->paths.clear();
     answer(HttpMethod::put, "/notes/n1", noteRow("n1", 3, "Plan", doc("three")));
-    EXPECT_TRUE(runToEnd(
-        saveNoteEdit(NoteEditWindow(*m_container), record, {}, noteEditSnapshot(QStringLiteral("Plan"), doc("three")))));
+    EXPECT_TRUE(runToEnd(saveNoteEdit(NoteEditWindow(*m_container), record, {},
+                                      noteEditSnapshot(QStringLiteral("Plan"), doc("three")))));
     EXPECT_FALSE(record->keptLocally);
     EXPECT_EQ(record->note.version, 3);
 }
@@ -360,7 +361,7 @@ TEST_F(NoteMutationsTest, ANewNoteShowsAtOnceAndTheServicesAnswerDecidesWhatStay
     struct Case {
         const char *what;
         bool queued;
-        int status; // of the create, when sent
+        int status;                          // of the create, when sent
         std::optional<qint64> listedVersion; // none: not listed afterwards
     };
     const Case cases[] = {
@@ -406,6 +407,19 @@ TEST_F(NoteMutationsTest, ANewNoteShowsAtOnceAndTheServicesAnswerDecidesWhatStay
         EXPECT_EQ(sent.back()["id"], "fresh");
         m_outbox->queuedBodies.clear();
     }
+}
+
+// A save still on its way when the window goes learns that the window is gone, though what it holds
+// (an editor's listing) may keep the registry of open editors past the window's providers.
+TEST(NoteEditWindowTest, IsNoLongerLiveOnceTheWindowsProvidersAreGone)
+{
+    VirtualScheduler scheduler;
+    auto container = std::make_unique<ProviderContainer>(scheduler);
+    const NoteEditWindow window(*container);
+    const std::shared_ptr<OpenNoteEditors> held = container->read(openNoteEditorsProvider);
+    EXPECT_TRUE(window.live());
+    container.reset();
+    EXPECT_FALSE(window.live());
 }
 
 TEST_F(NoteMutationsTest, AJournalDraftsFirstSaveKeepsItsTextBesideADayNoteWrittenElsewhere)
@@ -625,12 +639,13 @@ TEST_F(NoteMutationsTest, EachDrainOutcomeKeepsOrRemovesTheCaptureAndTellsOfARef
          ShareTarget::newNote, true, false, false, true},
         {"forbidden (403): held", Answer::json(Json{{"error", "no"}}, 403), ShareTarget::newNote, true, true,
          true, true},
-        {"offline: later", Answer::fail(HttpErrorKind::connectionError), ShareTarget::newNote, true, true, false,
-         false},
-        {"a server error: later", Answer::json(Json{{"error", "down"}}, 503), ShareTarget::newNote, true, true,
+        {"offline: later", Answer::fail(HttpErrorKind::connectionError), ShareTarget::newNote, true, true,
          false, false},
-        {"for today's note with the daily note off: a new note", Answer::json(noteRow("c1", 1, "Title", doc("x")), 201),
-         ShareTarget::todaysNote, false, false, false, false},
+        {"a server error: later", Answer::json(Json{{"error", "down"}}, 503), ShareTarget::newNote, true,
+         true, false, false},
+        {"for today's note with the daily note off: a new note",
+         Answer::json(noteRow("c1", 1, "Title", doc("x")), 201), ShareTarget::todaysNote, false, false, false,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -643,7 +658,8 @@ TEST_F(NoteMutationsTest, EachDrainOutcomeKeepsOrRemovesTheCaptureAndTellsOfARef
         runToEnd(m_container->notifier(shareCaptureDrainProvider).drain());
 
         EXPECT_EQ(m_inbox->ids(), c.kept ? QStringList{"c1"} : QStringList{});
-        EXPECT_EQ(m_container->notifier(shareCaptureDrainProvider).heldIds().contains(QStringLiteral("c1")), c.held);
+        EXPECT_EQ(m_container->notifier(shareCaptureDrainProvider).heldIds().contains(QStringLiteral("c1")),
+                  c.held);
         const std::optional<Toast> &toast = m_container->notifier(toastControllerProvider).current();
         EXPECT_EQ(toast.has_value(), c.toast) << (toast ? toast->message.toStdString() : std::string());
         const auto creates = sentBodies(HttpMethod::post, "/notes");

@@ -7,9 +7,9 @@
 
 #include "core/api/api_error.h"
 #include "core/store/entity_cache.h"
+#include "platform/async/cancel_token.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
-#include "platform/async/cancel_token.h"
 #include "tests/support/run_task.h"
 
 #include <QTemporaryDir>
@@ -105,22 +105,54 @@ TEST_F(NoteRepositoryReadsTest, SearchTakesTheServicesWordAndElseTheStoredCopies
         std::optional<int> failedWith; // the status of the ApiError, 0 for an unreadable answer
     };
     const Case cases[] = {
-        {"offline: the stored copies, in any case and trimmed", true, QStringLiteral(" MILK "), std::nullopt,
-         {"n1"}, std::nullopt},
-        {"offline, an empty query: every stored note", true, QString(), std::nullopt, {"n1", "n2"}, std::nullopt},
-        {"the service knows more than the device", false, QStringLiteral("milk"),
-         Answer::json(Json{{"notes", Json::array({{{"id", "n9"}}, {{"id", "n1"}}})}}), {"n1", "n9"},
+        {"offline: the stored copies, in any case and trimmed",
+         true,
+         QStringLiteral(" MILK "),
+         std::nullopt,
+         {"n1"},
          std::nullopt},
-        {"503: the stored copies", false, QStringLiteral("trip"), Answer::json(Json{{"error", "down"}}, 503),
-         {"n2"}, std::nullopt},
-        {"no connection: the stored copies", false, QStringLiteral("trip"),
-         Answer::fail(HttpErrorKind::connectionError), {"n2"}, std::nullopt},
-        {"403 is the service's word", false, QStringLiteral("trip"), Answer::json(Json{{"error", "no"}}, 403), {},
+        {"offline, an empty query: every stored note",
+         true,
+         QString(),
+         std::nullopt,
+         {"n1", "n2"},
+         std::nullopt},
+        {"the service knows more than the device",
+         false,
+         QStringLiteral("milk"),
+         Answer::json(Json{{"notes", Json::array({{{"id", "n9"}}, {{"id", "n1"}}})}}),
+         {"n1", "n9"},
+         std::nullopt},
+        {"503: the stored copies",
+         false,
+         QStringLiteral("trip"),
+         Answer::json(Json{{"error", "down"}}, 503),
+         {"n2"},
+         std::nullopt},
+        {"no connection: the stored copies",
+         false,
+         QStringLiteral("trip"),
+         Answer::fail(HttpErrorKind::connectionError),
+         {"n2"},
+         std::nullopt},
+        {"403 is the service's word",
+         false,
+         QStringLiteral("trip"),
+         Answer::json(Json{{"error", "no"}}, 403),
+         {},
          403},
-        {"an answer without notes", false, QStringLiteral("trip"), Answer::json(Json{{"items", Json::array()}}),
-         {}, 0},
-        {"a row without an id", false, QStringLiteral("trip"),
-         Answer::json(Json{{"notes", Json::array({{{"title", "x"}}})}}), {}, 0},
+        {"an answer without notes",
+         false,
+         QStringLiteral("trip"),
+         Answer::json(Json{{"items", Json::array()}}),
+         {},
+         0},
+        {"a row without an id",
+         false,
+         QStringLiteral("trip"),
+         Answer::json(Json{{"notes", Json::array({{{"title", "x"}}})}}),
+         {},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,7 +168,8 @@ TEST_F(NoteRepositoryReadsTest, SearchTakesTheServicesWordAndElseTheStoredCopies
             ASSERT_TRUE(error);
             if (*c.failedWith == 0) {
                 EXPECT_TRUE(error->isUnreadableResponse);
-                EXPECT_TRUE(error->dataText().value_or(QString()).startsWith(u"NoteRepository.searchNoteIds: "))
+                EXPECT_TRUE(
+                    error->dataText().value_or(QString()).startsWith(u"NoteRepository.searchNoteIds: "))
                     << error->dataText().value_or(QString()).toStdString();
             } else {
                 EXPECT_EQ(error->statusCode, c.failedWith);
@@ -148,8 +181,10 @@ TEST_F(NoteRepositoryReadsTest, SearchTakesTheServicesWordAndElseTheStoredCopies
         ASSERT_EQ(sent != nullptr, c.answer.has_value());
         if (sent) {
             EXPECT_EQ(sent->query.value(QStringLiteral("q")), std::optional<QString>(c.query));
-            EXPECT_EQ(sent->query.value(QStringLiteral("area_id")), std::optional<QString>(QStringLiteral("a1")));
-            EXPECT_EQ(sent->query.value(QStringLiteral("project_id")), std::optional<QString>(QStringLiteral("p1")));
+            EXPECT_EQ(sent->query.value(QStringLiteral("area_id")),
+                      std::optional<QString>(QStringLiteral("a1")));
+            EXPECT_EQ(sent->query.value(QStringLiteral("project_id")),
+                      std::optional<QString>(QStringLiteral("p1")));
         }
     }
 }
@@ -161,7 +196,8 @@ TEST_F(NoteRepositoryReadsTest, ACancelledSearchIsNotAnsweredFromTheStore)
     source.cancel();
     m_transport->once(HttpMethod::get, QStringLiteral("/notes/search"),
                       FakeTransport::Answer::fail(HttpErrorKind::cancelled));
-    EXPECT_TRUE(failureOf(m_repository->searchNoteIds(QString(), std::nullopt, std::nullopt, source.token())));
+    EXPECT_TRUE(
+        failureOf(m_repository->searchNoteIds(QString(), std::nullopt, std::nullopt, source.token())));
 }
 
 TEST_F(NoteRepositoryReadsTest, ANotesPageReadFallsBackToTheStoredCopyWhenTheServiceCannotAnswer)
@@ -170,22 +206,23 @@ TEST_F(NoteRepositoryReadsTest, ANotesPageReadFallsBackToTheStoredCopyWhenTheSer
     struct Case {
         const char *what;
         Answer answer;
-        bool pendingHere; // the stored copy holds a change the service has not taken yet
+        bool pendingHere;                  // the stored copy holds a change the service has not taken yet
         std::optional<qint64> readVersion; // none: no note
         std::optional<int> failedWith;
         bool storedAfter;
     };
     const Case cases[] = {
-        {"the service's copy is stored", Answer::json(noteRow("n1", 7, "Plan")), false, 7, std::nullopt, true},
+        {"the service's copy is stored", Answer::json(noteRow("n1", 7, "Plan")), false, 7, std::nullopt,
+         true},
         {"503: the stored copy", Answer::json(Json{{"error", "down"}}, 503), false, 3, std::nullopt, true},
-        {"no connection: the stored copy", Answer::fail(HttpErrorKind::connectionError), false, 3, std::nullopt,
-         true},
-        {"404 for a note made here and not sent yet: the stored copy", Answer::json(Json{{"error", "gone"}}, 404),
-         true, 3, std::nullopt, true},
-        {"404 otherwise: no note, and its stored copy goes", Answer::json(Json{{"error", "gone"}}, 404), false,
-         std::nullopt, std::nullopt, false},
-        {"403 fails and keeps the stored copy", Answer::json(Json{{"error", "no"}}, 403), false, std::nullopt, 403,
-         true},
+        {"no connection: the stored copy", Answer::fail(HttpErrorKind::connectionError), false, 3,
+         std::nullopt, true},
+        {"404 for a note made here and not sent yet: the stored copy",
+         Answer::json(Json{{"error", "gone"}}, 404), true, 3, std::nullopt, true},
+        {"404 otherwise: no note, and its stored copy goes", Answer::json(Json{{"error", "gone"}}, 404),
+         false, std::nullopt, std::nullopt, false},
+        {"403 fails and keeps the stored copy", Answer::json(Json{{"error", "no"}}, 403), false, std::nullopt,
+         403, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +242,8 @@ TEST_F(NoteRepositoryReadsTest, ANotesPageReadFallsBackToTheStoredCopyWhenTheSer
         }
         EXPECT_EQ(stored("note_detail", "n1").has_value(), c.storedAfter);
         if (c.pendingHere)
-            m_cache->applySettlement(QStringLiteral("note_detail"), QStringLiteral("n1"), RowSettlementKind::Removed);
+            m_cache->applySettlement(QStringLiteral("note_detail"), QStringLiteral("n1"),
+                                     RowSettlementKind::Removed);
         m_cache->removeRow(QStringLiteral("note_detail"), QStringLiteral("n1"));
     }
 }
@@ -234,7 +272,8 @@ TEST_F(NoteRepositoryReadsTest, VersionsAreReadByTheirEntryIdAndAnUnreadableList
     };
     for (const auto &c : unreadable) {
         SCOPED_TRACE(c.detail);
-        m_transport->once(HttpMethod::get, QStringLiteral("/notes/n1/versions"), FakeTransport::Answer::json(c.answer));
+        m_transport->once(HttpMethod::get, QStringLiteral("/notes/n1/versions"),
+                          FakeTransport::Answer::json(c.answer));
         const std::optional<ApiError> error = failureOf(m_repository->getNoteVersions(QStringLiteral("n1")));
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->isUnreadableResponse);
@@ -264,7 +303,8 @@ TEST_F(NoteRepositoryReadsTest, ARestoreSendsTheExpectedVersionWhenKnownAndStore
     EXPECT_EQ(bodyOf(lastRequest(HttpMethod::post, path)), (Json{{"expected_version", 4}}));
     EXPECT_FALSE(stored("note", "n1")) << "a refused restore stores nothing";
 
-    m_transport->once(HttpMethod::post, path, FakeTransport::Answer::json(noteRow("n1", 6, "Plan, as before")));
+    m_transport->once(HttpMethod::post, path,
+                      FakeTransport::Answer::json(noteRow("n1", 6, "Plan, as before")));
     const Note restored =
         runToEnd(m_repository->restoreNoteVersion(QStringLiteral("n1"), QStringLiteral("v2"), std::nullopt));
     EXPECT_EQ(restored.version, 6);

@@ -182,12 +182,9 @@ TEST_F(NoteRouteTest, SearchFindsTheQueryInTitlesTextsAndStoredBodiesOfTheCaller
         const char *query;
         std::vector<std::string> ids;
     } cases[] = {
-        {"?q=milk", {"body", "text", "title"}},
-        {"?q=%20MiLk%20", {"body", "text", "title"}},
-        {"?q=milk&project_id=p1", {"title"}},
-        {"?q=milk&area_id=a1", {"text"}},
-        {"?q=", {"body", "other", "text", "title"}},
-        {"?q=nothing", {}},
+        {"?q=milk", {"body", "text", "title"}},      {"?q=%20MiLk%20", {"body", "text", "title"}},
+        {"?q=milk&project_id=p1", {"title"}},        {"?q=milk&area_id=a1", {"text"}},
+        {"?q=", {"body", "other", "text", "title"}}, {"?q=nothing", {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(foundIds(ada, QString::fromLatin1(c.query)), c.ids) << c.query;
@@ -205,10 +202,12 @@ TEST_F(NoteRouteTest, ReorderGivesTheListedNotesTheirPositionsAndRefusesWhatIsNo
     EXPECT_EQ(moved.status, 204);
     const std::pair<const char *, int> positions[] = {{"c", 0}, {"a", 1}, {"b", 2}};
     for (const auto &[id, position] : positions)
-        EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/") + QString::fromLatin1(id), ada)).at("sort_order"),
-                  position)
+        EXPECT_EQ(
+            bodyOf(callAs("GET", QStringLiteral("/notes/") + QString::fromLatin1(id), ada)).at("sort_order"),
+            position)
             << id << ": an unknown id takes no position";
-    for (const json &body : {json{{"note_ids", "a"}}, json{{"note_ids", json::array({"a", 3})}}, json::array()})
+    for (const json &body :
+         {json{{"note_ids", "a"}}, json{{"note_ids", json::array({"a", 3})}}, json::array()})
         EXPECT_EQ(callAs("POST", QStringLiteral("/notes/reorder"), ada, body).status, 422) << body.dump();
     EXPECT_EQ(call("POST", QStringLiteral("/notes/reorder"), {{"note_ids", json::array()}}).status, 401);
 }
@@ -226,7 +225,8 @@ TEST_F(NoteRouteTest, AnAppendAddsAParagraphOnceWhateverHowOftenItsKeyIsSent)
         ASSERT_EQ(appended.status, 200) << attempt;
         EXPECT_EQ(bodyOf(appended).at("content"), "Morning\n\nLunch with Bob") << attempt;
     }
-    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1"), ada)).at("content"), "Morning\n\nLunch with Bob");
+    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1"), ada)).at("content"),
+              "Morning\n\nLunch with Bob");
 
     EXPECT_EQ(callAs("POST", QStringLiteral("/notes/n1/append"), ada, {{"content", 5}}).status, 422);
     EXPECT_EQ(callAs("POST", QStringLiteral("/notes/missing/append"), ada, {{"content", "x"}}).status, 404);
@@ -237,13 +237,16 @@ TEST_F(NoteRouteTest, AVersionRestoreWithoutAnExpectedVersionRestoresAndAnUnknow
     const Session ada = signUp("ada@example.com");
     makeNote(ada, {{"id", "n1"}, {"title", "First"}});
     ASSERT_EQ(callAs("PUT", QStringLiteral("/notes/n1"), ada, {{"title", "Second"}}).status, 200);
-    const json restored = bodyOf(callAs("POST", QStringLiteral("/notes/n1/versions/n1:1/restore"), ada, json::object()));
+    const json restored =
+        bodyOf(callAs("POST", QStringLiteral("/notes/n1/versions/n1:1/restore"), ada, json::object()));
     EXPECT_EQ(restored.at("title"), "First");
     EXPECT_EQ(restored.at("version"), 3);
-    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1/versions"), ada)).size(), 3u) << "the restore is a version";
+    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1/versions"), ada)).size(), 3u)
+        << "the restore is a version";
     for (const char *path : {"/notes/n1/versions/n1:9", "/notes/n1/versions/other:1"})
         EXPECT_EQ(callAs("GET", QString::fromLatin1(path), ada).status, 404) << path;
-    EXPECT_EQ(callAs("POST", QStringLiteral("/notes/n1/versions/n1:9/restore"), ada, json::object()).status, 404);
+    EXPECT_EQ(callAs("POST", QStringLiteral("/notes/n1/versions/n1:9/restore"), ada, json::object()).status,
+              404);
     EXPECT_EQ(callAs("GET", QStringLiteral("/notes/missing/versions"), ada).status, 404);
 }
 
