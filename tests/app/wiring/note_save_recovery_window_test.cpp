@@ -91,6 +91,18 @@ struct RecoveryWindow : StandInWindow {
             10s);
     }
 
+    // Whether the page's save-status line comes to read `text`.
+    bool saveStatusBecomes(const QString &text)
+    {
+        return waitUntil(
+            [&] {
+                QQuickItem *line = shownItem(QStringLiteral("noteSaveStatus"));
+                const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
+                return status && status->property("text").toString() == text;
+            },
+            10s);
+    }
+
     ToastController &toasts() { return context->providers().notifier(toastControllerProvider); }
     bool toastSays(const QString &text)
     {
@@ -134,14 +146,7 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
         window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" later"));
         // A refused edit is left at once, before its draft was due; server errors are met first.
         if (way.then == Then::sentLater)
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    QQuickItem *line = window.shownItem(QStringLiteral("noteSaveStatus"));
-                    const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
-                    return status && status->property("text").toString() == QStringLiteral("Not saved");
-                },
-                10s))
-                << "the save fails";
+            ASSERT_TRUE(window.saveStatusBecomes(QStringLiteral("Not saved"))) << "the save fails";
 
         if (way.restart) {
             window.context->window()->close();
@@ -223,14 +228,7 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileARefusedSaveWasUnderWayGoesIntoTh
                                           .path = QStringLiteral("/notes/n1"),
                                           .delay = 2000ms});
     window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" now"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            QQuickItem *line = window.shownItem(QStringLiteral("noteSaveStatus"));
-            const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
-            return status && status->property("text").toString() == QStringLiteral("Saving…");
-        },
-        5s))
-        << "the save is under way";
+    ASSERT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…"))) << "the save is under way";
     window.press(Qt::Key_End);
     window.type(QStringLiteral(" more"));
 

@@ -367,14 +367,20 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowWritesOfflineWaitsInItsOutboxFo
     EXPECT_TRUE(waitUntil([&] { return mainQueue->queue().empty(); }));
 }
 
-TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
+// Ada's floating pad reads "Shopping" and, on the next line, "milk".
+void jotShoppingList(StandInWindow &window)
 {
-    StandInWindow window;
     QQuickItem *body = nullptr;
     ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
     typeInto(window, body, QStringLiteral("Shopping"));
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("milk"));
+}
+
+TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(jotShoppingList(window));
     // The floating pad's header names the action beside its icon.
     QQuickItem *label = window.shownItem(QStringLiteral("saveAsNoteLabel"));
     ASSERT_TRUE(label);
@@ -446,11 +452,7 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
 TEST(ScratchPadWindowTest, RetryAfterAFailedSaveAsNoteMakesOneNoteUnderTheFirstAttemptsId)
 {
     StandInWindow window;
-    QQuickItem *body = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
-    typeInto(window, body, QStringLiteral("Shopping"));
-    window.press(Qt::Key_Return);
-    window.type(QStringLiteral("milk"));
+    ASSERT_NO_FATAL_FAILURE(jotShoppingList(window));
     window.service.faults().arm({.kind = FaultKind::Unavailable,
                                  .count = 0,
                                  .method = QStringLiteral("POST"),
