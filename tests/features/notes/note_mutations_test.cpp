@@ -422,6 +422,29 @@ TEST(NoteEditWindowTest, IsNoLongerLiveOnceTheWindowsProvidersAreGone)
     EXPECT_FALSE(window.live());
 }
 
+// A second move chosen before the first one's answer arrived waits for it and carries the version that
+// move produced, so the service does not refuse it as made on a stale copy.
+TEST_F(NoteMutationsTest, ASecondMoveWaitsForTheFirstAndCarriesTheVersionItProduced)
+{
+    const Note note = noteOf(noteRow("n1", 1, "Plan", doc("x")));
+    open({note});
+    m_transport->once(HttpMethod::put, "/notes/n1",
+                      FakeTransport::Answer::json(noteRow("n1", 2, "Plan", doc("x"), "p1")).held());
+    answer(HttpMethod::put, "/notes/n1", noteRow("n1", 3, "Plan", doc("x")));
+    SharedFuture<> first(mutations().moveToProject(note, QStringLiteral("p1")));
+    ASSERT_TRUE(waitUntil([&] { return m_transport->heldCount() == 1; }));
+    SharedFuture<> second(mutations().moveToProject(note, QString()));
+    pumpEventsFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(sentBodies(HttpMethod::put, "/notes/n1").size(), 1u) << "the second move waits for the first";
+    m_transport->releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return first.isReady() && second.isReady(); }));
+    EXPECT_FALSE(second.hasError());
+    const auto puts = sentBodies(HttpMethod::put, "/notes/n1");
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts[1]["expected_version"], 2);
+    EXPECT_EQ(listed("n1")->version, 3);
+}
+
 TEST_F(NoteMutationsTest, AJournalDraftsFirstSaveKeepsItsTextBesideADayNoteWrittenElsewhere)
 {
     Note draft = newJournalDraft(QStringLiteral("March 5, 2026"), QStringLiteral("draft"), true,
