@@ -766,10 +766,32 @@ QCoro::Task<> NoteMutations::moveTo(Note note, TaskLocation destination)
 
 QCoro::Task<> NoteMutations::applyMove(Note before, Note shown, UpdateNoteRequest request)
 {
+    // In turn with the note's other writes, stamped with the version the last of them produced.
+    const QString id = before.id;
+    co_await runSerialized(id, [this, before, shown, request]() -> QCoro::Task<std::optional<Note>> {
+        co_await moveInTurn(before, shown, request);
+        co_return std::nullopt;
+    });
+}
+
+QCoro::Task<> NoteMutations::moveInTurn(Note before, Note shown, UpdateNoteRequest request)
+{
     ProviderContainer *owner = &container();
     const auto alive = aliveToken();
     const auto notes = repository();
     const QString id = before.id;
+    // The listed copy, else the stored one, may be newer than the one the move was chosen on.
+    qint64 latest = request.expectedVersion.value_or(0);
+    if (const std::optional<Note> listed = findNoteInList(notesOf(*owner), id))
+        latest = std::max(latest, listed->version);
+    else if (const std::optional<qint64> stored = co_await notes->cachedNoteDetailVersion(id))
+        latest = std::max(latest, *stored);
+    if (!alive)
+        co_return;
+    if (latest > request.expectedVersion.value_or(0)) {
+        request.expectedVersion = latest;
+        before.version = shown.version = latest;
+    }
     OptimisticUpdateSteps<Note> steps;
     steps.apply = [owner, shown] { replaceNoteInList(notesOf(*owner), shown); };
     steps.rollback = [owner, alive, before] {

@@ -128,6 +128,7 @@ private:
     QCoro::Task<> refreshArchivedIfListed(QString id);
     QCoro::Task<std::optional<Note>> appendInTurn(QString id, QString text, QString idempotencyKey);
     QCoro::Task<> applyMove(Note before, Note shown, UpdateNoteRequest request);
+    QCoro::Task<> moveInTurn(Note before, Note shown, UpdateNoteRequest request);
 
     void applySaveToDailyNote(const QString &id, const UpdateNoteRequest &request,
                               const std::optional<Note> &server);

@@ -122,6 +122,9 @@ QCoro::Task<bool> EditorAutosaver::closeAndFlush()
     // The owner's editor may be gone before the save runs: the text it holds now is what is saved.
     const QString last = self->m_steps.snapshot();
     self->m_steps.snapshot = [last] { return last; };
+    // Drafted at once, not after the draft delay: a closing save that fails (or never ends, as when
+    // the app quits under it) leaves the text on the device.
+    self->onDraftTimer();
     const bool clean = co_await self->flush();
     self->dispose();
     co_return clean;

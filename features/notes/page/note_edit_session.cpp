@@ -66,7 +66,9 @@ NoteEditWindow::NoteEditWindow(ProviderContainer &container)
 
 bool NoteEditWindow::live() const
 {
-    return !editors.expired() && !container->isDisposed();
+    // The container is read only while its registry has not heard that it went.
+    const auto open = editors.lock();
+    return open && !open->windowGone() && !container->isDisposed();
 }
 
 QString noteEditSnapshot(const QString &title, const QString &body)

@@ -67,7 +67,15 @@ QCoro::Task<> OpenNoteEditors::saveAll() const
 }
 
 const Provider<std::shared_ptr<OpenNoteEditors>> openNoteEditorsProvider(
-    QStringLiteral("openNoteEditorsProvider"), [](Ref &) { return std::make_shared<OpenNoteEditors>(); },
+    QStringLiteral("openNoteEditorsProvider"),
+    [](Ref &ref) {
+        auto editors = std::make_shared<OpenNoteEditors>();
+        ref.onDispose([held = std::weak_ptr(editors)] {
+            if (const auto open = held.lock())
+                open->markWindowGone();
+        });
+        return editors;
+    },
     KeepAlive::yes);
 
 } // namespace quellory

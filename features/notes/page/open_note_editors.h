@@ -52,6 +52,9 @@ public:
     // Every open editor saves what is pending now (the window goes to the background or quits);
     // completes once every one of those saves, and every close still saving, has ended.
     QCoro::Task<> saveAll() const;
+    // The window's providers are gone (the registry itself may live on in what an editor holds).
+    bool windowGone() const { return m_windowGone; }
+    void markWindowGone() { m_windowGone = true; }
 
 private:
     struct Entry {
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<std::vector<Entry>> m_entries = std::make_shared<std::vector<Entry>>();
     std::shared_ptr<std::vector<SharedFuture<bool>>> m_closing =
         std::make_shared<std::vector<SharedFuture<bool>>>();
+    bool m_windowGone = false;
 };
 
 // One registry for the whole window.

@@ -24,6 +24,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -365,14 +367,20 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowWritesOfflineWaitsInItsOutboxFo
     EXPECT_TRUE(waitUntil([&] { return mainQueue->queue().empty(); }));
 }
 
-TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
+// Ada's floating pad reads "Shopping" and, on the next line, "milk".
+void jotShoppingList(StandInWindow &window)
 {
-    StandInWindow window;
     QQuickItem *body = nullptr;
     ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
     typeInto(window, body, QStringLiteral("Shopping"));
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("milk"));
+}
+
+TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(jotShoppingList(window));
     // The floating pad's header names the action beside its icon.
     QQuickItem *label = window.shownItem(QStringLiteral("saveAsNoteLabel"));
     ASSERT_TRUE(label);
@@ -437,6 +445,58 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
         return shown && shownText(shown).isEmpty();
     })) << "the pad empties";
     EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); }));
+}
+
+// Making the note fails with a server error: the pad keeps its text and offers Retry, which makes
+// the note under the identifier of the failed attempt, so the service ends with one note.
+TEST(ScratchPadWindowTest, RetryAfterAFailedSaveAsNoteMakesOneNoteUnderTheFirstAttemptsId)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(jotShoppingList(window));
+    window.service.faults().arm({.kind = FaultKind::Unavailable,
+                                 .count = 0,
+                                 .method = QStringLiteral("POST"),
+                                 .path = QStringLiteral("/notes")});
+    window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("saveNoteSave")) != nullptr; }));
+    QQuickItem *save = window.shownItem(QStringLiteral("saveNoteSave"));
+    ASSERT_TRUE(
+        waitUntil([&] { return save->isEnabled() && window.shownItem(QStringLiteral("saveNotePlace")); }));
+    window.click(save);
+
+    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return status->property("text").toString() ==
+                   QStringLiteral("Couldn't save the note. Your text is still here.");
+        },
+        10s))
+        << status->property("text").toString().toStdString();
+    QQuickItem *retry = window.shownItem(QStringLiteral("scratchPadRetrySaveAsNote"));
+    ASSERT_TRUE(retry) << "Retry is offered";
+    EXPECT_EQ(shownText(window.shownItem(QStringLiteral("scratchPadBody"))),
+              QStringLiteral("Shopping\nmilk"));
+    EXPECT_FALSE(storedNoteTitled(window, "Shopping")) << "nothing was made";
+
+    window.service.faults().clear();
+    window.click(retry);
+    ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }, 10s));
+    EXPECT_TRUE(waitUntil([&] {
+        return status->property("text").toString() == QStringLiteral("Saved to Inbox: \"Shopping\"");
+    })) << status->property("text").toString().toStdString();
+    std::set<std::string> ids;
+    for (const LoggedRequest &request : window.service.requestLog())
+        if (request.method == u"POST" && request.path == u"/notes")
+            ids.insert(
+                nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("id", std::string()));
+    ASSERT_EQ(ids.size(), 1u) << "every attempt carries one identifier";
+    EXPECT_EQ(storedNoteTitled(window, "Shopping")->value("id", std::string()), *ids.begin());
+    int shopping = 0;
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        shopping += row.value("title", std::string()) == "Shopping";
+    EXPECT_EQ(shopping, 1);
+    EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); })) << "the pad empties";
 }
 
 // A save the service refuses leaves "Not saved" in the status line; a tap on it explains.

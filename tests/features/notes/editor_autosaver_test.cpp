@@ -152,5 +152,32 @@ TEST(EditorAutosaverTest, FlushSavesAtOnceWaitsForARunningSaveAndAnswersWhetherC
     EXPECT_EQ(h.saves.size(), 3);
 }
 
+// The editor closes within the draft delay of the last keystroke: the text is drafted at once, so a
+// closing save that fails (the service refuses it, the app quits under it) leaves it on the device;
+// a closing save that succeeds clears the draft again.
+TEST(EditorAutosaverTest, ClosingRightAfterTypingKeepsTheTextAsADraftUntilTheCloseSaved)
+{
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved);
+        Harness h;
+        h.edit(QStringLiteral("typed just now"));
+        h.scheduler.advance(50ms);
+        std::optional<bool> clean;
+        detach(
+            [](std::shared_ptr<EditorAutosaver> a, std::optional<bool> *result) -> QCoro::Task<> {
+                *result = co_await a->closeAndFlush();
+            }(h.autosaver, &clean),
+            QStringLiteral("close"));
+        EXPECT_EQ(h.drafts, QStringList{QStringLiteral("typed just now")})
+            << "drafted before the save is sent";
+        ASSERT_EQ(h.saves, QStringList{QStringLiteral("typed just now")});
+        h.answer(saved);
+        EXPECT_EQ(clean, saved);
+        EXPECT_EQ(h.draftsCleared, saved ? 1 : 0);
+        h.scheduler.advance(5s);
+        EXPECT_EQ(h.drafts.size(), 1);
+    }
+}
+
 } // namespace
 } // namespace quellory

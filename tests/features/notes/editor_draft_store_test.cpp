@@ -1,5 +1,6 @@
-// The drafts an editor keeps on this device: a draft that does not read is discarded and logged,
-// and a set-aside draft whose keep step fails stays for the next attempt.
+// The drafts an editor keeps on this device: a draft that does not read is discarded and logged, a
+// set-aside draft whose keep step fails stays for the next attempt, and what opening an editor does
+// with the draft it finds.
 
 #include "features/notes/editor/editor_draft_store.h"
 
@@ -58,6 +59,58 @@ TEST(EditorDraftStoreTest, ASetAsideDraftStaysUntilItIsKept)
                                          [&kept](EditorDraft found) { return keepInto(&kept, std::move(found)); }));
     EXPECT_EQ(kept, std::vector<EditorDraft>{draft});
     EXPECT_TRUE(memory.rows.empty());
+}
+
+// Opening an editor over a draft: put back when typed on the version shown, deleted when it holds what
+// the service has, handed back as diverged when typed on another version (or on an unknown one), and
+// left alone when the editor is no longer the one it was read for.
+TEST(EditorDraftStoreTest, OpeningRestoresDeletesOrHandsBackTheDraftByWhatItWasTypedOn)
+{
+    const Json typed{{"content_delta", "{\"typed\":1}"}, {"title", "Plan v2"}, {"base_version", 4}};
+    struct Case {
+        const char *what;
+        std::optional<Json> draft;
+        qint64 shownVersion;
+        bool current;
+        bool matchesStored;
+        DraftRestoreOutcome outcome;
+        bool applied;
+        bool kept;
+    };
+    Json unversioned = typed;
+    unversioned.erase("base_version");
+    const Case cases[] = {
+        {"no draft", std::nullopt, 4, true, false, DraftRestoreOutcome::none, false, false},
+        {"typed on the version shown", typed, 4, true, false, DraftRestoreOutcome::restored, true, true},
+        {"holds what the service has", typed, 4, true, true, DraftRestoreOutcome::none, false, false},
+        {"typed on version 4, the note is at 5", typed, 5, true, false, DraftRestoreOutcome::diverged, false,
+         true},
+        {"without a version", unversioned, 4, true, false, DraftRestoreOutcome::diverged, false, true},
+        {"another note was opened meanwhile", typed, 4, false, false, DraftRestoreOutcome::none, false, true},
+        {"a body that is no text", Json{{"content_delta", 7}, {"base_version", 4}}, 4, true, false,
+         DraftRestoreOutcome::none, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryRows memory;
+        if (c.draft)
+            memory.rows[QStringLiteral("note:n1")] = *c.draft;
+        EditorDraftStore store(memory.ports());
+        std::optional<EditorDraft> applied;
+        DraftRestoreSteps steps;
+        steps.baseVersion = c.shownVersion;
+        steps.stillCurrent = [&] { return c.current; };
+        steps.matchesStored = [&](const EditorDraft &) { return c.matchesStored; };
+        steps.apply = [&](const EditorDraft &draft) { applied = draft; };
+        EXPECT_EQ(testing::runToEnd(store.restore(QStringLiteral("note"), QStringLiteral("n1"), steps)),
+                  c.outcome);
+        EXPECT_EQ(applied.has_value(), c.applied);
+        if (applied) {
+            EXPECT_EQ(applied->contentDelta, QStringLiteral("{\"typed\":1}"));
+            EXPECT_EQ(applied->title, std::optional<QString>(QStringLiteral("Plan v2")));
+        }
+        EXPECT_EQ(memory.rows.contains(QStringLiteral("note:n1")), c.kept);
+    }
 }
 
 } // namespace

@@ -14,17 +14,21 @@
 #include "features/notes/data/share_capture_drain.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
+#include "features/notes/page/note_edit_session.h"
+#include "features/notes/page/open_note_editors.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/preferences/bool_preference.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/shared_future.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
+#include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 #include "tests/features/tasks/mutations/task_mutations_fixture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/wait_until.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QTemporaryDir>
 
@@ -66,10 +70,13 @@ class MemoryShareInbox final : public ShareInbox {
 public:
     std::vector<ShareCapture> captures;
     int listings = 0;
+    bool locked = false; // listing fails as a store that cannot be read
 
     QCoro::Task<std::vector<ShareCapture>> waiting() override
     {
         ++listings;
+        if (locked)
+            throw std::runtime_error("the share inbox is locked");
         std::vector<ShareCapture> copy = captures; // co_return would move from the member
         co_return copy;
     }
@@ -113,7 +120,7 @@ protected:
     }
 
     // A fresh scripted service and a window over it whose notes list holds `listed`.
-    void open(const std::vector<Note> &listed)
+    void open(const std::vector<Note> &listed, bool dailyNoteOn = true)
     {
         m_container.reset();
         m_transport = std::make_shared<FakeTransport>();
@@ -131,7 +138,7 @@ protected:
                 notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(list)),
                 journalAreaIdProvider.overrideWithValue(QStringLiteral("journal")),
                 shareInboxProvider.overrideWithValue(m_inbox),
-                dailyNoteEnabledProvider.overrideWithValue(true),
+                dailyNoteEnabledProvider.overrideWithValue(dailyNoteOn),
                 dailyNoteProvider.overrideWithValue(AsyncValue<std::optional<Note>>::data(std::nullopt))});
         m_listening = std::make_unique<ProviderSubscription<AsyncValue<DecodedList<Note>>>>(
             m_container->listen(notesProvider, [](const auto &, const auto &) {}));
@@ -313,6 +320,129 @@ TEST_F(NoteMutationsTest, AQueuedTextSaveShowsTheOptimisticNoteAndAnswersNone)
     EXPECT_EQ(shown->title, QStringLiteral("New"));
     EXPECT_EQ(shown->contentDelta, doc("new"));
     EXPECT_NE(shown->updatedAt, base.updatedAt);
+}
+
+// An editor's saves while the service is out of reach: each is kept in the outbox, the editor's
+// base keeps the version the service knows, so every later save carries that version until the
+// outbox has been replayed.
+TEST_F(NoteMutationsTest, EditsSavedWhileOfflineKeepTheVersionTheServiceKnows)
+{
+    const Note base = noteOf(noteRow("n1", 2, "Plan", doc("base")));
+    open({base});
+    m_outbox->paths = {QStringLiteral("/notes/n1")};
+    auto record = std::make_shared<NoteEditRecord>();
+    record->note = base;
+    record->title = base.title;
+    for (const char *text : {"one", "two"})
+        EXPECT_TRUE(runToEnd(saveNoteEdit(NoteEditWindow(*m_container), record, {},
+                                          noteEditSnapshot(QStringLiteral("Plan"), doc(text)))));
+    EXPECT_TRUE(record->keptLocally);
+    EXPECT_EQ(record->note.version, 2);
+    EXPECT_EQ(record->note.contentDelta, doc("two"));
+    ASSERT_EQ(m_outbox->queuedBodies.size(), 2u);
+    for (const Json &queued : m_outbox->queuedBodies)
+        EXPECT_EQ(queued["expected_version"], 2) << queued.dump();
+    EXPECT_EQ(m_outbox->queuedBodies[1]["content_delta"], doc("two").toStdString());
+
+    // Back online, the next save's answer is the new base.
+    m_outbox->paths.clear();
+    answer(HttpMethod::put, "/notes/n1", noteRow("n1", 3, "Plan", doc("three")));
+    EXPECT_TRUE(runToEnd(saveNoteEdit(NoteEditWindow(*m_container), record, {},
+                                      noteEditSnapshot(QStringLiteral("Plan"), doc("three")))));
+    EXPECT_FALSE(record->keptLocally);
+    EXPECT_EQ(record->note.version, 3);
+}
+
+// A new note shows first in the list at once; the service's note takes its place, one kept in the
+// outbox stays as it was made here, and a refused one leaves the list again.
+TEST_F(NoteMutationsTest, ANewNoteShowsAtOnceAndTheServicesAnswerDecidesWhatStays)
+{
+    const Note other = noteOf(noteRow("old", 3, "Older", doc("x")));
+    struct Case {
+        const char *what;
+        bool queued;
+        int status;                          // of the create, when sent
+        std::optional<qint64> listedVersion; // none: not listed afterwards
+    };
+    const Case cases[] = {
+        {"created", false, 201, 5},
+        {"kept in the outbox", true, 0, 1},
+        {"refused", false, 422, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open({other});
+        m_outbox->paths = c.queued ? QStringList{QStringLiteral("/notes")} : QStringList{};
+        if (!c.queued) {
+            Json answered = noteRow("fresh", 5, "Standup", doc("agenda"));
+            answered["is_meeting_note"] = true;
+            answer(HttpMethod::post, "/notes", c.status < 400 ? answered : Json{{"error", "bad"}}, c.status);
+        }
+        CreateNoteRequest request;
+        request.id = QStringLiteral("fresh");
+        request.title = QStringLiteral("Standup");
+        request.contentDelta = doc("agenda");
+        request.googleEventId = QStringLiteral("ev1");
+        std::optional<Note> made;
+        try {
+            made = runToEnd(mutations().createNote(request));
+        } catch (const ApiError &error) {
+            EXPECT_EQ(error.statusCode, c.status);
+        }
+        EXPECT_EQ(made.has_value(), c.listedVersion.has_value());
+        if (made) {
+            EXPECT_EQ(made->version, *c.listedVersion);
+            EXPECT_TRUE(made->isMeetingNote) << "a note of an event is a meeting note";
+        }
+        const std::optional<Note> shown = listed("fresh");
+        EXPECT_EQ(shown ? std::optional<qint64>(shown->version) : std::nullopt, c.listedVersion);
+        const AsyncValue<DecodedList<Note>> list = m_container->read(notesProvider);
+        if (c.listedVersion) {
+            ASSERT_TRUE(list.hasValue());
+            EXPECT_EQ(list.value().front()->id, QStringLiteral("fresh")) << "first in the list";
+        }
+        EXPECT_TRUE(listed("old"));
+        const auto sent = c.queued ? m_outbox->queuedBodies : sentBodies(HttpMethod::post, "/notes");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back()["id"], "fresh");
+        m_outbox->queuedBodies.clear();
+    }
+}
+
+// A save still on its way when the window goes learns that the window is gone, though what it holds
+// (an editor's listing) may keep the registry of open editors past the window's providers.
+TEST(NoteEditWindowTest, IsNoLongerLiveOnceTheWindowsProvidersAreGone)
+{
+    VirtualScheduler scheduler;
+    auto container = std::make_unique<ProviderContainer>(scheduler);
+    const NoteEditWindow window(*container);
+    const std::shared_ptr<OpenNoteEditors> held = container->read(openNoteEditorsProvider);
+    EXPECT_TRUE(window.live());
+    container.reset();
+    EXPECT_FALSE(window.live());
+}
+
+// A second move chosen before the first one's answer arrived waits for it and carries the version that
+// move produced, so the service does not refuse it as made on a stale copy.
+TEST_F(NoteMutationsTest, ASecondMoveWaitsForTheFirstAndCarriesTheVersionItProduced)
+{
+    const Note note = noteOf(noteRow("n1", 1, "Plan", doc("x")));
+    open({note});
+    m_transport->once(HttpMethod::put, "/notes/n1",
+                      FakeTransport::Answer::json(noteRow("n1", 2, "Plan", doc("x"), "p1")).held());
+    answer(HttpMethod::put, "/notes/n1", noteRow("n1", 3, "Plan", doc("x")));
+    SharedFuture<> first(mutations().moveToProject(note, QStringLiteral("p1")));
+    ASSERT_TRUE(waitUntil([&] { return m_transport->heldCount() == 1; }));
+    SharedFuture<> second(mutations().moveToProject(note, QString()));
+    pumpEventsFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(sentBodies(HttpMethod::put, "/notes/n1").size(), 1u) << "the second move waits for the first";
+    m_transport->releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return first.isReady() && second.isReady(); }));
+    EXPECT_FALSE(second.hasError());
+    const auto puts = sentBodies(HttpMethod::put, "/notes/n1");
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts[1]["expected_version"], 2);
+    EXPECT_EQ(listed("n1")->version, 3);
 }
 
 TEST_F(NoteMutationsTest, AJournalDraftsFirstSaveKeepsItsTextBesideADayNoteWrittenElsewhere)
@@ -507,6 +637,74 @@ TEST_F(NoteMutationsTest, TheDrainSavesDropsHoldsAndStopsAtALaterCapture)
     const auto again = sentBodies(HttpMethod::post, "/notes");
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0]["id"], "busy");
+}
+
+// One capture at a time through the drain: what the service answers decides whether it leaves the
+// inbox, stays for later or is held for this run, and a refusal is told in the failure toast.
+TEST_F(NoteMutationsTest, EachDrainOutcomeKeepsOrRemovesTheCaptureAndTellsOfARefusal)
+{
+    using Answer = FakeTransport::Answer;
+    struct Case {
+        const char *what;
+        Answer answer; // to POST "/notes"
+        ShareTarget target;
+        bool dailyNoteOn;
+        bool kept;
+        bool held;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"created", Answer::json(noteRow("c1", 1, "Title", doc("x")), 201), ShareTarget::newNote, true, false,
+         false, false},
+        {"an earlier attempt made it (409 id_taken)", Answer::json(Json{{"conflict", "id_taken"}}, 409),
+         ShareTarget::newNote, true, false, false, false},
+        {"refused as unprocessable (422): dropped", Answer::json(Json{{"error", "bad"}}, 422),
+         ShareTarget::newNote, true, false, false, true},
+        {"forbidden (403): held", Answer::json(Json{{"error", "no"}}, 403), ShareTarget::newNote, true, true,
+         true, true},
+        {"offline: later", Answer::fail(HttpErrorKind::connectionError), ShareTarget::newNote, true, true,
+         false, false},
+        {"a server error: later", Answer::json(Json{{"error", "down"}}, 503), ShareTarget::newNote, true,
+         true, false, false},
+        {"for today's note with the daily note off: a new note",
+         Answer::json(noteRow("c1", 1, "Title", doc("x")), 201), ShareTarget::todaysNote, false, false, false,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open({}, c.dailyNoteOn);
+        signIn(*m_container);
+        m_inbox->captures = {capture("c1", c.target)};
+        m_transport->clearRequests();
+        m_transport->once(HttpMethod::post, "/notes", c.answer);
+
+        runToEnd(m_container->notifier(shareCaptureDrainProvider).drain());
+
+        EXPECT_EQ(m_inbox->ids(), c.kept ? QStringList{"c1"} : QStringList{});
+        EXPECT_EQ(m_container->notifier(shareCaptureDrainProvider).heldIds().contains(QStringLiteral("c1")),
+                  c.held);
+        const std::optional<Toast> &toast = m_container->notifier(toastControllerProvider).current();
+        EXPECT_EQ(toast.has_value(), c.toast) << (toast ? toast->message.toStdString() : std::string());
+        const auto creates = sentBodies(HttpMethod::post, "/notes");
+        ASSERT_EQ(creates.size(), 1u);
+        EXPECT_EQ(creates[0]["id"], "c1");
+        const RequestOptions &sent = m_transport->requests().back();
+        EXPECT_TRUE(sent.extras.flag(QStringLiteral("neverOfflineQueue"))) << "a capture is never queued";
+    }
+}
+
+TEST_F(NoteMutationsTest, AFailureOutsideTheServiceStopsTheDrainAndIsLogged)
+{
+    signIn(*m_container);
+    m_inbox->captures = {capture("c1")};
+    m_inbox->locked = true;
+    LogCapture log;
+    runToEnd(m_container->notifier(shareCaptureDrainProvider).drain());
+    EXPECT_TRUE(log.contains(QStringLiteral("[ShareCaptureDrain] Drain stopped: the share inbox is locked")))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(m_transport->requests().empty());
+    EXPECT_EQ(m_inbox->ids(), QStringList{"c1"});
+    m_inbox->locked = false;
 }
 
 TEST_F(NoteMutationsTest, TriggersDuringADrainMakeExactlyOneMorePass)

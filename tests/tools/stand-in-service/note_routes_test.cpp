@@ -1,5 +1,6 @@
-// The stand-in service's daily note of a day: found, made on request with the day as its title or
-// from a device's first save, the caller's own only, and the days it refuses.
+// The stand-in service's note routes: the daily note of a day (found, made on request with the day as
+// its title or from a device's first save, the caller's own only, and the days it refuses), the
+// versions of a note, the body search, the manual order and appends.
 
 #include "tests/tools/stand-in-service/service_api_fixture.h"
 
@@ -141,6 +142,112 @@ TEST_F(NoteVersionRouteTest, VersionsAreListedReadByIdAndRestored)
     EXPECT_EQ(callAs("GET", QStringLiteral("/notes/n1/versions"), bob).status, 404);
     EXPECT_EQ(call("GET", QStringLiteral("/notes/n1/versions")).status, 401);
     EXPECT_EQ(callAs("GET", QStringLiteral("/notes/scratch-pad"), ada).status, 200);
+}
+
+class NoteRouteTest : public ServiceApiFixture {
+protected:
+    json makeNote(const Session &session, json fields)
+    {
+        const HttpResult made = callAs("POST", QStringLiteral("/notes"), session, fields);
+        EXPECT_EQ(made.status, 201) << made.body.toStdString();
+        return bodyOf(made);
+    }
+
+    std::vector<std::string> foundIds(const Session &session, const QString &query)
+    {
+        const HttpResult found = callAs("GET", QStringLiteral("/notes/search") + query, session);
+        EXPECT_EQ(found.status, 200) << found.body.toStdString();
+        std::vector<std::string> ids;
+        const json answer = bodyOf(found);
+        for (const json &row : answer.at("notes"))
+            ids.push_back(row.at("id").get<std::string>());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+// The search reads title, plain text and the stored body in any case, within a project or area when
+// asked, and only the caller's notes; the static path is not taken for a note's id.
+TEST_F(NoteRouteTest, SearchFindsTheQueryInTitlesTextsAndStoredBodiesOfTheCallersNotes)
+{
+    const Session ada = signUp("ada@example.com");
+    const Session bob = signUp("bob@example.com");
+    makeNote(ada, {{"id", "title"}, {"title", "Milk run"}, {"project_id", "p1"}});
+    makeNote(ada, {{"id", "text"}, {"title", "Shopping"}, {"content", "oat MILK"}, {"area_id", "a1"}});
+    makeNote(ada, {{"id", "body"}, {"title", "List"}, {"content_delta", "{\"insert\":\"milk\"}"}});
+    makeNote(ada, {{"id", "other"}, {"title", "Trip"}});
+    makeNote(bob, {{"id", "bobs"}, {"title", "Milk"}});
+
+    const struct {
+        const char *query;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"?q=milk", {"body", "text", "title"}},      {"?q=%20MiLk%20", {"body", "text", "title"}},
+        {"?q=milk&project_id=p1", {"title"}},        {"?q=milk&area_id=a1", {"text"}},
+        {"?q=", {"body", "other", "text", "title"}}, {"?q=nothing", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(foundIds(ada, QString::fromLatin1(c.query)), c.ids) << c.query;
+    EXPECT_EQ(foundIds(bob, QStringLiteral("?q=milk")), std::vector<std::string>{"bobs"});
+    EXPECT_EQ(call("GET", QStringLiteral("/notes/search?q=milk")).status, 401);
+}
+
+TEST_F(NoteRouteTest, ReorderGivesTheListedNotesTheirPositionsAndRefusesWhatIsNotAList)
+{
+    const Session ada = signUp("ada@example.com");
+    for (const char *id : {"a", "b", "c"})
+        makeNote(ada, {{"id", id}, {"title", id}});
+    const HttpResult moved =
+        callAs("POST", QStringLiteral("/notes/reorder"), ada, {{"note_ids", {"c", "unknown", "a", "b"}}});
+    EXPECT_EQ(moved.status, 204);
+    const std::pair<const char *, int> positions[] = {{"c", 0}, {"a", 1}, {"b", 2}};
+    for (const auto &[id, position] : positions)
+        EXPECT_EQ(
+            bodyOf(callAs("GET", QStringLiteral("/notes/") + QString::fromLatin1(id), ada)).at("sort_order"),
+            position)
+            << id << ": an unknown id takes no position";
+    for (const json &body :
+         {json{{"note_ids", "a"}}, json{{"note_ids", json::array({"a", 3})}}, json::array()})
+        EXPECT_EQ(callAs("POST", QStringLiteral("/notes/reorder"), ada, body).status, 422) << body.dump();
+    EXPECT_EQ(call("POST", QStringLiteral("/notes/reorder"), {{"note_ids", json::array()}}).status, 401);
+}
+
+// An append goes after the note's text as a paragraph of its own; one resent under the same
+// Idempotency-Key is answered as the first and appends nothing more.
+TEST_F(NoteRouteTest, AnAppendAddsAParagraphOnceWhateverHowOftenItsKeyIsSent)
+{
+    const Session ada = signUp("ada@example.com");
+    makeNote(ada, {{"id", "n1"}, {"title", "Day"}, {"content", "Morning"}});
+    Headers keyed = ada.bearer({qMakePair(QByteArray("Idempotency-Key"), QByteArray("cap-1"))});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const HttpResult appended =
+            call("POST", QStringLiteral("/notes/n1/append"), {{"content", "Lunch with Bob"}}, keyed);
+        ASSERT_EQ(appended.status, 200) << attempt;
+        EXPECT_EQ(bodyOf(appended).at("content"), "Morning\n\nLunch with Bob") << attempt;
+    }
+    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1"), ada)).at("content"),
+              "Morning\n\nLunch with Bob");
+
+    EXPECT_EQ(callAs("POST", QStringLiteral("/notes/n1/append"), ada, {{"content", 5}}).status, 422);
+    EXPECT_EQ(callAs("POST", QStringLiteral("/notes/missing/append"), ada, {{"content", "x"}}).status, 404);
+}
+
+TEST_F(NoteRouteTest, AVersionRestoreWithoutAnExpectedVersionRestoresAndAnUnknownVersionIsNotFound)
+{
+    const Session ada = signUp("ada@example.com");
+    makeNote(ada, {{"id", "n1"}, {"title", "First"}});
+    ASSERT_EQ(callAs("PUT", QStringLiteral("/notes/n1"), ada, {{"title", "Second"}}).status, 200);
+    const json restored =
+        bodyOf(callAs("POST", QStringLiteral("/notes/n1/versions/n1:1/restore"), ada, json::object()));
+    EXPECT_EQ(restored.at("title"), "First");
+    EXPECT_EQ(restored.at("version"), 3);
+    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1/versions"), ada)).size(), 3u)
+        << "the restore is a version";
+    for (const char *path : {"/notes/n1/versions/n1:9", "/notes/n1/versions/other:1"})
+        EXPECT_EQ(callAs("GET", QString::fromLatin1(path), ada).status, 404) << path;
+    EXPECT_EQ(callAs("POST", QStringLiteral("/notes/n1/versions/n1:9/restore"), ada, json::object()).status,
+              404);
+    EXPECT_EQ(callAs("GET", QStringLiteral("/notes/missing/versions"), ada).status, 404);
 }
 
 } // namespace
