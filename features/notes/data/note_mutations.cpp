@@ -841,7 +841,14 @@ QCoro::Task<> NoteMutations::reorderNotes(std::vector<Note> ordered)
             replaceNoteInList(notesOf(*owner), note);
     };
     steps.send = [notes, ids] { return sendReorder(notes, ids); };
-    steps.commit = [](std::optional<Note>) { return runNow([] {}); };
+    // The service renumbers the notes as changes of their own (new versions) and answers none of them:
+    // the list is fetched again, so the next write of a moved note names the version it now has.
+    steps.commit = [owner, alive](std::optional<Note>) {
+        return runNow([owner, alive] {
+            if (alive)
+                detach(notesOf(*owner).silentRefresh(), QStringLiteral("NoteMutations.reorder"));
+        });
+    };
     steps.keepQueued = [] { return readyValue(std::optional<Note>()); };
     steps.rollback = [owner, alive, snapshot] {
         if (alive)

@@ -7,6 +7,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
+#include "core/store/collections/collection_providers.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "ui/toast/toast_controller.h"
@@ -171,6 +172,40 @@ TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOn
     QTest::qWait(300);
     EXPECT_TRUE(
         window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("a")));
+}
+
+// The service gives the notes a reorder renumbers new versions without sending them back: the list
+// takes them in, so deleting a note that has just moved is not refused as a conflict.
+TEST(NotesListRowsWindowTest, ANoteJustMovedCanBeDeletedAtOnce)
+{
+    ReorderedNotesList window;
+    ASSERT_TRUE(window.open());
+    window.row("b")->forceActiveFocus();
+    window.press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.storedOrder() == QStringList{"a", "c", "b"}; }));
+    const auto listedVersion = [&] {
+        const auto listed = window.context->providers().read(notesProvider);
+        if (listed.hasValue())
+            for (const auto &note : listed.value())
+                if (note->id == u"b")
+                    return note->version;
+        return qint64(-1);
+    };
+    const qint64 stored = window.service.entities()
+                              .current(QStringLiteral("notes"), window.adaId, QStringLiteral("b"))
+                              ->value("version", 0);
+    EXPECT_TRUE(waitUntil([&] { return listedVersion() == stored; }))
+        << listedVersion() << " listed, " << stored;
+
+    window.row("b")->forceActiveFocus();
+    window.press(Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !window.service.entities().current(QStringLiteral("notes"), window.adaId,
+                                                      QStringLiteral("b"));
+        },
+        5s))
+        << "deleted, not refused";
 }
 
 TEST(NotesListRowsWindowTest, ASidewaysSwipePinsTheNote)
