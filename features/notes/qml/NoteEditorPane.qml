@@ -81,6 +81,9 @@ Item {
                 // composed or with a modifier held.
                 Keys.onReturnPressed: event => titleField.leaveForBody(event, true)
                 Keys.onEnterPressed: event => titleField.leaveForBody(event, true)
+                // Tab moves on, as in every other field (a text area would type it).
+                Keys.onTabPressed: titleField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: titleField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 Keys.onDownPressed: event => titleField.leaveForBody(event, titleField.selectionStart === titleField.selectionEnd
                                                                   && titleField.cursorPosition === titleField.length)
 

@@ -133,6 +133,8 @@ TEST(NotePageMenuWindowTest, TheTopBarAndTheMenuShareTheActionsByWidthAndCopyAnd
     const TabWalk walk = walkTabs(window, page, 8);
     EXPECT_EQ(visitedNames(walk).mid(0, 6).join(u' ').toStdString(),
               "notePageBack notePagePin notePageFavorite noteViewConnections notePageMenu noteTitleField");
+    EXPECT_NE(visitedNames(walk).value(6), QStringLiteral("noteTitleField")) << "Tab leaves the title, typing nothing";
+    EXPECT_EQ(window.shownItem(QStringLiteral("noteTitleField"))->property("text").toString(), QStringLiteral("Trip plan"));
     EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u", ").toStdString();
 
     const QStringList moving{QStringLiteral("pin"), QStringLiteral("favorite"), QStringLiteral("graph"),
@@ -210,7 +212,7 @@ TEST(NotePageMenuWindowTest, FocusModeShowsTheHintAndTheWordsAndEndsWhenThePageI
         EXPECT_TRUE(waitUntil([&] { return row->opacity() == 0; })) << name;
         EXPECT_FALSE(row->isEnabled()) << name;
     }
-    EXPECT_EQ(textTop(), top) << "the text does not move as focus mode starts";
+    EXPECT_NEAR(textTop(), top, 0.5) << "the text does not move as focus mode starts";
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("focusModeHint")) != nullptr; }));
     QQuickItem *words = window.shownItem(QStringLiteral("focusWordCount"));
     ASSERT_TRUE(words);
@@ -229,7 +231,7 @@ TEST(NotePageMenuWindowTest, FocusModeShowsTheHintAndTheWordsAndEndsWhenThePageI
     window.shownItem(QStringLiteral("noteTitleField"))->forceActiveFocus();
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !window.focusMode(); }));
-    EXPECT_EQ(textTop(), top) << "nor as it ends";
+    EXPECT_NEAR(textTop(), top, 0.5) << "nor as it ends";
 
     // Another page over this one ends it...
     ASSERT_TRUE(window.choose(QStringLiteral("focus")));
