@@ -204,6 +204,9 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
       m_seams(std::move(seams)), m_saveStatus(new SaveStatus(scheduler, this)),
       m_screen(std::make_shared<PageScreen>(container, m_alive))
 {
+    // Before any binding hears these signals, so that what they read is new.
+    connect(this, &NotePageModel::bodyChanged, this, [this] { m_headerLine.reset(); });
+    connect(this, &NotePageModel::changed, this, [this] { m_headerLine.reset(); });
     m_watches.push_back(hold(m_container.listen(noteDetailFullProvider(m_noteId),
                                                 [this](const auto &, const auto &) { rebuild(); })));
     m_watches.push_back(hold(m_container.listen(
@@ -925,7 +928,14 @@ bool NotePageModel::journalDraft() const
     return !m_container.isDisposed() && m_container.read(isJournalDraftProvider(m_noteId));
 }
 
-NoteHeaderLine NotePageModel::headerLine() const
+const NoteHeaderLine &NotePageModel::headerLine() const
+{
+    if (!m_headerLine)
+        m_headerLine = computeHeaderLine();
+    return *m_headerLine;
+}
+
+NoteHeaderLine NotePageModel::computeHeaderLine() const
 {
     if (!m_record)
         return {};

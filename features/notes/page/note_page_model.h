@@ -317,7 +317,9 @@ private:
     static QCoro::Task<> readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
                                        std::shared_ptr<NoteRepository> repository, QString id);
     // The save ended: saved now, or failed for `problem`.
-    NoteHeaderLine headerLine() const;
+    // Worked out once per change of the body or the page (its four properties share it).
+    const NoteHeaderLine &headerLine() const;
+    NoteHeaderLine computeHeaderLine() const;
     void saveEnded(std::optional<NoteSaveProblem> problem);
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
     EditorKeyCommand todoTaskCommand();
@@ -373,6 +375,7 @@ private:
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // Why the last save failed, for the status line and the toast when the page is left.
     std::optional<NoteSaveProblem> m_saveProblem;
+    mutable std::optional<NoteHeaderLine> m_headerLine;
     SaveStatus *m_saveStatus = nullptr;
     bool m_titleFocusWanted = false;
     // Opened just after it was created: left blank, it is discarded when the page closes.
