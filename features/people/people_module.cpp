@@ -43,6 +43,14 @@ QString pageIdOf(const QString &location)
         location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
 }
 
+// The detail pages are asked before they are left, wherever the move comes from.
+GuardLeaving guardLeavingAt(const PageRequest &request)
+{
+    return [navigator = request.window.navigator, location = request.location](QObject *owner, auto guard) {
+        navigator.guardLeaving(location, owner, std::move(guard));
+    };
+}
+
 QObject *makePersonDetailModel(const PageRequest &request)
 {
     const QPointer<Surfaces> surfaces = request.window.surfaces;
@@ -60,6 +68,7 @@ QObject *makePersonDetailModel(const PageRequest &request)
     };
     seams.hasScreen = request.window.routeHasScreen;
     seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
+    seams.guardLeaving = guardLeavingAt(request);
     return new PersonDetailModel(*container, pageIdOf(request.location), std::move(seams), request.owner);
 }
 
@@ -77,6 +86,7 @@ QObject *makeOrganizationDetailModel(const PageRequest &request)
     };
     seams.hasScreen = request.window.routeHasScreen;
     seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
+    seams.guardLeaving = guardLeavingAt(request);
     return new OrganizationDetailModel(*container, pageIdOf(request.location), std::move(seams),
                                        request.owner);
 }

@@ -23,6 +23,13 @@ void Navigator::back(const QString &fallback) const
         current->go(fallback);
 }
 
+void Navigator::guardLeaving(const QString &location, QObject *owner,
+                             std::function<void(std::function<void()> leave)> guard) const
+{
+    if (Router *current = router())
+        current->guardLeaving(location, owner, std::move(guard));
+}
+
 void Navigator::openItem(const QString &kind, const QString &identifier) const
 {
     push(entityRoutePathOrRoot(kind, identifier));

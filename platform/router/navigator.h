@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <functional>
 
 namespace quellory {
@@ -27,6 +29,11 @@ public:
     // The page of an item ("task", "note", "person", …; see entityRoutePath), pushed; the root for
     // an unknown kind or an empty identifier.
     void openItem(const QString &kind, const QString &identifier) const;
+
+    // Asks `guard` before the page at `location` is left, for as long as `owner` lives (see
+    // Router::guardLeaving).
+    void guardLeaving(const QString &location, QObject *owner,
+                      std::function<void(std::function<void()> leave)> guard) const;
 
     // The same moves as seams for the page models.
     std::function<void(const QString &location)> goer() const;

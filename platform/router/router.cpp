@@ -1,5 +1,7 @@
 #include "platform/router/router.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -142,10 +144,57 @@ QString Router::nextPageKey()
 
 void Router::go(const QString &location)
 {
-    replaceStack(resolve(location));
+    if (!askedToLeave([location](Router &router) { router.goNow(location); }))
+        goNow(location);
 }
 
 void Router::push(const QString &location)
+{
+    if (!askedToLeave([location](Router &router) { router.pushNow(location); }))
+        pushNow(location);
+}
+
+bool Router::pop()
+{
+    if (!canPop())
+        return false;
+    if (!askedToLeave([](Router &router) {
+            if (router.canPop())
+                router.popNow();
+        }))
+        popNow();
+    return true;
+}
+
+void Router::guardLeaving(const QString &location, QObject *owner, LeaveGuard guard)
+{
+    std::erase_if(m_leaveGuards, [](const Guard &held) { return !held.owner; });
+    m_leaveGuards.push_back({location.section(QLatin1Char('?'), 0, 0), owner, std::move(guard)});
+}
+
+bool Router::askedToLeave(std::function<void(Router &)> move)
+{
+    std::erase_if(m_leaveGuards, [](const Guard &held) { return !held.owner; });
+    const auto guarded = std::find_if(m_leaveGuards.begin(), m_leaveGuards.end(),
+                                      [this](const Guard &held) { return held.path == matchedLocation(); });
+    if (guarded == m_leaveGuards.end())
+        return false;
+    // The move is carried out only while the page that let it go is still the one shown.
+    const QString pageKey = current().state.pageKey;
+    const LeaveGuard guard = guarded->guard;
+    guard([self = QPointer<Router>(this), pageKey, move = std::move(move)] {
+        if (self && self->current().state.pageKey == pageKey)
+            move(*self);
+    });
+    return true;
+}
+
+void Router::goNow(const QString &location)
+{
+    replaceStack(resolve(location));
+}
+
+void Router::pushNow(const QString &location)
 {
     RouterEntry entry = resolve(location);
     const Page previous = current().page;
@@ -154,15 +203,12 @@ void Router::push(const QString &location)
     emit locationChanged();
 }
 
-bool Router::pop()
+void Router::popNow()
 {
-    if (!canPop())
-        return false;
     const Page popped = current().page;
     m_stack.pop_back();
     notify([&](RouterObserver &observer) { observer.didPop(popped, &current().page); });
     emit locationChanged();
-    return true;
 }
 
 void Router::refresh()

@@ -30,6 +30,9 @@ struct RouterState {
 };
 
 using PageBuilder = std::function<Page(const RouterState &)>;
+// Asked before the page it guards is left by go, push or pop: it calls `leave` once the page may
+// go (at once, or after saving its edits), or never, to keep the user on the page.
+using LeaveGuard = std::function<void(std::function<void()> leave)>;
 // A location to go to instead, or none to stay.
 using RedirectHook = std::function<std::optional<QString>(const RouterState &)>;
 
@@ -102,11 +105,15 @@ public:
     explicit Router(Options options, QObject *parent = nullptr);
     ~Router() override;
 
+    // go, push and pop first ask the current page's leave guard, when it has one; the move then
+    // happens when the guard lets the page go and the page is still the current one.
     void go(const QString &location);
     void push(const QString &location);
     bool canPop() const { return m_stack.size() > 1; }
     // False when there is nothing to pop.
     bool pop();
+    // Guards the page at `location` (its path; a query is ignored) for as long as `owner` lives.
+    void guardLeaving(const QString &location, QObject *owner, LeaveGuard guard);
     // Re-runs the redirect for the current location; goes elsewhere when it says so.
     void refresh();
 
@@ -132,6 +139,11 @@ private:
     RouterEntry entryFor(const Match &match, RouterState state);
     QString nextPageKey();
     void replaceStack(RouterEntry entry);
+    void goNow(const QString &location);
+    void pushNow(const QString &location);
+    void popNow();
+    // True when the current page's guard was asked to carry out `move`.
+    bool askedToLeave(std::function<void(Router &)> move);
     void notify(const std::function<void(RouterObserver &)> &call);
 
     Options m_options;
@@ -140,6 +152,12 @@ private:
     QPointer<RefreshCounter> m_refreshSource;
     QMetaObject::Connection m_refreshConnection;
     quint64 m_nextKey = 1;
+    struct Guard {
+        QString path;
+        QPointer<QObject> owner;
+        LeaveGuard guard;
+    };
+    std::vector<Guard> m_leaveGuards;
 };
 
 } // namespace quellory

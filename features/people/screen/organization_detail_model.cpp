@@ -81,6 +81,9 @@ OrganizationDetailModel::OrganizationDetailModel(ProviderContainer &container, Q
         hold(m_container.listen(isFavoritedProvider(FavoriteKey{m_organizationId, FavoriteType::organization}), changedAny)));
     m_watches.push_back(hold(
         m_container.listen(entityTagsFromCacheProvider({TaggableEntityType::organization, m_organizationId}), changedAny)));
+    guardLeavingBySaving(
+        m_seams.guardLeaving, this, [this] { return m_dirty && m_organization.has_value(); },
+        [this] { return save(); });
     rebuild();
 }
 

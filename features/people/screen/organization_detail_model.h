@@ -6,6 +6,7 @@
 // unarchives or deletes it (refused while people remain, else with Undo).
 
 #include "core/model/people_links.h"
+#include "features/people/screen/page_leave_guard.h"
 #include "platform/providers/providers.h"
 #include "ui/errors/error_state_view_model.h"
 #include "ui/surfaces/surfaces.h"
@@ -34,6 +35,8 @@ struct OrganizationDetailSeams {
     std::function<QCoro::Task<std::optional<Person>>(QString organizationId)> createPerson;
     std::function<bool(const QString &route)> hasScreen;
     std::function<void(const QString &entityKey)> focusInGraph;
+    // Lets the router ask the page before it is left, so unsaved edits are saved first.
+    GuardLeaving guardLeaving;
 };
 
 // The update of a page save: the trimmed name, website and notes, a blank website or notes cleared

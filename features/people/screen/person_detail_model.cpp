@@ -96,6 +96,9 @@ PersonDetailModel::PersonDetailModel(ProviderContainer &container, QString perso
     m_watches.push_back(hold(m_container.listen(isFavoritedProvider(FavoriteKey{m_personId, FavoriteType::person}), changedAny)));
     m_watches.push_back(
         hold(m_container.listen(entityTagsFromCacheProvider({TaggableEntityType::person, m_personId}), changedAny)));
+    guardLeavingBySaving(
+        m_seams.guardLeaving, this, [this] { return m_dirty && m_person.has_value(); },
+        [this] { return save(); });
     rebuild();
 }
 

@@ -6,6 +6,7 @@
 // unarchives or deletes the person (with Undo).
 
 #include "core/model/people_links.h"
+#include "features/people/screen/page_leave_guard.h"
 #include "features/people/screen/person_email_rows.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
@@ -45,6 +46,8 @@ struct PersonDetailSeams {
     std::function<bool(const QString &route)> hasScreen;
     // Focuses the connections map on an item ("person:<id>") before "/graph" opens.
     std::function<void(const QString &entityKey)> focusInGraph;
+    // Lets the router ask the page before it is left, so unsaved edits are saved first.
+    GuardLeaving guardLeaving;
 };
 
 // The update the page sends for its fields: the name trimmed (even when empty), phone, role and

@@ -69,5 +69,73 @@ TEST(NavigatorTest, MovesOnTheRouterItFindsAndBackFallsBackWhenNothingIsUnder)
     Navigator().go(QStringLiteral("/settings"));
 }
 
+// A guarded page is left only when its guard lets it go, and only while it is still the page shown.
+TEST(NavigatorTest, AGuardedPageIsLeftByGoPushOrPopOnlyWhenItsGuardLetsItGo)
+{
+    auto router = sampleRouter();
+    const QPointer<Router> weak(router.get());
+    const Navigator navigator([weak] { return weak.data(); });
+    navigator.go(QStringLiteral("/tasks/today"));
+    navigator.push(QStringLiteral("/people/p1?from=list"));
+
+    auto owner = std::make_unique<QObject>();
+    std::function<void()> pending;
+    int asked = 0;
+    navigator.guardLeaving(QStringLiteral("/people/p1"), owner.get(), [&](std::function<void()> leave) {
+        ++asked;
+        pending = std::move(leave);
+    });
+
+    struct Move {
+        const char *name;
+        std::function<void()> run;
+        QStringList after;
+    };
+    const std::vector<Move> moves{
+        {"pop", [&] { EXPECT_TRUE(router->pop()); }, {"/tasks/today"}},
+        {"push",
+         [&] { router->push(QStringLiteral("/settings")); },
+         {"/tasks/today", "/people/p1?from=list", "/settings"}},
+        {"go", [&] { router->go(QStringLiteral("/settings")); }, {"/settings"}},
+    };
+    for (const Move &move : moves) {
+        SCOPED_TRACE(move.name);
+        router->go(QStringLiteral("/tasks/today"));
+        pending = nullptr;
+        router->push(QStringLiteral("/people/p1?from=list"));
+        const int before = asked;
+        move.run();
+        EXPECT_EQ(asked, before + 1);
+        EXPECT_EQ(history(*router), (QStringList{"/tasks/today", "/people/p1?from=list"}))
+            << "waits for the guard";
+        ASSERT_TRUE(pending);
+        pending();
+        EXPECT_EQ(history(*router), move.after);
+    }
+
+    // A leave that comes once the guarded page is no longer shown does nothing.
+    router->go(QStringLiteral("/tasks/today"));
+    router->push(QStringLiteral("/people/p1"));
+    router->pop();
+    const std::function<void()> stale = pending;
+    pending();
+    EXPECT_EQ(history(*router), (QStringList{"/tasks/today"}));
+    router->push(QStringLiteral("/settings"));
+    stale();
+    EXPECT_EQ(history(*router), (QStringList{"/tasks/today", "/settings"}))
+        << "not the guarded page any more";
+
+    // Other pages, and the page once its owner is gone, are left at once.
+    router->push(QStringLiteral("/people/p2"));
+    router->pop();
+    EXPECT_EQ(history(*router), (QStringList{"/tasks/today", "/settings"}));
+    owner.reset();
+    router->push(QStringLiteral("/people/p1"));
+    const int before = asked;
+    router->pop();
+    EXPECT_EQ(asked, before);
+    EXPECT_EQ(history(*router), (QStringList{"/tasks/today", "/settings"}));
+}
+
 } // namespace
 } // namespace quellory
