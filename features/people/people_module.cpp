@@ -87,6 +87,8 @@ QObject *makeOrganizationDetailModel(const PageRequest &request)
     seams.hasScreen = request.window.routeHasScreen;
     seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
     seams.guardLeaving = guardLeavingAt(request);
+    if (const auto openNewNote = request.window.openNewNote)
+        seams.openNewNote = [openNewNote] { openNewNote(std::nullopt, std::nullopt); };
     return new OrganizationDetailModel(*container, pageIdOf(request.location), std::move(seams),
                                        request.owner);
 }

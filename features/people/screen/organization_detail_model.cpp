@@ -81,6 +81,8 @@ OrganizationDetailModel::OrganizationDetailModel(ProviderContainer &container, Q
         hold(m_container.listen(isFavoritedProvider(FavoriteKey{m_organizationId, FavoriteType::organization}), changedAny)));
     m_watches.push_back(hold(
         m_container.listen(entityTagsFromCacheProvider({TaggableEntityType::organization, m_organizationId}), changedAny)));
+    m_aliases =
+        new AliasEditorModel(m_container, AliasOwner{QStringLiteral("organization"), m_organizationId}, this);
     guardLeavingBySaving(
         m_seams.guardLeaving, this, [this] { return m_dirty && m_organization.has_value(); },
         [this] { return save(); });
@@ -219,9 +221,21 @@ QVariantList OrganizationDetailModel::people() const
     return rows;
 }
 
-QString OrganizationDetailModel::createdText() const
+QDateTime OrganizationDetailModel::createdAt() const
 {
-    return m_organization ? QStringLiteral("Created ") + relativeTimeLong(m_organization->createdAt) : QString();
+    return m_organization ? m_organization->createdAt.toQDateTime() : QDateTime();
+}
+
+void OrganizationDetailModel::addNote()
+{
+    if (m_seams.openNewNote)
+        m_seams.openNewNote();
+}
+
+void OrganizationDetailModel::openDay(const QString &route)
+{
+    if (m_seams.push && route.startsWith(QStringLiteral("/dates/")))
+        m_seams.push(route);
 }
 
 QVariantList OrganizationDetailModel::tagChips() const

@@ -6,6 +6,7 @@
 // unarchives or deletes it (refused while people remain, else with Undo).
 
 #include "core/model/people_links.h"
+#include "features/people/aliases/alias_editor_model.h"
 #include "features/people/screen/page_leave_guard.h"
 #include "platform/providers/providers.h"
 #include "ui/errors/error_state_view_model.h"
@@ -13,6 +14,7 @@
 
 #include <QColor>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -35,6 +37,8 @@ struct OrganizationDetailSeams {
     std::function<QCoro::Task<std::optional<Person>>(QString organizationId)> createPerson;
     std::function<bool(const QString &route)> hasScreen;
     std::function<void(const QString &entityKey)> focusInGraph;
+    // Opens a new, empty note.
+    std::function<void()> openNewNote;
     // Lets the router ask the page before it is left, so unsaved edits are saved first.
     GuardLeaving guardLeaving;
 };
@@ -52,6 +56,7 @@ class OrganizationDetailModel : public QObject {
     Q_OBJECT
     // "loading", "error", "organization", "pending" (its delete runs) or "missing".
     Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString organizationId READ organizationId CONSTANT)
     Q_PROPERTY(QString name READ name NOTIFY fieldsChanged)
     Q_PROPERTY(QString website READ website NOTIFY fieldsChanged)
     Q_PROPERTY(QString notes READ notes NOTIFY fieldsChanged)
@@ -68,9 +73,12 @@ class OrganizationDetailModel : public QObject {
     Q_PROPERTY(QVariantList children READ children NOTIFY changed)
     // [{id, name, subtitle, initials, avatarColor, avatarUrl, delay}] of the active people.
     Q_PROPERTY(QVariantList people READ people NOTIFY changed)
-    Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
+    // The creation time, for the chip that opens the day it was made on.
+    Q_PROPERTY(QDateTime createdAt READ createdAt NOTIFY changed)
+    Q_PROPERTY(quellory::AliasEditorModel *aliases READ aliases CONSTANT)
     Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY changed)
     Q_PROPERTY(bool connectionsShown READ connectionsShown CONSTANT)
+    Q_PROPERTY(bool canAddNote READ canAddNote CONSTANT)
     Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
 
 public:
@@ -79,6 +87,7 @@ public:
     // Edits still unsaved when the page goes by other means than its own actions are saved.
     ~OrganizationDetailModel() override;
 
+    QString organizationId() const { return m_organizationId; }
     QString state() const { return m_state; }
     QString name() const { return m_name; }
     QString website() const { return m_website; }
@@ -93,9 +102,11 @@ public:
     QString parentName() const;
     QVariantList children() const;
     QVariantList people() const;
-    QString createdText() const;
+    QDateTime createdAt() const;
+    AliasEditorModel *aliases() const { return m_aliases; }
     QVariantList tagChips() const;
     bool connectionsShown() const;
+    bool canAddNote() const { return bool(m_seams.openNewNote); }
     ErrorStateViewModel *errorState() { return &m_errorState; }
     Q_INVOKABLE QString glyph(const QString &name) const;
 
@@ -113,6 +124,10 @@ public:
     Q_INVOKABLE void chooseParent(double x, double y, double width, double height);
     Q_INVOKABLE void openOrganization(const QString &id);
     Q_INVOKABLE void openPerson(const QString &id);
+    // The created-day chip: the day screen of the creation.
+    Q_INVOKABLE void openDay(const QString &route);
+    // "Add note": a new, empty note.
+    Q_INVOKABLE void addNote();
     Q_INVOKABLE void addPerson(double x, double y, double width, double height);
     Q_INVOKABLE void retry();
 
@@ -143,6 +158,7 @@ private:
     ProviderContainer &m_container;
     QString m_organizationId;
     OrganizationDetailSeams m_seams;
+    AliasEditorModel *m_aliases = nullptr;
     QString m_state = QStringLiteral("loading");
     std::optional<Organization> m_organization;
     std::optional<QString> m_lastName; // unset until the organisation was loaded once

@@ -96,6 +96,7 @@ PersonDetailModel::PersonDetailModel(ProviderContainer &container, QString perso
     m_watches.push_back(hold(m_container.listen(isFavoritedProvider(FavoriteKey{m_personId, FavoriteType::person}), changedAny)));
     m_watches.push_back(
         hold(m_container.listen(entityTagsFromCacheProvider({TaggableEntityType::person, m_personId}), changedAny)));
+    m_aliases = new AliasEditorModel(m_container, AliasOwner{QStringLiteral("person"), m_personId}, this);
     guardLeavingBySaving(
         m_seams.guardLeaving, this, [this] { return m_dirty && m_person.has_value(); },
         [this] { return save(); });
@@ -189,9 +190,15 @@ bool PersonDetailModel::favorited() const
     return m_container.read(isFavoritedProvider(FavoriteKey{m_personId, FavoriteType::person}));
 }
 
-QString PersonDetailModel::createdText() const
+QDateTime PersonDetailModel::createdAt() const
 {
-    return m_person ? QStringLiteral("Created ") + relativeTimeLong(m_person->createdAt) : QString();
+    return m_person ? m_person->createdAt.toQDateTime() : QDateTime();
+}
+
+void PersonDetailModel::openDay(const QString &route)
+{
+    if (m_seams.push && route.startsWith(QStringLiteral("/dates/")))
+        m_seams.push(route);
 }
 
 QVariantList PersonDetailModel::tagChips() const

@@ -6,6 +6,7 @@
 // unarchives or deletes the person (with Undo).
 
 #include "core/model/people_links.h"
+#include "features/people/aliases/alias_editor_model.h"
 #include "features/people/screen/page_leave_guard.h"
 #include "features/people/screen/person_email_rows.h"
 #include "platform/providers/providers.h"
@@ -15,6 +16,7 @@
 
 #include <QColor>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -61,6 +63,7 @@ class PersonDetailModel : public QObject {
     Q_OBJECT
     // "loading", "error", "person", "pending" (its delete runs) or "missing".
     Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString personId READ personId CONSTANT)
     Q_PROPERTY(QString name READ name NOTIFY fieldsChanged)
     Q_PROPERTY(QString phone READ phone NOTIFY fieldsChanged)
     Q_PROPERTY(QString role READ role NOTIFY fieldsChanged)
@@ -74,7 +77,9 @@ class PersonDetailModel : public QObject {
     Q_PROPERTY(bool favorited READ favorited NOTIFY changed)
     // A phone is stored (its copy action is offered).
     Q_PROPERTY(bool phoneStored READ phoneStored NOTIFY changed)
-    Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
+    // The creation time, for the chip that opens the day it was made on.
+    Q_PROPERTY(QDateTime createdAt READ createdAt NOTIFY changed)
+    Q_PROPERTY(quellory::AliasEditorModel *aliases READ aliases CONSTANT)
     Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY changed)
     Q_PROPERTY(bool connectionsShown READ connectionsShown CONSTANT)
     // Rows: "address", "spokenLabel" (Email, Email 2, ...), "first", "copyable", "removable".
@@ -90,6 +95,7 @@ public:
     // Edits still unsaved when the page goes by other means than its own actions are saved.
     ~PersonDetailModel() override;
 
+    QString personId() const { return m_personId; }
     QString state() const { return m_state; }
     QString name() const { return m_name; }
     QString phone() const { return m_phone; }
@@ -102,7 +108,8 @@ public:
     bool archived() const { return m_person && m_person->archivedAt; }
     bool favorited() const;
     bool phoneStored() const { return m_person && !m_person->phone.value_or(QString()).isEmpty(); }
-    QString createdText() const;
+    QDateTime createdAt() const;
+    AliasEditorModel *aliases() const { return m_aliases; }
     QVariantList tagChips() const;
     bool connectionsShown() const;
     QObject *emailRows() { return &m_emailModel; }
@@ -123,6 +130,8 @@ public:
     Q_INVOKABLE void copyPhone();
 
     Q_INVOKABLE void back();
+    // The created-day chip: the day screen of the creation.
+    Q_INVOKABLE void openDay(const QString &route);
     Q_INVOKABLE void viewConnections();
     Q_INVOKABLE void openMenu(double x, double y, double width, double height);
     Q_INVOKABLE void chooseOrganization();
@@ -157,6 +166,7 @@ private:
     ProviderContainer &m_container;
     QString m_personId;
     PersonDetailSeams m_seams;
+    AliasEditorModel *m_aliases = nullptr;
     QString m_state = QStringLiteral("loading");
     std::optional<PersonWithOrg> m_person;
     QString m_organizationName;

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.People
+import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
@@ -15,6 +16,8 @@ Item {
 
     required property OrganizationDetailModel page
     required property WindowTheme theme
+    // The organisation's connections panel, when the window gives one.
+    property Item connections: null
 
     component Caps: Text {
         textFormat: Text.PlainText
@@ -250,6 +253,16 @@ Item {
 
             PageDivider { theme: root.theme }
 
+            AliasEditor {
+                width: sheet.width
+                model: root.page.aliases
+                theme: root.theme
+                linkGlyph: root.page.glyph("link")
+                removeGlyph: root.page.glyph("close")
+            }
+
+            PageDivider { theme: root.theme }
+
             Caps { text: "PARENT" }
             Item { width: 1; height: 8 }
 
@@ -455,16 +468,39 @@ Item {
                 }
             }
 
+            AddRow {
+                objectName: "organizationAddNote"
+                visible: root.page.canAddNote
+                width: sheet.width
+                theme: root.theme
+                text: "Add note"
+                onActivated: root.page.addNote()
+            }
+
             Item { width: 1; height: 32 }
 
-            Text {
+            CreatedDayChip {
                 objectName: "organizationCreated"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.page.createdText
-                textFormat: Text.PlainText
-                color: root.theme.inkTertiary
-                font: root.theme.textFont("caption")
+                theme: root.theme
+                createdAt: root.page.createdAt
+                onOpenDay: route => root.page.openDay(route)
+            }
+
+            // The organisation's connections.
+            Item { width: 1; height: root.connections ? 32 : 0 }
+            Item {
+                id: connectionsSlot
+
+                width: sheet.width
+                height: root.connections ? root.connections.height : 0
             }
         }
+    }
+
+    Binding {
+        when: root.connections !== null
+        root.connections.parent: connectionsSlot
+        root.connections.width: connectionsSlot.width
     }
 }

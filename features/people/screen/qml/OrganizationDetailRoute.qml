@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Connections
 import Quellory.People
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
@@ -17,5 +18,9 @@ Item {
         anchors.fill: parent
         page: organizationPage.pageModel
         theme: organizationPage.theme
+        connections: ConnectionsPanel {
+            model: organizationPage.host.createPanel("connections", organizationPage, "organization", organizationPage.pageModel.organizationId) as ConnectionsPanelModel
+            theme: organizationPage.theme
+        }
     }
 }

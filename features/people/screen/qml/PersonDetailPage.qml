@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.People
+import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
@@ -15,6 +16,8 @@ Item {
 
     required property PersonDetailModel page
     required property WindowTheme theme
+    // The person's connections panel, when the window gives one.
+    property Item connections: null
 
     Rectangle {
         anchors.fill: parent
@@ -295,16 +298,41 @@ Item {
                 onTextChanged: if (activeFocus && text !== root.page.notes) root.page.setNotes(text)
             }
 
+            Item { width: 1; height: 24 }
+            PageDivider { theme: root.theme }
+
+            AliasEditor {
+                width: sheet.width
+                model: root.page.aliases
+                theme: root.theme
+                linkGlyph: root.page.glyph("link")
+                removeGlyph: root.page.glyph("close")
+            }
+
             Item { width: 1; height: 32 }
 
-            Text {
+            CreatedDayChip {
                 objectName: "personCreated"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.page.createdText
-                textFormat: Text.PlainText
-                color: root.theme.inkTertiary
-                font: root.theme.textFont("caption")
+                theme: root.theme
+                createdAt: root.page.createdAt
+                onOpenDay: route => root.page.openDay(route)
+            }
+
+            // The person's connections.
+            Item { width: 1; height: root.connections ? 24 : 0 }
+            Item {
+                id: connectionsSlot
+
+                width: sheet.width
+                height: root.connections ? root.connections.height : 0
             }
         }
+    }
+
+    Binding {
+        when: root.connections !== null
+        root.connections.parent: connectionsSlot
+        root.connections.width: connectionsSlot.width
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Connections
 import Quellory.People
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
@@ -17,5 +18,9 @@ Item {
         anchors.fill: parent
         page: personPage.pageModel
         theme: personPage.theme
+        connections: ConnectionsPanel {
+            model: personPage.host.createPanel("connections", personPage, "person", personPage.pageModel.personId) as ConnectionsPanelModel
+            theme: personPage.theme
+        }
     }
 }

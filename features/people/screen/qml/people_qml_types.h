@@ -2,6 +2,7 @@
 
 // Makes the people screens' models, built in the people screen library, known to QML by type.
 
+#include "features/people/aliases/alias_editor_model.h"
 #include "features/people/screen/create_organization_form.h"
 #include "features/people/screen/create_person_form.h"
 #include "features/people/screen/organization_detail_model.h"
@@ -55,6 +56,13 @@ struct CreatePersonFormForeign {
     QML_FOREIGN(quellory::CreatePersonForm)
     QML_NAMED_ELEMENT(CreatePersonForm)
     QML_UNCREATABLE("Made by the create dialog")
+};
+
+struct AliasEditorModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::AliasEditorModel)
+    QML_NAMED_ELEMENT(AliasEditorModel)
+    QML_UNCREATABLE("Made by the person and organisation pages")
 };
 
 struct SelectOrganizationFormForeign {
