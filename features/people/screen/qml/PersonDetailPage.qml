@@ -107,6 +107,7 @@ Item {
     Flickable {
         id: flick
 
+        objectName: "personSheet"
         visible: root.page.state === "person"
         y: bar.height
         width: root.width

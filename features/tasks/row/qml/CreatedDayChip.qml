@@ -12,11 +12,12 @@ Pressable {
     signal openDay(string route)
 
     objectName: "createdDayChip"
-    label: root.chip.accessibleLabel
+    visible: root.chip.label !== undefined
+    label: root.chip.accessibleLabel ?? ""
     borderRadius: 4
     minSize: 0
     hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
-    onActivated: root.openDay(root.chip.route)
+    onActivated: if (root.chip.route) root.openDay(root.chip.route)
 
     Row {
         spacing: 4
@@ -32,7 +33,7 @@ Pressable {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.chip.label
+            text: root.chip.label ?? ""
             textFormat: Text.PlainText
             color: root.theme.inkMuted
             font: root.theme.textFont("micro", { weight: Font.Medium })

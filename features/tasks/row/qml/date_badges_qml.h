@@ -27,9 +27,11 @@ public:
             completed = DateTime::fromQDateTime(completedAt);
         return createdCompletedText(DateTime::fromQDateTime(createdAt), completed);
     }
-    // "label", "accessibleLabel" and "route".
+    // "label", "accessibleLabel" and "route"; empty while there is no time yet.
     Q_INVOKABLE static QVariantMap createdDay(const QDateTime &createdAt)
     {
+        if (!createdAt.isValid())
+            return {};
         const CreatedDayChip chip = createdDayChip(DateTime::fromQDateTime(createdAt));
         return {{QStringLiteral("label"), chip.label},
                 {QStringLiteral("accessibleLabel"), chip.accessibleLabel},
