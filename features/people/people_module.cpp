@@ -84,6 +84,15 @@ QObject *makeOrganizationDetailModel(const PageRequest &request)
     seams.createPerson = [surfaces, container, push](QString organizationId) {
         return showCreatePersonDialog(surfaces, container, push, std::move(organizationId));
     };
+    seams.addExistingPerson = [surfaces, container](QString organizationId) {
+        return showAddExistingPersonSheet(surfaces, container, std::move(organizationId));
+    };
+    seams.pickParent = [surfaces, container](QString organizationId, std::optional<QString> currentParentId) {
+        return showParentPicker(surfaces, container, std::move(organizationId), std::move(currentParentId));
+    };
+    seams.customize = [surfaces](Organization organization) {
+        return showCustomizeOrganizationSheet(surfaces, std::move(organization));
+    };
     seams.hasScreen = request.window.routeHasScreen;
     seams.focusInGraph = [container](const QString &entityKey) { focusEntityInGraph(*container, entityKey); };
     seams.guardLeaving = guardLeavingAt(request);
@@ -148,7 +157,13 @@ FeatureModule peopleModule()
         {QStringLiteral("SelectOrganizationSheet"),
          featureQmlFile(u"Quellory/People", u"SelectOrganizationSheet.qml")},
         {QStringLiteral("CreateOrganizationDialog"),
-         featureQmlFile(u"Quellory/People", u"CreateOrganizationDialog.qml")}};
+         featureQmlFile(u"Quellory/People", u"CreateOrganizationDialog.qml")},
+        {QString::fromLatin1(kAddExistingPersonSheetComponent),
+         featureQmlFile(u"Quellory/People", u"AddExistingPersonSheet.qml")},
+        {QString::fromLatin1(kOrganizationParentSheetComponent),
+         featureQmlFile(u"Quellory/People", u"OrganizationParentSheet.qml")},
+        {QString::fromLatin1(kCustomizeOrganizationSheetComponent),
+         featureQmlFile(u"Quellory/People", u"CustomizeOrganizationSheet.qml")}};
     module.routes = {instantRoute(QStringLiteral("/people"), QStringLiteral("PeopleListScreen")),
                      riseInRoute(QStringLiteral("/people/:id"), QStringLiteral("PersonDetailScreen"),
                                  idAs(QStringLiteral("personId"))),

@@ -390,65 +390,43 @@ void OrganizationDetailModel::openTagPicker(QRectF anchor)
                QStringLiteral("OrganizationDetailScreen.tags"));
 }
 
-void OrganizationDetailModel::customize(double x, double y, double width, double height)
+void OrganizationDetailModel::customize()
 {
     // An organisation with a logo is drawn by its logo: nothing to customise.
-    if (m_organization && logoUrl().isEmpty() && m_seams.showMenu)
-        detach(runCustomize(this, QRectF(x, y, width, height)), QStringLiteral("OrganizationDetailScreen.customize"));
+    if (m_organization && logoUrl().isEmpty() && m_seams.customize)
+        detach(runCustomize(this), QStringLiteral("OrganizationDetailScreen.customize"));
 }
 
-QCoro::Task<> OrganizationDetailModel::runCustomize(QPointer<OrganizationDetailModel> self, QRectF anchor)
+QCoro::Task<> OrganizationDetailModel::runCustomize(QPointer<OrganizationDetailModel> self)
 {
-    const QColor current = self->tint();
-    const QString swatch = materialIconTextNamed(QStringLiteral("fiber_manual_record"));
-    QList<ChoiceMenuItem> colors;
-    for (const NamedColor &named : kNamedColors)
-        colors.push_back({QString::fromLatin1(named.hex), QString::fromLatin1(named.name), swatch, false,
-                          QString::fromLatin1(named.hex)});
-    const std::optional<QString> color = co_await self->m_seams.showMenu(anchor, colors, colorToHex(current));
-    if (!color || !self || !self->m_organization)
-        co_return;
-    QList<ChoiceMenuItem> icons{{QString(), QStringLiteral("No icon"), QString(), false, std::nullopt}};
-    for (const KnownIcon &known : knownIcons())
-        icons.push_back({QString::number(known.codePoint), QString::fromLatin1(known.label), known.icon().text(), false,
-                         *color});
-    const std::optional<QString> icon =
-        co_await self->m_seams.showMenu(anchor, icons, self->m_organization->icon.value_or(QString()));
-    if (!icon || !self)
+    const std::optional<OrganizationLook> look = co_await self->m_seams.customize(*self->m_organization);
+    if (!look || !self)
         co_return;
     // Both travel, so choosing no icon removes the icon.
     UpdateOrganizationRequest request;
-    request.color = colorToHex(parseHexColor(*color).value_or(current));
-    request.icon = *icon;
+    request.color = look->color;
+    request.icon = look->icon;
     request.clearParentOrganization = false;
     co_await runUpdate(self, &self->m_container, self->m_organizationId, std::move(request), true);
 }
 
-void OrganizationDetailModel::chooseParent(double x, double y, double width, double height)
+void OrganizationDetailModel::chooseParent()
 {
-    if (m_organization && m_seams.showMenu)
-        detach(runChooseParent(this, QRectF(x, y, width, height)), QStringLiteral("OrganizationDetailScreen.parent"));
+    if (m_organization && m_seams.pickParent)
+        detach(runChooseParent(this), QStringLiteral("OrganizationDetailScreen.parent"));
 }
 
-QCoro::Task<> OrganizationDetailModel::runChooseParent(QPointer<OrganizationDetailModel> self, QRectF anchor)
+QCoro::Task<> OrganizationDetailModel::runChooseParent(QPointer<OrganizationDetailModel> self)
 {
-    const auto noParent = QStringLiteral("none");
-    QList<ChoiceMenuItem> entries{{noParent, QStringLiteral("No parent"), materialIconTextNamed(QStringLiteral("block")),
-                                   false, std::nullopt}};
-    ChoiceMenuItem divider;
-    divider.divider = true;
-    entries.push_back(divider);
-    for (const auto &candidate : self->m_container.read(organizationParentCandidatesProvider(self->m_organizationId)))
-        entries.push_back({candidate->id, candidate->name, QString(), false, std::nullopt});
-    const std::optional<QString> parent = self->m_organization->parentOrganizationId;
-    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, entries, parent.value_or(noParent));
+    const ParentChoice chosen =
+        co_await self->m_seams.pickParent(self->m_organizationId, self->m_organization->parentOrganizationId);
     if (!chosen || !self)
         co_return;
     UpdateOrganizationRequest request;
-    if (*chosen == noParent)
-        request.clearParentOrganization = true;
+    if (*chosen)
+        request.parentOrganizationId = **chosen;
     else
-        request.parentOrganizationId = *chosen;
+        request.clearParentOrganization = true;
     co_await runUpdate(self, &self->m_container, self->m_organizationId, std::move(request), false);
 }
 
@@ -470,6 +448,12 @@ void OrganizationDetailModel::openOrganization(const QString &id)
         m_seams.push(organizationRoute(id));
 }
 
+void OrganizationDetailModel::openParent()
+{
+    if (!parentName().isEmpty())
+        openOrganization(*m_organization->parentOrganizationId);
+}
+
 void OrganizationDetailModel::openPerson(const QString &id)
 {
     if (m_seams.push)
@@ -485,14 +469,7 @@ void OrganizationDetailModel::addPerson(double x, double y, double width, double
 QCoro::Task<> OrganizationDetailModel::runAddPerson(QPointer<OrganizationDetailModel> self, QRectF anchor)
 {
     QList<ChoiceMenuItem> entries;
-    // The people of other organisations, or of none, can join this one.
-    QList<ChoiceMenuItem> others;
-    for (const auto &person : self->m_container.read(activePeopleProvider)) {
-        if (person->organizationId != self->m_organizationId)
-            others.push_back({person->id, person->name, materialIconTextNamed(QStringLiteral("person")), false,
-                              std::nullopt});
-    }
-    if (!others.isEmpty())
+    if (self->m_seams.addExistingPerson)
         entries.push_back({QStringLiteral("existing"), QStringLiteral("Add existing person"),
                            materialIconTextNamed(QStringLiteral("person")), false, std::nullopt});
     if (self->m_seams.createPerson)
@@ -509,13 +486,13 @@ QCoro::Task<> OrganizationDetailModel::runAddPerson(QPointer<OrganizationDetailM
             self->openPerson(created->id);
         co_return;
     }
-    const std::optional<QString> personId = co_await self->m_seams.showMenu(anchor, others, std::nullopt);
-    if (!personId || !self)
+    const std::optional<PersonWithOrg> person = co_await self->m_seams.addExistingPerson(organizationId);
+    if (!person || !self)
         co_return;
     UpdatePersonRequest request;
     request.organizationId = organizationId;
     try {
-        co_await container->notifier(personMutationsProvider).update(*personId, std::move(request));
+        co_await container->notifier(personMutationsProvider).update(person->id, std::move(request));
     } catch (...) {
         // The person mutations put the list back and the window shows nothing more.
     }

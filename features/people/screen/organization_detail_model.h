@@ -7,6 +7,7 @@
 
 #include "core/model/people_links.h"
 #include "features/people/aliases/alias_editor_model.h"
+#include "features/people/screen/organization_pickers.h"
 #include "features/people/screen/page_leave_guard.h"
 #include "platform/providers/providers.h"
 #include "ui/errors/error_state_view_model.h"
@@ -35,6 +36,13 @@ struct OrganizationDetailSeams {
         showMenu;
     // The create-person dialog with this organisation preset; the created person, none when cancelled.
     std::function<QCoro::Task<std::optional<Person>>(QString organizationId)> createPerson;
+    // "Add Existing Person": the person picked, none when closed without one.
+    std::function<QCoro::Task<std::optional<PersonWithOrg>>(QString organizationId)> addExistingPerson;
+    // "Choose parent organization".
+    std::function<QCoro::Task<ParentChoice>(QString organizationId, std::optional<QString> currentParentId)>
+        pickParent;
+    // "Customize organization": the colour and icon saved, none when cancelled.
+    std::function<QCoro::Task<std::optional<OrganizationLook>>(Organization organization)> customize;
     std::function<bool(const QString &route)> hasScreen;
     std::function<void(const QString &entityKey)> focusInGraph;
     // Opens a new, empty note.
@@ -120,9 +128,11 @@ public:
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void openTagPicker(QRectF anchor);
     // The logo tile: the colour, then the icon, saved together.
-    Q_INVOKABLE void customize(double x, double y, double width, double height);
-    Q_INVOKABLE void chooseParent(double x, double y, double width, double height);
+    Q_INVOKABLE void customize();
+    Q_INVOKABLE void chooseParent();
     Q_INVOKABLE void openOrganization(const QString &id);
+    // The parent's page, when the parent is an active organisation.
+    Q_INVOKABLE void openParent();
     Q_INVOKABLE void openPerson(const QString &id);
     // The created-day chip: the day screen of the creation.
     Q_INVOKABLE void openDay(const QString &route);
@@ -149,8 +159,8 @@ private:
     static QCoro::Task<> runArchive(QPointer<OrganizationDetailModel> self);
     static QCoro::Task<> runDelete(QPointer<OrganizationDetailModel> self, ProviderContainer *container,
                                    Organization organization);
-    static QCoro::Task<> runCustomize(QPointer<OrganizationDetailModel> self, QRectF anchor);
-    static QCoro::Task<> runChooseParent(QPointer<OrganizationDetailModel> self, QRectF anchor);
+    static QCoro::Task<> runCustomize(QPointer<OrganizationDetailModel> self);
+    static QCoro::Task<> runChooseParent(QPointer<OrganizationDetailModel> self);
     static QCoro::Task<> runAddPerson(QPointer<OrganizationDetailModel> self, QRectF anchor);
     static QCoro::Task<> runUpdate(QPointer<OrganizationDetailModel> self, ProviderContainer *container, QString id,
                                    UpdateOrganizationRequest request, bool quiet);

@@ -55,6 +55,21 @@ std::optional<QString> pickedOf(const SelectOrganizationForm &form)
     return form.picked();
 }
 
+std::optional<PersonWithOrg> personPickedOf(const AddExistingPersonForm &form)
+{
+    return form.picked();
+}
+
+ParentChoice parentChoiceOf(const OrganizationParentForm &form)
+{
+    return form.choice();
+}
+
+std::optional<OrganizationLook> lookSavedOf(const CustomizeOrganizationForm &form)
+{
+    return form.saved();
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> showSelectOrganizationSheet(QPointer<Surfaces> surfaces,
@@ -106,6 +121,44 @@ QCoro::Task<std::optional<Organization>> showCreateOrganizationDialog(QPointer<S
     std::optional<Organization> created =
         co_await runDialog(surfaces, kCreateOrganizationDialogComponent, form, overlayId, &createdOrganizationOf);
     co_return created;
+}
+
+QCoro::Task<std::optional<PersonWithOrg>>
+showAddExistingPersonSheet(QPointer<Surfaces> surfaces, ProviderContainer *container, QString organizationId)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return std::nullopt;
+    auto overlayId = std::make_shared<int>(-1);
+    QPointer<AddExistingPersonForm> form =
+        new AddExistingPersonForm(*container, std::move(organizationId), surfaces);
+    std::optional<PersonWithOrg> picked =
+        co_await runDialog(surfaces, kAddExistingPersonSheetComponent, form, overlayId, &personPickedOf);
+    co_return picked;
+}
+
+QCoro::Task<ParentChoice> showParentPicker(QPointer<Surfaces> surfaces, ProviderContainer *container,
+                                           QString organizationId, std::optional<QString> currentParentId)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return std::nullopt;
+    auto overlayId = std::make_shared<int>(-1);
+    QPointer<OrganizationParentForm> form = new OrganizationParentForm(*container, std::move(organizationId),
+                                                                       std::move(currentParentId), surfaces);
+    ParentChoice choice =
+        co_await runDialog(surfaces, kOrganizationParentSheetComponent, form, overlayId, &parentChoiceOf);
+    co_return choice;
+}
+
+QCoro::Task<std::optional<OrganizationLook>> showCustomizeOrganizationSheet(QPointer<Surfaces> surfaces,
+                                                                            Organization organization)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return std::nullopt;
+    auto overlayId = std::make_shared<int>(-1);
+    QPointer<CustomizeOrganizationForm> form = new CustomizeOrganizationForm(organization, surfaces);
+    std::optional<OrganizationLook> saved =
+        co_await runDialog(surfaces, kCustomizeOrganizationSheetComponent, form, overlayId, &lookSavedOf);
+    co_return saved;
 }
 
 } // namespace quellory

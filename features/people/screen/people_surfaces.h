@@ -5,6 +5,7 @@
 // form under the content property "form".
 
 #include "core/model/people_links.h"
+#include "features/people/screen/organization_pickers.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +21,9 @@ class Surfaces;
 inline constexpr auto kCreatePersonDialogComponent = "CreatePersonDialog";
 inline constexpr auto kSelectOrganizationSheetComponent = "SelectOrganizationSheet";
 inline constexpr auto kCreateOrganizationDialogComponent = "CreateOrganizationDialog";
+inline constexpr auto kAddExistingPersonSheetComponent = "AddExistingPersonSheet";
+inline constexpr auto kOrganizationParentSheetComponent = "OrganizationParentSheet";
+inline constexpr auto kCustomizeOrganizationSheetComponent = "CustomizeOrganizationSheet";
 
 // "Select Organization": the picked organisation's id, the empty text for "No organization", none
 // when closed without a choice.
@@ -37,5 +41,17 @@ QCoro::Task<std::optional<Person>> showCreatePersonDialog(QPointer<Surfaces> sur
 QCoro::Task<std::optional<Organization>> showCreateOrganizationDialog(QPointer<Surfaces> surfaces,
                                                                       ProviderContainer *container,
                                                                       std::function<void(const QString &)> push);
+
+// "Add Existing Person" for the organisation: the person picked, none when closed without one.
+QCoro::Task<std::optional<PersonWithOrg>>
+showAddExistingPersonSheet(QPointer<Surfaces> surfaces, ProviderContainer *container, QString organizationId);
+
+// "Choose parent organization" for the organisation.
+QCoro::Task<ParentChoice> showParentPicker(QPointer<Surfaces> surfaces, ProviderContainer *container,
+                                           QString organizationId, std::optional<QString> currentParentId);
+
+// "Customize organization": the colour and icon saved, none when cancelled or dismissed.
+QCoro::Task<std::optional<OrganizationLook>> showCustomizeOrganizationSheet(QPointer<Surfaces> surfaces,
+                                                                            Organization organization);
 
 } // namespace quellory

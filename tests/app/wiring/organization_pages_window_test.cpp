@@ -245,11 +245,11 @@ TEST_F(OrganizationPagesWindowTest, TheOrganizationPageShowsItsPeopleAndParentAn
     window.context->router()->push(QStringLiteral("/organizations/o2"));
     ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("organizationParentName")) == QStringLiteral("North Star"); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("organizationNoPeople")));
-    OverlayStack &overlays = window.overlays();
-    const int before = overlays.topId();
     window.click(window.shownItem(QStringLiteral("organizationParent")));
-    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; }));
-    overlays.closeWithValue(overlays.topId(), QStringLiteral("o3"));
+    QQuickItem *acme = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (acme = window.shownItem(QStringLiteral("parentPicker_o3"))) != nullptr; }));
+    window.click(acme);
     EXPECT_TRUE(waitUntil([&] {
         const auto stored = entities.current(QStringLiteral("organizations"), window.adaId, QStringLiteral("o2"));
         return stored && stored->at("parent_organization_id") == "o3";

@@ -162,16 +162,30 @@ Item {
                             font.weight: Font.Bold
                         }
                     }
+                    // Without a logo the tile opens "Customize organization".
+                    activeFocusOnTab: root.page.logoUrl.length === 0
+                    Accessible.role: root.page.logoUrl.length === 0 ? Accessible.Button : Accessible.Graphic
+                    Accessible.name: root.page.logoUrl.length === 0 ? "Customize organization" : root.page.name
+                    Accessible.onPressAction: root.page.customize()
+                    Keys.onReturnPressed: root.page.customize()
+                    Keys.onEnterPressed: root.page.customize()
+                    Keys.onSpacePressed: root.page.customize()
+
                     HoverHandler {
                         enabled: root.page.logoUrl.length === 0
                         cursorShape: Qt.PointingHandCursor
                     }
                     TapHandler {
                         enabled: root.page.logoUrl.length === 0
-                        onTapped: {
-                            const at = tile.mapToItem(null, 0, 0)
-                            root.page.customize(at.x, at.y, tile.width, tile.height)
-                        }
+                        onTapped: root.page.customize()
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: tile.activeFocus
+                        radius: 12
+                        color: "transparent"
+                        border.width: 2
+                        border.color: root.theme.accent
                     }
                 }
 
@@ -276,19 +290,31 @@ Item {
                 color: parentHover.hovered ? root.theme.surfaceSunken : "transparent"
                 border.width: 1
                 border.color: root.theme.border
+                activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: root.page.parentName.length > 0 ? root.page.parentName : "No parent organization"
+                Accessible.name: "Change parent organization"
+                Accessible.description: root.page.parentName.length > 0 ? root.page.parentName : "No parent organization"
+                Accessible.onPressAction: root.page.chooseParent()
+                Keys.onReturnPressed: root.page.chooseParent()
+                Keys.onEnterPressed: root.page.chooseParent()
+                Keys.onSpacePressed: root.page.chooseParent()
 
-                HoverHandler {
+                MouseArea {
                     id: parentHover
 
+                    readonly property bool hovered: containsMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
+                    onClicked: root.page.chooseParent()
                 }
-                TapHandler {
-                    onTapped: {
-                        const at = parentBox.mapToItem(null, 0, 0)
-                        root.page.chooseParent(at.x, at.y, parentBox.width, parentBox.height)
-                    }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: parentBox.activeFocus
+                    radius: 8
+                    color: "transparent"
+                    border.width: 2
+                    border.color: root.theme.accent
                 }
                 Text {
                     x: 12
@@ -299,16 +325,34 @@ Item {
                     font.family: root.theme.iconFontFamily
                     font.pixelSize: 18
                 }
-                Text {
-                    objectName: "organizationParentName"
+                // The parent's name opens the parent; the rest of the box changes it.
+                Pressable {
+                    objectName: "organizationParentLink"
                     x: 42
-                    width: parentBox.width - x - 40
+                    width: Math.min(parentName.implicitWidth, parentBox.width - x - 40)
+                    height: parentBox.height - 8
                     anchors.verticalCenter: parent.verticalCenter
-                    elide: Text.ElideRight
-                    text: root.page.parentName.length > 0 ? root.page.parentName : "No parent organization"
-                    textFormat: Text.PlainText
-                    color: root.page.parentName.length > 0 ? root.theme.ink : root.theme.inkTertiary
-                    font: root.theme.textFont("bodyMedium")
+                    enabled: root.page.parentName.length > 0
+                    theme: root.theme
+                    label: "Open " + root.page.parentName
+                    borderRadius: 4
+                    onActivated: root.page.openParent()
+
+                    Text {
+                        id: parentName
+
+                        objectName: "organizationParentName"
+                        width: Math.min(implicitWidth, parentBox.width - 42 - 40)
+                        elide: Text.ElideRight
+                        text: root.page.parentName.length > 0 ? root.page.parentName : "No parent organization"
+                        textFormat: Text.PlainText
+                        color: root.page.parentName.length > 0 ? root.theme.ink : root.theme.inkTertiary
+                        font: root.theme.textFont("bodyMedium", { underline: parentLinkHover.hovered && root.page.parentName.length > 0 })
+
+                        HoverHandler {
+                            id: parentLinkHover
+                        }
+                    }
                 }
                 Text {
                     x: parentBox.width - width - 12

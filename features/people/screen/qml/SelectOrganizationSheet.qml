@@ -16,73 +16,6 @@ Rectangle {
     property WindowTheme theme: null
     readonly property SelectOrganizationForm form: sheet.content && sheet.content.form ? sheet.content.form as SelectOrganizationForm : null
 
-    component PickRow: Rectangle {
-        id: pickRow
-
-        property string rowName: ""
-        property string rowDetail: ""
-        property bool current: false
-        property bool muted: false
-        default property alias tile: tileBox.data
-
-        signal picked()
-
-        width: parent ? parent.width : 0
-        height: 48
-        color: pickHover.hovered && sheet.theme ? sheet.theme.surfaceSunken : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: pickRow.rowName
-
-        HoverHandler {
-            id: pickHover
-
-            cursorShape: Qt.PointingHandCursor
-        }
-        TapHandler {
-            onTapped: pickRow.picked()
-        }
-        Item {
-            id: tileBox
-
-            x: 12
-            y: 8
-            width: 32
-            height: 32
-        }
-        Column {
-            x: 56
-            width: pickRow.width - 56 - 40
-            anchors.verticalCenter: parent.verticalCenter
-
-            Text {
-                width: parent.width
-                text: pickRow.rowName
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: sheet.theme ? (pickRow.muted ? sheet.theme.inkSecondary : sheet.theme.ink) : "black"
-                font: sheet.theme ? sheet.theme.textFont("bodyMedium", { italic: pickRow.muted }) : Qt.font({ pixelSize: 14 })
-            }
-            Text {
-                width: parent.width
-                visible: pickRow.rowDetail.length > 0
-                text: pickRow.rowDetail
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: sheet.theme ? sheet.theme.inkSecondary : "grey"
-                font: sheet.theme ? sheet.theme.textFont("caption") : Qt.font({ pixelSize: 12 })
-            }
-        }
-        Text {
-            x: pickRow.width - 32
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pickRow.current
-            text: "✓"
-            textFormat: Text.PlainText
-            color: sheet.theme ? sheet.theme.accent : "red"
-            font: sheet.theme ? sheet.theme.textFont("bodyMedium", { weight: Font.Bold }) : Qt.font({ pixelSize: 14 })
-        }
-    }
-
     implicitWidth: 400
     implicitHeight: Math.min(500, body.implicitHeight + 16)
     width: Math.min(400, sheet.theme ? sheet.theme.windowWidth - 32 : 400)
@@ -157,8 +90,9 @@ Rectangle {
 
                 width: body.width
 
-                PickRow {
+                SheetPickRow {
                     objectName: "selectOrganization_none"
+                    theme: sheet.theme as WindowTheme
                     rowName: sheet.form ? sheet.form.label("none") : ""
                     current: sheet.form !== null && sheet.form.noneCurrent
                     muted: true
@@ -175,12 +109,13 @@ Rectangle {
                 Repeater {
                     model: sheet.form ? sheet.form.rows : []
 
-                    PickRow {
+                    SheetPickRow {
                         id: organizationRow
 
                         required property var modelData
 
                         objectName: "selectOrganization_" + organizationRow.modelData.id
+                        theme: sheet.theme as WindowTheme
                         rowName: organizationRow.modelData.name
                         rowDetail: organizationRow.modelData.domain
                         current: organizationRow.modelData.current

@@ -7,6 +7,7 @@
 #include "features/people/screen/create_person_form.h"
 #include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
+#include "features/people/screen/organization_pickers.h"
 #include "features/people/screen/people_list_model.h"
 #include "features/people/screen/person_detail_model.h"
 #include "features/people/screen/select_organization_form.h"
@@ -70,6 +71,27 @@ struct SelectOrganizationFormForeign {
     QML_FOREIGN(quellory::SelectOrganizationForm)
     QML_NAMED_ELEMENT(SelectOrganizationForm)
     QML_UNCREATABLE("Made by the organisation picker")
+};
+
+struct AddExistingPersonFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::AddExistingPersonForm)
+    QML_NAMED_ELEMENT(AddExistingPersonForm)
+    QML_UNCREATABLE("Made by the organisation page")
+};
+
+struct OrganizationParentFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::OrganizationParentForm)
+    QML_NAMED_ELEMENT(OrganizationParentForm)
+    QML_UNCREATABLE("Made by the organisation page")
+};
+
+struct CustomizeOrganizationFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CustomizeOrganizationForm)
+    QML_NAMED_ELEMENT(CustomizeOrganizationForm)
+    QML_UNCREATABLE("Made by the organisation page")
 };
 
 } // namespace quellory
