@@ -1,9 +1,11 @@
 #include "features/knowledge/knowledge_module.h"
 
+#include "features/knowledge/memory_repository.h"
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
 #include "features/knowledge/screen/memories_manage_model.h"
 #include "features/preferences/bool_preference.h"
+#include "features/tasks/daysections/today_memory.h"
 #include "platform/router/screen_routes.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -25,6 +27,26 @@ auto confirmOn(QPointer<Surfaces> surfaces)
                                             std::move(title), true)
                         : notConfirmed();
     };
+}
+
+// Today's memory writes go to the memory service.
+Override todayMemoryCallsOverride()
+{
+    return todayMemoryCallsProvider.overrideWith([](Ref &ref) {
+        const std::shared_ptr<MemoryRepository> repository = ref.watch(memoryRepositoryProvider);
+        TodayMemoryCalls calls;
+        calls.markSeen = [repository](QString id) { return repository->markSeen(std::move(id)); };
+        calls.dismiss = [repository](QString id) { return repository->dismiss(std::move(id)); };
+        calls.hideDate = [repository](QString localDate) {
+            return repository->hideDate(std::move(localDate));
+        };
+        calls.setFeedback = [repository](QString id, MemoryFeedbackValue value,
+                                         std::optional<MemoryFeedbackReason> reason) {
+            return repository->setFeedback(std::move(id), value, reason);
+        };
+        calls.clearFeedback = [repository](QString id) { return repository->clearFeedback(std::move(id)); };
+        return calls;
+    });
 }
 
 QObject *makeKnowledgeBaseModel(const PageRequest &request)
@@ -83,6 +105,7 @@ FeatureModule knowledgeModule()
     // The knowledge page leads back to the settings while the assistant is switched off.
     module.guards = {
         settingsSwitchGuard(QStringLiteral("/settings/knowledge"), true, aiAssistantAvailableProvider)};
+    module.overrides = [](WindowServicesSource) { return std::vector<Override>{todayMemoryCallsOverride()}; };
     return module;
 }
 

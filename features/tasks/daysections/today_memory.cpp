@@ -1,11 +1,12 @@
 #include "features/tasks/daysections/today_memory.h"
 
-#include "features/tasks/daysections/memory_reader.h"
-#include "features/tasks/lists/task_list_providers.h"
 #include "core/api/api_error.h"
 #include "core/api/api_request.h"
 #include "core/model/record_json.h"
+#include "features/tasks/daysections/memory_reader.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/detach.h"
+#include "platform/log/log.h"
 #include "platform/providers/seams.h"
 
 namespace quellory {
@@ -17,6 +18,32 @@ QCoro::Task<std::optional<Memory>> noMemory()
     co_return std::nullopt;
 }
 
+[[noreturn]] void noMemoryService()
+{
+    throw std::runtime_error("the memory service is not bound");
+}
+
+TodayMemoryCalls unboundCalls()
+{
+    TodayMemoryCalls calls;
+    calls.markSeen = [](QString) -> QCoro::Task<> {
+        noMemoryService();
+        co_return;
+    };
+    calls.dismiss = calls.markSeen;
+    calls.hideDate = calls.markSeen;
+    calls.setFeedback = [](QString, MemoryFeedbackValue,
+                           std::optional<MemoryFeedbackReason>) -> QCoro::Task<Memory> {
+        noMemoryService();
+        co_return Memory{};
+    };
+    calls.clearFeedback = [](QString) -> QCoro::Task<Memory> {
+        noMemoryService();
+        co_return Memory{};
+    };
+    return calls;
+}
+
 } // namespace
 
 const StateProvider<bool> memoryEnabledProvider(QStringLiteral("memoryEnabledProvider"),
@@ -24,6 +51,9 @@ const StateProvider<bool> memoryEnabledProvider(QStringLiteral("memoryEnabledPro
 const Provider<FetchTodayMemory> fetchTodayMemoryProvider(QStringLiteral("fetchTodayMemoryProvider"),
                                                           [](Ref &) { return FetchTodayMemory(noMemory); });
 const SeamRegistration fetchTodayMemorySeam(fetchTodayMemoryProvider, "s32");
+const Provider<TodayMemoryCalls> todayMemoryCallsProvider(QStringLiteral("todayMemoryCallsProvider"),
+                                                          [](Ref &) { return unboundCalls(); });
+const SeamRegistration todayMemoryCallsSeam(todayMemoryCallsProvider, "s32");
 
 QCoro::Task<std::optional<Memory>> fetchTodayMemory(std::shared_ptr<HttpClient> client,
                                                     std::function<void(std::exception_ptr)> reportServerFailure)
@@ -115,6 +145,130 @@ void TodayMemoryNotifier::replaceIfSame(const Memory &memory)
     const State &current = state();
     if (current.hasValue() && current.value() && current.value()->id == memory.id)
         setState(State::data(memory));
+}
+
+std::optional<Memory> TodayMemoryNotifier::heldMemory() const
+{
+    const State &current = state();
+    if (current.hasValue() && current.value())
+        return *current.value();
+    return std::nullopt;
+}
+
+std::optional<Memory> TodayMemoryNotifier::takeMemory()
+{
+    std::optional<Memory> memory = heldMemory();
+    if (!memory)
+        return std::nullopt;
+    m_hidden = true;
+    setState(State::data(std::nullopt));
+    return memory;
+}
+
+void TodayMemoryNotifier::revertTo(const Memory &memory)
+{
+    setState(State::data(memory));
+}
+
+void TodayMemoryNotifier::markSeen()
+{
+    const std::optional<Memory> memory = heldMemory();
+    if (!memory || m_seenIds.contains(memory->id))
+        return;
+    m_seenIds.insert(memory->id);
+    auto send = [](TodayMemoryCalls calls, QString id) -> QCoro::Task<> {
+        try {
+            co_await calls.markSeen(std::move(id));
+        } catch (...) {
+            logLine(QStringLiteral("[LookingBack] markSeen failed: ") +
+                    failureText(std::current_exception()));
+        }
+    };
+    detach(send(ref().read(todayMemoryCallsProvider), memory->id), QStringLiteral("LookingBack.markSeen"));
+}
+
+QCoro::Task<bool> TodayMemoryNotifier::sendHide(ProviderAliveToken alive, TodayMemoryNotifier *self,
+                                                QCoro::Task<> call, Memory memory, QString what)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || ApiError::isOfflineQueued(failure))
+        co_return true;
+    logLine(QStringLiteral("[LookingBack] ") + what + QStringLiteral(" failed, reverting: ") +
+            failureText(failure));
+    // Back only where nothing newer took its place (the state is empty while hidden).
+    if (alive.isAlive() && !self->heldMemory())
+        self->revertTo(memory);
+    co_return false;
+}
+
+QCoro::Task<> TodayMemoryNotifier::hideMemory()
+{
+    const std::optional<Memory> memory = takeMemory();
+    if (!memory)
+        co_return;
+    co_await sendHide(aliveToken(), this, ref().read(todayMemoryCallsProvider).dismiss(memory->id), *memory,
+                      QStringLiteral("hideMemory"));
+}
+
+QCoro::Task<bool> TodayMemoryNotifier::hideThisDate()
+{
+    const std::optional<Memory> memory = takeMemory();
+    if (!memory)
+        co_return false;
+    co_return co_await sendHide(aliveToken(), this,
+                                ref().read(todayMemoryCallsProvider).hideDate(memory->localDate), *memory,
+                                QStringLiteral("hideThisDate"));
+}
+
+QCoro::Task<> TodayMemoryNotifier::sendFeedback(ProviderAliveToken alive, TodayMemoryNotifier *self,
+                                                QCoro::Task<Memory> call, Memory previous, QString what)
+{
+    try {
+        Memory answered = co_await std::move(call);
+        if (alive.isAlive())
+            self->replaceIfSame(answered);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (ApiError::isOfflineQueued(failure))
+            co_return;
+        logLine(QStringLiteral("[LookingBack] ") + what + QStringLiteral(" failed, reverting: ") +
+                failureText(failure));
+        if (alive.isAlive())
+            self->replaceIfSame(previous);
+    }
+}
+
+QCoro::Task<> TodayMemoryNotifier::setFeedback(MemoryFeedbackValue value,
+                                               std::optional<MemoryFeedbackReason> reason)
+{
+    const std::optional<Memory> memory = heldMemory();
+    if (!memory)
+        co_return;
+    if (value == MemoryFeedbackValue::positive)
+        reason.reset();
+    Memory shown = *memory;
+    shown.feedback = MemoryFeedback{value, reason};
+    setState(State::data(shown));
+    co_await sendFeedback(aliveToken(), this,
+                          ref().read(todayMemoryCallsProvider).setFeedback(memory->id, value, reason),
+                          *memory, QStringLiteral("setFeedback"));
+}
+
+QCoro::Task<> TodayMemoryNotifier::clearFeedback()
+{
+    const std::optional<Memory> memory = heldMemory();
+    if (!memory || !memory->feedback)
+        co_return;
+    Memory shown = *memory;
+    shown.feedback.reset();
+    setState(State::data(shown));
+    co_await sendFeedback(aliveToken(), this, ref().read(todayMemoryCallsProvider).clearFeedback(memory->id),
+                          *memory, QStringLiteral("clearFeedback"));
 }
 
 const NotifierProvider<TodayMemoryNotifier> todayMemoryProvider(QStringLiteral("todayMemoryProvider"),

@@ -8,6 +8,7 @@
 #include "platform/providers/providers.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <exception>
 #include <functional>
@@ -31,6 +32,19 @@ extern const Provider<FetchTodayMemory> fetchTodayMemoryProvider;
 QCoro::Task<std::optional<Memory>> fetchTodayMemory(std::shared_ptr<HttpClient> client,
                                                     std::function<void(std::exception_ptr)> reportServerFailure);
 
+// The memory service's writes on today's memory. Seam: each fails until the memory repository
+// binds them.
+struct TodayMemoryCalls {
+    std::function<QCoro::Task<>(QString id)> markSeen;
+    std::function<QCoro::Task<>(QString id)> dismiss;
+    std::function<QCoro::Task<>(QString localDate)> hideDate;
+    std::function<QCoro::Task<Memory>(QString id, MemoryFeedbackValue value,
+                                      std::optional<MemoryFeedbackReason> reason)>
+        setFeedback;
+    std::function<QCoro::Task<Memory>(QString id)> clearFeedback;
+};
+extern const Provider<TodayMemoryCalls> todayMemoryCallsProvider;
+
 class TodayMemoryNotifier final : public Notifier<AsyncValue<std::optional<Memory>>> {
 public:
     static constexpr Duration kStaleAfter = std::chrono::seconds(600);
@@ -47,6 +61,18 @@ public:
     // When the state holds a memory with the same id, it becomes `memory` (a change made elsewhere).
     void replaceIfSame(const Memory &memory);
 
+    // Tells the service the memory was seen, once per memory id (a failure is logged, not retried).
+    void markSeen();
+    // "Hide this": the memory leaves at once; a refusal brings it back (a write kept in the outbox
+    // counts as done). Failures are only logged.
+    QCoro::Task<> hideMemory();
+    // "Hide this date": as hideMemory, answering whether it went through (or waits in the outbox).
+    QCoro::Task<bool> hideThisDate();
+    // Feedback shown at once; the service's copy replaces it, a refusal puts the old one back. A
+    // positive value never carries a reason.
+    QCoro::Task<> setFeedback(MemoryFeedbackValue value, std::optional<MemoryFeedbackReason> reason);
+    QCoro::Task<> clearFeedback();
+
     std::optional<TimePoint> lastFetchedAt() const { return m_lastFetchedAt; }
 
 private:
@@ -56,7 +82,17 @@ private:
     };
     static QCoro::Task<> settle(FetchTodayMemory fetch, std::shared_ptr<Outcome> outcome);
 
+    // The memory held now, and that it leaves the state (hidden) for a hide.
+    std::optional<Memory> heldMemory() const;
+    std::optional<Memory> takeMemory();
+    void revertTo(const Memory &memory);
+    static QCoro::Task<bool> sendHide(ProviderAliveToken alive, TodayMemoryNotifier *self, QCoro::Task<> call,
+                                      Memory memory, QString what);
+    static QCoro::Task<> sendFeedback(ProviderAliveToken alive, TodayMemoryNotifier *self,
+                                      QCoro::Task<Memory> call, Memory previous, QString what);
+
     bool m_hidden = false;
+    QSet<QString> m_seenIds;
     std::optional<TimePoint> m_lastFetchedAt;
     std::optional<QDate> m_lastAnchor;
 };
