@@ -4,6 +4,7 @@
 #include "core/time/date_labels.h"
 #include "features/knowledge/memory_format.h"
 #include "features/knowledge/memory_history.h"
+#include "features/knowledge/screen/memory_card.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
@@ -20,49 +21,6 @@ namespace quellory {
 namespace {
 
 constexpr int kRemoveIcon = 0xE872;
-
-QVariantMap tileValues(const MemorySourceItem &item)
-{
-    return {{QStringLiteral("title"), item.title},
-            {QStringLiteral("snippet"), item.snippet.trimmed()},
-            {QStringLiteral("date"), formatMonthDayYear(item.occurredAt.toLocal())},
-            {QStringLiteral("icon"), memoryKindIcon(item.entityType)}};
-}
-
-QString feedbackWord(const Memory &memory)
-{
-    if (!memory.feedback)
-        return {};
-    return memory.feedback->value == MemoryFeedbackValue::positive ? QStringLiteral("positive")
-                                                                   : QStringLiteral("negative");
-}
-
-QVariantMap memoryValues(const Memory &memory, bool last)
-{
-    QVariantList more;
-    for (const auto &item : memory.more)
-        more.append(tileValues(*item));
-    const QString feedback = feedbackWord(memory);
-    return {
-        {QStringLiteral("kind"), QStringLiteral("memory")},
-        {QStringLiteral("tier"), memoryTierLabel(memory)},
-        {QStringLiteral("titleSpoken"), memoryTierSpoken(memory) + QStringLiteral(", ") + memoryDateLabel(memory.localDate)},
-        {QStringLiteral("date"), memoryDateLabel(memory.localDate)},
-        {QStringLiteral("headline"), memory.headline},
-        {QStringLiteral("body"), memory.body},
-        {QStringLiteral("headlineSpoken"), memoryHeadlineSpoken(memory)},
-        {QStringLiteral("hero"), tileValues(memory.hero)},
-        {QStringLiteral("more"), more},
-        {QStringLiteral("moreLabel"), QStringLiteral("More from this day (") + QString::number(memory.more.size()) + QLatin1Char(')')},
-        {QStringLiteral("feedback"), feedback},
-        {QStringLiteral("helpfulLabel"), feedback == u"positive" ? QStringLiteral("Helpful, click to remove this rating")
-                                                                 : QStringLiteral("Mark this reflection as helpful")},
-        {QStringLiteral("notHelpfulLabel"), feedback == u"negative"
-                                                ? QStringLiteral("Not helpful, click to remove this rating")
-                                                : QStringLiteral("Mark this reflection as not helpful")},
-        {QStringLiteral("last"), last},
-    };
-}
 
 QCoro::Task<std::optional<QString>> noChoice()
 {
@@ -90,12 +48,6 @@ QCoro::Task<> runMenu(QPointer<LookingBackHistoryModel> self, LookingBackSeams s
     const auto chosen = co_await (seams.showMenu ? seams.showMenu(anchor, {remove}, QString()) : noChoice());
     if (chosen == u"remove" && self)
         co_await self->confirmRemove(memoryId);
-}
-
-void sendUsage(ProviderContainer &container, const QString &feature, Json extra)
-{
-    if (const auto logger = container.read(analyticsLoggerProvider))
-        trackFeatureUsed(*logger, feature, std::move(extra));
 }
 
 std::optional<Memory> loadedMemory(ProviderContainer &container, const QString &id)
@@ -169,7 +121,9 @@ void LookingBackHistoryModel::rebuild()
         for (std::size_t i = 0; i < timeline.size(); ++i) {
             const MemoryTimelineEntry &entry = timeline[i];
             if (entry.memory) {
-                rows.push_back(KeyedItem{entry.memory->id, {{ValuesRole, memoryValues(*entry.memory, i + 1 == timeline.size())}}});
+                rows.push_back(
+                    KeyedItem{entry.memory->id,
+                              {{ValuesRole, memoryCardValues(*entry.memory, i + 1 == timeline.size())}}});
             } else {
                 const QVariantMap header{{QStringLiteral("kind"), QStringLiteral("month")},
                                          {QStringLiteral("header"), entry.monthHeader},
@@ -215,8 +169,9 @@ void LookingBackHistoryModel::openSource(const QString &memoryId, int index)
     if (!memory || index < 0 || index > memory->more.size())
         return;
     const MemorySourceItem &item = index == 0 ? memory->hero : *memory->more[index - 1];
-    sendUsage(m_container, QStringLiteral("memory_source_opened"),
-              Json{{"entity_type", item.entityType.toStdString()}, {"tier", enumJsonWord(memory->tier).toStdString()}});
+    sendMemoryUsage(m_container, QStringLiteral("memory_source_opened"),
+                    Json{{"entity_type", item.entityType.toStdString()},
+                         {"tier", enumJsonWord(memory->tier).toStdString()}});
     if (m_seams.openItem)
         m_seams.openItem(item.entityType, item.entityId);
 }
@@ -274,34 +229,18 @@ QCoro::Task<> LookingBackHistoryModel::rate(QString memoryId, bool helpful, QRec
     const QPointer<LookingBackHistoryModel> self(this);
     const ViewContext context(this, m_container);
     ProviderContainer *container = &m_container;
-    const MemoryFeedbackValue value = helpful ? MemoryFeedbackValue::positive : MemoryFeedbackValue::negative;
-    const bool clearing = memory->feedback && memory->feedback->value == value;
-    std::optional<MemoryFeedbackReason> reason;
-    if (!clearing && !helpful) {
-        QList<ChoiceMenuItem> reasons;
-        for (const auto &[word, text] : {std::pair{"too_repetitive", "Too repetitive"},
-                                         std::pair{"not_meaningful", "Not meaningful to me"},
-                                         std::pair{"dont_show_topic", "Don't show this topic"}}) {
-            ChoiceMenuItem row;
-            row.value = QString::fromLatin1(word);
-            row.label = QString::fromUtf8(text);
-            reasons.append(row);
-        }
-        const auto chosen = co_await (m_seams.showMenu ? m_seams.showMenu(anchor, reasons,
-                                                                          QStringLiteral("What wasn't right about this reflection?"))
-                                                       : noChoice());
-        if (!chosen || !self)
-            co_return;
-        reason = enumFromJsonWord<MemoryFeedbackReason>(*chosen);
-    }
+    const std::optional<FeedbackChoice> choice =
+        co_await chooseFeedback(memory->feedback, helpful, anchor, m_seams.showMenu);
+    if (!choice || !self)
+        co_return;
     m_busy = true;
     std::exception_ptr failure;
     try {
         MemoryActions &actions = container->notifier(memoryActionsProvider);
-        if (clearing)
+        if (choice->clearing)
             co_await actions.clearFeedback(memoryId);
         else
-            co_await actions.setFeedback(memoryId, value, reason);
+            co_await actions.setFeedback(memoryId, choice->value, choice->reason);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -312,14 +251,7 @@ QCoro::Task<> LookingBackHistoryModel::rate(QString memoryId, bool helpful, QRec
             errorToast(context, QStringLiteral("Couldn't save that. Try again."));
         co_return;
     }
-    Json extra = Json::object();
-    if (!clearing) {
-        extra["value"] = helpful ? "positive" : "negative";
-        if (reason)
-            extra["reason"] = enumJsonWord(*reason).toStdString();
-    }
-    sendUsage(*container, clearing ? QStringLiteral("memory_feedback_cleared") : QStringLiteral("memory_feedback_given"),
-              std::move(extra));
+    sendFeedbackUsage(*container, *choice);
 }
 
 } // namespace quellory

@@ -9,7 +9,8 @@ namespace quellory {
 TodaySectionsModel::TodaySectionsModel(ProviderContainer &container, TodayHabitsGroup::CollapseStore collapse,
                                        QObject *parent)
     : QObject(parent), m_container(container), m_events(container, DayEventsSection::Day::today),
-      m_habits(container, std::move(collapse)), m_habitsRefresh(container), m_noteCard(container)
+      m_habits(container, std::move(collapse)), m_habitsRefresh(container), m_noteCard(container),
+      m_lookingBack(container)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(todayMemoryProvider, changedAny)));

@@ -6,6 +6,7 @@
 
 #include "features/tasks/daysections/day_events_section.h"
 #include "features/tasks/daysections/habits_today.h"
+#include "features/tasks/daysections/looking_back_bar.h"
 #include "features/tasks/daysections/today_memory.h"
 #include "features/tasks/daysections/today_note_card.h"
 
@@ -21,6 +22,7 @@ class TodaySectionsModel : public QObject {
     Q_PROPERTY(quellory::TodayHabitsGroup *habits READ habits CONSTANT)
     Q_PROPERTY(bool memoryShown READ memoryShown NOTIFY changed)
     Q_PROPERTY(QString memoryHeadline READ memoryHeadline NOTIFY changed)
+    Q_PROPERTY(quellory::LookingBackBarModel *lookingBack READ lookingBack CONSTANT)
     Q_PROPERTY(QString memoryBody READ memoryBody NOTIFY changed)
     Q_PROPERTY(bool dailyNoteShown READ dailyNoteShown NOTIFY changed)
     Q_PROPERTY(quellory::TodayNoteCardModel *noteCard READ noteCard CONSTANT)
@@ -34,6 +36,7 @@ public:
 
     DayEventsSection *events() { return &m_events; }
     TodayHabitsGroup *habits() { return &m_habits; }
+    LookingBackBarModel *lookingBack() { return &m_lookingBack; }
     QObject *eventsObject() { return &m_events; }
 
     bool memoryShown() const { return m_memory.has_value(); }
@@ -65,6 +68,7 @@ private:
     TodayHabitsGroup m_habits;
     TodayHabitsRefresh m_habitsRefresh;
     TodayNoteCardModel m_noteCard;
+    LookingBackBarModel m_lookingBack;
     bool m_cardShown = false;
     std::optional<Memory> m_memory;
     bool m_narrow = false;

@@ -70,9 +70,9 @@ TEST(TodayWiringWindowTest, TheServicesMemoryOfTheDayShowsInTheLookingBackBar)
             "hero":{"entity_type":"note","entity_id":"n1","title":"Garden","snippet":"Beds",
             "occurred_at":"2025-12-19T07:05:00Z"}})"));
     ASSERT_TRUE(window.signIn());
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("lookingBackHeadline")) != nullptr; }));
-    EXPECT_EQ(window.shownItem(QStringLiteral("lookingBackHeadline"))->property("text").toString(),
-              QStringLiteral("A year ago you planned the garden"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("lookingBackStrip")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("lookingBackStrip"))->property("label").toString(),
+              QStringLiteral("Looking Back: A year ago you planned the garden  ·  Garden"));
     window.photograph(QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots"), QStringLiteral("today_memory"));
 }
 

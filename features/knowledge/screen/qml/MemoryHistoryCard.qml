@@ -147,55 +147,13 @@ Rectangle {
             }
         }
         Item { width: 1; height: 10 }
-        Row {
-            id: feedback
-
-            spacing: 2
-
-            Repeater {
-                model: [
-                    { name: "helpful", glyph: 0xE8DC, value: "positive" },
-                    { name: "notHelpful", glyph: 0xE8DB, value: "negative" }
-                ]
-
-                delegate: Pressable {
-                    id: rateButton
-
-                    required property var modelData
-                    readonly property bool selected: root.memory.feedback === rateButton.modelData.value
-
-                    objectName: "memory_" + rateButton.modelData.name
-                    width: 44
-                    height: 44
-                    theme: root.theme
-                    borderRadius: 8
-                    label: rateButton.modelData.name === "helpful" ? root.memory.helpfulLabel : root.memory.notHelpfulLabel
-                    onActivated: {
-                        if (rateButton.modelData.name === "helpful") {
-                            root.page.pressHelpful(root.memoryId)
-                        } else {
-                            const at = feedback.mapToItem(null, 0, 0)
-                            root.page.pressNotHelpful(root.memoryId, at.x, at.y, feedback.width, feedback.height)
-                        }
-                    }
-
-                    Rectangle {
-                        width: 44
-                        height: 44
-                        radius: 8
-                        color: rateButton.selected ? Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06) : "transparent"
-
-                        Text {
-                            anchors.centerIn: parent
-                            text: root.theme.iconText(rateButton.modelData.glyph)
-                            textFormat: Text.PlainText
-                            color: rateButton.selected ? root.theme.ink : root.theme.inkTertiary
-                            font.family: root.theme.iconFontFamily
-                            font.pixelSize: 16
-                        }
-                    }
-                }
-            }
+        ReflectionFeedbackButtons {
+            theme: root.theme
+            feedback: root.memory.feedback
+            helpfulLabel: root.memory.helpfulLabel
+            notHelpfulLabel: root.memory.notHelpfulLabel
+            onHelpful: root.page.pressHelpful(root.memoryId)
+            onNotHelpful: (x, y, width, height) => root.page.pressNotHelpful(root.memoryId, x, y, width, height)
         }
     }
 }

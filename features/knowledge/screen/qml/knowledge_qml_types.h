@@ -5,6 +5,7 @@
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
 #include "features/knowledge/screen/memories_manage_model.h"
+#include "features/knowledge/screen/memory_sheet_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -30,6 +31,13 @@ struct MemoriesManageModelForeign {
     QML_FOREIGN(quellory::MemoriesManageModel)
     QML_NAMED_ELEMENT(MemoriesManageModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct MemorySheetModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MemorySheetModel)
+    QML_NAMED_ELEMENT(MemorySheetModel)
+    QML_UNCREATABLE("Made by the Looking Back bar")
 };
 
 } // namespace quellory

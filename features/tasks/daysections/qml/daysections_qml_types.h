@@ -16,6 +16,13 @@ struct TodaySectionsModelForeign {
     QML_UNCREATABLE("Made by the Today screen with its container")
 };
 
+struct LookingBackBarModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::LookingBackBarModel)
+    QML_NAMED_ELEMENT(LookingBackBarModel)
+    QML_UNCREATABLE("Made by the Today sections")
+};
+
 struct TodayNoteCardModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::TodayNoteCardModel)

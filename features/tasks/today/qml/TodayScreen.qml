@@ -402,7 +402,8 @@ PageScaffold {
                         model: entry.kind === "lookingBack" ? 1 : 0
                         LookingBackBar {
                             width: daySection.width
-                            sections: root.screen.sections
+                            bar: (root.screen.sections as TodaySectionsModel).lookingBack
+                            viewport: list
                             theme: root.theme
                         }
                     }

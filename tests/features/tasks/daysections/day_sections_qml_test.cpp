@@ -37,7 +37,7 @@ Window {
         objectName: "sections"
         width: parent.width
         DayEventsSection { width: parent.width; section: window.model.events; theme: window.screenTheme }
-        LookingBackBar { width: parent.width; sections: window.model; theme: window.screenTheme }
+        LookingBackBar { width: parent.width; bar: window.model.lookingBack; theme: window.screenTheme }
         TodayNoteCard { width: parent.width; card: window.model.noteCard; theme: window.screenTheme }
         TodayHabitsGroup { width: parent.width; group: window.model.habits; theme: window.screenTheme }
     }
