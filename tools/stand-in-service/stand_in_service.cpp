@@ -293,7 +293,8 @@ private:
     }
 
     // The answer is worked out and written once the delay is over.
-    void writeLater(QTcpSocket *socket, std::chrono::milliseconds delay, std::function<ServiceResponse()> answer)
+    void writeLater(QTcpSocket *socket, std::chrono::milliseconds delay,
+                    std::function<ServiceResponse()> answer)
     {
         QTimer::singleShot(delay, this, [socket = QPointer<QTcpSocket>(socket), answer = std::move(answer)] {
             const ServiceResponse answered = answer();

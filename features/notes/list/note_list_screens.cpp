@@ -1,9 +1,9 @@
 #include "features/notes/list/note_list_screens.h"
 
-#include "features/notes/journal/journal_drafts.h"
 #include "features/notes/data/note_bulk_actions.h"
-#include "features/notes/list/notes_filter.h"
+#include "features/notes/journal/journal_drafts.h"
 #include "features/notes/list/note_row_menu.h"
+#include "features/notes/list/notes_filter.h"
 #include "features/notes/list/notes_screen_model.h"
 
 #include "core/store/collections/collection_providers.h"

@@ -295,8 +295,9 @@ std::shared_ptr<const NoteListKeys> NoteListKeysNotifier::build(Ref &ref)
         else if (note->content)
             key.foldedContent = note->content->toCaseFolded();
         const auto title = titles->constFind(note->id);
-        key.searchedTitle =
-            title != titles->cend() && title->title == note->title ? title->searched : searchedTitle(note->title);
+        key.searchedTitle = title != titles->cend() && title->title == note->title
+                                ? title->searched
+                                : searchedTitle(note->title);
         names.emplace_back(noteSortNameOf(*note, titles.get()).toLower(), note.get());
         keys->byNote.insert(note.get(), std::move(key));
     }
@@ -518,7 +519,8 @@ const Provider<DecodedList<Note>>
         const std::set<QString> &bodyMatches = ref.watch(noteBodySearchProvider).ids;
         if (trimText(filter.searchText).isEmpty())
             return base;
-        return notesMatchingSearch(base, filter.searchText, bodyMatches, ref.watch(noteSearchTitlesProvider).get(),
+        return notesMatchingSearch(base, filter.searchText, bodyMatches,
+                                   ref.watch(noteSearchTitlesProvider).get(),
                                    ref.watch(noteListKeysProvider).get());
     });
 

@@ -205,7 +205,8 @@ extern const NotifierProvider<NoteListKeysNotifier> noteListKeysProvider;
 // among `bodyMatches`, the service's body search. `titles` and `keys` give what was worked out before.
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
                                       const std::set<QString> &bodyMatches,
-                                      const NoteSearchTitles *titles = nullptr, const NoteListKeys *keys = nullptr);
+                                      const NoteSearchTitles *titles = nullptr,
+                                      const NoteListKeys *keys = nullptr);
 
 // What the notes screen lists for noteFilterProvider's filter, with the service's body matches, and
 // the same split into its pinned and its unpinned notes.

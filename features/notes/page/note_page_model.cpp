@@ -380,7 +380,8 @@ void NotePageModel::open(const Note &opened)
     m_host->takeServerCopy = [this](const Note &copy) { applyServerCopy(copy); };
     // Text taken from another editor (one that closed may still be saving it) is not known to be on
     // the service until that editor's save has ended.
-    m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), earlierSave ? QString() : snapshot());
+    m_autosaver =
+        EditorAutosaver::create(m_scheduler, autosaverSteps(), earlierSave ? QString() : snapshot());
     m_record->autosaver = m_autosaver;
     listNoteEdit(m_container, m_record, m_host);
     m_controller->addListener([this] {

@@ -74,7 +74,8 @@ TodayNoteCardModel::~TodayNoteCardModel()
 
 bool TodayNoteCardModel::placeholder() const
 {
-    return m_source.phase == TodayNoteSource::Phase::loading || m_source.phase == TodayNoteSource::Phase::failed;
+    return m_source.phase == TodayNoteSource::Phase::loading ||
+           m_source.phase == TodayNoteSource::Phase::failed;
 }
 
 QObject *TodayNoteCardModel::loader() const

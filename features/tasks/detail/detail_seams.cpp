@@ -26,7 +26,8 @@ const Provider<QHash<QString, QString>>
         return titles;
     });
 
-const Provider<ReadNote> readNoteProvider(QStringLiteral("readNoteProvider"), [](Ref &) { return ReadNote(); });
+const Provider<ReadNote> readNoteProvider(QStringLiteral("readNoteProvider"),
+                                          [](Ref &) { return ReadNote(); });
 
 namespace {
 
@@ -41,9 +42,10 @@ QCoro::Task<std::optional<QString>> readNoteName(ReadNote read, QString noteId)
 }
 
 // The name of a note the notes list does not hold, read once per note while it is watched.
-const FutureProviderFamily<std::optional<QString>, QString> unlistedNoteNameProvider(
-    QStringLiteral("unlistedNoteNameProvider"),
-    [](Ref ref, QString noteId) { return readNoteName(ref.watch(readNoteProvider), std::move(noteId)); });
+const FutureProviderFamily<std::optional<QString>, QString>
+    unlistedNoteNameProvider(QStringLiteral("unlistedNoteNameProvider"), [](Ref ref, QString noteId) {
+        return readNoteName(ref.watch(readNoteProvider), std::move(noteId));
+    });
 
 } // namespace
 
@@ -54,8 +56,8 @@ const ProviderFamily<std::optional<QString>, QString>
                 const auto found = titles.constFind(noteId);
                 return found == titles.cend() ? std::optional<QString>() : std::optional<QString>(*found);
             }));
-        const bool notesLoaded =
-            ref.watch(select(notesProvider, [](const AsyncValue<DecodedList<Note>> &notes) { return notes.hasValue(); }));
+        const bool notesLoaded = ref.watch(select(
+            notesProvider, [](const AsyncValue<DecodedList<Note>> &notes) { return notes.hasValue(); }));
         if (listed || !notesLoaded)
             return listed;
         const AsyncValue<std::optional<QString>> read = ref.watch(unlistedNoteNameProvider(noteId));

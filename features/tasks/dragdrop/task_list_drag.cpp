@@ -251,13 +251,15 @@ bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const
 {
     const std::optional<DropTarget> target = sidebarDropTarget(kind, id, container.read(todayAnchorProvider));
     const std::optional<DragPayload> payload = currentDragPayload(container);
-    const std::optional<DropAction> action = target && payload ? dropActionFor(*payload, *target) : std::nullopt;
+    const std::optional<DropAction> action =
+        target && payload ? dropActionFor(*payload, *target) : std::nullopt;
     if (!action)
         return false;
     if (std::holds_alternative<TaskDrag>(payload->item))
         return true;
     // A note is filed in a place (never given a day), once the notes feature files dropped notes.
-    return std::holds_alternative<NoteDrag>(payload->item) && std::holds_alternative<MoveToDestination>(*action) &&
+    return std::holds_alternative<NoteDrag>(payload->item) &&
+           std::holds_alternative<MoveToDestination>(*action) &&
            bool(container.read(fileDroppedNoteProvider));
 }
 

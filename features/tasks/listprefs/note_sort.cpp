@@ -95,7 +95,8 @@ std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSo
     }
     if (keyed) {
         // A lambda, so that the comparison is inlined.
-        std::sort(keyed->begin(), keyed->end(), [](const SortKeys &a, const SortKeys &b) { return keysBefore(a, b); });
+        std::sort(keyed->begin(), keyed->end(),
+                  [](const SortKeys &a, const SortKeys &b) { return keysBefore(a, b); });
         return inKeyOrder(notes, *keyed, [](const SortKeys &keys) -> const SortKeys & { return keys; });
     }
     // Names are worked out and lower-cased once per note, not once per comparison.

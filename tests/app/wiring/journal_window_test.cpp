@@ -204,7 +204,10 @@ TEST(JournalWindowTest, DeleteOnAFocusedRowDeletesTheNoteWithUndo)
         JournalWindow window;
         const QDate today = QDate::currentDate();
         const auto createdOn = [&](int daysBack) {
-            return QDateTime(today.addDays(-daysBack), QTime(12, 0)).toUTC().toString(Qt::ISODate).toStdString();
+            return QDateTime(today.addDays(-daysBack), QTime(12, 0))
+                .toUTC()
+                .toString(Qt::ISODate)
+                .toStdString();
         };
         window.addNote("x1", "Newest", "One", std::nullopt, createdOn(1).c_str(), screen.meeting);
         window.addNote("x2", "Middle", "Two", std::nullopt, createdOn(3).c_str(), screen.meeting);
@@ -239,7 +242,8 @@ TEST(JournalWindowTest, DeleteOnAFocusedRowDeletesTheNoteWithUndo)
         EXPECT_TRUE(waitUntil([&] { return !stored("x3"); }));
         EXPECT_TRUE(waitUntil([&] { return focused() == u"noteRow_x2"; })) << "the last row hands it back";
 
-        QObject *model = window.shownItem(QLatin1String(screen.page))->property("screenModel").value<QObject *>();
+        QObject *model =
+            window.shownItem(QLatin1String(screen.page))->property("screenModel").value<QObject *>();
         ASSERT_TRUE(model);
         auto *selection = model->property("selection").value<MultiSelectScaffold *>();
         ASSERT_TRUE(selection);

@@ -150,7 +150,8 @@ TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldOnceAndAgainWhenLeaving)
     const QString notice =
         QStringLiteral("Couldn't save your changes. They stay on this device and save when you next open the note.");
     window.typeAtEndOfBody(QStringLiteral(" soon"));
-    ASSERT_TRUE(waitUntil([&] { return !toasts.messages(ToastTone::error).empty(); }, 5s)) << "the failed save is told";
+    ASSERT_TRUE(waitUntil([&] { return !toasts.messages(ToastTone::error).empty(); }, 5s))
+        << "the failed save is told";
     EXPECT_EQ(toasts.messages(ToastTone::error), std::vector<QString>{notice});
 
     const std::size_t tried = notePuts(window, window.noteId).size();
@@ -161,7 +162,8 @@ TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldOnceAndAgainWhenLeaving)
 
     window.click(window.shownItem(QStringLiteral("notePageBack")));
     EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/notes/n1"); })) << "and leaves";
-    ASSERT_TRUE(waitUntil([&] { return toasts.messages(ToastTone::error).size() == 2; }, 5s)) << "leaving tells it again";
+    ASSERT_TRUE(waitUntil([&] { return toasts.messages(ToastTone::error).size() == 2; }, 5s))
+        << "leaving tells it again";
     EXPECT_EQ(toasts.messages(ToastTone::error).back(), notice);
     QTest::qWait(300);
     EXPECT_EQ(toasts.messages(ToastTone::error).size(), 2u);

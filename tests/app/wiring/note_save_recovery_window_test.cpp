@@ -229,7 +229,8 @@ TEST(NoteSaveRecoveryWindowTest, ASaveStillUnderWayWhenTheNoteIsOpenedAgainIsNot
     const RecordedToasts shown(window);
     ASSERT_TRUE(window.openNote());
     EXPECT_EQ(window.shownText(QStringLiteral("blockText")), QStringLiteral("Pack bags later"));
-    EXPECT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…"))) << "the closing save is still on its way";
+    EXPECT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…")))
+        << "the closing save is still on its way";
 
     EXPECT_TRUE(window.saveStatusBecomes(QStringLiteral("Not saved"))) << "its refusal is shown on the page";
     EXPECT_FALSE(shown.messages(ToastTone::error).empty()) << shown.told();

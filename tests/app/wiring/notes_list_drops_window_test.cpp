@@ -27,9 +27,11 @@ using namespace std::chrono_literals;
 struct PlacesNotesList : NotesListWindow {
     PlacesNotesList()
     {
-        service.entities().create(QStringLiteral("areas"), adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
-        service.entities().create(QStringLiteral("projects"), adaId,
-                                  {{"id", "garden"}, {"name", "Garden"}, {"area_id", "home"}, {"sort_order", 0}});
+        service.entities().create(QStringLiteral("areas"), adaId,
+                                  {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+        service.entities().create(
+            QStringLiteral("projects"), adaId,
+            {{"id", "garden"}, {"name", "Garden"}, {"area_id", "home"}, {"sort_order", 0}});
         addNote({{"id", "a"}, {"title", "Apples"}, {"sort_order", 1}});
         addNote({{"id", "b"}, {"title", "Bread"}, {"area_id", "home"}, {"sort_order", 0}});
     }
@@ -42,13 +44,18 @@ struct PlacesNotesList : NotesListWindow {
         return waitUntil([this] { return row("a") && row("b"); });
     }
 
-    QQuickItem *row(const char *id) const { return shownItem(QStringLiteral("noteRow_") + QLatin1String(id)); }
+    QQuickItem *row(const char *id) const
+    {
+        return shownItem(QStringLiteral("noteRow_") + QLatin1String(id));
+    }
 
     std::string storedField(const char *id, const char *field)
     {
-        const auto stored = service.entities().current(QStringLiteral("notes"), adaId, QString::fromLatin1(id));
-        return stored && stored->contains(field) && (*stored)[field].is_string() ? (*stored)[field].get<std::string>()
-                                                                                 : std::string();
+        const auto stored =
+            service.entities().current(QStringLiteral("notes"), adaId, QString::fromLatin1(id));
+        return stored && stored->contains(field) && (*stored)[field].is_string()
+                   ? (*stored)[field].get<std::string>()
+                   : std::string();
     }
 
     // Presses the row's grip and moves the pointer to `to` in ten steps; the button stays down.
@@ -97,21 +104,24 @@ TEST(NotesListDropsWindowTest, ANoteDroppedOnASidebarPlaceMovesThere)
         PlacesNotesList window;
         ASSERT_TRUE(window.open());
         QQuickItem *target = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (target = window.shownItem(QLatin1String(drop.target))) != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return (target = window.shownItem(QLatin1String(drop.target))) != nullptr; }));
         QTest::qWait(500); // the sidebar's sections come to rest
         StandInWindow::bringIntoView(target);
         window.dragRowTo(drop.note, StandInWindow::centreOf(target));
         const QPoint onto = StandInWindow::centreOf(window.shownItem(QLatin1String(drop.target)));
         QTest::mouseMove(window.context->window(), onto);
         QTest::qWait(100);
-        EXPECT_TRUE(window.shownItem(QStringLiteral("taskDropHighlight"))) << "the place shows it takes the note";
+        EXPECT_TRUE(window.shownItem(QStringLiteral("taskDropHighlight")))
+            << "the place shows it takes the note";
         if (drop.project == std::string("garden"))
             saveThemeShots(window, QStringLiteral("notes-list-drop-on-project"), 1280);
         QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, onto);
         EXPECT_TRUE(waitUntil([&] {
             return window.storedField(drop.note, "area_id") == drop.area &&
                    window.storedField(drop.note, "project_id") == drop.project;
-        })) << window.storedField(drop.note, "area_id") << " / " << window.storedField(drop.note, "project_id");
+        })) << window.storedField(drop.note, "area_id")
+            << " / " << window.storedField(drop.note, "project_id");
         EXPECT_FALSE(window.context->providers().read(isDraggingNoteProvider));
     }
 }
@@ -163,7 +173,8 @@ TEST(NotesListDropsWindowTest, TheFocusedRowKeepsTheFocusThroughASync)
     ASSERT_TRUE(waitUntil([&] {
         return window.row("a") && window.row("a")->property("title").toString() == u"Apples and pears";
     }));
-    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_b"; })) << window.focusedName().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_b"; }))
+        << window.focusedName().toStdString();
     // Focus moved away on purpose stays away.
     window.click(window.shownItem(QStringLiteral("notesSearchInput")));
     window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("a"),
@@ -189,12 +200,12 @@ TEST(NotesListDropsWindowTest, TodaysNoteEntryShowsItsLoadingBarAndItsFailure)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         PlacesNotesList window;
-        window.service.faults().arm(FaultRule{.kind = c.fault,
-                                              .count = 0,
-                                              .method = QStringLiteral("GET"),
-                                              .path = QStringLiteral("/notes/daily/") +
-                                                      QDate::currentDate().toString(Qt::ISODate),
-                                              .delay = c.loading ? 20000ms : 0ms});
+        window.service.faults().arm(
+            FaultRule{.kind = c.fault,
+                      .count = 0,
+                      .method = QStringLiteral("GET"),
+                      .path = QStringLiteral("/notes/daily/") + QDate::currentDate().toString(Qt::ISODate),
+                      .delay = c.loading ? 20000ms : 0ms});
         ASSERT_TRUE(window.open());
         ASSERT_TRUE(waitUntil([&] {
             QQuickItem *entry = window.shownItem(QStringLiteral("notesTodayNote"));
@@ -203,8 +214,9 @@ TEST(NotesListDropsWindowTest, TodaysNoteEntryShowsItsLoadingBarAndItsFailure)
         const auto bar = [&] { return window.shownItem(QStringLiteral("todayNoteCardLoading")); };
         if (c.loading) {
             ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }));
-            EXPECT_TRUE(waitUntil([&] { return bar()->property("model").value<QObject *>()->property("shown").toBool(); }))
-                << "the bar shows after its delay";
+            EXPECT_TRUE(waitUntil([&] {
+                return bar()->property("model").value<QObject *>()->property("shown").toBool();
+            })) << "the bar shows after its delay";
             saveThemeShots(window, QStringLiteral("notes-list-today-loading"), 1280);
         } else {
             QTest::qWait(500);

@@ -39,7 +39,8 @@ struct RecordedToasts {
 
     bool saw(const QString &message) const
     {
-        return std::any_of(shown.begin(), shown.end(), [&](const Toast &toast) { return toast.message == message; });
+        return std::any_of(shown.begin(), shown.end(),
+                           [&](const Toast &toast) { return toast.message == message; });
     }
 
     // Every message so far, for a failure's explanation.

@@ -74,7 +74,8 @@ struct Loaded {
     std::map<QString, Note> unlisted;
 };
 
-QCoro::Task<std::optional<Note>> readUnlisted(std::map<QString, Note> notes, std::shared_ptr<int> reads, QString id)
+QCoro::Task<std::optional<Note>> readUnlisted(std::map<QString, Note> notes, std::shared_ptr<int> reads,
+                                              QString id)
 {
     ++*reads;
     const auto found = notes.find(id);
@@ -112,9 +113,10 @@ protected:
             parentTaskCountsProvider.overrideWith([counts = loaded.serviceCounts](Ref, QString parentId) {
                 return serviceCounts(counts, std::move(parentId));
             }),
-            readNoteProvider.overrideWithValue(ReadNote([notes = loaded.unlisted, reads = m_noteReads](QString id) {
-                return readUnlisted(notes, reads, std::move(id));
-            })),
+            readNoteProvider.overrideWithValue(
+                ReadNote([notes = loaded.unlisted, reads = m_noteReads](QString id) {
+                    return readUnlisted(notes, reads, std::move(id));
+                })),
         };
         for (const auto &[day, tasks] : loaded.histories)
             overrides.push_back(
