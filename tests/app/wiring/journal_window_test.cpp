@@ -226,21 +226,23 @@ TEST(JournalWindowTest, DeleteOnAFocusedRowDeletesTheNoteWithUndo)
             return item ? item->objectName() : QString();
         };
 
-        window.shownItem(QStringLiteral("noteRow_x2"))->forceActiveFocus();
-        window.press(Qt::Key_Delete);
-        EXPECT_TRUE(waitUntil([&] { return !stored("x2"); })) << "deleted on the service";
-        EXPECT_TRUE(waitUntil([&] { return window.shownOrder(ids) == (QStringList{"x1", "x3"}); }));
+        const auto deleteFocused = [&](const char *id) {
+            window.shownItem(QStringLiteral("noteRow_") + QLatin1String(id))->forceActiveFocus();
+            window.press(Qt::Key_Delete);
+            return waitUntil([&] { return !stored(id); });
+        };
         ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+        ASSERT_TRUE(deleteFocused("x2")) << "deleted on the service";
+        EXPECT_TRUE(waitUntil([&] { return window.shownOrder(ids) == (QStringList{"x1", "x3"}); }));
         ASSERT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->hasUndo(); }));
-        EXPECT_TRUE(waitUntil([&] { return focused() == u"noteRow_x3"; }, 2s)) << focused().toStdString();
         EXPECT_EQ(toasts.current()->message, QStringLiteral("Note deleted"));
         ASSERT_TRUE(toasts.runUndoShortcut());
         EXPECT_TRUE(waitUntil([&] { return stored("x2") && window.shownOrder(ids) == ids; })) << "Undo";
 
-        window.shownItem(QStringLiteral("noteRow_x3"))->forceActiveFocus();
-        window.press(Qt::Key_Delete);
-        EXPECT_TRUE(waitUntil([&] { return !stored("x3"); }));
-        EXPECT_TRUE(waitUntil([&] { return focused() == u"noteRow_x2"; })) << "the last row hands it back";
+        ASSERT_TRUE(deleteFocused("x2"));
+        EXPECT_TRUE(waitUntil([&] { return focused() == u"noteRow_x3"; })) << "the next row takes the focus";
+        ASSERT_TRUE(deleteFocused("x3"));
+        EXPECT_TRUE(waitUntil([&] { return focused() == u"noteRow_x1"; })) << "the last row hands it back";
 
         QObject *model =
             window.shownItem(QLatin1String(screen.page))->property("screenModel").value<QObject *>();
