@@ -80,7 +80,8 @@ void BM_NotesListFilterSplitSort(benchmark::State &state)
         container.notifier(noteFilterProvider).setSearchText(queries[turn++ % 2]);
         const std::vector<NoteListEntry> entries = noteListEntries(
             container.read(filteredPinnedNotesProvider), container.read(filteredUnpinnedNotesProvider),
-            option, container.read(noteSearchTitlesProvider).get());
+            option, container.read(noteSearchTitlesProvider).get(),
+            container.read(noteListKeysProvider).get());
         listed = entries.size();
         benchmark::DoNotOptimize(entries.data());
     }

@@ -59,6 +59,7 @@ constexpr ProviderFamilyInfo families[] = {
     {u"contentTabProvider", 15, u"two texts (default tab, scope key)"},
     {u"noteDetailFullProvider", 17, u"text (note identifier)"},
     {u"noteNameProvider", 17, u"text"},
+    {u"unlistedNoteNameProvider", 17, u"text (note identifier)"},
     {u"isJournalDraftProvider", 17, u"text"},
     {u"filterResultsNotesProvider", 17, u"FilterCriteria"},
     {u"embeddedTaskProvider", 18, u"text"},

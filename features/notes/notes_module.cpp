@@ -31,6 +31,7 @@
 #include "features/organisation/areas/destination_lookups.h"
 #include "features/settings/trash/trash_repository.h"
 #include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/dragdrop/drop_coordinator.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/router/screen_routes.h"
@@ -397,6 +398,22 @@ std::vector<Override> noteOverrides(WindowServicesSource window)
     overrides.push_back(
         journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
     overrides.push_back(journalFeedPatchProvider.overrideWithValue(JournalFeedPatch(applyJournalSyncPatch)));
+    overrides.push_back(readNoteProvider.overrideWith([](Ref &ref) {
+        const std::shared_ptr<NoteRepository> repository = ref.watch(noteRepositoryProvider);
+        return ReadNote([repository](QString noteId) { return repository->getNote(std::move(noteId)); });
+    }));
+    // A note dropped on a sidebar place moves there (a project section files it in the project).
+    overrides.push_back(fileDroppedNoteProvider.overrideWith([](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return FileDroppedNote([container](Note note, DropDestination destination) {
+            TaskLocation place;
+            if (destination.kind() == DropDestination::Kind::area)
+                place.areaId = destination.ownerId();
+            else if (destination.kind() != DropDestination::Kind::inbox)
+                place.projectId = destination.ownerId();
+            return container->notifier(noteMutationsProvider).moveTo(std::move(note), std::move(place));
+        });
+    }));
     for (Override &override : todayNoteCardOverrides())
         overrides.push_back(std::move(override));
     overrides.push_back(

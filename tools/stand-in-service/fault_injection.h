@@ -36,6 +36,7 @@ struct FaultRule {
     QString method; // empty: any method
     QString path;   // empty: any path
     std::optional<int> retryAfterSeconds;
+    // Delay: how long the answer waits. BadRequest: how long the refusal waits (none: at once).
     std::chrono::milliseconds delay{0};
 };
 

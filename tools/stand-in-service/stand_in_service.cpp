@@ -55,6 +55,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace quellory {
@@ -247,7 +248,10 @@ private:
             const ServiceResponse refusal =
                 ServiceResponse::json({{"error", "Bad request"}, {"code", "bad_request"}}, 400);
             m_service.log(converted, refusal.status);
-            respond(refusal, request, socket);
+            if (fault.delay.count() > 0)
+                writeLater(socket, fault.delay, [refusal] { return refusal; });
+            else
+                respond(refusal, request, socket);
             return;
         }
         case FaultKind::DeliveredTwice:
@@ -285,11 +289,18 @@ private:
     // gets there first. The timer belongs to this server, so stopping the service cancels it.
     void answerLater(const ServiceRequest &converted, QTcpSocket *socket, std::chrono::milliseconds delay)
     {
-        QTimer::singleShot(delay, this, [this, converted, socket = QPointer<QTcpSocket>(socket)] {
-            const ServiceResponse answer = m_service.handle(converted);
+        writeLater(socket, delay, [this, converted] { return m_service.handle(converted); });
+    }
+
+    // The answer is worked out and written once the delay is over.
+    void writeLater(QTcpSocket *socket, std::chrono::milliseconds delay,
+                    std::function<ServiceResponse()> answer)
+    {
+        QTimer::singleShot(delay, this, [socket = QPointer<QTcpSocket>(socket), answer = std::move(answer)] {
+            const ServiceResponse answered = answer();
             if (!socket || socket->state() != QAbstractSocket::ConnectedState)
                 return; // the client gave up waiting
-            socket->write(rawResponse(answer));
+            socket->write(rawResponse(answered));
             socket->disconnectFromHost();
         });
     }

@@ -1,7 +1,8 @@
 #include "features/notes/list/note_list_screens.h"
 
-#include "features/notes/journal/journal_drafts.h"
 #include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/journal/journal_drafts.h"
+#include "features/notes/list/note_row_menu.h"
 #include "features/notes/list/notes_filter.h"
 #include "features/notes/list/notes_screen_model.h"
 
@@ -137,6 +138,15 @@ NoteListScreenBase::NoteListScreenBase(ProviderContainer &container, NoteListScr
 NoteListScreenBase::~NoteListScreenBase()
 {
     *m_open = false;
+}
+
+void NoteListScreenBase::deleteNote(const QString &noteId)
+{
+    if (m_selection->selecting())
+        return;
+    const auto found = std::ranges::find_if(m_notes, [&](const auto &note) { return note->id == noteId; });
+    if (found != m_notes.end())
+        detach(deleteNoteWithUndo(&m_container, **found), QStringLiteral("NoteList.delete"));
 }
 
 void NoteListScreenBase::rebuild()

@@ -93,6 +93,8 @@ public:
     Q_INVOKABLE void retry();
     // Pull to refresh: every collection is read again; refreshFinished follows.
     Q_INVOKABLE void refresh();
+    // Delete on a row (not in selection mode): the note goes to the trash, with Undo.
+    Q_INVOKABLE void deleteNote(const QString &noteId);
 
 signals:
     void changed();

@@ -189,14 +189,16 @@ QString noteSortNameOf(const Note &note, const NoteSearchTitles *titles)
 }
 
 std::vector<NoteListEntry> noteListEntries(const DecodedList<Note> &pinned, const DecodedList<Note> &unpinned,
-                                           NoteSortOption option, const NoteSearchTitles *titles)
+                                           NoteSortOption option, const NoteSearchTitles *titles,
+                                           const NoteListKeys *keys)
 {
     const NoteSortName name = [titles](const Note &note) { return noteSortNameOf(note, titles); };
+    const NoteNameRank rank = keys ? keys->nameRank() : NoteNameRank();
     std::vector<NoteListEntry> entries;
     entries.reserve(pinned.size() + unpinned.size());
     const auto addGroup = [&](const DecodedList<Note> &group, bool isPinned, const QString &header) {
         bool first = true;
-        for (auto &note : sortNotesByOption(group, option, name)) {
+        for (auto &note : sortNotesByOption(group, option, name, rank)) {
             const int index = int(entries.size());
             entries.push_back({std::move(note), isPinned, index, first ? header : QString(),
                                index < kStaggeredRows ? index * kEntranceStepMs : -1});

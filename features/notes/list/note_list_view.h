@@ -76,9 +76,11 @@ struct NoteListEntry {
     int entranceDelayMs = 0; // index × 50 ms for the first rows, -1 (at once) for later ones
 };
 // Both groups sorted by `option`: the pinned group under "Pinned", then the others, under "Notes" only
-// when pinned notes come first. Names come from `titles` where it holds the note's title.
+// when pinned notes come first. Names come from `titles` where it holds the note's title; a group
+// whose notes all have `keys` sorts by their name places instead.
 std::vector<NoteListEntry> noteListEntries(const DecodedList<Note> &pinned, const DecodedList<Note> &unpinned,
-                                           NoteSortOption option, const NoteSearchTitles *titles = nullptr);
+                                           NoteSortOption option, const NoteSearchTitles *titles = nullptr,
+                                           const NoteListKeys *keys = nullptr);
 
 // The name a notes list sorts by: the display title with mentions as their visible text; from
 // `titles` when it was worked out there from the note as it is.

@@ -3,6 +3,7 @@
 #include "features/notes/data/note_repository.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
+#include "features/notes/list/note_list_view.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/types/small_helpers.h"
@@ -263,8 +264,61 @@ std::shared_ptr<const NoteSearchTitles> NoteSearchTitlesNotifier::build(Ref &ref
 const NotifierProvider<NoteSearchTitlesNotifier>
     noteSearchTitlesProvider(QStringLiteral("noteSearchTitlesProvider"), KeepAlive::yes);
 
+const NoteListKey *NoteListKeys::find(const Note &note) const
+{
+    const auto found = byNote.constFind(&note);
+    return found == byNote.cend() ? nullptr : &*found;
+}
+
+NoteNameRank NoteListKeys::nameRank() const
+{
+    return [this](const Note &note) -> std::optional<qint64> {
+        const NoteListKey *key = find(note);
+        return key ? std::optional<qint64>(key->nameRank) : std::nullopt;
+    };
+}
+
+std::shared_ptr<const NoteListKeys> NoteListKeysNotifier::build(Ref &ref)
+{
+    const DecodedList<Note> &notes = ref.watch(activeNotesProvider);
+    const std::shared_ptr<const NoteSearchTitles> titles = ref.watch(noteSearchTitlesProvider);
+    auto keys = std::make_shared<NoteListKeys>();
+    keys->notes = notes;
+    keys->byNote.reserve(qsizetype(notes.size()));
+    std::vector<std::pair<QString, const Note *>> names;
+    names.reserve(notes.size());
+    for (const auto &note : notes) {
+        NoteListKey key;
+        // The last keys keep their notes alive, so an object found there is this very note.
+        if (const NoteListKey *known = m_last ? m_last->find(*note) : nullptr)
+            key.foldedContent = known->foldedContent;
+        else if (note->content)
+            key.foldedContent = note->content->toCaseFolded();
+        const auto title = titles->constFind(note->id);
+        key.searchedTitle = title != titles->cend() && title->title == note->title
+                                ? title->searched
+                                : searchedTitle(note->title);
+        names.emplace_back(noteSortNameOf(*note, titles.get()).toLower(), note.get());
+        keys->byNote.insert(note.get(), std::move(key));
+    }
+    // Places in name order, equal names sharing one: a name sort compares numbers, not texts.
+    std::sort(names.begin(), names.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    qint64 rank = -1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == 0 || names[i].first != names[i - 1].first)
+            ++rank;
+        keys->byNote[names[i].second].nameRank = rank;
+    }
+    m_last = keys;
+    return keys;
+}
+
+const NotifierProvider<NoteListKeysNotifier> noteListKeysProvider(QStringLiteral("noteListKeysProvider"),
+                                                                  KeepAlive::yes);
+
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
-                                      const std::set<QString> &bodyMatches, const NoteSearchTitles *titles)
+                                      const std::set<QString> &bodyMatches, const NoteSearchTitles *titles,
+                                      const NoteListKeys *keys)
 {
     const QString query = trimText(searchText).toLower();
     if (query.isEmpty())
@@ -272,6 +326,11 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     // One matcher for every note: its tables are made once per search, not once per text.
     const QStringMatcher inText(query, Qt::CaseInsensitive);
     const QStringMatcher inTitle(query, Qt::CaseSensitive);
+    const QStringMatcher inFoldedText(query.toCaseFolded(), Qt::CaseSensitive);
+    const auto keyHolds = [&](const NoteListKey &key) {
+        return (key.foldedContent && inFoldedText.indexIn(*key.foldedContent) >= 0) ||
+               inTitle.indexIn(key.searchedTitle) >= 0;
+    };
     const auto titleHolds = [&](const Note &note) {
         if (titles) {
             const auto found = titles->constFind(note.id);
@@ -281,9 +340,12 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
         return inTitle.indexIn(searchedTitle(note.title)) >= 0;
     };
     DecodedList<Note> kept;
+    kept.reserve(notes.size());
     for (const auto &note : notes) {
-        if (bodyMatches.contains(note->id) || (note->content && inText.indexIn(*note->content) >= 0) ||
-            titleHolds(*note))
+        const NoteListKey *key = keys ? keys->find(*note) : nullptr;
+        const bool holds = key ? keyHolds(*key)
+                               : (note->content && inText.indexIn(*note->content) >= 0) || titleHolds(*note);
+        if (holds || bodyMatches.contains(note->id))
             kept.push_back(note);
     }
     return kept;
@@ -436,6 +498,7 @@ const Provider<DecodedList<Note>>
         DecodedList<Note> base;
         switch (filter.type) {
         case NotesFilterType::all:
+            base.reserve(ref.watch(activeNotesProvider).size());
             for (const auto &note : ref.watch(activeNotesProvider))
                 if (note && !note->isDailyNote && !note->isScratchPad)
                     base.push_back(note);
@@ -457,7 +520,8 @@ const Provider<DecodedList<Note>>
         if (trimText(filter.searchText).isEmpty())
             return base;
         return notesMatchingSearch(base, filter.searchText, bodyMatches,
-                                   ref.watch(noteSearchTitlesProvider).get());
+                                   ref.watch(noteSearchTitlesProvider).get(),
+                                   ref.watch(noteListKeysProvider).get());
     });
 
 namespace {
@@ -465,6 +529,7 @@ namespace {
 DecodedList<Note> pinnedOnes(const DecodedList<Note> &notes, bool pinned)
 {
     DecodedList<Note> kept;
+    kept.reserve(pinned ? 0 : notes.size());
     for (const auto &note : notes)
         if (note->isPinned == pinned)
             kept.push_back(note);

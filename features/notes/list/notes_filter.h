@@ -9,6 +9,7 @@
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "features/filters/filter_draft.h"
+#include "features/tasks/listprefs/note_sort.h"
 #include "platform/async/cancel_token.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
@@ -171,12 +172,41 @@ private:
 };
 extern const NotifierProvider<NoteSearchTitlesNotifier> noteSearchTitlesProvider;
 
+// What the notes list reads of an active note at every keystroke, worked out once per change of the
+// note: its searched title, its text with case folded away, and its place in name order.
+struct NoteListKey {
+    QString searchedTitle;
+    std::optional<QString> foldedContent;
+    qint64 nameRank = 0;
+};
+// The keys of the active notes, found by the note object itself (a note that changes is a new
+// object, so a key found is the note's as it is).
+struct NoteListKeys {
+    QHash<const Note *, NoteListKey> byNote;
+    // Keeps the notes whose objects the keys are found by.
+    DecodedList<Note> notes;
+
+    const NoteListKey *find(const Note &note) const;
+    NoteNameRank nameRank() const;
+};
+
+// The keys of the active notes; a rebuild folds only the texts of notes that changed.
+class NoteListKeysNotifier final : public Notifier<std::shared_ptr<const NoteListKeys>> {
+public:
+    std::shared_ptr<const NoteListKeys> build(Ref &ref) override;
+
+private:
+    std::shared_ptr<const NoteListKeys> m_last;
+};
+extern const NotifierProvider<NoteListKeysNotifier> noteListKeysProvider;
+
 // `notes` narrowed by a search text as the notes list narrows them: a blank text keeps every note;
 // otherwise a note stays when its title or content holds the trimmed text, case aside, or its id is
-// among `bodyMatches`, the service's body search. `titles` gives searched titles worked out before.
+// among `bodyMatches`, the service's body search. `titles` and `keys` give what was worked out before.
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
                                       const std::set<QString> &bodyMatches,
-                                      const NoteSearchTitles *titles = nullptr);
+                                      const NoteSearchTitles *titles = nullptr,
+                                      const NoteListKeys *keys = nullptr);
 
 // What the notes screen lists for noteFilterProvider's filter, with the service's body matches, and
 // the same split into its pinned and its unpinned notes.

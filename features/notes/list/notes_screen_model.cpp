@@ -161,7 +161,8 @@ void NotesScreenModel::rebuild()
     std::vector<NoteDragGroup> groups{{kPinnedGroup, {}}, {kNotesScope, {}}};
     for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
                                                       m_container.read(filteredUnpinnedNotesProvider), m_sort,
-                                                      m_container.read(noteSearchTitlesProvider).get())) {
+                                                      m_container.read(noteSearchTitlesProvider).get(),
+                                                      m_container.read(noteListKeysProvider).get())) {
         const Note &note = *entry.note;
         const QString updated = relativeTimeLong(note.updatedAt);
         QStringList tagNames;

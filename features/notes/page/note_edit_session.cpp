@@ -21,8 +21,10 @@ namespace {
 constexpr QChar kSnapshotSeparator = QChar(0x1F);
 const QString kDraftKind = QStringLiteral("note");
 
-void tellSaveEnded(const std::weak_ptr<NoteEditHost> &weak, std::optional<NoteSaveProblem> problem)
+void tellSaveEnded(const std::shared_ptr<NoteEditRecord> &record, const std::weak_ptr<NoteEditHost> &weak,
+                   std::optional<NoteSaveProblem> problem)
 {
+    record->saveProblem = problem;
     if (const auto host = weak.lock(); host && host->saveEnded)
         host->saveEnded(problem);
 }
@@ -55,6 +57,16 @@ QCoro::Task<bool> runClose(std::shared_ptr<NoteEditRecord> record, std::function
     if (afterClose)
         afterClose();
     co_return clean;
+}
+
+QCoro::Task<std::optional<NoteSaveProblem>> settleNoteEdit(std::shared_ptr<NoteEditRecord> record)
+{
+    if (!record || !record->autosaver)
+        co_return std::nullopt;
+    const bool saved = co_await record->autosaver->flush();
+    if (saved)
+        co_return std::nullopt;
+    co_return record->saveProblem.value_or(NoteSaveProblem::other);
 }
 
 } // namespace
@@ -119,6 +131,7 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
             co_return true;
         co_return co_await held->autosaver->flush();
     };
+    listed.settle = [weak] { return settleNoteEdit(weak.lock()); };
     listed.offerNewerCopy = [host](const Note &copy) {
         if (const auto live = host.lock(); live && live->offerNewerCopy)
             live->offerNewerCopy(copy);
@@ -135,7 +148,7 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
     const auto [title, body] = noteEditSnapshotParts(snapshot);
     // The service would refuse it: the text stays here (drafted) until it is shortened.
     if (noteTooLong(title, body)) {
-        tellSaveEnded(host, NoteSaveProblem::tooLong);
+        tellSaveEnded(record, host, NoteSaveProblem::tooLong);
         co_return false;
     }
     const Note base = record->note;
@@ -149,12 +162,12 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         logLine(QStringLiteral("[NoteEditSession] Save failed: ") + failureText(failure));
-        tellSaveEnded(host, noteSaveProblemOf(failure));
+        tellSaveEnded(record, host, noteSaveProblemOf(failure));
         co_return false;
     }
     if (!window.live())
         co_return true;
-    tellSaveEnded(host, std::nullopt);
+    tellSaveEnded(record, host, std::nullopt);
     const std::optional<Note> conflictCopy =
         window.container->notifier(noteMutationsProvider).takeConflictCopy(base.id);
     if (!answer) {

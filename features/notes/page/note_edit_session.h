@@ -34,6 +34,8 @@ struct NoteEditRecord {
     std::shared_ptr<EditorAutosaver> autosaver;
     // The last save was kept in the outbox (no service answer yet).
     bool keptLocally = false;
+    // Why the last save did not go through; none once one has.
+    std::optional<NoteSaveProblem> saveProblem;
     // A draft from an earlier run is being checked; newer copies wait until it has been.
     bool restoring = false;
     // A draft is being kept as a conflict copy.

@@ -324,12 +324,13 @@ void NotePageModel::open(const Note &opened)
     Note note = opened;
     m_record->title = opened.title;
     bool restoreDraft = true;
+    std::optional<QCoro::Task<std::optional<NoteSaveProblem>>> earlierSave;
     if (const OpenNoteEditor *other = editors->other(opened.id, nullptr)) {
         const LiveNoteText live = other->live();
         note = live.note;
         m_record->title = live.title;
         m_record->keptLocally = live.keptLocally;
-        detach(other->flush(), QStringLiteral("NoteEditSession"));
+        earlierSave.emplace(other->settle());
         if (opened.version > live.note.version)
             m_newerCopy = opened;
         restoreDraft = false;
@@ -377,7 +378,10 @@ void NotePageModel::open(const Note &opened)
     m_host->saveEnded = [this](std::optional<NoteSaveProblem> problem) { saveEnded(problem); };
     m_host->offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
     m_host->takeServerCopy = [this](const Note &copy) { applyServerCopy(copy); };
-    m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), snapshot());
+    // Text taken from another editor (one that closed may still be saving it) is not known to be on
+    // the service until that editor's save has ended.
+    m_autosaver =
+        EditorAutosaver::create(m_scheduler, autosaverSteps(), earlierSave ? QString() : snapshot());
     m_record->autosaver = m_autosaver;
     listNoteEdit(m_container, m_record, m_host);
     m_controller->addListener([this] {
@@ -400,6 +404,35 @@ void NotePageModel::open(const Note &opened)
     emit bodyChanged();
     if (restoreDraft)
         startDraftRestore();
+    if (earlierSave)
+        followEarlierSave(std::move(*earlierSave));
+}
+
+void NotePageModel::followEarlierSave(QCoro::Task<std::optional<NoteSaveProblem>> settling)
+{
+    m_saveStatus->setSaving(true);
+    detach(awaitEarlierSave(this, m_alive, m_record, std::move(settling)), QStringLiteral("NoteEditSession"));
+}
+
+QCoro::Task<> NotePageModel::awaitEarlierSave(NotePageModel *page, std::shared_ptr<bool> alive,
+                                              std::shared_ptr<NoteEditRecord> record,
+                                              QCoro::Task<std::optional<NoteSaveProblem>> settling)
+{
+    const std::optional<NoteSaveProblem> problem = co_await std::move(settling);
+    if (!*alive || page->m_record != record)
+        co_return;
+    EditorAutosaver &autosaver = *page->m_autosaver;
+    page->m_saveStatus->setSaving(autosaver.state() == SaveState::saving);
+    if (!problem) {
+        // Saved (or queued) as this page shows it; an edit made since is saved on its own.
+        if (autosaver.isClean())
+            autosaver.rebaseline(page->snapshot());
+        co_return;
+    }
+    // This page holds the text now: it is saved again, and retried, as any failed save of its own.
+    if (autosaver.isClean())
+        autosaver.markDirty();
+    page->saveEnded(problem);
 }
 
 EditorKeyCommand NotePageModel::todoTaskCommand()

@@ -321,6 +321,12 @@ private:
     const NoteHeaderLine &headerLine() const;
     NoteHeaderLine computeHeaderLine() const;
     void saveEnded(std::optional<NoteSaveProblem> problem);
+    // The page started from the text of another editor of the note: once that editor's save has
+    // ended the text counts as saved, or, when it failed, the page shows why and saves it itself.
+    void followEarlierSave(QCoro::Task<std::optional<NoteSaveProblem>> settling);
+    static QCoro::Task<> awaitEarlierSave(NotePageModel *page, std::shared_ptr<bool> alive,
+                                          std::shared_ptr<NoteEditRecord> record,
+                                          QCoro::Task<std::optional<NoteSaveProblem>> settling);
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
     EditorKeyCommand todoTaskCommand();
     // A blank or Enter after "#name": the note gets the tag, and the text becomes the tag's chip.

@@ -30,11 +30,15 @@ struct LiveNoteText {
     bool keptLocally = false;
 };
 
+enum class NoteSaveProblem;
+
 struct OpenNoteEditor {
     QString noteId;
     std::function<LiveNoteText()> live;
     // Cancels the pending save and saves at once: true when everything is saved after.
     std::function<QCoro::Task<bool>()> flush;
+    // flush(), answering why the text did not reach the service; none once it did (or was queued).
+    std::function<QCoro::Task<std::optional<NoteSaveProblem>>()> settle;
     // A copy of the note as the service has it; the editor takes it when it is newer.
     std::function<void(const Note &)> offerNewerCopy;
 };

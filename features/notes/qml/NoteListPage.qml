@@ -284,7 +284,9 @@ Item {
             id: slot
 
             required property var modelData
+            required property int index
             readonly property bool entry: slot.modelData.kind === "entry"
+            readonly property Item noteRowItem: slot.entry ? noteRow : null
 
             width: list.width
             height: slot.entry ? entrance.height : headerLine.implicitHeight
@@ -334,6 +336,13 @@ Item {
                     onLongPressed: root.screen.selection.selectNote(noteRow.noteId)
                     onMenuRequested: anchor => root.screen.openNoteMenu(noteRow.noteId, anchor)
                     onMentionActivated: index => root.screen.openTitleMention(noteRow.noteId, index)
+                    onActiveFocusChanged: focusKeeper.rowFocused(noteRow.noteId, noteRow.activeFocus)
+                    onDeleteRequested: {
+                        if (noteRow.selectionMode || !slot.entry)
+                            return
+                        focusKeeper.keepNear(slot.index)
+                        root.screen.deleteNote(noteRow.noteId)
+                    }
                 }
             }
         }
@@ -350,11 +359,21 @@ Item {
         flickable: list
         onRefreshRequested: root.screen.refresh()
     }
+    RowFocusKeeper {
+        id: focusKeeper
+
+        view: list
+        rows: root.screen.rows
+    }
     Connections {
         target: root.screen
 
         function onRefreshFinished() {
             refresher.finishRefresh();
+        }
+        // The rows are made again for every change: the focus goes back to the row it was on.
+        function onChanged() {
+            focusKeeper.rowsRemade();
         }
     }
 

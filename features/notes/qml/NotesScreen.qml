@@ -613,9 +613,10 @@ Item {
                             onDeleteRequested: {
                                 if (root.journal || noteRow.selectionMode)
                                     return
-                                root.keepFocusNear(slot.index)
+                                focusKeeper.keepNear(slot.index)
                                 root.screen.deleteNote(noteRow.noteId)
                             }
+                            onActiveFocusChanged: focusKeeper.rowFocused(noteRow.noteId, noteRow.activeFocus)
                             onMoveUpRequested: root.moveRow(noteRow.noteId, -1)
                             onMoveDownRequested: root.moveRow(noteRow.noteId, 1)
                         }
@@ -749,8 +750,7 @@ Item {
         }
         // The rows are made again for every change: the focus goes back to the row it was on.
         function onChanged() {
-            if (root.refocusId !== "" || root.refocusFallbackId !== "")
-                refocusSoon.restart()
+            focusKeeper.rowsRemade()
         }
     }
     DragAutoScroll {
@@ -760,54 +760,17 @@ Item {
         active: root.screen.drag.dragging
     }
 
-    // A moved row keeps the focus; a deleted one hands it to the row after it, else the one before.
-    property string refocusId
-    property string refocusFallbackId
+    RowFocusKeeper {
+        id: focusKeeper
 
+        view: notesList
+        rows: root.journal ? root.screen.journalRows : root.screen.rows
+    }
     function moveRow(noteId: string, step: int) {
         if (!root.screen.drag.canMove(noteId, step))
             return
-        root.refocusId = noteId
-        root.refocusFallbackId = ""
+        focusKeeper.keep(noteId)
         root.screen.drag.move(noteId, step)
-        refocusWindow.restart()
-    }
-    function keepFocusNear(index: int) {
-        const rows = root.screen.rows
-        root.refocusId = index + 1 < rows.length ? rows[index + 1].id : ""
-        root.refocusFallbackId = index > 0 ? rows[index - 1].id : ""
-        refocusWindow.restart()
-    }
-    function restoreRowFocus() {
-        const rows = root.journal ? root.screen.journalRows : root.screen.rows
-        for (const wanted of [root.refocusId, root.refocusFallbackId]) {
-            const at = wanted === "" ? -1 : rows.findIndex(row => row.id === wanted)
-            if (at < 0)
-                continue
-            notesList.positionViewAtIndex(at, ListView.Contain)
-            const item = notesList.itemAtIndex(at)
-            const row = item ? item.noteRowItem : null
-            if (row)
-                row.forceActiveFocus()
-            return
-        }
-    }
-    // Once the new rows are made.
-    Timer {
-        id: refocusSoon
-
-        interval: 0
-        onTriggered: root.restoreRowFocus()
-    }
-    // Changes that follow soon after (the service's answer) make the rows again too.
-    Timer {
-        id: refocusWindow
-
-        interval: 2000
-        onTriggered: {
-            root.refocusId = ""
-            root.refocusFallbackId = ""
-        }
     }
 
     // Selection mode: the bar across the bottom, Escape leaves, Ctrl+A selects every shown note.

@@ -6,6 +6,7 @@
 #include "platform/providers/held_subscription.h"
 #include "platform/providers/provider_container.h"
 #include "platform/providers/seams.h"
+#include "ui/widgets/skeleton_loader.h"
 
 #include <chrono>
 
@@ -71,9 +72,24 @@ TodayNoteCardModel::~TodayNoteCardModel()
     m_watches.clear();
 }
 
+bool TodayNoteCardModel::placeholder() const
+{
+    return m_source.phase == TodayNoteSource::Phase::loading ||
+           m_source.phase == TodayNoteSource::Phase::failed;
+}
+
+QObject *TodayNoteCardModel::loader() const
+{
+    return m_loader.get();
+}
+
 void TodayNoteCardModel::rebuild()
 {
     m_source = m_container.read(todayNoteSourceProvider);
+    if (m_source.phase != TodayNoteSource::Phase::loading)
+        m_loader.reset();
+    else if (!m_loader)
+        m_loader = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("daily note"));
     m_streak = m_container.read(journalStreakProvider);
     m_offerVisible = m_container.read(dailyNoteReminderOfferVisibleProvider);
     m_actions = m_container.read(reminderOfferActionsProvider);

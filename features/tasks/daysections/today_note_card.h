@@ -19,6 +19,7 @@
 namespace quellory {
 
 class ProviderContainer;
+class SkeletonLoader;
 
 // Today's daily note as the card sees it.
 struct TodayNoteSource {
@@ -74,6 +75,10 @@ class TodayNoteCardModel : public QObject {
     Q_PROPERTY(bool offerShown READ offerShown NOTIFY changed)
     Q_PROPERTY(QString offerTitle READ offerTitle CONSTANT)
     Q_PROPERTY(QString offerText READ offerText NOTIFY changed)
+    // While the note loads: the card without its text, above a shimmering bar (this loader); when it
+    // could not be read: the card without its text alone.
+    Q_PROPERTY(bool placeholder READ placeholder NOTIFY changed)
+    Q_PROPERTY(QObject *loader READ loader NOTIFY changed)
 
 public:
     explicit TodayNoteCardModel(ProviderContainer &container, QObject *parent = nullptr);
@@ -94,6 +99,8 @@ public:
     bool offerShown() const { return m_offerVisible && bool(m_actions); }
     QString offerTitle() const { return QStringLiteral("Write again tomorrow?"); }
     QString offerText() const;
+    bool placeholder() const;
+    QObject *loader() const;
 
     // "Remind me", "Not now", and the offer's first showing.
     Q_INVOKABLE void acceptOffer();
@@ -112,6 +119,7 @@ private:
     bool m_offerVisible = false;
     bool m_compact = false;
     ReminderOfferActions m_actions;
+    std::unique_ptr<SkeletonLoader> m_loader;
     // "Last edited 5m ago" ages while the card is shown.
     Timer m_ageTick;
     std::vector<std::shared_ptr<void>> m_watches;

@@ -26,12 +26,43 @@ const Provider<QHash<QString, QString>>
         return titles;
     });
 
+const Provider<ReadNote> readNoteProvider(QStringLiteral("readNoteProvider"),
+                                          [](Ref &) { return ReadNote(); });
+
+namespace {
+
+QCoro::Task<std::optional<QString>> readNoteName(ReadNote read, QString noteId)
+{
+    if (!read)
+        co_return std::nullopt;
+    const std::optional<Note> note = co_await read(std::move(noteId));
+    if (!note)
+        co_return std::nullopt;
+    co_return noteDisplayTitle(*note);
+}
+
+// The name of a note the notes list does not hold, read once per note while it is watched.
+const FutureProviderFamily<std::optional<QString>, QString>
+    unlistedNoteNameProvider(QStringLiteral("unlistedNoteNameProvider"), [](Ref ref, QString noteId) {
+        return readNoteName(ref.watch(readNoteProvider), std::move(noteId));
+    });
+
+} // namespace
+
 const ProviderFamily<std::optional<QString>, QString>
     noteNameProvider(QStringLiteral("noteNameProvider"), [](Ref &ref, const QString &noteId) {
-        return ref.watch(select(noteTitlesByIdProvider, [noteId](const QHash<QString, QString> &titles) {
-            const auto found = titles.constFind(noteId);
-            return found == titles.cend() ? std::optional<QString>() : std::optional<QString>(*found);
-        }));
+        const std::optional<QString> listed =
+            ref.watch(select(noteTitlesByIdProvider, [noteId](const QHash<QString, QString> &titles) {
+                const auto found = titles.constFind(noteId);
+                return found == titles.cend() ? std::optional<QString>() : std::optional<QString>(*found);
+            }));
+        const bool notesLoaded = ref.watch(select(
+            notesProvider, [](const AsyncValue<DecodedList<Note>> &notes) { return notes.hasValue(); }));
+        if (listed || !notesLoaded)
+            return listed;
+        const AsyncValue<std::optional<QString>> read = ref.watch(unlistedNoteNameProvider(noteId));
+        const std::optional<QString> *name = read.valueOrNull();
+        return name ? *name : std::nullopt;
     });
 
 const Provider<DecodedList<Note>> inboxNotesProvider(QStringLiteral("inboxNotesProvider"), [](Ref &ref) {
@@ -127,6 +158,7 @@ std::shared_ptr<OutboxQueueSource> outboxQueueSourceOf(std::shared_ptr<OfflineQu
 // Seams the running window is to bind; until then their defaults do nothing.
 const SeamRegistration journalNotesSeam(journalNotesProvider, "s19");
 const SeamRegistration showNoteRowMenuSeam(showNoteRowMenuProvider, "s19");
+const SeamRegistration readNoteSeam(readNoteProvider, "s17");
 const SeamRegistration swipeNoteRowSeam(swipeNoteRowProvider, "s9");
 const SeamRegistration activePeopleSeam(activePeopleProvider, "s29");
 const SeamRegistration outboxQueueSourceSeam(outboxQueueSourceProvider, "s4");

@@ -10,6 +10,7 @@
 #include "core/sync/outbox/queued_operation.h"
 #include "platform/providers/providers.h"
 
+#include <QCoro/QCoroTask>
 #include <QDate>
 #include <QHash>
 #include <QRectF>
@@ -27,7 +28,12 @@ class OfflineQueueService;
 // Every listed note's display title (an untitled note's first line, else "Untitled note") by its id,
 // from notesProvider's latest list; empty while it has none.
 extern const Provider<QHash<QString, QString>> noteTitlesByIdProvider;
-// A note's display name from noteTitlesByIdProvider; none while it is unknown.
+// Reads one note from the service, none when it has no such note. Seam: reads nothing until the
+// notes feature binds it.
+using ReadNote = std::function<QCoro::Task<std::optional<Note>>(QString noteId)>;
+extern const Provider<ReadNote> readNoteProvider;
+// A note's display name from noteTitlesByIdProvider; once the notes have loaded without it (archived,
+// in the trash, not in the list yet), from the note read on its own. None while it is unknown.
 extern const ProviderFamily<std::optional<QString>, QString> noteNameProvider;
 
 // The inbox notes: active notes without area and project (from notesProvider's latest list).

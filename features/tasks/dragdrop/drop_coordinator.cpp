@@ -9,6 +9,7 @@
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "features/tasks/mutations/task_reminders.h"
+#include "platform/providers/seams.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/toast/toast_controller.h"
 
@@ -195,8 +196,23 @@ std::monostate DropCoordinator::build(Ref &)
     return {};
 }
 
+const Provider<FileDroppedNote> fileDroppedNoteProvider(QStringLiteral("fileDroppedNoteProvider"),
+                                                        [](Ref &) { return FileDroppedNote(); });
+const SeamRegistration fileDroppedNoteSeam(fileDroppedNoteProvider, "s19");
+
 QCoro::Task<bool> DropCoordinator::handleDrop(DropContext context, DropAction action, DragPayload payload)
 {
+    if (const auto *dragged = std::get_if<NoteDrag>(&payload.item)) {
+        const auto *to = std::get_if<MoveToDestination>(&action);
+        const FileDroppedNote file = ref().container().read(fileDroppedNoteProvider);
+        if (!to || !file)
+            co_return false;
+        const GuardedAction guarded = [file, note = dragged->note, destination = to->destination] {
+            return file(note, destination);
+        };
+        co_await ErrorSnackbar::guard(std::move(context.snackbar), guarded);
+        co_return true;
+    }
     const auto *task = std::get_if<TaskDrag>(&payload.item);
     if (!task)
         co_return false;

@@ -38,12 +38,18 @@ struct NoteListDrop {
     std::function<QCoro::Task<>(std::vector<Note> ordered)> renumber;
 };
 
+// Files a note dropped on a place (the inbox, an area, a project) there, through the notes feature's
+// note changes. Seam: empty, and places refuse note drops, until the notes feature binds it.
+using FileDroppedNote = std::function<QCoro::Task<>(Note note, DropDestination destination)>;
+extern const Provider<FileDroppedNote> fileDroppedNoteProvider;
+
 class DropCoordinator final : public Notifier<std::monostate> {
 public:
     std::monostate build(Ref &ref) override;
 
     // For targets that take any payload (sidebar entries, calendar cells): a task goes to
-    // handleTaskDrop without a list; blocks and sections answer false.
+    // handleTaskDrop without a list, a note moved to a place is filed there (fileDroppedNoteProvider);
+    // blocks, sections and other note drops answer false.
     QCoro::Task<bool> handleDrop(DropContext context, DropAction action, DragPayload payload);
     // The list key names the view whose sort applies ("today"); the target tasks are the target
     // list in display order. Failures show as an error toast.

@@ -5,6 +5,7 @@
 // there, and the keyboard's one-place moves. Task lists and the notes list each implement it.
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 namespace quellory {
@@ -30,6 +31,8 @@ public:
     // Keyboard reordering: one place up (step -1) or down (step 1) inside the item's group.
     Q_INVOKABLE virtual bool canMove(const QString &itemId, int step) const = 0;
     Q_INVOKABLE virtual void move(const QString &itemId, int step) = 0;
+    // Whether a drag released where nothing took it flies its feedback back (cardFliesBack).
+    Q_INVOKABLE static bool fliesBack(bool laidOut, QPointF release, QPointF start);
 
 signals:
     void draggingChanged();

@@ -236,9 +236,9 @@ void TaskListDragController::dropOnDay(const QString &isoDay)
         dropOn(m_container, DayTarget{day, false});
 }
 
-bool TaskListDragController::fliesBack(bool laidOut, QPointF release, QPointF cardTopLeft)
+bool ListDragController::fliesBack(bool laidOut, QPointF release, QPointF start)
 {
-    return cardFliesBack(laidOut, release, cardTopLeft);
+    return cardFliesBack(laidOut, release, start);
 }
 
 bool cardFliesBack(bool laidOut, QPointF release, QPointF cardTopLeft)
@@ -251,9 +251,16 @@ bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const
 {
     const std::optional<DropTarget> target = sidebarDropTarget(kind, id, container.read(todayAnchorProvider));
     const std::optional<DragPayload> payload = currentDragPayload(container);
-    // The coordinator files only tasks from the sidebar.
-    return target && payload && std::holds_alternative<TaskDrag>(payload->item) &&
-           dropActionFor(*payload, *target).has_value();
+    const std::optional<DropAction> action =
+        target && payload ? dropActionFor(*payload, *target) : std::nullopt;
+    if (!action)
+        return false;
+    if (std::holds_alternative<TaskDrag>(payload->item))
+        return true;
+    // A note is filed in a place (never given a day), once the notes feature files dropped notes.
+    return std::holds_alternative<NoteDrag>(payload->item) &&
+           std::holds_alternative<MoveToDestination>(*action) &&
+           bool(container.read(fileDroppedNoteProvider));
 }
 
 void dropOnSidebarEntry(ProviderContainer &container, const QString &kind, const QString &id)

@@ -55,7 +55,6 @@ public:
     // drop (the task moves to the day; failures show as an error toast).
     Q_INVOKABLE bool acceptsDay(const QString &isoDay) const;
     Q_INVOKABLE void dropOnDay(const QString &isoDay);
-    Q_INVOKABLE static bool fliesBack(bool laidOut, QPointF release, QPointF cardTopLeft);
 
 private:
     void startDragOf(const QString &taskId, QSizeF size);

@@ -63,34 +63,57 @@ std::vector<NoteRef> inKeyOrder(const std::vector<NoteRef> &notes, const auto &k
     return sorted;
 }
 
+// The name places of every note (negated for Z to A), none when `rank` misses one.
+std::optional<std::vector<SortKeys>> rankedKeys(const std::vector<NoteRef> &notes, NoteSortOption option,
+                                                const NoteNameRank &rank)
+{
+    std::vector<SortKeys> keyed;
+    keyed.reserve(notes.size());
+    const bool descending = option == NoteSortOption::alphabeticalDesc;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const std::optional<qint64> place = rank(*notes[i]);
+        if (!place)
+            return std::nullopt;
+        keyed.push_back({descending ? -*place : *place, notes[i]->sortOrder, std::uint32_t(i)});
+    }
+    return keyed;
+}
+
 } // namespace
 
 std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSortOption option,
-                                       const NoteSortName &name)
+                                       const NoteSortName &name, const NoteNameRank &rank)
 {
+    std::optional<std::vector<SortKeys>> keyed;
     if (!sortsByName(option)) {
-        std::vector<SortKeys> keyed;
-        keyed.reserve(notes.size());
+        keyed.emplace();
+        keyed->reserve(notes.size());
         for (std::size_t i = 0; i < notes.size(); ++i)
-            keyed.push_back({numericKey(option, *notes[i]), notes[i]->sortOrder, std::uint32_t(i)});
-        std::sort(keyed.begin(), keyed.end(), keysBefore);
-        return inKeyOrder(notes, keyed, [](const SortKeys &keys) -> const SortKeys & { return keys; });
+            keyed->push_back({numericKey(option, *notes[i]), notes[i]->sortOrder, std::uint32_t(i)});
+    } else if (rank) {
+        keyed = rankedKeys(notes, option, rank);
+    }
+    if (keyed) {
+        // A lambda, so that the comparison is inlined.
+        std::sort(keyed->begin(), keyed->end(),
+                  [](const SortKeys &a, const SortKeys &b) { return keysBefore(a, b); });
+        return inKeyOrder(notes, *keyed, [](const SortKeys &keys) -> const SortKeys & { return keys; });
     }
     // Names are worked out and lower-cased once per note, not once per comparison.
-    std::vector<NamedSortKeys> keyed;
-    keyed.reserve(notes.size());
+    std::vector<NamedSortKeys> named;
+    named.reserve(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const Note &note = *notes[i];
-        keyed.push_back({(name ? name(note) : mentionTokensToPlainText(note.title)).toLower(),
+        named.push_back({(name ? name(note) : mentionTokensToPlainText(note.title)).toLower(),
                          {0, note.sortOrder, std::uint32_t(i)}});
     }
     const bool descending = option == NoteSortOption::alphabeticalDesc;
-    std::sort(keyed.begin(), keyed.end(), [descending](const NamedSortKeys &a, const NamedSortKeys &b) {
+    std::sort(named.begin(), named.end(), [descending](const NamedSortKeys &a, const NamedSortKeys &b) {
         if (const int order = a.name.compare(b.name))
             return descending ? order > 0 : order < 0;
         return keysBefore(a.keys, b.keys);
     });
-    return inKeyOrder(notes, keyed,
+    return inKeyOrder(notes, named,
                       [](const NamedSortKeys &entry) -> const SortKeys & { return entry.keys; });
 }
 

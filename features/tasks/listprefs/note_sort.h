@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quellory {
@@ -20,11 +21,16 @@ using NoteRef = std::shared_ptr<const Note>;
 // The name a note sorts by under the name options, before lower-casing.
 using NoteSortName = std::function<QString(const Note &)>;
 
+// A note's place in name order among the notes it was worked out for (notes of equal names share
+// one), none for a note it was not worked out for.
+using NoteNameRank = std::function<std::optional<qint64>(const Note &)>;
+
 // The notes in the option's order, then by sortOrder ascending; notes equal on both keep their
 // order. Names compare lower-cased, as `name` gives them (default: the title with mentions as
-// their visible text). The input is not changed.
+// their visible text); when `rank` knows every note, its places stand for the names. The input is
+// not changed.
 std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSortOption option,
-                                       const NoteSortName &name = {});
+                                       const NoteSortName &name = {}, const NoteNameRank &rank = {});
 // "Name · A to Z": the option's label and description.
 QString noteSortOptionLabel(NoteSortOption option);
 // The option's label alone ("Name") and its description alone ("A to Z").

@@ -7,6 +7,9 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_items.h"
 
+#include "features/tasks/bulk/multi_select.h"
+#include "ui/toast/toast_controller.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -180,6 +183,78 @@ TEST(JournalWindowTest, MeetingNotesListNewestCreatedFirstAndOpenANote)
     window.click(window.shownItem(QStringLiteral("noteRow_m1")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/m1"); }))
         << window.location().toStdString();
+}
+
+// Delete on the focused row of either screen deletes the note, as the notes list does: gone on the
+// service, the focus on the next row (else the one before), and Undo brings it back. In selection
+// mode it deletes nothing.
+TEST(JournalWindowTest, DeleteOnAFocusedRowDeletesTheNoteWithUndo)
+{
+    const struct {
+        const char *entry;
+        const char *route;
+        const char *page;
+        bool meeting;
+    } screens[] = {
+        {"journal", "/journal", "journalPage", false},
+        {"meetingNotes", "/meeting-notes", "meetingNotesPage", true},
+    };
+    for (const auto &screen : screens) {
+        SCOPED_TRACE(screen.entry);
+        JournalWindow window;
+        const QDate today = QDate::currentDate();
+        const auto createdOn = [&](int daysBack) {
+            return QDateTime(today.addDays(-daysBack), QTime(12, 0))
+                .toUTC()
+                .toString(Qt::ISODate)
+                .toStdString();
+        };
+        window.addNote("x1", "Newest", "One", std::nullopt, createdOn(1).c_str(), screen.meeting);
+        window.addNote("x2", "Middle", "Two", std::nullopt, createdOn(3).c_str(), screen.meeting);
+        window.addNote("x3", "Oldest", "Three", std::nullopt, createdOn(5).c_str(), screen.meeting);
+        ASSERT_TRUE(window.openFromSidebar(screen.entry, screen.route, screen.page));
+        const QStringList ids{QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x3")};
+        ASSERT_TRUE(waitUntil([&] { return window.shownOrder(ids) == ids; }))
+            << window.shownOrder(ids).join(u',').toStdString();
+        const auto stored = [&](const char *id) {
+            return window.service.entities()
+                .current(QStringLiteral("notes"), window.adaId, QString::fromLatin1(id))
+                .has_value();
+        };
+        const auto focused = [&] {
+            QQuickItem *item = window.context->window()->activeFocusItem();
+            return item ? item->objectName() : QString();
+        };
+
+        const auto deleteFocused = [&](const char *id) {
+            window.shownItem(QStringLiteral("noteRow_") + QLatin1String(id))->forceActiveFocus();
+            window.press(Qt::Key_Delete);
+            return waitUntil([&] { return !stored(id); });
+        };
+        ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+        ASSERT_TRUE(deleteFocused("x2")) << "deleted on the service";
+        EXPECT_TRUE(waitUntil([&] { return window.shownOrder(ids) == (QStringList{"x1", "x3"}); }));
+        ASSERT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->hasUndo(); }));
+        EXPECT_EQ(toasts.current()->message, QStringLiteral("Note deleted"));
+        ASSERT_TRUE(toasts.runUndoShortcut());
+        EXPECT_TRUE(waitUntil([&] { return stored("x2") && window.shownOrder(ids) == ids; })) << "Undo";
+
+        ASSERT_TRUE(deleteFocused("x2"));
+        EXPECT_TRUE(waitUntil([&] { return focused() == u"noteRow_x3"; })) << "the next row takes the focus";
+        ASSERT_TRUE(deleteFocused("x3"));
+        EXPECT_TRUE(waitUntil([&] { return focused() == u"noteRow_x1"; })) << "the last row hands it back";
+
+        QObject *model =
+            window.shownItem(QLatin1String(screen.page))->property("screenModel").value<QObject *>();
+        ASSERT_TRUE(model);
+        auto *selection = model->property("selection").value<MultiSelectScaffold *>();
+        ASSERT_TRUE(selection);
+        selection->selectNote(QStringLiteral("x1"));
+        window.shownItem(QStringLiteral("noteRow_x1"))->forceActiveFocus();
+        window.press(Qt::Key_Delete);
+        QTest::qWait(300);
+        EXPECT_TRUE(stored("x1")) << "selection mode deletes nothing";
+    }
 }
 
 } // namespace

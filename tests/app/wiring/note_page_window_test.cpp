@@ -2,6 +2,7 @@
 // details line and blocks; typing saves the body a moment after the typing stops, leaving saves what
 // is still pending, and a save the service refuses is told about on the way out.
 
+#include "tests/app/wiring/recorded_toasts.h"
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
@@ -135,21 +136,6 @@ TEST(NotePageWindowTest, TypingSavesAfterAPauseAndLeavingSavesWhatIsPending)
     EXPECT_FALSE(window.context->providers().notifier(toastControllerProvider).current()) << "no failure to tell";
 }
 
-// The error toasts shown while the recorder lives, oldest first.
-struct ErrorToasts {
-    std::vector<QString> messages;
-    ProviderSubscription<std::optional<Toast>> subscription;
-
-    explicit ErrorToasts(StandInWindow &window)
-        : subscription(window.context->providers().listen(
-              toastControllerProvider, [this](const auto &, const std::optional<Toast> &toast) {
-                  if (toast && toast->tone == ToastTone::error)
-                      messages.push_back(toast->message);
-              }))
-    {
-    }
-};
-
 // A save the service refuses tells its reason once, however often it fails again; leaving with the
 // text still unsaved tells it once more, and the page closes anyway.
 TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldOnceAndAgainWhenLeaving)
@@ -160,25 +146,27 @@ TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldOnceAndAgainWhenLeaving)
                                           .count = 0,
                                           .method = QStringLiteral("PUT"),
                                           .path = QStringLiteral("/notes/n1")});
-    ErrorToasts toasts(window);
+    RecordedToasts toasts(window);
     const QString notice =
         QStringLiteral("Couldn't save your changes. They stay on this device and save when you next open the note.");
     window.typeAtEndOfBody(QStringLiteral(" soon"));
-    ASSERT_TRUE(waitUntil([&] { return !toasts.messages.empty(); }, 5s)) << "the failed save is told";
-    EXPECT_EQ(toasts.messages, std::vector<QString>{notice});
+    ASSERT_TRUE(waitUntil([&] { return !toasts.messages(ToastTone::error).empty(); }, 5s))
+        << "the failed save is told";
+    EXPECT_EQ(toasts.messages(ToastTone::error), std::vector<QString>{notice});
 
     const std::size_t tried = notePuts(window, window.noteId).size();
     window.typeAtEndOfBody(QStringLiteral(" again"));
     ASSERT_TRUE(waitUntil([&] { return notePuts(window, window.noteId).size() > tried; }, 5s)) << "a second attempt";
     QTest::qWait(300);
-    EXPECT_EQ(toasts.messages.size(), 1u) << "the same reason is not told twice";
+    EXPECT_EQ(toasts.messages(ToastTone::error).size(), 1u) << "the same reason is not told twice";
 
     window.click(window.shownItem(QStringLiteral("notePageBack")));
     EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/notes/n1"); })) << "and leaves";
-    ASSERT_TRUE(waitUntil([&] { return toasts.messages.size() == 2; }, 5s)) << "leaving tells it again";
-    EXPECT_EQ(toasts.messages.back(), notice);
+    ASSERT_TRUE(waitUntil([&] { return toasts.messages(ToastTone::error).size() == 2; }, 5s))
+        << "leaving tells it again";
+    EXPECT_EQ(toasts.messages(ToastTone::error).back(), notice);
     QTest::qWait(300);
-    EXPECT_EQ(toasts.messages.size(), 2u);
+    EXPECT_EQ(toasts.messages(ToastTone::error).size(), 2u);
     window.service.faults().clear();
 }
 

@@ -3,6 +3,7 @@
 // service, or becomes a conflict copy when the note changed on the service meanwhile; and a save that
 // meets a newer version keeps the text typed while it was under way in the conflict copy.
 
+#include "tests/app/wiring/recorded_toasts.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -104,10 +105,6 @@ struct RecoveryWindow : StandInWindow {
     }
 
     ToastController &toasts() { return context->providers().notifier(toastControllerProvider); }
-    bool toastSays(const QString &text)
-    {
-        return waitUntil([&] { return toasts().current() && toasts().current()->message == text; }, 10s);
-    }
 };
 
 // The title and the body are edited while every save fails; the note is left (or the window closed)
@@ -168,6 +165,7 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
             ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
         }
         window.toasts().clear();
+        const RecordedToasts shown(window); // subscribed before the note opens, so a brief toast is seen
         ASSERT_TRUE(window.openNote());
 
         if (way.then == Then::copied) {
@@ -191,9 +189,8 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
             << window.shownText(QStringLiteral("blockText")).toStdString();
         EXPECT_EQ(window.shownText(QStringLiteral("noteTitleField")), QStringLiteral("Trip plan v2"));
         if (way.then == Then::restored) {
-            EXPECT_TRUE(window.toastSays(QStringLiteral("Restored unsaved changes")))
-                << (window.toasts().current() ? window.toasts().current()->message.toStdString()
-                                              : std::string("no toast"));
+            EXPECT_TRUE(waitUntil([&] { return shown.saw(QStringLiteral("Restored unsaved changes")); }, 10s))
+                << shown.told();
             window.click(window.shownItem(QStringLiteral("blockText")));
             window.press(Qt::Key_Z, Qt::ControlModifier);
             QTest::qWait(200);
@@ -212,6 +209,39 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
     }
 }
 
+// The note is opened again while the save made on leaving it is still on its way, and the service
+// refuses that save: the reopened page does not count the text as saved. It reads "Saving…" while
+// the save runs, then shows the failure, and the text reaches the service without another keystroke
+// once the service takes it.
+TEST(NoteSaveRecoveryWindowTest, ASaveStillUnderWayWhenTheNoteIsOpenedAgainIsNotTakenAsDone)
+{
+    RecoveryWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openNote());
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest,
+                                          .count = 0,
+                                          .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/notes/n1"),
+                                          .delay = 1500ms});
+    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" later"));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    const RecordedToasts shown(window);
+    ASSERT_TRUE(window.openNote());
+    EXPECT_EQ(window.shownText(QStringLiteral("blockText")), QStringLiteral("Pack bags later"));
+    EXPECT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…")))
+        << "the closing save is still on its way";
+
+    EXPECT_TRUE(window.saveStatusBecomes(QStringLiteral("Not saved"))) << "its refusal is shown on the page";
+    EXPECT_FALSE(shown.messages(ToastTone::error).empty()) << shown.told();
+    EXPECT_EQ(window.storedField("content_delta").find("later"), std::string::npos);
+    window.service.faults().clear();
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.storedField("content_delta").find("Pack bags later") != std::string::npos; }, 8s))
+        << "saved again as any failed save: " << window.storedField("content_delta");
+    EXPECT_TRUE(window.saveStatusBecomes(QStringLiteral("Saved · just now")));
+}
+
 // The note changes on the service while a save of it is under way, and the user goes on typing: the
 // refused save becomes a conflict copy that also receives what was typed meanwhile, the page takes
 // the service's text, and the notice of the copy is shown.
@@ -227,16 +257,19 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileARefusedSaveWasUnderWayGoesIntoTh
                                           .method = QStringLiteral("PUT"),
                                           .path = QStringLiteral("/notes/n1"),
                                           .delay = 2000ms});
+    const RecordedToasts shown(window);
     window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" now"));
     ASSERT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…"))) << "the save is under way";
     window.press(Qt::Key_End);
     window.type(QStringLiteral(" more"));
 
     EXPECT_TRUE(waitUntil(
-        [&] { return window.toasts().current() && window.toasts().current()->message.contains(u"conflict"); },
+        [&] {
+            return std::any_of(shown.shown.begin(), shown.shown.end(),
+                               [](const Toast &toast) { return toast.message.contains(u"conflict"); });
+        },
         10s))
-        << (window.toasts().current() ? window.toasts().current()->message.toStdString()
-                                      : std::string("no toast"));
+        << shown.told();
     EXPECT_TRUE(window.copyHolds("Trip plan (conflict)", "Pack bags now more"))
         << "the copy holds what was typed while the save was under way";
     EXPECT_EQ(window.notesTitled("Trip plan (conflict)").size(), 1u) << "one copy";

@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.Tasks.DaySections
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // Today's daily note as a card: the title "Today's note" with the streak or when it was last edited,
 // and a preview of what was written (one line when compact); under it, once, the offer to be
@@ -110,7 +111,7 @@ Item {
                             }
                             Text {
                                 objectName: "todayNoteCardLine"
-                                visible: root.card.compact
+                                visible: root.card.compact && !root.card.placeholder
                                 width: parent.width - cardTitle.width - 12
                                 text: root.card.hasText ? root.card.preview : root.card.emptyText
                                 textFormat: Text.PlainText
@@ -146,9 +147,41 @@ Item {
                     }
                 }
 
+                // While the note loads, a shimmering bar in place of its text.
+                Repeater {
+                    model: root.card.loader !== null ? [root.card.loader] : []
+
+                    delegate: SkeletonLoader {
+                        id: loading
+
+                        required property SkeletonLoaderModel modelData
+
+                        objectName: "todayNoteCardLoading"
+                        x: icon.width + 10
+                        width: body.width - x
+                        height: 11
+                        model: loading.modelData
+                        theme: root.theme
+
+                        Binding {
+                            target: loading.modelData
+                            property: "reducedMotion"
+                            value: root.theme.reducedMotion
+                        }
+
+                        SkeletonBox {
+                            width: Math.min(220, loading.width)
+                            height: 11
+                            cornerRadius: 3
+                            theme: root.theme
+                            loader: loading
+                        }
+                    }
+                }
+
                 Text {
                     objectName: "todayNoteCardPreview"
-                    visible: !root.card.compact
+                    visible: !root.card.compact && !root.card.placeholder
                     x: icon.width + 10
                     width: body.width - x
                     text: root.card.hasText ? root.card.preview : root.card.emptyText

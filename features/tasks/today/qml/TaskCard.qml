@@ -129,7 +129,7 @@ Item {
             const accepted = feedback.Drag.target !== null && feedback.Drag.drop() !== Qt.IgnoreAction;
             feedback.Drag.active = false;
             const home = card.mapToItem(null, 0, 0);
-            if (!accepted && card.screen.drag.fliesBack(card.width > 0, release, home)) {
+            if (!accepted && !card.theme.reducedMotion && card.screen.drag.fliesBack(card.width > 0, release, home)) {
                 flyBack.fromX = feedback.x;
                 flyBack.fromY = feedback.y;
                 const target = feedback.parent.mapFromItem(null, home.x, home.y);

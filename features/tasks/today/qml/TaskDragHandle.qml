@@ -4,7 +4,8 @@ import Quellory.Ui.Theme
 
 // The grip at a row's left edge: it fades in while the row is hovered and takes input only then.
 // Dragging it carries a card with the task's title over the window (lists, sidebar); releasing drops
-// it on the target under the pointer, or nowhere.
+// it on the target under the pointer, or, where nothing takes it, the card flies back to where the
+// drag began (at once under reduced motion).
 Item {
     id: handle
 
@@ -39,14 +40,27 @@ Item {
         property point pressedAt
         property bool dragging: false
 
-        function finish(dropped: bool) {
-            if (!grip.dragging)
+        // The drag ends: dropped on a target that took it, or cancelled (maybe flying back first).
+        function finish(dropped: bool, release: point) {
+            if (!grip.dragging || flyBack.running)
                 return;
-            if (dropped)
-                card.Drag.drop();
-            else
+            const accepted = dropped && card.Drag.target !== null && card.Drag.drop() !== Qt.IgnoreAction;
+            if (!dropped)
                 card.Drag.cancel();
             card.Drag.active = false;
+            if (!accepted && !handle.theme.reducedMotion
+                    && handle.drag.fliesBack(handle.rowItem.width > 0, release, grip.pressedAt)) {
+                const home = card.parent.mapFromItem(null, grip.pressedAt.x, grip.pressedAt.y);
+                flyBack.fromX = card.x;
+                flyBack.fromY = card.y;
+                flyBack.toX = home.x - card.Drag.hotSpot.x;
+                flyBack.toY = home.y - card.Drag.hotSpot.y;
+                flyBack.start();
+                return;
+            }
+            grip.endDrag();
+        }
+        function endDrag() {
             grip.dragging = false;
             handle.drag.endDrag();
         }
@@ -59,6 +73,8 @@ Item {
         cursorShape: grip.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor
         onPressed: mouse => grip.pressedAt = grip.mapToItem(null, mouse.x, mouse.y)
         onPositionChanged: mouse => {
+            if (flyBack.running)
+                return;
             const at = grip.mapToItem(null, mouse.x, mouse.y);
             if (!grip.dragging && Math.abs(at.x - grip.pressedAt.x) + Math.abs(at.y - grip.pressedAt.y) >= 4) {
                 grip.dragging = true;
@@ -72,8 +88,8 @@ Item {
                 handle.pointerMoved(at);
             }
         }
-        onReleased: grip.finish(true)
-        onCanceled: grip.finish(false)
+        onReleased: mouse => grip.finish(true, grip.mapToItem(null, mouse.x, mouse.y))
+        onCanceled: grip.finish(false, card.mapToItem(null, card.Drag.hotSpot.x, card.Drag.hotSpot.y))
     }
 
     // The feedback: above everything in the window, as wide as the row, with rounded corners.
@@ -108,6 +124,19 @@ Item {
             wrapMode: Text.WordWrap
             color: handle.theme.ink
             font: handle.theme.textFont("rowTitle")
+        }
+
+        ParallelAnimation {
+            id: flyBack
+
+            property real fromX
+            property real fromY
+            property real toX
+            property real toY
+
+            NumberAnimation { target: card; property: "x"; from: flyBack.fromX; to: flyBack.toX; duration: 200; easing.type: Easing.OutCubic }
+            NumberAnimation { target: card; property: "y"; from: flyBack.fromY; to: flyBack.toY; duration: 200; easing.type: Easing.OutCubic }
+            onFinished: grip.endDrag()
         }
     }
 }

@@ -70,7 +70,20 @@ struct Loaded {
     std::map<CompletedScope, DecodedList<Task>> scoped;
     std::map<QString, TaskCounts> serviceCounts;
     DecodedList<Note> notes;
+    // Notes the service has besides the listed ones, read one at a time.
+    std::map<QString, Note> unlisted;
 };
+
+QCoro::Task<std::optional<Note>> readUnlisted(std::map<QString, Note> notes, std::shared_ptr<int> reads,
+                                              QString id)
+{
+    ++*reads;
+    const auto found = notes.find(id);
+    if (found == notes.end())
+        co_return std::nullopt;
+    Note note = found->second;
+    co_return note;
+}
 
 class TaskDetailTest : public ::testing::Test {
 protected:
@@ -100,6 +113,10 @@ protected:
             parentTaskCountsProvider.overrideWith([counts = loaded.serviceCounts](Ref, QString parentId) {
                 return serviceCounts(counts, std::move(parentId));
             }),
+            readNoteProvider.overrideWithValue(
+                ReadNote([notes = loaded.unlisted, reads = m_noteReads](QString id) {
+                    return readUnlisted(notes, reads, std::move(id));
+                })),
         };
         for (const auto &[day, tasks] : loaded.histories)
             overrides.push_back(
@@ -161,6 +178,7 @@ protected:
 
     VirtualScheduler m_scheduler;
     std::shared_ptr<FakeTransport> m_transport = std::make_shared<FakeTransport>();
+    std::shared_ptr<int> m_noteReads = std::make_shared<int>(0);
     std::unique_ptr<ProviderContainer> m_container;
     std::vector<std::shared_ptr<void>> m_subscriptions;
 };
@@ -437,6 +455,37 @@ TEST_F(TaskDetailTest, ParentIsTheLoadedTaskElseTheNote)
     };
     for (const auto &c : cases)
         EXPECT_EQ(m_container->read(taskParentProvider(c.key)), c.expected) << c.name;
+}
+
+// A note the list does not hold (archived, in the trash) is read from the service for its name, once;
+// a listed one never is.
+TEST_F(TaskDetailTest, AParentNoteMissingFromTheListIsReadForItsName)
+{
+    auto listed = std::make_shared<Note>();
+    listed->id = QStringLiteral("n1");
+    listed->title = QStringLiteral("Listed");
+    Note archived;
+    archived.id = QStringLiteral("n2");
+    archived.title = QStringLiteral("Old [@Ann](person:a) plan");
+    start({.notes = {listed}, .unlisted = {{archived.id, archived}}});
+    using Kind = TaskParentRef::Kind;
+    const struct {
+        const char *noteId;
+        std::optional<TaskParentRef> expected;
+        int reads;
+    } cases[] = {
+        {"n1", TaskParentRef{QStringLiteral("n1"), Kind::note, QStringLiteral("Listed")}, 0},
+        {"n2", TaskParentRef{QStringLiteral("n2"), Kind::note, QStringLiteral("Old @Ann plan")}, 1},
+        {"n9", std::nullopt, 1},
+    };
+    for (const auto &c : cases) {
+        *m_noteReads = 0;
+        const auto provider = taskParentProvider(TaskParentKey{std::nullopt, QString::fromLatin1(c.noteId)});
+        hold(provider);
+        settle([&] { return m_container->read(provider) == c.expected && *m_noteReads == c.reads; });
+        EXPECT_EQ(m_container->read(provider), c.expected) << c.noteId;
+        EXPECT_EQ(*m_noteReads, c.reads) << c.noteId;
+    }
 }
 
 } // namespace

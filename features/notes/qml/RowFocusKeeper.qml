@@ -1,0 +1,87 @@
+import QtQuick
+
+// Keeps the keyboard on a list's note rows while the rows are made again (every change makes them
+// anew): a moved row keeps the focus, a deleted one hands it to the row after it, else the one
+// before, and the row that had it when the rows were remade for any other reason (a sync) keeps it.
+// The list's delegates expose their row as `noteRowItem`.
+Item {
+    id: keeper
+
+    required property ListView view
+    // The rows the list shows, each with an "id".
+    required property var rows
+
+    property string refocusId
+    property string refocusFallbackId
+    // The row the focus was last on.
+    property string focusedId
+
+    visible: false
+
+    // A row's focus changed.
+    function rowFocused(noteId: string, focused: bool) {
+        if (focused)
+            keeper.focusedId = noteId
+    }
+    function keep(noteId: string) {
+        keeper.refocusId = noteId
+        keeper.refocusFallbackId = ""
+        refocusWindow.restart()
+    }
+    // Whether a row is a note's (a journal's day and month headers are not).
+    function isNoteRow(row: var): bool {
+        return row.kind === undefined || row.kind === "entry"
+    }
+    // Row `index` goes: the nearest note rows after and before it.
+    function keepNear(index: int) {
+        const rows = keeper.rows
+        let after = index + 1
+        while (after < rows.length && !keeper.isNoteRow(rows[after]))
+            ++after
+        let before = index - 1
+        while (before >= 0 && !keeper.isNoteRow(rows[before]))
+            --before
+        keeper.refocusId = after < rows.length ? rows[after].id : ""
+        keeper.refocusFallbackId = before >= 0 ? rows[before].id : ""
+        refocusWindow.restart()
+    }
+    // The rows are being made again.
+    function rowsRemade() {
+        refocusSoon.restart()
+    }
+    function restore() {
+        // Without a move or a delete, only a focus that stayed in the list (its row went) comes back.
+        const wanted = keeper.refocusId !== "" || keeper.refocusFallbackId !== ""
+                ? [keeper.refocusId, keeper.refocusFallbackId]
+                : (keeper.view.activeFocus ? [keeper.focusedId] : [])
+        for (const id of wanted) {
+            const at = id === "" ? -1 : keeper.rows.findIndex(row => row.id === id)
+            if (at < 0)
+                continue
+            keeper.view.positionViewAtIndex(at, ListView.Contain)
+            const item = keeper.view.itemAtIndex(at)
+            const row = item ? item.noteRowItem : null
+            if (row && !row.activeFocus)
+                row.forceActiveFocus()
+            return
+        }
+    }
+
+    // Once the new rows are made.
+    Timer {
+        id: refocusSoon
+
+        interval: 0
+        onTriggered: keeper.restore()
+    }
+    // Changes that follow soon after (the service's answer) make the rows again too.
+    Timer {
+        id: refocusWindow
+
+        interval: 2000
+        onTriggered: {
+            keeper.refocusId = ""
+            keeper.refocusFallbackId = ""
+        }
+    }
+}
