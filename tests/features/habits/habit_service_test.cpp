@@ -140,20 +140,37 @@ TEST_F(HabitServiceTest, AnUnreadableCheckinAnswerIsTheUnreadableFailureAndStore
     EXPECT_TRUE(settle([&] { return storedRow(QStringLiteral("h9")).has_value(); }));
 }
 
-TEST_F(HabitServiceTest, ArchiveRestoreAndDeleteDropTheStoredRowOnlyAfterSuccess)
+TEST_F(HabitServiceTest, ArchiveAndRestoreStoreTheAnsweredHabitAndDeleteDropsTheRowOnlyAfterSuccess)
 {
     seedHabit(QStringLiteral("h1"));
     runToEnd(repository().clearDay(QStringLiteral("h1")));
     ASSERT_TRUE(settle([&] { return storedRow(QStringLiteral("h1")).has_value(); }));
+    const auto storedArchivedAt = [&] { return (*storedRow(QStringLiteral("h1")))["archived_at"]; };
     failNext("POST", "/habits/h1/archive");
     EXPECT_EQ(apiFailureOf(repository().archiveHabit(QStringLiteral("h1"))).statusCode, 503);
-    EXPECT_TRUE(storedRow(QStringLiteral("h1")).has_value()) << "a failed request leaves the store";
+    EXPECT_TRUE(storedArchivedAt().is_null()) << "a failed request leaves the store";
+
+    // A restart or a re-read of the store still finds the habit, as the service answered it.
     runToEnd(repository().archiveHabit(QStringLiteral("h1")));
-    EXPECT_FALSE(storedRow(QStringLiteral("h1")).has_value());
-    EXPECT_TRUE(runToEnd(repository().getHabit(QStringLiteral("h1"))).archivedAt.has_value());
+    ASSERT_TRUE(settle([&] { return !storedArchivedAt().is_null(); }));
+    EXPECT_EQ(storedArchivedAt(), toJson(runToEnd(repository().getHabit(QStringLiteral("h1"))))["archived_at"]);
     runToEnd(repository().unarchiveHabit(QStringLiteral("h1")));
+    ASSERT_TRUE(settle([&] { return storedArchivedAt().is_null(); }));
     EXPECT_FALSE(runToEnd(repository().getHabit(QStringLiteral("h1"))).archivedAt.has_value());
+
+    // Queued offline, the outbox is handed the archived copy to show until it is delivered.
+    loadList();
+    m_queue->armed = true;
+    runToEnd(mutations().archive(QStringLiteral("h1")));
+    ASSERT_TRUE(m_queue->queuedRow.has_value());
+    EXPECT_FALSE((*m_queue->queuedRow)["archived_at"].is_null());
+    EXPECT_TRUE(listed(QStringLiteral("h1"))->archivedAt.has_value());
+
+    failNext("DELETE", "/habits/h1");
+    apiFailureOf(repository().deleteHabit(QStringLiteral("h1")));
+    EXPECT_TRUE(storedRow(QStringLiteral("h1")).has_value());
     runToEnd(repository().deleteHabit(QStringLiteral("h1")));
+    EXPECT_FALSE(storedRow(QStringLiteral("h1")).has_value());
     EXPECT_EQ(apiFailureOf(repository().getHabit(QStringLiteral("h1"))).statusCode, 404);
 }
 
