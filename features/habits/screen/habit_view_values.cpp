@@ -20,6 +20,7 @@ QVariantMap habitViewValues(const Habit &habit)
         {QStringLiteral("iconText"), icon ? icon->text() : QString()},
         {QStringLiteral("iconFont"), icon ? icon->fontFamily : QString()},
         {QStringLiteral("summary"), habitScheduleSummary(habit)},
+        {QStringLiteral("unit"), habit.unit.value_or(QString())},
         {QStringLiteral("streak"), streak},
         {QStringLiteral("streakLabel"),
          QStringLiteral("%1 %2 streak").arg(streak).arg(habitPeriodWord(habit))},
