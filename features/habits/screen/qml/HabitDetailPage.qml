@@ -107,6 +107,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.page.label("back")
                     flat: true
+                    palette.windowText: root.theme.inkSecondary
                     Accessible.name: text
                     onClicked: root.page.back()
                 }
@@ -123,7 +124,7 @@ Item {
 
                     Text {
                         anchors.centerIn: parent
-                        text: root.page.habit.iconText !== undefined ? root.page.habit.iconText : ""
+                        text: root.page.habit.badgeIconText !== undefined ? root.page.habit.badgeIconText : ""
                         textFormat: Text.PlainText
                         color: badge.ringTint
                         font.family: root.page.habit.iconFont ? root.page.habit.iconFont : root.theme.iconFontFamily
@@ -161,6 +162,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.page.label("edit")
                     flat: true
+                    palette.windowText: root.theme.inkSecondary
                     Accessible.name: text
                     ToolTip.visible: hovered
                     ToolTip.text: root.page.label("editHint")
@@ -173,6 +175,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.page.label("more")
                     flat: true
+                    palette.windowText: root.theme.inkSecondary
                     Accessible.name: text
                     ToolTip.visible: hovered
                     ToolTip.text: root.page.label("moreHint")
@@ -248,6 +251,7 @@ Item {
                             visible: root.page.showsLogAmount
                             text: root.page.label("logAmount")
                             flat: true
+                            palette.windowText: root.theme.inkSecondary
                             Accessible.name: text
                             onClicked: logSheet.open()
                         }
@@ -256,6 +260,7 @@ Item {
                             visible: root.page.showsSkip
                             text: root.page.label("skipToday")
                             flat: true
+                            palette.windowText: root.theme.inkSecondary
                             Accessible.name: text
                             onClicked: root.page.skipToday()
                         }
@@ -264,6 +269,7 @@ Item {
                             visible: root.page.showsUndoSkip
                             text: root.page.label("undoSkip")
                             flat: true
+                            palette.windowText: root.theme.inkSecondary
                             Accessible.name: text
                             onClicked: root.page.resetToday()
                         }
@@ -436,6 +442,7 @@ Item {
                                 objectName: "habitReminderRemove"
                                 anchors.verticalCenter: parent.verticalCenter
                                 flat: true
+                                palette.windowText: root.theme.inkSecondary
                                 implicitWidth: 24
                                 implicitHeight: 24
                                 padding: 0
@@ -470,6 +477,7 @@ Item {
 
                     objectName: "habitCheckinsHeader"
                     flat: true
+                    palette.windowText: root.theme.inkSecondary
                     text: root.page.label("checkinsHeading") + "  " + root.page.checkinCount
                     Accessible.name: root.page.label("checkinsHeading")
                     onClicked: parent.collapsed = !parent.collapsed
@@ -527,6 +535,7 @@ Item {
                             objectName: "habitCheckinUndo"
                             anchors.verticalCenter: parent.verticalCenter
                             flat: true
+                            palette.windowText: root.theme.inkSecondary
                             text: "×"
                             Accessible.name: root.page.label("undoCheckin")
                             ToolTip.visible: hovered
@@ -618,6 +627,7 @@ Item {
                     objectName: "habitLogCancel"
                     text: root.page.label("cancel")
                     flat: true
+                    palette.windowText: root.theme.inkSecondary
                     Accessible.name: text
                     onClicked: logSheet.close()
                 }
