@@ -73,7 +73,8 @@ QObject *makeHabitDetailModel(const PageRequest &request)
     const auto location = RouteLocation::parse(request.location);
     const std::optional<QDate> day =
         location ? parseHabitDay(location->queryValue(QStringLiteral("day"))) : std::nullopt;
-    return new HabitDetailModel(*container, habitIdOf(request.location), std::move(seams), day, request.owner);
+    return new HabitDetailModel(*container, habitIdOf(request.location), std::move(seams), day,
+                                request.owner);
 }
 
 // The Today screen's habit rows check in through the same editor, menus and router.

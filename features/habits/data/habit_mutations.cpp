@@ -125,6 +125,30 @@ QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, 
     std::rethrow_exception(failure);
 }
 
+// A day's write whose answer is the habit: the answer replaces the shown habit, and the log and the
+// history are fetched again. A failure comes back with no habit.
+struct DayAnswer {
+    std::optional<Habit> habit;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<DayAnswer> settleDayAnswer(ProviderContainer *container, ProviderAliveToken alive, QString id,
+                                       QCoro::Task<Habit> request)
+{
+    DayAnswer answer;
+    try {
+        answer.habit = co_await std::move(request);
+    } catch (...) {
+        answer.failure = std::current_exception();
+    }
+    if (answer.habit && alive.isAlive()) {
+        habits(container).replaceHabit(*answer.habit);
+        container->invalidate(habitCheckinsProvider(id));
+        container->invalidate(habitHistoryProvider(id));
+    }
+    co_return answer;
+}
+
 // Awaits a write and answers the failure that must undo its local change: none when it succeeded,
 // waits in the outbox, or the window went away meanwhile.
 struct Refusal {
@@ -283,8 +307,8 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
     habits(container).replaceHabit(local);
     const auto repository = container->read(habitRepositoryProvider);
     const std::exception_ptr refused =
-        (co_await refusalOf(archived ? repository->archiveHabit(id, local) : repository->unarchiveHabit(id, local),
-                            alive))
+        (co_await refusalOf(
+             archived ? repository->archiveHabit(id, local) : repository->unarchiveHabit(id, local), alive))
             .failure;
     if (!refused)
         co_return;
@@ -411,24 +435,19 @@ QCoro::Task<std::optional<Habit>> HabitMutations::undoCheckin(QString id, QStrin
     std::optional<HabitCheckinsNotifier::Removed> removed;
     if (container->exists(habitCheckinsProvider(id)))
         removed = container->notifier(habitCheckinsProvider(id)).removeRecord(checkinId);
-    std::exception_ptr failure;
-    try {
-        const Habit answered = co_await container->read(habitRepositoryProvider)->deleteCheckin(id, checkinId);
-        if (!alive.isAlive())
-            co_return std::nullopt;
-        habits(container).replaceHabit(answered);
+    const DayAnswer answer = co_await settleDayAnswer(
+        container, alive, id, container->read(habitRepositoryProvider)->deleteCheckin(id, checkinId));
+    if (!alive.isAlive())
+        co_return std::nullopt;
+    if (!answer.failure) {
         setKeptVisible(container, id, false);
-        container->invalidate(habitCheckinsProvider(id));
-        container->invalidate(habitHistoryProvider(id));
-        co_return answered;
-    } catch (...) {
-        failure = std::current_exception();
+        co_return answer.habit;
     }
-    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
+    if (ApiError::isOfflineQueued(answer.failure))
         co_return std::nullopt;
     if (removed && container->exists(habitCheckinsProvider(id)))
         container->notifier(habitCheckinsProvider(id)).reinsertRecord(removed->record, removed->index);
-    std::rethrow_exception(failure);
+    std::rethrow_exception(answer.failure);
 }
 
 QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, QDate date)
@@ -438,23 +457,14 @@ QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, QDate dat
     if (!listedHabit(*container, id))
         co_return std::nullopt;
     container->notifier(habitHistoryProvider(id)).upsertDay(date, 0, false);
-    std::exception_ptr failure;
-    try {
-        const Habit answered =
-            co_await container->read(habitRepositoryProvider)->clearDay(id, std::nullopt, date);
-        if (!alive.isAlive())
-            co_return std::nullopt;
-        habits(container).replaceHabit(answered);
-        container->invalidate(habitCheckinsProvider(id));
-        container->invalidate(habitHistoryProvider(id));
-        co_return answered;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
+    const DayAnswer answer = co_await settleDayAnswer(
+        container, alive, id, container->read(habitRepositoryProvider)->clearDay(id, std::nullopt, date));
+    if (!alive.isAlive() || ApiError::isOfflineQueued(answer.failure))
         co_return std::nullopt;
+    if (!answer.failure)
+        co_return answer.habit;
     container->invalidate(habitHistoryProvider(id));
-    std::rethrow_exception(failure);
+    std::rethrow_exception(answer.failure);
 }
 
 const NotifierProvider<HabitMutations> habitMutationsProvider(QStringLiteral("habitMutationsProvider"),
@@ -586,9 +596,9 @@ QCoro::Task<> removeHabitReminderAction(ProviderContainer *container, QString ha
         detach(removeHabitReminderAction(container, habitId, reminderId, timeText),
                QStringLiteral("removeHabitReminderAction"));
     };
-    co_await runHabitAction(container, container->notifier(habitRemindersProvider(habitId)).remove(reminderId),
-                            QStringLiteral("Couldn't remove the ") + timeText + QStringLiteral(" reminder"),
-                            std::move(retry));
+    co_await runHabitAction(
+        container, container->notifier(habitRemindersProvider(habitId)).remove(reminderId),
+        QStringLiteral("Couldn't remove the ") + timeText + QStringLiteral(" reminder"), std::move(retry));
 }
 
 QCoro::Task<bool> archiveHabitAction(ProviderContainer *container, Habit habit)

@@ -39,8 +39,8 @@ int partStep(double total, double target)
 
 double habitDayTotal(const RecordList<HabitDaySummary> &summaries, const QDate &day)
 {
-    const auto found =
-        std::ranges::find_if(summaries, [&](const auto &summary) { return calendarDay(summary->day) == day; });
+    const auto found = std::ranges::find_if(
+        summaries, [&](const auto &summary) { return calendarDay(summary->day) == day; });
     return found == summaries.end() ? 0 : (*found)->total;
 }
 
@@ -89,8 +89,7 @@ int habitHistoryWeekCount(double width)
 }
 
 std::vector<std::vector<HabitHistoryCell>> habitHistoryGrid(const RecordList<HabitDaySummary> &summaries,
-                                                            double target, const QDate &today,
-                                                            double width)
+                                                            double target, const QDate &today, double width)
 {
     const auto byDay = summariesByDay(summaries);
     const int weeks = habitHistoryWeekCount(width);
@@ -106,9 +105,9 @@ std::vector<std::vector<HabitHistoryCell>> habitHistoryGrid(const RecordList<Hab
                     cell.step = 4;
                 else if (summary && summary->total > 0)
                     cell.step = partStep(summary->total, target);
-                const QString amount =
-                    summary ? formatHabitAmount(summary->total) + (summary->complete ? QStringLiteral(" ✓") : QString())
-                            : QStringLiteral("no data");
+                const QString amount = summary ? formatHabitAmount(summary->total) +
+                                                     (summary->complete ? QStringLiteral(" ✓") : QString())
+                                               : QStringLiteral("no data");
                 cell.tooltip = formatWeekdayDate(DateTime::local(day.year(), day.month(), day.day())) +
                                QStringLiteral(" · ") + amount;
             }
@@ -121,7 +120,9 @@ std::vector<std::vector<HabitHistoryCell>> habitHistoryGrid(const RecordList<Hab
 QString habitReminderTimeText(const QString &remindAt)
 {
     const QStringList parts = remindAt.split(QLatin1Char(':'));
-    const auto part = [&](qsizetype index) { return index < parts.size() ? parts[index].trimmed().toInt() : 0; };
+    const auto part = [&](qsizetype index) {
+        return index < parts.size() ? parts[index].trimmed().toInt() : 0;
+    };
     const QTime time(std::clamp(part(0), 0, 23), std::clamp(part(1), 0, 59));
     return formatClockTime(DateTime::local(2000, 1, 1, time.hour(), time.minute()));
 }

@@ -49,8 +49,7 @@ struct HabitHistoryCell {
 int habitHistoryWeekCount(double width);
 // Monday-to-Sunday columns, oldest first, the last one holding today.
 std::vector<std::vector<HabitHistoryCell>> habitHistoryGrid(const RecordList<HabitDaySummary> &summaries,
-                                                            double target, const QDate &today,
-                                                            double width);
+                                                            double target, const QDate &today, double width);
 
 // The time a "remind_at" names, as the clock setting writes it: "7:5" is 07:05, a part that is no
 // number counts as 0 (so "x:30" is 00:30).

@@ -120,8 +120,8 @@ QCoro::Task<> HabitCheckinsNotifier::load(HabitCheckinsNotifier *self, ProviderA
                                           QString habitId, QDate today, ProviderContainer *container)
 {
     const auto repository = container->read(habitRepositoryProvider);
-    auto next = co_await stateOf(
-        repository->fetchCheckinRecords(habitId, today.addDays(-kHabitCheckinDays), today));
+    auto next =
+        co_await stateOf(repository->fetchCheckinRecords(habitId, today.addDays(-kHabitCheckinDays), today));
     if (alive.isAlive())
         self->setState(std::move(next));
 }
@@ -131,7 +131,8 @@ std::optional<HabitCheckinsNotifier::Removed> HabitCheckinsNotifier::removeRecor
     if (!state().hasValue())
         return std::nullopt;
     RecordList<HabitCheckin> records = state().value();
-    const auto found = std::ranges::find_if(records, [&](const auto &record) { return record->id == checkinId; });
+    const auto found =
+        std::ranges::find_if(records, [&](const auto &record) { return record->id == checkinId; });
     if (found == records.end())
         return std::nullopt;
     Removed removed{*found, qsizetype(found - records.begin())};

@@ -274,8 +274,8 @@ QCoro::Task<std::optional<HabitReminder>> HabitRepository::addReminder(QString i
 QCoro::Task<> HabitRepository::removeReminder(QString id, QString reminderId) const
 {
     co_await sendApiRequest(
-        m_client,
-        requestFor(HttpMethod::del, habitPath(id, QStringLiteral("/reminders/") + encodePathSegment(reminderId))));
+        m_client, requestFor(HttpMethod::del,
+                             habitPath(id, QStringLiteral("/reminders/") + encodePathSegment(reminderId))));
 }
 
 QCoro::Task<> HabitRepository::reorderHabits(QStringList ids) const

@@ -100,14 +100,15 @@ void HabitDetailModel::rebuild()
 
 QString HabitDetailModel::promptText() const
 {
-    return m_promptDay ? QStringLiteral("This reminder was for ") + formatWeekdayLong(m_promptDay->dayOfWeek()) +
-                             QLatin1Char('.')
+    return m_promptDay ? QStringLiteral("This reminder was for ") +
+                             formatWeekdayLong(m_promptDay->dayOfWeek()) + QLatin1Char('.')
                        : QString();
 }
 
 QString HabitDetailModel::promptAction() const
 {
-    return m_promptDay ? QStringLiteral("Check in for ") + formatWeekdayLong(m_promptDay->dayOfWeek()) : QString();
+    return m_promptDay ? QStringLiteral("Check in for ") + formatWeekdayLong(m_promptDay->dayOfWeek())
+                       : QString();
 }
 
 void HabitDetailModel::checkInForPromptDay()
@@ -119,7 +120,8 @@ void HabitDetailModel::checkInForPromptDay()
     playHabitCompletion(m_container);
     const std::optional<double> amount =
         habitAmountStillNeeded(*m_habit, habitDayTotal(m_summaries, *m_promptDay));
-    detach(runPrompt(this, &m_container, *m_habit, *m_promptDay, amount), QStringLiteral("checkInForPromptDay"));
+    detach(runPrompt(this, &m_container, *m_habit, *m_promptDay, amount),
+           QStringLiteral("checkInForPromptDay"));
 }
 
 QCoro::Task<> HabitDetailModel::runPrompt(QPointer<HabitDetailModel> self, ProviderContainer *container,
@@ -137,7 +139,8 @@ QVariantList HabitDetailModel::stats() const
     if (!m_habit)
         return {};
     const auto plural = [](qint64 count, const QString &word) {
-        return QString::number(count) + QLatin1Char(' ') + word + (count == 1 ? QString() : QStringLiteral("s"));
+        return QString::number(count) + QLatin1Char(' ') + word +
+               (count == 1 ? QString() : QStringLiteral("s"));
     };
     const QString period = habitPeriodWord(*m_habit);
     const qint64 current = m_habit->currentStreak.value_or(0);
@@ -170,7 +173,8 @@ QString HabitDetailModel::stateLine() const
 {
     if (!m_habit)
         return {};
-    return m_habit->todaySkipped.value_or(false) ? QStringLiteral("Skipped today") : habitProgressLabel(*m_habit);
+    return m_habit->todaySkipped.value_or(false) ? QStringLiteral("Skipped today")
+                                                 : habitProgressLabel(*m_habit);
 }
 
 QString HabitDetailModel::stateColor() const
@@ -246,7 +250,8 @@ QVariantList HabitDetailModel::checkins() const
 
 QString HabitDetailModel::checkinsNote() const
 {
-    return m_records.size() > kHabitLogRows ? QStringLiteral("Showing the last %1").arg(kHabitLogRows) : QString();
+    return m_records.size() > kHabitLogRows ? QStringLiteral("Showing the last %1").arg(kHabitLogRows)
+                                            : QString();
 }
 
 void HabitDetailModel::undoCheckin(const QString &checkinId)
@@ -269,16 +274,18 @@ QVariantList HabitDetailModel::reminders() const
         return chips;
     for (const auto &reminder : m_reminders.value()) {
         const QString text = habitReminderTimeText(reminder->remindAt);
-        chips << QVariantMap{{QStringLiteral("id"), reminder->id},
-                             {QStringLiteral("text"), text},
-                             {QStringLiteral("removeLabel"), QStringLiteral("Remove ") + text + QStringLiteral(" reminder")}};
+        chips << QVariantMap{
+            {QStringLiteral("id"), reminder->id},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("removeLabel"), QStringLiteral("Remove ") + text + QStringLiteral(" reminder")}};
     }
     return chips;
 }
 
 void HabitDetailModel::addReminder()
 {
-    detach(addHabitReminderAction(&m_container, m_habitId, m_seams.pickTime), QStringLiteral("addHabitReminderAction"));
+    detach(addHabitReminderAction(&m_container, m_habitId, m_seams.pickTime),
+           QStringLiteral("addHabitReminderAction"));
 }
 
 void HabitDetailModel::removeReminder(const QString &reminderId, const QString &timeText)
@@ -310,11 +317,12 @@ QVariantList HabitDetailModel::historyWeeks() const
     for (const auto &column : habitHistoryGrid(m_summaries, m_habit->periodTarget, m_today, m_historyWidth)) {
         QVariantList cells;
         for (const HabitHistoryCell &cell : column)
-            cells << QVariantMap{{QStringLiteral("key"), QStringLiteral("history-") + cell.date.toString(Qt::ISODate)},
-                                 {QStringLiteral("step"), cell.step},
-                                 {QStringLiteral("isToday"), cell.isToday},
-                                 {QStringLiteral("future"), cell.future},
-                                 {QStringLiteral("tooltip"), cell.tooltip}};
+            cells << QVariantMap{
+                {QStringLiteral("key"), QStringLiteral("history-") + cell.date.toString(Qt::ISODate)},
+                {QStringLiteral("step"), cell.step},
+                {QStringLiteral("isToday"), cell.isToday},
+                {QStringLiteral("future"), cell.future},
+                {QStringLiteral("tooltip"), cell.tooltip}};
         weeks << QVariant(cells);
     }
     return weeks;

@@ -10,9 +10,9 @@
 #include "features/habits/screen/habits_screen_model.h"
 #include "platform/providers/providers.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QDate>
-#include <QColor>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>

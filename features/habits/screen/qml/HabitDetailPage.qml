@@ -320,17 +320,18 @@ Item {
                 }
             }
 
+            Text {
+                text: root.page.label("activity")
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("sectionCaps")
+            }
+
+            // A limit has no strip: its days are not caught up on.
             Column {
                 width: body.width
                 visible: root.page.showsStrip
                 spacing: 8
-
-                Text {
-                    text: root.page.label("activity")
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("sectionCaps")
-                }
 
                 Row {
                     id: strip
