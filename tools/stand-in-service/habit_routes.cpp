@@ -6,8 +6,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QUuid>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -393,13 +393,15 @@ ServiceResponse HabitRoutes::records(const ServiceRequest &request) const
 
 ServiceResponse HabitRoutes::reminders(const ServiceRequest &request) const
 {
-    const Json habit = m_entities.get(kHabits, m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+    const Json habit =
+        m_entities.get(kHabits, m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
     return ServiceResponse::json(habit.value("reminders", Json::array()));
 }
 
 ServiceResponse HabitRoutes::addReminder(const ServiceRequest &request) const
 {
-    static const QRegularExpression timeOfDay(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$"));
+    static const QRegularExpression timeOfDay(
+        QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$"));
     const QString userId = m_accounts.requireUser(request);
     const QString id = request.params.value(QStringLiteral("id"));
     Json reminders = m_entities.get(kHabits, userId, id).value("reminders", Json::array());
@@ -421,7 +423,8 @@ ServiceResponse HabitRoutes::removeReminder(const ServiceRequest &request) const
     const QString id = request.params.value(QStringLiteral("id"));
     const std::string reminderId = request.params.value(QStringLiteral("reminderId")).toStdString();
     Json reminders = m_entities.get(kHabits, userId, id).value("reminders", Json::array());
-    const auto found = std::ranges::find_if(reminders, [&](const Json &entry) { return entry.value("id", "") == reminderId; });
+    const auto found = std::ranges::find_if(
+        reminders, [&](const Json &entry) { return entry.value("id", "") == reminderId; });
     if (found == reminders.end())
         throw ServiceError(404, QStringLiteral("reminder not found"));
     reminders.erase(found);

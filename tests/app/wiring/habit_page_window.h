@@ -31,19 +31,23 @@ struct HabitPageWindow : StandInWindow {
     }
     void seedCheckin(const char *habitId, const QDate &day, double value)
     {
-        service.entities().create(QStringLiteral("habit_checkins"), adaId,
-                                  {{"habit_id", habitId},
-                                   {"value", value},
-                                   {"note", nullptr},
-                                   {"skipped", false},
-                                   {"local_date", day.toString(Qt::ISODate).toStdString()},
-                                   {"checked_at", QDateTime(day, QTime(8, 5)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+        service.entities().create(
+            QStringLiteral("habit_checkins"), adaId,
+            {{"habit_id", habitId},
+             {"value", value},
+             {"note", nullptr},
+             {"skipped", false},
+             {"local_date", day.toString(Qt::ISODate).toStdString()},
+             {"checked_at", QDateTime(day, QTime(8, 5)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
     }
     std::optional<nlohmann::ordered_json> stored(const char *id)
     {
         return service.entities().current(QStringLiteral("habits"), adaId, QString::fromLatin1(id));
     }
-    std::optional<Habit> listed(const char *id) { return providers().read(habitDetailProvider(QString::fromLatin1(id))); }
+    std::optional<Habit> listed(const char *id)
+    {
+        return providers().read(habitDetailProvider(QString::fromLatin1(id)));
+    }
     bool listLoaded() { return providers().read(habitsProvider).hasValue(); }
 
     QString textOf(const QString &name)

@@ -24,7 +24,9 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
 {
     HabitPageWindow window;
     window.seedHabit("water", "Water", 0,
-                     {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"unit", "glasses"},
+                     {{"habit_kind", "measurable"},
+                      {"period_target", 8.0},
+                      {"unit", "glasses"},
                       {"allow_multiple_per_day", true},
                       {"reminders", {{{"id", "r1"}, {"habit_id", "water"}, {"remind_at", "08:00:00"}}}}});
     ASSERT_TRUE(window.boot());
@@ -35,9 +37,9 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitReminderChip")) != nullptr; }));
 
     // Ring and state line, figures, strip, history, reminders, check-ins: top to bottom.
-    const QStringList order{QStringLiteral("habitDetailTitle"), QStringLiteral("habitDetailRing"),
+    const QStringList order{QStringLiteral("habitDetailTitle"),   QStringLiteral("habitDetailRing"),
                             QStringLiteral("habitCurrentStreak"), QStringLiteral("habitWeekStrip"),
-                            QStringLiteral("habitHistoryGrid"), QStringLiteral("habitReminders"),
+                            QStringLiteral("habitHistoryGrid"),   QStringLiteral("habitReminders"),
                             QStringLiteral("habitCheckins")};
     for (qsizetype i = 1; i < order.size(); ++i)
         EXPECT_LT(window.topOf(order[i - 1]), window.topOf(order[i])) << order[i].toStdString();
@@ -52,10 +54,13 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
     const TabWalk walk = walkTabs(window, page);
     const QStringList visited = visitedNames(walk);
     EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u',').toStdString();
-    QStringList expected{QStringLiteral("habitBack"), QStringLiteral("habitEdit"), QStringLiteral("habitMore")};
+    QStringList expected{QStringLiteral("habitBack"), QStringLiteral("habitEdit"),
+                         QStringLiteral("habitMore")};
     EXPECT_EQ(visited.mid(0, 3), expected) << visited.join(u',').toStdString();
-    EXPECT_LT(visited.indexOf(QStringLiteral("habitAddOne")), visited.indexOf(QStringLiteral("habitAddReminder")));
-    EXPECT_LT(visited.indexOf(QStringLiteral("habitAddReminder")), visited.indexOf(QStringLiteral("habitCheckinsHeader")));
+    EXPECT_LT(visited.indexOf(QStringLiteral("habitAddOne")),
+              visited.indexOf(QStringLiteral("habitAddReminder")));
+    EXPECT_LT(visited.indexOf(QStringLiteral("habitAddReminder")),
+              visited.indexOf(QStringLiteral("habitCheckinsHeader")));
 
     saveThemeShots(window, QStringLiteral("habit-page"), 1280);
     saveThemeShots(window, QStringLiteral("habit-page"), 480);
@@ -66,7 +71,9 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitCheckinRow")) != nullptr; }));
     EXPECT_EQ(window.textOf(QStringLiteral("habitCheckinText")), QStringLiteral("+3 glasses"));
     EXPECT_EQ(window.textOf(QStringLiteral("habitCheckinsNote")), QStringLiteral("Showing the last 12"));
-    const auto records = [&] { return window.service.entities().all(QStringLiteral("habit_checkins"), window.adaId).size(); };
+    const auto records = [&] {
+        return window.service.entities().all(QStringLiteral("habit_checkins"), window.adaId).size();
+    };
     window.click(window.shownItem(QStringLiteral("habitCheckinUndo")));
     EXPECT_TRUE(waitUntil([&] { return records() == 19u; }));
     EXPECT_TRUE(window.toastText().isEmpty());
@@ -77,30 +84,35 @@ TEST(HabitPageWindowTest, ALateReminderChecksItsDayInAndTheLogSheetLogsAnAmount)
 {
     HabitPageWindow window;
     const QDate created = QDate::currentDate().addDays(-4);
-    window.seedHabit("read", "Read", 0,
-                     {{"created_at", QDateTime(created, QTime(9, 0)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
-    window.seedHabit("water", "Water", 1,
-                     {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
+    window.seedHabit(
+        "read", "Read", 0,
+        {{"created_at", QDateTime(created, QTime(9, 0)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    window.seedHabit(
+        "water", "Water", 1,
+        {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     const QDate yesterday = window.today().addDays(-1);
     ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read?day=") + yesterday.toString(Qt::ISODate),
                                 "habitPromptCheckIn"));
     const QString weekday = formatWeekdayLong(yesterday.dayOfWeek());
-    EXPECT_EQ(window.textOf(QStringLiteral("habitPromptText")), QStringLiteral("This reminder was for ") + weekday + u'.');
+    EXPECT_EQ(window.textOf(QStringLiteral("habitPromptText")),
+              QStringLiteral("This reminder was for ") + weekday + u'.');
     EXPECT_EQ(window.textOf(QStringLiteral("habitPromptCheckIn")), QStringLiteral("Check in for ") + weekday);
     saveThemeShots(window, QStringLiteral("habit-page-late-reminder"), 480);
     window.context->window()->resize(1280, 800);
     window.click(window.shownItem(QStringLiteral("habitPromptCheckIn")));
     EXPECT_TRUE(waitUntil([&] {
         const auto records = window.service.entities().all(QStringLiteral("habit_checkins"), window.adaId);
-        return records.size() == 1 && records.front().value("local_date", "") == yesterday.toString(Qt::ISODate).toStdString();
+        return records.size() == 1 &&
+               records.front().value("local_date", "") == yesterday.toString(Qt::ISODate).toStdString();
     }));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitPromptCheckIn")) == nullptr; }))
         << "the day is complete now";
 
     // A day a week back offers nothing.
-    ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read?day=") + window.today().addDays(-7).toString(Qt::ISODate)));
+    ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read?day=") +
+                                window.today().addDays(-7).toString(Qt::ISODate)));
     QTest::qWait(300);
     EXPECT_FALSE(window.shownItem(QStringLiteral("habitPromptCheckIn")));
 
@@ -133,9 +145,11 @@ TEST(HabitPageWindowTest, OfflineArchiveRestoreAndDeleteSurviveRestarts)
     ASSERT_TRUE(window.openPage(QStringLiteral("/habits/a")));
     window.click(window.shownItem(QStringLiteral("habitMore")));
     QQuickItem *archive = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"))) != nullptr; }));
     window.click(archive);
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits"); })) << "archiving leaves the page";
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits"); }))
+        << "archiving leaves the page";
     ProviderContainer *providers = &window.providers();
     runToEnd(restoreHabitAction(providers, *window.listed("b")));
     ASSERT_TRUE(runToEnd(deleteHabitAction(providers, *window.listed("c"))));
@@ -150,7 +164,8 @@ TEST(HabitPageWindowTest, OfflineArchiveRestoreAndDeleteSurviveRestarts)
         EXPECT_TRUE(std::ranges::any_of(active, [](const auto &habit) { return habit->id == u"b"; }))
             << "B is back among the active habits Today lists";
         EXPECT_FALSE(window.listed("c").has_value());
-        EXPECT_TRUE(window.toastText().isEmpty() || !window.toastText().startsWith(QStringLiteral("Couldn't")));
+        EXPECT_TRUE(window.toastText().isEmpty() ||
+                    !window.toastText().startsWith(QStringLiteral("Couldn't")));
     };
     expectShown("offline");
 
@@ -167,7 +182,8 @@ TEST(HabitPageWindowTest, OfflineArchiveRestoreAndDeleteSurviveRestarts)
         [&] {
             const auto a = window.stored("a");
             const auto b = window.stored("b");
-            return a && !a->at("archived_at").is_null() && b && b->at("archived_at").is_null() && !window.stored("c");
+            return a && !a->at("archived_at").is_null() && b && b->at("archived_at").is_null() &&
+                   !window.stored("c");
         },
         15s));
     window.settleRequests();

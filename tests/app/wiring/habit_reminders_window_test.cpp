@@ -42,7 +42,8 @@ TEST_F(HabitRemindersWindowTest, RemindersAreAddedThroughTheTimeDialogScheduledA
     EXPECT_EQ(window.textOf(QStringLiteral("habitReminderTime")), QStringLiteral("10:00"));
     const auto storedTimes = [&] {
         QStringList times;
-        for (const auto &reminder : window.stored("read")->value("reminders", nlohmann::ordered_json::array()))
+        for (const auto &reminder :
+             window.stored("read")->value("reminders", nlohmann::ordered_json::array()))
             times << QString::fromStdString(reminder.value("remind_at", ""));
         return times;
     };
@@ -53,7 +54,8 @@ TEST_F(HabitRemindersWindowTest, RemindersAreAddedThroughTheTimeDialogScheduledA
     // The reminder scheduler picks the new time up from the habit list.
     const auto service = window.providers().read(reminderNotificationServiceProvider);
     ASSERT_TRUE(service);
-    const qint64 scheduled = reminderNotificationId(ReminderKind::habit, QStringLiteral("read_") + reminderId);
+    const qint64 scheduled =
+        reminderNotificationId(ReminderKind::habit, QStringLiteral("read_") + reminderId);
     EXPECT_TRUE(waitUntil([&] { return service->ledger()->recordedIds().contains(scheduled); }));
 
     QQuickItem *remove = window.shownItem(QStringLiteral("habitReminderRemove"));

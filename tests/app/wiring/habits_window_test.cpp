@@ -142,7 +142,8 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     // Unarchive brings it back.
     window.click(window.shownItem(QStringLiteral("habitMore")));
     QQuickItem *archive = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"))) != nullptr; }));
     window.click(archive);
     auto &toasts = window.context->providers().notifier(toastControllerProvider);
     EXPECT_TRUE(waitUntil([&] {

@@ -16,7 +16,8 @@ protected:
     HabitDetailModel &page(const QString &id, std::optional<QDate> day = std::nullopt)
     {
         HabitDetailSeams seams;
-        seams.screen.showMenu = [this](QPointF, QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+        seams.screen.showMenu = [this](QPointF,
+                                       QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
             m_menu.clear();
             for (const ChoiceMenuItem &entry : entries)
                 m_menu << entry.label + (entry.destructive ? QStringLiteral("!") : QString());
@@ -96,7 +97,8 @@ TEST_F(HabitPageModelTest, TheMoreMenuFollowsTodayAndTheArchive)
     m_choice = QStringLiteral("resetToday");
     model.openMore(0, 0);
     ASSERT_TRUE(settle([&] { return !m_menu.isEmpty(); }));
-    EXPECT_EQ(m_menu, (QStringList{QStringLiteral("Reset today"), QStringLiteral("Archive"), QStringLiteral("Delete!")}));
+    EXPECT_EQ(m_menu, (QStringList{QStringLiteral("Reset today"), QStringLiteral("Archive"),
+                                   QStringLiteral("Delete!")}));
     EXPECT_TRUE(settle([&] { return (*storedRow(QStringLiteral("h1")))["today_value"] == 0.0; }))
         << "Reset today clears it on the service";
 
@@ -114,17 +116,21 @@ TEST_F(HabitPageModelTest, TheMoreMenuFollowsTodayAndTheArchive)
 
 TEST_F(HabitPageModelTest, TheLogListsTwelveRecordsAndSaysSo)
 {
-    seedHabit(QStringLiteral("h1"), {{"habit_kind", "measurable"}, {"period_target", 100.0},
-                                     {"unit", "km"}, {"allow_multiple_per_day", true}});
+    seedHabit(QStringLiteral("h1"), {{"habit_kind", "measurable"},
+                                     {"period_target", 100.0},
+                                     {"unit", "km"},
+                                     {"allow_multiple_per_day", true}});
     for (int i = 0; i < 13; ++i)
-        runToEnd(repository().checkIn(QStringLiteral("h1"), CheckinRequest{i == 12 ? 2.5 : 3.0, std::nullopt}));
+        runToEnd(
+            repository().checkIn(QStringLiteral("h1"), CheckinRequest{i == 12 ? 2.5 : 3.0, std::nullopt}));
     loadList();
     HabitDetailModel &model = page(QStringLiteral("h1"));
     ASSERT_TRUE(pageLoaded());
     EXPECT_EQ(model.checkinCount(), 13);
     const QVariantList rows = model.checkins();
     ASSERT_EQ(rows.size(), kHabitLogRows);
-    EXPECT_EQ(rows.front().toMap().value(QStringLiteral("text")), QStringLiteral("+2.5 km")) << "newest first";
+    EXPECT_EQ(rows.front().toMap().value(QStringLiteral("text")), QStringLiteral("+2.5 km"))
+        << "newest first";
     EXPECT_EQ(rows.back().toMap().value(QStringLiteral("text")), QStringLiteral("+3 km"));
     EXPECT_EQ(model.checkinsNote(), QStringLiteral("Showing the last 12"));
 
@@ -136,8 +142,10 @@ TEST_F(HabitPageModelTest, TheLogListsTwelveRecordsAndSaysSo)
 
 TEST_F(HabitPageModelTest, TheLogSheetChecksInOnlyANumberAboveZero)
 {
-    seedHabit(QStringLiteral("h1"), {{"habit_kind", "measurable"}, {"period_target", 8.0},
-                                     {"unit", "glasses"}, {"allow_multiple_per_day", true}});
+    seedHabit(QStringLiteral("h1"), {{"habit_kind", "measurable"},
+                                     {"period_target", 8.0},
+                                     {"unit", "glasses"},
+                                     {"allow_multiple_per_day", true}});
     loadList();
     HabitDetailModel &model = page(QStringLiteral("h1"));
     ASSERT_TRUE(pageLoaded());
@@ -149,13 +157,17 @@ TEST_F(HabitPageModelTest, TheLogSheetChecksInOnlyANumberAboveZero)
         QString text;
         double todayAfter;
     } entries[] = {
-        {QStringLiteral(" 2.5 "), 2.5}, {QStringLiteral("0"), 2.5},   {QStringLiteral("-1"), 2.5},
-        {QStringLiteral("abc"), 2.5},   {QString(310, QLatin1Char('9')), 2.5}, {QStringLiteral(""), 2.5},
+        {QStringLiteral(" 2.5 "), 2.5},        {QStringLiteral("0"), 2.5},
+        {QStringLiteral("-1"), 2.5},           {QStringLiteral("abc"), 2.5},
+        {QString(310, QLatin1Char('9')), 2.5}, {QStringLiteral(""), 2.5},
     };
-    const auto sent = [&] { return m_service.entities().all(QStringLiteral("habit_checkins"), m_userId).size(); };
+    const auto sent = [&] {
+        return m_service.entities().all(QStringLiteral("habit_checkins"), m_userId).size();
+    };
     for (const auto &entry : entries) {
         model.logAmount(entry.text);
-        EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, entry.todayAfter) << entry.text.left(12).toStdString();
+        EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, entry.todayAfter)
+            << entry.text.left(12).toStdString();
     }
     EXPECT_TRUE(settle([&] { return sent() == 1u; }));
     model.addOne();
@@ -166,7 +178,8 @@ TEST_F(HabitPageModelTest, TheLogSheetChecksInOnlyANumberAboveZero)
 TEST_F(HabitPageModelTest, TodayPanelAndFiguresByKindOfHabit)
 {
     seedHabit(QStringLiteral("toggle"));
-    seedHabit(QStringLiteral("limit"), {{"habit_kind", "measurable"}, {"goal_direction", "at_most"}, {"period_target", 2.0}});
+    seedHabit(QStringLiteral("limit"),
+              {{"habit_kind", "measurable"}, {"goal_direction", "at_most"}, {"period_target", 2.0}});
     seedHabit(QStringLiteral("weekly"), {{"period", "week"}, {"longest_streak", 4}});
     loadList();
     runToEnd(mutations().checkIn(QStringLiteral("weekly")));
@@ -191,7 +204,8 @@ TEST_F(HabitPageModelTest, TodayPanelAndFiguresByKindOfHabit)
     ASSERT_EQ(stats.size(), 3);
     EXPECT_EQ(stats[0].toMap().value(QStringLiteral("spoken")), QStringLiteral("Current streak, 1 week"));
     EXPECT_EQ(stats[1].toMap().value(QStringLiteral("value")), QStringLiteral("4 weeks"));
-    EXPECT_EQ(stats[2].toMap().value(QStringLiteral("spoken")), QStringLiteral("Last 30 days, completed 1 time"));
+    EXPECT_EQ(stats[2].toMap().value(QStringLiteral("spoken")),
+              QStringLiteral("Last 30 days, completed 1 time"));
 }
 
 } // namespace

@@ -60,7 +60,12 @@ TEST(HabitPromptDay, OnlyAMissedRecentDayIsOffered)
         std::optional<QDate> offered;
     } cases[] = {
         {"yesterday, not done", habitOf("boolean"), yesterday, {}, {}, yesterday},
-        {"yesterday, part done", habitOf("measurable"), yesterday, {summaryOf(yesterday, 3, false)}, {}, yesterday},
+        {"yesterday, part done",
+         habitOf("measurable"),
+         yesterday,
+         {summaryOf(yesterday, 3, false)},
+         {},
+         yesterday},
         {"six days back", habitOf("boolean"), kToday.addDays(-6), {}, {}, kToday.addDays(-6)},
         {"made yesterday evening", createdYesterday, yesterday, {}, {}, yesterday},
         {"no day", habitOf("boolean"), std::nullopt, {}, {}, std::nullopt},
@@ -69,11 +74,17 @@ TEST(HabitPromptDay, OnlyAMissedRecentDayIsOffered)
         {"tomorrow", habitOf("boolean"), kToday.addDays(1), {}, {}, std::nullopt},
         {"before the habit existed", createdYesterday, kToday.addDays(-2), {}, {}, std::nullopt},
         {"skipped", habitOf("boolean"), yesterday, {}, {recordOf(yesterday, 0, true)}, std::nullopt},
-        {"already complete", habitOf("boolean"), yesterday, {summaryOf(yesterday, 1, true)}, {}, std::nullopt},
+        {"already complete",
+         habitOf("boolean"),
+         yesterday,
+         {summaryOf(yesterday, 1, true)},
+         {},
+         std::nullopt},
         {"a limit", habitOf("measurable", "at_most"), yesterday, {}, {}, std::nullopt},
     };
     for (const auto &entry : cases)
-        EXPECT_EQ(habitPromptDay(entry.habit, entry.day, kToday, entry.summaries, entry.records), entry.offered)
+        EXPECT_EQ(habitPromptDay(entry.habit, entry.day, kToday, entry.summaries, entry.records),
+                  entry.offered)
             << entry.name;
 }
 
@@ -88,12 +99,9 @@ TEST(HabitCheckinLog, LinesByKindOfRecord)
         bool skipped;
         const char *text;
     } cases[] = {
-        {running, 2.5, false, "+2.5 km"},
-        {running, 3, false, "+3 km"},
-        {running, 0, true, "Skipped"},
-        {unitless, 3, false, "+3"},
-        {habitOf("boolean"), 1, false, "Done"},
-        {habitOf("boolean"), 0, true, "Skipped"},
+        {running, 2.5, false, "+2.5 km"},       {running, 3, false, "+3 km"},
+        {running, 0, true, "Skipped"},          {unitless, 3, false, "+3"},
+        {habitOf("boolean"), 1, false, "Done"}, {habitOf("boolean"), 0, true, "Skipped"},
     };
     for (const auto &entry : cases)
         EXPECT_EQ(habitCheckinText(entry.habit, *recordOf(kToday, entry.value, entry.skipped)),
@@ -167,12 +175,13 @@ TEST(HabitReminderTimes, ReadAsTheClockSettingWritesThem)
         bool clock24;
         const char *shown;
     } cases[] = {
-        {"7:5", true, "07:05"},  {"x:30", true, "00:30"},    {"08:00:00", true, "08:00"},
-        {"18:30:00", false, "6:30 PM"}, {"", true, "00:00"}, {"25:99", true, "23:59"},
+        {"7:5", true, "07:05"},         {"x:30", true, "00:30"}, {"08:00:00", true, "08:00"},
+        {"18:30:00", false, "6:30 PM"}, {"", true, "00:00"},     {"25:99", true, "23:59"},
     };
     for (const auto &entry : cases) {
         setUses24HourClockSource([&] { return entry.clock24; });
-        EXPECT_EQ(habitReminderTimeText(QString::fromLatin1(entry.remindAt)), QString::fromLatin1(entry.shown))
+        EXPECT_EQ(habitReminderTimeText(QString::fromLatin1(entry.remindAt)),
+                  QString::fromLatin1(entry.shown))
             << entry.remindAt;
     }
     setUses24HourClockSource({});
@@ -193,8 +202,9 @@ TEST(HabitMilestones, SentencesByMilestoneAndPeriod)
         {100, "month", "100-month streak on Read, quite the run"},
     };
     for (const auto &entry : cases)
-        EXPECT_EQ(streakMilestoneText(entry.milestone, QString::fromLatin1(entry.period), QStringLiteral("Read")),
-                  QString::fromLatin1(entry.text));
+        EXPECT_EQ(
+            streakMilestoneText(entry.milestone, QString::fromLatin1(entry.period), QStringLiteral("Read")),
+            QString::fromLatin1(entry.text));
 }
 
 } // namespace

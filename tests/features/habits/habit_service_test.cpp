@@ -89,7 +89,8 @@ TEST_F(HabitServiceTest, ArchiveAndRestoreStoreTheAnsweredHabitAndDeleteDropsThe
     // A restart or a re-read of the store still finds the habit, as the service answered it.
     runToEnd(repository().archiveHabit(QStringLiteral("h1")));
     ASSERT_TRUE(settle([&] { return !storedArchivedAt().is_null(); }));
-    EXPECT_EQ(storedArchivedAt(), toJson(runToEnd(repository().getHabit(QStringLiteral("h1"))))["archived_at"]);
+    EXPECT_EQ(storedArchivedAt(),
+              toJson(runToEnd(repository().getHabit(QStringLiteral("h1"))))["archived_at"]);
     runToEnd(repository().unarchiveHabit(QStringLiteral("h1")));
     ASSERT_TRUE(settle([&] { return storedArchivedAt().is_null(); }));
     EXPECT_FALSE(runToEnd(repository().getHabit(QStringLiteral("h1"))).archivedAt.has_value());
@@ -406,7 +407,8 @@ protected:
         loadList();
         m_reminders.emplace(container().listen(habitRemindersProvider(QStringLiteral("h1")),
                                                [](const auto &, const auto &) {}));
-        ASSERT_TRUE(settle([&] { return container().read(habitRemindersProvider(QStringLiteral("h1"))).hasValue(); }));
+        ASSERT_TRUE(settle(
+            [&] { return container().read(habitRemindersProvider(QStringLiteral("h1"))).hasValue(); }));
     }
 
     static QStringList timesOf(const RecordList<HabitReminder> &reminders)
@@ -421,8 +423,14 @@ protected:
         const auto state = container().read(habitRemindersProvider(QStringLiteral("h1")));
         return state.hasValue() ? timesOf(state.value()) : QStringList{QStringLiteral("(none)")};
     }
-    QStringList habitTimes() { return timesOf(listed(QStringLiteral("h1"))->reminders.value_or(RecordList<HabitReminder>{})); }
-    QStringList serviceTimes() { return timesOf(runToEnd(repository().fetchReminders(QStringLiteral("h1")))); }
+    QStringList habitTimes()
+    {
+        return timesOf(listed(QStringLiteral("h1"))->reminders.value_or(RecordList<HabitReminder>{}));
+    }
+    QStringList serviceTimes()
+    {
+        return timesOf(runToEnd(repository().fetchReminders(QStringLiteral("h1"))));
+    }
     QString idOf(const char *time)
     {
         const auto state = container().read(habitRemindersProvider(QStringLiteral("h1")));
@@ -448,7 +456,8 @@ TEST_F(HabitReminderServiceTest, AddedTimesJoinInOrderAndReachTheHabit)
 {
     runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(QTime(7, 30))));
     EXPECT_EQ(m_initial, QTime(9, 0)) << "the picker opens on 09:00";
-    const QStringList ordered{QStringLiteral("06:00:00"), QStringLiteral("07:30:00"), QStringLiteral("08:00:00")};
+    const QStringList ordered{QStringLiteral("06:00:00"), QStringLiteral("07:30:00"),
+                              QStringLiteral("08:00:00")};
     EXPECT_EQ(shownTimes(), ordered);
     EXPECT_EQ(habitTimes(), ordered) << "the habit list, which the reminder scheduler follows, has it too";
     EXPECT_EQ(serviceTimes().size(), 3);
@@ -484,7 +493,8 @@ TEST_F(HabitReminderServiceTest, RemovingShowsAtOnceAndARefusalBringsTheChipBack
 {
     const QString eight = idOf("08:00:00");
     failNext("DELETE", ("/habits/h1/reminders/" + eight.toLatin1()).constData());
-    auto removing = removeHabitReminderAction(&container(), QStringLiteral("h1"), eight, QStringLiteral("08:00"));
+    auto removing =
+        removeHabitReminderAction(&container(), QStringLiteral("h1"), eight, QStringLiteral("08:00"));
     EXPECT_EQ(shownTimes(), QStringList{QStringLiteral("06:00:00")}) << "gone before the answer";
     runToEnd(std::move(removing));
     EXPECT_EQ(toastText(), QStringLiteral("Couldn't remove the 08:00 reminder"));
@@ -496,7 +506,8 @@ TEST_F(HabitReminderServiceTest, RemovingShowsAtOnceAndARefusalBringsTheChipBack
     ASSERT_TRUE(std::holds_alternative<ToastRetryAction>(toast->action));
     std::get<ToastRetryAction>(toast->action).callback();
     ASSERT_TRUE(settle([&] { return serviceTimes() == QStringList{QStringLiteral("06:00:00")}; }));
-    runToEnd(removeHabitReminderAction(&container(), QStringLiteral("h1"), idOf("06:00:00"), QStringLiteral("06:00")));
+    runToEnd(removeHabitReminderAction(&container(), QStringLiteral("h1"), idOf("06:00:00"),
+                                       QStringLiteral("06:00")));
     EXPECT_EQ(shownTimes(), QStringList{});
     EXPECT_EQ(habitTimes(), QStringList{});
     EXPECT_EQ(serviceTimes(), QStringList{});
@@ -504,12 +515,14 @@ TEST_F(HabitReminderServiceTest, RemovingShowsAtOnceAndARefusalBringsTheChipBack
 
 TEST_F(HabitServiceTest, UndoingACheckInTakesItOutAndARefusalPutsItBackInPlace)
 {
-    seedHabit(QStringLiteral("h1"), {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
+    seedHabit(QStringLiteral("h1"),
+              {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
     loadList();
     for (double amount : {1.0, 2.0, 3.0})
         runToEnd(mutations().checkIn(QStringLiteral("h1"), std::nullopt, amount));
     std::optional<ProviderSubscription<AsyncValue<RecordList<HabitCheckin>>>> log;
-    log.emplace(container().listen(habitCheckinsProvider(QStringLiteral("h1")), [](const auto &, const auto &) {}));
+    log.emplace(
+        container().listen(habitCheckinsProvider(QStringLiteral("h1")), [](const auto &, const auto &) {}));
     const auto values = [&] {
         QList<double> shown;
         const auto state = container().read(habitCheckinsProvider(QStringLiteral("h1")));

@@ -32,21 +32,29 @@ TEST(StreakMilestoneListener, AnnouncesEachMilestoneAfterAPause)
         StreakMilestoneEvent event;
         const char *toast;
     } cases[] = {
-        {true, {QStringLiteral("h1"), QStringLiteral("Read"), QStringLiteral("day"), 7}, "7-day streak on Read, keep it going"},
-        {true, {QStringLiteral("h1"), QStringLiteral("Read"), QStringLiteral("week"), 365}, "365-week streak on Read, keep it going"},
-        {false, {QStringLiteral("h1"), QStringLiteral("Read"), QStringLiteral("day"), 100}, "100-day streak on Read, quite the run"},
+        {true,
+         {QStringLiteral("h1"), QStringLiteral("Read"), QStringLiteral("day"), 7},
+         "7-day streak on Read, keep it going"},
+        {true,
+         {QStringLiteral("h1"), QStringLiteral("Read"), QStringLiteral("week"), 365},
+         "365-week streak on Read, keep it going"},
+        {false,
+         {QStringLiteral("h1"), QStringLiteral("Read"), QStringLiteral("day"), 100},
+         "100-day streak on Read, quite the run"},
     };
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.toast);
         QStringList played;
         int pulses = 0;
-        auto audio = std::make_shared<AudioService>([&played] { return std::make_unique<RecordingPlayer>(&played); },
-                                                    [](const QString &) { return true; });
+        auto audio =
+            std::make_shared<AudioService>([&played] { return std::make_unique<RecordingPlayer>(&played); },
+                                           [](const QString &) { return true; });
         audio->initialize();
         audio->setEnabled(entry.sounds);
         VirtualScheduler scheduler;
-        ProviderContainer container(scheduler, {audioServiceProvider.overrideWithValue(audio),
-                                                hapticsProvider.overrideWithValue(Haptics{{}, [&pulses] { ++pulses; }, {}})});
+        ProviderContainer container(
+            scheduler, {audioServiceProvider.overrideWithValue(audio),
+                        hapticsProvider.overrideWithValue(Haptics{{}, [&pulses] { ++pulses; }, {}})});
         {
             StreakMilestoneListener listener(container);
             container.notifier(streakMilestoneProvider).set(entry.event);
@@ -58,7 +66,8 @@ TEST(StreakMilestoneListener, AnnouncesEachMilestoneAfterAPause)
             EXPECT_EQ(toast->message, QString::fromUtf8(entry.toast));
             EXPECT_EQ(toast->tone, ToastTone::success);
             EXPECT_EQ(pulses, 1);
-            EXPECT_EQ(played, entry.sounds ? QStringList{QString::fromLatin1(streakMilestoneSoundPath)} : QStringList{});
+            EXPECT_EQ(played, entry.sounds ? QStringList{QString::fromLatin1(streakMilestoneSoundPath)}
+                                           : QStringList{});
             EXPECT_EQ(container.read(streakMilestoneProvider), std::nullopt);
         }
         // A listener gone before its pause ends announces nothing.
