@@ -13,6 +13,7 @@
 #include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/habits/data/streak_milestone_listener.h"
 #include "features/notes/data/share_capture_drain.h"
 #include "features/notes/page/open_note_editors.h"
 #include "features/reminders/notification_service.h"
@@ -41,6 +42,7 @@ RootWatches::RootWatches(ProviderContainer &providers)
     providers.read(updateControllerProvider);
     completionSounds.emplace(followCompletionSounds(providers, providers.read(audioServiceProvider)));
     weatherCacheAtSignOut = clearWeatherCacheAtSignOut(providers);
+    streakMilestones = std::make_unique<StreakMilestoneListener>(providers);
 }
 
 RootWatches::~RootWatches() = default;

@@ -18,6 +18,7 @@ class MethodChannelRegistry;
 class NotificationResponseHandler;
 class NotificationService;
 struct NotificationTapContext;
+class StreakMilestoneListener;
 class WindowConflictListener;
 
 // What a root view keeps running over its container: the signed-in session and the sync service
@@ -45,6 +46,8 @@ struct RootWatches {
     std::optional<ProviderSubscription<bool>> completionSounds;
     // Removes the cached forecast when the session ends.
     std::shared_ptr<void> weatherCacheAtSignOut;
+    // Announces streak milestones on every page.
+    std::unique_ptr<StreakMilestoneListener> streakMilestones;
 };
 
 // A reminder's or a push message's tap, and the push registration, while one root view runs.

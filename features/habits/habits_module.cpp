@@ -4,7 +4,9 @@
 #include "features/habits/screen/habit_surfaces.h"
 #include "features/habits/screen/habits_screen_model.h"
 #include "features/tasks/daysections/habits_today.h"
+#include "platform/router/route_location.h"
 #include "platform/router/screen_routes.h"
+#include "ui/pickers/picker_dialogs.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -63,11 +65,16 @@ QObject *makeHabitDetailModel(const PageRequest &request)
     HabitDetailSeams seams;
     seams.screen = surfaceSeams(surfaces, container);
     seams.back = request.window.navigator.backer(QStringLiteral("/habits"));
+    seams.pickTime = [surfaces](QTime initial) { return showTimeDialog(surfaces, initial); };
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
         return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
                                  std::move(title), true);
     };
-    return new HabitDetailModel(*container, habitIdOf(request.location), std::move(seams), request.owner);
+    const auto location = RouteLocation::parse(request.location);
+    const std::optional<QDate> day =
+        location ? parseHabitDay(location->queryValue(QStringLiteral("day"))) : std::nullopt;
+    return new HabitDetailModel(*container, habitIdOf(request.location), std::move(seams), day,
+                                request.owner);
 }
 
 // The Today screen's habit rows check in through the same editor, menus and router.

@@ -5,7 +5,9 @@
 #include "tools/stand-in-service/entity_store.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -164,6 +166,9 @@ void HabitRoutes::registerRoutes(ServiceRouter &router)
     route("DELETE", "/habits/:id/checkins/:checkinId", &HabitRoutes::deleteCheckin);
     route("GET", "/habits/:id/checkins", &HabitRoutes::history);
     route("GET", "/habits/:id/checkins/records", &HabitRoutes::records);
+    route("GET", "/habits/:id/reminders", &HabitRoutes::reminders);
+    route("POST", "/habits/:id/reminders", &HabitRoutes::addReminder);
+    route("DELETE", "/habits/:id/reminders/:reminderId", &HabitRoutes::removeReminder);
     router.add(QStringLiteral("GET"), QStringLiteral("/habits/:id"), [this](const ServiceRequest &request) {
         return ServiceResponse::json(
             refreshed(m_accounts.requireUser(request), request.params.value(QStringLiteral("id"))));
@@ -384,6 +389,47 @@ ServiceResponse HabitRoutes::records(const ServiceRequest &request) const
     }
     std::ranges::reverse(found);
     return ServiceResponse::json(Json{{"checkins", Json(found)}});
+}
+
+ServiceResponse HabitRoutes::reminders(const ServiceRequest &request) const
+{
+    const Json habit =
+        m_entities.get(kHabits, m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+    return ServiceResponse::json(habit.value("reminders", Json::array()));
+}
+
+ServiceResponse HabitRoutes::addReminder(const ServiceRequest &request) const
+{
+    static const QRegularExpression timeOfDay(
+        QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$"));
+    const QString userId = m_accounts.requireUser(request);
+    const QString id = request.params.value(QStringLiteral("id"));
+    Json reminders = m_entities.get(kHabits, userId, id).value("reminders", Json::array());
+    const Json body = request.json();
+    const QString remindAt = body.is_object() ? textOf(body, "remind_at") : QString();
+    if (!timeOfDay.match(remindAt).hasMatch())
+        throw ServiceError(400, QStringLiteral("remind_at must be a time of day"));
+    const Json reminder{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+                        {"habit_id", id.toStdString()},
+                        {"remind_at", remindAt.toStdString()}};
+    reminders.push_back(reminder);
+    m_entities.update(kHabits, userId, id, Json{{"reminders", std::move(reminders)}});
+    return ServiceResponse::json(reminder, 201);
+}
+
+ServiceResponse HabitRoutes::removeReminder(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const QString id = request.params.value(QStringLiteral("id"));
+    const std::string reminderId = request.params.value(QStringLiteral("reminderId")).toStdString();
+    Json reminders = m_entities.get(kHabits, userId, id).value("reminders", Json::array());
+    const auto found = std::ranges::find_if(
+        reminders, [&](const Json &entry) { return entry.value("id", "") == reminderId; });
+    if (found == reminders.end())
+        throw ServiceError(404, QStringLiteral("reminder not found"));
+    reminders.erase(found);
+    m_entities.update(kHabits, userId, id, Json{{"reminders", std::move(reminders)}});
+    return ServiceResponse::noContent();
 }
 
 ServiceResponse HabitRoutes::reorder(const ServiceRequest &request) const

@@ -27,6 +27,10 @@ class EntityStore;
 //   GET    /habits/:id/checkins?from=&to=   → {"days": [{"day", "total", "complete"}]} for days with records
 //   GET    /habits/:id/checkins/records?from=&to= → {"checkins": [...]}, newest first
 //   POST   /habits/reorder {"habit_ids": [...]} → 204; the named habits take sort orders 0, 1, 2, ...
+//   GET    /habits/:id/reminders            → the habit's "reminders", an array of {"id", "habit_id",
+//   "remind_at"} POST   /habits/:id/reminders {"remind_at": "HH:MM[:SS]"} → 201 and the new reminder; 400 for
+//   another text DELETE /habits/:id/reminders/:reminderId → 204; 404 for an unknown one
+// (the habit's "reminders" always holds what these routes answer)
 // The row a created habit starts from: a daily yes/no habit, once a day, not archived.
 nlohmann::ordered_json newHabitRow(const QString &userId, const nlohmann::ordered_json &title,
                                    qint64 sortOrder);
@@ -47,6 +51,9 @@ private:
     ServiceResponse history(const ServiceRequest &request) const;
     ServiceResponse records(const ServiceRequest &request) const;
     ServiceResponse reorder(const ServiceRequest &request) const;
+    ServiceResponse reminders(const ServiceRequest &request) const;
+    ServiceResponse addReminder(const ServiceRequest &request) const;
+    ServiceResponse removeReminder(const ServiceRequest &request) const;
     // The stored habit with its figures brought up to date (and written back).
     nlohmann::ordered_json refreshed(const QString &userId, const QString &habitId) const;
 

@@ -90,7 +90,11 @@ std::optional<double> parsedHabitTarget(const QString &text)
     const QString trimmed = text.trimmed();
     if (!number.match(trimmed).hasMatch())
         return std::nullopt;
-    return trimmed.toDouble();
+    // Digits past the range of a double read as infinity, which is no number a habit can count to.
+    const double value = trimmed.toDouble();
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 HabitEditorErrors validateHabitEditor(const HabitEditorForm &form)

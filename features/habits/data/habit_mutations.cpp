@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
 #include "core/store/collections/collection_providers.h"
+#include "features/habits/data/habit_page_rules.h"
 #include "features/habits/data/habit_providers.h"
 #include "features/habits/data/habit_repository.h"
 #include "features/habits/data/habit_rules.h"
@@ -10,6 +11,7 @@
 #include "features/tasks/completion/gamification_notices.h"
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/mutations/task_reminders.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
@@ -121,6 +123,30 @@ QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, 
         co_return local;
     habits(container).restoreHabit(before);
     std::rethrow_exception(failure);
+}
+
+// A day's write whose answer is the habit: the answer replaces the shown habit, and the log and the
+// history are fetched again. A failure comes back with no habit.
+struct DayAnswer {
+    std::optional<Habit> habit;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<DayAnswer> settleDayAnswer(ProviderContainer *container, ProviderAliveToken alive, QString id,
+                                       QCoro::Task<Habit> request)
+{
+    DayAnswer answer;
+    try {
+        answer.habit = co_await std::move(request);
+    } catch (...) {
+        answer.failure = std::current_exception();
+    }
+    if (answer.habit && alive.isAlive()) {
+        habits(container).replaceHabit(*answer.habit);
+        container->invalidate(habitCheckinsProvider(id));
+        container->invalidate(habitHistoryProvider(id));
+    }
+    co_return answer;
 }
 
 // Awaits a write and answers the failure that must undo its local change: none when it succeeded,
@@ -281,7 +307,8 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
     habits(container).replaceHabit(local);
     const auto repository = container->read(habitRepositoryProvider);
     const std::exception_ptr refused =
-        (co_await refusalOf(archived ? repository->archiveHabit(id) : repository->unarchiveHabit(id), alive))
+        (co_await refusalOf(
+             archived ? repository->archiveHabit(id, local) : repository->unarchiveHabit(id, local), alive))
             .failure;
     if (!refused)
         co_return;
@@ -401,6 +428,28 @@ QCoro::Task<> HabitMutations::reorder(QStringList ids)
     std::rethrow_exception(refused);
 }
 
+QCoro::Task<std::optional<Habit>> HabitMutations::undoCheckin(QString id, QString checkinId)
+{
+    ProviderContainer *container = &ref().container();
+    const ProviderAliveToken alive = aliveToken();
+    std::optional<HabitCheckinsNotifier::Removed> removed;
+    if (container->exists(habitCheckinsProvider(id)))
+        removed = container->notifier(habitCheckinsProvider(id)).removeRecord(checkinId);
+    const DayAnswer answer = co_await settleDayAnswer(
+        container, alive, id, container->read(habitRepositoryProvider)->deleteCheckin(id, checkinId));
+    if (!alive.isAlive())
+        co_return std::nullopt;
+    if (!answer.failure) {
+        setKeptVisible(container, id, false);
+        co_return answer.habit;
+    }
+    if (ApiError::isOfflineQueued(answer.failure))
+        co_return std::nullopt;
+    if (removed && container->exists(habitCheckinsProvider(id)))
+        container->notifier(habitCheckinsProvider(id)).reinsertRecord(removed->record, removed->index);
+    std::rethrow_exception(answer.failure);
+}
+
 QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, QDate date)
 {
     ProviderContainer *container = &ref().container();
@@ -408,23 +457,14 @@ QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, QDate dat
     if (!listedHabit(*container, id))
         co_return std::nullopt;
     container->notifier(habitHistoryProvider(id)).upsertDay(date, 0, false);
-    std::exception_ptr failure;
-    try {
-        const Habit answered =
-            co_await container->read(habitRepositoryProvider)->clearDay(id, std::nullopt, date);
-        if (!alive.isAlive())
-            co_return std::nullopt;
-        habits(container).replaceHabit(answered);
-        container->invalidate(habitCheckinsProvider(id));
-        container->invalidate(habitHistoryProvider(id));
-        co_return answered;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
+    const DayAnswer answer = co_await settleDayAnswer(
+        container, alive, id, container->read(habitRepositoryProvider)->clearDay(id, std::nullopt, date));
+    if (!alive.isAlive() || ApiError::isOfflineQueued(answer.failure))
         co_return std::nullopt;
+    if (!answer.failure)
+        co_return answer.habit;
     container->invalidate(habitHistoryProvider(id));
-    std::rethrow_exception(failure);
+    std::rethrow_exception(answer.failure);
 }
 
 const NotifierProvider<HabitMutations> habitMutationsProvider(QStringLiteral("habitMutationsProvider"),
@@ -516,6 +556,49 @@ void skipTodayWithUndo(ProviderContainer *container, Habit habit)
     };
     container->notifier(toastControllerProvider)
         .showUndo(QStringLiteral("Skipped ") + habit.title, std::move(undo), ToastTone::info);
+}
+
+QCoro::Task<> undoCheckinAction(ProviderContainer *container, Habit habit, QString checkinId)
+{
+    auto action = discard(container->notifier(habitMutationsProvider).undoCheckin(habit.id, checkinId));
+    ToastCallback retry = [container, habit, checkinId] {
+        detach(undoCheckinAction(container, habit, checkinId), QStringLiteral("undoCheckinAction"));
+    };
+    co_await runHabitAction(container, std::move(action), QStringLiteral("Couldn't undo that check-in"),
+                            std::move(retry));
+}
+
+QCoro::Task<> addHabitReminderAction(ProviderContainer *container, QString habitId, HabitTimePicker pick)
+{
+    const ProviderAliveToken alive = aliveOf(container);
+    const std::optional<QTime> time = pick ? co_await pick(QTime(9, 0)) : std::nullopt;
+    if (!time || !alive.isAlive())
+        co_return;
+    bool added = false;
+    ToastCallback retry = [container, habitId, pick] {
+        detach(addHabitReminderAction(container, habitId, pick), QStringLiteral("addHabitReminderAction"));
+    };
+    co_await runHabitAction(
+        container,
+        markDone(container->notifier(habitRemindersProvider(habitId)).add(habitRemindAtText(*time)), &added),
+        QStringLiteral("Couldn't add that reminder"), std::move(retry));
+    if (!added || !alive.isAlive())
+        co_return;
+    // Whatever the answer, the reminder stays.
+    if (const auto permissions = container->read(notificationPermissionsProvider))
+        co_await permissions->request();
+}
+
+QCoro::Task<> removeHabitReminderAction(ProviderContainer *container, QString habitId, QString reminderId,
+                                        QString timeText)
+{
+    ToastCallback retry = [container, habitId, reminderId, timeText] {
+        detach(removeHabitReminderAction(container, habitId, reminderId, timeText),
+               QStringLiteral("removeHabitReminderAction"));
+    };
+    co_await runHabitAction(
+        container, container->notifier(habitRemindersProvider(habitId)).remove(reminderId),
+        QStringLiteral("Couldn't remove the ") + timeText + QStringLiteral(" reminder"), std::move(retry));
 }
 
 QCoro::Task<bool> archiveHabitAction(ProviderContainer *container, Habit habit)

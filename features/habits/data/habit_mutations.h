@@ -12,6 +12,9 @@
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QStringList>
+#include <QTime>
+
+#include <functional>
 
 #include <optional>
 
@@ -30,6 +33,8 @@ public:
                                                     std::optional<double> amount = std::nullopt);
     QCoro::Task<std::optional<Habit>> skipToday(QString id);
     QCoro::Task<std::optional<Habit>> clearToday(QString id);
+    // The record leaves the log at once and comes back at its place when the service refuses.
+    QCoro::Task<std::optional<Habit>> undoCheckin(QString id, QString checkinId);
     QCoro::Task<> setArchived(QString id, bool archived);
     QCoro::Task<> archive(QString id) { return setArchived(std::move(id), true); }
     QCoro::Task<> restore(QString id) { return setArchived(std::move(id), false); }
@@ -57,6 +62,15 @@ QCoro::Task<> checkInAction(ProviderContainer *container, Habit habit,
 QCoro::Task<> resetTodayAction(ProviderContainer *container, Habit habit);
 // Starts the skip without waiting and shows "Skipped <title>" with Undo.
 void skipTodayWithUndo(ProviderContainer *container, Habit habit);
+// "Couldn't undo that check-in" with Retry on a refusal.
+QCoro::Task<> undoCheckinAction(ProviderContainer *container, Habit habit, QString checkinId);
+// Asks for a time (from 09:00) and adds it; "Couldn't add that reminder" with Retry on a refusal,
+// nothing when the request waits in the outbox. Once added, notification permission is asked for.
+using HabitTimePicker = std::function<QCoro::Task<std::optional<QTime>>(QTime initial)>;
+QCoro::Task<> addHabitReminderAction(ProviderContainer *container, QString habitId, HabitTimePicker pick);
+// "Couldn't remove the <time> reminder" with Retry on a refusal.
+QCoro::Task<> removeHabitReminderAction(ProviderContainer *container, QString habitId, QString reminderId,
+                                        QString timeText);
 // True when archived; the toast's Undo restores it.
 QCoro::Task<bool> archiveHabitAction(ProviderContainer *container, Habit habit);
 QCoro::Task<> restoreHabitAction(ProviderContainer *container, Habit habit);

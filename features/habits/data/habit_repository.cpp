@@ -80,6 +80,25 @@ QCoro::Task<> sendAndForget(std::shared_ptr<HttpClient> client, QPointer<EntityC
     removeRow(cache, id);
 }
 
+// An archive or restore: the answered habit is stored, or the caller's copy when the answer does not
+// read as one, so a restart or a store re-read still shows the habit.
+QCoro::Task<> sendAndKeep(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                          RequestOptions options, QString id, std::optional<Habit> local)
+{
+    const Json answer = co_await send(std::move(client), std::move(options));
+    try {
+        const Habit habit = readHabit(answer, QStringLiteral("HabitRepository.setArchived"));
+        if (habit.id == id) {
+            storeRow(cache, id, answer);
+            co_return;
+        }
+    } catch (const std::exception &) {
+        // Not a habit: the caller's copy stands in for it.
+    }
+    if (local)
+        storeRow(cache, id, toJson(*local));
+}
+
 // Steps 1-3 of reading a check-in or skip answer; any failure becomes the unreadable-response ApiError.
 CheckinResponse readCheckinAnswer(const QPointer<EntityCache> &cache, const QString &id, Json body,
                                   bool idempotentReplay);
@@ -166,16 +185,16 @@ QCoro::Task<> HabitRepository::deleteHabit(QString id) const
     return sendAndForget(m_client, m_cache, requestFor(HttpMethod::del, habitPath(id)), id);
 }
 
-QCoro::Task<> HabitRepository::archiveHabit(QString id) const
+QCoro::Task<> HabitRepository::archiveHabit(QString id, std::optional<Habit> local) const
 {
-    return sendAndForget(m_client, m_cache,
-                         requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/archive"))), id);
+    RequestOptions options = requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/archive")), local);
+    return sendAndKeep(m_client, m_cache, std::move(options), std::move(id), std::move(local));
 }
 
-QCoro::Task<> HabitRepository::unarchiveHabit(QString id) const
+QCoro::Task<> HabitRepository::unarchiveHabit(QString id, std::optional<Habit> local) const
 {
-    return sendAndForget(m_client, m_cache,
-                         requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/unarchive"))), id);
+    RequestOptions options = requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/unarchive")), local);
+    return sendAndKeep(m_client, m_cache, std::move(options), std::move(id), std::move(local));
 }
 
 QCoro::Task<CheckinResponse> HabitRepository::checkIn(QString id, CheckinRequest request,
@@ -226,6 +245,37 @@ QCoro::Task<RecordList<HabitCheckin>> HabitRepository::fetchCheckinRecords(QStri
                                                                            QDate to) const
 {
     return readRecords(m_client, habitPath(id, QStringLiteral("/checkins/records")), from, to);
+}
+
+QCoro::Task<RecordList<HabitReminder>> HabitRepository::fetchReminders(QString id) const
+{
+    const Json answer =
+        co_await send(m_client, requestFor(HttpMethod::get, habitPath(id, QStringLiteral("/reminders"))));
+    RecordList<HabitReminder> reminders;
+    for (HabitReminder &reminder : decodeApiList(
+             answer, [](const Json &row) { return fromJson<HabitReminder>(row); },
+             QStringLiteral("HabitRepository.fetchReminders")))
+        reminders.push_back(std::make_shared<const HabitReminder>(std::move(reminder)));
+    co_return reminders;
+}
+
+QCoro::Task<std::optional<HabitReminder>> HabitRepository::addReminder(QString id, QString remindAt) const
+{
+    RequestOptions options = requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/reminders")));
+    options.body = JsonBody{Json{{"remind_at", remindAt.toStdString()}}};
+    const Response response = co_await sendApiRequest(m_client, std::move(options));
+    if (responseIdempotencyApplied(response))
+        co_return std::nullopt;
+    co_return decodeApiObject(
+        response.json(), [](const Json &row) { return fromJson<HabitReminder>(row); },
+        QStringLiteral("HabitRepository.addReminder"));
+}
+
+QCoro::Task<> HabitRepository::removeReminder(QString id, QString reminderId) const
+{
+    co_await sendApiRequest(
+        m_client, requestFor(HttpMethod::del,
+                             habitPath(id, QStringLiteral("/reminders/") + encodePathSegment(reminderId))));
 }
 
 QCoro::Task<> HabitRepository::reorderHabits(QStringList ids) const

@@ -38,10 +38,12 @@ public:
     // PUT "/habits/<id>" with habitUpdateBody.
     QCoro::Task<Habit> updateHabit(QString id, UpdateHabitRequest request,
                                    std::optional<Habit> queuedRow = std::nullopt) const;
-    // DELETE "/habits/<id>", POST ".../archive" and ".../unarchive": each removes the stored row.
+    // DELETE "/habits/<id>"; removes the stored row once answered.
     QCoro::Task<> deleteHabit(QString id) const;
-    QCoro::Task<> archiveHabit(QString id) const;
-    QCoro::Task<> unarchiveHabit(QString id) const;
+    // POST ".../archive" and ".../unarchive": the answered habit is stored, else `local` (which is
+    // also what the store shows while the request waits in the outbox).
+    QCoro::Task<> archiveHabit(QString id, std::optional<Habit> local = std::nullopt) const;
+    QCoro::Task<> unarchiveHabit(QString id, std::optional<Habit> local = std::nullopt) const;
     // POST ".../checkin" with the request and "date" (today when none).
     QCoro::Task<CheckinResponse> checkIn(QString id, CheckinRequest request,
                                          std::optional<QDate> date = std::nullopt,
@@ -56,6 +58,12 @@ public:
     // GET ".../checkins?from=&to=" (the day summaries) and ".../checkins/records?from=&to=".
     QCoro::Task<HabitHistoryResponse> fetchHistory(QString id, QDate from, QDate to) const;
     QCoro::Task<RecordList<HabitCheckin>> fetchCheckinRecords(QString id, QDate from, QDate to) const;
+    // GET ".../reminders": the array the service answers.
+    QCoro::Task<RecordList<HabitReminder>> fetchReminders(QString id) const;
+    // POST ".../reminders" with {"remind_at"}; none when the answer replays an earlier request.
+    QCoro::Task<std::optional<HabitReminder>> addReminder(QString id, QString remindAt) const;
+    // DELETE ".../reminders/<reminderId>"; the answer is not read.
+    QCoro::Task<> removeReminder(QString id, QString reminderId) const;
     // POST "/habits/reorder" with the ids in their new order.
     QCoro::Task<> reorderHabits(QStringList ids) const;
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quellory {
 
@@ -75,8 +76,10 @@ QString habitPeriodWord(const Habit &habit)
 
 QString habitTargetText(double target)
 {
-    if (target == double(qint64(target)))
-        return QString::number(qint64(target));
+    // Whole numbers are written without decimals; the test stays on doubles, so no value is cast
+    // outside the range of an integer.
+    if (std::isfinite(target) && target == std::trunc(target))
+        return QString::number(target, 'f', 0);
     return QString::number(target, 'f', 1);
 }
 

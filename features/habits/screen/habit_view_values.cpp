@@ -3,8 +3,15 @@
 #include "features/habits/data/habit_progress.h"
 #include "features/habits/data/habit_rules.h"
 #include "features/tasks/daysections/habits_today.h"
+#include "ui/theme/material_icons.h"
 
 namespace quellory {
+
+namespace {
+
+constexpr int kDefaultHabitIconCode = 0xEEDD;
+
+} // namespace
 
 QVariantMap habitViewValues(const Habit &habit)
 {
@@ -19,7 +26,10 @@ QVariantMap habitViewValues(const Habit &habit)
         {QStringLiteral("title"), habit.title},
         {QStringLiteral("iconText"), icon ? icon->text() : QString()},
         {QStringLiteral("iconFont"), icon ? icon->fontFamily : QString()},
+        // The habit page's badge falls back on the default habit icon.
+        {QStringLiteral("badgeIconText"), icon ? icon->text() : materialIconText(kDefaultHabitIconCode)},
         {QStringLiteral("summary"), habitScheduleSummary(habit)},
+        {QStringLiteral("unit"), habit.unit.value_or(QString())},
         {QStringLiteral("streak"), streak},
         {QStringLiteral("streakLabel"),
          QStringLiteral("%1 %2 streak").arg(streak).arg(habitPeriodWord(habit))},

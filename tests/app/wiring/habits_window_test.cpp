@@ -138,8 +138,13 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
                now->at("scheduled_weekdays") == nlohmann::ordered_json({1, 2, 3, 4, 5});
     }));
 
-    // Archive from its page: it leaves the habits page and is listed as archived; Unarchive brings it back.
-    window.click(window.shownItem(QStringLiteral("habitArchive")));
+    // Archive from its page's More menu: it leaves the habits page and is listed as archived;
+    // Unarchive brings it back.
+    window.click(window.shownItem(QStringLiteral("habitMore")));
+    QQuickItem *archive = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"))) != nullptr; }));
+    window.click(archive);
     auto &toasts = window.context->providers().notifier(toastControllerProvider);
     EXPECT_TRUE(waitUntil([&] {
         return toasts.current() && toasts.current()->message == QStringLiteral("Archived \"Stretch\"");

@@ -55,14 +55,16 @@ TEST(HabitEditorRules, Validation)
         {true, true, "0.0", QStringLiteral("Enter a limit above 0, or choose Avoid for none")},
         {true, true, "-2", QStringLiteral("Enter a limit above 0")},
         {true, true, "abc", QStringLiteral("Enter a limit above 0")},
+        // Past the range of a double: no number at all rather than an endless target.
+        {true, false, nullptr, QStringLiteral("Enter a target above 0")},
         {false, true, "", std::nullopt},
     };
     for (const auto &entry : targets) {
         HabitEditorForm form = named("Water");
         form.measured = entry.measured;
         form.quit = entry.quit;
-        form.target = QString::fromLatin1(entry.target);
-        EXPECT_EQ(validateHabitEditor(form).target, entry.message) << entry.target;
+        form.target = entry.target ? QString::fromLatin1(entry.target) : QString(310, QLatin1Char('9'));
+        EXPECT_EQ(validateHabitEditor(form).target, entry.message) << form.target.left(20).toStdString();
     }
     HabitEditorForm empty = named("  ");
     empty.schedule = QStringLiteral("weekdays");

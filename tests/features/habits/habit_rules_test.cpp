@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quellory {
 namespace {
 
@@ -93,6 +95,22 @@ TEST(HabitScheduleSummary, OneLinePerSchedule)
         habit.scheduledWeekdays = entry.days;
         EXPECT_EQ(habitScheduleSummary(habit), QString::fromUtf8(entry.expected)) << entry.expected;
     }
+}
+
+TEST(HabitScheduleSummary, TargetsOfAnySizeAreWritten)
+{
+    const struct {
+        double target;
+        const char *expected;
+    } cases[] = {
+        {8, "8"},
+        {2.5, "2.5"},
+        {-3, "-3"},
+        {1e20, "100000000000000000000"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+    };
+    for (const auto &entry : cases)
+        EXPECT_EQ(habitTargetText(entry.target), QString::fromLatin1(entry.expected)) << entry.expected;
 }
 
 TEST(HabitPredicates, KindsAndDirections)

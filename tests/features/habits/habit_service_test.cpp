@@ -8,75 +8,11 @@
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
-#include "tests/features/organisation/organisation_service_fixture.h"
+#include "tests/features/habits/habit_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 
 namespace quellory {
 namespace {
-
-using testing::apiFailureOf;
-using testing::OutboxNextWrite;
-using testing::runToEnd;
-
-class HabitServiceTest : public testing::OrganisationServiceTest {
-protected:
-    HabitServiceTest()
-    {
-        // The service's day is the client's.
-        m_service.setClock([this] { return DateTime::now(m_scheduler.clock()).toQDateTime(); });
-        m_client->addInterceptor(m_queue);
-    }
-
-    QDate today() const
-    {
-        const DateTime now = DateTime::now(m_scheduler.clock()).toLocal();
-        return QDate(now.year(), now.month(), now.day());
-    }
-
-    HabitRepository &repository() { return *container().read(habitRepositoryProvider); }
-    HabitMutations &mutations() { return container().notifier(habitMutationsProvider); }
-
-    Habit seedHabit(const QString &id, nlohmann::ordered_json fields = nlohmann::ordered_json::object())
-    {
-        CreateHabitRequest request;
-        request.id = id;
-        request.title = QStringLiteral("Read ") + id;
-        request.habitKind = QStringLiteral("boolean");
-        request.scheduleType = QStringLiteral("daily");
-        request.period = QStringLiteral("day");
-        request.goalDirection = QStringLiteral("at_least");
-        request.weekStart = QStringLiteral("monday");
-        // Sent past the repository, so the store holds nothing yet.
-        runToEnd(sendApiRequestForJson(
-            m_client, apiRequest(HttpMethod::post, QStringLiteral("/habits"), toJson(request))));
-        if (!fields.empty())
-            m_service.entities().update(QStringLiteral("habits"), m_userId, id, fields);
-        return runToEnd(repository().getHabit(id));
-    }
-
-    // Watches the habit list and waits for its first load.
-    void loadList()
-    {
-        m_watch.emplace(container().listen(habitsProvider, [](const auto &, const auto &) {}));
-        ASSERT_TRUE(settle([&] { return container().read(habitsProvider).hasValue(); }));
-    }
-
-    std::optional<Habit> listed(const QString &id) { return container().read(habitDetailProvider(id)); }
-
-    std::optional<Json> storedRow(const QString &id)
-    {
-        return runToEnd(m_cache->readOne(QStringLiteral("habit"), id));
-    }
-
-    std::optional<QString> toastText()
-    {
-        const auto toast = container().read(toastControllerProvider);
-        return toast ? std::optional<QString>(toast->message) : std::nullopt;
-    }
-
-    std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
-    std::optional<ProviderSubscription<AsyncValue<DecodedList<Habit>>>> m_watch;
-};
 
 TEST_F(HabitServiceTest, CheckInsAndClearsNameTheDayAndStoreTheAnsweredHabit)
 {
@@ -140,20 +76,38 @@ TEST_F(HabitServiceTest, AnUnreadableCheckinAnswerIsTheUnreadableFailureAndStore
     EXPECT_TRUE(settle([&] { return storedRow(QStringLiteral("h9")).has_value(); }));
 }
 
-TEST_F(HabitServiceTest, ArchiveRestoreAndDeleteDropTheStoredRowOnlyAfterSuccess)
+TEST_F(HabitServiceTest, ArchiveAndRestoreStoreTheAnsweredHabitAndDeleteDropsTheRowOnlyAfterSuccess)
 {
     seedHabit(QStringLiteral("h1"));
     runToEnd(repository().clearDay(QStringLiteral("h1")));
     ASSERT_TRUE(settle([&] { return storedRow(QStringLiteral("h1")).has_value(); }));
+    const auto storedArchivedAt = [&] { return (*storedRow(QStringLiteral("h1")))["archived_at"]; };
     failNext("POST", "/habits/h1/archive");
     EXPECT_EQ(apiFailureOf(repository().archiveHabit(QStringLiteral("h1"))).statusCode, 503);
-    EXPECT_TRUE(storedRow(QStringLiteral("h1")).has_value()) << "a failed request leaves the store";
+    EXPECT_TRUE(storedArchivedAt().is_null()) << "a failed request leaves the store";
+
+    // A restart or a re-read of the store still finds the habit, as the service answered it.
     runToEnd(repository().archiveHabit(QStringLiteral("h1")));
-    EXPECT_FALSE(storedRow(QStringLiteral("h1")).has_value());
-    EXPECT_TRUE(runToEnd(repository().getHabit(QStringLiteral("h1"))).archivedAt.has_value());
+    ASSERT_TRUE(settle([&] { return !storedArchivedAt().is_null(); }));
+    EXPECT_EQ(storedArchivedAt(),
+              toJson(runToEnd(repository().getHabit(QStringLiteral("h1"))))["archived_at"]);
     runToEnd(repository().unarchiveHabit(QStringLiteral("h1")));
+    ASSERT_TRUE(settle([&] { return storedArchivedAt().is_null(); }));
     EXPECT_FALSE(runToEnd(repository().getHabit(QStringLiteral("h1"))).archivedAt.has_value());
+
+    // Queued offline, the outbox is handed the archived copy to show until it is delivered.
+    loadList();
+    m_queue->armed = true;
+    runToEnd(mutations().archive(QStringLiteral("h1")));
+    ASSERT_TRUE(m_queue->queuedRow.has_value());
+    EXPECT_FALSE((*m_queue->queuedRow)["archived_at"].is_null());
+    EXPECT_TRUE(listed(QStringLiteral("h1"))->archivedAt.has_value());
+
+    failNext("DELETE", "/habits/h1");
+    apiFailureOf(repository().deleteHabit(QStringLiteral("h1")));
+    EXPECT_TRUE(storedRow(QStringLiteral("h1")).has_value());
     runToEnd(repository().deleteHabit(QStringLiteral("h1")));
+    EXPECT_FALSE(storedRow(QStringLiteral("h1")).has_value());
     EXPECT_EQ(apiFailureOf(repository().getHabit(QStringLiteral("h1"))).statusCode, 404);
 }
 
@@ -440,6 +394,159 @@ TEST_F(HabitServiceTest, AHabitOutsideTheListIsFetchedAndAMissingOneIsNone)
     const auto missing = fallback("nowhere");
     ASSERT_TRUE(missing.hasValue()) << "a 404 is no error";
     EXPECT_EQ(missing.value(), std::nullopt);
+}
+
+class HabitReminderServiceTest : public HabitServiceTest {
+protected:
+    // h1 listed, with reminders at 08:00 and 06:00 on the service, and its reminder list loaded.
+    void SetUp() override
+    {
+        seedHabit(QStringLiteral("h1"));
+        for (const char *time : {"08:00:00", "06:00:00"})
+            runToEnd(repository().addReminder(QStringLiteral("h1"), QString::fromLatin1(time)));
+        loadList();
+        m_reminders.emplace(container().listen(habitRemindersProvider(QStringLiteral("h1")),
+                                               [](const auto &, const auto &) {}));
+        ASSERT_TRUE(settle(
+            [&] { return container().read(habitRemindersProvider(QStringLiteral("h1"))).hasValue(); }));
+    }
+
+    static QStringList timesOf(const RecordList<HabitReminder> &reminders)
+    {
+        QStringList times;
+        for (const auto &reminder : reminders)
+            times << reminder->remindAt;
+        return times;
+    }
+    QStringList shownTimes()
+    {
+        const auto state = container().read(habitRemindersProvider(QStringLiteral("h1")));
+        return state.hasValue() ? timesOf(state.value()) : QStringList{QStringLiteral("(none)")};
+    }
+    QStringList habitTimes()
+    {
+        return timesOf(listed(QStringLiteral("h1"))->reminders.value_or(RecordList<HabitReminder>{}));
+    }
+    QStringList serviceTimes()
+    {
+        return timesOf(runToEnd(repository().fetchReminders(QStringLiteral("h1"))));
+    }
+    QString idOf(const char *time)
+    {
+        const auto state = container().read(habitRemindersProvider(QStringLiteral("h1")));
+        for (const auto &reminder : state.value()) {
+            if (reminder->remindAt == QLatin1String(time))
+                return reminder->id;
+        }
+        return {};
+    }
+    HabitTimePicker picks(std::optional<QTime> time)
+    {
+        return [this, time](QTime initial) -> QCoro::Task<std::optional<QTime>> {
+            m_initial = initial;
+            co_return time;
+        };
+    }
+
+    std::optional<ProviderSubscription<AsyncValue<RecordList<HabitReminder>>>> m_reminders;
+    QTime m_initial;
+};
+
+TEST_F(HabitReminderServiceTest, AddedTimesJoinInOrderAndReachTheHabit)
+{
+    runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(QTime(7, 30))));
+    EXPECT_EQ(m_initial, QTime(9, 0)) << "the picker opens on 09:00";
+    const QStringList ordered{QStringLiteral("06:00:00"), QStringLiteral("07:30:00"),
+                              QStringLiteral("08:00:00")};
+    EXPECT_EQ(shownTimes(), ordered);
+    EXPECT_EQ(habitTimes(), ordered) << "the habit list, which the reminder scheduler follows, has it too";
+    EXPECT_EQ(serviceTimes().size(), 3);
+
+    // The picked time is sent with zero seconds; a dismissed picker sends nothing.
+    runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(QTime(18, 30))));
+    EXPECT_EQ(parseJson(m_service.requestLog().last().body)["remind_at"], "18:30:00");
+    const auto sent = m_service.requestsLogged();
+    runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(std::nullopt)));
+    EXPECT_EQ(m_service.requestsLogged(), sent);
+    EXPECT_EQ(toastText(), std::nullopt);
+}
+
+TEST_F(HabitReminderServiceTest, AddingFailsAloudOnlyWhenRefused)
+{
+    // Queued offline: nothing changes and nothing is said.
+    m_queue->armed = true;
+    runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(QTime(7, 30))));
+    EXPECT_EQ(shownTimes(), (QStringList{QStringLiteral("08:00:00"), QStringLiteral("06:00:00")}));
+    EXPECT_EQ(toastText(), std::nullopt);
+
+    failNext("POST", "/habits/h1/reminders");
+    runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(QTime(7, 30))));
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't add that reminder"));
+    EXPECT_EQ(shownTimes().size(), 2);
+    const auto toast = container().read(toastControllerProvider);
+    ASSERT_TRUE(std::holds_alternative<ToastRetryAction>(toast->action));
+    std::get<ToastRetryAction>(toast->action).callback();
+    EXPECT_TRUE(settle([&] { return shownTimes().size() == 3; })) << "Retry picks and adds again";
+}
+
+TEST_F(HabitReminderServiceTest, RemovingShowsAtOnceAndARefusalBringsTheChipBack)
+{
+    const QString eight = idOf("08:00:00");
+    failNext("DELETE", ("/habits/h1/reminders/" + eight.toLatin1()).constData());
+    auto removing =
+        removeHabitReminderAction(&container(), QStringLiteral("h1"), eight, QStringLiteral("08:00"));
+    EXPECT_EQ(shownTimes(), QStringList{QStringLiteral("06:00:00")}) << "gone before the answer";
+    runToEnd(std::move(removing));
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't remove the 08:00 reminder"));
+    EXPECT_EQ(shownTimes().size(), 2) << "the service's list again";
+    EXPECT_EQ(habitTimes().size(), 2);
+
+    // Retry removes it; removing the last one leaves an empty list in the habit too.
+    const auto toast = container().read(toastControllerProvider);
+    ASSERT_TRUE(std::holds_alternative<ToastRetryAction>(toast->action));
+    std::get<ToastRetryAction>(toast->action).callback();
+    ASSERT_TRUE(settle([&] { return serviceTimes() == QStringList{QStringLiteral("06:00:00")}; }));
+    runToEnd(removeHabitReminderAction(&container(), QStringLiteral("h1"), idOf("06:00:00"),
+                                       QStringLiteral("06:00")));
+    EXPECT_EQ(shownTimes(), QStringList{});
+    EXPECT_EQ(habitTimes(), QStringList{});
+    EXPECT_EQ(serviceTimes(), QStringList{});
+}
+
+TEST_F(HabitServiceTest, UndoingACheckInTakesItOutAndARefusalPutsItBackInPlace)
+{
+    seedHabit(QStringLiteral("h1"),
+              {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
+    loadList();
+    for (double amount : {1.0, 2.0, 3.0})
+        runToEnd(mutations().checkIn(QStringLiteral("h1"), std::nullopt, amount));
+    std::optional<ProviderSubscription<AsyncValue<RecordList<HabitCheckin>>>> log;
+    log.emplace(
+        container().listen(habitCheckinsProvider(QStringLiteral("h1")), [](const auto &, const auto &) {}));
+    const auto values = [&] {
+        QList<double> shown;
+        const auto state = container().read(habitCheckinsProvider(QStringLiteral("h1")));
+        for (const auto &record : state.hasValue() ? state.value() : RecordList<HabitCheckin>{})
+            shown << record->value;
+        return shown;
+    };
+    ASSERT_TRUE(settle([&] { return values() == QList<double>{3.0, 2.0, 1.0}; }));
+    const Habit habit = *listed(QStringLiteral("h1"));
+
+    // The middle record is already gone on the service: 404, and it comes back where it was.
+    const QString middle = container().read(habitCheckinsProvider(QStringLiteral("h1"))).value()[1]->id;
+    m_service.entities().remove(QStringLiteral("habit_checkins"), m_userId, middle);
+    auto undoing = undoCheckinAction(&container(), habit, middle);
+    EXPECT_EQ(values(), (QList<double>{3.0, 1.0})) << "out of the log at once";
+    runToEnd(std::move(undoing));
+    EXPECT_EQ(values(), (QList<double>{3.0, 2.0, 1.0}));
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't undo that check-in"));
+
+    const QString newest = container().read(habitCheckinsProvider(QStringLiteral("h1"))).value()[0]->id;
+    runToEnd(undoCheckinAction(&container(), habit, newest));
+    // The service holds 1 alone now (2 was gone before, 3 is undone), and the log is read again.
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, 1.0) << "the service's habit after the undo";
+    EXPECT_TRUE(settle([&] { return values() == QList<double>{1.0}; }));
 }
 
 } // namespace

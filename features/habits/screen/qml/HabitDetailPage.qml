@@ -95,43 +95,120 @@ Item {
             spacing: 20
 
             Row {
+                id: header
+
                 width: body.width
                 spacing: 8
 
                 Button {
+                    id: backButton
+
                     objectName: "habitBack"
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.page.label("back")
                     flat: true
+                    palette.windowText: root.theme.inkSecondary
+                    Accessible.name: text
                     onClicked: root.page.back()
                 }
-                Item {
-                    width: body.width - 4 * 8 - parent.children[0].width - editButton.width - archiveButton.width - deleteButton.width
-                    height: 1
+                Rectangle {
+                    id: badge
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 36
+                    height: 36
+                    radius: 10
+                    color: Qt.rgba(ringTint.r, ringTint.g, ringTint.b, 0.14)
+
+                    readonly property color ringTint: root.page.habit.ringColor !== undefined ? root.page.habit.ringColor : "#E2725B"
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: root.page.habit.badgeIconText !== undefined ? root.page.habit.badgeIconText : ""
+                        textFormat: Text.PlainText
+                        color: badge.ringTint
+                        font.family: root.page.habit.iconFont ? root.page.habit.iconFont : root.theme.iconFontFamily
+                        font.pixelSize: 20
+                    }
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: header.width - backButton.width - badge.width - editButton.width - moreButton.width - 4 * header.spacing
+                    spacing: 2
+
+                    Text {
+                        objectName: "habitDetailTitle"
+                        width: parent.width
+                        text: root.page.habit.title !== undefined ? root.page.habit.title : ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: root.theme.ink
+                        font: root.theme.textFont("headlineSmall")
+                    }
+                    Text {
+                        width: parent.width
+                        text: root.page.habit.summary !== undefined ? root.page.habit.summary : ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: root.theme.inkTertiary
+                        font: root.theme.textFont("bodyMedium")
+                    }
                 }
                 Button {
                     id: editButton
 
                     objectName: "habitEdit"
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.page.label("edit")
                     flat: true
+                    palette.windowText: root.theme.inkSecondary
+                    Accessible.name: text
+                    ToolTip.visible: hovered
+                    ToolTip.text: root.page.label("editHint")
                     onClicked: root.page.edit()
                 }
                 Button {
-                    id: archiveButton
+                    id: moreButton
 
-                    objectName: "habitArchive"
-                    text: root.page.archived ? root.page.label("unarchive") : root.page.label("archive")
+                    objectName: "habitMore"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.page.label("more")
                     flat: true
-                    onClicked: root.page.toggleArchived()
+                    palette.windowText: root.theme.inkSecondary
+                    Accessible.name: text
+                    ToolTip.visible: hovered
+                    ToolTip.text: root.page.label("moreHint")
+                    onClicked: {
+                        const at = moreButton.mapToItem(null, 0, moreButton.height)
+                        root.page.openMore(at.x, at.y)
+                    }
                 }
-                Button {
-                    id: deleteButton
+            }
 
-                    objectName: "habitDelete"
-                    text: root.page.label("delete")
-                    flat: true
-                    palette.buttonText: root.theme.error
-                    onClicked: root.page.deleteHabit()
+            Column {
+                objectName: "habitPrompt"
+                width: body.width
+                visible: root.page.promptText !== ""
+                spacing: 8
+
+                Text {
+                    objectName: "habitPromptText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.page.promptText
+                    textFormat: Text.PlainText
+                    color: root.theme.inkTertiary
+                    font: root.theme.textFont("bodyMedium")
+                }
+                HabitPillButton {
+                    objectName: "habitPromptCheckIn"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    theme: root.theme
+                    glyph: "✓"
+                    tint: badge.ringTint
+                    text: root.page.promptAction
+                    enabled: !root.page.promptBusy
+                    onClicked: root.page.checkInForPromptDay()
                 }
             }
 
@@ -149,75 +226,112 @@ Item {
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
+                    spacing: 8
 
                     Text {
-                        objectName: "habitDetailTitle"
-                        text: root.page.habit.title !== undefined ? root.page.habit.title : ""
-                        textFormat: Text.PlainText
-                        color: root.theme.ink
-                        font: root.theme.textFont("headlineSmall")
-                    }
-                    Text {
-                        text: root.page.habit.summary !== undefined ? root.page.habit.summary : ""
-                        textFormat: Text.PlainText
-                        color: root.theme.inkTertiary
-                        font: root.theme.textFont("bodyMedium")
-                    }
-                    Text {
                         objectName: "habitDetailProgress"
-                        text: root.page.habit.progress !== undefined ? root.page.habit.progress : ""
+                        text: root.page.stateLine
                         textFormat: Text.PlainText
-                        color: root.theme.inkSecondary
+                        color: root.page.stateColor !== "" ? root.page.stateColor : root.theme.inkTertiary
                         font: root.theme.textFont("titleMedium", { weight: Font.Bold })
+                    }
+                    HabitPillButton {
+                        objectName: "habitAddOne"
+                        visible: root.page.addText !== ""
+                        theme: root.theme
+                        tint: badge.ringTint
+                        text: root.page.addText
+                        onClicked: root.page.addOne()
+                    }
+                    Row {
+                        spacing: 4
+
+                        Button {
+                            objectName: "habitLogAmount"
+                            visible: root.page.showsLogAmount
+                            text: root.page.label("logAmount")
+                            flat: true
+                            palette.windowText: root.theme.inkSecondary
+                            Accessible.name: text
+                            onClicked: logSheet.open()
+                        }
+                        Button {
+                            objectName: "habitSkipToday"
+                            visible: root.page.showsSkip
+                            text: root.page.label("skipToday")
+                            flat: true
+                            palette.windowText: root.theme.inkSecondary
+                            Accessible.name: text
+                            onClicked: root.page.skipToday()
+                        }
+                        Button {
+                            objectName: "habitUndoSkip"
+                            visible: root.page.showsUndoSkip
+                            text: root.page.label("undoSkip")
+                            flat: true
+                            palette.windowText: root.theme.inkSecondary
+                            Accessible.name: text
+                            onClicked: root.page.resetToday()
+                        }
                     }
                 }
             }
 
             Row {
-                spacing: 32
+                width: body.width
+                spacing: 12
 
                 Repeater {
-                    model: [
-                        { key: "current", value: root.page.currentStreakText, name: "habitCurrentStreak" },
-                        { key: "longest", value: root.page.longestStreakText, name: "habitLongestStreak" }
-                    ]
+                    model: root.page.stats
 
-                    Column {
-                        id: figure
+                    Rectangle {
+                        id: tile
 
                         required property var modelData
 
-                        spacing: 2
+                        width: (body.width - 24) / 3
+                        height: 72
+                        radius: 12
+                        color: root.theme.surfaceSunken
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: tile.modelData.spoken
 
-                        Text {
-                            objectName: figure.modelData.name
-                            text: figure.modelData.value
-                            textFormat: Text.PlainText
-                            color: root.theme.ink
-                            font: root.theme.textFont("titleLarge", { weight: Font.Bold })
-                        }
-                        Text {
-                            text: root.page.label(figure.modelData.key)
-                            textFormat: Text.PlainText
-                            color: root.theme.inkTertiary
-                            font: root.theme.textFont("caption")
+                        Column {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+
+                            Text {
+                                objectName: tile.modelData.name
+                                text: tile.modelData.value
+                                textFormat: Text.PlainText
+                                color: root.theme.ink
+                                font: root.theme.textFont("titleLarge", { weight: Font.Bold })
+                            }
+                            Text {
+                                text: tile.modelData.label
+                                textFormat: Text.PlainText
+                                color: root.theme.inkTertiary
+                                font: root.theme.textFont("caption")
+                            }
                         }
                     }
                 }
             }
 
+            Text {
+                text: root.page.label("activity")
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("sectionCaps")
+            }
+
+            // A limit has no strip: its days are not caught up on.
             Column {
                 width: body.width
                 visible: root.page.showsStrip
                 spacing: 8
-
-                Text {
-                    text: root.page.label("activity")
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("sectionCaps")
-                }
 
                 Row {
                     id: strip
@@ -240,6 +354,290 @@ Item {
                             onTapped: root.page.tapDay(index)
                         }
                     }
+                }
+            }
+
+            Item {
+                width: body.width
+                height: root.page.historyState === "error" ? 0 : history.implicitHeight
+                visible: root.page.historyState !== "error"
+
+                Rectangle {
+                    anchors.fill: parent
+                    visible: root.page.historyState === "loading"
+                    radius: 8
+                    color: root.theme.surfaceSunken
+                    Accessible.name: "Loading this habit's history"
+                }
+                HabitHistoryGrid {
+                    id: history
+
+                    width: parent.width
+                    visible: root.page.historyState === "data"
+                    page: root.page
+                    theme: root.theme
+                    habitColor: badge.ringTint
+                }
+            }
+
+            Text {
+                text: root.page.label("reminders")
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("sectionCaps")
+            }
+
+            Flow {
+                objectName: "habitReminders"
+                width: body.width
+                spacing: 8
+
+                Repeater {
+                    model: root.page.remindersState === "loading" ? 2 : 0
+
+                    Rectangle {
+                        width: 96
+                        height: 36
+                        radius: 18
+                        color: root.theme.surfaceSunken
+                    }
+                }
+                Repeater {
+                    model: root.page.reminders
+
+                    Rectangle {
+                        id: chip
+
+                        required property var modelData
+
+                        objectName: "habitReminderChip"
+                        width: chipRow.implicitWidth + 20
+                        height: 36
+                        radius: 18
+                        color: root.theme.surfaceSunken
+                        border.width: 1
+                        border.color: root.theme.divider
+
+                        Row {
+                            id: chipRow
+
+                            anchors.centerIn: parent
+                            spacing: 6
+
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "⏰"
+                                textFormat: Text.PlainText
+                                color: root.theme.inkTertiary
+                                font: root.theme.textFont("bodySmall")
+                            }
+                            Text {
+                                objectName: "habitReminderTime"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.text
+                                textFormat: Text.PlainText
+                                color: root.theme.ink
+                                font: root.theme.textFont("bodyMedium")
+                            }
+                            Button {
+                                objectName: "habitReminderRemove"
+                                anchors.verticalCenter: parent.verticalCenter
+                                flat: true
+                                palette.windowText: root.theme.inkSecondary
+                                implicitWidth: 24
+                                implicitHeight: 24
+                                padding: 0
+                                text: "×"
+                                Accessible.name: chip.modelData.removeLabel
+                                ToolTip.visible: hovered
+                                ToolTip.text: chip.modelData.removeLabel
+                                onClicked: root.page.removeReminder(chip.modelData.id, chip.modelData.text)
+                            }
+                        }
+                    }
+                }
+                HabitPillButton {
+                    objectName: "habitAddReminder"
+                    visible: root.page.remindersState !== "loading"
+                    theme: root.theme
+                    tint: badge.ringTint
+                    text: root.page.label("addReminder")
+                    onClicked: root.page.addReminder()
+                }
+            }
+
+            Column {
+                objectName: "habitCheckins"
+                width: body.width
+                spacing: 8
+
+                property bool collapsed: true
+
+                Button {
+                    id: checkinsHeader
+
+                    objectName: "habitCheckinsHeader"
+                    flat: true
+                    palette.windowText: root.theme.inkSecondary
+                    text: root.page.label("checkinsHeading") + "  " + root.page.checkinCount
+                    Accessible.name: root.page.label("checkinsHeading")
+                    onClicked: parent.collapsed = !parent.collapsed
+                }
+                Text {
+                    visible: !parent.collapsed && root.page.checkinsState === "data" && root.page.checkinCount === 0
+                    text: root.page.label("noCheckins")
+                    textFormat: Text.PlainText
+                    color: root.theme.inkMuted
+                    font: root.theme.textFont("bodyMedium")
+                }
+                Repeater {
+                    model: parent.collapsed || root.page.checkinsState !== "data" ? [] : root.page.checkins
+
+                    Row {
+                        id: logRow
+
+                        required property var modelData
+
+                        objectName: "habitCheckinRow"
+                        width: body.width
+                        height: 36
+                        spacing: 10
+
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 16
+                            text: logRow.modelData.skipped ? "–" : "✓"
+                            textFormat: Text.PlainText
+                            color: logRow.modelData.skipped ? root.theme.inkMuted : badge.ringTint
+                            font: root.theme.textFont("bodyMedium", { weight: Font.Bold })
+                        }
+                        Text {
+                            objectName: "habitCheckinText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: body.width - 16 - dateText.implicitWidth - undoButton.width - 3 * 10
+                            text: logRow.modelData.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: logRow.modelData.skipped ? root.theme.inkTertiary : root.theme.ink
+                            font: root.theme.textFont("bodyMedium", { italic: logRow.modelData.skipped })
+                        }
+                        Text {
+                            id: dateText
+
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: logRow.modelData.dateText
+                            textFormat: Text.PlainText
+                            color: root.theme.inkTertiary
+                            font: root.theme.textFont("bodySmall")
+                        }
+                        Button {
+                            id: undoButton
+
+                            objectName: "habitCheckinUndo"
+                            anchors.verticalCenter: parent.verticalCenter
+                            flat: true
+                            palette.windowText: root.theme.inkSecondary
+                            text: "×"
+                            Accessible.name: root.page.label("undoCheckin")
+                            ToolTip.visible: hovered
+                            ToolTip.text: root.page.label("undoCheckin")
+                            onClicked: root.page.undoCheckin(logRow.modelData.id)
+
+                            HoverHandler {
+                                cursorShape: Qt.PointingHandCursor
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "habitCheckinsNote"
+                    visible: !parent.collapsed && root.page.checkinsNote !== ""
+                    text: root.page.checkinsNote
+                    textFormat: Text.PlainText
+                    color: root.theme.inkMuted
+                    font: root.theme.textFont("bodySmall")
+                }
+            }
+        }
+    }
+
+    Popup {
+        id: logSheet
+
+        objectName: "habitLogSheet"
+        anchors.centerIn: parent
+        width: Math.min(360, root.width - 32)
+        modal: true
+        focus: true
+        padding: 20
+        onOpened: {
+            amountField.text = ""
+            amountField.forceActiveFocus()
+        }
+
+        function submit() {
+            root.page.logAmount(amountField.text)
+            logSheet.close()
+        }
+
+        background: Rectangle {
+            radius: 16
+            color: root.theme.surfaceRaised
+        }
+
+        Column {
+            width: parent.width
+            spacing: 14
+
+            Text {
+                objectName: "habitLogTitle"
+                text: root.page.logTitle
+                textFormat: Text.PlainText
+                color: root.theme.ink
+                font: root.theme.textFont("titleMedium", { weight: Font.Bold })
+            }
+            Row {
+                width: parent.width
+                spacing: 8
+
+                TextField {
+                    id: amountField
+
+                    objectName: "habitLogField"
+                    width: parent.width - unitText.implicitWidth - 8
+                    placeholderText: root.page.label("amount")
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    Accessible.name: root.page.label("amount")
+                    onAccepted: logSheet.submit()
+                }
+                Text {
+                    id: unitText
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.page.habit.unit !== undefined ? root.page.habit.unit : ""
+                    textFormat: Text.PlainText
+                    color: root.theme.inkTertiary
+                    font: root.theme.textFont("bodyMedium")
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                Button {
+                    objectName: "habitLogCancel"
+                    text: root.page.label("cancel")
+                    flat: true
+                    palette.windowText: root.theme.inkSecondary
+                    Accessible.name: text
+                    onClicked: logSheet.close()
+                }
+                Button {
+                    objectName: "habitLogConfirm"
+                    text: root.page.label("log")
+                    highlighted: true
+                    Accessible.name: text
+                    onClicked: logSheet.submit()
                 }
             }
         }
