@@ -32,4 +32,15 @@ QCoro::Task<Json> sendApiRequestForJson(std::shared_ptr<HttpClient> client, Requ
     co_return response.json();
 }
 
+QCoro::Task<WriteOutcome> failureUnlessQueued(QCoro::Task<> call)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return WriteOutcome{ApiError::isOfflineQueued(failure) ? nullptr : failure};
+}
+
 } // namespace quellory

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -19,5 +20,11 @@ QCoro::Task<Response> sendApiRequest(std::shared_ptr<HttpClient> client, Request
 RequestOptions apiRequest(HttpMethod method, QString path, std::optional<Json> body = std::nullopt);
 // sendApiRequest, answering the reply's JSON body.
 QCoro::Task<Json> sendApiRequestForJson(std::shared_ptr<HttpClient> client, RequestOptions options);
+
+// What a write came to: its failure, none when it went through or waits in the outbox.
+struct WriteOutcome {
+    std::exception_ptr failure;
+};
+QCoro::Task<WriteOutcome> failureUnlessQueued(QCoro::Task<> call);
 
 } // namespace quellory

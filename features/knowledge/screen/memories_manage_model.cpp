@@ -1,6 +1,7 @@
 #include "features/knowledge/screen/memories_manage_model.h"
 
 #include "core/api/api_error.h"
+#include "core/api/api_request.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "core/time/date_labels.h"
 #include "core/types/small_helpers.h"
@@ -50,13 +51,8 @@ QCoro::Task<bool> restoreEntry(QPointer<MemoriesManageModel> self, std::vector<T
     std::vector<T> without = *list;
     without.erase(without.begin() + qsizetype(index));
     *list = without;
-    std::exception_ptr failure;
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure || ApiError::isOfflineQueued(failure))
+    const std::exception_ptr failure = (co_await failureUnlessQueued(std::move(call))).failure;
+    if (!failure)
         co_return true;
     logLine(QStringLiteral("[MemoriesManageScreen] restore failed: ") + failureText(failure));
     if (self) {

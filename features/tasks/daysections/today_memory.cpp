@@ -190,13 +190,8 @@ void TodayMemoryNotifier::markSeen()
 QCoro::Task<bool> TodayMemoryNotifier::sendHide(ProviderAliveToken alive, TodayMemoryNotifier *self,
                                                 QCoro::Task<> call, Memory memory, QString what)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure || ApiError::isOfflineQueued(failure))
+    const std::exception_ptr failure = (co_await failureUnlessQueued(std::move(call))).failure;
+    if (!failure)
         co_return true;
     logLine(QStringLiteral("[LookingBack] ") + what + QStringLiteral(" failed, reverting: ") +
             failureText(failure));

@@ -1,0 +1,53 @@
+#include "features/knowledge/linked_item_name.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "features/tasks/detail/task_detail_providers.h"
+#include "features/tasks/tokens/title_tokens.h"
+
+#include <QHash>
+
+namespace quellory {
+
+namespace {
+
+std::optional<LinkedItemName> named(QString kind, QString id, const QString &markup)
+{
+    const QString title = plainTextFromMentionMarkup(markup).trimmed();
+    if (title.isEmpty())
+        return std::nullopt;
+    return LinkedItemName{std::move(kind), std::move(id), title};
+}
+
+} // namespace
+
+QString providerArgText(const LinkedItemKey &key)
+{
+    return key.taskId.value_or(QString()) + QLatin1Char('|') + key.noteId.value_or(QString());
+}
+
+std::size_t hashValue(const LinkedItemKey &key)
+{
+    return qHashMulti(0, key.taskId.value_or(QString()), key.noteId.value_or(QString()), bool(key.taskId),
+                      bool(key.noteId));
+}
+
+const ProviderFamily<std::optional<LinkedItemName>, LinkedItemKey>
+    linkedItemNameProvider(QStringLiteral("linkedItemNameProvider"),
+                           [](Ref &ref, LinkedItemKey key) -> std::optional<LinkedItemName> {
+                               if (key.taskId) {
+                                   if (const TaskRef task = ref.watch(taskByIdProvider(*key.taskId)))
+                                       return named(QStringLiteral("task"), task->id, task->title);
+                               }
+                               if (!key.noteId)
+                                   return std::nullopt;
+                               const AsyncValue<DecodedList<Note>> notes = ref.watch(notesProvider);
+                               if (const auto *loaded = notes.valueOrNull()) {
+                                   for (const auto &note : *loaded) {
+                                       if (note->id == *key.noteId)
+                                           return named(QStringLiteral("note"), note->id, note->title);
+                                   }
+                               }
+                               return std::nullopt;
+                           });
+
+} // namespace quellory
