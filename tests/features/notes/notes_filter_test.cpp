@@ -101,22 +101,22 @@ TEST(NotesFilterSearchTest, TitlesWithMentionsAndContentMatchCaseAside)
 TEST(JournalNotesTest, NewestDayFirstWithTheDailyNoteLeadingItsDay)
 {
     const QString journal = QStringLiteral("j");
-    // Noon UTC stays on the same calendar day in every zone the tests run under.
-    const auto ordinary = noteOf("entry-9", "Evening thoughts", DateTime::utc(2026, 3, 9, 12), "j");
-    const auto earlier = noteOf("entry-9-early", "Morning", DateTime::utc(2026, 3, 9, 11), "j");
-    const auto daily = withChange(noteOf("daily-9", "", DateTime::utc(2026, 3, 9, 13), "j"), [](Note &n) {
+    // Local times: each note is made on the day it names in whatever zone the tests run under.
+    const auto ordinary = noteOf("entry-9", "Evening thoughts", DateTime::local(2026, 3, 9, 12), "j");
+    const auto earlier = noteOf("entry-9-early", "Morning", DateTime::local(2026, 3, 9, 11), "j");
+    const auto daily = withChange(noteOf("daily-9", "", DateTime::local(2026, 3, 9, 13), "j"), [](Note &n) {
         n.isDailyNote = true;
         n.dailyNoteDate = DateTime::local(2026, 3, 9);
     });
     // Written on the 10th for the 8th: it belongs to the 8th.
-    const auto lateDaily = withChange(noteOf("daily-8", "", DateTime::utc(2026, 3, 10, 12), "j"), [](Note &n) {
+    const auto lateDaily = withChange(noteOf("daily-8", "", DateTime::local(2026, 3, 10, 12), "j"), [](Note &n) {
         n.isDailyNote = true;
         n.dailyNoteDate = DateTime::local(2026, 3, 8);
     });
-    const auto newest = noteOf("entry-10", "Today", DateTime::utc(2026, 3, 10, 12), "j");
-    const auto elsewhere = noteOf("other", "Work", DateTime::utc(2026, 3, 10, 12), "a1");
-    const auto archived = withChange(noteOf("gone", "Old", DateTime::utc(2026, 3, 10, 12), "j"),
-                                     [](Note &n) { n.archivedAt = DateTime::utc(2026, 3, 11); });
+    const auto newest = noteOf("entry-10", "Today", DateTime::local(2026, 3, 10, 12), "j");
+    const auto elsewhere = noteOf("other", "Work", DateTime::local(2026, 3, 10, 12), "a1");
+    const auto archived = withChange(noteOf("gone", "Old", DateTime::local(2026, 3, 10, 12), "j"),
+                                     [](Note &n) { n.archivedAt = DateTime::local(2026, 3, 11); });
     const DecodedList<Note> notes{ordinary, lateDaily, elsewhere, earlier, daily, archived, newest};
 
     EXPECT_EQ(idsOf(journalNotesOf(notes, journal)),
