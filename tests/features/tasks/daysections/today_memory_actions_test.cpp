@@ -3,6 +3,7 @@
 // kept in the outbox counting as done.
 
 #include "core/api/api_error.h"
+#include "features/tasks/daysections/looking_back_bar.h"
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "tests/support/run_task.h"
 
@@ -174,6 +175,43 @@ TEST_F(TodayMemoryActionsTest, FeedbackShowsAtOnceAndARefusalPutsTheOldOneBack)
     const qsizetype calls = service.calls.size();
     runToEnd(notifier().clearFeedback());
     EXPECT_EQ(service.calls.size(), calls) << "nothing to clear";
+}
+
+TEST_F(TodayMemoryActionsTest, TheBarCountsTheMemorySeenOnlyWhenMoreThanHalfOfItIsInView)
+{
+    start();
+    LookingBackBarModel bar(fixture->container);
+    for (const double fraction : {0.0, 0.2, 0.5}) {
+        bar.reportVisibleFraction(fraction);
+        fixture->scheduler.runMicrotasks();
+    }
+    EXPECT_TRUE(service.calls.isEmpty()) << "half in view is not seen";
+    bar.reportVisibleFraction(0.51);
+    bar.reportVisibleFraction(1.0);
+    fixture->scheduler.runMicrotasks();
+    EXPECT_EQ(service.calls, QStringList{QStringLiteral("seen m1")});
+}
+
+TEST_F(TodayMemoryActionsTest, TheFirstRunFormShowsOncePerInstallation)
+{
+    service.fetched.hero.title = QStringLiteral("  ");
+    start();
+    {
+        LookingBackBarModel bar(fixture->container);
+        fixture->scheduler.runMicrotasks();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(bar.firstRun());
+        EXPECT_EQ(bar.spokenText(), QStringLiteral("Looking Back: A year ago you planted the garden"))
+            << "a blank main title adds nothing";
+        bar.firstRunShown();
+        fixture->scheduler.runMicrotasks();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(fixture->device->values().at(QString::fromLatin1(kLookingBackFirstRunKey)), QVariant(true));
+    LookingBackBarModel again(fixture->container);
+    fixture->scheduler.runMicrotasks();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(again.firstRun());
 }
 
 } // namespace
