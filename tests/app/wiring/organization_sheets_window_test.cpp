@@ -118,6 +118,9 @@ TEST_F(OrganizationSheetsWindowTest, WithEveryoneAlreadyInTheSheetSaysNobodyIsLe
     entities.update(QStringLiteral("people"), window.adaId, QStringLiteral("p1"),
                     {{"organization_id", "o2"}});
     open(QStringLiteral("o2"));
+    // The moves were made on the service after sign-in: wait until the window has them.
+    for (const char *id : {"organizationPerson_p1", "organizationPerson_p2", "organizationPerson_p3"})
+        ASSERT_TRUE(waitFor(QString::fromLatin1(id))) << id;
     OverlayStack &overlays = window.overlays();
     const int before = overlays.topId();
     window.click(waitFor(QStringLiteral("organizationAddPerson")));
