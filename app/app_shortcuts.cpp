@@ -122,8 +122,17 @@ bool AppShortcutLayer::eventFilter(QObject *watched, QEvent *event)
 
 bool AppShortcutLayer::handleKey(const QKeyEvent &event)
 {
+    if (event.key() == Qt::Key_Q && significant(event.modifiers()) == Qt::ControlModifier && m_actions.quit) {
+        if (!event.isAutoRepeat())
+            m_actions.quit();
+        return true;
+    }
     if (m_actions.active && !m_actions.active())
         return false;
+    if (event.key() == Qt::Key_Left && significant(event.modifiers()) == Qt::AltModifier) {
+        const bool overlay = m_actions.overlayOpen && m_actions.overlayOpen();
+        return !overlay && m_actions.goBack && m_actions.goBack();
+    }
     if (handlePlainKey(event))
         return true;
     const auto shortcut = matchAppShortcut(event.key(), event.modifiers());

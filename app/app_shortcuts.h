@@ -2,6 +2,7 @@
 
 // The window-wide keyboard layer of the signed-in shell: the table of Ctrl combinations that raise
 // intents, and the plain keys (Escape, paging, "?", Q) that act only while the user is not typing.
+// Ctrl+Q, the desktop's quit key, quits from any page of the window, signed in or not.
 // It watches the window's key presses before the focused item sees them; the window lends the
 // actions, and an action it does not lend leaves its keys alone.
 
@@ -67,6 +68,11 @@ struct AppShortcutActions {
     std::function<void()> showShortcutsSheet;
     // Escape: closes the detail panel, else the assistant panel; false when neither was open.
     std::function<bool()> closePanel;
+    // Alt+Left, the desktop's back key: back from a page pushed over another (a detail page); false
+    // when there is none to go back to.
+    std::function<bool()> goBack;
+    // Ctrl+Q: the application's quit sequence.
+    std::function<void()> quit;
 };
 
 class AppShortcutLayer : public QObject {

@@ -689,6 +689,12 @@ bool WindowContext::loadRootPage()
             if (self)
                 self->d->m_palettes->showKeyboardShortcuts();
         };
+        keys.goBack = [self] {
+            Router *current = self ? self->router() : nullptr;
+            return current && current->canPop() && current->pop();
+        };
+        if (QuitCoordinator *quit = d->m_shell.quit)
+            keys.quit = [quit] { quit->requestQuitApp(); };
         d->m_shortcuts = installWindowShortcuts(root, std::move(keys), d->m_windowShell->panels());
         // The root view's first-frame steps run once the page has been drawn.
         auto firstFrame = std::make_shared<QMetaObject::Connection>();

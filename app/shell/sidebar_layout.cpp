@@ -12,26 +12,6 @@ bool isTopGroup(NavDestinationId id)
     return id == inbox || id == today || id == tomorrow || id == next7Days;
 }
 
-QString modifierPiece(HotkeyModifier modifier, HotkeyLabelStyle style)
-{
-    const bool symbols = style == HotkeyLabelStyle::symbols;
-    switch (modifier) {
-    case HotkeyModifier::alt:
-        return symbols ? QStringLiteral("⌥") : QStringLiteral("Alt");
-    case HotkeyModifier::capsLock:
-        return symbols ? QStringLiteral("⇪") : QStringLiteral("CapsLock");
-    case HotkeyModifier::control:
-        return symbols ? QStringLiteral("⌃") : QStringLiteral("Ctrl");
-    case HotkeyModifier::fn:
-        return symbols ? QStringLiteral("fn") : QStringLiteral("Fn");
-    case HotkeyModifier::meta:
-        return symbols ? QStringLiteral("⌘") : QStringLiteral("Win");
-    case HotkeyModifier::shift:
-        return symbols ? QStringLiteral("⇧") : QStringLiteral("Shift");
-    }
-    return {};
-}
-
 } // namespace
 
 SidebarDestinationGroups sidebarDestinationGroups(const std::vector<NavDestinationId> &shownOrder)
@@ -77,12 +57,13 @@ AccountHeaderText accountHeaderText(bool signedIn, const QString &displayName, c
     return text;
 }
 
-QString hotkeyLabel(const HotkeyBinding &binding, HotkeyLabelStyle style)
+QString hotkeyLabel(const HotkeyBinding &binding)
 {
-    QString label;
+    QStringList caps;
     for (const auto modifier : binding.modifiers)
-        label += modifierPiece(modifier, style);
-    return label + binding.key;
+        caps.append(hotkeyModifierName(modifier));
+    caps.append(binding.key);
+    return hotkeyCapsLabel(caps);
 }
 
 double projectRingFraction(int completed, int total)

@@ -65,9 +65,7 @@ struct HotkeyBinding {
     QString key;
 };
 
-enum class HotkeyLabelStyle { symbols, words };
-
-// One piece per modifier, then the key, with no separators: "⌘⇧K" or "CtrlShiftK".
-QString hotkeyLabel(const HotkeyBinding &binding, HotkeyLabelStyle style);
+// The modifiers' names, then the key, joined by "+": "Ctrl+Shift+K".
+QString hotkeyLabel(const HotkeyBinding &binding);
 
 } // namespace quellory

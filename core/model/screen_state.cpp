@@ -94,4 +94,23 @@ QString HotkeyPreset::toString() const
     return out;
 }
 
+QString hotkeyModifierName(HotkeyModifier modifier)
+{
+    switch (modifier) {
+    case HotkeyModifier::alt:
+        return QStringLiteral("Alt");
+    case HotkeyModifier::capsLock:
+        return QStringLiteral("CapsLock");
+    case HotkeyModifier::control:
+        return QStringLiteral("Ctrl");
+    case HotkeyModifier::fn:
+        return QStringLiteral("Fn");
+    case HotkeyModifier::meta:
+        return QStringLiteral("Super");
+    case HotkeyModifier::shift:
+        return QStringLiteral("Shift");
+    }
+    return {};
+}
+
 } // namespace quellory

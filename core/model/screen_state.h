@@ -279,6 +279,15 @@ constexpr auto describeEnum(HotkeyModifier)
                                                         {shift, "shift"}});
 }
 
+// The modifier as this desktop writes it on key caps and in menus: "Ctrl", "Shift", "Alt", "Super"
+// (the logo key), "CapsLock", "Fn".
+QString hotkeyModifierName(HotkeyModifier modifier);
+// The caps of one shortcut as one label, the desktop's way: "Ctrl+Shift+Space".
+inline QString hotkeyCapsLabel(const QStringList &caps)
+{
+    return caps.join(u'+');
+}
+
 // One choice of a global hotkey. The key's display label is for showing only: two presets that
 // differ in it alone are the same preset.
 struct HotkeyPreset {

@@ -18,8 +18,23 @@ ordered_json entryJson(const QString &actionType, const QString &permission)
 
 std::map<QString, QString> ActionPermissionRoutes::permissions(const QString &userId) const
 {
-    const auto found = m_permissions.find(userId);
-    return found == m_permissions.end() ? std::map<QString, QString>{} : found->second;
+    std::map<QString, QString> entries;
+    const ordered_json stored = m_stored.value(userId);
+    for (const auto &[actionType, permission] : stored.items())
+        entries.emplace(QString::fromStdString(actionType),
+                        QString::fromStdString(permission.get<std::string>()));
+    return entries;
+}
+
+void ActionPermissionRoutes::setPermission(const QString &userId, const QString &actionType,
+                                           const QString &permission)
+{
+    ordered_json entries = m_stored.value(userId);
+    if (permission.isEmpty())
+        entries.erase(actionType.toStdString());
+    else
+        entries[actionType.toStdString()] = permission.toStdString();
+    m_stored.put(userId, entries);
 }
 
 void ActionPermissionRoutes::registerRoutes(ServiceRouter &router)
@@ -39,11 +54,12 @@ void ActionPermissionRoutes::registerRoutes(ServiceRouter &router)
         if (permission != "always_allow" && permission != "always_deny")
             throw ServiceError(400, QStringLiteral("permission must be always_allow or always_deny"));
         const QString actionType = request.params.value(QStringLiteral("type"));
-        m_permissions[userId][actionType] = QString::fromStdString(permission.get<std::string>());
-        return ServiceResponse::json(entryJson(actionType, m_permissions[userId][actionType]));
+        const QString stored = QString::fromStdString(permission.get<std::string>());
+        setPermission(userId, actionType, stored);
+        return ServiceResponse::json(entryJson(actionType, stored));
     });
     router.add(QStringLiteral("DELETE"), entryPath, [this](const ServiceRequest &request) {
-        m_permissions[m_accounts.requireUser(request)].erase(request.params.value(QStringLiteral("type")));
+        setPermission(m_accounts.requireUser(request), request.params.value(QStringLiteral("type")), {});
         return ServiceResponse::noContent();
     });
 }

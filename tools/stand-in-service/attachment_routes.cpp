@@ -58,7 +58,20 @@ QString fieldValue(const std::map<QString, UploadedPart> &parts, const char *nam
     return found == parts.end() ? QString() : QString::fromUtf8(found->second.bytes);
 }
 
+QString fileKey(const QString &userId, const QString &attachmentId)
+{
+    return userId + u'/' + attachmentId;
+}
+
 } // namespace
+
+AttachmentRoutes::AttachmentRoutes(ServiceStore &store, AccountStore &accounts)
+    : m_accounts(accounts), m_files(store, QStringLiteral("attachments")),
+      m_bytes(store, QStringLiteral("attachment-bytes"))
+{
+    for (const auto &[key, file] : m_files.all())
+        m_uploads = std::max(m_uploads, file.value("order", qint64(0)));
+}
 
 void AttachmentRoutes::registerRoutes(ServiceRouter &router)
 {
@@ -90,40 +103,55 @@ void AttachmentRoutes::registerRoutes(ServiceRouter &router)
                        {"height", image.isNull() ? Json() : Json(image.height())},
                        {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
                        {"download_url", ("/attachments/" + id + "/download").toStdString()}};
-        m_files[{userId, id}] = {mimeType.toUtf8(), part->second.bytes, fieldValue(parts, "entity_type"),
-                                 fieldValue(parts, "entity_id"), record, ++m_uploads};
+        const QString key = fileKey(userId, id);
+        m_bytes.put(key, {{"bytes", part->second.bytes.toBase64().toStdString()}});
+        m_files.put(key, {{"content_type", mimeType.toStdString()},
+                          {"entity_type", fieldValue(parts, "entity_type").toStdString()},
+                          {"entity_id", fieldValue(parts, "entity_id").toStdString()},
+                          {"record", record},
+                          {"order", ++m_uploads}});
         return ServiceResponse::json(record, 201);
     });
     router.add(QStringLiteral("GET"), QStringLiteral("/attachments/entity/:type/:id"),
                [this](const ServiceRequest &request) {
-                   const QString userId = m_accounts.requireUser(request);
-                   std::vector<const StoredFile *> listed;
-                   for (const auto &[key, file] : m_files)
-                       if (key.first == userId && file.entityType == request.params.value(QStringLiteral("type")) &&
-                           file.entityId == request.params.value(QStringLiteral("id")))
-                           listed.push_back(&file);
-                   std::ranges::sort(listed, {}, &StoredFile::order);
+                   const QString prefix = fileKey(m_accounts.requireUser(request), {});
+                   const std::string type = request.params.value(QStringLiteral("type")).toStdString();
+                   const std::string entity = request.params.value(QStringLiteral("id")).toStdString();
+                   std::vector<Json> listed;
+                   for (const auto &[key, file] : m_files.all())
+                       if (key.startsWith(prefix) && file.value("entity_type", "") == type &&
+                           file.value("entity_id", "") == entity)
+                           listed.push_back(file);
+                   std::ranges::sort(listed, {},
+                                     [](const Json &file) { return file.value("order", qint64(0)); });
                    Json list = Json::array();
-                   for (const StoredFile *file : listed)
-                       list.push_back(file->record);
+                   for (const Json &file : listed)
+                       list.push_back(file.at("record"));
                    return ServiceResponse::json(list);
                });
-    router.add(QStringLiteral("DELETE"), QStringLiteral("/attachments/:id"), [this](const ServiceRequest &request) {
-        const QString userId = m_accounts.requireUser(request);
-        if (m_files.erase({userId, request.params.value(QStringLiteral("id"))}) == 0)
-            throw ServiceError(404, QStringLiteral("no such attachment"));
-        return ServiceResponse::noContent();
-    });
-    router.add(QStringLiteral("GET"), QStringLiteral("/attachments/:id/download"), [this](const ServiceRequest &request) {
-        const QString userId = m_accounts.requireUser(request);
-        const auto file = m_files.find({userId, request.params.value(QStringLiteral("id"))});
-        if (file == m_files.end())
-            throw ServiceError(404, QStringLiteral("no such attachment"));
-        ServiceResponse response;
-        response.contentType = file->second.contentType;
-        response.body = file->second.bytes;
-        return response;
-    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/attachments/:id"),
+               [this](const ServiceRequest &request) {
+                   const QString key =
+                       fileKey(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+                   if (m_files.value(key, nullptr).is_null())
+                       throw ServiceError(404, QStringLiteral("no such attachment"));
+                   m_files.remove(key);
+                   m_bytes.remove(key);
+                   return ServiceResponse::noContent();
+               });
+    router.add(QStringLiteral("GET"), QStringLiteral("/attachments/:id/download"),
+               [this](const ServiceRequest &request) {
+                   const QString key =
+                       fileKey(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+                   const Json file = m_files.value(key, nullptr);
+                   if (file.is_null())
+                       throw ServiceError(404, QStringLiteral("no such attachment"));
+                   ServiceResponse response;
+                   response.contentType = QByteArray::fromStdString(file.value("content_type", ""));
+                   response.body = QByteArray::fromBase64(
+                       QByteArray::fromStdString(m_bytes.value(key).value("bytes", "")));
+                   return response;
+               });
 }
 
 } // namespace quellory

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tools/stand-in-service/stored_documents.h"
 
 #include <nlohmann/json.hpp>
-
-#include <map>
-#include <utility>
 
 namespace quellory {
 
@@ -21,28 +19,21 @@ class AccountStore;
 //   GET  /attachments/entity/:type/:id → the item's attachments, oldest first.
 //   DELETE /attachments/:id → 204; 404 when it is not the user's.
 //   GET  /attachments/:id/download → the uploaded bytes with their content type, for the user who
-//        uploaded them; 404 for anyone else. The files live as long as the service.
+//        uploaded them; 404 for anyone else. The files are kept in the service's database.
 class AttachmentRoutes final : public EndpointFamily {
 public:
     static constexpr int kMaxFilesPerItem = 10;
     static constexpr qint64 kMaxFileBytes = 25 * 1024 * 1024;
 
-    explicit AttachmentRoutes(AccountStore &accounts) : m_accounts(accounts) {}
+    AttachmentRoutes(ServiceStore &store, AccountStore &accounts);
     void registerRoutes(ServiceRouter &router) override;
 
 private:
-    struct StoredFile {
-        QByteArray contentType;
-        QByteArray bytes;
-        QString entityType;
-        QString entityId;
-        Json record;
-        qint64 order = 0;
-    };
-
     AccountStore &m_accounts;
-    // By (user id, attachment id).
-    std::map<std::pair<QString, QString>, StoredFile> m_files;
+    // By "<user id>/<attachment id>": {"content_type", "entity_type", "entity_id", "record", "order"};
+    // the bytes, base64 in {"bytes"}, apart, so listing an item's files reads no file.
+    StoredDocuments m_files;
+    StoredDocuments m_bytes;
     qint64 m_uploads = 0;
 };
 

@@ -72,7 +72,39 @@ ordered_json googleTime(const ordered_json &edit)
 
 } // namespace
 
-CalendarRoutes::CalendarRoutes(AccountStore &accounts) : m_accounts(accounts) {}
+CalendarRoutes::CalendarRoutes(ServiceStore &store, AccountStore &accounts)
+    : m_accounts(accounts), m_stored(store, QStringLiteral("google-calendars"))
+{
+    for (const auto &[userId, stored] : m_stored.all()) {
+        UserCalendars &calendars = m_users[userId];
+        for (const ordered_json &entry : stored.value("connections", ordered_json::array())) {
+            Connection connection{
+                entry.at("account"), entry.at("calendars").get<std::vector<ordered_json>>(), {}};
+            for (const auto &[calendarId, events] : entry.at("events").items())
+                connection.events[QString::fromStdString(calendarId)] =
+                    events.get<std::vector<ordered_json>>();
+            // New accounts are numbered on from the highest "gacct-N" kept.
+            m_counter = std::max(m_counter, textOf(connection.account, "id").section(u'-', 1).toInt());
+            calendars.connections.push_back(std::move(connection));
+        }
+        calendars.preferences =
+            stored.value("preferences", ordered_json::array()).get<std::vector<ordered_json>>();
+    }
+}
+
+void CalendarRoutes::persist(const QString &userId)
+{
+    const UserCalendars &calendars = m_users[userId];
+    ordered_json connections = ordered_json::array();
+    for (const Connection &connection : calendars.connections) {
+        ordered_json events = ordered_json::object();
+        for (const auto &[calendarId, list] : connection.events)
+            events[utf8(calendarId)] = list;
+        connections.push_back(
+            {{"account", connection.account}, {"calendars", connection.calendars}, {"events", events}});
+    }
+    m_stored.put(userId, {{"connections", connections}, {"preferences", calendars.preferences}});
+}
 
 CalendarRoutes::Connection *CalendarRoutes::findConnection(const QString &accountId, QString *userId)
 {
@@ -143,6 +175,7 @@ void CalendarRoutes::registerRoutes(ServiceRouter &router)
         if (removed.empty())
             throw ServiceError(404, QStringLiteral("account not found"));
         connections.erase(removed.begin(), removed.end());
+        persist(userId);
         return ServiceResponse::noContent();
     });
     router.add(QStringLiteral("GET"), QStringLiteral("/calendar/preferences"), [this](const ServiceRequest &request) {
@@ -160,20 +193,24 @@ void CalendarRoutes::registerRoutes(ServiceRouter &router)
     });
     router.add(QStringLiteral("POST"), QStringLiteral("/test-control/calendar/events"), [this](const ServiceRequest &request) {
         const ordered_json body = request.json();
-        Connection *connection = findConnection(textOf(body, "account_id"));
+        QString owner;
+        Connection *connection = findConnection(textOf(body, "account_id"), &owner);
         if (!connection)
             throw ServiceError(404, QStringLiteral("account not found"));
         auto &events = connection->events[textOf(body, "calendar_id")];
         for (const ordered_json &event : body.value("events", ordered_json::array()))
             events.push_back(event);
+        persist(owner);
         return ServiceResponse::noContent();
     });
     router.add(QStringLiteral("POST"), QStringLiteral("/test-control/calendar/account"), [this](const ServiceRequest &request) {
         const ordered_json body = request.json();
-        Connection *connection = findConnection(textOf(body, "account_id"));
+        QString owner;
+        Connection *connection = findConnection(textOf(body, "account_id"), &owner);
         if (!connection)
             throw ServiceError(404, QStringLiteral("account not found"));
         connection->account["needs_reauth"] = body.value("needs_reauth", false);
+        persist(owner);
         return ServiceResponse::noContent();
     });
 }
@@ -221,6 +258,7 @@ ServiceResponse CalendarRoutes::complete(const ServiceRequest &request)
         if (textOf(connection.account, "email") == email) {
             connection.account["needs_reauth"] = false;
             connection.account["read_only"] = readOnly;
+            persist(userId);
             return ServiceResponse::noContent();
         }
     }
@@ -239,6 +277,7 @@ ServiceResponse CalendarRoutes::complete(const ServiceRequest &request)
             connection.events[QString::fromStdString(calendarId)].push_back(event);
     }
     connections.push_back(std::move(connection));
+    persist(userId);
     return ServiceResponse::noContent();
 }
 
@@ -283,7 +322,9 @@ ServiceResponse CalendarRoutes::editEvent(const ServiceRequest &request)
         event["start"] = googleTime(body.value("start", ordered_json()));
         event["end"] = googleTime(body.value("end", ordered_json()));
         event["updated"] = utf8(nowText());
-        return ServiceResponse::json(event);
+        const ordered_json moved = event;
+        persist(userId);
+        return ServiceResponse::json(moved);
     }
     throw ServiceError(404, QStringLiteral("event not found"));
 }
@@ -305,6 +346,7 @@ ServiceResponse CalendarRoutes::savePreference(const ServiceRequest &request)
         *same = preference;
     else
         preferences.push_back(preference);
+    persist(userId);
     return ServiceResponse::noContent();
 }
 

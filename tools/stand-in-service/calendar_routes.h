@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tools/stand-in-service/stored_documents.h"
 
 #include <map>
 #include <vector>
@@ -9,7 +10,8 @@ namespace quellory {
 
 class AccountStore;
 
-// Google Calendar as the service relays it. Kept in memory, per user:
+// Google Calendar as the service relays it. Kept in the service's database, per user (a connection
+// under way only in memory):
 //   GET    /calendar/google/accounts → [{"id", "email", "connected_at", "read_only", "needs_reauth"}]
 //   GET    /calendar/google/calendars → every calendar of the user's accounts, each with "account_id"
 //          and "account_email"
@@ -33,7 +35,7 @@ class AccountStore;
 //   POST   /test-control/calendar/account {"account_id", "needs_reauth"} marks an account
 class CalendarRoutes final : public EndpointFamily {
 public:
-    explicit CalendarRoutes(AccountStore &accounts);
+    CalendarRoutes(ServiceStore &store, AccountStore &accounts);
     void registerRoutes(ServiceRouter &router) override;
 
 private:
@@ -60,8 +62,11 @@ private:
     ServiceResponse savePreference(const ServiceRequest &request);
     Connection *findConnection(const QString &accountId, QString *userId = nullptr);
     Connection &requireConnection(const QString &userId, const QString &accountId);
+    // Writes the user's connections and preferences through to the database.
+    void persist(const QString &userId);
 
     AccountStore &m_accounts;
+    StoredDocuments m_stored; // by user: {"connections": [{"account", "calendars", "events"}], "preferences"}
     std::map<QString, UserCalendars> m_users;
     std::map<QString, PendingConnect> m_pending; // by state
     std::vector<nlohmann::ordered_json> m_nextAccounts;

@@ -1,5 +1,6 @@
 #include "tools/stand-in-service/chat_routes.h"
 
+#include "tools/stand-in-service/access_tokens.h"
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/service_router.h"
 
@@ -46,6 +47,24 @@ QString ChatRoutes::timestamp() const
     return m_accounts.tokens().now().toUTC().toString(Qt::ISODateWithMs);
 }
 
+ChatRoutes::ChatRoutes(ServiceStore &store, AccountStore &accounts)
+    : m_accounts(accounts), m_stored(store, QStringLiteral("chat-sessions"))
+{
+    for (const auto &[userId, stored] : m_stored.all()) {
+        auto &sessions = m_sessions[userId];
+        for (const ordered_json &session : stored)
+            sessions.push_back({session.at("row"), session.at("messages").get<std::vector<ordered_json>>()});
+    }
+}
+
+void ChatRoutes::persist(const QString &userId)
+{
+    ordered_json stored = ordered_json::array();
+    for (const Session &session : m_sessions[userId])
+        stored.push_back({{"row", session.row}, {"messages", session.messages}});
+    m_stored.put(userId, stored);
+}
+
 ChatRoutes::~ChatRoutes()
 {
     closeAll();
@@ -62,7 +81,8 @@ bool ChatRoutes::isStreamRequest(const ServiceRequest &request)
 
 QString ChatRoutes::nextId(const char *prefix)
 {
-    return QString::fromLatin1(prefix) + QString::number(++m_counter);
+    // Random, so ids stay unique across restarts of the service.
+    return QString::fromLatin1(prefix) + randomToken(12);
 }
 
 ChatRoutes::Session &ChatRoutes::requireSession(const QString &userId, const QString &sessionId)
@@ -101,14 +121,18 @@ void ChatRoutes::registerRoutes(ServiceRouter &router)
                          {"updated_at", now}},
                         {}};
         m_sessions[userId].push_back(session);
+        persist(userId);
         return ServiceResponse::json({{"session", session.row}}, 201);
     });
-    router.add(QStringLiteral("DELETE"), QStringLiteral("/chat/sessions/:id"), [this](const ServiceRequest &request) {
-        auto &sessions = m_sessions[m_accounts.requireUser(request)];
-        const std::string id = utf8(request.params.value(QStringLiteral("id")));
-        std::erase_if(sessions, [&](const Session &session) { return session.row.at("id") == id; });
-        return ServiceResponse::noContent();
-    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/chat/sessions/:id"),
+               [this](const ServiceRequest &request) {
+                   const QString userId = m_accounts.requireUser(request);
+                   const std::string id = utf8(request.params.value(QStringLiteral("id")));
+                   std::erase_if(m_sessions[userId],
+                                 [&](const Session &session) { return session.row.at("id") == id; });
+                   persist(userId);
+                   return ServiceResponse::noContent();
+               });
     router.add(QStringLiteral("GET"), QStringLiteral("/chat/sessions/:id/messages"),
                [this](const ServiceRequest &request) {
                    const Session &session =
@@ -149,6 +173,7 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
             reply->events.push_back(sseEvent({{"type", "message_saved"}, {"id", session.messages.back().at("id")}}));
         }
         session.row["updated_at"] = utf8(timestamp());
+        persist(userId);
         if (m_script.toolName) {
             const std::string callId = utf8(nextId("call_"));
             reply->events.push_back(sseEvent({{"type", "tool_call_start"}, {"id", callId}, {"name", utf8(*m_script.toolName)}}));
@@ -198,6 +223,7 @@ void ChatRoutes::sendNext(Reply *reply)
     if (reply->sent == reply->events.size()) {
         Session &session = requireSession(reply->userId, reply->sessionId);
         session.messages.push_back(message(reply->sessionId, reply->userId, QStringLiteral("assistant"), reply->written));
+        persist(reply->userId);
         reply->socket->write(chunk(sseEvent({{"type", "message_complete"}, {"id", session.messages.back().at("id")}})));
     }
     reply->socket->write("0\r\n\r\n");
@@ -225,6 +251,7 @@ void ChatRoutes::dropClosed()
                     session.messages.push_back(
                         message(reply->sessionId, reply->userId, QStringLiteral("assistant"), reply->written));
             }
+            persist(reply->userId);
         }
         return true;
     });

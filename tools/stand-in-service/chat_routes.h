@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tools/stand-in-service/stored_documents.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,7 +38,7 @@ struct ChatReplyScript {
     bool keepPartialOnStop = true;
 };
 
-// The assistant's conversations of each account, in memory for the run:
+// The assistant's conversations of each account, kept in the service's database:
 //   GET    /chat/sessions                     → {"sessions": [...]}, newest first
 //   POST   /chat/sessions {"title": null}     → {"session": {...}}
 //   DELETE /chat/sessions/:id                 → 204
@@ -50,7 +51,7 @@ struct ChatReplyScript {
 class ChatRoutes final : public QObject, public EndpointFamily {
     Q_OBJECT
 public:
-    explicit ChatRoutes(AccountStore &accounts) : m_accounts(accounts) {}
+    ChatRoutes(ServiceStore &store, AccountStore &accounts);
     ~ChatRoutes() override;
 
     void registerRoutes(ServiceRouter &router) override;
@@ -84,18 +85,20 @@ private:
     Session &requireSession(const QString &userId, const QString &sessionId);
     nlohmann::ordered_json message(const QString &sessionId, const QString &userId, const QString &role,
                                    const QString &content, const nlohmann::ordered_json &toolCalls = nullptr);
-    QString nextId(const char *prefix);
+    // Writes the account's conversations through to the database.
+    void persist(const QString &userId);
+    static QString nextId(const char *prefix);
     QString timestamp() const;
     void sendNext(Reply *reply);
     void dropClosed();
 
     AccountStore &m_accounts;
+    StoredDocuments m_stored; // by user: [{"row", "messages"}], oldest first
     ChatReplyScript m_script;
     std::map<QString, std::vector<Session>> m_sessions; // by user, newest last
     std::vector<std::unique_ptr<Reply>> m_replies;
     std::vector<nlohmann::ordered_json> m_approvalAnswers;
     int m_stopped = 0;
-    int m_counter = 0;
 };
 
 } // namespace quellory

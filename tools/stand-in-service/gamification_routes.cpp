@@ -100,13 +100,36 @@ QString nowText()
 
 void GamificationLedger::earn(Account &account, const std::string &key)
 {
-    if (account.earned.insert(key).second)
-        account.earnedAt.insert(QString::fromStdString(key), nowText());
+    account.earnedAt.try_emplace(key, nowText());
+}
+
+GamificationLedger::Account GamificationLedger::load(const QString &userId) const
+{
+    const Json stored = m_stored.value(userId);
+    Account account;
+    account.totalXp = stored.value("total_xp", qint64(0));
+    const Json earned = stored.value("earned_at", Json::object());
+    for (const auto &[key, when] : earned.items())
+        account.earnedAt.emplace(key, QString::fromStdString(when.get<std::string>()));
+    if (stored.contains("next_award"))
+        account.nextAward = stored.at("next_award");
+    return account;
+}
+
+void GamificationLedger::save(const QString &userId, const Account &account)
+{
+    Json earned = Json::object();
+    for (const auto &[key, when] : account.earnedAt)
+        earned[key] = when.toStdString();
+    Json stored{{"total_xp", account.totalXp}, {"earned_at", earned}};
+    if (account.nextAward)
+        stored["next_award"] = *account.nextAward;
+    m_stored.put(userId, stored);
 }
 
 Json GamificationLedger::awardCompletion(const QString &userId)
 {
-    Account &account = m_accounts[userId];
+    Account account = load(userId);
     const Json primed = account.nextAward.value_or(Json::object());
     account.nextAward.reset();
     const qint64 xp = primed.value("xp_earned", kCompletionXp);
@@ -117,11 +140,12 @@ Json GamificationLedger::awardCompletion(const QString &userId)
     const std::size_t after = levelIndex(account.totalXp);
     Json fresh = Json::array();
     for (const std::string &key : keysOf(primed, "achievements")) {
-        if (account.earned.contains(key))
+        if (account.earnedAt.contains(key))
             continue;
         earn(account, key);
-        fresh.push_back(achievementJson(*achievementInfo(key), account.earnedAt.value(QString::fromStdString(key))));
+        fresh.push_back(achievementJson(*achievementInfo(key), account.earnedAt.at(key)));
     }
+    save(userId, account);
     return Json{{"xp_earned", xp},
                 {"total_xp", account.totalXp},
                 {"level", after + 1},
@@ -132,14 +156,14 @@ Json GamificationLedger::awardCompletion(const QString &userId)
 
 Json GamificationLedger::progress(const QString &userId) const
 {
-    const Account account = m_accounts.value(userId);
+    const Account account = load(userId);
     const std::size_t index = levelIndex(account.totalXp);
     const bool highest = index + 1 == kLevels.size();
     Json achievements = Json::array();
     for (const auto &info : kAchievements) {
-        const QString key = QString::fromLatin1(info.key);
+        const auto earned = account.earnedAt.find(info.key);
         achievements.push_back(achievementJson(
-            info, account.earnedAt.contains(key) ? std::optional(account.earnedAt.value(key)) : std::nullopt));
+            info, earned == account.earnedAt.end() ? std::nullopt : std::optional(earned->second)));
     }
     return Json{{"total_xp", account.totalXp},
                 {"level", index + 1},
@@ -152,7 +176,7 @@ Json GamificationLedger::progress(const QString &userId) const
                  {{"current_streak", 0},
                   {"tasks_completed", 0},
                   {"on_time_rate", 0.0},
-                  {"achievements_earned", account.earned.size()},
+                  {"achievements_earned", account.earnedAt.size()},
                   {"achievements_total", kAchievements.size()}}}};
 }
 
@@ -163,7 +187,9 @@ void GamificationLedger::primeNextAward(const QString &userId, const Json &award
     requireKind(award, "xp_earned", &Json::is_number_integer);
     requireKind(award, "leveled_up", &Json::is_boolean);
     keysOf(award, "achievements");
-    m_accounts[userId].nextAward = award;
+    Account account = load(userId);
+    account.nextAward = award;
+    save(userId, account);
 }
 
 void GamificationLedger::setProgress(const QString &userId, const Json &progress)
@@ -171,10 +197,11 @@ void GamificationLedger::setProgress(const QString &userId, const Json &progress
     if (!progress.is_object())
         throw ServiceError(422, QStringLiteral("expected a JSON object"));
     requireKind(progress, "total_xp", &Json::is_number_integer);
-    Account &account = m_accounts[userId];
+    Account account = load(userId);
     account.totalXp = progress.value("total_xp", account.totalXp);
     for (const std::string &key : keysOf(progress, "achievements"))
         earn(account, key);
+    save(userId, account);
 }
 
 void GamificationRoutes::registerRoutes(ServiceRouter &router)

@@ -3,21 +3,23 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tools/stand-in-service/stored_documents.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QHash>
 #include <QString>
 
+#include <map>
 #include <optional>
-#include <set>
 
 namespace quellory {
 
-// Each user's XP, level and earned achievements, kept in memory for the life of the service. Every
-// completion of a task earns XP; a test can make the next one award more, a level-up or achievements.
+// Each user's XP, level and earned achievements, kept in the service's database. Every completion of
+// a task earns XP; a test can make the next one award more, a level-up or achievements.
 class GamificationLedger {
 public:
+    explicit GamificationLedger(ServiceStore &store) : m_stored(store, QStringLiteral("gamification")) {}
+
     // The award for one completion, added to the user's progress: the "gamification" member of the
     // completion's answer.
     nlohmann::ordered_json awardCompletion(const QString &userId);
@@ -32,13 +34,14 @@ public:
 private:
     struct Account {
         qint64 totalXp = 0;
-        std::set<std::string> earned;
-        QHash<QString, QString> earnedAt; // achievement key -> ISO time
+        std::map<std::string, QString> earnedAt; // achievement key -> ISO time
         std::optional<nlohmann::ordered_json> nextAward;
     };
-    void earn(Account &account, const std::string &key);
+    static void earn(Account &account, const std::string &key);
+    Account load(const QString &userId) const;
+    void save(const QString &userId, const Account &account);
 
-    QHash<QString, Account> m_accounts;
+    StoredDocuments m_stored;
 };
 
 //   GET  /gamification/progress                     → level, XP and every achievement, earned or not

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,17 +29,21 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text)
 
 ServiceStore::ServiceStore(const QString &path) : m_path(path)
 {
+    if (!path.isEmpty())
+        lockFile();
     const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
+        ::close(m_lockFd);
         throw std::runtime_error("cannot open database " + name.toStdString() + ": " + message);
     }
     try {
         execute(
             QStringLiteral("PRAGMA journal_mode = WAL;"
+                           "PRAGMA synchronous = FULL;"
                            "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
         const int stored = storedSchemaVersion();
         if (stored > schemaVersion) {
@@ -48,6 +56,7 @@ ServiceStore::ServiceStore(const QString &path) : m_path(path)
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
+        ::close(m_lockFd);
         throw;
     }
 }
@@ -55,6 +64,25 @@ ServiceStore::ServiceStore(const QString &path) : m_path(path)
 ServiceStore::~ServiceStore()
 {
     sqlite3_close(m_db);
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // releases the lock
+}
+
+// Two services on one file would hand out the same change sequences and overwrite each other's
+// documents: the second one is refused while the first runs. The lock goes with the process, so a
+// killed service never leaves the file locked.
+void ServiceStore::lockFile()
+{
+    const QByteArray lockPath = (m_path + QStringLiteral(".lock")).toUtf8();
+    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lockFd < 0)
+        throw std::runtime_error("cannot open " + lockPath.toStdString());
+    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        throw std::runtime_error("database " + m_path.toStdString() +
+                                 " is in use by another stand-in service");
+    }
 }
 
 void ServiceStore::fail(const char *what) const

@@ -9,13 +9,16 @@ struct sqlite3;
 namespace quellory {
 
 // The stand-in service's storage: one SQLite database, a file or in memory. Holds a meta table with
-// the schema version; endpoint families add their own tables through execute().
+// the schema version; endpoint families add their own tables through execute(). A file is written in
+// WAL mode with full syncs, so a write that returned survives a kill of the process or the machine,
+// and only one service at a time may hold it.
 class ServiceStore {
 public:
-    static constexpr int schemaVersion = 1;
+    // 2: the documents table of StoredDocuments.
+    static constexpr int schemaVersion = 2;
 
     // An empty path means an in-memory database. Throws std::runtime_error when the database cannot
-    // be opened or was written by a newer schema.
+    // be opened, is held by another process (through "<path>.lock") or was written by a newer schema.
     explicit ServiceStore(const QString &path = {});
     ~ServiceStore();
     ServiceStore(const ServiceStore &) = delete;
@@ -36,7 +39,10 @@ public:
 private:
     [[noreturn]] void fail(const char *what) const;
 
+    void lockFile();
+
     QString m_path;
+    int m_lockFd = -1;
     sqlite3 *m_db = nullptr;
 };
 

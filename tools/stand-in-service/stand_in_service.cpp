@@ -348,7 +348,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<HealthRoutes>());
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
-    auto preferences = std::make_unique<PreferenceRoutes>(m_accounts, m_realtime);
+    auto preferences = std::make_unique<PreferenceRoutes>(m_store, m_accounts, m_realtime);
     m_preferences = preferences.get();
     addFamily(std::move(preferences));
     addFamily(std::make_unique<AccountRoutes>(m_accounts, m_signUpSteps));
@@ -361,7 +361,7 @@ void StandInService::addStandardFamilies()
     auto todoist = std::make_unique<TodoistRoutes>();
     m_todoist = todoist.get();
     addFamily(std::move(todoist));
-    m_gamification = std::make_unique<GamificationLedger>();
+    m_gamification = std::make_unique<GamificationLedger>(m_store);
     auto tasks = std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); });
     tasks->setCompletionAward([this](const QString &userId) { return m_gamification->awardCompletion(userId); });
     addFamily(std::move(tasks));
@@ -378,7 +378,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<GraphRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<LinkRoutes>(m_entities, m_accounts));
-    addFamily(std::make_unique<CalendarRoutes>(m_accounts));
+    addFamily(std::make_unique<CalendarRoutes>(m_store, m_accounts));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<AliasRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<ImportRoutes>(m_entities, m_accounts));
@@ -388,15 +388,15 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<DateRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<WeatherRoutes>(
         m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
-    addFamily(std::make_unique<AttachmentRoutes>(m_accounts));
+    addFamily(std::make_unique<AttachmentRoutes>(m_store, m_accounts));
     // After the families with routes of their own under "/tags/".
     addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<PeopleRoutes>(QStringLiteral("organizations"), m_entities, m_accounts));
     addFamily(std::make_unique<PeopleRoutes>(QStringLiteral("people"), m_entities, m_accounts));
-    auto actionPermissions = std::make_unique<ActionPermissionRoutes>(m_accounts);
+    auto actionPermissions = std::make_unique<ActionPermissionRoutes>(m_store, m_accounts);
     m_actionPermissions = actionPermissions.get();
-    auto chat = std::make_unique<ChatRoutes>(m_accounts);
+    auto chat = std::make_unique<ChatRoutes>(m_store, m_accounts);
     m_chat = chat.get();
     addFamily(std::move(chat));
     addFamily(std::move(actionPermissions));

@@ -62,37 +62,18 @@ std::optional<int> hotkeyPresetIndex(HotkeyTarget target, const HotkeyPreset &pr
     return static_cast<int>(found - presets.begin());
 }
 
-QString hotkeyModifierSymbol(HotkeyModifier modifier)
-{
-    switch (modifier) {
-    case alt:
-        return QString::fromUtf8("\u2325");
-    case capsLock:
-        return QString::fromUtf8("\u21EA");
-    case control:
-        return QString::fromUtf8("\u2303");
-    case fn:
-        return QString::fromLatin1("fn");
-    case meta:
-        return QString::fromUtf8("\u2318");
-    case shift:
-        return QString::fromUtf8("\u21E7");
-    }
-    return {};
-}
-
 QStringList hotkeyKeyCaps(const HotkeyPreset &preset)
 {
     QStringList caps;
     for (const HotkeyModifier modifier : preset.modifiers)
-        caps.append(hotkeyModifierSymbol(modifier));
+        caps.append(hotkeyModifierName(modifier));
     caps.append(preset.keyLabel);
     return caps;
 }
 
 QString hotkeyDisplayText(const HotkeyPreset &preset)
 {
-    return hotkeyKeyCaps(preset).join(QString());
+    return hotkeyCapsLabel(hotkeyKeyCaps(preset));
 }
 
 } // namespace quellory

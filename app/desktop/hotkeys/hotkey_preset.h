@@ -37,11 +37,10 @@ QString hotkeyLogName(HotkeyTarget target);
 // The position of `preset` in its list, or none when it is not one of them.
 std::optional<int> hotkeyPresetIndex(HotkeyTarget target, const HotkeyPreset &preset);
 
-// "⌘" meta, "⇧" shift, "⌃" control, "⌥" alt, "⇪" caps lock, "fn" fn.
-QString hotkeyModifierSymbol(HotkeyModifier modifier);
-// The preset's modifier symbols in its order, then the key label: "⌘⇧Space", "⌃⇧A".
+// The preset's modifier names (hotkeyModifierName) in its order, then the key label:
+// {"Super", "Shift", "Space"}, {"Ctrl", "Shift", "A"}.
 QStringList hotkeyKeyCaps(const HotkeyPreset &preset);
-// The key caps joined without separators, as log lines and the settings page show a preset.
+// The key caps joined by "+", as log lines and the settings page show a preset: "Ctrl+Shift+A".
 QString hotkeyDisplayText(const HotkeyPreset &preset);
 
 } // namespace quellory

@@ -162,7 +162,7 @@ void SidebarModel::setTodayAnchor(const QDate &today)
 
 void SidebarModel::setScratchPadHotkey(const HotkeyBinding &binding)
 {
-    m_scratchPadHotkeyLabel = hotkeyLabel(binding, HotkeyLabelStyle::symbols);
+    m_scratchPadHotkeyLabel = hotkeyLabel(binding);
     emit rowsChanged();
 }
 

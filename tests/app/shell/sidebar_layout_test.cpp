@@ -56,15 +56,14 @@ TEST(SidebarLayout, AreaDropReorders)
     }
 }
 
-TEST(SidebarLayout, HotkeyLabelsJoinPiecesWithoutSeparators)
+TEST(SidebarLayout, HotkeyLabelsNameTheKeysTheDesktopWay)
 {
     using enum HotkeyModifier;
-    const HotkeyBinding metaShift{{meta, shift}, QStringLiteral("S")};
-    EXPECT_EQ(hotkeyLabel(metaShift, HotkeyLabelStyle::symbols), QStringLiteral("⌘⇧S"));
-    EXPECT_EQ(hotkeyLabel(metaShift, HotkeyLabelStyle::words), QStringLiteral("WinShiftS"));
-    const HotkeyBinding all{{alt, capsLock, control, fn}, QStringLiteral("K")};
-    EXPECT_EQ(hotkeyLabel(all, HotkeyLabelStyle::symbols), QStringLiteral("⌥⇪⌃fnK"));
-    EXPECT_EQ(hotkeyLabel(all, HotkeyLabelStyle::words), QStringLiteral("AltCapsLockCtrlFnK"));
+    EXPECT_EQ(hotkeyLabel({{control, shift}, QStringLiteral("K")}), QStringLiteral("Ctrl+Shift+K"));
+    EXPECT_EQ(hotkeyLabel({{meta, shift}, QStringLiteral("S")}), QStringLiteral("Super+Shift+S"));
+    EXPECT_EQ(hotkeyLabel({{alt, capsLock, control, fn}, QStringLiteral("K")}),
+              QStringLiteral("Alt+CapsLock+Ctrl+Fn+K"));
+    EXPECT_EQ(hotkeyLabel({{}, QStringLiteral("F5")}), QStringLiteral("F5"));
 }
 
 } // namespace

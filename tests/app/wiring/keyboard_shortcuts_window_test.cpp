@@ -77,7 +77,8 @@ TEST(ShortcutSheetTest, SystemWideRowsShowTheChosenPresetsCapsInOrder)
                                    QStringLiteral("Calendar"), QStringLiteral("Anywhere (system-wide)")}));
     const ShortcutSheetRow &padRow = sections.back().rows.front();
     EXPECT_EQ(padRow.label, QStringLiteral("Open Scratch Pad"));
-    EXPECT_EQ(padRow.caps, (QStringList{QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("Space")}));
+    EXPECT_EQ(padRow.caps,
+              (QStringList{QStringLiteral("Super"), QStringLiteral("Shift"), QStringLiteral("Space")}));
     EXPECT_FALSE(sections.back().rows.back().available) << "no create-task shortcut in this window";
     const ShortcutSheetRow &inbox = sections.front().rows.at(1);
     EXPECT_EQ(inbox.label, QStringLiteral("Go to Inbox"));
@@ -166,6 +167,35 @@ TEST(KeyboardShortcutsWindowTest, KeysNavigateOpenTheSheetAndLeaveTypingAlone)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("shortcutsSheet")) != nullptr; }));
     window.click(window.shownItem(QStringLiteral("shortcutsSheetClose")));
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+}
+
+// Alt+Left goes back from a page pushed over another, the desktop's back key; with nothing under
+// the page, or with a sheet open, it does nothing.
+TEST(KeyboardShortcutsWindowTest, AltLeftGoesBackFromAPushedPage)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
+    Router *router = window.context->router();
+    router->go(QStringLiteral("/tasks/inbox"));
+    router->push(QStringLiteral("/settings"));
+    ASSERT_TRUE(waitUntil([&] { return location(window) == QStringLiteral("/settings"); }));
+
+    window.press(Qt::Key_Question); // the shortcuts sheet keeps the key
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 1; }));
+    window.press(Qt::Key_Left, Qt::AltModifier);
+    QTest::qWait(100);
+    EXPECT_EQ(location(window), QStringLiteral("/settings"));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    window.press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return location(window) == QStringLiteral("/tasks/inbox"); }))
+        << location(window).toStdString();
+    window.press(Qt::Key_Left, Qt::AltModifier);
+    QTest::qWait(100);
+    EXPECT_EQ(location(window), QStringLiteral("/tasks/inbox")) << "nothing under the first page";
 }
 
 TEST(KeyboardShortcutsWindowTest, CtrlShiftNOpensANewNoteOfThePageWithTheCaretInItsTitle)

@@ -3,13 +3,14 @@
 // in the background find the window's endpoint.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/app_shortcuts.h"
 #include "app/desktop/quit/quit_coordinator.h"
 #include "app/root/root_app.h"
 #include "core/api/api_error.h"
 #include "core/services/usage/analytics_logger.h"
 #include "core/services/usage/interactions_logger.h"
-#include "core/sync/service/sync_service_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 
 #include <QGuiApplication>
@@ -39,9 +40,19 @@ protected:
     }
 
     SystemScheduler scheduler;
-    QuitCoordinator quit{scheduler, {}, ApplicationExit{[](AppExitType) {}, {}}};
+    bool exited = false;
+    QuitCoordinator quit{scheduler, {}, ApplicationExit{[this](AppExitType) { exited = true; }, {}}};
     StandInWindow app;
 };
+
+// Ctrl+Q is the desktop's quit key: it runs the quit sequence to the end, even from a text field.
+TEST_F(RootViewWindowTest, CtrlQQuitsTheApplication)
+{
+    app.press(Qt::Key_K, Qt::ControlModifier); // quick find's field has the focus
+    ASSERT_TRUE(waitUntil([&] { return isEditingText(app.context->window()->activeFocusItem()); }));
+    app.press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return exited; })) << "the quit sequence did not end in an exit";
+}
 
 TEST_F(RootViewWindowTest, QuitSendsTheSessionsEndAndThePendingClicksBeforeItFinishes)
 {

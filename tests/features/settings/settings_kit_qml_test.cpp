@@ -79,7 +79,7 @@ Window {
             label: "Create task shortcut"
             description: "Opens quick add task from anywhere."
             active: window.hotkeyActive
-            presets: ["⌘⇧A", "⌃⇧A", "⌘⇧T"]
+            presets: ["Super+Shift+A", "Ctrl+Shift+A", "Super+Shift+T"]
             currentIndex: 1
             onChosen: index => window.pickedPreset = index
         }

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
@@ -203,6 +204,130 @@ TEST(StandInServiceProgramTest, ReportsItsUrlServesAndStopsOnSigterm)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+// A service program on `database`, started and listening; its URL is read from the url file.
+class ServiceProcess {
+public:
+    ServiceProcess(const QString &database, const QString &urlFile, quint16 port = 0)
+    {
+        QFile::remove(urlFile);
+        process.start(QStringLiteral(STAND_IN_SERVICE_PATH),
+                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--url-file"), urlFile,
+                       QStringLiteral("--database"), database});
+        if (!process.waitForStarted() || !process.waitForReadyRead(30000))
+            return;
+        QFile file(urlFile);
+        if (file.open(QIODevice::ReadOnly))
+            url = QString::fromUtf8(file.readAll()).trimmed();
+    }
+    ~ServiceProcess()
+    {
+        process.kill();
+        process.waitForFinished(30000);
+    }
+
+    HttpResult call(const char *verb, const QString &path, const ordered_json &body = nullptr,
+                    const QString &token = {})
+    {
+        QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
+        if (!token.isEmpty())
+            headers.append({"Authorization", "Bearer " + token.toUtf8()});
+        const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
+        return QCoro::waitFor(fetch(&network, verb, QUrl(url + path), payload, headers));
+    }
+
+    QProcess process;
+    QString url;
+    QNetworkAccessManager network;
+};
+
+ordered_json jsonOf(const HttpResult &result)
+{
+    return ordered_json::parse(result.body.toStdString(), nullptr, false);
+}
+
+TEST(StandInServiceProgramTest, AKillLosesNothingAcknowledgedAndOneFileHasOneService)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("data.sqlite"));
+    const QString urlFile = dir.filePath(QStringLiteral("url"));
+    QString refreshToken;
+    QString taskId;
+    quint16 port = 0;
+    {
+        ServiceProcess first(database, urlFile);
+        ASSERT_FALSE(first.url.isEmpty()) << first.process.readAllStandardError().toStdString();
+        port = quint16(QUrl(first.url).port());
+        const ordered_json session = jsonOf(first.call(
+            "POST", QStringLiteral("/auth/register"),
+            {{"email", "ada@example.com"}, {"password", "correct horse"}, {"display_name", "Ada"}}));
+        const QString token = QString::fromStdString(session.value("access_token", ""));
+        refreshToken = QString::fromStdString(session.value("refresh_token", ""));
+        ASSERT_FALSE(token.isEmpty());
+        const HttpResult created =
+            first.call("POST", QStringLiteral("/tasks"), {{"title", "Pay rent"}}, token);
+        ASSERT_EQ(created.status, 201) << created.body.toStdString();
+        taskId = QString::fromStdString(jsonOf(created).value("id", ""));
+        ASSERT_EQ(first.call("PUT", QStringLiteral("/users/me/preferences"), {{"theme_mode", "dark"}}, token)
+                      .status,
+                  200);
+        ASSERT_EQ(first
+                      .call("PUT", QStringLiteral("/users/me/action-permissions/create_task"),
+                            {{"permission", "always_allow"}}, token)
+                      .status,
+                  200);
+        ASSERT_EQ(
+            first.call("PUT", QStringLiteral("/users/me/privacy-settings"), {{"share_usage", false}}, token)
+                .status,
+            200);
+        ASSERT_EQ(first.call("POST", QStringLiteral("/chat/sessions"), {{"title", nullptr}}, token).status,
+                  201);
+        ASSERT_EQ(first
+                      .call("POST", QStringLiteral("/tasks/") + taskId + QStringLiteral("/complete"),
+                            ordered_json::object(), token)
+                      .status,
+                  200);
+
+        // While it runs, a second service on the same file is refused and says why.
+        QProcess second;
+        second.start(QStringLiteral(STAND_IN_SERVICE_PATH),
+                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"), database});
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_TRUE(second.readAllStandardError().contains("in use by another stand-in service"));
+
+        // Killed outright right after the acknowledged writes: no chance to close the file.
+        ::kill(pid_t(first.process.processId()), SIGKILL);
+        ASSERT_TRUE(first.process.waitForFinished(30000));
+    }
+
+    ServiceProcess again(database, urlFile, port);
+    ASSERT_EQ(again.url, QStringLiteral("http://127.0.0.1:%1").arg(port))
+        << again.process.readAllStandardError().toStdString();
+    // The session survives: the refresh token stored before the kill still signs in.
+    const HttpResult refreshed =
+        again.call("POST", QStringLiteral("/auth/refresh"), {{"refresh_token", refreshToken.toStdString()}});
+    ASSERT_EQ(refreshed.status, 200) << refreshed.body.toStdString();
+    const QString token = QString::fromStdString(jsonOf(refreshed).value("access_token", ""));
+    const HttpResult task = again.call("GET", QStringLiteral("/tasks/") + taskId, nullptr, token);
+    ASSERT_EQ(task.status, 200);
+    EXPECT_EQ(jsonOf(task).value("title", ""), "Pay rent");
+    EXPECT_EQ(jsonOf(again.call("GET", QStringLiteral("/users/me/preferences"), nullptr, token))
+                  .value("theme_mode", ""),
+              "dark");
+    const ordered_json permissions =
+        jsonOf(again.call("GET", QStringLiteral("/users/me/action-permissions"), nullptr, token));
+    ASSERT_TRUE(permissions.is_array() && permissions.size() == 1) << permissions.dump();
+    EXPECT_EQ(permissions.at(0).value("permission", ""), "always_allow");
+    EXPECT_EQ(jsonOf(again.call("GET", QStringLiteral("/users/me/privacy-settings"), nullptr, token)),
+              (ordered_json{{"share_usage", false}}));
+    EXPECT_EQ(
+        jsonOf(again.call("GET", QStringLiteral("/chat/sessions"), nullptr, token)).at("sessions").size(),
+        1u);
+    EXPECT_EQ(jsonOf(again.call("GET", QStringLiteral("/gamification/progress"), nullptr, token))
+                  .value("total_xp", 0),
+              10);
 }
 
 TEST(StandInServiceProgramTest, RefusesBadArguments)

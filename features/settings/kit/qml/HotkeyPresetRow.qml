@@ -14,7 +14,7 @@ SettingsFieldRow {
     property string label: ""
     property string description: ""
     property bool active: true
-    // The presets' texts ("⌃⇧Space"), in list order.
+    // The presets' texts ("Ctrl+Shift+Space"), in list order.
     property var presets: []
     property int currentIndex: 0
 

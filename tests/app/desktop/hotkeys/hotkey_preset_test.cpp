@@ -15,12 +15,12 @@ TEST(HotkeyPresetTest, EveryPresetReadsAsItsKeyCapsInListOrder)
         std::uint32_t key;
     };
     const Case cases[] = {
-        {HotkeyTarget::scratchPad, 0, "\u2318\u21E7Space", 0x7002C},
-        {HotkeyTarget::scratchPad, 1, "\u2303\u21E7Space", 0x7002C},
-        {HotkeyTarget::scratchPad, 2, "\u2318\u21E7.", 0x70037},
-        {HotkeyTarget::createTask, 0, "\u2318\u21E7A", 0x70004},
-        {HotkeyTarget::createTask, 1, "\u2303\u21E7A", 0x70004},
-        {HotkeyTarget::createTask, 2, "\u2318\u21E7T", 0x70017},
+        {HotkeyTarget::scratchPad, 0, "Super+Shift+Space", 0x7002C},
+        {HotkeyTarget::scratchPad, 1, "Ctrl+Shift+Space", 0x7002C},
+        {HotkeyTarget::scratchPad, 2, "Super+Shift+.", 0x70037},
+        {HotkeyTarget::createTask, 0, "Super+Shift+A", 0x70004},
+        {HotkeyTarget::createTask, 1, "Ctrl+Shift+A", 0x70004},
+        {HotkeyTarget::createTask, 2, "Super+Shift+T", 0x70017},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caps);
@@ -33,16 +33,16 @@ TEST(HotkeyPresetTest, EveryPresetReadsAsItsKeyCapsInListOrder)
     EXPECT_EQ(hotkeyPresetsFor(HotkeyTarget::createTask).size(), 3u);
 }
 
-TEST(HotkeyPresetTest, KeyCapsKeepTheModifierOrderAndSymbolsOfEveryModifier)
+TEST(HotkeyPresetTest, KeyCapsKeepTheModifierOrderAndNameEveryModifierTheDesktopWay)
 {
     using enum HotkeyModifier;
     const HotkeyPreset every{{alt, capsLock, control, fn, meta, shift}, hidUsage::keyT, QStringLiteral("T")};
     EXPECT_EQ(hotkeyKeyCaps(every),
-              (QStringList{QString::fromUtf8("\u2325"), QString::fromUtf8("\u21EA"),
-                           QString::fromUtf8("\u2303"), QStringLiteral("fn"), QString::fromUtf8("\u2318"),
-                           QString::fromUtf8("\u21E7"), QStringLiteral("T")}));
+              (QStringList{QStringLiteral("Alt"), QStringLiteral("CapsLock"), QStringLiteral("Ctrl"),
+                           QStringLiteral("Fn"), QStringLiteral("Super"), QStringLiteral("Shift"),
+                           QStringLiteral("T")}));
     const HotkeyPreset reversed{{shift, meta}, hidUsage::keyA, QStringLiteral("A")};
-    EXPECT_EQ(hotkeyDisplayText(reversed), QString::fromUtf8("\u21E7\u2318A"));
+    EXPECT_EQ(hotkeyDisplayText(reversed), QStringLiteral("Shift+Super+A"));
 }
 
 TEST(HotkeyPresetTest, APresetOfTheOtherListOrOfNoListHasNoIndex)

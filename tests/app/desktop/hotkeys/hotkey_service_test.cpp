@@ -70,7 +70,7 @@ TEST_F(HotkeyServiceTest, ARefusedHotkeyIsLoggedAndAbsentWhileTheOtherKeepsWorki
     service.registerScratchPad(controlShiftSpace, [this] { ++scratchPadPresses; });
     service.registerCreateTask(createTaskHotkeyPresets()[0], [this] { ++createTaskPresses; });
 
-    EXPECT_TRUE(log.contains(QString::fromUtf8("[HotkeyService] scratch-pad hotkey (\u2303\u21E7Space) "
+    EXPECT_TRUE(log.contains(QString::fromUtf8("[HotkeyService] scratch-pad hotkey (Ctrl+Shift+Space) "
                                                "rejected by OS, likely in use by another app. "
                                                "Continuing without it. held by another application")));
     EXPECT_FALSE(service.scratchPadHotkey());
@@ -151,7 +151,7 @@ TEST_F(HotkeyServiceTest, TheUnavailableGrabberRefusesEveryHotkey)
     EXPECT_TRUE(unavailable.initialized());
     EXPECT_EQ(unavailable.status(), HotkeyRegistrationStatus{});
     EXPECT_TRUE(log.contains(QString::fromUtf8(
-        "[HotkeyService] create-task hotkey (\u2318\u21E7A) rejected by OS, likely in use by another app. "
+        "[HotkeyService] create-task hotkey (Super+Shift+A) rejected by OS, likely in use by another app. "
         "Continuing without it. global hotkeys are not available on the \"wayland\" platform")));
     unavailable.dispose();
 }

@@ -201,7 +201,7 @@ TEST_F(X11HotkeyGrabberTest, TheServiceShowsARefusalByTheServerAsNotRegistered)
     service.registerCreateTask(createTaskHotkeyPresets()[0], [] {});
     EXPECT_EQ(service.status(), (HotkeyRegistrationStatus{false, true}));
     EXPECT_TRUE(log.contains(
-        QString::fromUtf8("[HotkeyService] scratch-pad hotkey (\u2318\u21E7Space) rejected by OS")));
+        QString::fromUtf8("[HotkeyService] scratch-pad hotkey (Super+Shift+Space) rejected by OS")));
 }
 
 } // namespace

@@ -235,7 +235,7 @@ TEST(SidebarModelSections, FooterScratchPadTooltipCarriesTheHotkeyInSymbols)
     QStringList tooltips;
     for (const auto &row : footer)
         tooltips.append(row.toMap().value("tooltip").toString());
-    EXPECT_EQ(tooltips, (QStringList{"Scratch Pad (⌘⇧K)", "Settings", "Go to…"}));
+    EXPECT_EQ(tooltips, (QStringList{"Scratch Pad (Super+Shift+K)", "Settings", "Go to…"}));
 }
 
 // ---- The screens.
