@@ -13,6 +13,7 @@
 #include "app/shell/shell_inputs.h"
 #include "app/shell/shell_preferences.h"
 #include "app/sidebar/window_sidebar_seams.h"
+#include "app/window_shortcuts.h"
 #include "core/api/api_config.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
@@ -93,19 +94,21 @@ void WindowShell::wireModels()
             [this, theme] { m_syncBanner->setWarningForeground(theme->warning()); });
 
     const Navigator navigator = m_inputs.navigator;
-    // The sidebar's taps go through the router; the assistant is not here yet.
-    m_sidebar->setTapSeams(
-        NavTapSeams{[navigator] {
-                        Router *current = navigator.router();
-                        return current ? current->location() : QString();
-                    },
-                    navigator.goer(),
-                    [navigator] {
-                        if (Router *current = navigator.router())
-                            current->pop();
-                    },
-                    [this] { toggleScratchPad(); },
-                    [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
+    // The sidebar's and the bottom bar's taps go through the router.
+    const NavTapSeams taps{[navigator] {
+                               Router *current = navigator.router();
+                               return current ? current->location() : QString();
+                           },
+                           navigator.goer(),
+                           [navigator] {
+                               if (Router *current = navigator.router())
+                                   current->pop();
+                           },
+                           [this] { toggleScratchPad(); },
+                           [this] { toggleAiPanelIfEnabled(m_inputs.liveProviders(), m_panels.get()); }};
+    m_sidebar->setTapSeams(taps);
+    connect(m_bottomBar.get(), &BottomBarModel::destinationTapped, this,
+            [taps](NavDestinationId destination) { openNavDestination(taps, destination); });
     connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { m_inputs.showQuickFind(); });
     connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this, navigator.goer());
     connect(m_bottomBar.get(), &BottomBarModel::orderChangeRequested, this,

@@ -4,6 +4,7 @@
 // the day dropped on a time.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/google_calendar_repository.h"
@@ -219,6 +220,36 @@ TEST_F(CalendarScreenWindowTest, DraggingAnEventToAnotherHourSendsItsNewTime)
     EXPECT_EQ(sent.at("scope"), "instance");
     QDir().mkpath(shots);
     window.photograph(shots, QStringLiteral("calendar_day"));
+}
+
+// At a phone's width the period buttons share the header with the compact Search and Menu icons:
+// none of the header's controls covers another, and each still works.
+TEST_F(CalendarScreenWindowTest, AtACompactWidthTheHeaderControlsDoNotOverlap)
+{
+    window.context->window()->resize(480, 800);
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarPrevious")));
+    QTest::qWait(300);
+    const auto rectOf = [&](const char *name) {
+        QQuickItem *item = shown(QString::fromLatin1(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    const char *names[] = {"calendarPrevious", "calendarNext", "headerMenuButton", "pageHeaderTitle"};
+    for (const char *a : names) {
+        EXPECT_FALSE(rectOf(a).isEmpty()) << a << " is not shown";
+        for (const char *b : names) {
+            if (a < b)
+                EXPECT_FALSE(rectOf(a).intersects(rectOf(b))) << a << " overlaps " << b;
+        }
+    }
+    saveThemeShots(window, QStringLiteral("calendar-header"), 480);
+    saveThemeShots(window, QStringLiteral("calendar-header"), 1280);
+
+    const QString before = subtitle();
+    window.context->window()->resize(480, 800);
+    QTest::qWait(300);
+    window.click(shown(QStringLiteral("calendarNext")));
+    EXPECT_TRUE(waitUntil([&] { return subtitle() != before; })) << "Next did not move the period";
 }
 
 TEST_F(CalendarScreenWindowTest, ATaskOfTheDayDroppedOnATimeGetsThatTime)

@@ -188,6 +188,30 @@ TEST(ShellWiringWindowTest, TheBottomBarShowsAndSavesTheSignedInUsersOrder)
     }));
 }
 
+// At a phone's width the bottom bar is the way around: a tap on each slot opens its page.
+TEST(ShellWiringWindowTest, AtACompactWidthEveryBottomBarSlotOpensItsPage)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(480, 800);
+    BottomBarModel &bar = bottomBarOf(window);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("bottomBar")) != nullptr; }));
+    const QStringList destinations = slotDestinations(bar);
+    ASSERT_FALSE(destinations.isEmpty());
+    for (const QString &destination : destinations) {
+        SCOPED_TRACE(destination.toStdString());
+        const QString before = window.context->router()->location();
+        ASSERT_TRUE(window.clickAtRest(QStringLiteral("bottomSlot_") + destination));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *slot = window.shownItem(QStringLiteral("bottomSlot_") + destination);
+            return slot && slot->property("highlighted").toBool();
+        })) << "from "
+            << before.toStdString() << " still at " << window.context->router()->location().toStdString();
+    }
+    window.settleRequests();
+}
+
 TEST(ShellWiringWindowTest, TheJournalLeavesTheNavigationWhileTheDailyNoteIsOff)
 {
     StandInWindow window;

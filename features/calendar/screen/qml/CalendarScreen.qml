@@ -142,60 +142,59 @@ FocusScope {
             theme: root.theme
             title: "Calendar"
             subtitle: root.screen.subtitle
-        }
+            // In the header's actions slot, so that a compact window's Search and Menu keep their room.
+            actions: Component {
+                Row {
+                    objectName: "calendarNavButtons"
+                    spacing: 0
 
-        Row {
-            objectName: "calendarNavButtons"
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            y: 24
-            spacing: 0
+                    Pressable {
+                        objectName: "calendarTodayPill"
+                        visible: root.screen.showToday
+                        anchors.verticalCenter: parent.verticalCenter
+                        theme: root.theme
+                        label: "Go to today"
+                        onActivated: root.screen.goToToday()
 
-            Pressable {
-                objectName: "calendarTodayPill"
-                visible: root.screen.showToday
-                anchors.verticalCenter: parent.verticalCenter
-                theme: root.theme
-                label: "Go to today"
-                onActivated: root.screen.goToToday()
+                        Rectangle {
+                            width: todayText.implicitWidth + 20
+                            height: Math.max(26, todayText.implicitHeight + 8)
+                            radius: height / 2
+                            color: "transparent"
+                            border.width: 1
+                            border.color: root.theme.border
 
-                Rectangle {
-                    width: todayText.implicitWidth + 20
-                    height: Math.max(26, todayText.implicitHeight + 8)
-                    radius: height / 2
-                    color: "transparent"
-                    border.width: 1
-                    border.color: root.theme.border
+                            Text {
+                                id: todayText
 
-                    Text {
-                        id: todayText
-
-                        anchors.centerIn: parent
-                        text: "Today"
-                        textFormat: Text.PlainText
-                        font: root.theme.textFont("labelSmall", { weight: Font.Bold })
-                        color: root.theme.inkSecondary
+                                anchors.centerIn: parent
+                                text: "Today"
+                                textFormat: Text.PlainText
+                                font: root.theme.textFont("labelSmall", { weight: Font.Bold })
+                                color: root.theme.inkSecondary
+                            }
+                        }
+                    }
+                    Item {
+                        visible: root.screen.showToday
+                        width: 4
+                        height: 1
+                    }
+                    HeaderIconButton {
+                        objectName: "calendarPrevious"
+                        glyph: 0xE15E
+                        label: "Previous period"
+                        tooltip: "Previous"
+                        onActivated: root.screen.previous()
+                    }
+                    HeaderIconButton {
+                        objectName: "calendarNext"
+                        glyph: 0xE15F
+                        label: "Next period"
+                        tooltip: "Next"
+                        onActivated: root.screen.next()
                     }
                 }
-            }
-            Item {
-                visible: root.screen.showToday
-                width: 4
-                height: 1
-            }
-            HeaderIconButton {
-                objectName: "calendarPrevious"
-                glyph: 0xE15E
-                label: "Previous period"
-                tooltip: "Previous"
-                onActivated: root.screen.previous()
-            }
-            HeaderIconButton {
-                objectName: "calendarNext"
-                glyph: 0xE15F
-                label: "Next period"
-                tooltip: "Next"
-                onActivated: root.screen.next()
             }
         }
 
