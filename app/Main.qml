@@ -98,28 +98,15 @@ ApplicationWindow {
         }
     }
 
-    // The pages outside the frame, under their plain title strip.
+    // The pages outside the frame (sign-in, onboarding, page not found), under the window manager's
+    // own title bar.
     Item {
+        id: barePages
+
         objectName: "barePages"
         anchors.fill: sizeKeeper
         clip: sizeKeeper.keeping
         visible: !!root.pageStack && !root.windowContext.shellShown
-
-        PlainWindowTitleBar {
-            id: plainTitleBar
-
-            width: parent.width
-            frame: root.windowContext.shell.shellFrame as ShellFrameModel
-            theme: root.windowContext.theme
-        }
-
-        Item {
-            id: barePages
-
-            y: plainTitleBar.height
-            width: parent.width
-            height: parent.height - plainTitleBar.height
-        }
     }
 
     ShellFrame {

@@ -25,6 +25,7 @@ class ShellFrameModel : public QObject {
     Q_PROPERTY(double sidebarBoxWidth READ sidebarBoxWidth NOTIFY frameChanged)
     Q_PROPERTY(bool offersSidebarToggle READ offersSidebarToggle NOTIFY frameChanged)
     Q_PROPERTY(bool showsExpandButton READ showsExpandButton NOTIFY frameChanged)
+    Q_PROPERTY(double titleStripHeight READ titleStripHeight NOTIFY frameChanged)
     Q_PROPERTY(double pageWidth READ pageWidth NOTIFY frameChanged)
     Q_PROPERTY(bool pageClipped READ pageClipped NOTIFY frameChanged)
     Q_PROPERTY(double bottomInset READ bottomInset NOTIFY frameChanged)
@@ -59,6 +60,10 @@ public:
     double sidebarBoxWidth() const { return m_frame.sidebarBoxWidth; }
     bool offersSidebarToggle() const { return m_frame.offersSidebarToggle; }
     bool showsExpandButton() const { return m_frame.showsExpandButton; }
+    // The window manager draws the title bar with the window's own buttons and moves the window by
+    // it, so the frame's title strip is there only to hold the expand button while the sidebar is
+    // hidden; otherwise the page starts at the top.
+    double titleStripHeight() const { return m_frame.showsExpandButton ? kTitleStripHeight : 0; }
     static QString expandTooltip();
     double pageWidth() const { return m_frame.pageWidth; }
     bool pageClipped() const { return m_frame.pageClipped; }

@@ -81,7 +81,8 @@ Rectangle {
 
         objectName: "titleStrip"
         width: root.width
-        height: ShellMetrics.titleStripHeight
+        height: root.frame.titleStripHeight
+        visible: height > 0
 
         // Over the sidebar the strip takes its colour and follows its width as it collapses, then the
         // sidebar's edge continues up to the top while it is shown.

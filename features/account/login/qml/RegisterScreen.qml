@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The page at "/register". Layout and bindings only: every rule is the RegisterScreenModel's.
 Rectangle {
@@ -35,23 +36,13 @@ Rectangle {
             width: Math.min(400, screen.width - 48)
             spacing: 0
 
-            Rectangle {
+            LogoPicture {
                 objectName: "logo"
                 visible: !screen.compact
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 64
                 Layout.preferredHeight: 64
                 Layout.bottomMargin: 16
-                radius: 32
-                color: screen.theme.accent
-
-                Text {
-                    anchors.centerIn: parent
-                    text: "Q"
-                    color: screen.theme.onFill
-                    font.pixelSize: 30
-                    font.bold: true
-                }
             }
 
             Text {

@@ -392,13 +392,20 @@ TEST_F(ShellFrameQmlTest, AQuickTapInEditModeNeitherDragsNorNavigates)
     EXPECT_EQ(reordered.count(), 0) << "no drag before the hold";
 }
 
-TEST_F(ShellFrameQmlTest, TitleStripMovesAndMaximisesTheWindowThroughItsControls)
+// The window manager's title bar moves the window; the frame's own strip is there only while it
+// holds the expand button, and then it moves and maximises the window too.
+TEST_F(ShellFrameQmlTest, TheTitleStripShowsOnlyWithTheExpandButtonAndMovesTheWindow)
 {
     int moves = 0;
     int toggles = 0;
     frame.setWindowControls({.startMove = [&] { ++moves; }, .toggleMaximized = [&] { ++toggles; }});
     ASSERT_TRUE(load(1280, 800));
+    EXPECT_EQ(item(QStringLiteral("titleStrip")), nullptr) << "no empty strip over a shown sidebar";
+    EXPECT_EQ(sceneRect(item(QStringLiteral("contentArea"))).top(), 0);
 
+    panels.toggleSidebarCollapsed();
+    ASSERT_TRUE(item(QStringLiteral("titleStrip")));
+    EXPECT_EQ(sceneRect(item(QStringLiteral("contentArea"))).top(), 32);
     const QPoint inStrip(700, 16);
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, inStrip);
     EXPECT_EQ(toggles, 1);
@@ -410,11 +417,11 @@ TEST_F(ShellFrameQmlTest, TitleStripMovesAndMaximisesTheWindowThroughItsControls
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, inStrip + QPoint(60, 8));
     EXPECT_EQ(moves, 1) << "one move per drag";
 
-    panels.toggleSidebarCollapsed();
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(20, 16));
-    EXPECT_EQ(toggles, 1) << "the window's own buttons stand there";
+    EXPECT_EQ(toggles, 1) << "the gap before the expand button is not a drag area";
     clickOn(item(QStringLiteral("expandButton")));
     EXPECT_FALSE(panels.sidebarCollapsed()) << "the expand button still works over the drag area";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("titleStrip")) == nullptr; }, 2000));
 }
 
 TEST_F(ShellFrameQmlTest, OverlayLayersStackAboveTheLayoutInOrder)
@@ -429,9 +436,9 @@ TEST_F(ShellFrameQmlTest, OverlayLayersStackAboveTheLayoutInOrder)
     EXPECT_LT(assistant, scratch);
 
     window->setProperty("bannerShown", true);
-    EXPECT_EQ(sceneRect(item(QStringLiteral("banner"))), QRectF(0, 32, 1280, 28));
-    EXPECT_EQ(sceneRect(item(QStringLiteral("contentArea"))).top(), 32 + 28) << "the page starts below it";
-    EXPECT_EQ(sceneRect(item(QStringLiteral("sidebarBox"))).top(), 32 + 28);
+    EXPECT_EQ(sceneRect(item(QStringLiteral("banner"))), QRectF(0, 0, 1280, 28)) << "no title strip above it";
+    EXPECT_EQ(sceneRect(item(QStringLiteral("contentArea"))).top(), 28) << "the page starts below it";
+    EXPECT_EQ(sceneRect(item(QStringLiteral("sidebarBox"))).top(), 28);
 
     frame.setScratchPadRequested(true);
     ASSERT_TRUE(item(QStringLiteral("scratchPadView")));
@@ -454,7 +461,7 @@ TEST_F(ShellFrameQmlTest, AssistantThatCannotDockFloatsOverADimmedBackdropThatCl
     EXPECT_LT(backdrop->opacity(), 0.4);
     EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->property("motion").toDouble() == 1.0; }, 2000));
     EXPECT_DOUBLE_EQ(backdrop->opacity(), 0.4);
-    EXPECT_EQ(sceneRect(panel), QRectF(480 - 420, 32, 420, 800 - 32));
+    EXPECT_EQ(sceneRect(panel), QRectF(480 - 420, 0, 420, 800)) << "from the top: no title strip";
     QPointer<QQuickItem> built = findItem(panel, QStringLiteral("assistantPanel"));
     ASSERT_TRUE(built) << "the panel host builds the panel";
 
