@@ -23,6 +23,13 @@ class OrganizationSheetsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        seed();
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+    }
+
+    void seed()
+    {
         auto &entities = window.service.entities();
         entities.create(QStringLiteral("organizations"), window.adaId,
                         {{"id", "o1"}, {"name", "North Works"}});
@@ -40,8 +47,6 @@ protected:
                          {"additional_emails", {"bo.home@mail.example"}},
                          {"organization_id", "o3"}});
         entities.create(QStringLiteral("people"), window.adaId, {{"id", "p3"}, {"name", "Cy Free"}});
-        ASSERT_TRUE(window.boot());
-        ASSERT_TRUE(window.signIn());
     }
 
     void open(const QString &id)
@@ -108,17 +113,23 @@ TEST_F(OrganizationSheetsWindowTest, AddExistingPersonOffersOnlyOutsidersAndSear
     EXPECT_TRUE(waitFor(QStringLiteral("organizationPerson_p2")));
 }
 
-TEST_F(OrganizationSheetsWindowTest, WithEveryoneAlreadyInTheSheetSaysNobodyIsLeftToAdd)
+// Everyone is in North Lab before Ada signs in.
+class EveryoneInOneOrganizationWindowTest : public OrganizationSheetsWindowTest {
+protected:
+    void SetUp() override
+    {
+        seed();
+        for (const char *id : {"p1", "p2", "p3"})
+            window.service.entities().update(QStringLiteral("people"), window.adaId, QString::fromLatin1(id),
+                                             {{"organization_id", "o2"}});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+    }
+};
+
+TEST_F(EveryoneInOneOrganizationWindowTest, TheAddExistingSheetSaysNobodyIsLeftToAdd)
 {
-    auto &entities = window.service.entities();
-    entities.update(QStringLiteral("people"), window.adaId, QStringLiteral("p2"),
-                    {{"organization_id", "o2"}});
-    entities.update(QStringLiteral("people"), window.adaId, QStringLiteral("p3"),
-                    {{"organization_id", "o2"}});
-    entities.update(QStringLiteral("people"), window.adaId, QStringLiteral("p1"),
-                    {{"organization_id", "o2"}});
     open(QStringLiteral("o2"));
-    // The moves were made on the service after sign-in: wait until the window has them.
     for (const char *id : {"organizationPerson_p1", "organizationPerson_p2", "organizationPerson_p3"})
         ASSERT_TRUE(waitFor(QString::fromLatin1(id))) << id;
     OverlayStack &overlays = window.overlays();
