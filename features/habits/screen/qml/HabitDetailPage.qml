@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Habits.Screen
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // One habit: the back control and its actions, the ring with the progress, the streaks, and the week
@@ -39,13 +40,16 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
 
-            Button {
+            HabitTextButton {
+                theme: root.theme
                 text: root.page.label("back")
-                onClicked: root.page.back()
+                onActivated: root.page.back()
             }
-            Button {
+            HabitTextButton {
+                theme: root.theme
                 text: root.page.label("retry")
-                onClicked: root.page.retry()
+                textColor: root.theme.accent
+                onActivated: root.page.retry()
             }
         }
     }
@@ -70,10 +74,11 @@ Item {
             color: root.theme.inkSecondary
             font: root.theme.textFont("bodyMedium")
         }
-        Button {
+        HabitTextButton {
             anchors.horizontalCenter: parent.horizontalCenter
+            theme: root.theme
             text: root.page.label("back")
-            onClicked: root.page.back()
+            onActivated: root.page.back()
         }
     }
 
@@ -100,16 +105,15 @@ Item {
                 width: body.width
                 spacing: 8
 
-                Button {
+                BackIconButton {
                     id: backButton
 
                     objectName: "habitBack"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.page.label("back")
-                    flat: true
-                    palette.windowText: root.theme.inkSecondary
-                    Accessible.name: text
-                    onClicked: root.page.back()
+                    theme: root.theme
+                    tooltip: root.page.label("back")
+                    customAction: true
+                    onActivated: root.page.back()
                 }
                 Rectangle {
                     id: badge
@@ -155,31 +159,25 @@ Item {
                         font: root.theme.textFont("bodyMedium")
                     }
                 }
-                Button {
+                HeaderGlyphButton {
                     id: editButton
 
                     objectName: "habitEdit"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.page.label("edit")
-                    flat: true
-                    palette.windowText: root.theme.inkSecondary
-                    Accessible.name: text
-                    ToolTip.visible: hovered
-                    ToolTip.text: root.page.label("editHint")
-                    onClicked: root.page.edit()
+                    theme: root.theme
+                    glyph: 0xE3C9
+                    tooltip: root.page.label("editHint")
+                    onActivated: root.page.edit()
                 }
-                Button {
+                HeaderGlyphButton {
                     id: moreButton
 
                     objectName: "habitMore"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.page.label("more")
-                    flat: true
-                    palette.windowText: root.theme.inkSecondary
-                    Accessible.name: text
-                    ToolTip.visible: hovered
-                    ToolTip.text: root.page.label("moreHint")
-                    onClicked: {
+                    theme: root.theme
+                    glyph: 0xE5D4
+                    tooltip: root.page.label("moreHint")
+                    onActivated: {
                         const at = moreButton.mapToItem(null, 0, moreButton.height)
                         root.page.openMore(at.x, at.y)
                     }
@@ -246,32 +244,26 @@ Item {
                     Row {
                         spacing: 4
 
-                        Button {
+                        HabitTextButton {
                             objectName: "habitLogAmount"
+                            theme: root.theme
                             visible: root.page.showsLogAmount
                             text: root.page.label("logAmount")
-                            flat: true
-                            palette.windowText: root.theme.inkSecondary
-                            Accessible.name: text
-                            onClicked: logSheet.open()
+                            onActivated: logSheet.open()
                         }
-                        Button {
+                        HabitTextButton {
                             objectName: "habitSkipToday"
+                            theme: root.theme
                             visible: root.page.showsSkip
                             text: root.page.label("skipToday")
-                            flat: true
-                            palette.windowText: root.theme.inkSecondary
-                            Accessible.name: text
-                            onClicked: root.page.skipToday()
+                            onActivated: root.page.skipToday()
                         }
-                        Button {
+                        HabitTextButton {
                             objectName: "habitUndoSkip"
+                            theme: root.theme
                             visible: root.page.showsUndoSkip
                             text: root.page.label("undoSkip")
-                            flat: true
-                            palette.windowText: root.theme.inkSecondary
-                            Accessible.name: text
-                            onClicked: root.page.resetToday()
+                            onActivated: root.page.resetToday()
                         }
                     }
                 }
@@ -439,19 +431,15 @@ Item {
                                 color: root.theme.ink
                                 font: root.theme.textFont("bodyMedium")
                             }
-                            Button {
+                            HeaderGlyphButton {
                                 objectName: "habitReminderRemove"
                                 anchors.verticalCenter: parent.verticalCenter
-                                flat: true
-                                palette.windowText: root.theme.inkSecondary
-                                implicitWidth: 24
-                                implicitHeight: 24
-                                padding: 0
-                                text: "×"
-                                Accessible.name: chip.modelData.removeLabel
-                                ToolTip.visible: hovered
-                                ToolTip.text: chip.modelData.removeLabel
-                                onClicked: root.page.removeReminder(chip.modelData.id, chip.modelData.text)
+                                theme: root.theme
+                                glyph: 0xE16A
+                                glyphSize: 16
+                                minSize: 28
+                                tooltip: chip.modelData.removeLabel
+                                onActivated: root.page.removeReminder(chip.modelData.id, chip.modelData.text)
                             }
                         }
                     }
@@ -473,15 +461,15 @@ Item {
 
                 property bool collapsed: true
 
-                Button {
+                HabitTextButton {
                     id: checkinsHeader
 
                     objectName: "habitCheckinsHeader"
-                    flat: true
-                    palette.windowText: root.theme.inkSecondary
+                    theme: root.theme
                     text: root.page.label("checkinsHeading") + "  " + root.page.checkinCount
-                    Accessible.name: root.page.label("checkinsHeading")
-                    onClicked: parent.collapsed = !parent.collapsed
+                    label: root.page.label("checkinsHeading")
+                    textColor: root.theme.ink
+                    onActivated: parent.collapsed = !parent.collapsed
                 }
                 Text {
                     visible: !parent.collapsed && root.page.checkinsState === "data" && root.page.checkinCount === 0
@@ -530,22 +518,17 @@ Item {
                             color: root.theme.inkTertiary
                             font: root.theme.textFont("bodySmall")
                         }
-                        Button {
+                        HeaderGlyphButton {
                             id: undoButton
 
                             objectName: "habitCheckinUndo"
                             anchors.verticalCenter: parent.verticalCenter
-                            flat: true
-                            palette.windowText: root.theme.inkSecondary
-                            text: "×"
-                            Accessible.name: root.page.label("undoCheckin")
-                            ToolTip.visible: hovered
-                            ToolTip.text: root.page.label("undoCheckin")
-                            onClicked: root.page.undoCheckin(logRow.modelData.id)
-
-                            HoverHandler {
-                                cursorShape: Qt.PointingHandCursor
-                            }
+                            theme: root.theme
+                            glyph: 0xE16A
+                            glyphSize: 16
+                            minSize: 28
+                            tooltip: root.page.label("undoCheckin")
+                            onActivated: root.page.undoCheckin(logRow.modelData.id)
                         }
                     }
                 }
@@ -624,20 +607,18 @@ Item {
                 anchors.right: parent.right
                 spacing: 8
 
-                Button {
+                HabitTextButton {
                     objectName: "habitLogCancel"
+                    theme: root.theme
                     text: root.page.label("cancel")
-                    flat: true
-                    palette.windowText: root.theme.inkSecondary
-                    Accessible.name: text
-                    onClicked: logSheet.close()
+                    onActivated: logSheet.close()
                 }
-                Button {
+                HabitTextButton {
                     objectName: "habitLogConfirm"
+                    theme: root.theme
                     text: root.page.label("log")
-                    highlighted: true
-                    Accessible.name: text
-                    onClicked: logSheet.submit()
+                    textColor: root.theme.accent
+                    onActivated: logSheet.submit()
                 }
             }
         }
