@@ -254,6 +254,9 @@ ListView {
         }
 
         Component.onCompleted: takePendingFocus()
+        // The list hands the focus to its current row when that row is made again (the first block
+        // replaced by a heading): it belongs to the row's text, where the caret is.
+        onActiveFocusChanged: if (row.activeFocus && row.isText) edit.forceActiveFocus()
 
         // A block of a collapsed section is a row of no height; it stays in the document.
         states: [
@@ -460,6 +463,8 @@ ListView {
             color: row.frameItem ? row.frameItem.textColor : root.textColor
             opacity: row.isQuote ? 0.85 : row.isTodo && row.checked ? 0.5 : 1
             selectionColor: root.selectionColor
+            // Selected letters keep their colour over the light fill.
+            selectedTextColor: edit.color
             selectByMouse: true
             persistentSelection: true
             readOnly: root.editor?.readOnly || (row.frameItem !== null && row.frameItem.hidesText)
