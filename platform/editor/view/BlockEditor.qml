@@ -223,12 +223,18 @@ ListView {
         height: frameItem ? frameItem.height + 6 : isText ? Math.max(edit.implicitHeight, isTodo ? 28 : 0) + 6
                                                  : labelText.visible ? labelText.implicitHeight + 6 : 13
 
+        // Set while the caret has just been placed in this row: the list may still hand the focus to
+        // the row itself (its current row, made again when the first block is replaced), and it goes
+        // back to the text.
+        property bool caretJustPlaced: false
         function takePendingFocus() {
             if (root.pendingFocusKey !== row.key || !row.isText)
                 return;
             root.pendingFocusKey = "";
             edit.forceActiveFocus();
             edit.cursorPosition = Math.min(root.pendingFocusPosition, edit.length);
+            row.caretJustPlaced = true;
+            Qt.callLater(() => row.caretJustPlaced = false);
         }
         function showSelection() {
             const part = root.editor.selectionIn(row.key);
@@ -254,9 +260,7 @@ ListView {
         }
 
         Component.onCompleted: takePendingFocus()
-        // The list hands the focus to its current row when that row is made again (the first block
-        // replaced by a heading): it belongs to the row's text, where the caret is.
-        onActiveFocusChanged: if (row.activeFocus && row.isText) edit.forceActiveFocus()
+        onActiveFocusChanged: if (row.activeFocus && row.caretJustPlaced) edit.forceActiveFocus()
 
         // A block of a collapsed section is a row of no height; it stays in the document.
         states: [

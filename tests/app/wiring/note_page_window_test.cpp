@@ -735,17 +735,17 @@ TEST(NotePageWindowTest, ANewNoteCanStartWithAHeading)
     saveThemeShots(window, QStringLiteral("note-heading-first"), 480);
 }
 
-// The darkest grey level drawn inside an item.
-int darkestIn(StandInWindow &window, QQuickItem *item)
+// How many pixels inside an item are drawn dark (grey level under 100): the letters of dark text.
+int darkPixelsIn(StandInWindow &window, QQuickItem *item)
 {
     const QImage shot = window.context->window()->grabWindow();
     const qreal ratio = shot.devicePixelRatio();
     const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    int darkest = 255;
+    int dark = 0;
     for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); ++y)
         for (int x = int(area.left() * ratio); x < int(area.right() * ratio); ++x)
-            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
-    return darkest;
+            dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
 }
 
 // Selected text in the body stays as dark as the rest of the text in the light theme, and Ctrl+B,
@@ -756,10 +756,13 @@ TEST(NotePageWindowTest, SelectedTextStaysReadableAndCtrlBMakesItBold)
     ASSERT_TRUE(window.openNoteFromTagPage());
     QQuickItem *edit = window.shownItem(QStringLiteral("blockText"));
     window.click(edit);
-    window.press(Qt::Key_Home);
-    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.press(Qt::Key_End);
+    const int unselected = darkPixelsIn(window, edit);
+    window.press(Qt::Key_Home, Qt::ShiftModifier);
     ASSERT_EQ(edit->property("selectedText").toString(), QStringLiteral("Pack bags"));
-    EXPECT_LT(darkestIn(window, edit), 96) << "the selected letters are drawn dark on the light page";
+    // The caret alone is a few dozen dark pixels; the letters are many more.
+    EXPECT_GT(darkPixelsIn(window, edit), unselected / 2)
+        << "the selected letters stay dark on the light page";
 
     window.press(Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(window.saved(R"("bold":true)")) << window.savedBody();

@@ -61,6 +61,17 @@ QuickAddComposerState *openFromToday(StandInWindow &window)
     return shownComposer(window);
 }
 
+// Signed in, on Tomorrow, with the composer opened from its header button; null when a step failed.
+QuickAddComposerState *openOnTomorrow(StandInWindow &window)
+{
+    if (!window.boot() || !window.signIn())
+        return nullptr;
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    if (!waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }))
+        return nullptr;
+    return openFromToday(window);
+}
+
 QString seedTag(StandInWindow &window, const char *name)
 {
     const auto stored = window.service.entities().create(
@@ -332,11 +343,7 @@ TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
 TEST(QuickAddWindowTest, TomorrowsAddTaskDefaultsToTomorrow)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
-    QuickAddComposerState *composer = openFromToday(window);
+    QuickAddComposerState *composer = openOnTomorrow(window);
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->attributes().schedule.value.value, AppClock::today().addDays(1));
     window.type(QStringLiteral("report at 3pm"));
@@ -352,11 +359,7 @@ TEST(QuickAddWindowTest, TomorrowsAddTaskDefaultsToTomorrow)
 TEST(QuickAddWindowTest, ARepeatOnADayOfTheMonthIsFirstDueOnThatDay)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
-    QuickAddComposerState *composer = openFromToday(window);
+    QuickAddComposerState *composer = openOnTomorrow(window);
     ASSERT_TRUE(composer);
     window.type(QStringLiteral("Pay rent every month on the 1st"));
     const DateTime now = AppClock::today();

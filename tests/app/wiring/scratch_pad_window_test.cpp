@@ -193,8 +193,8 @@ std::string storedPadBody(StandInWindow &window)
     return {};
 }
 
-// Ctrl+B over selected text in the pad makes it bold and saves it (the sidebar, Ctrl+B elsewhere,
-// stays as it is); with nothing selected Ctrl+B is the sidebar's again.
+// Ctrl+B over selected text in the pad makes it bold and saves it; the sidebar, whose key Ctrl+B is
+// elsewhere, stays as it is.
 TEST(ScratchPadWindowTest, CtrlBMakesTheSelectedTextBold)
 {
     StandInWindow window;
