@@ -763,6 +763,7 @@ TEST(NotePageWindowTest, SelectedTextStaysReadableAndCtrlBMakesItBold)
     // The caret alone is a few dozen dark pixels; the letters are many more.
     EXPECT_GT(darkPixelsIn(window, edit), unselected / 2)
         << "the selected letters stay dark on the light page";
+    saveThemeShots(window, QStringLiteral("note-selection"), 1280);
 
     window.press(Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(window.saved(R"("bold":true)")) << window.savedBody();
