@@ -223,18 +223,13 @@ ListView {
         height: frameItem ? frameItem.height + 6 : isText ? Math.max(edit.implicitHeight, isTodo ? 28 : 0) + 6
                                                  : labelText.visible ? labelText.implicitHeight + 6 : 13
 
-        // Set while the caret has just been placed in this row: the list may still hand the focus to
-        // the row itself (its current row, made again when the first block is replaced), and it goes
-        // back to the text.
-        property bool caretJustPlaced: false
         function takePendingFocus() {
             if (root.pendingFocusKey !== row.key || !row.isText)
                 return;
             root.pendingFocusKey = "";
             edit.forceActiveFocus();
             edit.cursorPosition = Math.min(root.pendingFocusPosition, edit.length);
-            row.caretJustPlaced = true;
-            Qt.callLater(() => row.caretJustPlaced = false);
+            caretPlaced.restart();
         }
         function showSelection() {
             const part = root.editor.selectionIn(row.key);
@@ -260,7 +255,16 @@ ListView {
         }
 
         Component.onCompleted: takePendingFocus()
-        onActiveFocusChanged: if (row.activeFocus && row.caretJustPlaced) edit.forceActiveFocus()
+        onActiveFocusChanged: if (row.activeFocus && caretPlaced.running) edit.forceActiveFocus()
+
+        // Runs for the rest of this turn once the caret was placed in the row: the list may still
+        // hand the focus to the row itself (its current row, made again when the first block is
+        // replaced), and it goes back to the text.
+        Timer {
+            id: caretPlaced
+
+            interval: 0
+        }
 
         // A block of a collapsed section is a row of no height; it stays in the document.
         states: [
