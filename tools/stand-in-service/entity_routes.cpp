@@ -59,7 +59,8 @@ void EntityRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return list(request); });
     router.add(QStringLiteral("POST"), collection, [this](const ServiceRequest &request) {
         const QString userId = m_accounts.requireUser(request);
-        return ServiceResponse::json(m_entities.create(m_kind, userId, newRow(request.json())), 201);
+        return ServiceResponse::json(m_entities.create(m_kind, userId, newRowOf(userId, request.json())),
+                                     201);
     });
     router.add(QStringLiteral("GET"), item, [this](const ServiceRequest &request) {
         const QString userId = m_accounts.requireUser(request);

@@ -33,6 +33,13 @@ protected:
     virtual ServiceResponse list(const ServiceRequest &request) const;
     // The row a create stores, from the body; kinds with a fixed shape fill in their defaults.
     virtual nlohmann::ordered_json newRow(const nlohmann::ordered_json &body) const { return body; }
+    // The row a create stores among the user's others; kinds that place a new row after its siblings
+    // extend it.
+    virtual nlohmann::ordered_json newRowOf(const QString &userId, const nlohmann::ordered_json &body) const
+    {
+        Q_UNUSED(userId);
+        return newRow(body);
+    }
     // The answer to DELETE /<kind>/:id; kinds whose rows take others along extend it.
     virtual ServiceResponse remove(const ServiceRequest &request);
     // The fields an update merges, from the body of PUT or PATCH.

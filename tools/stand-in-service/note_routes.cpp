@@ -1,4 +1,5 @@
 #include "tools/stand-in-service/note_routes.h"
+#include "tools/stand-in-service/organisation_routes.h"
 #include "tools/stand-in-service/version_routes.h"
 
 #include <QDate>
@@ -101,12 +102,8 @@ ServiceResponse NoteRoutes::rollOver(const ServiceRequest &request)
     std::optional<ordered_json> target = dailyNoteOf(userId, today);
     if (!target) {
         const QString title = QLocale(QLocale::English).toString(today, QStringLiteral("MMMM d, yyyy"));
-        target = entities().create(kind(), userId,
-                                   {{"title", title.toStdString()},
-                                    {"content", ""},
-                                    {"content_delta", nullptr},
-                                    {"is_daily_note", true},
-                                    {"daily_note_date", todayKey}});
+        target = createDailyNote(
+            userId, today, {{"title", title.toStdString()}, {"content", ""}, {"content_delta", nullptr}});
     }
     QString content = QString::fromStdString(target->value("content", std::string()));
     if (!content.isEmpty())
@@ -114,6 +111,14 @@ ServiceResponse NoteRoutes::rollOver(const ServiceRequest &request)
     changed.push_back(entities().update(kind(), userId, QString::fromStdString(target->value("id", std::string())),
                                         {{"content", moved.join(u'\n').toStdString()}, {"content_delta", nullptr}}));
     return ServiceResponse::json(changed);
+}
+
+ordered_json NoteRoutes::createDailyNote(const QString &userId, QDate day, ordered_json fields)
+{
+    fields["is_daily_note"] = true;
+    fields["daily_note_date"] = day.toString(Qt::ISODate).toStdString();
+    fields["area_id"] = journalAreaOf(entities(), userId).at("id");
+    return entities().create(kind(), userId, fields);
 }
 
 std::optional<ordered_json> NoteRoutes::dailyNoteOf(const QString &userId, QDate day) const
@@ -160,12 +165,8 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
         if (request.query.queryItemValue(QStringLiteral("create_if_missing")) != u"true")
             throw ServiceError(404, QStringLiteral("no daily note for that day"));
         const QString title = QLocale(QLocale::English).toString(day, QStringLiteral("MMMM d, yyyy"));
-        return ServiceResponse::json(entities().create(kind(), userId,
-                                                       {{"title", title.toStdString()},
-                                                        {"content", ""},
-                                                        {"content_delta", nullptr},
-                                                        {"is_daily_note", true},
-                                                        {"daily_note_date", day.toString(Qt::ISODate).toStdString()}}));
+        return ServiceResponse::json(createDailyNote(
+            userId, day, {{"title", title.toStdString()}, {"content", ""}, {"content_delta", nullptr}}));
     });
     // The first save of a day written on a device before the day had a note: the note made from the
     // body's "id", "title", "content" and "content_delta", or the day's note as it is when another
@@ -180,12 +181,10 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
             throw ServiceError(422, QStringLiteral("the body must be an object"));
         ordered_json fields{{"title", body.value("title", "")},
                             {"content", body.value("content", "")},
-                            {"content_delta", body.value("content_delta", ordered_json())},
-                            {"is_daily_note", true},
-                            {"daily_note_date", day.toString(Qt::ISODate).toStdString()}};
+                            {"content_delta", body.value("content_delta", ordered_json())}};
         if (body.contains("id") && body["id"].is_string())
             fields["id"] = body["id"];
-        return ServiceResponse::json(entities().create(kind(), userId, fields));
+        return ServiceResponse::json(createDailyNote(userId, day, std::move(fields)));
     });
     router.add(QStringLiteral("POST"), QStringLiteral("/notes/daily-rollover"),
                [this](const ServiceRequest &request) { return rollOver(request); });

@@ -3,7 +3,8 @@
 // /notes: the entity routes plus the note actions: pinning, archiving and unarchiving one note, the
 // search, the manual order, appending text to a note, the scratch pad, the daily note of a day, the
 // daily roll-over and the saved versions (version_routes.h). GET /notes with "is_daily_note" or
-// "is_meeting_note" answers every live, unarchived note with that flag in one page.
+// "is_meeting_note" answers every live, unarchived note with that flag in one page. A daily note is
+// made in the user's journal area.
 
 #include "tools/stand-in-service/entity_routes.h"
 
@@ -31,6 +32,9 @@ private:
     // daily notes move into the daily note of the user's today (made when missing); answers the notes
     // it changed.
     ServiceResponse rollOver(const ServiceRequest &request);
+    // The daily note of that day made from `fields`, filed in the user's journal area (made when the
+    // user has none yet).
+    nlohmann::ordered_json createDailyNote(const QString &userId, QDate day, nlohmann::ordered_json fields);
     // The user's live note of that day, if any.
     std::optional<nlohmann::ordered_json> dailyNoteOf(const QString &userId, QDate day) const;
     // Merges `fields` into the note of the request's ":id" and answers the stored note.

@@ -165,6 +165,24 @@ Json areaNode(const Json &area, Json projects)
 
 } // namespace
 
+Json journalAreaOf(EntityStore &entities, const QString &userId, bool *made)
+{
+    qint64 last = -1;
+    for (const Json &area : entities.all(kAreas, userId)) {
+        if (!isLive(area))
+            continue;
+        if (valueOr(area, "is_system", false))
+            return area;
+        last = std::max(last, sortOrderOf(area));
+    }
+    if (made)
+        *made = true;
+    const Json fields{{"name", "Journal"},      {"color", nullptr},       {"icon", nullptr},
+                      {"sort_order", last + 1}, {"default_tab", "notes"}, {"archived_at", nullptr},
+                      {"is_system", true}};
+    return entities.create(kAreas, userId, fields);
+}
+
 OrganisationRoutes::OrganisationRoutes(EntityStore &entities, AccountStore &accounts)
     : m_entities(entities), m_accounts(accounts)
 {
@@ -345,18 +363,9 @@ ServiceResponse OrganisationRoutes::createArea(const ServiceRequest &request) co
 
 ServiceResponse OrganisationRoutes::ensureJournalArea(const ServiceRequest &request) const
 {
-    const QString userId = m_accounts.requireUser(request);
-    qint64 last = -1;
-    for (const Json &area : m_entities.all(kAreas, userId)) {
-        if (!isLive(area))
-            continue;
-        if (valueOr(area, "is_system", false))
-            return ServiceResponse::json(area);
-        last = std::max(last, sortOrderOf(area));
-    }
-    const Json fields{{"name", "Journal"}, {"color", nullptr},         {"icon", nullptr},  {"sort_order", last + 1},
-                      {"default_tab", "notes"}, {"archived_at", nullptr}, {"is_system", true}};
-    return ServiceResponse::json(m_entities.create(kAreas, userId, fields), 201);
+    bool made = false;
+    Json area = journalAreaOf(m_entities, m_accounts.requireUser(request), &made);
+    return ServiceResponse::json(std::move(area), made ? 201 : 200);
 }
 
 ServiceResponse OrganisationRoutes::getArea(const ServiceRequest &request) const

@@ -49,6 +49,10 @@ class EntityStore;
 //   POST   /projects/reorder {"area_id"?, "parent_project_id"?, "project_ids": [...]}
 //                                          → 204; the named projects take sort orders 0, 1, 2, ...
 // 400 for a body of the wrong shape.
+// The user's system area ("is_system"), made as "Journal" behind the live areas when there is none;
+// `made` tells which.
+nlohmann::ordered_json journalAreaOf(EntityStore &entities, const QString &userId, bool *made = nullptr);
+
 class OrganisationRoutes final : public EndpointFamily {
 public:
     OrganisationRoutes(EntityStore &entities, AccountStore &accounts);

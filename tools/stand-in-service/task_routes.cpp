@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace quellory {
@@ -325,6 +326,22 @@ ordered_json TaskRoutes::newRow(const ordered_json &body) const
     requireWord(row["priority"], kPriorities, "priority");
     if (body.contains("recurrence") && !body["recurrence"].is_null())
         row.update(flattenedRule(body["recurrence"]));
+    return row;
+}
+
+ordered_json TaskRoutes::newRowOf(const QString &userId, const ordered_json &body) const
+{
+    ordered_json row = newRow(body);
+    const ordered_json parent = row.value("parent_id", ordered_json());
+    if (body.contains("sort_order") || !parent.is_string())
+        return row;
+    std::optional<qint64> last;
+    for (const ordered_json &task : entities().all(kTasks, userId))
+        if (task.value("parent_id", ordered_json()) == parent &&
+            task.value("sort_order", ordered_json()).is_number())
+            last =
+                std::max(last.value_or(task["sort_order"].get<qint64>()), task["sort_order"].get<qint64>());
+    row["sort_order"] = last ? *last + 1 : 0;
     return row;
 }
 

@@ -39,6 +39,8 @@ public:
 protected:
     ServiceResponse list(const ServiceRequest &request) const override;
     nlohmann::ordered_json newRow(const nlohmann::ordered_json &body) const override;
+    // A new subtask without a sort order of its own goes after its parent's other subtasks.
+    nlohmann::ordered_json newRowOf(const QString &userId, const nlohmann::ordered_json &body) const override;
     nlohmann::ordered_json changedFields(const nlohmann::ordered_json &body) const override;
 
 private:

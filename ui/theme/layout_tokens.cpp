@@ -33,6 +33,11 @@ QColor subtleTintColor(const AppPalette &palette)
     return withOpacity(palette.ink, 0.04);
 }
 
+QColor textSelectionColor(const AppPalette &palette)
+{
+    return withOpacity(palette.ink, 0.10);
+}
+
 TargetPlatform currentTargetPlatform()
 {
 #if defined(Q_OS_MACOS)

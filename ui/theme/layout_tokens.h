@@ -35,6 +35,8 @@ bool prefersReducedMotion(const AccessibilitySettings &settings);
 
 // Ink at 4 %: the faint background tint of small wells.
 QColor subtleTintColor(const AppPalette &palette);
+// Ink at 10 %: the fill behind text selected in an editor, whose letters keep their colour.
+QColor textSelectionColor(const AppPalette &palette);
 
 enum class TargetPlatform { linuxDesktop, windows, macOS, iOS, android };
 TargetPlatform currentTargetPlatform();

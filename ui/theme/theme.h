@@ -61,6 +61,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor accentFixed READ accentFixed NOTIFY paletteChanged)
     Q_PROPERTY(QColor celebrationFixed READ celebrationFixed NOTIFY paletteChanged)
     Q_PROPERTY(QColor subtleTint READ subtleTint NOTIFY paletteChanged)
+    Q_PROPERTY(QColor textSelection READ textSelection NOTIFY paletteChanged)
     // Shadow layers as {color, offsetX, offsetY, blurRadius, spreadRadius}; the scale as colours.
     Q_PROPERTY(QVariantList shadowSmall READ shadowSmall NOTIFY paletteChanged)
     Q_PROPERTY(QVariantList shadowLarge READ shadowLarge NOTIFY paletteChanged)
@@ -142,6 +143,7 @@ public:
     QColor accentFixed() const { return m_palette->accentFixed; }
     QColor celebrationFixed() const { return m_palette->celebrationFixed; }
     QColor subtleTint() const { return subtleTintColor(*m_palette); }
+    QColor textSelection() const { return textSelectionColor(*m_palette); }
     QColor focusColor() const { return m_lightTheme.focusColor; }
     QColor primary() const { return ThemeColors::primary; }
     QColor strongFill() const { return ThemeColors::strongFill; }

@@ -516,6 +516,18 @@ QCoro::Task<std::optional<Note>> NoteMutations::saveJournalDraft(Note draft, Upd
             day.content = plain;
     }
     day.updatedAt = now();
+    // A new user's first daily note makes the journal area it is filed in (the service files it
+    // there); offline, the note goes on without it and the service files it when it arrives.
+    if (!day.areaId) {
+        try {
+            day.areaId = co_await journalAreaId();
+        } catch (...) {
+            logLine(QStringLiteral("[NoteMutations] Journal area not ready: ") +
+                    exceptionMessage(std::current_exception()));
+        }
+        if (!alive)
+            co_return std::nullopt;
+    }
     std::optional<Note> created;
     try {
         created = co_await repository()->createDailyNote(day);
@@ -586,7 +598,7 @@ QCoro::Task<QString> NoteMutations::journalAreaId()
     const auto alive = aliveToken();
     const Area journal = co_await container().read(areaRepositoryProvider)->ensureJournalArea();
     if (alive)
-        container().invalidate(areasWithProjectsProvider);
+        reloadAreaTree(container());
     co_return journal.id;
 }
 
@@ -900,7 +912,12 @@ void NoteMutations::publishLocal(const Note &note)
         owner.notifier(dailyNoteProvider).replaceIfSameDay(note);
     if (!note.isDailyNote)
         prependNoteToList(notesOf(owner), note);
-    if (!owner.read(journalAreaIdProvider))
+    if (owner.read(journalAreaIdProvider))
+        return;
+    // A daily note filed in the journal area the window does not list yet brings the area in.
+    if (note.isDailyNote && note.areaId)
+        reloadAreaTree(owner);
+    else
         owner.invalidate(areasWithProjectsProvider);
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/editor/selected_text.h"
+#include "platform/editor/view/block_editor_view.h"
 #include "ui/theme/layout_tokens.h"
 
 #include <array>
@@ -190,6 +191,35 @@ bool runToolbarButton(editor::EditorState &state, const QString &name)
     else
         return false;
     return true;
+}
+
+EditorKeyCommand inlineStyleKeyCommand()
+{
+    const auto styleFor = [](const BlockEditorView &view, const EditorKeyEvent &event) -> const char * {
+        const auto &selection = view.state().selection();
+        if (!event.control() || event.shift() || view.readOnly() || !selection || selection->isCollapsed())
+            return nullptr;
+        switch (event.key) {
+        case Qt::Key_B:
+            return "bold";
+        case Qt::Key_I:
+            return "italic";
+        case Qt::Key_U:
+            return "underline";
+        default:
+            return nullptr;
+        }
+    };
+    return {QStringLiteral("toggle an inline style"), QStringLiteral("ctrl+b"),
+            [styleFor](BlockEditorView &view, const EditorKeyEvent &event) {
+                const char *style = styleFor(view, event);
+                if (style)
+                    toggleAttribute(view.state(), style);
+                return style != nullptr;
+            },
+            [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) {
+                return styleFor(view, event) != nullptr;
+            }};
 }
 
 } // namespace quellory

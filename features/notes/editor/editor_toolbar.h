@@ -12,6 +12,8 @@
 
 namespace quellory {
 
+struct EditorKeyCommand;
+
 struct ToolbarButton {
     QString name;
     // The tooltip.
@@ -44,5 +46,10 @@ std::vector<quint64> taskCandidatesIn(const editor::EditorState &state);
 std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool canMakeTasks);
 // Runs a button other than "makeTask" and "link" (which need the page); false for an unknown name.
 bool runToolbarButton(editor::EditorState &state, const QString &name);
+
+// Ctrl+B, Ctrl+I and Ctrl+U over selected text in an editable editor: the style goes on, or off where
+// all of the selection has it. It takes those keys ahead of the window's shortcuts (Ctrl+B is also the
+// sidebar's).
+EditorKeyCommand inlineStyleKeyCommand();
 
 } // namespace quellory

@@ -357,7 +357,7 @@ void NotePageModel::open(const Note &opened)
         editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, hashtagCommand());
-    commands.insert(commands.begin() + 2, inlineStyleCommand());
+    commands.insert(commands.begin() + 2, inlineStyleKeyCommand());
     if (m_seams.askLinkAddress)
         commands.insert(commands.begin() + 3, linkCommand());
     commands.insert(commands.begin(), keepUnreadableCardCommand());
@@ -517,35 +517,6 @@ void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &c
         return makeTasks(state, std::move(todos));
     }
     runBlockMenuAction(state, *block, choice);
-}
-
-EditorKeyCommand NotePageModel::inlineStyleCommand()
-{
-    const auto styleFor = [](const BlockEditorView &view, const EditorKeyEvent &event) -> const char * {
-        const auto &selection = view.state().selection();
-        if (!event.control() || event.shift() || view.readOnly() || !selection || selection->isCollapsed())
-            return nullptr;
-        switch (event.key) {
-        case Qt::Key_B:
-            return "bold";
-        case Qt::Key_I:
-            return "italic";
-        case Qt::Key_U:
-            return "underline";
-        default:
-            return nullptr;
-        }
-    };
-    return {QStringLiteral("toggle an inline style"), QStringLiteral("ctrl+b"),
-            [styleFor](BlockEditorView &view, const EditorKeyEvent &event) {
-                const char *style = styleFor(view, event);
-                if (style)
-                    toggleAttribute(view.state(), style);
-                return style != nullptr;
-            },
-            [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) {
-                return styleFor(view, event) != nullptr;
-            }};
 }
 
 bool NotePageModel::toolbarShown() const

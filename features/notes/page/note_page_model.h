@@ -333,8 +333,6 @@ private:
     EditorKeyCommand hashtagCommand();
     // Ctrl+K over selected text: the link dialog for it.
     EditorKeyCommand linkCommand();
-    // Ctrl+B, Ctrl+I and Ctrl+U over selected text: bold, italic, underline on or off.
-    EditorKeyCommand inlineStyleCommand();
     static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
                                        QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);

@@ -370,7 +370,7 @@ Item {
         labelMark: "○  "
         textFont: pane.theme.textFont("bodyLarge")
         textColor: pane.theme.ink
-        selectionColor: pane.theme.selectionFill
+        selectionColor: pane.theme.textSelection
         dividerColor: pane.theme.divider
         codeColors: pane.page.codeColors(pane.theme.dark)
 

@@ -169,7 +169,7 @@ Item {
                 bottomMargin: 24
                 textFont: root.theme.textFont("bodyLarge")
                 textColor: root.theme.ink
-                selectionColor: root.theme.selectionFill
+                selectionColor: root.theme.textSelection
                 dividerColor: root.theme.divider
                 Keys.onEscapePressed: root.pad.close()
 

@@ -10,6 +10,7 @@
 #include "features/notes/editor/editor_autoformat.h"
 #include "features/notes/editor/editor_autosaver.h"
 #include "features/notes/editor/editor_slash_menu.h"
+#include "features/notes/editor/editor_toolbar.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -167,6 +168,7 @@ void ScratchPadModel::openEditor(const std::optional<QString> &stored,
             }));
     auto *slashMenu = new EditorSlashMenu(*view, this);
     std::vector<EditorKeyCommand> commands = slashMenu->commands();
+    commands.push_back(inlineStyleKeyCommand());
     for (EditorKeyCommand &rule : noteAutoformatCommands())
         commands.push_back(std::move(rule));
     for (EditorKeyCommand &command :

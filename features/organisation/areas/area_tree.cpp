@@ -263,7 +263,7 @@ QCoro::Task<> provisionJournalArea(ProviderContainer *container)
         const std::shared_ptr<AreaRepository> repository = container->read(areaRepositoryProvider);
         co_await repository->ensureJournalArea();
         if (!container->isDisposed())
-            container->invalidate(areasWithProjectsProvider);
+            reloadAreaTree(*container);
     } catch (...) {
         logLine(QStringLiteral("[DailyNoteEnabled] Journal provisioning failed: ") +
                 exceptionMessage(std::current_exception()));
@@ -463,6 +463,14 @@ bool dropProjectOnSlot(ProviderContainer &container, const QString &areaId,
 
 const NotifierProvider<AreasWithProjectsNotifier>
     areasWithProjectsNotifierProvider(QStringLiteral("areasWithProjectsNotifierProvider"));
+
+void reloadAreaTree(ProviderContainer &container)
+{
+    container.invalidate(areasWithProjectsProvider);
+    if (container.exists(areasWithProjectsNotifierProvider))
+        detach(container.notifier(areasWithProjectsNotifierProvider).refresh(),
+               QStringLiteral("AreaTree.reload"));
+}
 
 std::vector<Override> organisationOverrides()
 {

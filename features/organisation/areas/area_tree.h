@@ -84,6 +84,10 @@ extern const Provider<std::shared_ptr<AreaRepository>> areaRepositoryProvider;
 // and the error.
 QCoro::Task<> provisionJournalArea(ProviderContainer *container);
 
+// The area tree is read again, so that an area made on the service (the journal's) is listed; the
+// read is started, not awaited. Without a tree in the window only the provider is invalidated.
+void reloadAreaTree(ProviderContainer &container);
+
 // "AreaRepository.areasWithProjects": kind "area_with_projects", fetched from "/areas/with-projects",
 // rows read leniently.
 extern const CollectionDescriptorProvider<AreaWithProjects> areasWithProjectsCollection;

@@ -67,8 +67,9 @@ const ProviderFamily<std::optional<QString>, QString>
 
 const Provider<DecodedList<Note>> inboxNotesProvider(QStringLiteral("inboxNotesProvider"), [](Ref &ref) {
     DecodedList<Note> inbox;
-    std::ranges::copy_if(ref.watch(activeNotesProvider), std::back_inserter(inbox),
-                         [](const auto &note) { return !note->areaId && !note->projectId; });
+    std::ranges::copy_if(ref.watch(activeNotesProvider), std::back_inserter(inbox), [](const auto &note) {
+        return !note->areaId && !note->projectId && !note->isDailyNote && !note->isScratchPad;
+    });
     return inbox;
 });
 

@@ -36,7 +36,8 @@ extern const Provider<ReadNote> readNoteProvider;
 // in the trash, not in the list yet), from the note read on its own. None while it is unknown.
 extern const ProviderFamily<std::optional<QString>, QString> noteNameProvider;
 
-// The inbox notes: active notes without area and project (from notesProvider's latest list).
+// The inbox notes: active notes without area and project, daily notes and the scratch pad left out
+// (from notesProvider's latest list).
 extern const Provider<DecodedList<Note>> inboxNotesProvider;
 
 // A note row's menu at the rectangle (window coordinates) of the control or pointer that opened it.

@@ -178,7 +178,7 @@ RuleResult weekdayList(const QString &text, const QDateTime &now)
 
 constexpr int kLastDayOfMonth = 31;
 
-RuleResult dayOfMonth(const QString &text)
+RuleResult dayOfMonth(const QString &text, const QDateTime &now)
 {
     static const std::array patterns = {
         caseInsensitive(
@@ -197,6 +197,8 @@ RuleResult dayOfMonth(const QString &text)
         }
         RecurrenceHint rule = makeRule(RecurrenceFrequencyHint::monthly, 1);
         rule.dayOfMonth = day;
+        // The first time is that day's next coming, so "every month on the 1st" is first due on the 1st.
+        rule.anchor = QDateTime(nextMonthDayDate(day, now.date()), QTime(0, 0));
         return ruleOver(match, std::move(rule));
     }
     return std::nullopt;
@@ -396,7 +398,7 @@ RecurrenceOutcome searchRules(const QString &text, const QDateTime &now,
         [&] { return nthWeekdayOfMonths(text, now); },
         [&] { return weekdaysOrWeekend(text); },
         [&] { return weekdayList(text, now); },
-        [&] { return dayOfMonth(text); },
+        [&] { return dayOfMonth(text, now); },
         [&] { return timeOfDay(text, options); },
         [&] { return yearlyDate(text, now, options); },
         [&] { return unitRule(text); },
@@ -508,6 +510,15 @@ std::vector<int> expandWeekdayRange(const std::vector<int> &weekdaysInOrder, con
         }
     }
     return {days.begin(), days.end()};
+}
+
+QDate nextMonthDayDate(int day, QDate today)
+{
+    const auto inMonth = [day](QDate month) {
+        return QDate(month.year(), month.month(), std::clamp(day, 1, month.daysInMonth()));
+    };
+    const QDate thisMonth = inMonth(today);
+    return thisMonth >= today ? thisMonth : inMonth(QDate(today.year(), today.month(), 1).addMonths(1));
 }
 
 std::optional<QDate> nextNthWeekdayDate(int ordinal, int weekday, QDate today)

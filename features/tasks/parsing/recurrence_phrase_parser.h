@@ -42,6 +42,10 @@ int repeatCountWord(const std::optional<QString> &word);
 // to the other, wrapping past Sunday. weekdaysInOrder is as written; the result is sorted and unique.
 std::vector<int> expandWeekdayRange(const std::vector<int> &weekdaysInOrder, const QString &text);
 
+// The next day `day` of a month on or after today; a month shorter than that gives its last day, as
+// the repeat does.
+QDate nextMonthDayDate(int day, QDate today);
+
 // The first Nth (or last, -1) weekday (0 Monday) of this month or the next twelve on or after today.
 std::optional<QDate> nextNthWeekdayDate(int ordinal, int weekday, QDate today);
 

@@ -229,6 +229,7 @@ ListView {
             root.pendingFocusKey = "";
             edit.forceActiveFocus();
             edit.cursorPosition = Math.min(root.pendingFocusPosition, edit.length);
+            caretPlaced.restart();
         }
         function showSelection() {
             const part = root.editor.selectionIn(row.key);
@@ -254,6 +255,16 @@ ListView {
         }
 
         Component.onCompleted: takePendingFocus()
+        onActiveFocusChanged: if (row.activeFocus && caretPlaced.running) edit.forceActiveFocus()
+
+        // Runs for the rest of this turn once the caret was placed in the row: the list may still
+        // hand the focus to the row itself (its current row, made again when the first block is
+        // replaced), and it goes back to the text.
+        Timer {
+            id: caretPlaced
+
+            interval: 0
+        }
 
         // A block of a collapsed section is a row of no height; it stays in the document.
         states: [
@@ -460,6 +471,8 @@ ListView {
             color: row.frameItem ? row.frameItem.textColor : root.textColor
             opacity: row.isQuote ? 0.85 : row.isTodo && row.checked ? 0.5 : 1
             selectionColor: root.selectionColor
+            // Selected letters keep their colour over the light fill.
+            selectedTextColor: edit.color
             selectByMouse: true
             persistentSelection: true
             readOnly: root.editor?.readOnly || (row.frameItem !== null && row.frameItem.hidesText)

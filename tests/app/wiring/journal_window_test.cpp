@@ -22,12 +22,15 @@ namespace {
 using namespace std::chrono_literals;
 
 struct JournalWindow : StandInWindow {
-    JournalWindow()
+    // A new user has no journal area yet.
+    explicit JournalWindow(bool withJournalArea = true)
     {
         service.preferences().setDocument(
             adaId, {{"sidebar_config", {{"onboarding_completed", true}, {"item_meetingNotes", true}}}});
-        service.entities().create(QStringLiteral("areas"), adaId,
-                                  {{"id", "journal"}, {"name", "Journal"}, {"is_system", true}, {"sort_order", -1}});
+        if (withJournalArea)
+            service.entities().create(
+                QStringLiteral("areas"), adaId,
+                {{"id", "journal"}, {"name", "Journal"}, {"is_system", true}, {"sort_order", -1}});
     }
 
     void addNote(const char *id, const char *title, const char *content, std::optional<QDate> daily,
@@ -162,6 +165,62 @@ TEST(JournalWindowTest, AnEmptyJournalOffersTodaysEntry)
         << window.shownText("journalEntryCount").toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteListEmptyAction")) != nullptr; }));
     saveThemeShots(window, QStringLiteral("journal-empty"), 1280);
+}
+
+// A new user, with no journal area yet and a scratch pad already used, writes today's entry from the
+// empty journal: once saved it is the journal's one entry, and neither it nor the scratch pad is
+// listed among the Inbox's notes.
+TEST(JournalWindowTest, TodaysEntryWrittenFromAnEmptyJournalIsListedThereAndNotInTheInbox)
+{
+    JournalWindow window(false);
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "pad"}, {"title", ""}, {"content", "phone 0123"}, {"is_scratch_pad", true}});
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "loose"}, {"title", "Gift ideas"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(480, 800);
+    window.context->router()->go(QStringLiteral("/journal"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownText("journalEntryCount") == u"No entries yet"; }))
+        << window.shownText("journalEntryCount").toStdString();
+    QQuickItem *write = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (write = window.shownItem(QStringLiteral("noteListEmptyAction"))) != nullptr; }));
+    window.click(write);
+    ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/notes/")); }))
+        << window.location().toStdString();
+    const QString entryId = window.location().mid(QStringLiteral("/notes/").size());
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
+    window.click(title);
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("Planted the garlic"));
+    window.click(window.shownItem(QStringLiteral("notePageBack")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const Json &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+                if (row.value("is_daily_note", false) &&
+                    row.value("content", std::string()).find("garlic") != std::string::npos)
+                    return true;
+            return false;
+        },
+        6s))
+        << "today's entry is saved";
+
+    window.context->router()->go(QStringLiteral("/journal"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownText("journalEntryCount") == u"1 entry"; }))
+        << window.shownText("journalEntryCount").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_") + entryId) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("journal-first-entry"), 1280);
+    saveThemeShots(window, QStringLiteral("journal-first-entry"), 480);
+
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_loose")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteRow_") + entryId)) << "the daily note is the journal's";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteRow_pad")))
+        << "the scratch pad is no note of the Inbox";
 }
 
 TEST(JournalWindowTest, MeetingNotesListNewestCreatedFirstAndOpenANote)

@@ -63,8 +63,11 @@ struct BlockDragWindow : StandInWindow {
     void dragBlockTo(QQuickItem *edit, QPoint to)
     {
         hover(edit);
+        // The handle of the block's own row: the block with the caret shows its handle too.
         QQuickItem *handle = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (handle = shownItem(QStringLiteral("blockHandle"))) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return (handle = shownItem(edit->parentItem(), QStringLiteral("blockHandle"))) != nullptr;
+        }));
         const QPoint from = centreOf(handle);
         QTest::mousePress(context->window(), Qt::LeftButton, {}, from);
         for (int step = 1; step <= 10; ++step) {

@@ -2,6 +2,7 @@
 // details line and blocks; typing saves the body a moment after the typing stops, leaving saves what
 // is still pending, and a save the service refuses is told about on the way out.
 
+#include "tests/app/wiring/new_note_fixture.h"
 #include "tests/app/wiring/recorded_toasts.h"
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
@@ -89,6 +90,17 @@ struct NoteWindow : StandInWindow {
         click(shownItem(QStringLiteral("tagItem_") + noteId));
         return waitUntil([&] { return location() == QStringLiteral("/notes/") + noteId; })
                && waitUntil([&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
+    }
+
+    // The body of the note as the service keeps it, and a wait until it holds `part`.
+    std::string savedBody()
+    {
+        const auto row = service.entities().current(QStringLiteral("notes"), adaId, noteId);
+        return row ? row->value("content_delta", "") : std::string();
+    }
+    bool saved(const std::string &part)
+    {
+        return waitUntil([&] { return savedBody().find(part) != std::string::npos; }, 6s);
     }
 
     // Clicks into the first block and types at its end.
@@ -661,6 +673,116 @@ TEST(NotePageWindowTest, CopyPasteAndCutInTheBodyAreSaved)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Pack bagsPack bags"));
     ASSERT_TRUE(waitUntil([&] { return notePuts(window, window.noteId).size() > before; }, 5s));
     EXPECT_EQ(sentBody(notePuts(window, window.noteId).back()).find("Pack bags"), std::string::npos);
+}
+
+// The shown blocks, top to bottom, as (type, text).
+std::vector<std::pair<QString, QString>> shownBlocks(StandInWindow &window)
+{
+    std::vector<std::pair<QString, QString>> blocks;
+    for (QQuickItem *edit : shownItemsTopDown(window, QStringLiteral("blockText")))
+        blocks.emplace_back(edit->parentItem()->property("blockType").toString(),
+                            edit->property("text").toString());
+    return blocks;
+}
+
+std::string shownBlocksText(StandInWindow &window)
+{
+    std::string text;
+    for (const auto &[type, blockText] : shownBlocks(window))
+        text += type.toStdString() + ": \"" + blockText.toStdString() + "\"; ";
+    return text;
+}
+
+// A new note whose body starts with a heading: the title, Enter, "# Goals" makes the first block a
+// heading that shows what is typed, the text under it goes on in a paragraph, and all of it is
+// counted and saved.
+TEST(NotePageWindowTest, ANewNoteCanStartWithAHeading)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(openGardenProjectPage(window));
+    window.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr &&
+               title->hasActiveFocus();
+    }));
+    const QString noteId = window.location().mid(QStringLiteral("/notes/").size());
+    window.type(QStringLiteral("Plans"));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("# Goals"));
+    using Blocks = std::vector<std::pair<QString, QString>>;
+    EXPECT_TRUE(waitUntil([&] {
+        return shownBlocks(window) == Blocks{{"heading", "Goals"}};
+    })) << shownBlocksText(window);
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("Grow tomatoes"));
+    EXPECT_TRUE(waitUntil([&] {
+        return shownBlocks(window) == Blocks{{"heading", "Goals"}, {"paragraph", "Grow tomatoes"}};
+    })) << shownBlocksText(window);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteBodyPlaceholder")));
+    EXPECT_TRUE(waitUntil([&] {
+        return itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral("  ·  3 words"));
+    })) << itemText(window, QStringLiteral("noteDetails")).toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto puts = notePuts(window, noteId);
+            const std::string body = puts.empty() ? std::string() : sentBody(puts.back());
+            return body.find("heading") != std::string::npos && body.find("Goals") != std::string::npos &&
+                   body.find("Grow tomatoes") != std::string::npos;
+        },
+        5s));
+    saveThemeShots(window, QStringLiteral("note-heading-first"), 1280);
+    saveThemeShots(window, QStringLiteral("note-heading-first"), 480);
+}
+
+// How many pixels inside an item are drawn dark (grey level under 100): the letters of dark text.
+int darkPixelsIn(StandInWindow &window, QQuickItem *item)
+{
+    const QImage shot = window.context->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    int dark = 0;
+    for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); ++y)
+        for (int x = int(area.left() * ratio); x < int(area.right() * ratio); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+}
+
+// Selected text in the body stays as dark as the rest of the text in the light theme, and Ctrl+B,
+// Ctrl+I and Ctrl+U style the selection (again: take the style off) and are saved.
+TEST(NotePageWindowTest, SelectedTextStaysReadableAndCtrlBMakesItBold)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    QQuickItem *edit = window.shownItem(QStringLiteral("blockText"));
+    window.click(edit);
+    window.press(Qt::Key_End);
+    const int unselected = darkPixelsIn(window, edit);
+    window.press(Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(edit->property("selectedText").toString(), QStringLiteral("Pack bags"));
+    // The caret alone is a few dozen dark pixels; the letters are many more.
+    EXPECT_GT(darkPixelsIn(window, edit), unselected / 2)
+        << "the selected letters stay dark on the light page";
+    saveThemeShots(window, QStringLiteral("note-selection"), 1280);
+
+    window.press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(window.saved(R"("bold":true)")) << window.savedBody();
+    EXPECT_EQ(edit->property("selectedText").toString(), QStringLiteral("Pack bags"))
+        << "the selection stays";
+    window.press(Qt::Key_I, Qt::ControlModifier);
+    window.press(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::string body = window.savedBody();
+            return body.find(R"("italic":true)") != std::string::npos &&
+                   body.find(R"("underline":true)") != std::string::npos;
+        },
+        6s))
+        << window.savedBody();
+    window.press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return window.savedBody().find("bold") == std::string::npos; }, 6s))
+        << window.savedBody();
+    EXPECT_EQ(itemText(window, QStringLiteral("blockText")), QStringLiteral("Pack bags"));
 }
 
 } // namespace

@@ -61,6 +61,17 @@ QuickAddComposerState *openFromToday(StandInWindow &window)
     return shownComposer(window);
 }
 
+// Signed in, on Tomorrow, with the composer opened from its header button; null when a step failed.
+QuickAddComposerState *openOnTomorrow(StandInWindow &window)
+{
+    if (!window.boot() || !window.signIn())
+        return nullptr;
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    if (!waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }))
+        return nullptr;
+    return openFromToday(window);
+}
+
 QString seedTag(StandInWindow &window, const char *name)
 {
     const auto stored = window.service.entities().create(
@@ -332,11 +343,7 @@ TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
 TEST(QuickAddWindowTest, TomorrowsAddTaskDefaultsToTomorrow)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
-    QuickAddComposerState *composer = openFromToday(window);
+    QuickAddComposerState *composer = openOnTomorrow(window);
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->attributes().schedule.value.value, AppClock::today().addDays(1));
     window.type(QStringLiteral("report at 3pm"));
@@ -345,6 +352,36 @@ TEST(QuickAddWindowTest, TomorrowsAddTaskDefaultsToTomorrow)
     EXPECT_EQ(composer->attributes().schedule.value.value,
               DateTime::local(tomorrow.year(), tomorrow.month(), tomorrow.day(), 15));
     EXPECT_TRUE(composer->attributes().schedule.value.isDefault);
+}
+
+// A repeat on a day of the month is first due on that day's next coming, over the page's default
+// day, and is saved as a monthly repeat on that day.
+TEST(QuickAddWindowTest, ARepeatOnADayOfTheMonthIsFirstDueOnThatDay)
+{
+    StandInWindow window;
+    QuickAddComposerState *composer = openOnTomorrow(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Pay rent every month on the 1st"));
+    const DateTime now = AppClock::today();
+    const QDate today(now.year(), now.month(), now.day());
+    const QDate first = today.day() == 1 ? today : QDate(today.year(), today.month(), 1).addMonths(1);
+    const auto scheduled = [&] {
+        const auto &value = composer->attributes().schedule.value.value;
+        return value ? QDate(value->year(), value->month(), value->day()) : QDate();
+    };
+    EXPECT_TRUE(waitUntil([&] { return scheduled() == first; }))
+        << scheduled().toString(Qt::ISODate).toStdString();
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(
+        waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Pay rent")).size() == 1; }));
+    for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+        EXPECT_EQ(task.value("title", std::string()), "Pay rent");
+        EXPECT_EQ(task.value("due_date", std::string()).substr(0, 10),
+                  first.toString(Qt::ISODate).toStdString())
+            << task.dump();
+        EXPECT_EQ(task.value("recurrence_frequency", std::string()), "monthly");
+        EXPECT_EQ(task.value("recurrence_month_day", 0), 1);
+    }
 }
 
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then

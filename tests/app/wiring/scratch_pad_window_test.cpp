@@ -5,6 +5,7 @@
 #include "tools/stand-in-service/fault_injection.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -181,6 +182,36 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     }));
     window.click(window.shownItem(QStringLiteral("scratchPadClose")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
+}
+
+// The stored body of Ada's pad; empty before the pad exists.
+std::string storedPadBody(StandInWindow &window)
+{
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        if (row.value("is_scratch_pad", false))
+            return row.value("content_delta", std::string());
+    return {};
+}
+
+// Ctrl+B over selected text in the pad makes it bold and saves it; the sidebar, whose key Ctrl+B is
+// elsewhere, stays as it is.
+TEST(ScratchPadWindowTest, CtrlBMakesTheSelectedTextBold)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
+    typeInto(window, body, QStringLiteral("call the vet"));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("call the vet"); }));
+    const bool sidebarCollapsed =
+        qobject_cast<PanelLayoutState *>(window.context->shell()->panels())->sidebarCollapsed();
+    window.press(Qt::Key_Home, Qt::ShiftModifier);
+    window.press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(
+        waitUntil([&] { return storedPadBody(window).find(R"("bold":true)") != std::string::npos; }, 6s))
+        << storedPadBody(window);
+    EXPECT_EQ(qobject_cast<PanelLayoutState *>(window.context->shell()->panels())->sidebarCollapsed(),
+              sidebarCollapsed);
+    EXPECT_EQ(storedPadText(window), QStringLiteral("call the vet"));
 }
 
 // The pad's own windows, shown or hidden.

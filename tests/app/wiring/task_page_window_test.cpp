@@ -13,6 +13,10 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -123,6 +127,46 @@ TEST_F(TaskPageWindowTest, ARowOpensThePageWhosePickersWriteEveryChange)
     EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("subtasksCount")) == u"0/2"; }));
     EXPECT_TRUE(shown(QStringLiteral("addSubtaskField"))) << "the field stays for the next subtask";
     EXPECT_EQ(shown(QStringLiteral("addSubtaskField"))->property("text").toString(), QString());
+}
+
+// Subtasks added one after another list in the order they were added, on the page and as the
+// service keeps them.
+TEST_F(TaskPageWindowTest, SubtasksListInTheOrderTheyWereAdded)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    openFromToday(QStringLiteral("trip"));
+    window.click(shown(QStringLiteral("addSubtask")));
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (field = shown(QStringLiteral("addSubtaskField"))) && field->hasActiveFocus(); }));
+    const QStringList titles{QStringLiteral("Pack"), QStringLiteral("Lock up"), QStringLiteral("Leave")};
+    std::map<QString, QString> idOf;
+    for (const QString &title : titles) {
+        window.type(title);
+        window.press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+                if (task.value("title", std::string()) == title.toStdString())
+                    idOf[title] = QString::fromStdString(task.value("id", std::string()));
+            return idOf.contains(title);
+        })) << title.toStdString();
+    }
+    window.settleRequests();
+    QTest::qWait(300);
+    std::vector<qint64> kept;
+    std::vector<std::pair<double, QString>> listed;
+    for (const QString &title : titles) {
+        kept.push_back(stored(idOf[title])->value("sort_order", qint64(0)));
+        if (QQuickItem *row = shown(QStringLiteral("subtaskRow_") + idOf[title]))
+            listed.emplace_back(row->mapToScene(QPointF()).y(), title);
+    }
+    EXPECT_TRUE(std::ranges::adjacent_find(kept, std::greater_equal<>()) == kept.end())
+        << "the service keeps them in that order: " << ::testing::PrintToString(kept);
+    std::ranges::sort(listed);
+    QStringList listedOrder;
+    for (const auto &[y, title] : listed)
+        listedOrder << title;
+    EXPECT_EQ(listedOrder, titles) << "on the page";
 }
 
 TEST_F(TaskPageWindowTest, MoreOptionsDuplicatesAndDeletesWithUndo)

@@ -16,6 +16,7 @@
 #include "features/notes/journal/journal_state.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/open_note_editors.h"
+#include "features/organisation/areas/area_tree.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/preferences/bool_preference.h"
 #include "features/tasks/mutations/task_mutations.h"
@@ -120,7 +121,8 @@ protected:
     }
 
     // A fresh scripted service and a window over it whose notes list holds `listed`.
-    void open(const std::vector<Note> &listed, bool dailyNoteOn = true)
+    void open(const std::vector<Note> &listed, bool dailyNoteOn = true,
+              std::optional<QString> journalArea = QStringLiteral("journal"))
     {
         m_container.reset();
         m_transport = std::make_shared<FakeTransport>();
@@ -136,7 +138,9 @@ protected:
                 noteRepositoryProvider.overrideWithValue(
                     std::make_shared<NoteRepository>(m_client, m_cache.get())),
                 notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(list)),
-                journalAreaIdProvider.overrideWithValue(QStringLiteral("journal")),
+                journalAreaIdProvider.overrideWithValue(journalArea),
+                areaRepositoryProvider.overrideWithValue(
+                    std::make_shared<AreaRepository>(m_client, m_cache.get())),
                 shareInboxProvider.overrideWithValue(m_inbox),
                 dailyNoteEnabledProvider.overrideWithValue(dailyNoteOn),
                 dailyNoteProvider.overrideWithValue(AsyncValue<std::optional<Note>>::data(std::nullopt))});
@@ -469,6 +473,41 @@ TEST_F(NoteMutationsTest, AJournalDraftsFirstSaveKeepsItsTextBesideADayNoteWritt
     EXPECT_EQ(creates[0]["content_delta"], doc("mine").toStdString());
     EXPECT_TRUE(mutations().takeConflictCopy("day"));
     EXPECT_FALSE(m_container->notifier(journalDraftsProvider).draft("draft"));
+}
+
+// A new user's first daily note, saved before there is a journal area, makes the area first and is
+// filed in it; when the area cannot be made the note is saved all the same.
+TEST_F(NoteMutationsTest, TheFirstDailyNoteOfANewUserMakesTheJournalAreaFirst)
+{
+    for (const bool areaMade : {true, false}) {
+        SCOPED_TRACE(areaMade);
+        open({}, true, std::nullopt);
+        m_container->notifier(journalDraftsProvider)
+            .put(newJournalDraft(QStringLiteral("March 5, 2026"), QStringLiteral("draft"), true,
+                                 QDate(2026, 3, 5), std::nullopt, DateTime()));
+        if (areaMade)
+            answer(HttpMethod::post, "/areas/journal",
+                   {{"id", "journal-new"}, {"name", "Journal"}, {"is_system", true}});
+        else
+            answer(HttpMethod::post, "/areas/journal", {{"message", "try again later"}}, 503);
+        Json made = noteRow("draft", 1, "March 5, 2026", doc("Rain"));
+        made["is_daily_note"] = true;
+        made["daily_note_date"] = "2026-03-05";
+        made["area_id"] = "journal-new";
+        answer(HttpMethod::post, "/notes/daily/2026-03-05", made);
+
+        const std::optional<Note> saved =
+            runToEnd(mutations().saveNote("draft", textSave(doc("Rain")), std::nullopt));
+
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->areaId, QStringLiteral("journal-new"));
+        QStringList paths;
+        for (const RequestOptions &request : m_transport->requests())
+            paths << request.path;
+        EXPECT_EQ(paths.indexOf(QStringLiteral("/areas/journal")), 0) << paths.join(u' ').toStdString();
+        EXPECT_GT(paths.indexOf(QStringLiteral("/notes/daily/2026-03-05")), 0)
+            << paths.join(u' ').toStdString();
+    }
 }
 
 QCoro::Task<bool> answerDropped(bool dropped)

@@ -187,6 +187,20 @@ TEST_F(AreaTreeServiceTest, TheSeamShowsTheServiceTree)
     EXPECT_EQ(seen(), (QStringList{"a1[p1 p1/s1]", "a2[p3 p4]", "a3[]"}));
 }
 
+// An area the service made on its own (a new user's journal area) is listed once the tree is
+// reloaded; invalidating the seam alone keeps the tree as it was.
+TEST_F(AreaTreeServiceTest, ReloadingTheTreeListsAnAreaTheServiceMade)
+{
+    loadTree();
+    add("areas", {{"id", "a4"}, {"name", "Errands"}, {"sort_order", 3}});
+    container().invalidate(areasWithProjectsProvider);
+    EXPECT_FALSE(
+        settle([&] { return seen().contains(QStringLiteral("a4[]")); }, std::chrono::milliseconds(300)));
+    reloadAreaTree(container());
+    EXPECT_TRUE(settle([&] { return seen().contains(QStringLiteral("a4[]")); }))
+        << seen().join(u',').toStdString();
+}
+
 TEST_F(AreaTreeServiceTest, TheAreasGroupAlsoRefreshesThePlainAreasAndAFailureOnlyAnswersFalse)
 {
     add("areas", {{"id", "a-plain"}, {"name", "Errands"}});

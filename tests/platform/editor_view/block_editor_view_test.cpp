@@ -354,6 +354,23 @@ TEST(BlockEditorView, AMarkdownPrefixAndASpaceTurnAParagraphAndEnterEndsAList)
     EXPECT_EQ(state.document().root().childCount(), 2);
 }
 
+// A Markdown prefix typed in the first block (the list's current row, made again) leaves the caret
+// in the new block, so the typing goes on there; the selected letters keep the text's colour.
+TEST(BlockEditorView, TheFirstBlockTurnedIntoAHeadingKeepsTheCaret)
+{
+    for (const char *prefix : {"# ", "- ", "[] "}) {
+        SCOPED_TRACE(prefix);
+        EditorWindow window(paragraphs({""}));
+        window.edits()[0]->forceActiveFocus();
+        window.type(QString::fromLatin1(prefix) + QStringLiteral("Goals"));
+        EXPECT_EQ(blockTexts(window.state), (QStringList{"Goals"}));
+        QTRY_COMPARE(window.shownTexts(), (QStringList{"Goals"}));
+        QTRY_VERIFY(window.edits()[0]->hasActiveFocus());
+        EXPECT_EQ(window.edits()[0]->property("selectedTextColor").value<QColor>(),
+                  window.edits()[0]->property("color").value<QColor>());
+    }
+}
+
 TEST(BlockEditorView, TypingGoesIntoTheDocumentAndUndoComesBack)
 {
     EditorWindow window(paragraphs({"one", "two", "three"}));

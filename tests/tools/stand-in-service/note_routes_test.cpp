@@ -59,6 +59,33 @@ TEST_F(DailyNoteRouteTest, APostMakesTheDaysNoteFromTheDraftUnlessTheDayHasOne)
     EXPECT_EQ(callAs("POST", QStringLiteral("/notes/daily/2026-03-06"), ada, json::array()).status, 422);
 }
 
+// Every way a day's note is made files it in the journal area: the first one makes the area (as
+// POST /areas/journal would), the later ones find it.
+TEST_F(DailyNoteRouteTest, DailyNotesAreFiledInTheJournalArea)
+{
+    const Session ada = signUp("ada@example.com");
+    const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+    const QString earlier = QDateTime::currentDateTimeUtc().date().addDays(-3).toString(Qt::ISODate);
+    ASSERT_EQ(callAs("POST", QStringLiteral("/notes/daily/") + earlier, ada,
+                     {{"title", "Earlier"}, {"content", "- [ ] sow"}})
+                  .status,
+              200);
+    const HttpResult asked =
+        callAs("GET", QStringLiteral("/notes/daily/2026-03-05?create_if_missing=true"), ada);
+    ASSERT_EQ(asked.status, 200);
+    const json rolled = bodyOf(callAs("POST", QStringLiteral("/notes/daily-rollover"), ada));
+    ASSERT_FALSE(rolled.empty());
+    const json journal = bodyOf(callAs("POST", QStringLiteral("/areas/journal"), ada));
+    EXPECT_EQ(journal.at("is_system"), true);
+    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/areas"), ada)).size(), 1u) << "one journal area";
+    const json daily = bodyOf(callAs("GET", QStringLiteral("/notes?is_daily_note=true"), ada)).at("items");
+    ASSERT_EQ(daily.size(), 3u);
+    for (const json &note : daily)
+        EXPECT_EQ(note.at("area_id"), journal.at("id")) << note.dump();
+    EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/daily/") + today, ada)).at("area_id"),
+              journal.at("id"));
+}
+
 TEST_F(DailyNoteRouteTest, RefusesCallersWithoutATokenAndDaysThatDoNotRead)
 {
     const Session ada = signUp("ada@example.com");

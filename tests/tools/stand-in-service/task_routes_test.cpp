@@ -98,6 +98,28 @@ TEST_F(TaskRoutesTest, CreateStoresTheWholeRowWithTheRuleFlattened)
     EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/tasks"), ada))["items"].size(), 1u);
 }
 
+// A subtask made without a sort order goes after its parent's others, as the app places it while
+// the create is under way; tasks without a parent and orders given by the app are kept.
+TEST_F(TaskRoutesTest, ANewSubtaskGoesAfterItsSiblings)
+{
+    create({{"id", "p1"}, {"title", "Move house"}});
+    create({{"id", "p2"}, {"title", "Paint"}, {"sort_order", 4}});
+    struct Case {
+        json body;
+        int sortOrder;
+    };
+    const Case cases[] = {
+        {{{"id", "s1"}, {"title", "Boxes"}, {"parent_id", "p1"}}, 0},
+        {{{"id", "s2"}, {"title", "Van"}, {"parent_id", "p1"}}, 1},
+        {{{"id", "s3"}, {"title", "Keys"}, {"parent_id", "p1"}, {"sort_order", 7}}, 7},
+        {{{"id", "s4"}, {"title", "Post"}, {"parent_id", "p1"}}, 8},
+        {{{"id", "s5"}, {"title", "Brushes"}, {"parent_id", "p2"}}, 0},
+        {{{"id", "t1"}, {"title", "Call mum"}}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(create(c.body)["sort_order"], c.sortOrder) << c.body.dump();
+}
+
 TEST_F(TaskRoutesTest, ViewsSelectTasksByDueDayAndPlace)
 {
     create({{"id", "today"}, {"title", "a"}, {"due_date", "2026-03-10T09:00:00Z"}, {"project_id", "p1"}});

@@ -56,13 +56,17 @@ TEST(LayoutTokens, ShortcutLabelsUseCtrlExceptOnApplePlatforms)
     EXPECT_EQ(shortcutLabel(QStringLiteral("K")), QStringLiteral("Ctrl+K")) << "this build runs on Linux";
 }
 
-TEST(LayoutTokens, SubtleTintIsThePalettesInkAtFourPercent)
+// The subtle tint is ink at 4 %, an editor's text selection ink at 10 %.
+TEST(LayoutTokens, InkTintsAreThePalettesInkAtTheirShare)
 {
-    for (const AppPalette *palette : {&AppPalette::light(), &AppPalette::dark()}) {
-        const QColor tint = subtleTintColor(*palette);
-        EXPECT_EQ(tint.alpha(), 10);
-        EXPECT_EQ(tint.rgb(), palette->ink.color().rgb());
-    }
+    const std::pair<QColor (*)(const AppPalette &), int> tints[] = {{subtleTintColor, 10},
+                                                                    {textSelectionColor, 26}};
+    for (const auto &[tintOf, alpha] : tints)
+        for (const AppPalette *palette : {&AppPalette::light(), &AppPalette::dark()}) {
+            const QColor tint = tintOf(*palette);
+            EXPECT_EQ(tint.alpha(), alpha);
+            EXPECT_EQ(tint.rgb(), palette->ink.color().rgb());
+        }
 }
 
 TEST(LayoutTokens, OverlayCurveEasesOutFast)

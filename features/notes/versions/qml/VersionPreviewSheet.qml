@@ -253,7 +253,7 @@ FocusScope {
                         rightMargin: 16
                         textFont: sheet.theme.textFont("bodyLarge")
                         textColor: sheet.theme.ink
-                        selectionColor: sheet.theme.selectionFill
+                        selectionColor: sheet.theme.textSelection
                         dividerColor: sheet.theme.divider
                         headingStyles: true
                         rowMarks: sheet.rowMarks

@@ -225,7 +225,7 @@ Item {
                         editor: modelData as BlockEditorView
                         textFont: pane.theme.textFont("bodyLarge")
                         textColor: pane.theme.ink
-                        selectionColor: pane.theme.selectionFill
+                        selectionColor: pane.theme.textSelection
                         dividerColor: pane.theme.divider
 
                         Text {

@@ -3,6 +3,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/lists/task_list_providers.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,36 @@ TEST(JournalDays, GroupTheNotesByTheirDayInListOrder)
     EXPECT_EQ(idsOf(days[1]), QStringList{"apr30"});
     EXPECT_EQ(days[2].day, QDate(2026, 4, 29));
     EXPECT_TRUE(groupJournalDays({}).empty());
+}
+
+// The Inbox's notes are the active notes filed nowhere, leaving out the daily notes (the journal's)
+// and the scratch pad.
+TEST(InboxNotes, AreTheUnfiledNotesWithoutDailyNotesAndTheScratchPad)
+{
+    const auto note = [](const char *id, void (*shape)(Note &)) {
+        auto made = std::make_shared<Note>();
+        made->id = QString::fromLatin1(id);
+        shape(*made);
+        return std::shared_ptr<const Note>(std::move(made));
+    };
+    VirtualScheduler scheduler;
+    ProviderContainer container(
+        scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({
+                       note("loose", [](Note &) {}),
+                       note("filed", [](Note &n) { n.areaId = QStringLiteral("home"); }),
+                       note("day",
+                            [](Note &n) {
+                                n.isDailyNote = true;
+                                n.dailyNoteDate = DateTime::local(2026, 5, 1);
+                            }),
+                       note("pad", [](Note &n) { n.isScratchPad = true; }),
+                       note("archived", [](Note &n) { n.archivedAt = DateTime::utc(2026, 1, 1); }),
+                   }))});
+    QStringList ids;
+    for (const auto &listed : container.read(inboxNotesProvider))
+        ids << listed->id;
+    EXPECT_EQ(ids, QStringList{"loose"});
+    container.dispose();
 }
 
 } // namespace

@@ -47,8 +47,11 @@ TEST(RecurrencePhraseParserTest, PhrasesGiveTheirRule)
         {"every last friday", F::monthly, 1, Days{4}, std::nullopt, -1, midnight(2024, 3, 29)},
         {"every 3 months on the first monday", F::monthly, 3, Days{0}, std::nullopt, 1, midnight(2024, 4, 1)},
         {"each month on the last sunday", F::monthly, 1, Days{6}, std::nullopt, -1, midnight(2024, 3, 31)},
-        {"on the 15th of every month", F::monthly, 1, std::nullopt, 15},
-        {"Pay rent every month on the 1st p1", F::monthly, 1, std::nullopt, 1},
+        // A day of the month starts on its next coming.
+        {"on the 15th of every month", F::monthly, 1, std::nullopt, 15, std::nullopt, midnight(2024, 3, 15)},
+        {"Pay rent every month on the 1st p1", F::monthly, 1, std::nullopt, 1, std::nullopt,
+         midnight(2024, 4, 1)},
+        {"every month on the 6th", F::monthly, 1, std::nullopt, 6, std::nullopt, midnight(2024, 3, 6)},
         {"every 2 weeks on mon and thu", F::weekly, 2, Days{0, 3}},
         {"every week on fri to mon", F::weekly, 1, Days{0, 4, 5, 6}},
         {"every 400 days", F::daily, 365, std::nullopt},
@@ -90,6 +93,25 @@ TEST(RecurrencePhraseParserTest, PhrasesGiveTheirRule)
         EXPECT_FALSE(rule.until.has_value());
         EXPECT_TRUE(outcome.warnings.empty());
         EXPECT_FALSE(outcome.unreadable.has_value());
+    }
+}
+
+TEST(RecurrencePhraseParserTest, TheNextMonthDayIsOnOrAfterTodayAndAShortMonthEndsIt)
+{
+    struct Case {
+        int day;
+        QDate today;
+        QDate next;
+    };
+    const Case cases[] = {
+        {1, QDate(2026, 12, 29), QDate(2027, 1, 1)},  {1, QDate(2027, 1, 1), QDate(2027, 1, 1)},
+        {15, QDate(2024, 3, 6), QDate(2024, 3, 15)},  {31, QDate(2024, 4, 6), QDate(2024, 4, 30)},
+        {30, QDate(2024, 2, 10), QDate(2024, 2, 29)}, {31, QDate(2023, 12, 31), QDate(2023, 12, 31)},
+        {29, QDate(2025, 3, 30), QDate(2025, 4, 29)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " day " + std::to_string(c.day));
+        EXPECT_EQ(nextMonthDayDate(c.day, c.today), c.next);
     }
 }
 
