@@ -15,6 +15,7 @@
 #include "ui/toast/toast_controller.h"
 
 #include <QColor>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,81 @@ TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)
     ASSERT_NE(last, puts.rend());
     EXPECT_EQ(nlohmann::ordered_json::parse(last->body.toStdString()),
               (nlohmann::ordered_json{{"tag_ids", {home.toStdString(), work.toStdString()}}}));
+}
+
+// "#family" typed to the end, its popup closed with Escape, is the task's tag all the same, and a
+// "#name" no tag has yet makes that tag: the saved title keeps neither word.
+TEST(QuickAddWindowTest, ATagTypedButNotPickedIsTheTasksTag)
+{
+    StandInWindow window;
+    const QString family = seedTag(window, "Family");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    ASSERT_TRUE(waitUntil([&] { return providers.notifier(tagsProvider).currentTags().size() == 1; }));
+
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Dinner #fam"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("triggerRow_0")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("triggerRow_0")) == nullptr; }));
+    window.type(QStringLiteral("ily with #cousins"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("triggerRow_0")) != nullptr; }));
+    window.press(Qt::Key_Escape); // the popup of "#cousins"
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("triggerRow_0")) == nullptr; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Dinner")).size() == 1; }));
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Dinner")),
+              QStringList{QStringLiteral("Dinner with")});
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 1; }));
+    const auto tags = window.service.entities().all(QStringLiteral("tags"), window.adaId);
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[1].at("name"), "cousins");
+    const auto requests = window.service.requestLog();
+    const auto put = std::find_if(requests.rbegin(), requests.rend(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("PUT");
+    });
+    ASSERT_NE(put, requests.rend());
+    EXPECT_EQ(
+        nlohmann::ordered_json::parse(put->body.toStdString()),
+        (nlohmann::ordered_json{{"tag_ids", {family.toStdString(), tags[1].at("id").get<std::string>()}}}));
+}
+
+// A composer closed with Escape after a tag was picked: the next opening from the same place shows
+// the title that tag belongs to, not an empty title that would hand the tag to another task.
+TEST(QuickAddWindowTest, ReopenedAfterEscapeTheComposerShowsTheTitleItsTagBelongsTo)
+{
+    StandInWindow window;
+    const QString family = seedTag(window, "Family");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    ASSERT_TRUE(waitUntil([&] { return providers.notifier(tagsProvider).currentTags().size() == 1; }));
+
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Dinner #fam"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("triggerRow_0")) != nullptr; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return composer->tagIds() == QStringList{family}; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return providers.read(quickAddDraftsProvider).contains(QStringLiteral("||")); }));
+
+    composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    QTest::qWait(200); // the field settles
+    EXPECT_EQ(window.shownItem(QStringLiteral("composerTextEdit"))->property("text").toString(),
+              QStringLiteral("Dinner "));
+    EXPECT_EQ(composer->title(), QStringLiteral("Dinner "));
+    EXPECT_EQ(composer->tagIds(), QStringList{family});
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 1; }));
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Dinner")), QStringList{QStringLiteral("Dinner")});
 }
 
 // Closed while its create still runs, the composer leaves a draft; the create's success removes it,
