@@ -158,7 +158,7 @@ TEST(ConnectionsWindowTest, AMentionAndAWorkplaceShowOnTheItemsPages)
     const QString mention = QStringLiteral("mention-task-") + taskId + QStringLiteral("-person-p-jo");
 
     window.context->router()->push(QStringLiteral("/people/p-jo"));
-    const QQuickItem *incoming = nullptr;
+    QQuickItem *incoming = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (incoming = window.shownItem(QStringLiteral("linkRow:backlink:") + mention)) != nullptr;
     }));
@@ -168,6 +168,7 @@ TEST(ConnectionsWindowTest, AMentionAndAWorkplaceShowOnTheItemsPages)
     ASSERT_TRUE(window.shownItem(QStringLiteral("structureHeader")));
     EXPECT_EQ(window.shownItem(QStringLiteral("structureHeader"))->property("label").toString(),
               QStringLiteral("Structure, 1 connection"));
+    window.bringIntoView(incoming);
     saveThemeShots(window, QStringLiteral("person-mentioned-connections"), 1280);
 
     window.context->router()->push(QStringLiteral("/tasks/") + taskId);
