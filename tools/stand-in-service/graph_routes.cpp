@@ -1,6 +1,7 @@
 #include "tools/stand-in-service/graph_routes.h"
 
 #include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/derived_links.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/link_routes.h"
 
@@ -107,10 +108,7 @@ ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool conne
             if (flagged(row, "deleted_at") || flagged(row, "is_archived") || flagged(row, "archived_at"))
                 continue;
             const std::string id = row.at("id").get<std::string>();
-            const bool named = type == u"area" || type == u"project" || type == u"person" || type == u"organization";
-            QString title = textOf(row, named ? "name" : "title");
-            if (title.isEmpty())
-                title = textOf(row, named ? "title" : "name");
+            const QString title = itemTitle(type, row);
             const std::string key = std::string(kind) + ":" + id;
             nodes[key] = {{"id", id},          {"type", kind},        {"title", title.toStdString()},
                           {"is_completed", flagged(row, "completed_at")}, {"canonical_id", id},
@@ -118,8 +116,10 @@ ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool conne
             order.push_back(key);
         }
     }
+    std::vector<ordered_json> links = m_entities.all(QStringLiteral("links"), userId);
+    std::ranges::move(derivedLinks(m_entities, userId), std::back_inserter(links));
     std::vector<ordered_json> edges;
-    for (const ordered_json &link : m_entities.all(QStringLiteral("links"), userId)) {
+    for (const ordered_json &link : links) {
         const std::string state = link.value("relationship_state", std::string("established"));
         if (connectionsOnly && state != "established")
             continue;
@@ -127,19 +127,6 @@ ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool conne
                                   link.at("source_id").get<std::string>(), link.at("target_type").get<std::string>(),
                                   link.at("target_id").get<std::string>(), link.value("relation_type", ordered_json()),
                                   link.value("source_kind", std::string("manual")), state));
-    }
-    for (const char *kind : {"task", "note"}) {
-        for (const ordered_json &row : m_entities.all(linkStoreKind(QString::fromLatin1(kind)), userId)) {
-            for (const auto &[field, end, relation] : {std::tuple{"project_id", "project", "in_project"},
-                                                       std::tuple{"area_id", "area", "in_area"}}) {
-                const QString target = textOf(row, field);
-                if (target.isEmpty())
-                    continue;
-                const std::string id = row.at("id").get<std::string>();
-                edges.push_back(graphEdge("structure-" + id + "-" + target.toStdString(), kind, id, end,
-                                          target.toStdString(), relation, "structural", "established"));
-            }
-        }
     }
     std::erase_if(edges, [&](const ordered_json &edge) {
         return !nodes.contains(keyOf(edge, "source")) || !nodes.contains(keyOf(edge, "target"));

@@ -3,6 +3,7 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/service_router.h"
+#include "tools/stand-in-service/tag_routes.h"
 
 #include <QUrlQuery>
 
@@ -42,13 +43,28 @@ QString textOf(const ordered_json &object, const char *key)
 }
 
 ordered_json result(const QString &externalId, const char *outcome, const char *reason,
-                    const std::optional<QString> &message = std::nullopt)
+                    const std::optional<QString> &message = std::nullopt,
+                    const QStringList &tagsNotAdded = {})
 {
+    ordered_json tags = ordered_json::array();
+    for (const QString &name : tagsNotAdded)
+        tags.push_back(name.toStdString());
     return {{"external_id", externalId.toStdString()},
             {"outcome", outcome},
             {"reason", reason},
             {"message", message ? ordered_json(message->toStdString()) : ordered_json()},
-            {"tags_not_added", ordered_json::array()}};
+            {"tags_not_added", tags}};
+}
+
+QStringList textsAt(const ordered_json &object, const char *key)
+{
+    QStringList texts;
+    const auto found = object.find(key);
+    if (found != object.end() && found->is_array())
+        for (const ordered_json &text : *found)
+            if (text.is_string())
+                texts.append(QString::fromStdString(text.get<std::string>()));
+    return texts;
 }
 
 ordered_json idList(const QSet<QString> &ids)
@@ -134,17 +150,44 @@ ServiceResponse ImportRoutes::batch(const ServiceRequest &request)
             results.push_back(result(externalId, "failed", "invalid", QStringLiteral("a title is required")));
             continue;
         }
+        // An area the user already has by that name takes the imported one's projects, rather than
+        // a second area of the same name beside it.
+        if (kind == u"area") {
+            if (const auto existing = liveAreaNamed(userId, title)) {
+                imported.areasFiledInto.insert(textOf(item, "id"), textOf(*existing, "id"));
+                known.insert(externalId);
+                results.push_back(result(
+                    externalId, "skipped", "already_imported",
+                    QStringLiteral("Filed into the existing area \"%1\"").arg(textOf(*existing, "name"))));
+                continue;
+            }
+        }
         ordered_json fields = item;
         fields.erase("external_id");
+        fields.erase("tag_names");
+        if (const QString area = textOf(item, "area_id"); imported.areasFiledInto.contains(area))
+            fields["area_id"] = imported.areasFiledInto.value(area).toStdString();
         fields["import_source"] = source.toStdString();
         fields["import_external_id"] = externalId.toStdString();
-        m_entities.create(stored, userId, fields);
+        const ordered_json row = m_entities.create(stored, userId, fields);
         known.insert(externalId);
         if (kind == u"task" && textOf(item, "recurring_parent_id").isEmpty())
             imported.tasksOutsideASeries.insert(externalId);
-        results.push_back(result(externalId, "created", "created"));
+        const QStringList tagsNotAdded =
+            tagItemByNames(m_entities, userId, kind, textOf(row, "id"), textsAt(item, "tag_names"));
+        results.push_back(result(externalId, "created", "created", std::nullopt, tagsNotAdded));
     }
     return ServiceResponse::json({{"results", results}});
+}
+
+std::optional<ordered_json> ImportRoutes::liveAreaNamed(const QString &userId, const QString &name) const
+{
+    const auto key = [](const QString &text) { return text.trimmed().toCaseFolded(); };
+    for (ordered_json &area : m_entities.all(QStringLiteral("areas"), userId)) {
+        if (key(textOf(area, "name")) == key(name) && textOf(area, "archived_at").isEmpty())
+            return std::move(area);
+    }
+    return std::nullopt;
 }
 
 ServiceResponse ImportRoutes::recordRun(const ServiceRequest &request)

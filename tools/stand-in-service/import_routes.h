@@ -2,10 +2,12 @@
 
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace quellory {
 
@@ -22,8 +24,12 @@ class EntityStore;
 //                                            imported is "skipped"/"already_imported", a repeat within
 //                                            the batch "skipped"/"duplicate_in_batch", one without a
 //                                            title or name "failed"/"invalid"; the rest are stored as
-//                                            rows of their kind. 400 past 200 items or for an unknown
-//                                            source or kind.
+//                                            rows of their kind. An area named as one the user has
+//                                            (any case) is "skipped"/"already_imported" and the
+//                                            items of the run that name it go into that area. A
+//                                            task's or note's "tag_names" become links to the tags
+//                                            of those names, made when missing. 400 past 200 items
+//                                            or for an unknown source or kind.
 //   POST /imports/runs {"source", "imported_counts", "skipped", "failed"} → 201 and the run record
 // Slow-down answers and faults come from the rate-limit and fault controls, as for every route.
 class ImportRoutes final : public EndpointFamily {
@@ -35,11 +41,14 @@ private:
     struct Imported {
         std::map<QString, QSet<QString>> byKind; // batch kind word → external ids
         QSet<QString> tasksOutsideASeries;
+        QHash<QString, QString> areasFiledInto; // id of an imported area → the user's area of that name
     };
 
     ServiceResponse externalIds(const ServiceRequest &request) const;
     ServiceResponse batch(const ServiceRequest &request);
     ServiceResponse recordRun(const ServiceRequest &request);
+    // The user's live, unarchived area of that name, whatever its case and outer blanks.
+    std::optional<nlohmann::ordered_json> liveAreaNamed(const QString &userId, const QString &name) const;
 
     EntityStore &m_entities;
     AccountStore &m_accounts;

@@ -1,6 +1,7 @@
 #include "tools/stand-in-service/link_routes.h"
 
 #include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/derived_links.h"
 #include "tools/stand-in-service/entity_store.h"
 
 #include <QHash>
@@ -81,9 +82,18 @@ std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char 
                                               QStringView state) const
 {
     std::vector<ordered_json> links;
-    for (ordered_json &link : m_entities.all(kLinks, userId)) {
+    const auto take = [&](ordered_json &link) {
         if (isEnd(link, side, item) && textOf(link, "relationship_state") == state)
             links.push_back(std::move(link));
+    };
+    for (ordered_json &link : m_entities.all(kLinks, userId))
+        take(link);
+    // Where an item is filed shows on the item itself, not as an incoming link of the project, area
+    // or organisation that holds it.
+    const bool outgoing = std::string_view(side) == "source";
+    for (ordered_json &link : derivedLinks(m_entities, userId)) {
+        if (outgoing || textOf(link, "source_kind") != u"structural")
+            take(link);
     }
     newestFirst(links);
     return links;
@@ -97,7 +107,7 @@ std::optional<ordered_json> LinkRoutes::itemRow(const QString &userId, const QSt
 QString LinkRoutes::titleOf(const QString &userId, const QString &kind, const QString &id) const
 {
     const auto row = itemRow(userId, kind, id);
-    return row ? textOf(*row, kind == u"area" || kind == u"project" ? "name" : "title") : QString();
+    return row ? itemTitle(kind, *row) : QString();
 }
 
 void LinkRoutes::registerRoutes(ServiceRouter &router)
@@ -161,7 +171,10 @@ ServiceResponse LinkRoutes::entityLinks(const ServiceRequest &request) const
     const QString userId = m_accounts.requireUser(request);
     const Item item = itemOfPath(request);
     ordered_json rows = ordered_json::array();
-    for (const ordered_json &link : linksAt(userId, "source", item, u"established")) {
+    std::vector<ordered_json> links = linksAt(userId, "source", item, u"established");
+    std::ranges::stable_partition(
+        links, [](const ordered_json &link) { return textOf(link, "source_kind") != u"structural"; });
+    for (const ordered_json &link : links) {
         const QString kind = textOf(link, "target_type");
         const QString id = textOf(link, "target_id");
         const auto target = itemRow(userId, kind, id);
@@ -182,26 +195,6 @@ ServiceResponse LinkRoutes::entityLinks(const ServiceRequest &request) const
                         {"relationship_state", link.at("relationship_state")},
                         {"feedback_verdict", ordered_json()},
                         {"explanation", nullable(link, "explanation")}});
-    }
-    // Structure: where a task or note is filed.
-    if (item.kind == u"task" || item.kind == u"note") {
-        if (const auto row = itemRow(userId, item.kind, item.id)) {
-            for (const auto &[key, kind, relation] : {std::tuple{"project_id", "project", "in_project"},
-                                                      std::tuple{"area_id", "area", "in_area"}}) {
-                const QString id = textOf(*row, key);
-                if (id.isEmpty() || !itemRow(userId, QString::fromLatin1(kind), id))
-                    continue;
-                const std::string structureId = std::string("structure-") + kind + "-" + id.toStdString();
-                rows.push_back({{"id", structureId},      {"entity_type", kind},
-                                {"entity_id", id.toStdString()}, {"canonical_id", id.toStdString()},
-                                {"stack_count", 1},       {"title", titleOf(userId, QString::fromLatin1(kind), id).toStdString()},
-                                {"link_type", "related"}, {"context_snippet", ordered_json()},
-                                {"is_completed", false},  {"completed_at", ordered_json()},
-                                {"source_kind", "structural"}, {"relation_type", relation},
-                                {"weight", 1.0},          {"relationship_state", "established"},
-                                {"feedback_verdict", ordered_json()}, {"explanation", ordered_json()}});
-            }
-        }
     }
     return ServiceResponse::json({{"links", rows}, {"has_more", false}});
 }

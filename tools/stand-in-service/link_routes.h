@@ -22,14 +22,17 @@ QString linkStoreKind(const QString &kind);
 //            end does not exist, 409 when the same link exists.
 //   DELETE /links/:id → 204; 404 for an unknown link.
 //   GET    /links/entity/:type/:id → {"links": [the item's links in force, newest first, then its
-//          structure: the project or area a task or note is filed in], "has_more": false}
-//   GET    /links/backlinks/:type/:id?limit=&offset= → [links in force that end at the item, newest first]
+//          structure: the project or area a task or note is filed in, a person's organisation],
+//          "has_more": false}
+//   GET    /links/backlinks/:type/:id?limit=&offset= → [links in force that end at the item, newest
+//          first; no structure]
 //   GET    /links/suggestions and /graph/suggestions ?entity_type=&entity_id= → [the item's suggested
 //          links (state "inferred")]
 //   GET    /links/suggestions/count?entity_type=&entity_id= → {"count"}
 // A row also keeps "source_kind" ("manual" for the links made here), "relationship_state"
 // ("established"; "inferred" for a suggestion), "explanation" and "context_snippet"; tests put rows
-// of the service's own finding into the entity store directly. Rows are answered as the client's
+// of the service's own finding into the entity store directly. Besides the stored rows, every
+// answer has the links derived from the items themselves (derived_links.h). Rows are answered as the client's
 // LinkedEntity and Backlink, the other end's title taken from its row.
 class LinkRoutes final : public EndpointFamily {
 public:

@@ -61,7 +61,66 @@ QString itemName(const Json &row)
     return title.isEmpty() ? textAt(row, "name") : title;
 }
 
+// Every tag's usage count is the number of its links.
+void recountTags(EntityStore &entities, const QString &userId, const QSet<QString> &tagIds)
+{
+    const std::vector<Json> links = entities.all(TagAssociationRoutes::kind, userId);
+    for (const QString &tagId : tagIds) {
+        if (!entities.current(QStringLiteral("tags"), userId, tagId))
+            continue;
+        const auto count =
+            std::ranges::count_if(links, [&](const Json &link) { return textAt(link, "tag_id") == tagId; });
+        entities.update(QStringLiteral("tags"), userId, tagId, Json{{"usage_count", count}});
+    }
+}
+
+Json newTagRow(const Json &body)
+{
+    if (!body.is_object() || textAt(body, "name").trimmed().isEmpty())
+        throw ServiceError(400, QStringLiteral("name must not be blank"));
+    Json row{{"name", body.at("name")},
+             {"color", body.contains("color") ? body.at("color") : Json()},
+             {"sort_order", kNewTagSortOrder},
+             {"usage_count", 0},
+             {"total_usage_count", nullptr}};
+    if (body.contains("id"))
+        row["id"] = body.at("id");
+    return row;
+}
+
 } // namespace
+
+QStringList tagItemByNames(EntityStore &entities, const QString &userId, const QString &entityType,
+                           const QString &entityId, const QStringList &names)
+{
+    const auto key = [](const QString &name) { return name.trimmed().toCaseFolded(); };
+    QStringList notAdded;
+    QSet<QString> tagIds;
+    std::vector<Json> tags = entities.all(QStringLiteral("tags"), userId);
+    for (const QString &name : names) {
+        if (key(name).isEmpty()) {
+            notAdded.append(name);
+            continue;
+        }
+        auto tag = std::ranges::find_if(
+            tags, [&](const Json &row) { return key(textAt(row, "name")) == key(name); });
+        if (tag == tags.end()) {
+            tags.push_back(entities.create(QStringLiteral("tags"), userId,
+                                           newTagRow(Json{{"name", name.trimmed().toStdString()}})));
+            tag = std::prev(tags.end());
+        }
+        const QString tagId = textAt(*tag, "id");
+        if (tagIds.contains(tagId))
+            continue;
+        tagIds.insert(tagId);
+        entities.create(TagAssociationRoutes::kind, userId,
+                        Json{{"entity_type", entityType.toStdString()},
+                             {"entity_id", entityId.toStdString()},
+                             {"tag_id", tagId.toStdString()}});
+    }
+    recountTags(entities, userId, tagIds);
+    return notAdded;
+}
 
 TagRoutes::TagRoutes(EntityStore &entities, AccountStore &accounts)
     : EntityRoutes(QStringLiteral("tags"), entities, accounts)
@@ -102,13 +161,7 @@ std::vector<Json> TagRoutes::linksOf(const QString &userId) const
 
 void TagRoutes::recount(const QString &userId, const QSet<QString> &tagIds) const
 {
-    const std::vector<Json> links = linksOf(userId);
-    for (const QString &tagId : tagIds) {
-        if (!entities().current(kind(), userId, tagId))
-            continue;
-        const auto count = std::ranges::count_if(links, [&](const Json &link) { return textAt(link, "tag_id") == tagId; });
-        entities().update(kind(), userId, tagId, Json{{"usage_count", count}});
-    }
+    recountTags(entities(), userId, tagIds);
 }
 
 ServiceResponse TagRoutes::list(const ServiceRequest &request) const
@@ -121,16 +174,7 @@ ServiceResponse TagRoutes::list(const ServiceRequest &request) const
 
 Json TagRoutes::newRow(const Json &body) const
 {
-    if (!body.is_object() || textAt(body, "name").trimmed().isEmpty())
-        throw ServiceError(400, QStringLiteral("name must not be blank"));
-    Json row{{"name", body.at("name")},
-             {"color", body.contains("color") ? body.at("color") : Json()},
-             {"sort_order", kNewTagSortOrder},
-             {"usage_count", 0},
-             {"total_usage_count", nullptr}};
-    if (body.contains("id"))
-        row["id"] = body.at("id");
-    return row;
+    return newTagRow(body);
 }
 
 Json TagRoutes::changedFields(const Json &body) const

@@ -23,6 +23,11 @@ namespace quellory {
 //   POST   /tags/note/:noteId/:tagId     → 204; the note carries the tag (once)
 //   GET    /search/tag-contents/:id      → {"tag_id", "tag_name", one list per kind, "totals"}
 // A link change sets "usage_count" of the tags it touches to the number of their links.
+// Links the item to the tags of these names, making the ones missing; a name matches a tag whatever
+// its case and outer blanks. Answers the names that could not be added (blank ones).
+QStringList tagItemByNames(EntityStore &entities, const QString &userId, const QString &entityType,
+                           const QString &entityId, const QStringList &names);
+
 class TagRoutes final : public EntityRoutes {
 public:
     TagRoutes(EntityStore &entities, AccountStore &accounts);

@@ -8,6 +8,7 @@
 #include "features/organisation/areas/destination_lookups.h"
 #include "features/organisation/sections/sections.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/tags/tag_names.h"
 #include "features/preferences/quick_add_attributes.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/actions/task_action_seams.h"
@@ -18,6 +19,7 @@
 #include "features/tasks/quick_add/quick_add_merge.h"
 #include "features/tasks/quick_add/quick_add_openers.h"
 #include "features/tasks/quick_add/quick_add_seams.h"
+#include "features/tasks/quick_add/typed_tags.h"
 #include "features/tasks/tokens/spans/mention_text_highlighter.h"
 #include "platform/async/detach.h"
 #include "ui/audio/audio_providers.h"
@@ -616,6 +618,32 @@ void QuickAddComposerState::chooseTag(const QString &tagId, const QString &name)
     if (!m_container)
         return;
     detach(addComposerTagTo(this, TagPick{tagId, name}), QStringLiteral("QuickAddComposer"));
+}
+
+std::vector<TagPick> QuickAddComposerState::takeTypedTags()
+{
+    const std::vector<TypedTag> typed = typedTagsIn(m_titleField.text(), m_titleField.tokens());
+    if (typed.empty())
+        return {};
+    const std::vector<Tag> tags =
+        m_container ? tagValues(m_container->notifier(tagsProvider).state()) : std::vector<Tag>();
+    std::vector<TagPick> picks;
+    for (const TypedTag &word : typed) {
+        const auto known = std::ranges::find_if(tags, [&](const Tag &tag) {
+            return normalizeTagName(tag.name).compare(word.name, Qt::CaseInsensitive) == 0;
+        });
+        picks.push_back(known != tags.end() ? TagPick{known->id, known->name}
+                                            : TagPick{QString(), word.name});
+    }
+    // Last first, so the words before keep their places; the tokens move with each cut.
+    for (auto word = typed.rbegin(); word != typed.rend(); ++word) {
+        const QString text = withoutTypedTag(m_titleField.text(), *word);
+        m_titleField.setValue({text, text.size(), text.size()});
+    }
+    emit titleChanged();
+    emit titleRewritten();
+    reparseTitle();
+    return picks;
 }
 
 void QuickAddComposerState::chooseLocation(const QString &areaId, const QString &projectId)

@@ -5,6 +5,7 @@
 // composer draws it; every rule lives here.
 
 #include "core/model/habits_goals_calendar.h"
+#include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/domain/parsed_title_attributes.h"
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_create.h"
@@ -150,6 +151,9 @@ public:
     Q_INVOKABLE void choosePriority(const QString &priority);
     // A tag chosen or created in the title: an existing tag's id, or empty and a name to create.
     Q_INVOKABLE void chooseTag(const QString &tagId, const QString &name);
+    // The "#name" words left in the title (typed_tags.h), cut out of it: the tags they name, an
+    // existing one by its name in any case, else the name to create. The field shows the new title.
+    std::vector<TagPick> takeTypedTags();
     // Another project clears the section.
     Q_INVOKABLE void chooseLocation(const QString &areaId, const QString &projectId);
     Q_INVOKABLE void chooseSection(const QString &sectionId);
@@ -177,6 +181,8 @@ public:
 signals:
     void changed();
     void titleChanged();
+    // The title was rewritten other than by the field (typed tags taken out): the field shows `title`.
+    void titleRewritten();
     void descriptionChanged();
     // A note's Enter: the description takes the focus.
     void focusDescriptionRequested();

@@ -179,6 +179,14 @@ QCoro::Task<> addComposerTagTo(QPointer<QuickAddComposerState> composer, TagPick
 
 QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer)
 {
+    if (!containerOf(composer))
+        co_return;
+    // A "#name" left in the title is the tag it names, as if picked from the popup.
+    for (TagPick &pick : composer->takeTypedTags()) {
+        co_await addComposerTagTo(composer, std::move(pick));
+        if (!composer)
+            co_return;
+    }
     ProviderContainer *container = containerOf(composer);
     if (!container)
         co_return;

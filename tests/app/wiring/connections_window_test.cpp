@@ -126,6 +126,57 @@ TEST(ConnectionsWindowTest, RemovingALinkAsksFirstThenTheListReloads)
     EXPECT_FALSE(window.row(QStringLiteral("link:") + window.linkId));
 }
 
+// A person picked for "@" in quick add: the task shows on her page among the links to it, and she
+// among the task's linked items; the organisation she is in shows as her workplace.
+TEST(ConnectionsWindowTest, AMentionAndAWorkplaceShowOnTheItemsPages)
+{
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("organizations"), window.adaId,
+                                     {{"id", "o-acme"}, {"name", "Acme"}});
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "p-jo"}, {"name", "Joanna"}, {"organization_id", "o-acme"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerAddTask")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("headerAddTask")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTextEdit")) != nullptr; }));
+    window.type(QStringLiteral("Call @jo"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("composerTextEdit"))->property("text").toString() ==
+               QStringLiteral("Call @Joanna");
+    }));
+    window.press(Qt::Key_Return);
+    QString taskId;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+            if (QString::fromStdString(task.value("title", std::string()))
+                    .contains(QStringLiteral("(person:p-jo)")))
+                taskId = QString::fromStdString(task.at("id").get<std::string>());
+        return !taskId.isEmpty();
+    }));
+    const QString mention = QStringLiteral("mention-task-") + taskId + QStringLiteral("-person-p-jo");
+
+    window.context->router()->push(QStringLiteral("/people/p-jo"));
+    QQuickItem *incoming = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (incoming = window.shownItem(QStringLiteral("linkRow:backlink:") + mention)) != nullptr;
+    }));
+    EXPECT_TRUE(
+        incoming->property("label").toString().startsWith(QStringLiteral("Call @Joanna. Found by Quellory")))
+        << incoming->property("label").toString().toStdString();
+    ASSERT_TRUE(window.shownItem(QStringLiteral("structureHeader")));
+    EXPECT_EQ(window.shownItem(QStringLiteral("structureHeader"))->property("label").toString(),
+              QStringLiteral("Structure, 1 connection"));
+    window.bringIntoView(incoming);
+    saveThemeShots(window, QStringLiteral("person-mentioned-connections"), 1280);
+
+    window.context->router()->push(QStringLiteral("/tasks/") + taskId);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/") + taskId; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("linkRow:link:") + mention) != nullptr; }));
+}
+
 // Links that do not load offer "Retry"; a removal the service refuses is told and changes nothing.
 TEST(ConnectionsWindowTest, FailuresAreToldAndLeaveTheListAsItWas)
 {

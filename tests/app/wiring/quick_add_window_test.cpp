@@ -15,6 +15,7 @@
 #include "ui/toast/toast_controller.h"
 
 #include <QColor>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,39 @@ QString seedTag(StandInWindow &window, const char *name)
     const auto stored = window.service.entities().create(
         QStringLiteral("tags"), window.adaId, {{"name", name}, {"color", nullptr}, {"sort_order", 0}});
     return QString::fromStdString(stored.at("id").get<std::string>());
+}
+
+// The body of the latest PUT the service was sent; null without one.
+nlohmann::ordered_json lastPutBody(StandInWindow &window)
+{
+    const auto requests = window.service.requestLog();
+    const auto put = std::find_if(requests.rbegin(), requests.rend(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("PUT");
+    });
+    return put == requests.rend() ? nlohmann::ordered_json()
+                                  : nlohmann::ordered_json::parse(put->body.toStdString());
+}
+
+bool tagPopupShown(StandInWindow &window, bool shown)
+{
+    return waitUntil([&] { return (window.shownItem(QStringLiteral("triggerRow_0")) != nullptr) == shown; });
+}
+
+// Signed in with the seeded tags loaded, the composer opened from Today with `text` typed, which ends
+// in a "#" word: its tag popup is showing. None when a step does not come.
+QuickAddComposerState *openWithTagTyped(StandInWindow &window, const QString &text)
+{
+    const auto seeded = window.service.entities().all(QStringLiteral("tags"), window.adaId).size();
+    if (!window.boot() || !window.signIn())
+        return nullptr;
+    ProviderContainer &providers = window.context->providers();
+    if (!waitUntil([&] { return providers.notifier(tagsProvider).currentTags().size() == seeded; }))
+        return nullptr;
+    QuickAddComposerState *composer = openFromToday(window);
+    if (!composer)
+        return nullptr;
+    window.type(text);
+    return tagPopupShown(window, true) ? composer : nullptr;
 }
 
 QCoro::Task<std::optional<QString>> pickedFile(QString path)
@@ -181,13 +215,65 @@ TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)
     std::get<ToastRetryAction>(toast->action).callback();
     ASSERT_TRUE(waitUntil(
         [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 2; }));
-    const auto puts = window.service.requestLog();
-    const auto last = std::find_if(puts.rbegin(), puts.rend(), [](const LoggedRequest &request) {
-        return request.method == QLatin1String("PUT");
-    });
-    ASSERT_NE(last, puts.rend());
-    EXPECT_EQ(nlohmann::ordered_json::parse(last->body.toStdString()),
+    EXPECT_EQ(lastPutBody(window),
               (nlohmann::ordered_json{{"tag_ids", {home.toStdString(), work.toStdString()}}}));
+}
+
+// "#family" typed to the end, its popup closed with Escape, is the task's tag all the same, and a
+// "#name" no tag has yet makes that tag: the saved title keeps neither word.
+TEST(QuickAddWindowTest, ATagTypedButNotPickedIsTheTasksTag)
+{
+    StandInWindow window;
+    const QString family = seedTag(window, "Family");
+    QuickAddComposerState *composer = openWithTagTyped(window, QStringLiteral("Dinner #fam"));
+    ASSERT_TRUE(composer);
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(tagPopupShown(window, false));
+    window.type(QStringLiteral("ily with #cousins"));
+    ASSERT_TRUE(tagPopupShown(window, true));
+    window.press(Qt::Key_Escape); // the popup of "#cousins"
+    ASSERT_TRUE(tagPopupShown(window, false));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Dinner")).size() == 1; }));
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Dinner")),
+              QStringList{QStringLiteral("Dinner with")});
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 1; }));
+    const auto tags = window.service.entities().all(QStringLiteral("tags"), window.adaId);
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[1].at("name"), "cousins");
+    EXPECT_EQ(
+        lastPutBody(window),
+        (nlohmann::ordered_json{{"tag_ids", {family.toStdString(), tags[1].at("id").get<std::string>()}}}));
+}
+
+// A composer closed with Escape after a tag was picked: the next opening from the same place shows
+// the title that tag belongs to, not an empty title that would hand the tag to another task.
+TEST(QuickAddWindowTest, ReopenedAfterEscapeTheComposerShowsTheTitleItsTagBelongsTo)
+{
+    StandInWindow window;
+    const QString family = seedTag(window, "Family");
+    QuickAddComposerState *composer = openWithTagTyped(window, QStringLiteral("Dinner #fam"));
+    ASSERT_TRUE(composer);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return composer->tagIds() == QStringList{family}; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.context->providers().read(quickAddDraftsProvider).contains(QStringLiteral("||"));
+    }));
+
+    composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    QTest::qWait(200); // the field settles
+    EXPECT_EQ(window.shownItem(QStringLiteral("composerTextEdit"))->property("text").toString(),
+              QStringLiteral("Dinner "));
+    EXPECT_EQ(composer->title(), QStringLiteral("Dinner "));
+    EXPECT_EQ(composer->tagIds(), QStringList{family});
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 1; }));
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Dinner")), QStringList{QStringLiteral("Dinner")});
 }
 
 // Closed while its create still runs, the composer leaves a draft; the create's success removes it,

@@ -148,6 +148,39 @@ TEST_F(TickTickImportWindowTest, AChosenExportIsPreviewedImportedAndNotImportedT
     EXPECT_EQ(serviceTasks().size(), 8u);
 }
 
+// Into an account that has a "Work" area already: the export's folder "Work" fills that area rather
+// than making a second one, and a row's tags are the imported task's tags.
+TEST_F(TickTickImportWindowTest, AnExportJoinsTheAreaOfTheSameNameAndKeepsItsTags)
+{
+    window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                     {{"id", "a-work"}, {"name", "Work"}});
+    page.open("importTickTickRow", QStringLiteral("/settings/import/ticktick"));
+    chooseFile(write(QStringLiteral("TickTick-backup.csv"), kExport));
+    ASSERT_TRUE(waitUntil([&] { return page.item("importPreview") != nullptr; }));
+    page.click("importRun");
+    ASSERT_TRUE(waitUntil([&] { return page.item("importDone") != nullptr; }, std::chrono::seconds(20)));
+    // The folder's area was not made again; the other twelve items were.
+    EXPECT_EQ(page.text("importResultHeadline"), QStringLiteral("All done, 12 items imported."));
+
+    QStringList areas;
+    for (const auto &area : window.service.entities().all(QStringLiteral("areas"), window.adaId))
+        areas << QString::fromStdString(area.value("name", std::string()));
+    EXPECT_EQ(areas, (QStringList{"Work", "Home"}));
+    for (const auto &project : window.service.entities().all(QStringLiteral("projects"), window.adaId))
+        if (project.value("name", std::string()) == "Plans")
+            EXPECT_EQ(project.value("area_id", std::string()), "a-work");
+
+    const auto report = serviceTask("Write the report");
+    ASSERT_TRUE(report);
+    const auto tags = window.service.entities().all(QStringLiteral("tags"), window.adaId);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].value("name", std::string()), "writing");
+    const auto links = window.service.entities().all(QStringLiteral("entity_tag_associations"), window.adaId);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].value("entity_id", std::string()), report->value("id", std::string()));
+    EXPECT_EQ(links[0].value("tag_id", std::string()), tags[0].value("id", std::string()));
+}
+
 TEST_F(TickTickImportWindowTest, ACsvThatIsNoExportSaysWhyAndStaysIdle)
 {
     const QString path = write(QStringLiteral("contacts.csv"), "Name,Phone\nAda,123\n");

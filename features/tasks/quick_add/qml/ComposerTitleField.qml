@@ -50,8 +50,13 @@ FocusScope {
     property int reportedEnd: -1
     property bool reporting: false
     property bool reportPending: false
+    // Nothing is reported before the field holds its initial text: a repaint of the still empty
+    // document would report it empty and wipe a restored draft's text.
+    property bool started: false
 
     function report() {
+        if (!field.started)
+            return
         if (field.reporting) {
             field.reportPending = true
             return
@@ -85,7 +90,11 @@ FocusScope {
         color: field.textColor
         selectionColor: field.theme.selectionFill
         selectedTextColor: field.theme.ink
-        Component.onCompleted: edit.text = field.initialText
+        Component.onCompleted: {
+            edit.text = field.initialText
+            field.started = true
+            field.report()
+        }
         onTextChanged: field.report()
         onSelectionStartChanged: field.report()
         onSelectionEndChanged: field.report()

@@ -52,6 +52,14 @@ FocusScope {
         controller: composer.triggers
         field: title
     }
+    // Tags typed as "#name" are taken out of the title on submit.
+    Connections {
+        target: composer.composerState
+        function onTitleRewritten() {
+            title.editor.text = composer.composerState.title
+            title.editor.cursorPosition = title.editor.length
+        }
+    }
     // A choice cuts the trigger and its word out of the title.
     Connections {
         target: composer.triggers

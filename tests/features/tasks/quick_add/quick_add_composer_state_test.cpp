@@ -1,10 +1,11 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
-#include "features/organisation/tags/tag_collections.h"
 #include "features/attachments/attachment_repository.h"
+#include "features/organisation/tags/tag_collections.h"
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
+#include "features/tasks/quick_add/typed_tags.h"
 #include "platform/async/clock.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
@@ -157,6 +158,90 @@ TEST_F(QuickAddComposerStateTest, WhatCanBeSubmittedAndWhatTheButtonSays)
     EXPECT_EQ(composer->sectionId(), QStringLiteral("s1"));
     composer->chooseLocation(QString(), QStringLiteral("p2"));
     EXPECT_EQ(composer->sectionId(), std::nullopt);
+}
+
+// "#name" words the user typed and never picked: which ones count, and what the title keeps.
+TEST(TypedTagsTest, AHashWordStandingAloneIsATagAndLeavesTheTitle)
+{
+    const std::vector<TitleTokenSpan> mention{
+        {QStringLiteral("p1"), QStringLiteral("person"), QStringLiteral("Ann #2"), 5, 12, TokenTrigger::at}};
+    const struct {
+        const char *name;
+        QString text;
+        std::vector<TitleTokenSpan> tokens;
+        QStringList tags;
+        QString rest;
+    } cases[] = {
+        {"one at the end",
+         QStringLiteral("Dinner #family"),
+         {},
+         {QStringLiteral("family")},
+         QStringLiteral("Dinner")},
+        {"at the start and inside",
+         QStringLiteral("#home clean #Kitchen-2 now"),
+         {},
+         {QStringLiteral("home"), QStringLiteral("Kitchen-2")},
+         QStringLiteral("clean now")},
+        {"numbers, glued and doubled hashes stay",
+         QStringLiteral("Fix #42 a#b ##x #a#b"),
+         {},
+         {},
+         QStringLiteral("Fix #42 a#b ##x #a#b")},
+        {"punctuation after the word keeps it text",
+         QStringLiteral("Call #mum, then"),
+         {},
+         {},
+         QStringLiteral("Call #mum, then")},
+        {"inside a mention token",
+         QStringLiteral("Call @Ann #2 #work"),
+         mention,
+         {QStringLiteral("work")},
+         QStringLiteral("Call @Ann #2")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TypedTag> found = typedTagsIn(c.text, c.tokens);
+        QStringList names;
+        QString rest = c.text;
+        for (auto tag = found.rbegin(); tag != found.rend(); ++tag) {
+            names.prepend(tag->name);
+            rest = withoutTypedTag(rest, *tag);
+        }
+        EXPECT_EQ(names, c.tags);
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+// On submit the typed words become picks: a tag the user has, by its name in any case, or a name
+// to create; the title loses them and keeps its mention where it was.
+TEST(QuickAddComposerTypedTagsTest, TheTitlesHashWordsBecomePicksAndLeaveTheTitle)
+{
+    ManualClock clock{local(17, 10).toTimePoint()};
+    AppClock::Override clockOverride{clock};
+    VirtualScheduler scheduler{local(17, 10).toTimePoint()};
+    Tag family;
+    family.id = QStringLiteral("t-family");
+    family.name = QStringLiteral("Family");
+    ProviderContainer container{
+        scheduler,
+        {projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
+         tagsProvider.overrideWithValue(
+             AsyncValue<DecodedList<Tag>>::data({std::make_shared<const Tag>(family)}))}};
+    QuickAddComposerState composer(QuickAddComposerServices{&container}, {});
+    const QString typed = QStringLiteral("Dinner #family with @Ann #errands tomorrow");
+    composer.setTitleValue(typed, int(typed.size()), int(typed.size()));
+    composer.chooseMention(20, 24, QStringLiteral("p1"), QStringLiteral("person"), QStringLiteral("Ann"));
+
+    const std::vector<TagPick> picks = composer.takeTypedTags();
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[0].existingId, QStringLiteral("t-family"));
+    EXPECT_EQ(picks[1].existingId, QString());
+    EXPECT_EQ(picks[1].name, QStringLiteral("errands"));
+    EXPECT_EQ(composer.title(), QStringLiteral("Dinner with @Ann tomorrow"));
+    ASSERT_EQ(composer.titleTokens().size(), 1u);
+    EXPECT_EQ(composer.titleTokens()[0].start, 12);
+    EXPECT_EQ(composer.attributes().schedule.value.value, local(18));
+    EXPECT_TRUE(composer.takeTypedTags().empty());
 }
 
 QCoro::Task<std::optional<QString>> noFile() { co_return std::nullopt; }

@@ -1,0 +1,27 @@
+#pragma once
+
+// Links the service finds by itself in a user's items. They are not stored: every read builds them
+// afresh from the rows, so an edit that adds or drops a mention, or moves an item, shows at once.
+//   - Mentions: a task or note links (link type "mention", relation "mentioned_in", source kind
+//     "system") to every item its title, plain text or stored document names by an at-mention or a
+//     wiki-link ("[@Ann](person:p1)", "[[[Plan]]](note:n1)", or a "mention" embed).
+//   - Structure (source kind "structural"): a task or note to the project ("in_project") and area
+//     ("in_area") it is filed in, a person to their organisation ("works_at").
+// Rows have the stored links' shape; an end that is not a live item of the user is left out.
+
+#include "platform/json/json.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace quellory {
+
+class EntityStore;
+
+std::vector<Json> derivedLinks(const EntityStore &entities, const QString &userId);
+
+// An item's display text: the name of a project, area, person or organisation, else the title.
+QString itemTitle(const QString &kind, const Json &row);
+
+} // namespace quellory
