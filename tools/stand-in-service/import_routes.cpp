@@ -79,8 +79,38 @@ ordered_json idList(const QSet<QString> &ids)
 
 } // namespace
 
-ImportRoutes::ImportRoutes(EntityStore &entities, AccountStore &accounts) : m_entities(entities), m_accounts(accounts)
+ImportRoutes::ImportRoutes(ServiceStore &store, EntityStore &entities, AccountStore &accounts)
+    : m_entities(entities), m_accounts(accounts), m_stored(store, QStringLiteral("imports"))
 {
+    const auto idSet = [](const ordered_json &list) {
+        QSet<QString> ids;
+        for (const ordered_json &id : list)
+            ids.insert(QString::fromStdString(id.get<std::string>()));
+        return ids;
+    };
+    for (const auto &[key, stored] : m_stored.all()) {
+        Imported &imported = m_imported[key];
+        for (const auto &[kind, ids] : stored.at("by_kind").items())
+            imported.byKind[QString::fromStdString(kind)] = idSet(ids);
+        imported.tasksOutsideASeries = idSet(stored.at("tasks_outside_a_series"));
+        for (const auto &[area, into] : stored.at("areas_filed_into").items())
+            imported.areasFiledInto.insert(QString::fromStdString(area),
+                                           QString::fromStdString(into.get<std::string>()));
+    }
+}
+
+void ImportRoutes::persist(const QString &key)
+{
+    const Imported &imported = m_imported[key];
+    ordered_json byKind = ordered_json::object();
+    for (const auto &[kind, ids] : imported.byKind)
+        byKind[kind.toStdString()] = idList(ids);
+    ordered_json filed = ordered_json::object();
+    for (auto it = imported.areasFiledInto.cbegin(); it != imported.areasFiledInto.cend(); ++it)
+        filed[it.key().toStdString()] = it.value().toStdString();
+    m_stored.put(key, {{"by_kind", byKind},
+                       {"tasks_outside_a_series", idList(imported.tasksOutsideASeries)},
+                       {"areas_filed_into", filed}});
 }
 
 void ImportRoutes::registerRoutes(ServiceRouter &router)
@@ -130,7 +160,8 @@ ServiceResponse ImportRoutes::batch(const ServiceRequest &request)
         throw ServiceError(400, QStringLiteral("\"items\" must be a list"));
     if (items->size() > kMaxBatchItems)
         throw ServiceError(400, QStringLiteral("a batch holds at most 200 items"));
-    Imported &imported = m_imported[userId + u'|' + source];
+    const QString importKey = userId + u'|' + source;
+    Imported &imported = m_imported[importKey];
     QSet<QString> &known = imported.byKind[kind];
     QSet<QString> inBatch;
     ordered_json results = ordered_json::array();
@@ -177,6 +208,7 @@ ServiceResponse ImportRoutes::batch(const ServiceRequest &request)
             tagItemByNames(m_entities, userId, kind, textOf(row, "id"), textsAt(item, "tag_names"));
         results.push_back(result(externalId, "created", "created", std::nullopt, tagsNotAdded));
     }
+    persist(importKey);
     return ServiceResponse::json({{"results", results}});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tools/stand-in-service/stored_documents.h"
 
 #include <QHash>
 #include <QSet>
@@ -34,7 +35,7 @@ class EntityStore;
 // Slow-down answers and faults come from the rate-limit and fault controls, as for every route.
 class ImportRoutes final : public EndpointFamily {
 public:
-    ImportRoutes(EntityStore &entities, AccountStore &accounts);
+    ImportRoutes(ServiceStore &store, EntityStore &entities, AccountStore &accounts);
     void registerRoutes(ServiceRouter &router) override;
 
 private:
@@ -49,9 +50,13 @@ private:
     ServiceResponse recordRun(const ServiceRequest &request);
     // The user's live, unarchived area of that name, whatever its case and outer blanks.
     std::optional<nlohmann::ordered_json> liveAreaNamed(const QString &userId, const QString &name) const;
+    // Writes what the user imported from a source through to the database.
+    void persist(const QString &key);
 
     EntityStore &m_entities;
     AccountStore &m_accounts;
+    StoredDocuments
+        m_stored; // by m_imported's key: {"by_kind", "tasks_outside_a_series", "areas_filed_into"}
     std::map<QString, Imported> m_imported; // user id + "|" + source word
 };
 

@@ -381,7 +381,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<CalendarRoutes>(m_store, m_accounts));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<AliasRoutes>(m_entities, m_accounts));
-    addFamily(std::make_unique<ImportRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<ImportRoutes>(m_store, m_entities, m_accounts));
     addFamily(std::make_unique<KnowledgeRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
