@@ -50,7 +50,9 @@ std::optional<QDate> habitPromptDay(const Habit &habit, const std::optional<QDat
 {
     if (!reminderDay || habitIsLimit(habit) || !habitIsBackfillable(habit, *reminderDay, today))
         return std::nullopt;
-    if (skippedDaysOf(records).contains(*reminderDay))
+    if (std::ranges::any_of(records, [&](const auto &record) {
+            return record->skipped && isSameDayCheckIn(*record, *reminderDay);
+        }))
         return std::nullopt;
     const auto byDay = summariesByDay(summaries);
     if (const HabitDaySummary *summary = byDay.value(*reminderDay); summary && summary->complete)

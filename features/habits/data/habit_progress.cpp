@@ -161,6 +161,12 @@ QSet<QDate> skippedDaysOf(const RecordList<HabitCheckin> &records)
     return days;
 }
 
+bool isSameDayCheckIn(const HabitCheckin &checkin, const QDate &day)
+{
+    return checkin.localDate.year() == day.year() && checkin.localDate.month() == day.month() &&
+           checkin.localDate.day() == day.day();
+}
+
 bool habitIsBackfillable(const Habit &habit, const QDate &day, const QDate &today)
 {
     return day < today && day >= today.addDays(-6) && day >= localDayOf(habit.createdAt);

@@ -61,6 +61,9 @@ struct HabitStripDay {
 
 // The days of the skip records.
 QSet<QDate> skippedDaysOf(const RecordList<HabitCheckin> &records);
+// Whether the check-in is of `day`, the day a habit screen shows: the same year, month and day as
+// its local date stands, whatever its time.
+bool isSameDayCheckIn(const HabitCheckin &checkin, const QDate &day);
 // A past day within the last six that the habit already existed on.
 bool habitIsBackfillable(const Habit &habit, const QDate &day, const QDate &today);
 // The six days before today and today, oldest first. Of two summaries of one day the later wins.

@@ -105,6 +105,11 @@ TEST(HabitWeekStrip, SevenDaysFromTheSummariesAndTheirTaps)
     };
     const QSet<QDate> skipped = skippedDaysOf({record("2026-03-01", true), record("2026-03-02", false)});
     EXPECT_EQ(skipped, QSet<QDate>{QDate(2026, 3, 1)});
+    EXPECT_TRUE(isSameDayCheckIn(*record("2026-03-01", false), QDate(2026, 3, 1)));
+    EXPECT_FALSE(isSameDayCheckIn(*record("2026-03-01", false), QDate(2026, 3, 2)));
+    EXPECT_FALSE(isSameDayCheckIn(*record("2026-03-01", false), QDate(2025, 3, 1))) << "another year";
+    EXPECT_TRUE(isSameDayCheckIn(*record("2026-03-01T23:30:00", false), QDate(2026, 3, 1)))
+        << "whatever its time";
     const std::vector<HabitStripDay> days = habitWeekStrip(water, summaries, skipped, today);
     ASSERT_EQ(days.size(), 7u);
     EXPECT_EQ(days.front().date, QDate(2026, 2, 26));
