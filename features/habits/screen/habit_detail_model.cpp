@@ -146,18 +146,27 @@ QVariantList HabitDetailModel::stats() const
     const qint64 current = m_habit->currentStreak.value_or(0);
     const qint64 longest = m_habit->longestStreak.value_or(0);
     const int recent = habitCompletionsInLast30Days(m_summaries, m_today);
-    const auto stat = [](const char *name, QString value, const char *label, QString spoken) {
+    const auto unitWord = [](qint64 count, const QString &word) {
+        return word + (count == 1 ? QString() : QStringLiteral("s"));
+    };
+    // The icon is a design code point: a flame, a trophy and a calendar.
+    const auto stat = [&](const char *name, int icon, qint64 count, const QString &word, const char *label,
+                          const QString &spoken) {
         return QVariantMap{{QStringLiteral("name"), QString::fromLatin1(name)},
-                           {QStringLiteral("value"), value},
+                           {QStringLiteral("icon"), icon},
+                           {QStringLiteral("value"), plural(count, word)},
+                           {QStringLiteral("number"), QString::number(count)},
+                           {QStringLiteral("unit"), unitWord(count, word)},
                            {QStringLiteral("label"), QString::fromLatin1(label)},
                            {QStringLiteral("spoken"), spoken}};
     };
-    return {stat("habitCurrentStreak", plural(current, period), "Current streak",
+    const QString time = QStringLiteral("time");
+    return {stat("habitCurrentStreak", 0xE392, current, period, "Current streak",
                  QStringLiteral("Current streak, ") + plural(current, period)),
-            stat("habitLongestStreak", plural(longest, period), "Longest streak",
+            stat("habitLongestStreak", 0xF01A, longest, period, "Longest streak",
                  QStringLiteral("Longest streak, ") + plural(longest, period)),
-            stat("habitLast30", plural(recent, QStringLiteral("time")), "Last 30 days",
-                 QStringLiteral("Last 30 days, completed ") + plural(recent, QStringLiteral("time")))};
+            stat("habitLast30", 0xF051F, recent, time, "Last 30 days",
+                 QStringLiteral("Last 30 days, completed ") + plural(recent, time))};
 }
 
 QString HabitDetailModel::addText() const

@@ -288,20 +288,50 @@ Item {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: tile.modelData.spoken
 
-                        Column {
+                        Text {
+                            id: tileIcon
+
                             anchors.left: parent.left
                             anchors.leftMargin: 12
+                            anchors.top: parent.top
+                            anchors.topMargin: 12
+                            text: root.theme.iconText(tile.modelData.icon)
+                            textFormat: Text.PlainText
+                            color: badge.ringTint
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 18
+                        }
+                        Column {
+                            anchors.left: tileIcon.right
+                            anchors.leftMargin: 8
+                            anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
 
-                            Text {
+                            Row {
                                 objectName: tile.modelData.name
-                                text: tile.modelData.value
-                                textFormat: Text.PlainText
-                                color: root.theme.ink
-                                font: root.theme.textFont("titleLarge", { weight: Font.Bold })
+                                readonly property string text: tile.modelData.value
+                                spacing: 4
+
+                                Text {
+                                    id: tileNumber
+
+                                    text: tile.modelData.number
+                                    textFormat: Text.PlainText
+                                    color: root.theme.ink
+                                    font: root.theme.textFont("titleLarge", { weight: Font.Bold })
+                                }
+                                Text {
+                                    anchors.baseline: tileNumber.baseline
+                                    text: tile.modelData.unit
+                                    textFormat: Text.PlainText
+                                    color: root.theme.inkSecondary
+                                    font: root.theme.textFont("caption")
+                                }
                             }
                             Text {
+                                width: parent.width
+                                elide: Text.ElideRight
                                 text: tile.modelData.label
                                 textFormat: Text.PlainText
                                 color: root.theme.inkTertiary
