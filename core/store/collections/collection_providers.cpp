@@ -83,13 +83,29 @@ void TasksNotifier::setTasks(List tasks)
     m_lastRefreshedAt = AppClock::now();
 }
 
+namespace {
+
+// Notes the change in the list's edit log, then shows it; nothing once unmounted.
+template <typename T>
+void applyNotedChange(CacheBackedNotifier<T> &notifier, LocalEditLog<T> &edits, DecodedList<T> list)
+{
+    if (!notifier.mounted())
+        return;
+    const auto &current = notifier.state();
+    edits.note(current.hasValue() ? current.value() : DecodedList<T>{}, list);
+    notifier.replaceList(std::move(list));
+}
+
+} // namespace
+
 void TasksNotifier::applyLocalChange(List tasks)
 {
-    if (!mounted())
-        return;
-    const State &current = state();
-    m_edits.note(current.hasValue() ? current.value() : List{}, tasks);
-    replaceList(std::move(tasks));
+    applyNotedChange(*this, m_edits, std::move(tasks));
+}
+
+void NotesNotifier::applyLocalChange(List notes)
+{
+    applyNotedChange(*this, m_edits, std::move(notes));
 }
 
 QCoro::Task<> TasksNotifier::refresh()

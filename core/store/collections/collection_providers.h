@@ -65,9 +65,23 @@ private:
     AliveFlag m_alive;
     LocalEditLog<Task> m_edits;
 };
+// The notes. A load that began before a local change (an optimistic create, an edit, a removal)
+// gets that change back, so a deleted note does not come back with a list fetched before it.
 class NotesNotifier final : public CacheBackedNotifier<Note> {
 public:
     NotesNotifier();
+
+    void applyLocalChange(List list) override;
+
+protected:
+    quint64 localEditStamp() const override { return m_edits.stamp(); }
+    List withLocalEditsSince(List list, quint64 stamp) const override
+    {
+        return m_edits.since(std::move(list), stamp);
+    }
+
+private:
+    LocalEditLog<Note> m_edits;
 };
 class ArchivedNotesNotifier final : public CacheBackedNotifier<Note> {
 public:

@@ -384,5 +384,52 @@ TEST_F(ListNotifierTest, ATaskListFetchedBeforeLocalChangesKeepsThem)
     container.dispose();
 }
 
+Json storedNote(const char *id)
+{
+    return Json{{"id", id},
+                {"title", id},
+                {"created_at", "2026-01-02T03:04:05.000Z"},
+                {"updated_at", "2026-01-02T03:04:05.000Z"},
+                {"version", 1}};
+}
+
+QCoro::Task<std::vector<Json>> notesWhenOpened(SharedFuture<> opened)
+{
+    co_await opened.task();
+    co_return std::vector<Json>{storedNote("n1"), storedNote("n2")};
+}
+
+// A note list fetch that began before a local removal answers with the note still in it: the list
+// keeps the removal, so a note deleted here does not come back until the next sync.
+TEST_F(ListNotifierTest, ANoteListFetchedBeforeARemovalKeepsItRemoved)
+{
+    auto gate = std::make_shared<Completer<>>();
+    const CollectionFetch heldFetch = [gate] { return notesWhenOpened(gate->future()); };
+    ProviderContainer container(m_scheduler, {collectionReadContextProvider.overrideWithValue(context()),
+                                              apiClientProvider.overrideWithValue(m_client),
+                                              taskCollectionSessionProvider.overrideWithValue(noRows),
+                                              noteCollectionSessionProvider.overrideWithValue(heldFetch)});
+    store("note", {storedNote("n1"), storedNote("n2")});
+    auto watching = container.watch(notesProvider);
+    ASSERT_TRUE(settle([&] { return container.read(notesProvider).hasValue(); }));
+    CacheBackedNotifier<Note> &notes = container.notifier(notesProvider);
+    auto refreshing = notes.silentRefresh();
+
+    DecodedList<Note> kept;
+    for (const auto &note : notes.state().value())
+        if (note->id != u"n2")
+            kept.push_back(note);
+    notes.applyLocalChange(kept);
+
+    gate->complete();
+    EXPECT_TRUE(runToEnd(std::move(refreshing)));
+    QStringList shown;
+    const auto state = container.read(notesProvider);
+    for (const auto &note : state.value())
+        shown << note->id;
+    EXPECT_EQ(shown, QStringList{QStringLiteral("n1")}) << shown.join(u',').toStdString();
+    container.dispose();
+}
+
 } // namespace
 } // namespace quellory
