@@ -66,6 +66,9 @@ QObject *makeHabitDetailModel(const PageRequest &request)
     seams.screen = surfaceSeams(surfaces, container);
     seams.back = request.window.navigator.backer(QStringLiteral("/habits"));
     seams.pickTime = [surfaces](QTime initial) { return showTimeDialog(surfaces, initial); };
+    seams.askAmount = [surfaces](QString title, QString unit) {
+        return askHabitAmount(surfaces, std::move(title), std::move(unit));
+    };
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
         return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
                                  std::move(title), true);
@@ -102,7 +105,9 @@ FeatureModule habitsModule()
                            .screen = QStringLiteral("HabitDetailScreen")}}};
     module.overrides = habitOverrides;
     module.overlays = {
-        {QStringLiteral("HabitEditor"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitEditorDialog.qml")}};
+        {QStringLiteral("HabitEditor"), featureQmlFile(u"Quellory/Habits/Screen", u"HabitEditorDialog.qml")},
+        {QString::fromLatin1(kHabitLogSheetComponent),
+         featureQmlFile(u"Quellory/Habits/Screen", u"HabitLogSheet.qml")}};
     module.routes = {
         instantRoute(QStringLiteral("/habits"), QStringLiteral("HabitsScreen")),
         riseInRoute(QStringLiteral("/habits/:id"), QStringLiteral("HabitDetailScreen"), habitArguments)};

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quellory.Attachments
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The full-window image viewer: the picture fitted inside a dark backdrop (the wheel zooms it),
@@ -86,10 +87,12 @@ Popup {
             font: viewer.theme.textFont("bodySmall")
         }
 
-        Button {
+        ThemedButton {
             id: closeButton
 
             objectName: "imageViewerClose"
+            theme: viewer.theme
+            kind: "outlined"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 16
             anchors.horizontalCenter: parent.horizontalCenter

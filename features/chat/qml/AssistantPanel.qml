@@ -164,10 +164,11 @@ Rectangle {
                     font: root.theme.textFont("caption")
                     color: root.theme.inkSecondary
                 }
-                Button {
+                ThemedButton {
                     objectName: "retryMessagesButton"
+                    theme: root.theme
+                    kind: "text"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    flat: true
                     text: "Retry"
                     onClicked: root.panel.retryMessages()
                 }
@@ -435,13 +436,14 @@ Rectangle {
                         font: root.theme.textFont("caption")
                         color: root.theme.onFill
                     }
-                    Button {
+                    ThemedButton {
                         id: settingsButton
 
                         objectName: "noticeSettingsButton"
+                        theme: root.theme
+                        kind: "text"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.panel.noticeOffersSettings
-                        flat: true
                         text: "Open Settings"
                         onClicked: root.panel.openSettings()
                     }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Filters.Editor
 import Quellory.Ui.Appearance
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -15,6 +16,7 @@ Rectangle {
     required property FilterEditorForm form
     // The window's Theme; neutral colours stand in without one.
     property WindowTheme theme: null
+    readonly property var filledStyle: theme ? theme.filledButton : ({})
     // False inside an overlay panel, which draws the background and the border itself.
     property bool framed: true
 
@@ -22,7 +24,6 @@ Rectangle {
     readonly property color softInk: theme ? theme.inkSecondary : "transparent"
     readonly property color mutedInk: theme ? theme.inkMuted : "transparent"
     readonly property color lineColor: theme ? theme.border : "transparent"
-    readonly property color accentColor: theme ? theme.accent : "transparent"
 
     function hexOrMuted(text) {
         return /^#[0-9A-Fa-f]{6}$/.test(text) ? text : editor.mutedInk
@@ -51,8 +52,9 @@ Rectangle {
             font: editor.theme ? editor.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
             color: editor.softInk
         }
-        Button {
-            flat: true
+        ThemedButton {
+            theme: editor.theme
+            kind: "text"
             text: "Retry"
             onClicked: failure.retry()
         }
@@ -351,24 +353,29 @@ Rectangle {
             Item {
                 width: parent.width
                 height: 40
-                Button {
+                ThemedButton {
                     objectName: "clearButton"
+                    theme: editor.theme
+                    kind: "text"
                     visible: editor.form.clearShown
-                    flat: true
                     text: "Clear"
                     onClicked: editor.form.clear()
                 }
                 Row {
                     anchors.right: parent.right
                     spacing: 8
-                    Button {
+                    ThemedButton {
                         objectName: "cancelButton"
-                        flat: true
+                        theme: editor.theme
+                        kind: "text"
+                        tone: "secondary"
                         text: "Cancel"
                         onClicked: editor.form.cancel()
                     }
-                    Button {
+                    ThemedButton {
                         objectName: "applyButton"
+                        theme: editor.theme
+                        kind: "outlined"
                         visible: editor.form.applyShown
                         text: "Apply"
                         onClicked: editor.form.apply()
@@ -400,7 +407,7 @@ Rectangle {
                             implicitWidth: 100
                             implicitHeight: 40
                             radius: 6
-                            color: editor.accentColor
+                            color: editor.theme ? editor.filledStyle.background : "transparent"
                             opacity: primary.enabled ? 1 : 0.45
                         }
                         onClicked: editor.form.save()

@@ -14,6 +14,7 @@
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
+#include "ui/widgets/skeleton_loader.h"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,11 @@ void HabitDetailModel::rebuild()
     m_records = m_recordsLoaded ? records.value() : RecordList<HabitCheckin>{};
     m_today = m_container.read(todayAnchorProvider);
     m_reminders = m_container.read(habitRemindersProvider(m_habitId));
+    if (checkinsState() != u"loading")
+        m_checkinsLoader.reset();
+    else if (!m_checkinsLoader)
+        m_checkinsLoader =
+            std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("check-ins"));
     m_promptDay.reset();
     if (m_habit) {
         m_state = QStringLiteral("data");
@@ -223,6 +229,21 @@ void HabitDetailModel::addOne()
         detach(checkInAction(&m_container, *m_habit), QStringLiteral("checkInAction"));
 }
 
+void HabitDetailModel::openLogSheet()
+{
+    if (m_habit && m_seams.askAmount)
+        detach(runLogSheet(this, m_seams, logTitle(), m_habit->unit.value_or(QString())),
+               QStringLiteral("openLogSheet"));
+}
+
+QCoro::Task<> HabitDetailModel::runLogSheet(QPointer<HabitDetailModel> self, HabitDetailSeams seams,
+                                            QString title, QString unit)
+{
+    const std::optional<QString> text = co_await seams.askAmount(std::move(title), std::move(unit));
+    if (self && text)
+        self->logAmount(*text);
+}
+
 void HabitDetailModel::logAmount(const QString &text)
 {
     const std::optional<double> amount = parsedHabitTarget(text);
@@ -241,6 +262,11 @@ QString HabitDetailModel::checkinsState() const
     if (m_recordsLoaded)
         return QStringLiteral("data");
     return m_recordsFailed ? QStringLiteral("error") : QStringLiteral("loading");
+}
+
+QObject *HabitDetailModel::checkinsLoader() const
+{
+    return m_checkinsLoader.get();
 }
 
 QVariantList HabitDetailModel::checkins() const

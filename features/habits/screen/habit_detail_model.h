@@ -27,6 +27,8 @@
 
 namespace quellory {
 
+class SkeletonLoader;
+
 struct HabitDetailSeams {
     HabitScreenSeams screen;
     // Leaves the page.
@@ -35,6 +37,8 @@ struct HabitDetailSeams {
     std::function<QCoro::Task<bool>(QString title, QString message, QString confirmLabel)> confirm;
     // The time picker of "Add reminder".
     HabitTimePicker pickTime;
+    // The log sheet: (title, unit) -> the text it was closed with by "Log", none when cancelled.
+    std::function<QCoro::Task<std::optional<QString>>(QString title, QString unit)> askAmount;
 };
 
 class HabitDetailModel : public QObject {
@@ -75,6 +79,8 @@ class HabitDetailModel : public QObject {
     Q_PROPERTY(int checkinCount READ checkinCount NOTIFY changed)
     Q_PROPERTY(QVariantList checkins READ checkins NOTIFY changed)
     Q_PROPERTY(QString checkinsNote READ checkinsNote NOTIFY changed)
+    // The placeholder of the log while its records load ("Loading check-ins"); null otherwise.
+    Q_PROPERTY(QObject *checkinsLoader READ checkinsLoader NOTIFY changed)
     // The history grid for the width the page gives it: "loading", "error" or "data", and its weeks,
     // each a list of seven maps of "key", "step" (0 empty, 1..3 part done, 4 complete), "isToday",
     // "future", "tooltip".
@@ -118,6 +124,7 @@ public:
     int checkinCount() const { return int(m_records.size()); }
     QVariantList checkins() const;
     QString checkinsNote() const;
+    QObject *checkinsLoader() const;
     QString remindersState() const;
     QVariantList reminders() const;
     double historyWidth() const { return m_historyWidth; }
@@ -139,6 +146,8 @@ public:
     Q_INVOKABLE void openMore(double x, double y);
     Q_INVOKABLE void checkInForPromptDay();
     Q_INVOKABLE void addOne();
+    // "Log amount…": opens the log sheet and logs what it answers.
+    Q_INVOKABLE void openLogSheet();
     // The log sheet's text: a number above 0 is checked in, anything else is let go.
     Q_INVOKABLE void logAmount(const QString &text);
     Q_INVOKABLE void skipToday();
@@ -163,6 +172,8 @@ private:
     static QCoro::Task<> runDelete(QPointer<HabitDetailModel> self, ProviderContainer *container,
                                    HabitDetailSeams seams, Habit habit);
     static QCoro::Task<> runEdit(HabitDetailSeams seams, Habit habit);
+    static QCoro::Task<> runLogSheet(QPointer<HabitDetailModel> self, HabitDetailSeams seams, QString title,
+                                     QString unit);
     static QCoro::Task<> runMore(QPointer<HabitDetailModel> self, ProviderContainer *container, Habit habit,
                                  QPointF at);
     static QCoro::Task<> runPrompt(QPointer<HabitDetailModel> self, ProviderContainer *container, Habit habit,
@@ -189,6 +200,7 @@ private:
     RecordList<HabitCheckin> m_records;
     AsyncValue<RecordList<HabitReminder>> m_reminders = AsyncValue<RecordList<HabitReminder>>::loading();
     double m_historyWidth = 464;
+    std::unique_ptr<SkeletonLoader> m_checkinsLoader;
     std::vector<std::shared_ptr<void>> m_watches;
 };
 

@@ -35,4 +35,22 @@ QCoro::Task<std::optional<Habit>> openHabitEditor(QPointer<Surfaces> surfaces, P
     co_return saved;
 }
 
+QCoro::Task<std::optional<QString>> askHabitAmount(QPointer<Surfaces> surfaces, QString title, QString unit)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return std::nullopt;
+    SurfaceContent content{QString::fromLatin1(kHabitLogSheetComponent),
+                           QVariantMap{{QStringLiteral("title"), title},
+                                       {QStringLiteral("unit"), unit},
+                                       {QStringLiteral("fieldLabel"), QStringLiteral("Amount")},
+                                       {QStringLiteral("cancelLabel"), QStringLiteral("Cancel")},
+                                       {QStringLiteral("logLabel"), QStringLiteral("Log")}}};
+    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(std::move(content));
+    const OverlayResult closed = co_await closing.task();
+    if (!closed || !closed->canConvert<QString>())
+        co_return std::nullopt;
+    const QString text = closed->toString();
+    co_return text;
+}
+
 } // namespace quellory

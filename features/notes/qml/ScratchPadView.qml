@@ -210,22 +210,25 @@ Item {
             font: root.theme.textFont("bodyMedium")
         }
 
-        Button {
+        ThemedButton {
             objectName: "scratchPadRetry"
+            theme: root.theme
+            kind: "outlined"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.pad.label("retry")
             onClicked: root.pad.retry()
         }
     }
 
-    Button {
+    ThemedButton {
         objectName: "scratchPadRetrySaveAsNote"
+        theme: root.theme
+        kind: "text"
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.rightMargin: 8
         height: 28
         visible: root.pad.saveAsNoteFailed
-        flat: true
         text: root.pad.label("retry")
         onClicked: root.pad.retrySaveAsNote()
     }

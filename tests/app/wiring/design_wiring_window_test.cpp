@@ -3,6 +3,7 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/sync/sync_status_banner_view_model.h"
 #include "ui/theme/desktop_motion.h"
@@ -96,6 +97,54 @@ TEST(DesignWiringWindowTest, TheCustomServerStripIsAnAmberBandOverEitherPage)
             EXPECT_GT(band.lightness(), 200) << band.name().toStdString();
         auto *banner = window.context->shell()->syncBanner();
         EXPECT_EQ(banner->warningForeground(), themeOf(window).warning());
+    }
+}
+
+QCoro::Task<> keepAnswer(QCoro::Task<bool> asking, std::shared_ptr<std::optional<bool>> answer)
+{
+    *answer = co_await std::move(asking);
+}
+
+QColor fillOf(QQuickItem *button)
+{
+    auto *background = button ? button->property("background").value<QQuickItem *>() : nullptr;
+    return background ? background->property("color").value<QColor>() : QColor();
+}
+
+// Buttons take the theme's three styles: the filled primary action is the fixed terracotta in both
+// themes, a dialog's Cancel is quiet and its destructive action takes the accent.
+TEST(DesignWiringWindowTest, ButtonsTakeTheThemesStylesInBothThemes)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    Theme *theme = window.context->theme();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->themeMode().set(mode);
+        QQuickItem *signIn = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (signIn = window.shownItem(QStringLiteral("signInButton"))) != nullptr; }));
+        EXPECT_EQ(fillOf(signIn), QColor(0xFFB0432A)) << "mode " << int(mode);
+        EXPECT_EQ(signIn->property("labelColor").value<QColor>(), QColor(Qt::white));
+    }
+    ASSERT_TRUE(window.signIn());
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->themeMode().set(mode);
+        auto answer = std::make_shared<std::optional<bool>>();
+        QCoro::Task<> asking =
+            keepAnswer(showConfirmDialog(window.context->surfaces(), QStringLiteral("Delete"),
+                                         QStringLiteral("It goes for good."), QStringLiteral("Delete this?"), true),
+                       answer);
+        QQuickItem *cancel = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (cancel = window.shownItem(QStringLiteral("dialogButton_cancel"))) != nullptr; }));
+        QQuickItem *confirm = window.shownItem(QStringLiteral("dialogButton_confirm"));
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(cancel->property("labelColor").value<QColor>(), theme->inkSecondary());
+        EXPECT_EQ(confirm->property("labelColor").value<QColor>(), theme->accent());
+        EXPECT_EQ(fillOf(confirm).alpha(), 0) << "a text button has no fill";
+        EXPECT_TRUE(cancel->hasActiveFocus()) << "a destructive question starts on Cancel";
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
+        EXPECT_FALSE(**answer);
     }
 }
 

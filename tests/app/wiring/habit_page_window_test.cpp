@@ -10,6 +10,7 @@
 #include "features/habits/data/habit_mutations.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "tests/support/run_task.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include <QTest>
 
@@ -77,6 +78,49 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
     window.click(window.shownItem(QStringLiteral("habitCheckinUndo")));
     EXPECT_TRUE(waitUntil([&] { return records() == 19u; }));
     EXPECT_TRUE(window.toastText().isEmpty());
+    window.settleRequests();
+}
+
+TEST(HabitPageWindowTest, TheCheckinHeaderTogglesByKeyboardAndShowsBarsWhileTheLogLoads)
+{
+    HabitPageWindow window;
+    window.seedHabit("read", "Read", 0);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedCheckin("read", window.today().addDays(-1), 1);
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay,
+                                          .method = QStringLiteral("GET"),
+                                          .path = QStringLiteral("/habits/read/checkins/records"),
+                                          .delay = 1500ms});
+    ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read"), "habitCheckinsHeader"));
+    QQuickItem *header = window.shownItem(QStringLiteral("habitCheckinsHeader"));
+    EXPECT_EQ(header->property("accessibleLabel").toString(), QStringLiteral("Expand Check-ins section"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("habitCheckinsLoading"))) << "collapsed: nothing below it";
+
+    // Space on the focused header opens the log: two bars until the records come, then the row.
+    header->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    EXPECT_EQ(header->property("accessibleLabel").toString(), QStringLiteral("Collapse Check-ins section"));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *bars = window.shownItem(QStringLiteral("habitCheckinsLoading"));
+        return bars && bars->property("model").value<QObject *>()->property("shown").toBool();
+    })) << "the bars show once the load has taken 150 ms";
+    EXPECT_EQ(window.shownItem(QStringLiteral("habitCheckinsLoading"))
+                  ->property("model")
+                  .value<QObject *>()
+                  ->property("announcement")
+                  .toString(),
+              QStringLiteral("Loading check-ins"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("habitCheckinRow")) != nullptr; }, 5s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("habitCheckinsLoading")));
+    EXPECT_EQ(window.textOf(QStringLiteral("habitCheckinText")), QStringLiteral("Done"));
+    EXPECT_EQ(header->findChild<QQuickItem *>(QStringLiteral("sectionCount"))->property("text").toString(),
+              QStringLiteral("1"));
+
+    // Enter closes it again.
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitCheckinRow")) == nullptr; }));
     window.settleRequests();
 }
 

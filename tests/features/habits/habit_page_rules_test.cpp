@@ -109,6 +109,36 @@ TEST(HabitCheckinLog, LinesByKindOfRecord)
             << entry.text;
 }
 
+TEST(HabitCheckinLog, DatesReadInLocalTimeWithTheClockSetting)
+{
+    // Within this year, so no year is written.
+    const int year = QDate::currentDate().year();
+    const QDate day(year, 3, 10);
+    const QString weekday = formatWeekdayShort(day.dayOfWeek());
+    HabitCheckin record;
+    record.checkedAt = DateTime::local(year, 3, 10, 17, 5);
+    const struct {
+        bool clock24;
+        QString text;
+    } cases[] = {
+        {true, weekday + QStringLiteral(", Mar 10 · 17:05")},
+        {false, weekday + QStringLiteral(", Mar 10 · 5:05 PM")},
+    };
+    for (const auto &entry : cases) {
+        setUses24HourClockSource([&] { return entry.clock24; });
+        EXPECT_EQ(habitCheckinDateText(record), entry.text);
+    }
+
+    // A moment stored in UTC is shown on the local clock, whatever the zone.
+    setUses24HourClockSource([] { return true; });
+    record.checkedAt = DateTime::utc(year, 6, 1, 23, 30);
+    const QDateTime local = QDateTime(QDate(year, 6, 1), QTime(23, 30), Qt::UTC).toLocalTime();
+    EXPECT_TRUE(habitCheckinDateText(record).endsWith(local.toString(QStringLiteral(" · HH:mm"))))
+        << habitCheckinDateText(record).toStdString();
+    EXPECT_TRUE(habitCheckinDateText(record).contains(QString::number(local.date().day())));
+    setUses24HourClockSource({});
+}
+
 TEST(HabitCompletions, TheLast30DaysHoldThirtyOneDays)
 {
     const RecordList<HabitDaySummary> summaries{

@@ -8,6 +8,7 @@
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
+#include "features/tasks/mutations/task_reminders.h"
 #include "tests/features/habits/habit_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 
@@ -396,8 +397,26 @@ TEST_F(HabitServiceTest, AHabitOutsideTheListIsFetchedAndAMissingOneIsNone)
     EXPECT_EQ(missing.value(), std::nullopt);
 }
 
+// Counts the requests for notification permission and refuses them.
+class RefusingPermissions final : public NotificationPermissions {
+public:
+    int requests = 0;
+    QCoro::Task<NotificationPermission> request() override
+    {
+        ++requests;
+        co_return NotificationPermission::denied;
+    }
+    QCoro::Task<bool> check() override { co_return false; }
+};
+
 class HabitReminderServiceTest : public HabitServiceTest {
 protected:
+    HabitReminderServiceTest()
+    {
+        m_extraOverrides.push_back(notificationPermissionsProvider.overrideWithValue(
+            std::shared_ptr<NotificationPermissions>(m_permissions)));
+    }
+
     // h1 listed, with reminders at 08:00 and 06:00 on the service, and its reminder list loaded.
     void SetUp() override
     {
@@ -450,6 +469,7 @@ protected:
 
     std::optional<ProviderSubscription<AsyncValue<RecordList<HabitReminder>>>> m_reminders;
     QTime m_initial;
+    std::shared_ptr<RefusingPermissions> m_permissions = std::make_shared<RefusingPermissions>();
 };
 
 TEST_F(HabitReminderServiceTest, AddedTimesJoinInOrderAndReachTheHabit)
@@ -461,13 +481,16 @@ TEST_F(HabitReminderServiceTest, AddedTimesJoinInOrderAndReachTheHabit)
     EXPECT_EQ(shownTimes(), ordered);
     EXPECT_EQ(habitTimes(), ordered) << "the habit list, which the reminder scheduler follows, has it too";
     EXPECT_EQ(serviceTimes().size(), 3);
+    EXPECT_EQ(m_permissions->requests, 1) << "an added reminder asks for notification permission";
+    EXPECT_EQ(shownTimes(), ordered) << "a refused permission keeps the reminder";
 
-    // The picked time is sent with zero seconds; a dismissed picker sends nothing.
+    // The picked time is sent with zero seconds; a dismissed picker sends nothing and asks nothing.
     runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(QTime(18, 30))));
     EXPECT_EQ(parseJson(m_service.requestLog().last().body)["remind_at"], "18:30:00");
     const auto sent = m_service.requestsLogged();
     runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(std::nullopt)));
     EXPECT_EQ(m_service.requestsLogged(), sent);
+    EXPECT_EQ(m_permissions->requests, 2);
     EXPECT_EQ(toastText(), std::nullopt);
 }
 
@@ -480,8 +503,10 @@ TEST_F(HabitReminderServiceTest, AddingFailsAloudOnlyWhenRefused)
     EXPECT_EQ(toastText(), std::nullopt);
 
     failNext("POST", "/habits/h1/reminders");
+    const int asked = m_permissions->requests;
     runToEnd(addHabitReminderAction(&container(), QStringLiteral("h1"), picks(QTime(7, 30))));
     EXPECT_EQ(toastText(), QStringLiteral("Couldn't add that reminder"));
+    EXPECT_EQ(m_permissions->requests, asked) << "a refused reminder asks for nothing";
     EXPECT_EQ(shownTimes().size(), 2);
     const auto toast = container().read(toastControllerProvider);
     ASSERT_TRUE(std::holds_alternative<ToastRetryAction>(toast->action));

@@ -134,10 +134,10 @@ protected:
     ProviderContainer &container()
     {
         if (!m_container) {
-            m_container = std::make_unique<ProviderContainer>(
-                m_scheduler,
-                std::vector<Override>{apiClientProvider.overrideWithValue(m_client),
-                                      collectionReadContextProvider.overrideWithValue(readContext())});
+            std::vector<Override> overrides{apiClientProvider.overrideWithValue(m_client),
+                                            collectionReadContextProvider.overrideWithValue(readContext())};
+            overrides.insert(overrides.end(), m_extraOverrides.begin(), m_extraOverrides.end());
+            m_container = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
         }
         return *m_container;
     }
@@ -188,6 +188,8 @@ protected:
     QTemporaryDir m_dir;
     VirtualScheduler m_scheduler;
     std::unique_ptr<EntityCache> m_cache;
+    // Added to the container's overrides when it is first made.
+    std::vector<Override> m_extraOverrides;
     std::unique_ptr<ProviderContainer> m_container;
 };
 

@@ -56,6 +56,23 @@ Item {
     Accessible.role: root.toggles ? Accessible.Button : Accessible.Heading
     Accessible.name: root.accessibleLabel
     Accessible.onPressAction: if (root.toggles) root.toggled()
+    // A header that toggles is a button of its own: Tab reaches it, Space or Enter toggles it.
+    activeFocusOnTab: root.toggles
+    Keys.onSpacePressed: event => {
+        event.accepted = root.toggles
+        if (root.toggles)
+            root.toggled()
+    }
+    Keys.onReturnPressed: event => {
+        event.accepted = root.toggles
+        if (root.toggles)
+            root.toggled()
+    }
+    Keys.onEnterPressed: event => {
+        event.accepted = root.toggles
+        if (root.toggles)
+            root.toggled()
+    }
 
     SelectableTile {
         anchors.fill: parent
@@ -63,6 +80,11 @@ Item {
         radius: 8
         selected: root.dropDestination && drop.containsDrag
         visible: selected
+    }
+
+    FocusRing {
+        theme: root.theme
+        shown: root.toggles && root.activeFocus
     }
 
     Item {

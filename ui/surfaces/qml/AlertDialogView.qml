@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Controls
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Theme
 
@@ -64,22 +65,17 @@ Rectangle {
             Repeater {
                 model: dialog.content.buttons ?? []
 
-                delegate: Button {
+                delegate: ThemedButton {
                     required property var modelData
                     required property int index
-                    readonly property color labelColor: modelData.accent ? dialog.theme.accent
-                                                        : modelData.secondary ? dialog.theme.inkSecondary
-                                                                              : dialog.theme.ink
 
                     objectName: "dialogButton_" + modelData.role
+                    theme: dialog.theme
+                    kind: "text"
+                    tone: modelData.accent ? "destructive" : modelData.secondary ? "secondary" : "plain"
                     text: modelData.label
-                    flat: true
                     focus: index === dialog.content.focusedButton
-                    palette.windowText: labelColor
-                    palette.buttonText: labelColor
                     onClicked: dialog.stack.closeWithValue(dialog.overlayId, modelData.value)
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                 }
             }
         }

@@ -1,43 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import Quellory.Ui.Theme
+import Quellory.Ui.Controls
 
 // The filled button of a sign-in form: while its request runs it is disabled and shows a progress
 // ring in place of its label.
-Button {
-    id: button
-
-    required property WindowTheme theme
-    property bool busy: false
+ThemedButton {
     property int ringSize: 20
 
-    enabled: !busy
+    kind: "filled"
+    spinnerSize: ringSize
     implicitHeight: 44
-    contentItem: Item {
-        implicitWidth: 80
-        implicitHeight: 20
-
-        Text {
-            anchors.centerIn: parent
-            visible: !button.busy
-            text: button.text
-            textFormat: Text.PlainText
-            color: button.theme.onFill
-            font: button.theme.textFont("labelLarge")
-        }
-
-        BusyIndicator {
-            objectName: "progressRing"
-            anchors.centerIn: parent
-            visible: button.busy
-            running: button.busy
-            width: button.ringSize
-            height: button.ringSize
-        }
-    }
-    background: Rectangle {
-        radius: 8
-        color: button.theme.accent
-        opacity: button.busy || button.enabled ? 1 : 0.5
-    }
 }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Account.Welcome
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -360,8 +361,10 @@ Rectangle {
                             }
                         }
 
-                        Button {
+                        ThemedButton {
                             objectName: "welcomeDoneButton"
+                            theme: page.theme
+                            kind: "filled"
                             visible: page.model.replay
                             text: "Done"
                             implicitWidth: 176

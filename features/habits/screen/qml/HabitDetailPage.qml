@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import Quellory.Habits.Screen
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One habit: the back control and its actions, the ring with the progress, the streaks, and the week
 // strip whose days check in a missed day or clear one.
@@ -249,7 +250,7 @@ Item {
                             theme: root.theme
                             visible: root.page.showsLogAmount
                             text: root.page.label("logAmount")
-                            onActivated: logSheet.open()
+                            onActivated: root.page.openLogSheet()
                         }
                         HabitTextButton {
                             objectName: "habitSkipToday"
@@ -342,11 +343,14 @@ Item {
                 }
             }
 
-            Text {
-                text: root.page.label("activity")
-                textFormat: Text.PlainText
-                color: root.theme.inkSecondary
-                font: root.theme.textFont("sectionCaps")
+            ListSectionHeader {
+                width: body.width
+                theme: root.theme
+                title: root.page.label("activity")
+                insetLeft: 0
+                insetRight: 0
+                insetTop: 8
+                insetBottom: 0
             }
 
             // A limit has no strip: its days are not caught up on.
@@ -402,11 +406,14 @@ Item {
                 }
             }
 
-            Text {
-                text: root.page.label("reminders")
-                textFormat: Text.PlainText
-                color: root.theme.inkSecondary
-                font: root.theme.textFont("sectionCaps")
+            ListSectionHeader {
+                width: body.width
+                theme: root.theme
+                title: root.page.label("reminders")
+                insetLeft: 0
+                insetRight: 0
+                insetTop: 8
+                insetBottom: 0
             }
 
             Flow {
@@ -485,31 +492,56 @@ Item {
             }
 
             Column {
+                id: checkinsColumn
+
                 objectName: "habitCheckins"
                 width: body.width
                 spacing: 8
 
                 property bool collapsed: true
 
-                HabitTextButton {
+                ListSectionHeader {
                     id: checkinsHeader
 
                     objectName: "habitCheckinsHeader"
+                    width: body.width
                     theme: root.theme
-                    text: root.page.label("checkinsHeading") + "  " + root.page.checkinCount
-                    label: root.page.label("checkinsHeading")
-                    textColor: root.theme.ink
-                    onActivated: parent.collapsed = !parent.collapsed
+                    title: root.page.label("checkinsHeading")
+                    count: root.page.checkinCount
+                    collapsible: true
+                    toggles: true
+                    collapsed: checkinsColumn.collapsed
+                    insetLeft: 0
+                    insetRight: 0
+                    insetTop: 8
+                    insetBottom: 0
+                    onToggled: checkinsColumn.collapsed = !checkinsColumn.collapsed
+                }
+                // Two text-like bars while the records load.
+                Repeater {
+                    model: !checkinsColumn.collapsed && root.page.checkinsLoader !== null ? [root.page.checkinsLoader] : []
+
+                    delegate: SkeletonLines {
+                        required property SkeletonLoaderModel modelData
+
+                        objectName: "habitCheckinsLoading"
+                        width: body.width
+                        theme: root.theme
+                        model: modelData
+                        barWidths: [Math.min(220, body.width), Math.min(160, body.width)]
+                        horizontalInset: 0
+                        verticalInset: 4
+                    }
                 }
                 Text {
-                    visible: !parent.collapsed && root.page.checkinsState === "data" && root.page.checkinCount === 0
+                    visible: !checkinsColumn.collapsed && root.page.checkinsState === "data" && root.page.checkinCount === 0
                     text: root.page.label("noCheckins")
                     textFormat: Text.PlainText
                     color: root.theme.inkMuted
                     font: root.theme.textFont("bodyMedium")
                 }
                 Repeater {
-                    model: parent.collapsed || root.page.checkinsState !== "data" ? [] : root.page.checkins
+                    model: checkinsColumn.collapsed || root.page.checkinsState !== "data" ? [] : root.page.checkins
 
                     Row {
                         id: logRow
@@ -564,91 +596,11 @@ Item {
                 }
                 Text {
                     objectName: "habitCheckinsNote"
-                    visible: !parent.collapsed && root.page.checkinsNote !== ""
+                    visible: !checkinsColumn.collapsed && root.page.checkinsNote !== ""
                     text: root.page.checkinsNote
                     textFormat: Text.PlainText
                     color: root.theme.inkMuted
                     font: root.theme.textFont("bodySmall")
-                }
-            }
-        }
-    }
-
-    Popup {
-        id: logSheet
-
-        objectName: "habitLogSheet"
-        anchors.centerIn: parent
-        width: Math.min(360, root.width - 32)
-        modal: true
-        focus: true
-        padding: 20
-        onOpened: {
-            amountField.text = ""
-            amountField.forceActiveFocus()
-        }
-
-        function submit() {
-            root.page.logAmount(amountField.text)
-            logSheet.close()
-        }
-
-        background: Rectangle {
-            radius: 16
-            color: root.theme.surfaceRaised
-        }
-
-        Column {
-            width: parent.width
-            spacing: 14
-
-            Text {
-                objectName: "habitLogTitle"
-                text: root.page.logTitle
-                textFormat: Text.PlainText
-                color: root.theme.ink
-                font: root.theme.textFont("titleMedium", { weight: Font.Bold })
-            }
-            Row {
-                width: parent.width
-                spacing: 8
-
-                TextField {
-                    id: amountField
-
-                    objectName: "habitLogField"
-                    width: parent.width - unitText.implicitWidth - 8
-                    placeholderText: root.page.label("amount")
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    Accessible.name: root.page.label("amount")
-                    onAccepted: logSheet.submit()
-                }
-                Text {
-                    id: unitText
-
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.page.habit.unit !== undefined ? root.page.habit.unit : ""
-                    textFormat: Text.PlainText
-                    color: root.theme.inkTertiary
-                    font: root.theme.textFont("bodyMedium")
-                }
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-
-                HabitTextButton {
-                    objectName: "habitLogCancel"
-                    theme: root.theme
-                    text: root.page.label("cancel")
-                    onActivated: logSheet.close()
-                }
-                HabitTextButton {
-                    objectName: "habitLogConfirm"
-                    theme: root.theme
-                    text: root.page.label("log")
-                    textColor: root.theme.accent
-                    onActivated: logSheet.submit()
                 }
             }
         }

@@ -49,7 +49,9 @@ Rectangle {
 
         spacing: 8
 
-        Button {
+        ThemedButton {
+            theme: dialog.theme
+            kind: "outlined"
             text: "−"
             enabled: stepper.value > 1
             Accessible.name: "Decrease"
@@ -62,7 +64,9 @@ Rectangle {
             color: dialog.theme ? dialog.theme.ink : "black"
             font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
         }
-        Button {
+        ThemedButton {
+            theme: dialog.theme
+            kind: "outlined"
             text: "+"
             enabled: stepper.value < stepper.maximum
             Accessible.name: "Increase"
@@ -71,16 +75,17 @@ Rectangle {
     }
 
     // Kept in sight below the scrolling form.
-    Button {
+    ThemedButton {
         id: saveButton
 
         objectName: "habitEditorSave"
+        theme: dialog.theme
+        kind: "filled"
         x: 20
         y: dialog.height - 20 - height
         width: dialog.width - 40
-        enabled: dialog.form !== null && !dialog.form.busy
-        text: dialog.form ? (dialog.form.busy ? "…" : dialog.form.saveLabel) : ""
-        highlighted: true
+        busy: dialog.form !== null && dialog.form.busy
+        text: dialog.form ? dialog.form.saveLabel : ""
         onClicked: dialog.form.submit()
     }
 

@@ -38,7 +38,9 @@ Item {
             color: root.theme.inkSecondary
             font: root.theme.textFont("bodyMedium")
         }
-        Button {
+        ThemedButton {
+            theme: root.theme
+            kind: "outlined"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.screen.label("retry")
             onClicked: root.screen.retry()
@@ -156,8 +158,10 @@ Item {
                     color: root.theme.inkSecondary
                     font: root.theme.textFont("bodyMedium")
                 }
-                Button {
+                ThemedButton {
                     objectName: "habitsEmptyAdd"
+                    theme: root.theme
+                    kind: "filled"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.screen.label("emptyAction")
                     onClicked: root.screen.addHabit()

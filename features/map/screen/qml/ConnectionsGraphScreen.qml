@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Map.Screen
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The connections map: the canvas with its notices, the side panel of the selected item (or of the
@@ -70,8 +71,10 @@ FocusScope {
             color: root.theme.inkSecondary
             font: root.theme.textFont("bodyMedium")
         }
-        Button {
+        ThemedButton {
             objectName: "graphRetry"
+            theme: root.theme
+            kind: "outlined"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Retry"
             onClicked: root.screen.retry()
@@ -102,8 +105,10 @@ FocusScope {
             color: root.theme.inkSecondary
             font: root.theme.textFont("bodyMedium")
         }
-        Button {
+        ThemedButton {
             objectName: "graphShowEverything"
+            theme: root.theme
+            kind: "filled"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.screen.emptyAction.length > 0
             height: Math.max(44, implicitHeight)
@@ -162,13 +167,17 @@ FocusScope {
             Row {
                 spacing: 8
 
-                Button {
+                ThemedButton {
                     objectName: "graphBack"
+                    theme: root.theme
+                    kind: "outlined"
                     text: "Back"
                     onClicked: root.screen.back()
                 }
-                Button {
+                ThemedButton {
                     objectName: "graphFitAll"
+                    theme: root.theme
+                    kind: "outlined"
                     text: "Fit all"
                     enabled: root.screen.state === "map"
                     onClicked: root.screen.fitAll()
@@ -191,8 +200,10 @@ FocusScope {
                 color: root.theme.inkSecondary
                 font: root.theme.textFont("caption")
             }
-            Button {
+            ThemedButton {
                 objectName: "graphOpenItem"
+                theme: root.theme
+                kind: "outlined"
                 visible: root.screen.canOpenSelected
                 text: "Open"
                 onClicked: root.screen.openSelectedPage()
@@ -247,10 +258,12 @@ FocusScope {
             }
         }
 
-        Button {
+        ThemedButton {
             id: showMore
 
             objectName: "graphShowAllLoaded"
+            theme: root.theme
+            kind: "outlined"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 10
             x: 14

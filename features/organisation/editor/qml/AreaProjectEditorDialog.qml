@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Editor
 import Quellory.Ui.Appearance
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The editor's content: name with a preview, the colour row and (areas) the icon picker, Cancel and
@@ -113,13 +114,14 @@ Rectangle {
             height: actions.height
 
             // Editing a project: "Archive" stands apart at the left.
-            Button {
+            ThemedButton {
                 objectName: "archiveButton"
+                theme: dialog.theme
+                kind: "text"
+                tone: "secondary"
                 visible: dialog.form.offersArchive
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Archive")
-                flat: true
-                palette.windowText: dialog.inkColor
                 onClicked: dialog.form.archive()
             }
             Row {
@@ -128,19 +130,21 @@ Rectangle {
                 anchors.right: parent.right
                 spacing: 8
 
-                Button {
+                ThemedButton {
                     objectName: "cancelButton"
+                    theme: dialog.theme
+                    kind: "text"
+                    tone: "secondary"
                     text: qsTr("Cancel")
-                    flat: true
                     // A flat button's label is the palette's window text, black by default.
-                    palette.windowText: dialog.inkColor
                     onClicked: dialog.form.cancel()
                 }
-                Button {
+                ThemedButton {
                     objectName: "primaryButton"
+                    theme: dialog.theme
+                    kind: "filled"
                     text: dialog.form.primaryLabel
                     enabled: dialog.form.canSave
-                    highlighted: true
                     onClicked: dialog.form.save()
                 }
             }

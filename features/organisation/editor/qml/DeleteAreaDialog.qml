@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The overlay content "DeleteAreaDialog": what happens to the deleted area's projects and the areas
@@ -182,29 +183,24 @@ FocusScope {
             spacing: 8
 
             // Cancel holds the focus, so Return never deletes by accident.
-            Button {
+            ThemedButton {
                 objectName: "deleteAreaCancel"
+                theme: dialog.theme
+                kind: "text"
+                tone: "secondary"
                 text: dialog.content.cancelLabel ?? ""
-                flat: true
                 focus: true
-                palette.windowText: dialog.softInk
-                palette.buttonText: dialog.softInk
                 onClicked: dialog.cancel()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
 
-            Button {
+            ThemedButton {
                 objectName: "deleteAreaConfirm"
+                theme: dialog.theme
+                kind: "text"
+                tone: "destructive"
                 text: dialog.content.confirmLabel ?? ""
-                flat: true
                 enabled: dialog.selectedId !== ""
-                font.weight: Font.DemiBold
-                palette.windowText: dialog.accentColor
-                palette.buttonText: dialog.accentColor
                 onClicked: dialog.confirm()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
         }
     }

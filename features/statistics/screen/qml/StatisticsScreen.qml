@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import Quellory.Statistics.Screen
 import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The statistics page: the header, then the loading cards, the error, the empty page or the
@@ -107,8 +108,10 @@ Item {
             color: root.theme.inkMuted
             font: root.theme.textFont("bodySmall")
         }
-        Button {
+        ThemedButton {
             objectName: "statisticsRetry"
+            theme: root.theme
+            kind: "outlined"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.screen.label("retry")
             onClicked: root.screen.retry()
@@ -176,8 +179,10 @@ Item {
                         font: root.theme.textFont("bodyMedium")
                         wrapMode: Text.Wrap
                     }
-                    Button {
+                    ThemedButton {
                         objectName: "statisticsGoToToday"
+                        theme: root.theme
+                        kind: "filled"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: root.screen.label("emptyAction")
                         onClicked: root.screen.goToToday()

@@ -3,11 +3,14 @@
 // kept in the outbox counting as done.
 
 #include "core/api/api_error.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/daysections/looking_back_bar.h"
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace quellory::testing {
 namespace {
@@ -45,8 +48,18 @@ struct MemoryService {
         co_return answered;
     }
 
+    // What a fetch answers: the memory, none, or a failure.
+    enum class Fetch { memory, none, failure } fetchAnswer = Fetch::memory;
+    int fetches = 0;
+
     // A copy: a co_return of a value of another type moves from it.
-    QCoro::Task<std::optional<Memory>> fetch() { co_return std::optional<Memory>(fetched); }
+    QCoro::Task<std::optional<Memory>> fetch()
+    {
+        ++fetches;
+        if (fetchAnswer == Fetch::failure)
+            std::rethrow_exception(failureFor(Answer::refused));
+        co_return fetchAnswer == Fetch::memory ? std::optional<Memory>(fetched) : std::nullopt;
+    }
 
     std::vector<Override> bindings()
     {
@@ -212,6 +225,42 @@ TEST_F(TodayMemoryActionsTest, TheFirstRunFormShowsOncePerInstallation)
     fixture->scheduler.runMicrotasks();
     QCoreApplication::processEvents();
     EXPECT_FALSE(again.firstRun());
+}
+
+// Back in the foreground, the bar looks again for a memory it lacks: never within 10 minutes of the
+// last look; with no memory, once more on the same day; after a failure, every time it is stale. A new
+// day looks again at once.
+TEST_F(TodayMemoryActionsTest, AResumeLooksAgainOnlyWhenTheLastLookIsStale)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        MemoryService::Fetch answer;
+        // Fetches after resumes 5, 16 and 27 minutes after the first look, then after the new day.
+        std::array<int, 4> fetches;
+    } cases[] = {
+        {MemoryService::Fetch::none, {1, 2, 2, 3}},
+        {MemoryService::Fetch::failure, {1, 2, 3, 4}},
+        {MemoryService::Fetch::memory, {1, 1, 1, 2}},
+    };
+    for (const auto &entry : cases) {
+        service.fetches = 0;
+        service.fetchAnswer = entry.answer;
+        start();
+        LookingBackBarModel bar(fixture->container);
+        fixture->scheduler.runMicrotasks();
+        ASSERT_EQ(service.fetches, 1);
+        auto &lifecycle = fixture->container.notifier(appLifecycleStateProvider);
+        const auto resumeAfter = [&](Duration away) {
+            lifecycle.set(AppLifecycleState::paused);
+            fixture->scheduler.advance(away);
+            lifecycle.set(AppLifecycleState::resumed);
+            fixture->scheduler.runMicrotasks();
+            return service.fetches;
+        };
+        const std::array<int, 4> seen{resumeAfter(5min), resumeAfter(11min), resumeAfter(11min),
+                                      (fixture->setDay(QDate(2024, 3, 7)), service.fetches)};
+        EXPECT_EQ(seen, entry.fetches) << "answer " << int(entry.answer);
+    }
 }
 
 } // namespace

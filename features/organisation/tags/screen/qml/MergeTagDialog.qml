@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Tags
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The overlay content "MergeTagDialog": the title and explanation, the search (more than 8 tags), the
@@ -160,19 +161,21 @@ Rectangle {
             anchors.right: parent.right
             spacing: 8
 
-            Button {
+            ThemedButton {
                 objectName: "mergeCancel"
+                theme: dialog.theme
+                kind: "text"
+                tone: "secondary"
                 text: dialog.form ? dialog.form.label("cancel") : ""
-                flat: true
                 enabled: dialog.form !== null && !dialog.form.merging
-                palette.windowText: dialog.theme ? dialog.theme.ink : "black"
                 onClicked: if (dialog.form) dialog.form.cancel()
             }
-            Button {
+            ThemedButton {
                 objectName: "mergeConfirm"
+                theme: dialog.theme
+                kind: "filled"
                 text: dialog.form ? dialog.form.mergeLabel : ""
                 enabled: dialog.form !== null && dialog.form.canMerge
-                highlighted: true
                 onClicked: if (dialog.form) dialog.form.merge()
             }
         }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Tags
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The overlay content "TagEditor": the title, the name field, the colour swatches, the error line,
@@ -130,19 +131,21 @@ Rectangle {
             anchors.right: parent.right
             spacing: 8
 
-            Button {
+            ThemedButton {
                 objectName: "tagEditorCancel"
+                theme: dialog.theme
+                kind: "text"
+                tone: "secondary"
                 text: dialog.form ? dialog.form.label("cancel") : ""
-                flat: true
                 enabled: dialog.form !== null && !dialog.form.saving
-                palette.windowText: dialog.theme ? dialog.theme.ink : "black"
                 onClicked: if (dialog.form) dialog.form.cancel()
             }
-            Button {
+            ThemedButton {
                 objectName: "tagEditorPrimary"
+                theme: dialog.theme
+                kind: "filled"
                 text: dialog.form ? dialog.form.primaryLabel : ""
                 enabled: dialog.form !== null && !dialog.form.saving
-                highlighted: true
                 onClicked: if (dialog.form) dialog.form.save()
             }
         }
