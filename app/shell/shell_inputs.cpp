@@ -231,9 +231,12 @@ std::shared_ptr<void> watchShellInputs(ProviderContainer &providers, const Shell
         immediately));
     feed->aiAvailable.emplace(providers.listen(
         aiAssistantAvailableProvider,
-        [panels = models.panels](const auto &, bool next) {
+        [panels = models.panels, sidebar](const auto &, bool next) {
             if (panels)
                 panels->setAiAvailable(next);
+            // The drawer offers "AI Chat" only while the assistant is on.
+            if (sidebar)
+                sidebar->setAiAvailable(next);
         },
         immediately));
     feed->focusMode.emplace(providers.listen(

@@ -4,7 +4,9 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/host/window_shell.h"
 #include "app/shell/panel_layout_state.h"
+#include "app/shell/shell_frame_model.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
 #include "features/preferences/bool_preference.h"
 #include "tools/stand-in-service/chat_routes.h"
@@ -158,6 +160,36 @@ TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
     ASSERT_TRUE(window.clickAtRest(QStringLiteral("dismissNoticeButton")));
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantNotice")) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return preferenceReads() > before; })) << "the preferences are fetched again";
+}
+
+// On a narrow window the drawer offers "AI Chat" while the assistant is on, and it opens the panel;
+// switched off, the entry goes.
+TEST_F(AssistantWindowTest, TheNarrowDrawerOffersAiChatOnlyWhileTheAssistantIsOn)
+{
+    window.context->window()->resize(480, 800);
+    auto *drawer = window.context->window()->findChild<QObject *>(QStringLiteral("drawer"));
+    ASSERT_TRUE(drawer);
+    const auto openDrawer = [&] {
+        // The frame turns compact a moment after the resize.
+        return waitUntil([&] {
+            window.context->shell()->shellFrame()->openDrawer();
+            return drawer->property("position").toDouble() == 1.0;
+        });
+    };
+    ASSERT_TRUE(openDrawer());
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = shown(QStringLiteral("navRow_aiChat"))) != nullptr; }));
+    StandInWindow::bringIntoView(entry);
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("navRow_aiChat")));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantGreeting")) != nullptr; }))
+        << "the tap opens the assistant";
+
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantGreeting")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 0.0; }));
+    QCoro::waitFor(window.context->providers().notifier(aiEnabledProvider).set(false));
+    ASSERT_TRUE(openDrawer());
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("navRow_aiChat")) == nullptr; }));
 }
 
 } // namespace
