@@ -8,6 +8,7 @@
 #include "platform/async/detach.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/theme/material_icons.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QPointer>
 #include <QSet>
@@ -307,14 +308,32 @@ QCoro::Task<> AssistantPanelModel::sendInto(QPointer<AssistantPanelModel> self, 
     std::optional<QString> sessionId = providers->read(aiPanelSessionIdProvider);
     if (!sessionId || text.isEmpty()) {
         const auto mutations = providers->read(chatMutationsProvider);
-        const ChatSession session = co_await mutations->createSession();
+        std::optional<ChatSession> session;
+        try {
+            session = co_await mutations->createSession();
+        } catch (...) {
+            // Logged where it failed; the message is not lost.
+        }
         if (!self || providers->isDisposed())
             co_return;
-        sessionId = session.id;
+        if (!session) {
+            self->restoreUnsent(text);
+            co_return;
+        }
+        sessionId = session->id;
         providers->notifier(aiPanelSessionIdProvider).set(sessionId);
     }
     if (!text.isEmpty())
         providers->notifier(chatStreamProvider).sendMessage(*sessionId, text);
+}
+
+void AssistantPanelModel::restoreUnsent(const QString &text)
+{
+    // What the user typed since stays: the message comes back only into an empty composer.
+    if (!text.isEmpty() && m_draft.trimmed().isEmpty())
+        setDraft(text);
+    showErrorToast(m_providers.notifier(toastControllerProvider),
+                   QStringLiteral("Couldn't start the conversation. Check your connection and try again."));
 }
 
 void AssistantPanelModel::stop()

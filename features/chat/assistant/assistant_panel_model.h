@@ -127,6 +127,8 @@ private:
     void refreshMessages();
     void refreshSessions();
     static QCoro::Task<> sendInto(QPointer<AssistantPanelModel> self, ProviderContainer *providers, QString text);
+    // A first message whose conversation could not be created: back into the composer, with a toast.
+    void restoreUnsent(const QString &text);
 
     ProviderContainer &m_providers;
     AssistantPanelSeams m_seams;

@@ -20,9 +20,9 @@ Item {
     function submit() {
         if (!root.hasText || root.panel.isStreaming)
             return;
-        const text = field.text;
-        field.text = "";
-        root.panel.send(text);
+        // The model empties the draft, and the field follows it: assigning the field here would cut
+        // its binding, and a message sent back to the composer would not show.
+        root.panel.send(field.text);
         field.forceActiveFocus();
     }
 

@@ -10,6 +10,8 @@
 #include "features/chat/assistant/chat_stream_notifier.h"
 #include "features/preferences/bool_preference.h"
 #include "tools/stand-in-service/chat_routes.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -160,6 +162,36 @@ TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
     ASSERT_TRUE(window.clickAtRest(QStringLiteral("dismissNoticeButton")));
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantNotice")) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return preferenceReads() > before; })) << "the preferences are fetched again";
+}
+
+// A first message whose conversation cannot be created comes back into the composer with a toast,
+// and goes once the service answers again.
+TEST_F(AssistantWindowTest, AFirstMessageWhoseConversationCannotStartComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Unavailable,
+                                          .method = QStringLiteral("POST"),
+                                          .path = QStringLiteral("/chat/sessions")});
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("Plan my week")));
+    const auto toastText = [&] {
+        const auto toast = window.context->providers().read(toastControllerProvider);
+        return toast ? toast->message : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText() ==
+               QStringLiteral("Couldn't start the conversation. Check your connection and try again.");
+    })) << toastText().toStdString();
+    QQuickItem *field = shown(QStringLiteral("composerField"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(
+        waitUntil([&] { return field->property("text").toString() == QStringLiteral("Plan my week"); }));
+    EXPECT_NE(shown(QStringLiteral("assistantGreeting")), nullptr) << "still a new conversation";
+
+    // Sent again, it starts the conversation and is answered.
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return field->property("text").toString().isEmpty(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return reply().sessionId.has_value() && !reply().isStreaming && !reply().error; }, 10s));
 }
 
 // On a narrow window the drawer offers "AI Chat" while the assistant is on, and it opens the panel;
