@@ -113,6 +113,16 @@ ChatState ChatStreamNotifier::build(Ref &)
     return {};
 }
 
+Duration replyIdleLimit(const ChatState &state, const DateTime &now)
+{
+    const Duration limit = ChatStreamNotifier::kIdleLimit;
+    if (!state.pendingApproval)
+        return limit;
+    const std::int64_t left =
+        state.pendingApproval->expiresAt.microsecondsSinceEpoch() - now.microsecondsSinceEpoch();
+    return left > 0 ? limit + std::chrono::duration_cast<Duration>(std::chrono::microseconds(left)) : limit;
+}
+
 DateTime ChatStreamNotifier::now() const
 {
     return DateTime::now(ref().scheduler().clock());
@@ -182,7 +192,8 @@ QCoro::Task<> ChatStreamNotifier::runReply(ChatStreamNotifier *self, ProviderAli
             self->addOptimisticUserMessage(reply->sessionId, *reply->userText);
         stream = reply->factory(*container.read(chatRepositoryProvider), reply->token);
         const auto armIdle = [&] {
-            idle = scheduler.singleShot(kIdleLimit, [timedOut, weak = std::weak_ptr<ChatEventStream>(stream)] {
+            const Duration limit = replyIdleLimit(self->state(), self->now());
+            idle = scheduler.singleShot(limit, [timedOut, weak = std::weak_ptr<ChatEventStream>(stream)] {
                 *timedOut = true;
                 if (const auto open = weak.lock())
                     open->close();
@@ -195,8 +206,9 @@ QCoro::Task<> ChatStreamNotifier::runReply(ChatStreamNotifier *self, ProviderAli
                 co_return;
             if (!event || *timedOut)
                 break;
-            armIdle();
             self->handleEvent(*event, reply->sessionId);
+            // After the event, so an approval it asks for stretches the limit to its deadline.
+            armIdle();
             if (std::holds_alternative<Error>(*event))
                 break;
         }

@@ -54,6 +54,10 @@ bool isAiDisabledError(const std::exception_ptr &failure);
 // The sentence asking the assistant to retry a failed tool call.
 QString retryToolCallText(const QString &toolName, const std::optional<QString> &error);
 
+// How long a reply may go without an event before it times out: the idle limit, counted from the
+// deadline of an approval still waiting for the user's answer.
+Duration replyIdleLimit(const ChatState &state, const DateTime &now);
+
 // Opens a reply's event stream over the repository and the reply's token.
 using ChatStreamFactory =
     std::function<std::shared_ptr<ChatEventStream>(const ChatRepository &repository, CancelToken cancel)>;

@@ -198,6 +198,30 @@ TEST(AssistantGreetingTest, SuggestionsPutOverdueTasksFirstThenThePairForThePlac
     EXPECT_EQ(toolLimitText(12), QStringLiteral("Paused after 12 tool steps"));
 }
 
+TEST(ChatReplyIdleLimitTest, AnApprovalWaitingForItsAnswerStretchesTheLimitToItsDeadline)
+{
+    const DateTime now = DateTime::utc(2026, 5, 1, 12);
+    const auto waitingFor = [&](std::optional<qint64> secondsLeft) {
+        ChatState state;
+        if (secondsLeft)
+            state.pendingApproval =
+                PendingToolApproval{QStringLiteral("a1"),
+                                    {},
+                                    DateTime::fromMillisecondsSinceEpoch(
+                                        now.millisecondsSinceEpoch() + *secondsLeft * 1000, true),
+                                    false};
+        return state;
+    };
+    const struct {
+        std::optional<qint64> secondsLeft;
+        Duration limit;
+    } cases[] = {
+        {std::nullopt, 180s}, {300, 480s}, {20, 200s}, {-30, 180s}, // past its deadline: the plain limit
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(replyIdleLimit(waitingFor(c.secondsLeft), now), c.limit) << c.secondsLeft.value_or(-1);
+}
+
 // ---- over the stand-in service
 
 class ChatServiceTest : public OrganisationServiceTest {
