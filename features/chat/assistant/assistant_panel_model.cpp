@@ -2,6 +2,9 @@
 
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/time/calendar_dates.h"
+#include "core/time/date_labels.h"
+#include "core/time/timezone_service.h"
 #include "features/chat/assistant_pieces.h"
 #include "features/chat/chat_mention_input.h"
 #include "features/preferences/server_preferences.h"
@@ -9,16 +12,19 @@
 #include "platform/ui/keyed_list_model.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/toast_controller.h"
+#include "ui/widgets/skeleton_loader.h"
 
 #include <QPointer>
 #include <QSet>
+
+#include <ranges>
 
 namespace quellory {
 
 namespace {
 
 enum MessageRole { roleRole = KeyedListModel::KeyRole + 1, contentRole, messageIdRole };
-enum SessionRole { titleRole = KeyedListModel::KeyRole + 1, selectedRole };
+enum SessionRole { titleRole = KeyedListModel::KeyRole + 1, selectedRole, timeRole };
 
 // The composer's text, one for the window, kept while the panel is closed.
 const StateProvider<QString> chatInputDraftProvider(QStringLiteral("chatInputDraftProvider"),
@@ -90,6 +96,21 @@ QString toolLimitText(qint64 roundsUsed)
            (roundsUsed == 1 ? QStringLiteral("step") : QStringLiteral("steps"));
 }
 
+QString relativeUpdateLabel(const DateTime &moment, const DateTime &now)
+{
+    const DateTime local = moment.isUtc() ? inUserZone(moment) : moment;
+    const DateTime today = now.isUtc() ? inUserZone(now) : now;
+    if (daysBetween(today, local) != 0)
+        return relativeDayLabel(local);
+    const auto minutes =
+        std::chrono::duration_cast<std::chrono::minutes>(now.toTimePoint() - moment.toTimePoint());
+    if (minutes.count() < 1)
+        return QStringLiteral("Just now");
+    if (minutes.count() > 59)
+        return QString::number(minutes.count() / 60) + QStringLiteral("h ago");
+    return QString::number(minutes.count()) + QStringLiteral("m ago");
+}
+
 struct AssistantPanelModel::Subscriptions {
     std::optional<ProviderSubscription<ChatState>> state;
     std::optional<ProviderSubscription<std::optional<QString>>> session;
@@ -98,11 +119,13 @@ struct AssistantPanelModel::Subscriptions {
     QSet<QString> recovered; // conversations already replaced after a 404
 };
 
-AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, AssistantPanelSeams seams, QObject *parent)
+AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, AssistantPanelSeams seams,
+                                         QObject *parent)
     : QObject(parent), m_providers(providers), m_seams(std::move(seams)), m_scheduler(providers.scheduler()),
-      m_messages(std::make_unique<KeyedListModel>(
-          QHash<int, QByteArray>{{roleRole, "role"}, {contentRole, "content"}, {messageIdRole, "messageId"}})),
-      m_sessions(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{titleRole, "title"}, {selectedRole, "selected"}})),
+      m_messages(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{
+          {roleRole, "role"}, {contentRole, "content"}, {messageIdRole, "messageId"}})),
+      m_sessions(std::make_unique<KeyedListModel>(
+          QHash<int, QByteArray>{{titleRole, "title"}, {selectedRole, "selected"}, {timeRole, "time"}})),
       m_subscriptions(std::make_unique<Subscriptions>())
 {
     const QPointer<AssistantPanelModel> self(this);
@@ -189,13 +212,28 @@ void AssistantPanelModel::refreshSessions()
 {
     std::vector<KeyedItem> rows;
     const auto state = m_providers.read(chatSessionsProvider);
+    const DateTime now = DateTime::now(m_scheduler.clock());
     if (const auto *list = state.valueOrNull()) {
-        for (const auto &session : *list)
+        for (const auto &session : *list | std::views::take(kHistoryRows))
             rows.push_back({session->id,
                             {{titleRole, session->title.value_or(QStringLiteral("New Chat"))},
-                             {selectedRole, m_sessionId == session->id}}});
+                             {selectedRole, m_sessionId == session->id},
+                             {timeRole, relativeUpdateLabel(session->updatedAt, now)}}});
     }
+    m_historyState = state.valueOrNull() ? (rows.empty() ? QStringLiteral("empty") : QStringLiteral("list"))
+                     : state.hasError()  ? QStringLiteral("failed")
+                                         : QStringLiteral("loading");
+    if (m_historyState != u"loading")
+        m_historyLoader.reset();
+    else if (!m_historyLoader)
+        m_historyLoader = std::make_unique<SkeletonLoader>(m_scheduler, QStringLiteral("this conversation"));
     m_sessions->setItems(std::move(rows));
+    emit changed();
+}
+
+QObject *AssistantPanelModel::historyLoader() const
+{
+    return m_historyLoader.get();
 }
 
 QString AssistantPanelModel::title() const

@@ -18,6 +18,7 @@ namespace quellory {
 
 class KeyedListModel;
 class ProviderContainer;
+class SkeletonLoader;
 
 // "Good morning" before noon, "Good evening" from 17:00, "Good afternoon" between.
 QString greetingForHour(int hour);
@@ -27,6 +28,11 @@ QString greetingName(const std::optional<QString> &displayName);
 QStringList starterSuggestions(int overdueCount, const QString &location);
 // "Paused after 1 tool step", "Paused after 12 tool steps".
 QString toolLimitText(qint64 roundsUsed);
+// When a conversation was last updated, as its history row says it: "Just now", "12m ago", "3h ago"
+// today, else the day ("Yesterday", "Tuesday", "Mar 5").
+QString relativeUpdateLabel(const DateTime &moment, const DateTime &now);
+// The history list shows the newest conversations only.
+inline constexpr int kHistoryRows = 10;
 
 // What the panel needs from its window.
 struct AssistantPanelSeams {
@@ -52,6 +58,9 @@ class AssistantPanelModel : public QObject {
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY changed)
     Q_PROPERTY(QObject *messages READ messages CONSTANT)
     Q_PROPERTY(QObject *sessions READ sessions CONSTANT)
+    // The history list: "loading", "failed", "empty" or "list"; the placeholder while it loads.
+    Q_PROPERTY(QString historyState READ historyState NOTIFY changed)
+    Q_PROPERTY(QObject *historyLoader READ historyLoader NOTIFY changed)
     Q_PROPERTY(bool showLive READ showLive NOTIFY changed)
     Q_PROPERTY(bool liveStreaming READ liveStreaming NOTIFY changed)
     Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
@@ -79,6 +88,8 @@ public:
     QStringList suggestions() const;
     QObject *messages() const;
     QObject *sessions() const;
+    QString historyState() const { return m_historyState; }
+    QObject *historyLoader() const;
     bool showLive() const;
     bool liveStreaming() const { return replyHere() && m_state.isStreaming; }
     QString liveText() const { return replyHere() ? m_state.streamingContent : QString(); }
@@ -140,6 +151,8 @@ private:
     QString m_draft;
     std::unique_ptr<KeyedListModel> m_messages;
     std::unique_ptr<KeyedListModel> m_sessions;
+    QString m_historyState = QStringLiteral("loading");
+    std::unique_ptr<SkeletonLoader> m_historyLoader;
     struct Subscriptions;
     std::unique_ptr<Subscriptions> m_subscriptions;
 };

@@ -330,13 +330,103 @@ Rectangle {
                 }
             }
 
+            // The history list while it loads: three bars after 150 ms.
+            Repeater {
+                model: root.panel.body === "history" && root.panel.historyLoader !== null ? [root.panel.historyLoader] : []
+
+                delegate: SkeletonLoader {
+                    id: historyLoading
+
+                    required property SkeletonLoaderModel modelData
+
+                    objectName: "assistantHistoryLoading"
+                    width: body.width
+                    model: historyLoading.modelData
+                    theme: root.theme
+
+                    Column {
+                        x: 16
+                        y: 16
+                        width: historyLoading.width - 32
+
+                        SkeletonBox {
+                            width: 180
+                            height: 12
+                            cornerRadius: 3
+                            theme: root.theme
+                            loader: historyLoading
+                        }
+                        Item { width: 1; height: 16 }
+                        SkeletonBox {
+                            width: parent.width
+                            height: 12
+                            cornerRadius: 3
+                            theme: root.theme
+                            loader: historyLoading
+                        }
+                        Item { width: 1; height: 8 }
+                        SkeletonBox {
+                            width: Math.min(240, parent.width)
+                            height: 12
+                            cornerRadius: 3
+                            theme: root.theme
+                            loader: historyLoading
+                        }
+                    }
+                }
+            }
+
+            // A failed load, or no conversation yet.
+            Column {
+                objectName: "assistantHistoryMessage"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 0
+                visible: root.panel.body === "history"
+                         && (root.panel.historyState === "failed" || root.panel.historyState === "empty")
+
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.panel.glyph(root.panel.historyState === "failed" ? "cloud_off" : "chat_bubble")
+                    textFormat: Text.PlainText
+                    font.family: ControlIcons.family
+                    font.pixelSize: 40
+                    color: root.theme.inkMuted
+                    opacity: root.panel.historyState === "failed" ? 0.8 : 1
+                    Accessible.ignored: true
+                }
+                Item { width: 1; height: 12 }
+                Text {
+                    objectName: "assistantHistoryTitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.panel.historyState === "failed" ? "Could not load history" : "No conversations yet"
+                    textFormat: Text.PlainText
+                    font: root.theme.textFont("bodyMedium", { weight: Font.Medium })
+                    color: root.theme.ink
+                }
+                Item { width: 1; height: 4; visible: root.panel.historyState === "empty" }
+                Text {
+                    width: parent.width
+                    visible: root.panel.historyState === "empty"
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Start a new chat to see it here"
+                    textFormat: Text.PlainText
+                    font: root.theme.textFont("bodySmall")
+                    color: root.theme.inkSecondary
+                }
+            }
+
             ListView {
                 id: history
 
                 objectName: "assistantHistory"
                 anchors.fill: parent
                 anchors.topMargin: 8
-                visible: root.panel.body === "history"
+                anchors.bottomMargin: 8
+                visible: root.panel.body === "history" && root.panel.historyState === "list"
                 model: root.panel.sessions
                 spacing: 4
 
@@ -346,6 +436,7 @@ Rectangle {
                     required property string key
                     required property string title
                     required property bool selected
+                    required property string time
 
                     objectName: "chatSessionRow"
                     x: 8
@@ -353,6 +444,24 @@ Rectangle {
                     height: Math.max(44, rowTitle.implicitHeight + 16)
                     radius: 8
                     color: sessionRow.selected ? root.theme.accentTint : "transparent"
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: sessionRow.title + ", " + sessionRow.time
+                    Accessible.selected: sessionRow.selected
+                    Accessible.onPressAction: root.panel.selectSession(sessionRow.key)
+                    Keys.onSpacePressed: root.panel.selectSession(sessionRow.key)
+                    Keys.onReturnPressed: root.panel.selectSession(sessionRow.key)
+                    Keys.onEnterPressed: root.panel.selectSession(sessionRow.key)
+
+                    Behavior on color {
+                        enabled: !root.theme.reducedMotion
+
+                        ColorAnimation { duration: 200 }
+                    }
+                    FocusRing {
+                        theme: root.theme
+                        shown: sessionRow.activeFocus
+                    }
 
                     MouseArea {
                         anchors.fill: parent
@@ -367,19 +476,32 @@ Rectangle {
                         font.pixelSize: 18
                         color: sessionRow.selected ? "#E2725B" : root.theme.inkTertiary
                     }
-                    Text {
+                    Column {
                         id: rowTitle
 
                         x: 42
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 42 - 44
-                        text: sessionRow.title
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        font: root.theme.textFont("bodyMedium")
-                        color: root.theme.ink
+                        spacing: 2
+
+                        Text {
+                            width: parent.width
+                            text: sessionRow.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font: root.theme.textFont("bodyMedium", { letterSpacing: 0.25 })
+                            color: root.theme.ink
+                        }
+                        Text {
+                            objectName: "chatSessionTime"
+                            width: parent.width
+                            text: sessionRow.time
+                            textFormat: Text.PlainText
+                            font: root.theme.textFont("bodySmall")
+                            color: root.theme.inkTertiary
+                        }
                     }
                     HeaderIconButton {
                         anchors.right: parent.right

@@ -7,6 +7,7 @@
 #include "app/host/window_shell.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/shell_frame_model.h"
+#include "features/chat/assistant/chat_conversations.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
 #include "features/preferences/bool_preference.h"
 #include "tools/stand-in-service/chat_routes.h"
@@ -192,6 +193,36 @@ TEST_F(AssistantWindowTest, AFirstMessageWhoseConversationCannotStartComesBack)
     EXPECT_TRUE(waitUntil([&] { return field->property("text").toString().isEmpty(); }));
     ASSERT_TRUE(waitUntil(
         [&] { return reply().sessionId.has_value() && !reply().isStreaming && !reply().error; }, 10s));
+}
+
+// The history list: "No conversations yet" before the first chat, then the newest ten chats with
+// when each was last updated.
+TEST_F(AssistantWindowTest, TheHistoryListsTheNewestTenChatsWithTheirTimes)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("historyButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantHistoryTitle")) != nullptr; }));
+    EXPECT_EQ(shown(QStringLiteral("assistantHistoryTitle"))->property("text").toString(),
+              QStringLiteral("No conversations yet"));
+
+    const auto mutations = window.context->providers().read(chatMutationsProvider);
+    for (int made = 0; made < 12; ++made)
+        QCoro::waitFor(mutations->createSession());
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = shown(QStringLiteral("assistantHistory"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return shownCount(list, QStringLiteral("chatSessionRow")) == 10; }))
+        << shownCount(list, QStringLiteral("chatSessionRow"));
+    EXPECT_EQ(shown(QStringLiteral("chatSessionTime"))->property("text").toString(),
+              QStringLiteral("Just now"));
+    EXPECT_EQ(shown(QStringLiteral("assistantHistoryTitle")), nullptr);
+    saveThemeShots(window, QStringLiteral("assistant_history"), 1280);
+
+    // A row opens by keyboard.
+    QQuickItem *first = shown(QStringLiteral("chatSessionRow"));
+    first->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantHistory")) == nullptr; }))
+        << "the chat opens and the history closes";
 }
 
 // On a narrow window the drawer offers "AI Chat" while the assistant is on, and it opens the panel;

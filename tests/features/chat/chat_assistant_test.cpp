@@ -2,6 +2,7 @@
 // reply's state, and whole replies against the stand-in service (sent, refused, failing midway,
 // stopped, continued).
 
+#include "core/time/date_labels.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/assistant/chat_events.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
@@ -196,6 +197,27 @@ TEST(AssistantGreetingTest, SuggestionsPutOverdueTasksFirstThenThePairForThePlac
     }
     EXPECT_EQ(toolLimitText(1), QStringLiteral("Paused after 1 tool step"));
     EXPECT_EQ(toolLimitText(12), QStringLiteral("Paused after 12 tool steps"));
+}
+
+TEST(ChatHistoryRowTest, AnUpdateReadsAsMinutesOrHoursTodayElseAsItsDay)
+{
+    const DateTime now = DateTime::local(2026, 5, 6, 15, 30);
+    const struct {
+        DateTime moment;
+        const char *label;
+    } cases[] = {
+        {DateTime::local(2026, 5, 6, 15, 31), "Just now"}, // a minute ahead
+        {DateTime::local(2026, 5, 6, 15, 29, 30), "Just now"},
+        {DateTime::local(2026, 5, 6, 14, 31), "59m ago"},
+        {DateTime::local(2026, 5, 6, 14, 30), "1h ago"},
+        {DateTime::local(2026, 5, 6, 0, 5), "15h ago"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(relativeUpdateLabel(c.moment, now), QString::fromLatin1(c.label)) << c.label;
+    // Another day reads as that day.
+    const DateTime yesterday = DateTime::local(2026, 5, 5, 23, 0);
+    EXPECT_EQ(relativeUpdateLabel(yesterday, now), relativeDayLabel(yesterday));
+    EXPECT_NE(relativeUpdateLabel(yesterday, now).right(4), QStringLiteral(" ago"));
 }
 
 TEST(ChatReplyIdleLimitTest, AnApprovalWaitingForItsAnswerStretchesTheLimitToItsDeadline)
