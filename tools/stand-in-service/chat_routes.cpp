@@ -4,11 +4,26 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/service_router.h"
 
+#include <QHash>
 #include <QTcpSocket>
 
 namespace quellory {
 
 namespace {
+
+// The result type a tool's successful answer carries, as the service names them.
+QString toolResultType(const QString &tool)
+{
+    static const QHash<QString, QString> types{
+        {QStringLiteral("create_task"), QStringLiteral("task_created")},
+        {QStringLiteral("update_task"), QStringLiteral("task_updated")},
+        {QStringLiteral("complete_task"), QStringLiteral("task_completed")},
+        {QStringLiteral("delete_task"), QStringLiteral("task_deleted")},
+        {QStringLiteral("create_note"), QStringLiteral("note_created")},
+        {QStringLiteral("get_tasks"), QStringLiteral("task_list")},
+    };
+    return types.value(tool, QStringLiteral("entity_search"));
+}
 
 using nlohmann::ordered_json;
 
@@ -177,10 +192,12 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
         if (m_script.toolName) {
             const std::string callId = utf8(nextId("call_"));
             reply->events.push_back(sseEvent({{"type", "tool_call_start"}, {"id", callId}, {"name", utf8(*m_script.toolName)}}));
-            reply->events.push_back(sseEvent({{"type", "tool_call_result"},
-                                           {"id", callId},
-                                           {"name", utf8(*m_script.toolName)},
-                                           {"result", {{"success", true}, {"result_type", "task"}}}}));
+            reply->events.push_back(
+                sseEvent({{"type", "tool_call_result"},
+                          {"id", callId},
+                          {"name", utf8(*m_script.toolName)},
+                          {"result",
+                           {{"success", true}, {"result_type", utf8(toolResultType(*m_script.toolName))}}}}));
         }
         for (int i = 0; i < m_script.deltas.size(); ++i) {
             if (m_script.errorAt == i) {

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_descriptor.h"
+#include "features/chat/tools/chat_result_invalidator.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 
@@ -413,6 +414,21 @@ void ChatStreamNotifier::applyToolCallResult(const ToolCallResult &event)
     if (next.pendingApproval && next.pendingApproval->holdsCall(event.id))
         next.pendingApproval.reset();
     setState(std::move(next));
+    refreshAfterToolResult(event);
+}
+
+void ChatStreamNotifier::refreshAfterToolResult(const ToolCallResult &event)
+{
+    const Json *result = event.result ? &*event.result : nullptr;
+    if (!result || !result->is_object() || result->value("success", false) != true)
+        return;
+    const auto type = result->find("result_type");
+    if (type == result->end() || !type->is_string())
+        return;
+    // The reply goes on while the lists catch up.
+    const auto invalidator = ref().container().read(chatResultInvalidatorProvider);
+    detach(invalidator->refresh(QString::fromStdString(type->get<std::string>())),
+           QStringLiteral("ChatResultInvalidator.refresh"));
 }
 
 void ChatStreamNotifier::completeAssistantMessage(const QString &sessionId, const QString &messageId)

@@ -94,6 +94,8 @@ private:
     static QCoro::Task<> sendApproval(ChatStreamNotifier *self, ProviderAliveToken alive, QString sessionId,
                                       PendingToolApproval approval, bool approved, std::optional<QString> remember);
     void applyToolCallResult(const chat_stream::ToolCallResult &event);
+    // A successful write by a tool: the lists it touched refresh.
+    void refreshAfterToolResult(const chat_stream::ToolCallResult &event);
     void completeAssistantMessage(const QString &sessionId, const QString &messageId);
     void giveUserMessageItsId(const QString &sessionId, const QString &id);
     void addOptimisticUserMessage(const QString &sessionId, const QString &text);

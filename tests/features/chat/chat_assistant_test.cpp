@@ -2,6 +2,7 @@
 // reply's state, and whole replies against the stand-in service (sent, refused, failing midway,
 // stopped, continued).
 
+#include "core/store/collections/refresh_groups.h"
 #include "core/time/date_labels.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/assistant/chat_events.h"
@@ -403,17 +404,25 @@ TEST_F(ChatServiceTest, ANewReplyRightAfterAStopIsNotTouchedByTheOldCheck)
 TEST_F(ChatServiceTest, ContinuingSendsNoMessageAndAToolCallIsStoredWithTheReply)
 {
     m_service.chat().script().toolName = QStringLiteral("create_task");
+    QStringList refreshed;
+    container()
+        .read(refreshRegistryProvider)
+        ->addGroupRefresher(InvalidationGroup::tasks, [&refreshed](ProviderContainer &, RequestContext) {
+            refreshed << QStringLiteral("tasks");
+            return []() -> QCoro::Task<bool> { co_return true; }();
+        });
     const ChatSession session = newSession();
     const auto watch = container().listen(chatMessagesProvider(session.id), [](const auto &, const auto &) {});
     reply().continueReply(session.id);
     ASSERT_TRUE(replyEnded());
+    EXPECT_EQ(refreshed, QStringList{QStringLiteral("tasks")}) << "the created task's list catches up";
     EXPECT_EQ(state().error, std::nullopt);
     const ChatMessageList messages = messagesOf(session.id);
     ASSERT_EQ(messages.size(), 1u) << "no user message for a continue";
     const std::vector<ToolCallState> calls = toolCallsOfMessage(messages.front());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls.front().name, QStringLiteral("create_task"));
-    EXPECT_EQ(calls.front().result, (Json{{"success", true}, {"result_type", "task"}}));
+    EXPECT_EQ(calls.front().result, (Json{{"success", true}, {"result_type", "task_created"}}));
     const auto continued = requestTo("/continue");
     ASSERT_TRUE(continued);
     EXPECT_TRUE(continued->body.isEmpty());
