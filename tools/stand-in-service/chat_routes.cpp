@@ -159,6 +159,8 @@ void ChatRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) {
                    requireSession(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
                    m_approvalAnswers.push_back(request.json());
+                   answerApproval(request.params.value(QStringLiteral("approval")),
+                                  request.json().value("approved", false));
                    return ServiceResponse::json({{"ok", true}});
                });
 }
@@ -189,7 +191,20 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
         }
         session.row["updated_at"] = utf8(timestamp());
         persist(userId);
-        if (m_script.toolName) {
+        if (m_script.toolName && m_script.approvalSeconds) {
+            reply->toolCallId = utf8(nextId("call_"));
+            reply->approvalId = nextId("approval_");
+            ordered_json call{{"id", reply->toolCallId},
+                              {"name", utf8(*m_script.toolName)},
+                              {"arguments", m_script.toolArguments}};
+            if (!m_script.toolTitle.isEmpty())
+                call["title"] = utf8(m_script.toolTitle);
+            reply->events.push_back(sseEvent({{"type", "tool_approvals_required"},
+                                              {"id", utf8(reply->approvalId)},
+                                              {"calls", ordered_json::array({call})},
+                                              {"expires_in_seconds", *m_script.approvalSeconds}}));
+            reply->holdAt = reply->events.size();
+        } else if (m_script.toolName) {
             const std::string callId = utf8(nextId("call_"));
             reply->events.push_back(sseEvent({{"type", "tool_call_start"}, {"id", callId}, {"name", utf8(*m_script.toolName)}}));
             reply->events.push_back(
@@ -221,12 +236,37 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
     }
 }
 
+void ChatRoutes::answerApproval(const QString &approvalId, bool approved)
+{
+    for (const auto &reply : m_replies) {
+        if (reply->approvalId != approvalId || reply->holdAt == std::numeric_limits<std::size_t>::max())
+            continue;
+        const std::string name = utf8(*m_script.toolName);
+        std::vector<QByteArray> outcome;
+        if (approved) {
+            outcome.push_back(sseEvent({{"type", "tool_call_start"}, {"id", reply->toolCallId}, {"name", name}}));
+            outcome.push_back(sseEvent(
+                {{"type", "tool_call_result"},
+                 {"id", reply->toolCallId},
+                 {"name", name},
+                 {"result", {{"success", true}, {"result_type", utf8(toolResultType(*m_script.toolName))}}}}));
+        } else {
+            outcome.push_back(sseEvent(
+                {{"type", "tool_call_result"}, {"id", reply->toolCallId}, {"name", name}, {"error", "permission_denied"}}));
+        }
+        reply->events.insert(reply->events.begin() + std::ptrdiff_t(reply->holdAt), outcome.begin(), outcome.end());
+        reply->holdAt = std::numeric_limits<std::size_t>::max();
+    }
+}
+
 void ChatRoutes::sendNext(Reply *reply)
 {
     if (!reply->socket || reply->socket->state() != QAbstractSocket::ConnectedState) {
         QMetaObject::invokeMethod(this, &ChatRoutes::dropClosed, Qt::QueuedConnection);
         return;
     }
+    if (reply->sent == reply->holdAt)
+        return; // waiting for the user's answer
     if (reply->sent < reply->events.size()) {
         const QByteArray text = reply->events.at(reply->sent++);
         const ordered_json object = ordered_json::parse(text.mid(6).trimmed().toStdString());

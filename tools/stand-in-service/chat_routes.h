@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,11 @@ struct ChatReplyScript {
     std::chrono::milliseconds interval{120};
     // A tool call ("create_task" and the like) that runs, and succeeds, before the text.
     std::optional<QString> toolName;
+    // With a number of seconds, the call first asks to be allowed and the reply holds until the
+    // answer is posted: allowed, it runs; refused, its result is the error "permission_denied".
+    std::optional<int> approvalSeconds;
+    QString toolTitle;
+    nlohmann::ordered_json toolArguments = nlohmann::ordered_json::object();
     // An error event in place of the text piece at this index.
     std::optional<int> errorAt;
     QString errorMessage = QStringLiteral("The assistant ran into a problem.");
@@ -80,6 +86,10 @@ private:
         std::size_t sent = 0;
         QString written;
         std::unique_ptr<QTimer> timer;
+        // A call waiting to be allowed: the reply holds at `holdAt` until the answer comes.
+        QString approvalId;
+        std::string toolCallId;
+        std::size_t holdAt = std::numeric_limits<std::size_t>::max();
     };
 
     Session &requireSession(const QString &userId, const QString &sessionId);
@@ -90,6 +100,8 @@ private:
     static QString nextId(const char *prefix);
     QString timestamp() const;
     void sendNext(Reply *reply);
+    // The posted answer to an approval a reply holds for: the call runs or is refused, and it goes on.
+    void answerApproval(const QString &approvalId, bool approved);
     void dropClosed();
 
     AccountStore &m_accounts;

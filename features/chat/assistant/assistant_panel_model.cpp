@@ -1,5 +1,7 @@
 #include "features/chat/assistant/assistant_panel_model.h"
 
+#include "features/chat/assistant/approval_prompt_model.h"
+
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/calendar_dates.h"
@@ -129,6 +131,12 @@ AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, Assistant
       m_subscriptions(std::make_unique<Subscriptions>())
 {
     const QPointer<AssistantPanelModel> self(this);
+    m_approval = std::make_unique<ApprovalPromptModel>(
+        m_scheduler, [self](const QString &approvalId, bool approved, std::optional<QString> remember) {
+            if (self)
+                self->m_providers.notifier(chatStreamProvider)
+                    .respondToApproval(approvalId, approved, std::move(remember));
+        });
     m_draft = providers.read(chatInputDraftProvider);
     m_subscriptions->state.emplace(providers.listen(
         chatStreamProvider,
@@ -136,6 +144,7 @@ AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, Assistant
             if (!self)
                 return;
             self->m_state = next;
+            self->m_approval->setApproval(next.pendingApproval);
             emit self->changed();
         },
         {.fireImmediately = true}));
@@ -229,6 +238,11 @@ void AssistantPanelModel::refreshSessions()
         m_historyLoader = std::make_unique<SkeletonLoader>(m_scheduler, QStringLiteral("this conversation"));
     m_sessions->setItems(std::move(rows));
     emit changed();
+}
+
+QObject *AssistantPanelModel::approval() const
+{
+    return m_approval.get();
 }
 
 QObject *AssistantPanelModel::historyLoader() const

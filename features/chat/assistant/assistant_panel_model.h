@@ -18,6 +18,7 @@ namespace quellory {
 
 class KeyedListModel;
 class ProviderContainer;
+class ApprovalPromptModel;
 class SkeletonLoader;
 
 // "Good morning" before noon, "Good evening" from 17:00, "Good afternoon" between.
@@ -61,6 +62,8 @@ class AssistantPanelModel : public QObject {
     // The history list: "loading", "failed", "empty" or "list"; the placeholder while it loads.
     Q_PROPERTY(QString historyState READ historyState NOTIFY changed)
     Q_PROPERTY(QObject *historyLoader READ historyLoader NOTIFY changed)
+    // The card asking to allow what the reply wants to change (an ApprovalPromptModel).
+    Q_PROPERTY(QObject *approval READ approval CONSTANT)
     Q_PROPERTY(bool showLive READ showLive NOTIFY changed)
     Q_PROPERTY(bool liveStreaming READ liveStreaming NOTIFY changed)
     Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
@@ -90,6 +93,7 @@ public:
     QObject *sessions() const;
     QString historyState() const { return m_historyState; }
     QObject *historyLoader() const;
+    QObject *approval() const;
     bool showLive() const;
     bool liveStreaming() const { return replyHere() && m_state.isStreaming; }
     QString liveText() const { return replyHere() ? m_state.streamingContent : QString(); }
@@ -153,6 +157,7 @@ private:
     std::unique_ptr<KeyedListModel> m_sessions;
     QString m_historyState = QStringLiteral("loading");
     std::unique_ptr<SkeletonLoader> m_historyLoader;
+    std::unique_ptr<ApprovalPromptModel> m_approval;
     struct Subscriptions;
     std::unique_ptr<Subscriptions> m_subscriptions;
 };

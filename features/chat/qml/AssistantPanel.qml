@@ -260,6 +260,12 @@ Rectangle {
                             streaming: root.panel.liveStreaming
                             showActions: false
                         }
+                        ApprovalPromptCard {
+                            visible: (root.panel.approval as ApprovalPromptModel).shown
+                            width: parent.width
+                            theme: root.theme
+                            prompt: root.panel.approval as ApprovalPromptModel
+                        }
                         Text {
                             objectName: "stoppedCaption"
                             visible: root.panel.stoppedCaption !== ""

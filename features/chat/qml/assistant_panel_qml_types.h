@@ -2,6 +2,7 @@
 
 // Makes the assistant panel's models known to QML by type.
 
+#include "features/chat/assistant/approval_prompt_model.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/assistant_pieces.h"
 
@@ -15,6 +16,13 @@ struct AssistantPanelModelForeign {
     QML_FOREIGN(quellory::AssistantPanelModel)
     QML_NAMED_ELEMENT(AssistantPanelModel)
     QML_UNCREATABLE("Made by the window for its assistant panel")
+};
+
+struct ApprovalPromptModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ApprovalPromptModel)
+    QML_NAMED_ELEMENT(ApprovalPromptModel)
+    QML_UNCREATABLE("Made by the panel for the reply's pending approval")
 };
 
 struct ReplyCopyStateForeign {
