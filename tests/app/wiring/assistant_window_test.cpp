@@ -165,6 +165,51 @@ TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
     EXPECT_TRUE(waitUntil([&] { return preferenceReads() > before; })) << "the preferences are fetched again";
 }
 
+// A reply that asks to be allowed to create a task shows the card with its countdown; "Allow" posts
+// the answer, and the reply goes on to its end. "Never allow" refuses and remembers it.
+TEST_F(AssistantWindowTest, AnApprovalIsAskedInThePanelAndItsAnswerReachesTheService)
+{
+    ChatReplyScript &script = window.service.chat().script();
+    script.toolName = QStringLiteral("create_task");
+    script.approvalSeconds = 120;
+    script.toolTitle = QStringLiteral("Buy milk");
+    script.toolArguments = {{"title", "Buy milk"}, {"priority", 2}};
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("add Buy milk")));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = shown(QStringLiteral("approvalPrompt"))) != nullptr; }, 10s));
+    EXPECT_EQ(shown(QStringLiteral("approvalTitle"))->property("text").toString(),
+              QStringLiteral("Create \"Buy milk\"?"));
+    EXPECT_EQ(shown(QStringLiteral("approvalSubtitle"))->property("text").toString(),
+              QStringLiteral("Create task"));
+    EXPECT_EQ(shown(QStringLiteral("approvalDigest"))->property("text").toString(),
+              QStringLiteral("Priority: 2"));
+    const QString countdown = shown(QStringLiteral("approvalCountdown"))->property("text").toString();
+    EXPECT_TRUE(countdown == QStringLiteral("2:00 left") || countdown == QStringLiteral("1:59 left"))
+        << countdown.toStdString();
+    EXPECT_TRUE(reply().isStreaming) << "the reply holds for the answer";
+    saveThemeShots(window, QStringLiteral("assistant_approval"), 1280);
+    window.context->window()->resize(1280, 800);
+
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("approvalAllow")));
+    ASSERT_TRUE(waitUntil([&] { return !window.service.chat().approvalAnswers().empty(); }));
+    EXPECT_EQ(window.service.chat().approvalAnswers().back().value("approved", false), true);
+    EXPECT_FALSE(window.service.chat().approvalAnswers().back().contains("remember"));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+    EXPECT_FALSE(reply().error);
+    EXPECT_EQ(shown(QStringLiteral("approvalPrompt")), nullptr);
+
+    // The next one is refused for good, by the keyboard.
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("add Buy bread")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalNeverAllow")) != nullptr; }, 10s));
+    shown(QStringLiteral("approvalNeverAllow"))->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.service.chat().approvalAnswers().size() == 2; }));
+    EXPECT_EQ(window.service.chat().approvalAnswers().back().value("approved", true), false);
+    EXPECT_EQ(window.service.chat().approvalAnswers().back().value("remember", ""), "always_deny");
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+}
+
 // A first message whose conversation cannot be created comes back into the composer with a toast,
 // and goes once the service answers again.
 TEST_F(AssistantWindowTest, AFirstMessageWhoseConversationCannotStartComesBack)
