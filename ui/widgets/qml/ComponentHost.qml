@@ -24,7 +24,10 @@ Item {
             host.item.width = Qt.binding(() => host.width);
     }
 
-    onComponentChanged: if (host.ready) host.rebuild()
+    // After the change that swapped the component has run its course: a page being taken down can
+    // swap it (the window turning compact) while its context goes, and making an object from it then
+    // crashes the engine. A host gone by then makes nothing.
+    onComponentChanged: if (host.ready) Qt.callLater(host.rebuild)
     Component.onCompleted: {
         host.ready = true;
         host.rebuild();
