@@ -466,8 +466,8 @@ TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndC
     ASSERT_TRUE(openGarden());
     QQuickWindow *shown = window.context->window();
     shown->resize(480, 800);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("drawerButton")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerMenuButton")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("headerMenuButton")));
     auto *drawer = shown->findChild<QObject *>(QStringLiteral("drawer"));
     ASSERT_TRUE(drawer);
     ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
