@@ -116,15 +116,19 @@ TEST_F(PageTitlesWindowTest, EveryTopLevelPageShowsItsTitleOnceInTodaysFaceAndIt
             QQuickItem *hairline = shown(QStringLiteral("pageHeaderHairline"));
             ASSERT_TRUE(hairline);
             const double headerBottom = hairline->mapToScene(QPointF(0, 0)).y();
-            EXPECT_EQ(repeatedTitles(window.context->window()->contentItem(), title, headerBottom), QStringList())
+            EXPECT_EQ(repeatedTitles(window.context->window()->contentItem(), title, headerBottom)
+                          .join(QStringLiteral(", "))
+                          .toStdString(),
+                      "")
                 << "the title shows once";
 
-            QQuickItem *menu = shown(QStringLiteral("headerMenuButton"));
             if (width >= 600) {
-                EXPECT_FALSE(menu) << "the sidebar is beside the page";
+                EXPECT_FALSE(shown(QStringLiteral("headerMenuButton"))) << "the sidebar is beside the page";
                 continue;
             }
-            ASSERT_TRUE(menu) << "the page header is the way to the drawer";
+            QQuickItem *menu = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (menu = shown(QStringLiteral("headerMenuButton"))) != nullptr; }))
+                << "the page header is the way to the drawer";
             window.click(menu);
             EXPECT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); })) << "Menu opens the drawer";
             window.press(Qt::Key_Escape);
