@@ -159,6 +159,7 @@ TEST_F(PageTitlesWindowTest, ScreenshotsOfTopLevelPagesInBothThemes)
             window.context->window()->resize(width, 800);
             ASSERT_TRUE(openPage(page));
             QTest::qWait(300); // the page's data arrives
+            QTest::mouseMove(window.context->window(), QPoint(width / 2, 700)); // no tooltip in the shot
             saveThemeShots(window, QString::fromLatin1(shot), width);
         }
     }

@@ -65,10 +65,26 @@ Item {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "organizationsHeader"
+        width: parent.width
+        theme: root.theme
+        title: "Organizations"
+        subtitle: root.screen.state === "list" || root.screen.state === "empty" ? root.screen.subtitle : ""
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: root.screen.state === "list" ? headerActions : null
+    }
+
     Flickable {
         id: flick
 
         anchors.fill: parent
+        anchors.topMargin: header.height
         contentHeight: page.height + 80
         clip: true
         interactive: root.dragged.length === 0
@@ -84,19 +100,6 @@ Item {
 
             x: Math.max(0, (root.width - width) / 2)
             width: Math.min(720, root.width)
-
-            PageHeader {
-                objectName: "organizationsHeader"
-                width: page.width
-                theme: root.theme
-                title: "Organizations"
-                subtitle: root.screen.state === "list" || root.screen.state === "empty" ? root.screen.subtitle : ""
-                showSearch: true
-                sidebarCollapsed: root.sidebarCollapsed
-                onSearchRequested: root.searchRequested()
-                onMenuRequested: root.menuRequested()
-                actions: root.screen.state === "list" ? headerActions : null
-            }
 
             Component {
                 id: headerActions

@@ -63,10 +63,26 @@ Item {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "peopleHeader"
+        width: parent.width
+        theme: root.theme
+        title: root.screen.label("title")
+        subtitle: root.screen.subtitle
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: root.screen.state === "list" ? headerActions : null
+    }
+
     Flickable {
         id: flick
 
         anchors.fill: parent
+        anchors.topMargin: header.height
         contentHeight: page.height + 80
         clip: true
         // Pulling past the top runs the refresh of everything.
@@ -82,19 +98,6 @@ Item {
 
             x: Math.max(0, (root.width - width) / 2)
             width: Math.min(720, root.width)
-
-            PageHeader {
-                objectName: "peopleHeader"
-                width: page.width
-                theme: root.theme
-                title: root.screen.label("title")
-                subtitle: root.screen.subtitle
-                showSearch: true
-                sidebarCollapsed: root.sidebarCollapsed
-                onSearchRequested: root.searchRequested()
-                onMenuRequested: root.menuRequested()
-                actions: root.screen.state === "list" ? headerActions : null
-            }
 
             Component {
                 id: headerActions
