@@ -50,7 +50,8 @@ bool isControlCaption(const QQuickItem *item)
 {
     for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(at);
-        if (accessible && (accessible->role() == QAccessible::Button || accessible->role() == QAccessible::PageTab))
+        if (accessible &&
+            (accessible->role() == QAccessible::Button || accessible->role() == QAccessible::PageTab))
             return true;
     }
     return false;
@@ -64,7 +65,8 @@ QStringList repeatedTitles(QQuickItem *item, const QQuickItem *title, double bot
     if (!item->isVisible() || StandInWindow::isLeaving(item) ||
         isInside(item, {QStringLiteral("sidebarBox"), QStringLiteral("drawer"), QStringLiteral("bottomBar")}))
         return found;
-    if (item != title && item->opacity() > 0 && item->property("text").toString() == title->property("text") &&
+    if (item != title && item->opacity() > 0 &&
+        item->property("text").toString() == title->property("text") &&
         item->mapToScene(QPointF(0, 0)).y() < bottom && !isControlCaption(item))
         found << item->objectName() + QStringLiteral(" in ") + item->parentItem()->metaObject()->className();
     for (QQuickItem *child : item->childItems())
@@ -83,7 +85,8 @@ protected:
         QQuickItem *title = nullptr;
         waitUntil([&] {
             title = shown(QStringLiteral("pageHeaderTitle"));
-            return window.location() == page.route && title && title->property("text").toString() == page.title;
+            return window.location() == page.route && title &&
+                   title->property("text").toString() == page.title;
         });
         return title && title->property("text").toString() == page.title ? title : nullptr;
     }
@@ -127,10 +130,12 @@ TEST_F(PageTitlesWindowTest, EveryTopLevelPageShowsItsTitleOnceInTodaysFaceAndIt
                 continue;
             }
             QQuickItem *menu = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (menu = shown(QStringLiteral("headerMenuButton"))) != nullptr; }))
-                << "the page header is the way to the drawer";
+            ASSERT_TRUE(waitUntil([&] {
+                return (menu = shown(QStringLiteral("headerMenuButton"))) != nullptr;
+            })) << "the page header is the way to the drawer";
             window.click(menu);
-            EXPECT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); })) << "Menu opens the drawer";
+            EXPECT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); }))
+                << "Menu opens the drawer";
             window.press(Qt::Key_Escape);
             EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); }));
         }
@@ -158,8 +163,9 @@ TEST_F(PageTitlesWindowTest, ScreenshotsOfTopLevelPagesInBothThemes)
         for (const int width : {1280, 480}) {
             window.context->window()->resize(width, 800);
             ASSERT_TRUE(openPage(page));
-            QTest::qWait(300); // the page's data arrives
-            QTest::mouseMove(window.context->window(), QPoint(width / 2, 700)); // no tooltip in the shot
+            // The page's data arrives; the pointer rests where no tooltip shows in the shot.
+            QTest::qWait(300);
+            QTest::mouseMove(window.context->window(), QPoint(width / 2, 700));
             saveThemeShots(window, QString::fromLatin1(shot), width);
         }
     }
