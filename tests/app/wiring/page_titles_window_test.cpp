@@ -74,6 +74,22 @@ QStringList repeatedTitles(QQuickItem *item, const QQuickItem *title, double bot
     return found;
 }
 
+// A shown control read aloud as Back.
+QQuickItem *shownBack(QQuickItem *item)
+{
+    if (!item->isVisible() || StandInWindow::isLeaving(item))
+        return nullptr;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    if (accessible && accessible->role() == QAccessible::Button &&
+        accessible->text(QAccessible::Name) == QStringLiteral("Back"))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = shownBack(child))
+            return found;
+    }
+    return nullptr;
+}
+
 class PageTitlesWindowTest : public ::testing::Test {
 protected:
     QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
@@ -139,6 +155,25 @@ TEST_F(PageTitlesWindowTest, EveryTopLevelPageShowsItsTitleOnceInTodaysFaceAndIt
             window.press(Qt::Key_Escape);
             EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); }));
         }
+    }
+}
+
+// Without a Menu of their own, the pages under the top-level ones lead back to them.
+TEST_F(PageTitlesWindowTest, PagesUnderTheTopLevelOnesShowBackOnANarrowWindow)
+{
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(480, 800);
+    const QString secondary[] = {QStringLiteral("/memories/manage"), QStringLiteral("/profile"),
+                                 QStringLiteral("/profile/sessions"), QStringLiteral("/dates/2026-12-30")};
+    for (const QString &route : secondary) {
+        SCOPED_TRACE(route.toStdString());
+        window.context->router()->push(route);
+        EXPECT_TRUE(waitUntil([&] {
+            return window.location() == route && shownBack(window.context->window()->contentItem()) != nullptr;
+        })) << window.location().toStdString();
+        window.context->router()->go(QStringLiteral("/tasks/today"));
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
     }
 }
 
