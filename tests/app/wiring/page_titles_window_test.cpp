@@ -6,6 +6,7 @@
 #include "app/palette/nav_destinations.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tools/stand-in-service/habit_routes.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -184,6 +185,11 @@ TEST_F(PageTitlesWindowTest, ScreenshotsOfTopLevelPagesInBothThemes)
     entities.create(QStringLiteral("people"), window.adaId,
                     {{"id", "p1"}, {"name", "Ada Lovelace"}, {"organization_id", "o1"}, {"role", "CTO"}});
     entities.create(QStringLiteral("people"), window.adaId, {{"id", "p2"}, {"name", "Bo Brand"}});
+    for (const auto &[id, title, order] : {std::tuple{"h1", "Stretch", 0}, std::tuple{"h2", "Read", 1}}) {
+        nlohmann::ordered_json habit = newHabitRow(window.adaId, title, order);
+        habit["id"] = id;
+        entities.create(QStringLiteral("habits"), window.adaId, habit);
+    }
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     const std::pair<TopLevelPage, const char *> pages[] = {
