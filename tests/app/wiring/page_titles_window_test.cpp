@@ -69,7 +69,9 @@ QStringList repeatedTitles(QQuickItem *item, const QQuickItem *title, double bot
     if (item != title && item->opacity() > 0 &&
         item->property("text").toString() == title->property("text") &&
         item->mapToScene(QPointF(0, 0)).y() < bottom && !isControlCaption(item))
-        found << item->objectName() + QStringLiteral(" in ") + item->parentItem()->metaObject()->className();
+        found << QStringLiteral("%1 \"%2\" at y %3")
+                     .arg(QLatin1String(item->metaObject()->className()), item->objectName())
+                     .arg(item->mapToScene(QPointF(0, 0)).y());
     for (QQuickItem *child : item->childItems())
         found << repeatedTitles(child, title, bottom);
     return found;
@@ -126,8 +128,13 @@ TEST_F(PageTitlesWindowTest, EveryTopLevelPageShowsItsTitleOnceInTodaysFaceAndIt
         window.context->window()->resize(width, 800);
         for (const auto &page : topLevelPages()) {
             SCOPED_TRACE((page.route + QStringLiteral(" at %1").arg(width)).toStdString());
-            QQuickItem *title = openPage(page);
-            ASSERT_TRUE(title) << "the page opens with its header";
+            ASSERT_TRUE(openPage(page)) << "the page opens with its header";
+            // The header has taken the layout of this width.
+            const QString body =
+                width >= 600 ? QStringLiteral("regularHeader") : QStringLiteral("slottedHeader");
+            ASSERT_TRUE(waitUntil([&] { return shown(body) != nullptr; }));
+            QQuickItem *title = shown(QStringLiteral("pageHeaderTitle"));
+            ASSERT_TRUE(title);
             const QFont font = title->property("font").value<QFont>();
             EXPECT_EQ(font.pixelSize(), todays.pixelSize());
             EXPECT_EQ(font.weight(), todays.weight());
