@@ -9,10 +9,10 @@ import Quellory.Ui.Widgets
 
 // The frame around every signed-in page. Wide (from 600): title strip, the sidebar in its
 // collapsing box with its divider, the content area and the docked panels. Compact: title strip,
-// header with the drawer button, the page, the bottom bar and the drawer. Over the layout, bottom
-// to top: the status banner above it, the assistant panel when it is open but cannot dock, and the
-// floating scratch pad. Every measure and switch comes from the frame model and the panel layout
-// state; the page is this item's content.
+// the page, the bottom bar and the drawer, which the page header's menu button opens. Over the
+// layout, bottom to top: the status banner above it, the assistant panel when it is open but cannot
+// dock, and the floating scratch pad. Every measure and switch comes from the frame model and the
+// panel layout state; the page is this item's content.
 Rectangle {
     id: root
 
@@ -177,48 +177,6 @@ Rectangle {
     }
 
     Item {
-        id: compactHeader
-
-        objectName: "compactHeader"
-        visible: !root.frame.wide
-        y: bannerSlot.y + bannerSlot.height
-        width: root.width
-        height: visible ? ShellMetrics.compactHeaderHeight : 0
-
-        Text {
-            id: menuButton
-
-            objectName: "drawerButton"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            font.family: ShellMetrics.iconFontFamily
-            font.pixelSize: 24
-            text: ShellMetrics.menuIcon
-            textFormat: Text.PlainText
-            color: root.theme.ink
-            Accessible.role: Accessible.Button
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -8
-                onClicked: root.frame.openDrawer()
-            }
-        }
-
-        Text {
-            anchors.left: menuButton.right
-            anchors.leftMargin: 12
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            elide: Text.ElideRight
-            text: root.sidebarModel.currentTitle
-            textFormat: Text.PlainText
-            font: root.fonts.titleLarge
-            color: root.theme.ink
-        }
-    }
-
-    Item {
         id: sidebarBox
 
         objectName: "sidebarBox"
@@ -298,7 +256,7 @@ Rectangle {
 
         objectName: "contentArea"
         x: root.frame.wide ? sidebarDivider.x + sidebarDivider.width : 0
-        y: compactHeader.y + compactHeader.height
+        y: bannerSlot.y + bannerSlot.height
         width: aiSlot.x - x
         height: root.height - y - root.frame.bottomInset
         clip: true

@@ -13,14 +13,12 @@ namespace quellory {
 namespace {
 
 // Design code points of the shell's own buttons.
-constexpr int kMenuCodePoint = 0xE3DC;
 constexpr int kCloseCodePoint = 0xF647;
 // The collapse and expand buttons have no design code point; they name the font's glyphs
 // "first_page" and "last_page".
 constexpr char32_t kFirstPageGlyph = 0xE5DC;
 constexpr char32_t kLastPageGlyph = 0xE5DD;
 // Touch-sized: the compact header holds the drawer button.
-constexpr double kCompactHeaderHeight = 48;
 
 QString glyphText(char32_t glyph)
 {
@@ -54,10 +52,6 @@ double ShellMetrics::titleStripExpandGap() const
 double ShellMetrics::bottomBarHeight() const
 {
     return kBottomBarHeight;
-}
-double ShellMetrics::compactHeaderHeight() const
-{
-    return kCompactHeaderHeight;
 }
 int ShellMetrics::collapseDurationMs() const
 {
@@ -96,10 +90,6 @@ QString ShellMetrics::doneText() const
 QString ShellMetrics::closeIcon() const
 {
     return shellIconText(kCloseCodePoint);
-}
-QString ShellMetrics::menuIcon() const
-{
-    return shellIconText(kMenuCodePoint);
 }
 QString ShellMetrics::collapseIcon() const
 {

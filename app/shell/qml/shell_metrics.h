@@ -20,7 +20,6 @@ class ShellMetrics : public QObject {
     Q_PROPERTY(double titleStripHeight READ titleStripHeight CONSTANT)
     Q_PROPERTY(double titleStripExpandGap READ titleStripExpandGap CONSTANT)
     Q_PROPERTY(double bottomBarHeight READ bottomBarHeight CONSTANT)
-    Q_PROPERTY(double compactHeaderHeight READ compactHeaderHeight CONSTANT)
     Q_PROPERTY(int collapseDurationMs READ collapseDurationMs CONSTANT)
     // The sidebar box's cubic (0.42, 0, 0.58, 1) as a QML bezier spline.
     Q_PROPERTY(QVariantList collapseCurve READ collapseCurve CONSTANT)
@@ -34,7 +33,6 @@ class ShellMetrics : public QObject {
     Q_PROPERTY(int editGestureHoldMs READ editGestureHoldMs CONSTANT)
     Q_PROPERTY(QString doneText READ doneText CONSTANT)
     Q_PROPERTY(QString closeIcon READ closeIcon CONSTANT)
-    Q_PROPERTY(QString menuIcon READ menuIcon CONSTANT)
     Q_PROPERTY(QString collapseIcon READ collapseIcon CONSTANT)
     Q_PROPERTY(QString expandIcon READ expandIcon CONSTANT)
     Q_PROPERTY(QString searchIcon READ searchIcon CONSTANT)
@@ -48,7 +46,6 @@ public:
     double titleStripHeight() const;
     double titleStripExpandGap() const;
     double bottomBarHeight() const;
-    double compactHeaderHeight() const;
     int collapseDurationMs() const;
     QVariantList collapseCurve() const;
     int rockDurationMs() const;
@@ -58,7 +55,6 @@ public:
     int editGestureHoldMs() const;
     QString doneText() const;
     QString closeIcon() const;
-    QString menuIcon() const;
     QString collapseIcon() const;
     QString expandIcon() const;
     QString searchIcon() const;

@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: goalsPage.screenModel
         theme: goalsPage.theme
+        sidebarCollapsed: goalsPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: goalsPage.host.shell?.showQuickFind()
+        onMenuRequested: goalsPage.host.shell?.openDrawer()
     }
 }

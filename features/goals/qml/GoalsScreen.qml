@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Goals
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The goals screen: the header with the view switch, the sort menu and the show-completed switch; the
@@ -14,6 +15,10 @@ Item {
 
     required property GoalsScreenModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
 
     readonly property bool grid: root.screen.viewMode === "grid"
     readonly property real contentWidth: Math.min(root.width - 32, 720)
@@ -133,6 +138,71 @@ Item {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "goalsHeader"
+        width: parent.width
+        theme: root.theme
+        title: "Goals"
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: root.screen.state === "ready" ? headerActions : null
+    }
+
+    Component {
+        id: headerActions
+
+        Row {
+            spacing: 4
+
+            Row {
+                Accessible.name: "View mode"
+                spacing: 0
+
+                HeaderButton {
+                    objectName: "goalsListView"
+                    glyph: "\ue8ef"
+                    label: "List view"
+                    tooltip: "List view"
+                    highlighted: !root.grid
+                    onActivated: root.screen.setViewMode("list")
+                }
+                HeaderButton {
+                    objectName: "goalsGridView"
+                    glyph: "\ue9b0"
+                    label: "Grid view"
+                    tooltip: "Grid view"
+                    highlighted: root.grid
+                    onActivated: root.screen.setViewMode("grid")
+                }
+            }
+            HeaderButton {
+                id: sortButton
+
+                objectName: "goalsSort"
+                glyph: "\ue164"
+                caption: root.screen.sortLabel
+                label: "Sort goals"
+                tooltip: "Sort goals"
+                highlighted: !root.screen.sortIsManual
+                onActivated: {
+                    const at = sortButton.mapToItem(null, 0, 0)
+                    root.screen.openSortMenu(at.x, at.y, sortButton.width, sortButton.height)
+                }
+            }
+            HeaderButton {
+                objectName: "goalsShowCompleted"
+                glyph: root.screen.showCompleted ? "\ue8f5" : "\ue8f4"
+                label: root.screen.showCompleted ? "Hide completed goals" : "Show completed goals"
+                tooltip: label
+                onActivated: root.screen.toggleShowCompleted()
+            }
+        }
+    }
+
     Text {
         visible: root.screen.state === "loading"
         anchors.centerIn: parent
@@ -169,6 +239,7 @@ Item {
 
         visible: root.screen.state === "ready"
         anchors.fill: parent
+        anchors.topMargin: header.height
         contentWidth: width
         contentHeight: page.implicitHeight + 80
         clip: true
@@ -182,69 +253,6 @@ Item {
             y: 16
             width: root.contentWidth
             spacing: 16
-
-            Item {
-                width: page.width
-                height: 40
-
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Goals"
-                    textFormat: Text.PlainText
-                    color: root.theme.ink
-                    font: root.theme.textFont("titleLarge")
-                    Accessible.role: Accessible.Heading
-                }
-
-                Row {
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 4
-
-                    Row {
-                        Accessible.name: "View mode"
-                        spacing: 0
-
-                        HeaderButton {
-                            objectName: "goalsListView"
-                            glyph: "\ue8ef"
-                            label: "List view"
-                            tooltip: "List view"
-                            highlighted: !root.grid
-                            onActivated: root.screen.setViewMode("list")
-                        }
-                        HeaderButton {
-                            objectName: "goalsGridView"
-                            glyph: "\ue9b0"
-                            label: "Grid view"
-                            tooltip: "Grid view"
-                            highlighted: root.grid
-                            onActivated: root.screen.setViewMode("grid")
-                        }
-                    }
-                    HeaderButton {
-                        id: sortButton
-
-                        objectName: "goalsSort"
-                        glyph: "\ue164"
-                        caption: root.screen.sortLabel
-                        label: "Sort goals"
-                        tooltip: "Sort goals"
-                        highlighted: !root.screen.sortIsManual
-                        onActivated: {
-                            const at = sortButton.mapToItem(null, 0, 0)
-                            root.screen.openSortMenu(at.x, at.y, sortButton.width, sortButton.height)
-                        }
-                    }
-                    HeaderButton {
-                        objectName: "goalsShowCompleted"
-                        glyph: root.screen.showCompleted ? "\ue8f5" : "\ue8f4"
-                        label: root.screen.showCompleted ? "Hide completed goals" : "Show completed goals"
-                        tooltip: label
-                        onActivated: root.screen.toggleShowCompleted()
-                    }
-                }
-            }
 
             Pressable {
                 id: addTile

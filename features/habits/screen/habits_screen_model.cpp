@@ -153,7 +153,8 @@ void HabitsScreenModel::rebuild()
         m_state = QStringLiteral("loading");
     m_error = state.hasError() && !state.hasValue() ? toUserFacingError(state.error()).message : QString();
     const int done = m_container.read(completedTodayCountProvider);
-    m_progress = m_active.empty() ? QString() : QStringLiteral("%1 / %2").arg(done).arg(m_active.size());
+    m_progressDone = m_active.empty() ? -1 : done;
+    m_progressTotal = m_active.empty() ? -1 : static_cast<int>(m_active.size());
     m_empty = m_active.empty();
     std::vector<KeyedItem> items;
     for (const auto &habit : m_active)

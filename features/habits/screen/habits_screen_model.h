@@ -39,8 +39,9 @@ class HabitsScreenModel : public QObject {
     // "loading", "error" or "data".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
-    // "1 / 3" done today; empty without active habits.
-    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
+    // Habits done today out of the active ones; both -1 without active habits.
+    Q_PROPERTY(int progressDone READ progressDone NOTIFY changed)
+    Q_PROPERTY(int progressTotal READ progressTotal NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     // Rows keyed by habit id; each row's "values" is habitViewValues.
@@ -55,7 +56,8 @@ public:
 
     QString state() const { return m_state; }
     static QString title() { return QStringLiteral("Habits"); }
-    QString progressText() const { return m_progress; }
+    int progressDone() const { return m_progressDone; }
+    int progressTotal() const { return m_progressTotal; }
     QString errorText() const { return m_error; }
     bool empty() const { return m_empty; }
     QObject *rows() const;
@@ -87,7 +89,8 @@ private:
     ProviderContainer &m_container;
     HabitScreenSeams m_seams;
     QString m_state = QStringLiteral("loading");
-    QString m_progress;
+    int m_progressDone = -1;
+    int m_progressTotal = -1;
     QString m_error;
     bool m_empty = false;
     DecodedList<Habit> m_active;

@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         journal: journalPage.screenModel
         theme: journalPage.theme
+        sidebarCollapsed: journalPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: journalPage.host.shell?.showQuickFind()
+        onMenuRequested: journalPage.host.shell?.openDrawer()
     }
 }

@@ -13,7 +13,6 @@ NoteListPage {
     loadingWhat: "journal"
     pending: root.journal.areaPending
     subtitle: root.journal.countText
-    subtitleName: "journalEntryCount"
     journalActions: true
     busy: root.journal.busy
     emptyTitle: "No entries yet"

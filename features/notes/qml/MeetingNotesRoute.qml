@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         meetingNotes: meetingNotesPage.screenModel
         theme: meetingNotesPage.theme
+        sidebarCollapsed: meetingNotesPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: meetingNotesPage.host.shell?.showQuickFind()
+        onMenuRequested: meetingNotesPage.host.shell?.openDrawer()
     }
 }

@@ -12,7 +12,6 @@ NoteListPage {
     title: "Meeting Notes"
     loadingWhat: "meeting notes"
     subtitle: root.meetingNotes.subtitle
-    subtitleName: "meetingNotesSubtitle"
     emptyTitle: "No meeting notes yet"
     emptyText: "Notes made from a calendar event show up here, and so does any note you mark as a meeting note from its menu."
 }

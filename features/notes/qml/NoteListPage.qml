@@ -4,6 +4,7 @@ import Quellory.Notes
 import Quellory.Notes.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -26,11 +27,14 @@ Item {
     property string emptyActionText
     // Under the title: the count line ("3 entries", "2 notes").
     property string subtitle
-    property string subtitleName
     // The journal's New entry and Jump to a date; `busy` shows the spinner in place of the latter.
     property bool journalActions: false
     property bool busy: false
 
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
     signal emptyActionTriggered
     signal newEntryRequested
     signal jumpRequested
@@ -49,18 +53,12 @@ Item {
         objectName: "noteListLoading"
         visible: root.loading
         x: (root.width - root.contentWidth) / 2
-        y: 24
+        y: header.height + 24
         width: root.contentWidth
         spacing: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: "Loading " + root.loadingWhat
 
-        Text {
-            text: root.title
-            textFormat: Text.PlainText
-            color: root.theme.ink
-            font: root.theme.textFont("titleLarge")
-        }
         Repeater {
             model: 5
 
@@ -136,74 +134,59 @@ Item {
         }
     }
 
-    Column {
-        id: headerBlock
+    PageHeader {
+        id: header
 
         objectName: "noteListHeader"
-        visible: list.visible
-        x: list.x
-        y: 0
-        width: list.width
-        topPadding: 24
-        bottomPadding: 8
-        spacing: 4
+        width: parent.width
+        theme: root.theme
+        title: root.title
+        subtitle: list.visible ? root.subtitle : ""
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: root.journalActions && list.visible ? journalButtons : null
+    }
 
-        Text {
-            text: root.title
-            textFormat: Text.PlainText
-            color: root.theme.ink
-            font: root.theme.textFont("titleLarge")
-        }
-        Item {
-            width: list.width
-            height: 40
+    // New entry and Jump to a date.
+    Component {
+        id: journalButtons
 
-            Text {
-                objectName: root.subtitleName
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.subtitle
-                textFormat: Text.PlainText
-                color: root.theme.inkSecondary
-                font: root.theme.textFont("bodyMedium")
+        Row {
+            spacing: 4
+
+            AppIconButton {
+                objectName: "journalNewEntry"
+                theme: root.theme
+                accessibilityLabel: "New entry"
+                tooltip: "New entry"
+                // add
+                glyph: String.fromCodePoint(0xE145)
+                onClicked: root.newEntryRequested()
             }
-            Row {
-                visible: root.journalActions
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
+            Item {
+                width: jumpButton.width
+                height: jumpButton.height
 
                 AppIconButton {
-                    objectName: "journalNewEntry"
+                    id: jumpButton
+
+                    objectName: "journalJumpToDate"
                     theme: root.theme
-                    accessibilityLabel: "New entry"
-                    tooltip: "New entry"
-                    // add
-                    glyph: String.fromCodePoint(0xE145)
-                    onClicked: root.newEntryRequested()
+                    enabled: !root.busy
+                    accessibilityLabel: "Jump to a date"
+                    tooltip: "Jump to a date"
+                    // calendar_month; the spinner stands in its place while busy
+                    glyph: root.busy ? "" : String.fromCodePoint(0xEBCC)
+                    onClicked: root.jumpRequested()
                 }
-                Item {
-                    width: jumpButton.width
-                    height: jumpButton.height
-
-                    AppIconButton {
-                        id: jumpButton
-
-                        objectName: "journalJumpToDate"
-                        theme: root.theme
-                        enabled: !root.busy
-                        accessibilityLabel: "Jump to a date"
-                        tooltip: "Jump to a date"
-                        // calendar_month; the spinner stands in its place while busy
-                        glyph: root.busy ? "" : String.fromCodePoint(0xEBCC)
-                        onClicked: root.jumpRequested()
-                    }
-                    AppSpinner {
-                        objectName: "journalJumpSpinner"
-                        visible: root.busy
-                        anchors.centerIn: parent
-                        theme: root.theme
-                        size: 16
-                    }
+                AppSpinner {
+                    objectName: "journalJumpSpinner"
+                    visible: root.busy
+                    anchors.centerIn: parent
+                    theme: root.theme
+                    size: 16
                 }
             }
         }
@@ -215,7 +198,7 @@ Item {
         objectName: "noteListRows"
         visible: root.screen.loadState === "loaded" && !root.pending
         x: (root.width - root.contentWidth) / 2
-        y: headerBlock.height
+        y: header.height + 8
         width: root.contentWidth
         height: root.height - list.y - (selectionBar.visible ? selectionBar.height : 0)
         clip: true

@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: notesPage.screenModel
         theme: notesPage.theme
+        sidebarCollapsed: notesPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: notesPage.host.shell?.showQuickFind()
+        onMenuRequested: notesPage.host.shell?.openDrawer()
     }
 }

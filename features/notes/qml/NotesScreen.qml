@@ -7,6 +7,7 @@ import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -22,6 +23,10 @@ Item {
 
     required property NotesScreenModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
 
     readonly property bool journal: root.screen.tab === "journal"
     readonly property real contentWidth: Math.min(760, root.width - 32)
@@ -94,54 +99,50 @@ Item {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "notesHeader"
+        width: parent.width
+        theme: root.theme
+        title: "Notes"
+        subtitle: !root.journal && root.screen.loadState === "loaded" ? root.screen.subtitle : ""
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        // The tabs between the notes and the journal's entries.
+        actions: Component {
+            Row {
+                spacing: 16
+
+                Chip {
+                    objectName: "notesTab"
+                    anchors.verticalCenter: parent.verticalCenter
+                    label: "Notes"
+                    caption: "Notes"
+                    selected: !root.journal
+                    onActivated: root.screen.tab = "notes"
+                }
+                Chip {
+                    objectName: "journalTab"
+                    anchors.verticalCenter: parent.verticalCenter
+                    label: "Journal"
+                    caption: "Journal"
+                    selected: root.journal
+                    onActivated: root.screen.tab = "journal"
+                }
+            }
+        }
+    }
+
     Column {
         id: page
 
         x: (root.width - root.contentWidth) / 2
-        y: 24
+        y: header.height + 12
         width: root.contentWidth
         spacing: 12
-
-        Row {
-            width: page.width
-            spacing: 16
-
-            Column {
-                spacing: 2
-
-                Text {
-                    objectName: "notesTitle"
-                    text: "Notes"
-                    textFormat: Text.PlainText
-                    color: root.theme.ink
-                    font: root.theme.textFont("titleLarge")
-                }
-                Text {
-                    objectName: "notesSubtitle"
-                    visible: !root.journal && root.screen.loadState === "loaded"
-                    text: root.screen.subtitle
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("bodyMedium")
-                }
-            }
-            Chip {
-                objectName: "notesTab"
-                anchors.verticalCenter: parent.verticalCenter
-                label: "Notes"
-                caption: "Notes"
-                selected: !root.journal
-                onActivated: root.screen.tab = "notes"
-            }
-            Chip {
-                objectName: "journalTab"
-                anchors.verticalCenter: parent.verticalCenter
-                label: "Journal"
-                caption: "Journal"
-                selected: root.journal
-                onActivated: root.screen.tab = "journal"
-            }
-        }
 
         // The search field, then "Save as filter" (only for a narrowed list) and the sort.
         Row {
@@ -390,7 +391,7 @@ Item {
         visible: false
         z: 10
         x: page.x + page.width - width
-        y: page.y + 56 + 40
+        y: page.y + 44
         width: 240
         height: sortChoices.height + 8
         radius: 10

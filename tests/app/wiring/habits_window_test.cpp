@@ -48,7 +48,7 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitsEmpty")) != nullptr; }))
         << "no habits yet";
-    EXPECT_FALSE(window.shownItem(QStringLiteral("habitsProgress"))) << "no progress without habits";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("headerProgressText"))) << "no progress without habits";
 
     // "Add a habit" opens the editor; saving without a name shows why, a name makes the habit.
     OverlayStack &overlays = window.overlays();
@@ -78,14 +78,14 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     const QString row = QStringLiteral("habitRow_") + id;
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
     EXPECT_TRUE(waitUntil(
-        [&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("0 / 1"); }));
+        [&] { return textOf(window, QStringLiteral("headerProgressText")) == QStringLiteral("0 of 1"); }));
 
     // The ring checks it in for today: the service counts it, the row shows it done.
     QQuickItem *ring = window.shownItem(row)->findChild<QQuickItem *>(QStringLiteral("habitRing"));
     ASSERT_TRUE(ring);
     window.click(ring);
     EXPECT_TRUE(waitUntil(
-        [&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("1 / 1"); }));
+        [&] { return textOf(window, QStringLiteral("headerProgressText")) == QStringLiteral("1 of 1"); }));
     EXPECT_TRUE(waitUntil([&] {
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
         return now && now->value("current_streak", 0) == 1 && now->value("today_value", 0.0) == 1.0;

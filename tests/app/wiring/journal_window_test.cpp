@@ -102,7 +102,7 @@ TEST(JournalWindowTest, TheJournalListsDaysNewestFirstAndOpensAnEntry)
     const QStringList ids{QStringLiteral("d0"), QStringLiteral("e0"), QStringLiteral("d2"), QStringLiteral("m1")};
     EXPECT_TRUE(waitUntil([&] { return window.shownOrder(ids) == (QStringList{"d0", "e0", "d2"}); }))
         << window.shownOrder(ids).join(u',').toStdString();
-    EXPECT_EQ(window.shownText("journalEntryCount"), QStringLiteral("3 entries"));
+    EXPECT_EQ(window.shownText("pageHeaderSubtitle"), QStringLiteral("3 entries"));
     // Opening the journal builds today's note, and the day rolls over once: the open to-do moved on.
     EXPECT_TRUE(waitUntil([&] { return window.requestsTo("POST", "/notes/daily-rollover") == 1; }));
     EXPECT_TRUE(waitUntil([&] {
@@ -129,8 +129,8 @@ TEST(JournalWindowTest, TheJournalListsDaysNewestFirstAndOpensAnEntry)
     EXPECT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/notes/")); }));
     EXPECT_NE(window.location(), QStringLiteral("/notes/e0"));
     window.context->router()->go(QStringLiteral("/journal"));
-    EXPECT_TRUE(waitUntil([&] { return window.shownText("journalEntryCount") == u"3 entries"; }))
-        << window.shownText("journalEntryCount").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownText("pageHeaderSubtitle") == u"3 entries"; }))
+        << window.shownText("pageHeaderSubtitle").toStdString();
 }
 
 TEST(JournalWindowTest, JumpToADateOpensThatDaysNote)
@@ -161,8 +161,8 @@ TEST(JournalWindowTest, AnEmptyJournalOffersTodaysEntry)
 {
     JournalWindow window;
     ASSERT_TRUE(window.openFromSidebar("journal", "/journal", "journalPage"));
-    EXPECT_TRUE(waitUntil([&] { return window.shownText("journalEntryCount") == u"No entries yet"; }))
-        << window.shownText("journalEntryCount").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownText("pageHeaderSubtitle") == u"No entries yet"; }))
+        << window.shownText("pageHeaderSubtitle").toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteListEmptyAction")) != nullptr; }));
     saveThemeShots(window, QStringLiteral("journal-empty"), 1280);
 }
@@ -182,8 +182,8 @@ TEST(JournalWindowTest, TodaysEntryWrittenFromAnEmptyJournalIsListedThereAndNotI
     ASSERT_TRUE(window.signIn());
     window.context->window()->resize(480, 800);
     window.context->router()->go(QStringLiteral("/journal"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownText("journalEntryCount") == u"No entries yet"; }))
-        << window.shownText("journalEntryCount").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return window.shownText("pageHeaderSubtitle") == u"No entries yet"; }))
+        << window.shownText("pageHeaderSubtitle").toStdString();
     QQuickItem *write = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (write = window.shownItem(QStringLiteral("noteListEmptyAction"))) != nullptr; }));
@@ -210,8 +210,8 @@ TEST(JournalWindowTest, TodaysEntryWrittenFromAnEmptyJournalIsListedThereAndNotI
         << "today's entry is saved";
 
     window.context->router()->go(QStringLiteral("/journal"));
-    EXPECT_TRUE(waitUntil([&] { return window.shownText("journalEntryCount") == u"1 entry"; }))
-        << window.shownText("journalEntryCount").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownText("pageHeaderSubtitle") == u"1 entry"; }))
+        << window.shownText("pageHeaderSubtitle").toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_") + entryId) != nullptr; }));
     saveThemeShots(window, QStringLiteral("journal-first-entry"), 1280);
     saveThemeShots(window, QStringLiteral("journal-first-entry"), 480);
@@ -234,7 +234,7 @@ TEST(JournalWindowTest, MeetingNotesListNewestCreatedFirstAndOpenANote)
     const QStringList ids{QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("n1")};
     EXPECT_TRUE(waitUntil([&] { return window.shownOrder(ids) == (QStringList{"m2", "m1"}); }))
         << window.shownOrder(ids).join(u',').toStdString();
-    EXPECT_EQ(window.shownText("meetingNotesSubtitle"), QStringLiteral("2 notes"));
+    EXPECT_EQ(window.shownText("pageHeaderSubtitle"), QStringLiteral("2 notes"));
     saveThemeShots(window, QStringLiteral("meeting-notes-screen"), 1280);
     saveThemeShots(window, QStringLiteral("meeting-notes-screen"), 480);
     window.context->window()->resize(1280, 800);

@@ -158,8 +158,8 @@ TEST_F(MeetingNoteWindowTest, TodaysEventMakesItsNoteOnceAndOpensItAfterwards)
     EXPECT_EQ(notesOfEvent("sync").size(), 1u);
     // And it is listed among the meeting notes.
     window.context->router()->go(QStringLiteral("/meeting-notes"));
-    EXPECT_TRUE(waitUntil([&] { return textOf(QStringLiteral("meetingNotesSubtitle")) == u"1 note"; }))
-        << textOf(QStringLiteral("meetingNotesSubtitle")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return textOf(QStringLiteral("pageHeaderSubtitle")) == u"1 note"; }))
+        << textOf(QStringLiteral("pageHeaderSubtitle")).toStdString();
 }
 
 TEST_F(MeetingNoteWindowTest, SkippingTheDialogStillMakesTheNoteWithPlainNames)

@@ -22,7 +22,7 @@ TEST(NotesListWindowTest, AnEmptyAccountShowsNoNotesYetAndAddNoteOpensANewNote)
     EXPECT_TRUE(waitUntil([&] { return window.textOf("notesEmptyTitle") == u"No notes yet"; }));
     EXPECT_EQ(window.textOf("notesEmptySubtitle"),
               QStringLiteral("Ideas, meeting notes and reference material all go here."));
-    EXPECT_EQ(window.textOf("notesSubtitle"), QStringLiteral("0 notes"));
+    EXPECT_EQ(window.textOf("pageHeaderSubtitle"), QStringLiteral("0 notes"));
     QQuickItem *action = window.shownItem(QStringLiteral("notesEmptyAction"));
     ASSERT_TRUE(action);
     EXPECT_EQ(action->property("label").toString(), QStringLiteral("Add note"));
@@ -71,7 +71,7 @@ TEST(NotesListWindowTest, PinnedFirstInTheChosenSortAndTheServiceCompletesTheSea
     FilledNotesList window;
     ASSERT_TRUE(window.openFromSidebar()) << window.location().toStdString();
     ASSERT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
-    EXPECT_EQ(window.textOf("notesSubtitle"), QStringLiteral("5 notes"));
+    EXPECT_EQ(window.textOf("pageHeaderSubtitle"), QStringLiteral("5 notes"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("notesSection_Pinned")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("notesSection_Notes")));
     EXPECT_EQ(window.rowsInOrder(window.all).first(), QStringLiteral("trip")) << "the pinned note leads";

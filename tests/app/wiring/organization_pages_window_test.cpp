@@ -75,7 +75,7 @@ TEST_F(OrganizationPagesWindowTest, TheListShowsTheTreeSearchesFlatAndRefusesToD
     window.click(entry);
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/organizations"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationRow_o2")) != nullptr; }));
-    EXPECT_EQ(text(QStringLiteral("organizationsSubtitle")), QStringLiteral("3 organizations"));
+    EXPECT_EQ(text(QStringLiteral("pageHeaderSubtitle")), QStringLiteral("3 organizations"));
     EXPECT_EQ(rowLines(), (QStringList{QStringLiteral("o3:0"), QStringLiteral("o1:0"), QStringLiteral("o2:1")}));
     const auto &items = listModel()->rowModel().items();
     EXPECT_EQ(items.at(1).values.value(OrganizationListModel::CountTextRole).toString(), QStringLiteral("2 people"));
@@ -91,7 +91,7 @@ TEST_F(OrganizationPagesWindowTest, TheListShowsTheTreeSearchesFlatAndRefusesToD
     window.click(window.shownItem(QStringLiteral("organizationsSearchField")));
     window.type(QStringLiteral("NORTH.EX"));
     EXPECT_TRUE(waitUntil([&] { return rowLines() == QStringList{QStringLiteral("o1:0")}; }));
-    EXPECT_EQ(text(QStringLiteral("organizationsSubtitle")), QStringLiteral("3 organizations"));
+    EXPECT_EQ(text(QStringLiteral("pageHeaderSubtitle")), QStringLiteral("3 organizations"));
     window.type(QStringLiteral("zz"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationsNoMatch")) != nullptr; }));
     window.click(window.shownItem(QStringLiteral("organizationsSearchToggle")));

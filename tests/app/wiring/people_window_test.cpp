@@ -55,7 +55,7 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     window.click(entry);
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
-    EXPECT_EQ(itemText(window, QStringLiteral("peopleSubtitle")), QStringLiteral("2 people"));
+    EXPECT_EQ(itemText(window, QStringLiteral("pageHeaderSubtitle")), QStringLiteral("2 people"));
     // Grouped: North Works first, then the people without one.
     EXPECT_TRUE(window.shownItem(QStringLiteral("peopleEntrance_group:North Works")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("peopleEntrance_group:")));

@@ -8,6 +8,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/shell/shell_frame_model.h"
 #include "core/store/collections/collection_providers.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
@@ -466,8 +467,10 @@ TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndC
     ASSERT_TRUE(openGarden());
     QQuickWindow *shown = window.context->window();
     shown->resize(480, 800);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("drawerButton")));
+    // A project's page has Back, not Menu: the drawer is opened as a top-level page's Menu opens it.
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("backButton")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("headerMenuButton")));
+    qobject_cast<ShellFrameModel *>(window.context->shell()->shellFrame())->openDrawer();
     auto *drawer = shown->findChild<QObject *>(QStringLiteral("drawer"));
     ASSERT_TRUE(drawer);
     ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 1.0; }));

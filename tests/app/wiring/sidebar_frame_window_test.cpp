@@ -72,7 +72,7 @@ TEST(SidebarFrameWindowTest, EntriesSayWhatIsSelectedAndAPullRefreshesWhileSigne
     EXPECT_EQ(
         rowOf(sidebar.topRows(), QStringLiteral("inbox")).value(QStringLiteral("semanticLabel")).toString(),
         QStringLiteral("Inbox, 1 item"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerMenuButton")) == nullptr; }));
     window.settleRequests();
 
     // A pull asks the service for the collections again.
@@ -97,8 +97,8 @@ TEST(SidebarFrameWindowTest, TheNarrowWindowsDrawerListsFiltersAndProjectsAndClo
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->window()->resize(480, 800);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("drawerButton")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerMenuButton")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("headerMenuButton")));
     auto *drawer = window.context->window()->findChild<QObject *>(QStringLiteral("drawer"));
     ASSERT_TRUE(drawer);
     ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
@@ -144,11 +144,11 @@ TEST(SidebarFrameWindowTest, TheDrawerClosesOnEscapeAndOnAPressBesideItWithoutRe
     ASSERT_TRUE(window.signIn());
     QQuickWindow *shown = window.context->window();
     shown->resize(480, 800);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerMenuButton")) != nullptr; }));
     auto *drawer = shown->findChild<QObject *>(QStringLiteral("drawer"));
     ASSERT_TRUE(drawer);
     const auto openDrawer = [&] {
-        window.click(window.shownItem(QStringLiteral("drawerButton")));
+        window.click(window.shownItem(QStringLiteral("headerMenuButton")));
         return waitUntil([&] { return drawer->property("opened").toBool(); });
     };
 

@@ -131,7 +131,9 @@ TEST(TagsWindowTest, TheTagsPageSearchesCreatesAndMerges)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sidebarAllTagsLink")) != nullptr; }));
     ASSERT_TRUE(window.clickAtRest(QStringLiteral("sidebarAllTagsLink")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagsPage")) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("tagsSubtitle")) == QStringLiteral("3 tags · 1 unused"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return itemText(window, QStringLiteral("pageHeaderSubtitle")) == QStringLiteral("3 tags · 1 unused");
+    }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("tagsUnusedHeader")));
     // A used tag's row carries its count, read aloud with its noun; an unused tag's row has none.
     EXPECT_EQ(itemText(window, QStringLiteral("tagCount_") + work), QStringLiteral("3"));

@@ -17,8 +17,13 @@ Item {
     implicitHeight: host.item ? host.item.implicitHeight : 0
 
     function rebuild() {
-        if (host.item)
+        // The old object leaves the scene at once: its deletion waits for the event loop, and until
+        // then it would still show (and be found) beside the new one.
+        if (host.item) {
+            host.item.visible = false;
+            host.item.parent = null;
             host.item.destroy();
+        }
         host.item = host.component ? host.component.createObject(host, host.properties) as Item : null;
         if (host.item && host.fill)
             host.item.width = Qt.binding(() => host.width);

@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: calendarPage.screenModel
         theme: calendarPage.theme
+        sidebarCollapsed: calendarPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: calendarPage.host.shell?.showQuickFind()
+        onMenuRequested: calendarPage.host.shell?.openDrawer()
     }
 }

@@ -14,6 +14,10 @@ FocusScope {
 
     required property CalendarScreenModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
 
     objectName: "calendarShortcuts"
     focus: true
@@ -140,6 +144,10 @@ FocusScope {
             objectName: "calendarHeader"
             width: parent.width
             theme: root.theme
+            showSearch: true
+            sidebarCollapsed: root.sidebarCollapsed
+            onSearchRequested: root.searchRequested()
+            onMenuRequested: root.menuRequested()
             title: "Calendar"
             subtitle: root.screen.subtitle
             // In the header's actions slot, so that a compact window's Search and Menu keep their room.

@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: habitsPage.screenModel
         theme: habitsPage.theme
+        sidebarCollapsed: habitsPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: habitsPage.host.shell?.showQuickFind()
+        onMenuRequested: habitsPage.host.shell?.openDrawer()
     }
 }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Habits.Screen
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The habits page: the header with today's progress, "Add a habit", then the active habits in their
@@ -14,6 +15,26 @@ Item {
 
     required property HabitsScreenModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
+
+    PageHeader {
+        id: header
+
+        objectName: "habitsHeader"
+        width: parent.width
+        theme: root.theme
+        title: root.screen.title
+        done: root.screen.progressDone
+        total: root.screen.progressTotal
+        loading: root.screen.state === "loading"
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+    }
 
     Text {
         objectName: "habitsLoading"
@@ -51,6 +72,7 @@ Item {
         id: flick
 
         anchors.fill: parent
+        anchors.topMargin: header.height
         visible: root.screen.state === "data"
         contentHeight: page.height + 80
         clip: true
@@ -63,28 +85,6 @@ Item {
             y: 24
             width: Math.min(720, flick.width - 32)
             spacing: 12
-
-            Row {
-                width: page.width
-                spacing: 12
-
-                Text {
-                    objectName: "habitsTitle"
-                    text: root.screen.title
-                    textFormat: Text.PlainText
-                    color: root.theme.ink
-                    font: root.theme.textFont("headlineSmall")
-                }
-                Text {
-                    objectName: "habitsProgress"
-                    anchors.baseline: parent.children[0].baseline
-                    visible: root.screen.progressText.length > 0
-                    text: root.screen.progressText
-                    textFormat: Text.PlainText
-                    color: root.theme.inkTertiary
-                    font: root.theme.textFont("titleMedium")
-                }
-            }
 
             Pressable {
                 id: addRow

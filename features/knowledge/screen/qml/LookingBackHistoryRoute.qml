@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         page: memoriesPage.pageModel
         theme: memoriesPage.theme
+        sidebarCollapsed: memoriesPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: memoriesPage.host.shell?.showQuickFind()
+        onMenuRequested: memoriesPage.host.shell?.openDrawer()
     }
 }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Knowledge
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The Looking Back history: Back and (while anything is listed) "Clear all" in the header; the
@@ -13,36 +14,49 @@ Item {
 
     required property LookingBackHistoryModel page
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
 
     readonly property real contentWidth: Math.min(720, root.width - 24)
 
-    Item {
+    PageHeader {
         id: header
 
-        x: (root.width - root.contentWidth) / 2
-        width: root.contentWidth
-        height: 52
+        objectName: "lookingBackHeader"
+        width: parent.width
+        theme: root.theme
+        title: root.page.label("title")
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: Component {
+            Row {
+                spacing: 4
 
-        KnowledgeButton {
-            objectName: "lookingBackBack"
-            anchors.verticalCenter: parent.verticalCenter
-            theme: root.theme
-            variant: "text"
-            tint: root.theme.inkSecondary
-            glyph: 0xF572
-            text: root.page.label("back")
-            onActivated: root.page.back()
-        }
-        KnowledgeButton {
-            objectName: "lookingBackClearAll"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.page.clearAllShown
-            theme: root.theme
-            variant: "text"
-            tint: root.theme.error
-            text: root.page.label("clearAll")
-            onActivated: root.page.clearAll()
+                KnowledgeButton {
+                    objectName: "lookingBackBack"
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: root.theme
+                    variant: "text"
+                    tint: root.theme.inkSecondary
+                    glyph: 0xF572
+                    text: root.page.label("back")
+                    onActivated: root.page.back()
+                }
+                KnowledgeButton {
+                    objectName: "lookingBackClearAll"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.page.clearAllShown
+                    theme: root.theme
+                    variant: "text"
+                    tint: root.theme.error
+                    text: root.page.label("clearAll")
+                    onActivated: root.page.clearAll()
+                }
+            }
         }
     }
 

@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: connectionsGraphPage.screenModel
         theme: connectionsGraphPage.theme
+        sidebarCollapsed: connectionsGraphPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: connectionsGraphPage.host.shell?.showQuickFind()
+        onMenuRequested: connectionsGraphPage.host.shell?.openDrawer()
     }
 }

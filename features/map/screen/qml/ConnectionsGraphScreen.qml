@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Map.Screen
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The connections map: the canvas with its notices, the side panel of the selected item (or of the
@@ -13,6 +14,10 @@ FocusScope {
 
     required property ConnectionsGraphScreenModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
 
     focus: true
     Keys.onEscapePressed: root.screen.escape()
@@ -24,12 +29,25 @@ FocusScope {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "graphHeader"
+        width: parent.width
+        theme: root.theme
+        title: "Connections"
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+    }
+
     GraphMapCanvas {
         id: canvas
 
         objectName: "graphCanvas"
         anchors.left: parent.left
-        anchors.top: parent.top
+        anchors.top: header.bottom
         anchors.bottom: parent.bottom
         anchors.right: panel.left
         visible: root.screen.state === "map"
@@ -120,7 +138,7 @@ FocusScope {
     Rectangle {
         objectName: "graphNotice"
         x: 16
-        y: 16
+        y: header.height + 16
         visible: root.screen.state === "map" && root.screen.noticeText.length > 0
         width: Math.min(360, noticeText.implicitWidth + 20)
         height: noticeText.implicitHeight + 12
@@ -148,7 +166,7 @@ FocusScope {
 
         objectName: "graphSidePanel"
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.top: header.bottom
         anchors.bottom: parent.bottom
         anchors.margins: 12
         width: Math.min(320, root.width / 2)

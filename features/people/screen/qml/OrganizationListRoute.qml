@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: organizationsPage.screenModel
         theme: organizationsPage.theme
+        sidebarCollapsed: organizationsPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: organizationsPage.host.shell?.showQuickFind()
+        onMenuRequested: organizationsPage.host.shell?.openDrawer()
     }
 }

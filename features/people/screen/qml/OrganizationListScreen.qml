@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.People
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
@@ -15,8 +16,12 @@ Item {
 
     required property OrganizationListModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
     // The organisation being dragged in the tree; empty when none.
     property string dragged: ""
+
+    signal searchRequested
+    signal menuRequested
 
     component HeaderButton: Pressable {
         id: button
@@ -60,10 +65,26 @@ Item {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "organizationsHeader"
+        width: parent.width
+        theme: root.theme
+        title: "Organizations"
+        subtitle: root.screen.state === "list" || root.screen.state === "empty" ? root.screen.subtitle : ""
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: root.screen.state === "list" ? headerActions : null
+    }
+
     Flickable {
         id: flick
 
         anchors.fill: parent
+        anchors.topMargin: header.height
         contentHeight: page.height + 80
         clip: true
         interactive: root.dragged.length === 0
@@ -80,36 +101,11 @@ Item {
             x: Math.max(0, (root.width - width) / 2)
             width: Math.min(720, root.width)
 
-            Item {
-                width: page.width
-                height: 12 + 44 + 14
-
-                Column {
-                    x: 20
-                    y: 12
-
-                    Text {
-                        objectName: "organizationsTitle"
-                        text: "Organizations"
-                        textFormat: Text.PlainText
-                        color: root.theme.ink
-                        font: root.theme.textFont("titleLarge")
-                    }
-                    Text {
-                        objectName: "organizationsSubtitle"
-                        visible: root.screen.state === "list" || root.screen.state === "empty"
-                        text: root.screen.subtitle
-                        textFormat: Text.PlainText
-                        color: root.theme.inkSecondary
-                        font: root.theme.textFont("caption")
-                    }
-                }
+            Component {
+                id: headerActions
 
                 Row {
-                    x: page.width - width - 20
-                    y: 12
                     spacing: 4
-                    visible: root.screen.state === "list"
 
                     HeaderButton {
                         objectName: "organizationsSearchToggle"

@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: peoplePage.screenModel
         theme: peoplePage.theme
+        sidebarCollapsed: peoplePage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: peoplePage.host.shell?.showQuickFind()
+        onMenuRequested: peoplePage.host.shell?.openDrawer()
     }
 }

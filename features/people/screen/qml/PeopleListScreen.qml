@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.People
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
@@ -15,6 +16,10 @@ Item {
 
     required property PeopleListModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
 
     component HeaderButton: Pressable {
         id: button
@@ -58,10 +63,26 @@ Item {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "peopleHeader"
+        width: parent.width
+        theme: root.theme
+        title: root.screen.label("title")
+        subtitle: root.screen.subtitle
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: root.screen.state === "list" ? headerActions : null
+    }
+
     Flickable {
         id: flick
 
         anchors.fill: parent
+        anchors.topMargin: header.height
         contentHeight: page.height + 80
         clip: true
         // Pulling past the top runs the refresh of everything.
@@ -78,35 +99,11 @@ Item {
             x: Math.max(0, (root.width - width) / 2)
             width: Math.min(720, root.width)
 
-            Item {
-                width: page.width
-                height: 12 + 44 + 14
-
-                Column {
-                    x: 20
-                    y: 12
-
-                    Text {
-                        objectName: "peopleTitle"
-                        text: root.screen.label("title")
-                        textFormat: Text.PlainText
-                        color: root.theme.ink
-                        font: root.theme.textFont("titleLarge")
-                    }
-                    Text {
-                        objectName: "peopleSubtitle"
-                        text: root.screen.subtitle
-                        textFormat: Text.PlainText
-                        color: root.theme.inkSecondary
-                        font: root.theme.textFont("caption")
-                    }
-                }
+            Component {
+                id: headerActions
 
                 Row {
-                    x: page.width - width - 20
-                    y: 12
                     spacing: 4
-                    visible: root.screen.state === "list"
 
                     HeaderButton {
                         objectName: "peopleSearchToggle"

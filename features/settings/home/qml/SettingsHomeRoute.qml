@@ -25,5 +25,8 @@ Item {
         calendar: settingsHomePage.host.createPanel("calendarSettings", settingsHomePage, "", "") as CalendarSettingsModel
         appleRow: settingsHomePage.host.createPanel("appleAccountRow", settingsHomePage, "", "") as AppleAccountRowModel
         theme: settingsHomePage.theme
+        sidebarCollapsed: settingsHomePage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: settingsHomePage.host.shell?.showQuickFind()
+        onMenuRequested: settingsHomePage.host.shell?.openDrawer()
     }
 }

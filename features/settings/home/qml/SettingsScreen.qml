@@ -20,6 +20,10 @@ Rectangle {
 
     required property SettingsHomeModel model
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
     // The Weather section's place and unit.
     required property WeatherSettingsModel weather
     // The "Sign in with Apple" row; none where the window has no provider sign-in.
@@ -56,6 +60,10 @@ Rectangle {
             PageHeader {
                 width: page.width
                 theme: root.theme
+                showSearch: true
+                sidebarCollapsed: root.sidebarCollapsed
+                onSearchRequested: root.searchRequested()
+                onMenuRequested: root.menuRequested()
                 title: "Settings"
             }
 

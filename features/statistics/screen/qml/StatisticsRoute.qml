@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: statisticsPage.screenModel
         theme: statisticsPage.theme
+        sidebarCollapsed: statisticsPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: statisticsPage.host.shell?.showQuickFind()
+        onMenuRequested: statisticsPage.host.shell?.openDrawer()
     }
 }

@@ -15,6 +15,10 @@ Item {
 
     required property StatisticsScreenModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
     // The page's one entrance, 0 to 1 over 600 ms, played the first time figures are shown.
     property real entrance: 0
     readonly property bool shown: root.screen.state === "data" || root.screen.state === "empty"
@@ -54,6 +58,10 @@ Item {
         objectName: "statisticsHeader"
         width: parent.width
         theme: root.theme
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
         title: root.screen.title
     }
 

@@ -260,7 +260,7 @@ TEST_F(ShellFrameQmlTest, WideAndCompactLayoutsPlaceSidebarPageAndBottomBar)
         ASSERT_TRUE(content && page);
         EXPECT_EQ(sidebarBox != nullptr, c.wide);
         EXPECT_EQ(bar != nullptr, !c.wide);
-        EXPECT_EQ(item(QStringLiteral("compactHeader")) != nullptr, !c.wide);
+        EXPECT_FALSE(item(QStringLiteral("compactHeader"))) << "the page's own header carries its title";
         EXPECT_EQ(item(QStringLiteral("navRow_today")) != nullptr, c.wide) << "sidebar rows only when wide";
         if (c.wide)
             EXPECT_EQ(sidebarBox->width(), 260) << "shown at once, not animated in";
@@ -269,6 +269,7 @@ TEST_F(ShellFrameQmlTest, WideAndCompactLayoutsPlaceSidebarPageAndBottomBar)
 
         const QRectF contentRect = sceneRect(content);
         EXPECT_EQ(contentRect.x(), c.contentX);
+        EXPECT_EQ(contentRect.y(), frame.titleStripHeight()) << "the page starts under the title strip";
         EXPECT_EQ(contentRect.width(), c.contentWidth);
         EXPECT_EQ(contentRect.bottom(), c.contentBottom);
         EXPECT_EQ(page->width(), frame.pageWidth());
@@ -326,7 +327,7 @@ TEST_F(ShellFrameQmlTest, TapsOnSidebarDrawerAndBottomBarReachTheModels)
 
     ASSERT_TRUE(load(480, 800));
     auto *drawer = window->findChild<QObject *>(QStringLiteral("drawer"));
-    clickOn(item(QStringLiteral("drawerButton")));
+    frame.openDrawer(); // what a page header's menu button asks for
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawer->property("position").toDouble() == 1.0; }, 2000));
     auto *calendarRow = item(QStringLiteral("navRow_calendar"));
     ASSERT_TRUE(calendarRow) << "the drawer lists the views";

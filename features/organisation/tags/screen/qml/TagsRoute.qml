@@ -17,5 +17,8 @@ Item {
         anchors.fill: parent
         screen: tagsPage.screenModel
         theme: tagsPage.theme
+        sidebarCollapsed: tagsPage.host.shell?.sidebarCollapsed ?? false
+        onSearchRequested: tagsPage.host.shell?.showQuickFind()
+        onMenuRequested: tagsPage.host.shell?.openDrawer()
     }
 }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Tags
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The tags page: the header with "New tag", the search toggle and the sort menu; the search field
@@ -13,6 +14,10 @@ Item {
 
     required property TagsScreenModel screen
     required property WindowTheme theme
+    property bool sidebarCollapsed: false
+
+    signal searchRequested
+    signal menuRequested
 
     component HeaderButton: Pressable {
         id: button
@@ -98,8 +103,49 @@ Item {
         color: root.theme.background
     }
 
+    PageHeader {
+        id: header
+
+        objectName: "tagsHeader"
+        width: parent.width
+        theme: root.theme
+        title: root.screen.title
+        subtitle: root.screen.subtitle
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
+        actions: Component {
+            Row {
+                spacing: 6
+
+                NewTagButton {
+                    objectName: "tagsNewTag"
+                }
+                HeaderButton {
+                    objectName: "tagsSearchToggle"
+                    glyph: root.screen.searchOpen ? 0xF647 : 0xE567
+                    label: root.screen.searchToggleLabel
+                    onActivated: root.screen.toggleSearch()
+                }
+                HeaderButton {
+                    id: sortButton
+
+                    objectName: "tagsSortButton"
+                    glyph: 0xE5D2
+                    label: root.screen.label("sortTags")
+                    onActivated: {
+                        const at = sortButton.mapToItem(null, 0, 0)
+                        root.screen.openSortMenu(at.x, at.y, sortButton.width, sortButton.height)
+                    }
+                }
+            }
+        }
+    }
+
     Flickable {
         anchors.fill: parent
+        anchors.topMargin: header.height
         contentHeight: page.height + 48
         clip: true
 
@@ -107,60 +153,9 @@ Item {
             id: page
 
             x: Math.max(24, (root.width - width) / 2)
-            y: 24
+            y: 12
             width: Math.min(720, root.width - 48)
             spacing: 12
-
-            Item {
-                width: page.width
-                height: 56
-
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-
-                    Text {
-                        objectName: "tagsTitle"
-                        text: root.screen.title
-                        textFormat: Text.PlainText
-                        color: root.theme.ink
-                        font: root.theme.textFont("titleLarge")
-                    }
-                    Text {
-                        objectName: "tagsSubtitle"
-                        text: root.screen.subtitle
-                        textFormat: Text.PlainText
-                        color: root.theme.inkSecondary
-                        font: root.theme.textFont("caption")
-                    }
-                }
-
-                Row {
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
-
-                    NewTagButton {
-                        objectName: "tagsNewTag"
-                    }
-                    HeaderButton {
-                        objectName: "tagsSearchToggle"
-                        glyph: root.screen.searchOpen ? 0xF647 : 0xE567
-                        label: root.screen.searchToggleLabel
-                        onActivated: root.screen.toggleSearch()
-                    }
-                    HeaderButton {
-                        id: sortButton
-
-                        objectName: "tagsSortButton"
-                        glyph: 0xE5D2
-                        label: root.screen.label("sortTags")
-                        onActivated: {
-                            const at = sortButton.mapToItem(null, 0, 0)
-                            root.screen.openSortMenu(at.x, at.y, sortButton.width, sortButton.height)
-                        }
-                    }
-                }
-            }
 
             TextField {
                 id: search
