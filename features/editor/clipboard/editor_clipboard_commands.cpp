@@ -2,6 +2,9 @@
 
 #include "features/editor/clipboard/editor_clipboard.h"
 #include "features/editor/clipboard/editor_paste.h"
+#include "features/editor/conversions/links.h"
+
+#include <algorithm>
 
 namespace quellory {
 
@@ -15,14 +18,14 @@ bool isControlKey(const EditorKeyEvent &event, int key)
 } // namespace
 
 std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEditorClipboard> clipboard,
-                                                      ToastController *toasts)
+                                                      ToastController *toasts, ClipboardImagePaste images)
 {
     return {
         {QStringLiteral("paste the content with markdown detection"), QStringLiteral("ctrl+v"),
-         [clipboard](BlockEditorView &view, const EditorKeyEvent &event) {
+         [clipboard, images](BlockEditorView &view, const EditorKeyEvent &event) {
              if (!isControlKey(event, Qt::Key_V) || !view.state().selection() || view.readOnly())
                  return false;
-             pasteFromClipboard(view.state(), *clipboard);
+             pasteFromClipboard(view.state(), *clipboard, {}, images);
              return true;
          }},
         {QStringLiteral("copy the selected content"), QStringLiteral("ctrl+c"),
@@ -44,11 +47,34 @@ std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEdit
     };
 }
 
-std::vector<EditorKeyCommand> editorCommandList(std::shared_ptr<SystemEditorClipboard> clipboard, ToastController *toasts)
+std::vector<EditorKeyCommand> typedLinkCommands()
+{
+    const auto linkBefore = [](std::initializer_list<int> keys) {
+        return [keys = std::vector<int>(keys)](BlockEditorView &view, const EditorKeyEvent &event) {
+            const bool typed = std::ranges::find(keys, event.key) != keys.end() && !event.control() &&
+                               !event.rowHasSelection && !view.readOnly();
+            if (typed)
+                linkAddressBeforeCursor(view.state());
+            return false;
+        };
+    };
+    return {
+        {QStringLiteral("link the address before a space"), QStringLiteral("space"),
+         linkBefore({Qt::Key_Space})},
+        {QStringLiteral("link the address before a newline"), QStringLiteral("enter"),
+         linkBefore({Qt::Key_Return, Qt::Key_Enter})},
+    };
+}
+
+std::vector<EditorKeyCommand> editorCommandList(std::shared_ptr<SystemEditorClipboard> clipboard,
+                                                ToastController *toasts, ClipboardImagePaste images)
 {
     static const QStringList replaced{"paste the content", "copy the selected content", "cut the selected content",
                                       "open inline link", "open links", "link menu"};
-    std::vector<EditorKeyCommand> commands = editorClipboardCommands(std::move(clipboard), toasts);
+    std::vector<EditorKeyCommand> commands =
+        editorClipboardCommands(std::move(clipboard), toasts, std::move(images));
+    for (EditorKeyCommand &command : typedLinkCommands())
+        commands.push_back(std::move(command));
     for (EditorKeyCommand &command : standardEditorKeyCommands())
         if (!replaced.contains(command.id))
             commands.push_back(std::move(command));

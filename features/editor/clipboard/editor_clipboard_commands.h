@@ -2,6 +2,7 @@
 
 // The block editor's copy, cut and paste keys, in front of its standard commands.
 
+#include "features/editor/clipboard/clipboard_image.h"
 #include "platform/editor/view/block_editor_view.h"
 
 #include <memory>
@@ -13,11 +14,19 @@ class ToastController;
 
 // Paste ("paste the content with markdown detection"), copy and cut, each starting its operation
 // and reporting the key handled; copy with a caret, and any of them without a selection, let the
-// key through, as do paste and cut in a read-only editor.
+// key through, as do paste and cut in a read-only editor. A paste that finds nothing else hands a
+// clipboard picture to `images`.
 std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEditorClipboard> clipboard,
-                                                      ToastController *toasts);
+                                                      ToastController *toasts,
+                                                      ClipboardImagePaste images = {});
 
-// The clipboard commands, then the standard ones without those they take the place of.
-std::vector<EditorKeyCommand> editorCommandList(std::shared_ptr<SystemEditorClipboard> clipboard, ToastController *toasts);
+// A space or a line break typed right after a web address links the address; the key still goes
+// on to type its character.
+std::vector<EditorKeyCommand> typedLinkCommands();
+
+// The clipboard commands, the typed-link commands, then the standard ones without those they take
+// the place of.
+std::vector<EditorKeyCommand> editorCommandList(std::shared_ptr<SystemEditorClipboard> clipboard,
+                                                ToastController *toasts, ClipboardImagePaste images = {});
 
 } // namespace quellory

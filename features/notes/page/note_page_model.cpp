@@ -343,6 +343,13 @@ void NotePageModel::open(const Note &opened)
         m_controller->editorState(), m_container.read(headingCollapseStoreProvider),
         noteCollapseDocumentKey(note.id), m_scheduler);
     m_view->setHeadingCollapse(m_headingCollapse.get());
+    m_view->setEmbedTap([open = m_seams.openItem](const Json &attributes) {
+        const Json mention = attributes.value("mention", Json());
+        if (!open || !mention.is_object() || !mention.value("id", Json()).is_string() ||
+            !mention.value("type", Json()).is_string())
+            return false;
+        return open(jsonString(mention.at("type")), jsonString(mention.at("id")));
+    });
     m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged,
                                                                     const editor::Node &target, bool after) {
         return blockDropPath(*state, dragged, target, after);
@@ -354,7 +361,10 @@ void NotePageModel::open(const Note &opened)
                 return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
             }));
     std::vector<EditorKeyCommand> commands =
-        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
+        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider),
+                          ClipboardImagePaste{&m_scheduler, [this](PastedImage image) {
+                                                  uploadPastedImage(std::move(image));
+                                              }});
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, hashtagCommand());
     commands.insert(commands.begin() + 2, inlineStyleKeyCommand());
@@ -1089,6 +1099,18 @@ QCoro::Task<> NotePageModel::uploadPickedImage(ProviderContainer *container, std
         co_return;
     co_await uploadAndInsertImage(container, QPointer<editor::EditorState>(&view->state()), noteId,
                                   QStringLiteral("note"), std::move(*prepared));
+}
+
+void NotePageModel::uploadPastedImage(PastedImage image)
+{
+    if (!m_view || m_view->readOnly())
+        return;
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_scheduler.now().time_since_epoch()).count();
+    PreparedUpload file{image.bytes, pastedImageFileName(image, now), std::nullopt};
+    detach(uploadAndInsertImage(&m_container, QPointer<editor::EditorState>(&m_view->state()), m_noteId,
+                                QStringLiteral("note"), std::move(file)),
+           QStringLiteral("NotePage.pastedImage"));
 }
 
 void NotePageModel::dropFiles(const QList<QUrl> &urls)

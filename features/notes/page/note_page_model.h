@@ -35,6 +35,7 @@ class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
 class EditorSlashMenu;
+struct PastedImage;
 struct PickedFile;
 
 struct EditorKeyCommand;
@@ -86,6 +87,9 @@ struct NotePageSeams {
     std::function<void(const QString &noteId)> showAttachments;
     // Plain text onto the clipboard.
     std::function<void(const QString &text)> copyText;
+    // The page of an item a mention in the body names ("person", "task", …): false when the kind
+    // has no page.
+    std::function<bool(const QString &kind, const QString &id)> openItem;
     // The router the page is shown by; unset for the note in the side panel. Focus mode ends when
     // the router moves on while the page is shown, and when the page goes.
     std::function<Router *()> router;
@@ -281,6 +285,8 @@ private:
     static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
                                        QPointer<BlockEditorView> view, QString noteId,
                                        std::vector<PickedFile> files);
+    // A picture pasted from the clipboard: uploaded as an attachment of the note, then inserted.
+    void uploadPastedImage(PastedImage image);
     static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
                                            QPointer<BlockEditorView> view, QString noteId);
     // The title field's text, also while its save is pending.

@@ -478,6 +478,8 @@ ListView {
             readOnly: root.editor?.readOnly || (row.frameItem !== null && row.frameItem.hidesText)
 
             BlockTextBridge {
+                id: bridge
+
                 view: root.editor
                 blockKey: row.key
                 document: edit.textDocument
@@ -499,6 +501,16 @@ ListView {
                 hoverLater.link = link;
                 hoverLater.pointer = hover;
                 hoverLater.start();
+            }
+
+            // A click on a mention or tag chip opens what it names; the click still places the caret.
+            TapHandler {
+                objectName: "embedTap"
+                onTapped: eventPoint => {
+                    const at = bridge.embedAt(eventPoint.position.x, eventPoint.position.y);
+                    if (at >= 0)
+                        root.editor.tapEmbed(row.key, at);
+                }
             }
 
             Keys.onShortcutOverride: event => {
