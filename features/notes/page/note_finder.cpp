@@ -15,7 +15,7 @@ NoteFinder::NoteFinder(BlockEditorView *view, QObject *parent) : QObject(parent)
     // An edit moves or ends matches: the open bar searches again, at the same place in the list.
     connect(&view->state(), &editor::EditorState::transactionApplied, this,
             [this](const editor::TransactionEvent &event) {
-                if (m_open && !m_query.isEmpty() && !m_replacingAll &&
+                if (m_open && !m_query.isEmpty() && !m_replacing &&
                     event.phase == editor::TransactionEvent::Phase::After)
                     search();
             });
@@ -124,14 +124,18 @@ void NoteFinder::replaceMatch(const DocumentFindMatch &match)
     editor::Transaction transaction = state.transaction();
     transaction.replaceText(block->path(), match.start, match.length,
                             expandReplacement(m_replacement, match, m_state.patternMode));
+    // Not searched again from inside the edit: the rows have not shown the new text yet, and
+    // marking the old one would write it back.
+    m_replacing = true;
     state.apply(transaction);
+    m_replacing = false;
 }
 
 void NoteFinder::replaceCurrent()
 {
     if (!replacing())
         return;
-    // The edit searches again (above), and the place stays at the same index.
+    // Searched again once the edit is shown; the place stays at the same index.
     replaceMatch(m_state.matches[std::size_t(m_index)]);
     search();
 }
@@ -141,11 +145,9 @@ void NoteFinder::replaceAll()
     if (!replacing())
         return;
     const std::vector<DocumentFindMatch> matches = m_state.matches;
-    m_replacingAll = true;
     // From the last: the offsets of the earlier matches stay as they were found.
     for (auto match = matches.rbegin(); match != matches.rend(); ++match)
         replaceMatch(*match);
-    m_replacingAll = false;
     m_state.matches.clear();
     m_index = 0;
     markMatches();

@@ -85,8 +85,8 @@ private:
     bool m_open = false;
     bool m_replaceShown = false;
     QString m_replacement;
-    // Replace all runs: its own edits do not search again.
-    bool m_replacingAll = false;
+    // A replacement is being applied: its edit does not search again from inside.
+    bool m_replacing = false;
 };
 
 } // namespace quellory

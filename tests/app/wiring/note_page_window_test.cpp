@@ -541,7 +541,10 @@ TEST(NotePageWindowTest, CtrlHReplacesTheCurrentMatchOrAllOfThem)
     window.type(QStringLiteral("(\\w+)-(\\w+)"));
     const auto status = [&] { return itemText(window, QStringLiteral("noteFindStatus")); };
     EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 3"); })) << status().toStdString();
+    window.click(window.shownItem(QStringLiteral("noteReplaceText")));
+    window.type(QStringLiteral("\\2 and \\1"));
     EXPECT_TRUE(unnamedControls(bar).isEmpty()) << unnamedControls(bar).join(u',').toStdString();
+    window.click(window.shownItem(QStringLiteral("noteFindQuery")));
     const TabWalk walk = walkTabs(window, bar, 8);
     EXPECT_EQ(
         visitedNames(walk).mid(0, 9),
@@ -549,7 +552,7 @@ TEST(NotePageWindowTest, CtrlHReplacesTheCurrentMatchOrAllOfThem)
                      "noteFindClose", "noteReplaceText", "noteReplaceOne", "noteReplaceAll"}));
 
     window.click(window.shownItem(QStringLiteral("noteReplaceText")));
-    window.type(QStringLiteral("\\2 and \\1"));
+    EXPECT_EQ(itemText(window, QStringLiteral("noteReplaceText")), QStringLiteral("\\2 and \\1"));
     window.press(Qt::Key_Return);
     std::vector<QQuickItem *> blocks = blockTexts(window);
     EXPECT_TRUE(waitUntil([&] {
