@@ -18,6 +18,7 @@
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_finder.h"
+#include "ui/theme/material_icons.h"
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
@@ -545,7 +546,8 @@ QVariantList NotePageModel::toolbarButtons() const
     for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true))
         buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
                                       {QStringLiteral("label"), button.label},
-                                      {QStringLiteral("active"), button.active}});
+                                      {QStringLiteral("active"), button.active},
+                                      {QStringLiteral("face"), button.face}});
     return buttons;
 }
 
@@ -565,6 +567,27 @@ void NotePageModel::runToolbarAction(const QString &name)
         return;
     }
     runToolbarButton(state, name);
+}
+
+void NotePageModel::openTextStyleMenu(const QRectF &anchor)
+{
+    if (!toolbarShown() || !m_seams.showMenu)
+        return;
+    QList<ChoiceMenuItem> items;
+    for (const TextStyleRow &row : textStyleRows(m_view->state()))
+        items.push_back({.value = row.value,
+                         .label = row.label,
+                         .icon = row.marked ? materialIconText(0xE5CA) : QString()});
+    // The style goes to the blocks selected when the menu opened, wherever the focus is by then.
+    detach(
+        [](QPointer<BlockEditorView> view, std::optional<editor::Selection> selection,
+           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (chosen && view && !view->readOnly())
+                applyTextStyle(view->state(), selection, *chosen);
+        }(QPointer<BlockEditorView>(m_view), m_view->state().selection(),
+                                                         m_seams.showMenu(anchor, std::move(items))),
+        QStringLiteral("NotePage.textStyle"));
 }
 
 void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)

@@ -244,6 +244,9 @@ public:
     Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
     // A button of the formatting bar, by name.
     Q_INVOKABLE void runToolbarAction(const QString &name);
+    // The toolbar's "Text style" menu below its button: Normal or a heading of level 1 to 3 for the
+    // selected blocks.
+    Q_INVOKABLE void openTextStyleMenu(const QRectF &anchor);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // Whether the link card offers "Edit link" (the window has the link dialog).

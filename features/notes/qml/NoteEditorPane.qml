@@ -284,7 +284,15 @@ Item {
                     hoverColor: pane.theme.hoverOverlay
                     label: modelData.label
                     tooltip: modelData.label
-                    onActivated: pane.page.runToolbarAction(modelData.name)
+                    onActivated: {
+                        if (toolbarButton.modelData.name !== "textStyle") {
+                            pane.page.runToolbarAction(toolbarButton.modelData.name);
+                            return;
+                        }
+                        // The menu opens below the button.
+                        const corner = toolbarButton.mapToItem(null, 0, 0);
+                        pane.page.openTextStyleMenu(Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height));
+                    }
 
                     Rectangle {
                         width: toolbarButton.width
@@ -297,7 +305,8 @@ Item {
 
                         x: (toolbarButton.width - implicitWidth) / 2
                         y: (toolbarButton.height - implicitHeight) / 2
-                        text: toolbar.faces[toolbarButton.modelData.name] ?? toolbarButton.modelData.label
+                        text: toolbarButton.modelData.face !== "" ? toolbarButton.modelData.face + " ▾"
+                                                                  : toolbar.faces[toolbarButton.modelData.name] ?? toolbarButton.modelData.label
                         textFormat: Text.PlainText
                         color: toolbarButton.modelData.active ? pane.theme.ink : pane.theme.inkSecondary
                         font.family: pane.theme.textFont("labelLarge").family

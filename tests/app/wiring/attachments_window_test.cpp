@@ -33,6 +33,18 @@ QCoro::Task<std::optional<QString>> answerPath(QString path)
     co_return path;
 }
 
+// A picture of one colour, as PNG bytes.
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0x3E, 0x57, 0x66));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 struct PickedFiles {
     QTemporaryDir dir;
 
@@ -44,16 +56,7 @@ struct PickedFiles {
         file.write(bytes);
         return path;
     }
-    QString picture(const QString &name, QSize size)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(QColor(0x3E, 0x57, 0x66));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return write(name, bytes);
-    }
+    QString picture(const QString &name, QSize size) { return write(name, pngBytes(size)); }
 };
 
 // Keeps the URLs the window hands to the desktop.
@@ -214,17 +217,6 @@ TEST(AttachmentsWindowTest, DroppedFilesAddThePicturesAndTellTheRest)
         << toastText().toStdString();
 }
 
-QByteArray pngBytes(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(0x7A, 0x85, 0x60));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Puts a clipboard item holding nothing but a PNG picture.
 void putPictureOnClipboard(QSize size)
 {
@@ -241,6 +233,8 @@ TEST(AttachmentsWindowTest, APastedPictureIsUploadedAndInserted)
     ASSERT_TRUE(window.openNote("paste", "Shed", kOneLine,
                                 [&] { return window.blockWithText(QStringLiteral("Garden")) != nullptr; }));
     window.click(window.blockWithText(QStringLiteral("Garden")));
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End);
     putPictureOnClipboard({320, 200});
     window.press(Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s))
@@ -254,15 +248,15 @@ TEST(AttachmentsWindowTest, APastedPictureIsUploadedAndInserted)
     ASSERT_NE(upload, log.end());
     static const QRegularExpression named(QStringLiteral(R"(filename="pasted_\d{13}\.png")"));
     EXPECT_TRUE(named.match(QString::fromLatin1(upload->body.left(2000))).hasMatch());
-    EXPECT_EQ(window.blockWithText(QStringLiteral("Garden")) != nullptr, true) << "the text stays";
+    EXPECT_NE(window.blockWithText(QStringLiteral("Garden")), nullptr) << "the text stays";
 
-    FaultRule refused;
-    refused.kind = FaultKind::Unavailable;
-    refused.count = 0;
-    refused.method = QStringLiteral("POST");
-    refused.path = QStringLiteral("/attachments");
-    window.service.faults().arm(refused);
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Unavailable,
+                                          .count = 0,
+                                          .method = QStringLiteral("POST"),
+                                          .path = QStringLiteral("/attachments")});
     window.click(window.blockWithText(QStringLiteral("Garden")));
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_Home);
     putPictureOnClipboard({100, 100});
     window.press(Qt::Key_V, Qt::ControlModifier);
     auto &toasts = window.context->providers().notifier(toastControllerProvider);

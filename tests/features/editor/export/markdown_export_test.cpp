@@ -22,37 +22,49 @@ QString exported(const std::string &blocks)
     return exportMarkdownBody(testing::pageOf(blocks));
 }
 
+// Blocks and the Markdown written for them.
+struct ExportCase {
+    const char *name;
+    std::string blocks;
+    QString markdown;
+};
+
+void expectExports(std::initializer_list<ExportCase> cases)
+{
+    for (const ExportCase &c : cases)
+        EXPECT_EQ(exported(c.blocks), c.markdown) << c.name;
+}
+
 TEST(MarkdownExport, DocumentGoldens)
 {
-    struct Case {
-        const char *name;
-        std::string blocks;
-        QString markdown;
-    };
-    const Case cases[] = {
+    expectExports({
         {"paragraphs", p("a") + ',' + p("b") + ',' + p("c"), "a\n\nb\n\nc"},
-        {"list then paragraph", block("bulleted_list", "a") + ',' + block("bulleted_list", "b") + ',' + p("c"),
-         "* a\n* b\n\nc"},
+        {"list then paragraph",
+         block("bulleted_list", "a") + ',' + block("bulleted_list", "b") + ',' + p("c"), "* a\n* b\n\nc"},
         {"to-do and task are one list",
          block("todo_list", "x") + ',' + block("task", std::nullopt, R"("task_id":"t1","title":"Call")"),
          "- [ ] x\n- [ ] [@Call](task:t1)"},
-        {"bullet then numbered", block("bulleted_list", "a") + ',' + block("numbered_list", "b"), "* a\n\n1. b"},
-        {"numbers", block("numbered_list", "a") + ',' + block("numbered_list", "b") + ',' +
-                        block("numbered_list", "c", R"("number":3)"),
+        {"bullet then numbered", block("bulleted_list", "a") + ',' + block("numbered_list", "b"),
+         "* a\n\n1. b"},
+        {"numbers",
+         block("numbered_list", "a") + ',' + block("numbered_list", "b") + ',' +
+             block("numbered_list", "c", R"("number":3)"),
          "1. a\n1. b\n3. c"},
         {"empty paragraph between", p("a") + ',' + p("") + ',' + p("b"), "a\n\nb"},
         {"heading last", p("a") + ',' + block("heading", "T", R"("level":2)"), "a\n\n## T"},
         {"heading without level", block("heading", "T") + ',' + p("a"), "# T\n\na"},
         {"only empty paragraphs", p("") + ',' + p(" "), ""},
-        {"empty markers stay", block("bulleted_list", "") + ',' + block("todo_list", "", R"("checked":true)") + ',' +
-                                   block("numbered_list", "") + ',' + block("quote", "") + ',' + block("heading", "") +
-                                   ',' + p("z"),
+        {"empty markers stay",
+         block("bulleted_list", "") + ',' + block("todo_list", "", R"("checked":true)") + ',' +
+             block("numbered_list", "") + ',' + block("quote", "") + ',' + block("heading", "") + ',' +
+             p("z"),
          "* \n\n- [x] \n\n1. \n\n> \n\n# \n\nz"},
         {"nested children", block("bulleted_list", "a", {}, p("x", p("y"))), "* a\n\tx\n\t\ty"},
         {"callout tip", block("callout", "L1\nL2", R"("calloutType":"tip")"), "> 💡 **Tip:** L1\\\n> L2"},
-        {"callout heads", block("callout", "i", R"("calloutType":"info")") + ',' +
-                              block("callout", "n", R"("calloutType":"note")") + ',' +
-                              block("callout", "c", R"("icon":"🔥")") + ',' + block("callout", "d"),
+        {"callout heads",
+         block("callout", "i", R"("calloutType":"info")") + ',' +
+             block("callout", "n", R"("calloutType":"note")") + ',' + block("callout", "c", R"("icon":"🔥")") +
+             ',' + block("callout", "d"),
          "> \u2139\uFE0F **Info:** i\n\n> 🔖 **Note:** n\n\n> 🔥 c\n\n> 💡 d"},
         {"quote escapes", block("quote", "x\n# h\n12. n\n---"), "> x\\\n> \\# h\\\n> 12\\. n\\\n> \\---"},
         {"quote trailing backslash", block("quote", "a\\\nb"), "> a\\\\\\\n> b"},
@@ -67,36 +79,32 @@ TEST(MarkdownExport, DocumentGoldens)
          "a\n\nb"},
         {"image then paragraph", block("image", std::nullopt, R"("url":"https://e.x/i.png")") + ',' + p("a"),
          "![](https://e.x/i.png)\na"},
-        {"table", block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
-                        cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(1, 0, p("")) + ',' +
-                            cell(1, 1, p("d"))) + ',' + p("e"),
+        {"table",
+         block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
+               cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(1, 0, p("")) + ',' +
+                   cell(1, 1, p("d"))) +
+             ',' + p("e"),
          "|a|b|\n|-|-|\n| |d|\n\ne"},
-        {"table cell of two paragraphs", block("table", std::nullopt, R"("rowsLen":1,"colsLen":1)",
-                                               cell(0, 0, p("a") + ',' + p("b"))),
+        {"table cell of two paragraphs",
+         block("table", std::nullopt, R"("rowsLen":1,"colsLen":1)", cell(0, 0, p("a") + ',' + p("b"))),
          "|ab|\n|-|"},
         {"code", block("code", "let x", R"("language":"js","label":"Main")") + ',' + p("a"),
          "**Main**\n```js\nlet x\n```\n\na"},
-        {"item card", block("item_card", "body", R"("example":"e")") + ',' +
-                          block("item_card", "b", R"("label":"")"),
+        {"item card",
+         block("item_card", "body", R"("example":"e")") + ',' + block("item_card", "b", R"("label":"")"),
          "**Label**: body\n  _e_\n\n****: b"},
-        {"divider, toc and unknown", block("divider", std::nullopt) + ',' + block("toc", std::nullopt) + ',' +
-                                         block("mystery", "m") + ',' + p("a"),
+        {"divider, toc and unknown",
+         block("divider", std::nullopt) + ',' + block("toc", std::nullopt) + ',' + block("mystery", "m") +
+             ',' + p("a"),
          "---\n\na"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(exported(c.blocks), c.markdown) << c.name;
+    });
 }
 
 // Stored values the encoders must not trust: a heading level is written within Markdown's six, and a
 // table is written over the cells it holds, whatever its lengths claim.
 TEST(MarkdownExport, OutOfRangeDataStaysBounded)
 {
-    struct Case {
-        const char *name;
-        std::string blocks;
-        QString markdown;
-    };
-    const Case cases[] = {
+    expectExports({
         {"a huge level", block("heading", "T", R"("level":2000000000)"), "###### T"},
         {"level seven", block("heading", "T", R"("level":7)"), "###### T"},
         {"level zero", block("heading", "T", R"("level":0)"), "# T"},
@@ -115,9 +123,7 @@ TEST(MarkdownExport, OutOfRangeDataStaysBounded)
                cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(3, 0, p("z"))),
          "|a|\n|-|"},
         {"no lengths, no table", block("table", std::nullopt, {}, cell(0, 0, p("a"))) + ',' + p("x"), "x"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(exported(c.blocks), c.markdown) << c.name;
+    });
 }
 
 // A task description's Markdown copy runs the encoders' texts together, without the loop's blank
