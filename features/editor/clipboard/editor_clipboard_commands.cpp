@@ -3,6 +3,7 @@
 #include "features/editor/clipboard/editor_clipboard.h"
 #include "features/editor/clipboard/editor_paste.h"
 #include "features/editor/conversions/links.h"
+#include "platform/editor/editor_state.h"
 
 #include <algorithm>
 
@@ -20,31 +21,55 @@ bool isControlKey(const EditorKeyEvent &event, int key)
 std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEditorClipboard> clipboard,
                                                       ToastController *toasts, ClipboardImagePaste images)
 {
-    return {
-        {QStringLiteral("paste the content with markdown detection"), QStringLiteral("ctrl+v"),
-         [clipboard, images](BlockEditorView &view, const EditorKeyEvent &event) {
-             if (!isControlKey(event, Qt::Key_V) || !view.state().selection() || view.readOnly())
-                 return false;
-             pasteFromClipboard(view.state(), *clipboard, {}, images);
-             return true;
-         }},
-        {QStringLiteral("copy the selected content"), QStringLiteral("ctrl+c"),
-         [clipboard](BlockEditorView &view, const EditorKeyEvent &event) {
-             if (!isControlKey(event, Qt::Key_C) || !view.state().selection() || view.state().selection()->isCollapsed())
-                 return false;
-             runClipboardOperation(QStringLiteral("copy"), [&] { EditorCopyHandler::copy(view.state(), *clipboard); });
-             return true;
-         }},
-        {QStringLiteral("cut the selected content"), QStringLiteral("ctrl+x"),
-         [clipboard, toasts](BlockEditorView &view, const EditorKeyEvent &event) {
-             if (!isControlKey(event, Qt::Key_X) || !view.state().selection() || view.readOnly())
-                 return false;
-             runClipboardOperation(QStringLiteral("cut"), [&] {
-                 EditorCopyHandler::cut(view.state(), *clipboard, showCutFailedToast(toasts));
-             });
-             return true;
-         }},
+    const auto command = [clipboard, toasts, images](const char *id, const char *keys, int key,
+                                                     const char *choice,
+                                                     bool needsRange) -> EditorKeyCommand {
+        return {QLatin1String(id), QLatin1String(keys),
+                [=](BlockEditorView &view, const EditorKeyEvent &event) {
+                    const auto &selection = view.state().selection();
+                    if (!isControlKey(event, key) || !selection || (needsRange && selection->isCollapsed()))
+                        return false;
+                    return runEditorContextChoice(view, *clipboard, toasts, images, QLatin1String(choice));
+                }};
     };
+    return {
+        command("paste the content with markdown detection", "ctrl+v", Qt::Key_V, "paste", false),
+        command("copy the selected content", "ctrl+c", Qt::Key_C, "copy", true),
+        command("cut the selected content", "ctrl+x", Qt::Key_X, "cut", false),
+    };
+}
+
+std::vector<std::pair<QString, QString>> editorContextMenuItems(bool readOnly)
+{
+    if (readOnly)
+        return {{QStringLiteral("copy"), QStringLiteral("Copy")}};
+    return {{QStringLiteral("cut"), QStringLiteral("Cut")},
+            {QStringLiteral("copy"), QStringLiteral("Copy")},
+            {QStringLiteral("paste"), QStringLiteral("Paste")}};
+}
+
+bool runEditorContextChoice(BlockEditorView &view, SystemEditorClipboard &clipboard, ToastController *toasts,
+                            const ClipboardImagePaste &images, const QString &choice)
+{
+    editor::EditorState &state = view.state();
+    if (!state.selection())
+        return false;
+    if (choice == u"copy") {
+        runClipboardOperation(QStringLiteral("copy"), [&] { EditorCopyHandler::copy(state, clipboard); });
+        return true;
+    }
+    if (view.readOnly())
+        return false;
+    if (choice == u"cut") {
+        runClipboardOperation(QStringLiteral("cut"),
+                              [&] { EditorCopyHandler::cut(state, clipboard, showCutFailedToast(toasts)); });
+        return true;
+    }
+    if (choice == u"paste") {
+        pasteFromClipboard(state, clipboard, {}, images);
+        return true;
+    }
+    return false;
 }
 
 std::vector<EditorKeyCommand> typedLinkCommands()

@@ -6,6 +6,8 @@
 #include "platform/editor/view/block_editor_view.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quellory {
 
@@ -23,6 +25,14 @@ std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEdit
 // A space or a line break typed right after a web address links the address; the key still goes
 // on to type its character.
 std::vector<EditorKeyCommand> typedLinkCommands();
+
+// The editor's right-click menu as (value, label): "cut" "Cut", "copy" "Copy", "paste" "Paste"; a
+// read-only editor offers "Copy" alone.
+std::vector<std::pair<QString, QString>> editorContextMenuItems(bool readOnly);
+// Runs a choice of that menu as its key would; false for another value or one the editor does not
+// offer.
+bool runEditorContextChoice(BlockEditorView &view, SystemEditorClipboard &clipboard, ToastController *toasts,
+                            const ClipboardImagePaste &images, const QString &choice);
 
 // The clipboard commands, the typed-link commands, then the standard ones without those they take
 // the place of.

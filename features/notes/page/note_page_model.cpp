@@ -362,10 +362,7 @@ void NotePageModel::open(const Note &opened)
                 return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
             }));
     std::vector<EditorKeyCommand> commands =
-        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider),
-                          ClipboardImagePaste{&m_scheduler, [this](PastedImage image) {
-                                                  uploadPastedImage(std::move(image));
-                                              }});
+        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider), imagePaste());
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, hashtagCommand());
     commands.insert(commands.begin() + 2, inlineStyleKeyCommand());
@@ -1122,6 +1119,30 @@ QCoro::Task<> NotePageModel::uploadPickedImage(ProviderContainer *container, std
         co_return;
     co_await uploadAndInsertImage(container, QPointer<editor::EditorState>(&view->state()), noteId,
                                   QStringLiteral("note"), std::move(*prepared));
+}
+
+ClipboardImagePaste NotePageModel::imagePaste()
+{
+    return {&m_scheduler, [this](PastedImage image) { uploadPastedImage(std::move(image)); }};
+}
+
+void NotePageModel::openContextMenu(const QRectF &anchor)
+{
+    if (!m_view || !m_clipboard || !m_seams.showMenu || !m_view->state().selection())
+        return;
+    QList<ChoiceMenuItem> items;
+    for (const auto &[value, label] : editorContextMenuItems(m_view->readOnly()))
+        items.push_back({.value = value, .label = label});
+    detach(
+        [](NotePageModel *page, std::shared_ptr<bool> alive,
+           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (chosen && *alive && page->m_view)
+                runEditorContextChoice(*page->m_view, *page->m_clipboard,
+                                       &page->m_container.notifier(toastControllerProvider),
+                                       page->imagePaste(), *chosen);
+        }(this, m_alive, m_seams.showMenu(anchor, std::move(items))),
+        QStringLiteral("NotePage.contextMenu"));
 }
 
 void NotePageModel::uploadPastedImage(PastedImage image)

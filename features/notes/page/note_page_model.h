@@ -35,6 +35,7 @@ class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
 class EditorSlashMenu;
+struct ClipboardImagePaste;
 struct PastedImage;
 struct PickedFile;
 
@@ -247,6 +248,8 @@ public:
     // The toolbar's "Text style" menu below its button: Normal or a heading of level 1 to 3 for the
     // selected blocks.
     Q_INVOKABLE void openTextStyleMenu(const QRectF &anchor);
+    // The right-click menu of the body at `anchor`: Cut, Copy and Paste (Copy alone when read-only).
+    Q_INVOKABLE void openContextMenu(const QRectF &anchor);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // Whether the link card offers "Edit link" (the window has the link dialog).
@@ -288,6 +291,8 @@ private:
     static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
                                        QPointer<BlockEditorView> view, QString noteId,
                                        std::vector<PickedFile> files);
+    // What a paste does with a picture alone on the clipboard.
+    ClipboardImagePaste imagePaste();
     // A picture pasted from the clipboard: uploaded as an attachment of the note, then inserted.
     void uploadPastedImage(PastedImage image);
     static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,

@@ -384,6 +384,7 @@ Item {
         cardActionColor: pane.theme.accent
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
+        onContextMenuRequested: (key, anchor) => pane.page.openContextMenu(anchor)
         editor: pane.page.editor as BlockEditorView
         blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code })
         bottomMargin: 80

@@ -779,6 +779,37 @@ TEST(NotePageWindowTest, CopyPasteAndCutInTheBodyAreSaved)
     EXPECT_EQ(sentBody(notePuts(window, window.noteId).back()).find("Pack bags"), std::string::npos);
 }
 
+// A right-click in the body offers Cut, Copy and Paste; Copy puts the selected text on the clipboard
+// and Paste puts it in again at the caret.
+TEST(NotePageWindowTest, TheBodysRightClickMenuCutsCopiesAndPastes)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    QGuiApplication::clipboard()->clear();
+    QQuickItem *body = window.shownItem(QStringLiteral("blockText"));
+    window.click(body);
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.click(body, Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_copy")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_cut")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_paste")));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_copy")));
+    EXPECT_TRUE(waitUntil([&] {
+        return QGuiApplication::clipboard()->text() == QStringLiteral("Pack bags");
+    })) << QGuiApplication::clipboard()->text().toStdString();
+
+    window.click(body);
+    window.press(Qt::Key_End);
+    window.click(body, Qt::RightButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_paste")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_paste")));
+    EXPECT_TRUE(waitUntil([&] {
+        return itemText(window, QStringLiteral("blockText")) == QStringLiteral("Pack bagsPack bags");
+    })) << itemText(window, QStringLiteral("blockText")).toStdString();
+}
+
 // The shown blocks, top to bottom, as (type, text).
 std::vector<std::pair<QString, QString>> shownBlocks(StandInWindow &window)
 {

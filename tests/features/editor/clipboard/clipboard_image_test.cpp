@@ -201,6 +201,31 @@ TEST(TypedLinks, ASpaceOrEnterAfterAnAddressLinksIt)
     }
 }
 
+TEST(EditorContextMenu, OffersCopyAloneWhenReadOnly)
+{
+    const auto labels = [](bool readOnly) {
+        QStringList out;
+        for (const auto &[value, label] : editorContextMenuItems(readOnly))
+            out << value + u'=' + label;
+        return out;
+    };
+    EXPECT_EQ(labels(false), (QStringList{"cut=Cut", "copy=Copy", "paste=Paste"}));
+    EXPECT_EQ(labels(true), QStringList{"copy=Copy"});
+
+    // A read-only editor refuses a cut or a paste chosen anyway; a copy goes through.
+    auto state = stateOf(R"([{"type":"paragraph","data":{"delta":[{"insert":"keep"}]}}])");
+    BlockEditorView view(*state);
+    view.setReadOnly(true);
+    state->updateSelection(editor::Selection{{{0}, 0}, {{0}, 4}});
+    TestClipboard clip;
+    EXPECT_FALSE(runEditorContextChoice(view, clip.clipboard, nullptr, {}, QStringLiteral("cut")));
+    EXPECT_FALSE(runEditorContextChoice(view, clip.clipboard, nullptr, {}, QStringLiteral("paste")));
+    EXPECT_TRUE(runEditorContextChoice(view, clip.clipboard, nullptr, {}, QStringLiteral("copy")));
+    EXPECT_EQ(clip.text("text/plain"), QStringLiteral("keep"));
+    EXPECT_EQ(blocksOf(*state).dump(),
+              Json::parse(R"([{"type":"paragraph","data":{"delta":[{"insert":"keep"}]}}])").dump());
+}
+
 // The editors' command list carries the typed-link commands ahead of the standard Enter.
 TEST(TypedLinks, TheEditorsCommandListHasThem)
 {
