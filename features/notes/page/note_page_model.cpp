@@ -574,7 +574,7 @@ void NotePageModel::openTextStyleMenu(const QRectF &anchor)
     for (const TextStyleRow &row : textStyleRows(m_view->state()))
         items.push_back({.value = row.value,
                          .label = row.label,
-                         .icon = row.marked ? materialIconText(0xE5CA) : QString()});
+                         .icon = row.marked ? materialIconText(0xE156) : QString()});
     // The style goes to the blocks selected when the menu opened, wherever the focus is by then.
     detach(
         [](QPointer<BlockEditorView> view, std::optional<editor::Selection> selection,

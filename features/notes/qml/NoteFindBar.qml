@@ -100,7 +100,7 @@ Rectangle {
                 objectName: "noteFindReplaceToggle"
                 visible: root.find.canReplace
                 theme: root.theme
-                caption: ControlIcons.icon(root.find.replaceShown ? 0xE5CF : 0xE5CC)
+                caption: ControlIcons.icon(root.find.replaceShown ? 0xE5CF : 0xE15F)
                 tooltip: root.find.replaceShown ? "Hide replace" : "Replace"
                 onActivated: root.find.replaceShown = !root.find.replaceShown
             }
@@ -208,7 +208,7 @@ Rectangle {
             BarButton {
                 objectName: "noteReplaceOne"
                 theme: root.theme
-                caption: ControlIcons.icon(0xE881)
+                caption: ControlIcons.icon(0xE3C9)
                 tooltip: "Replace"
                 active: root.find.matchCount > 0 && root.find.replacement.length > 0
                 onActivated: root.find.replaceCurrent()

@@ -447,6 +447,8 @@ TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
 
     window.press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteFindBar")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteReplaceRow")))
+        << "Ctrl+F opens the bar without its replace row";
     window.type(QStringLiteral("pack"));
     const auto status = [&] { return itemText(window, QStringLiteral("noteFindStatus")); };
     EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 2"); })) << status().toStdString();
@@ -571,6 +573,9 @@ TEST(NotePageWindowTest, CtrlHReplacesTheCurrentMatchOrAllOfThem)
     // The toggle hides the row again.
     window.click(window.shownItem(QStringLiteral("noteFindReplaceToggle")));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteReplaceRow")); }));
+    window.click(window.shownItem(QStringLiteral("noteFindReplaceToggle")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteReplaceRow")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("note-replace"), 480);
 }
 
 // A click on a mention chip in the body opens the page of what it names.
