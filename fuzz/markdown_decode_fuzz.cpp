@@ -1,19 +1,17 @@
 // Markdown from pasted or imported text: the decoder with the application's block parsers, and the
-// Markdown written back from its blocks, answer for every input.
+// Markdown the export writes back from its blocks, answer for every input.
 #include "fuzz/fuzz_input.h"
 
 #include "features/editor/conversions/block_parsers.h"
-#include "platform/editor/codecs/markdown_encoder.h"
+#include "features/editor/document/mention_markup.h"
+#include "features/editor/export/markdown_export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace quellory;
-    const editor::Blocks blocks = editor::decodeMarkdown(fuzzing::textOf(data, size), markdownBlockParsers());
-    std::vector<const editor::Node *> roots;
-    for (const auto &block : blocks) {
+    const QString text = fuzzing::textOf(data, size);
+    for (const auto &block : editor::decodeMarkdown(text, markdownBlockParsers()))
         editor::nodeToJson(*block);
-        roots.push_back(block.get());
-    }
-    editor::encodeMarkdown(roots);
+    exportMarkdownBody(documentFromMarkupText(text));
     return 0;
 }

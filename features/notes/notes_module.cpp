@@ -34,6 +34,7 @@
 #include "features/tasks/dragdrop/drop_coordinator.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "platform/router/entity_routes.h"
 #include "platform/router/screen_routes.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/pages/detail_panel_host.h"
@@ -166,6 +167,12 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
     NotePageSeams seams;
     seams.back = std::move(back);
     seams.router = std::move(router);
+    seams.openItem = [navigator = window.navigator](const QString &kind, const QString &id) {
+        if (!entityRoutePath(kind, id))
+            return false;
+        navigator.openItem(kind, id);
+        return true;
+    };
     seams.openInConnectionsMap = [liveProviders = window.liveProviders,
                                   navigator = window.navigator](const QString &id) {
         ProviderContainer *container = liveProviders ? liveProviders() : nullptr;

@@ -2,7 +2,7 @@
 
 #include "features/editor/document/mention_markup.h"
 #include "features/editor/document/stored_document.h"
-#include "platform/editor/codecs/markdown_encoder.h"
+#include "features/editor/export/markdown_export.h"
 #include "platform/editor/node.h"
 #include "platform/json/json.h"
 
@@ -39,12 +39,8 @@ QString markdownToDocumentText(const QString &markdown)
 
 QString documentToMarkdownText(const QString &stored)
 {
-    const editor::Document document = editor::Document::fromJson(parseJson(stored));
-    std::vector<const editor::Node *> blocks;
-    for (const auto &block : document.root().children())
-        blocks.push_back(block.get());
-    // Embeds come out as their mention markup, so the Markdown reads back to the same document.
-    return editor::encodeMarkdown(blocks, {}, [](const editor::Delta &delta) { return mentionAwareDeltaToMarkdown(delta); });
+    // The Markdown a note export writes, so the tool shows what users' files hold.
+    return exportMarkdownBody(editor::Document::fromJson(parseJson(stored)));
 }
 
 ToolCommand markdownToDocumentCommand(InputReader readInput)

@@ -2,9 +2,12 @@
 
 // The block editor's copy, cut and paste keys, in front of its standard commands.
 
+#include "features/editor/clipboard/clipboard_image.h"
 #include "platform/editor/view/block_editor_view.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quellory {
 
@@ -13,11 +16,27 @@ class ToastController;
 
 // Paste ("paste the content with markdown detection"), copy and cut, each starting its operation
 // and reporting the key handled; copy with a caret, and any of them without a selection, let the
-// key through, as do paste and cut in a read-only editor.
+// key through, as do paste and cut in a read-only editor. A paste that finds nothing else hands a
+// clipboard picture to `images`.
 std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEditorClipboard> clipboard,
-                                                      ToastController *toasts);
+                                                      ToastController *toasts,
+                                                      ClipboardImagePaste images = {});
 
-// The clipboard commands, then the standard ones without those they take the place of.
-std::vector<EditorKeyCommand> editorCommandList(std::shared_ptr<SystemEditorClipboard> clipboard, ToastController *toasts);
+// A space or a line break typed right after a web address links the address; the key still goes
+// on to type its character.
+std::vector<EditorKeyCommand> typedLinkCommands();
+
+// The editor's right-click menu as (value, label): "cut" "Cut", "copy" "Copy", "paste" "Paste"; a
+// read-only editor offers "Copy" alone.
+std::vector<std::pair<QString, QString>> editorContextMenuItems(bool readOnly);
+// Runs a choice of that menu as its key would; false for another value or one the editor does not
+// offer.
+bool runEditorContextChoice(BlockEditorView &view, SystemEditorClipboard &clipboard, ToastController *toasts,
+                            const ClipboardImagePaste &images, const QString &choice);
+
+// The clipboard commands, the typed-link commands, then the standard ones without those they take
+// the place of.
+std::vector<EditorKeyCommand> editorCommandList(std::shared_ptr<SystemEditorClipboard> clipboard,
+                                                ToastController *toasts, ClipboardImagePaste images = {});
 
 } // namespace quellory

@@ -6,6 +6,7 @@
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/mention_markup.h"
 #include "features/editor/document/stored_document.h"
+#include "platform/async/detach.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/paste_blocks.h"
 #include "platform/log/log.h"
@@ -88,6 +89,7 @@ EditorClipboardRead readEditorClipboard(SystemEditorClipboard &clipboard)
     read.html = readClipboardFormat(item, QStringLiteral("text/html"));
     read.plainText = readClipboardFormat(item, QStringLiteral("text/plain"));
     read.blocksPayload = unwrapBlocksEnvelope(clipboard, readClipboardFormat(item, QString::fromLatin1(EditorBlocksFormat::typeId)));
+    read.images = mimeDataImageSource(item);
     return read;
 }
 
@@ -169,7 +171,8 @@ PasteOutcome choosePasteRoute(EditorState &state, const std::optional<QString> &
     return PasteOutcome::plainText;
 }
 
-PasteOutcome pasteFromClipboard(EditorState &state, SystemEditorClipboard &clipboard, const PasteDecoders &decoders)
+PasteOutcome pasteFromClipboard(EditorState &state, SystemEditorClipboard &clipboard,
+                                const PasteDecoders &decoders, const ClipboardImagePaste &images)
 {
     if (!state.selection())
         return PasteOutcome::nothing;
@@ -180,12 +183,17 @@ PasteOutcome pasteFromClipboard(EditorState &state, SystemEditorClipboard &clipb
         logLine(QStringLiteral("EditorPasteHandler: clipboard read failed: ") + errorTypeName(error));
         return PasteOutcome::nothing;
     }
+    PasteOutcome outcome = PasteOutcome::nothing;
     try {
-        return choosePasteRoute(state, read.blocksPayload, stripCfHtmlHeader(read.html), read.plainText, decoders);
+        outcome = choosePasteRoute(state, read.blocksPayload, stripCfHtmlHeader(read.html), read.plainText,
+                                   decoders);
     } catch (const std::exception &error) {
         logLine(QStringLiteral("EditorPasteHandler: paste failed: ") + errorTypeName(error));
         return PasteOutcome::nothing;
     }
+    if (outcome == PasteOutcome::nothing && images && read.images)
+        detach(pasteClipboardImage(read.images, images), QStringLiteral("EditorPasteHandler.image"));
+    return outcome;
 }
 
 bool pasteLinkOverSelection(EditorState &state, const QString &plainText)

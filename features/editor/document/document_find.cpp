@@ -24,7 +24,8 @@ std::vector<DocumentFindMatch> matchesIn(const editor::Node &document, const QRe
             const QRegularExpressionMatch match = it.next();
             // A pattern that can match nothing ("a*") marks only where it takes text.
             if (match.capturedLength() > 0)
-                matches.push_back({entry.block->id(), int(match.capturedStart()), int(match.capturedLength())});
+                matches.push_back({entry.block->id(), int(match.capturedStart()), int(match.capturedLength()),
+                                   match.capturedTexts()});
         }
     }
     return matches;
@@ -49,6 +50,16 @@ QString findInDocumentSearch(DocumentFindState &state, const editor::Node &docum
         return QStringLiteral("Empty");
     setMatches(state, matchesIn(document, pattern));
     return QString();
+}
+
+QString expandReplacement(const QString &replacement, const DocumentFindMatch &match, bool patternMode)
+{
+    if (!patternMode)
+        return replacement;
+    QString expanded = replacement;
+    for (qsizetype group = 0; group < match.groups.size(); ++group)
+        expanded.replace(u'\\' + QString::number(group), match.groups.at(group));
+    return expanded;
 }
 
 } // namespace quellory

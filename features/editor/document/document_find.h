@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -18,6 +19,8 @@ struct DocumentFindMatch {
     quint64 blockId = 0;
     int start = 0;
     int length = 0;
+    // The whole match, then each group of the pattern ("" for a group that took no part).
+    QStringList groups;
     friend bool operator==(const DocumentFindMatch &, const DocumentFindMatch &) = default;
 };
 
@@ -37,5 +40,9 @@ struct DocumentFindState {
 // that is no valid pattern (the matches are taken away), "Empty" for an empty query (nothing
 // marked), else "".
 QString findInDocumentSearch(DocumentFindState &state, const editor::Node &document, const QString &query);
+
+// The text a match is replaced with: in pattern mode every "\k" (k from 0, the whole match, up to
+// the last group, in that order) becomes group k's text; otherwise `replacement` as it is.
+QString expandReplacement(const QString &replacement, const DocumentFindMatch &match, bool patternMode);
 
 } // namespace quellory

@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <map>
+
 namespace quellory {
 
 using editor::Delta;
@@ -53,8 +56,9 @@ QString encodeParagraph(const Node &block)
 
 QString encodeHeading(const Node &block)
 {
-    const int level = int(dataInteger(block, "level").value_or(1));
-    return QString(qMax(level, 0), u'#') + u' ' + inlineText(block) + lineEndWhenFollowed(block);
+    // Markdown has six heading levels; a stored level outside them is written as the nearest one.
+    const int level = int(std::clamp<qint64>(dataInteger(block, "level").value_or(1), 1, 6));
+    return QString(level, u'#') + u' ' + inlineText(block) + lineEndWhenFollowed(block);
 }
 
 QString encodeBullet(const Node &block)
@@ -140,35 +144,48 @@ QString encodeImage(const Node &block)
     return QStringLiteral("![](") + dataString(block, "url") + u')';
 }
 
-const Node *cellAt(const Node &table, qint64 row, qint64 column)
+// The positions, in order, that the table's cells take within its stated length.
+std::vector<qint64> positionsPresent(const Node &table, const char *key, qint64 length)
 {
-    for (const auto &cell : table.children()) {
-        const auto rowPosition = dataInteger(*cell, "rowPosition");
-        const auto colPosition = dataInteger(*cell, "colPosition");
-        if (rowPosition == row && colPosition == column)
-            return cell.get();
-    }
-    return nullptr;
+    std::vector<qint64> positions;
+    for (const auto &cell : table.children())
+        if (const auto position = dataInteger(*cell, key); position && *position >= 0 && *position < length)
+            positions.push_back(*position);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
 }
 
+// The grid runs over the rows and columns that cells stand in, never over the stated lengths alone:
+// a table whose "rowsLen" and "colsLen" claim far more than it holds is written with what it holds.
 QString encodeTable(const Node &block)
 {
-    const qint64 rows = dataInteger(block, "rowsLen").value_or(0);
-    const qint64 columns = dataInteger(block, "colsLen").value_or(0);
-    if (rows <= 0 || columns <= 0)
+    const std::vector<qint64> rows =
+        positionsPresent(block, "rowPosition", dataInteger(block, "rowsLen").value_or(0));
+    const std::vector<qint64> columns =
+        positionsPresent(block, "colPosition", dataInteger(block, "colsLen").value_or(0));
+    if (rows.empty() || columns.empty())
         return {};
+    std::map<std::pair<qint64, qint64>, const Node *> cells;
+    for (const auto &cell : block.children()) {
+        const auto row = dataInteger(*cell, "rowPosition");
+        const auto column = dataInteger(*cell, "colPosition");
+        if (row && column)
+            cells.emplace(std::pair(*row, *column), cell.get());
+    }
     QString text;
-    for (qint64 row = 0; row < rows; ++row) {
-        for (qint64 column = 0; column < columns; ++column) {
-            const Node *cell = cellAt(block, row, column);
-            QString cellText = u'|' + (cell ? encodeChildBlocks(cell->children(), false) : QString());
+    for (const qint64 row : rows) {
+        for (const qint64 column : columns) {
+            const auto cell = cells.find({row, column});
+            const QString cellText =
+                u'|' + (cell != cells.end() ? encodeChildBlocks(cell->second->children(), false) : QString());
             text += cellText == QLatin1String("|") ? QStringLiteral("| ") : cellText;
         }
         text += QStringLiteral("|\n");
     }
     text.chop(1);
     QString separator;
-    for (qint64 column = 0; column + 1 < columns; ++column)
+    for (std::size_t column = 0; column + 1 < columns.size(); ++column)
         separator += QStringLiteral("|-");
     separator += QStringLiteral("|-|");
     QStringList lines = text.split(u'\n');
@@ -245,6 +262,11 @@ QString exportMarkdownBody(const editor::Document &document)
             out += u'\n';
     }
     return trimmedEnd(out);
+}
+
+QString exportMarkdownCopy(const editor::Document &document)
+{
+    return encodeChildBlocks(document.root().children(), false);
 }
 
 QString encodeChildBlocks(const std::vector<std::unique_ptr<Node>> &blocks, bool indent)

@@ -25,6 +25,9 @@ QString encodeExportBlock(const editor::Node &block);
 
 // The top-level blocks joined by the loop, trailing white space removed.
 QString exportMarkdownBody(const editor::Document &document);
+// The Markdown copy of a task description: the top-level blocks concatenated, each as its encoder
+// writes it, without the loop's blank lines.
+QString exportMarkdownCopy(const editor::Document &document);
 // Nested blocks concatenated; with `indent`, every non-empty line gets one tab in front.
 QString encodeChildBlocks(const std::vector<std::unique_ptr<editor::Node>> &blocks, bool indent);
 // A text as one block quote whose lines end in hard breaks, `prefix` after the first "> ".

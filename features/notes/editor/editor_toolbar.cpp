@@ -5,7 +5,9 @@
 #include "platform/editor/view/block_editor_view.h"
 #include "ui/theme/layout_tokens.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 namespace quellory {
 
@@ -30,13 +32,14 @@ std::vector<Node *> blocksOf(const editor::EditorState &state)
     return state.selection() ? state.nodesIn(*state.selection()) : std::vector<Node *>{};
 }
 
-void replaceBlocks(editor::EditorState &state, const std::vector<Node *> &blocks, const QString &type)
+void replaceBlocks(editor::EditorState &state, const std::vector<Node *> &blocks, const QString &type,
+                   int level = 0)
 {
     editor::Transaction transaction = state.transaction();
     // From the last, so the paths of the earlier ones stay put.
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
         const editor::NodePath at = (*it)->path();
-        transaction.insertNodeJson(at, {convertedBlock(**it, type, freshBlockData(type))});
+        transaction.insertNodeJson(at, {convertedBlock(**it, type, freshBlockData(type, level))});
         transaction.deleteNodes(editor::nextSiblingPath(at));
     }
     transaction.selectionAfter = state.selection();
@@ -91,6 +94,49 @@ void convertSelectionTo(editor::EditorState &state, const QString &type)
     if (blocks.empty())
         return;
     replaceBlocks(state, blocks, caretBlockType(state) == type ? QStringLiteral("paragraph") : type);
+}
+
+std::optional<int> headingLevelAtStart(const editor::EditorState &state)
+{
+    if (!state.selection() || caretBlockType(state) != u"heading")
+        return std::nullopt;
+    const Node *block = state.document().root().descendant(state.selection()->normalized().start.path);
+    const auto level = block->data().find("level");
+    if (level == block->data().end() || !level->is_number_integer())
+        return std::nullopt;
+    return int(std::clamp<qint64>(level->get<qint64>(), INT_MIN, INT_MAX));
+}
+
+QString textStyleFace(const editor::EditorState &state)
+{
+    const std::optional<int> level = headingLevelAtStart(state);
+    return level && *level >= 1 && *level <= 3 ? QStringLiteral("H") + QString::number(*level)
+                                               : QStringLiteral("Aa");
+}
+
+std::vector<TextStyleRow> textStyleRows(const editor::EditorState &state)
+{
+    const std::optional<int> level = headingLevelAtStart(state);
+    std::vector<TextStyleRow> rows{{QStringLiteral("paragraph"), QStringLiteral("Normal"), !level}};
+    for (int heading = 1; heading <= 3; ++heading)
+        rows.push_back({QStringLiteral("heading") + QString::number(heading),
+                        QStringLiteral("Heading ") + QString::number(heading), level == heading});
+    return rows;
+}
+
+void applyTextStyle(editor::EditorState &state, const std::optional<editor::Selection> &selection,
+                    const QString &value)
+{
+    if (!selection)
+        return;
+    const std::vector<Node *> blocks = state.nodesIn(*selection);
+    if (blocks.empty())
+        return;
+    if (value == u"paragraph")
+        replaceBlocks(state, blocks, value);
+    else if (value.startsWith(u"heading") && value.size() == 8 && value.back() >= u'1' &&
+             value.back() <= u'3')
+        replaceBlocks(state, blocks, QStringLiteral("heading"), value.back().digitValue());
 }
 
 void insertDividerAfterSelection(editor::EditorState &state)
@@ -162,6 +208,8 @@ std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool
         style("underline", withShortcut("Underline", "U")),
         style("strikethrough", QStringLiteral("Strikethrough")),
         style("code", QStringLiteral("Inline code")),
+        ToolbarButton{QStringLiteral("textStyle"), QStringLiteral("Text style"),
+                      headingLevelAtStart(state).has_value(), textStyleFace(state)},
         blockType("quote", "Quote"),
         blockType("bulleted_list", "Bullet list"),
         blockType("numbered_list", "Numbered list"),

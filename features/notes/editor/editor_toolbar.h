@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace quellory {
@@ -19,6 +20,8 @@ struct ToolbarButton {
     // The tooltip.
     QString label;
     bool active = false;
+    // What the button shows when it says more than its icon ("H2", "Aa"); empty: its icon.
+    QString face;
     friend bool operator==(const ToolbarButton &, const ToolbarButton &) = default;
 };
 
@@ -32,6 +35,22 @@ QString caretBlockType(const editor::EditorState &state);
 // Every selected block becomes `type` ("paragraph" when the first one is `type` already), keeping its
 // text, "bgColor", "textDirection" and children, in one step that keeps the selection.
 void convertSelectionTo(editor::EditorState &state, const QString &type);
+// The whole-number "level" of the heading where the selection starts; none for another block.
+std::optional<int> headingLevelAtStart(const editor::EditorState &state);
+// The text style button's face: "H1", "H2" or "H3" for a heading of that level, else "Aa".
+QString textStyleFace(const editor::EditorState &state);
+// The text style menu's rows: "paragraph" ("Normal"), "heading1" … "heading3" ("Heading 1" …), the
+// row of the block where the selection starts marked.
+struct TextStyleRow {
+    QString value;
+    QString label;
+    bool marked = false;
+};
+std::vector<TextStyleRow> textStyleRows(const editor::EditorState &state);
+// Every block of `selection` (remembered when the menu opened) becomes the style's block, keeping its
+// text, "bgColor", "textDirection" and children; nothing without a selection or for another value.
+void applyTextStyle(editor::EditorState &state, const std::optional<editor::Selection> &selection,
+                    const QString &value);
 // A divider after the block where the selection starts, then an empty paragraph with the caret.
 void insertDividerAfterSelection(editor::EditorState &state);
 // The inline styles and links leave the selected range; the selected blocks (the caret's block for
@@ -41,8 +60,8 @@ void clearFormatting(editor::EditorState &state);
 std::vector<quint64> taskCandidatesIn(const editor::EditorState &state);
 
 // The bar's buttons in their groups' order, as the selection stands: "bold", "italic", "underline",
-// "strikethrough", "code", "quote", "bulleted_list", "numbered_list", "todo_list", "makeTask" (when
-// tasks can be made from a selected to-do), "link", "divider", "clear".
+// "strikethrough", "code", "textStyle", "quote", "bulleted_list", "numbered_list", "todo_list", "makeTask"
+// (when tasks can be made from a selected to-do), "link", "divider", "clear".
 std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool canMakeTasks);
 // Runs a button other than "makeTask" and "link" (which need the page); false for an unknown name.
 bool runToolbarButton(editor::EditorState &state, const QString &name);

@@ -13,10 +13,12 @@ NoteFinder::NoteFinder(BlockEditorView *view, QObject *parent) : QObject(parent)
     if (!view)
         return;
     // An edit moves or ends matches: the open bar searches again, at the same place in the list.
-    connect(&view->state(), &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
-        if (m_open && !m_query.isEmpty() && event.phase == editor::TransactionEvent::Phase::After)
-            search();
-    });
+    connect(&view->state(), &editor::EditorState::transactionApplied, this,
+            [this](const editor::TransactionEvent &event) {
+                if (m_open && !m_query.isEmpty() && !m_replacing &&
+                    event.phase == editor::TransactionEvent::Phase::After)
+                    search();
+            });
 }
 
 NoteFinder::~NoteFinder() = default;
@@ -30,8 +32,8 @@ void NoteFinder::setPatternMode(bool on)
 {
     if (on == m_state.patternMode)
         return;
+    // The place in the list stays where it still is one.
     m_state.patternMode = on;
-    m_index = 0;
     search();
 }
 
@@ -40,8 +42,35 @@ void NoteFinder::setCaseSensitive(bool on)
     if (on == m_state.caseSensitive)
         return;
     m_state.caseSensitive = on;
-    m_index = 0;
     search();
+}
+
+void NoteFinder::setReplaceShown(bool shown)
+{
+    if (shown == m_replaceShown)
+        return;
+    m_replaceShown = shown;
+    emit changed();
+}
+
+bool NoteFinder::canReplace() const
+{
+    return m_view && !m_view->readOnly();
+}
+
+void NoteFinder::setReplacement(const QString &text)
+{
+    if (text == m_replacement)
+        return;
+    m_replacement = text;
+    emit changed();
+}
+
+void NoteFinder::openReplace()
+{
+    m_replaceShown = true;
+    m_open = true;
+    emit changed();
 }
 
 void NoteFinder::openBar()
@@ -81,10 +110,58 @@ void NoteFinder::previous()
     step(-1);
 }
 
+bool NoteFinder::replacing() const
+{
+    return canReplace() && !m_replacement.isEmpty() && !m_query.isEmpty() && !m_state.matches.empty();
+}
+
+void NoteFinder::replaceMatch(const DocumentFindMatch &match)
+{
+    const editor::Node *block = m_view->nodeForKey(BlockEditorView::keyOfId(match.blockId));
+    if (!block)
+        return;
+    editor::EditorState &state = m_view->state();
+    editor::Transaction transaction = state.transaction();
+    transaction.replaceText(block->path(), match.start, match.length,
+                            expandReplacement(m_replacement, match, m_state.patternMode));
+    // Not searched again from inside the edit: the rows have not shown the new text yet, and
+    // marking the old one would write it back.
+    m_replacing = true;
+    state.apply(transaction);
+    m_replacing = false;
+}
+
+void NoteFinder::replaceCurrent()
+{
+    if (!replacing())
+        return;
+    // Searched again once the edit is shown; the place stays at the same index.
+    replaceMatch(m_state.matches[std::size_t(m_index)]);
+    search();
+}
+
+void NoteFinder::replaceAll()
+{
+    if (!replacing())
+        return;
+    const std::vector<DocumentFindMatch> matches = m_state.matches;
+    // From the last: the offsets of the earlier matches stay as they were found.
+    for (auto match = matches.rbegin(); match != matches.rend(); ++match)
+        replaceMatch(*match);
+    m_state.matches.clear();
+    m_index = 0;
+    markMatches();
+    emit changed();
+}
+
 void NoteFinder::search()
 {
+    // The search marks an empty list on its way, which would move the place to the start.
+    const int place = m_index;
     if (m_view)
         m_status = findInDocumentSearch(m_state, m_view->state().document().root(), m_query);
+    m_index = place;
+    markMatches();
     emit changed();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The find bar of an open note: the query searched in the note's blocks as the bar's pattern and
-// letter-case switches say, the matches marked in the editor, and stepping through them.
+// letter-case switches say, the matches marked in the editor, stepping through them, and replacing
+// the current match or all of them.
 
 #include "features/editor/document/document_find.h"
 
@@ -25,6 +26,10 @@ class NoteFinder : public QObject {
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     // "2 of 5", "No results", or nothing while the query is empty or no valid pattern.
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    // The replace row is shown; it is offered only where the note can be edited.
+    Q_PROPERTY(bool replaceShown READ replaceShown WRITE setReplaceShown NOTIFY changed)
+    Q_PROPERTY(bool canReplace READ canReplace NOTIFY changed)
+    Q_PROPERTY(QString replacement READ replacement WRITE setReplacement NOTIFY changed)
 
 public:
     explicit NoteFinder(BlockEditorView *view, QObject *parent = nullptr);
@@ -40,13 +45,26 @@ public:
     int matchCount() const { return int(m_state.matches.size()); }
     int currentIndex() const { return m_index; }
     QString statusText() const;
+    bool replaceShown() const { return m_replaceShown && canReplace(); }
+    void setReplaceShown(bool shown);
+    bool canReplace() const;
+    QString replacement() const { return m_replacement; }
+    void setReplacement(const QString &text);
 
     Q_INVOKABLE void openBar();
+    // The bar with its replace row (Ctrl+H).
+    Q_INVOKABLE void openReplace();
     Q_INVOKABLE void close();
     Q_INVOKABLE void setQuery(const QString &query);
     // Both wrap around and bring the match's block into view.
     Q_INVOKABLE void next();
     Q_INVOKABLE void previous();
+    // Both do nothing with an empty replacement, an empty query or no matches. The current match's
+    // text becomes the replacement (in pattern mode "\1" and the like are its groups), and the
+    // place stays, now at the match that followed; Replace all changes every match, each one an
+    // undo step, and clears the marks.
+    Q_INVOKABLE void replaceCurrent();
+    Q_INVOKABLE void replaceAll();
 
 signals:
     void changed();
@@ -55,6 +73,9 @@ private:
     void search();
     void step(int by);
     void markMatches();
+    bool replacing() const;
+    // Replaces one match's range with its replacement, one transaction.
+    void replaceMatch(const DocumentFindMatch &match);
 
     QPointer<BlockEditorView> m_view;
     DocumentFindState m_state;
@@ -62,6 +83,10 @@ private:
     QString m_status = QStringLiteral("Empty");
     int m_index = 0;
     bool m_open = false;
+    bool m_replaceShown = false;
+    QString m_replacement;
+    // A replacement is being applied: its edit does not search again from inside.
+    bool m_replacing = false;
 };
 
 } // namespace quellory

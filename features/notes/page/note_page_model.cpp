@@ -18,6 +18,7 @@
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_finder.h"
+#include "ui/theme/material_icons.h"
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
@@ -343,6 +344,13 @@ void NotePageModel::open(const Note &opened)
         m_controller->editorState(), m_container.read(headingCollapseStoreProvider),
         noteCollapseDocumentKey(note.id), m_scheduler);
     m_view->setHeadingCollapse(m_headingCollapse.get());
+    m_view->setEmbedTap([open = m_seams.openItem](const Json &attributes) {
+        const Json mention = attributes.value("mention", Json());
+        if (!open || !mention.is_object() || !mention.value("id", Json()).is_string() ||
+            !mention.value("type", Json()).is_string())
+            return false;
+        return open(jsonString(mention.at("type")), jsonString(mention.at("id")));
+    });
     m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged,
                                                                     const editor::Node &target, bool after) {
         return blockDropPath(*state, dragged, target, after);
@@ -354,7 +362,7 @@ void NotePageModel::open(const Note &opened)
                 return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
             }));
     std::vector<EditorKeyCommand> commands =
-        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
+        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider), imagePaste());
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, hashtagCommand());
     commands.insert(commands.begin() + 2, inlineStyleKeyCommand());
@@ -535,7 +543,8 @@ QVariantList NotePageModel::toolbarButtons() const
     for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true))
         buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
                                       {QStringLiteral("label"), button.label},
-                                      {QStringLiteral("active"), button.active}});
+                                      {QStringLiteral("active"), button.active},
+                                      {QStringLiteral("face"), button.face}});
     return buttons;
 }
 
@@ -555,6 +564,27 @@ void NotePageModel::runToolbarAction(const QString &name)
         return;
     }
     runToolbarButton(state, name);
+}
+
+void NotePageModel::openTextStyleMenu(const QRectF &anchor)
+{
+    if (!toolbarShown() || !m_seams.showMenu)
+        return;
+    QList<ChoiceMenuItem> items;
+    for (const TextStyleRow &row : textStyleRows(m_view->state()))
+        items.push_back({.value = row.value,
+                         .label = row.label,
+                         .icon = row.marked ? materialIconText(0xE156) : QString()});
+    // The style goes to the blocks selected when the menu opened, wherever the focus is by then.
+    detach(
+        [](QPointer<BlockEditorView> view, std::optional<editor::Selection> selection,
+           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (chosen && view && !view->readOnly())
+                applyTextStyle(view->state(), selection, *chosen);
+        }(QPointer<BlockEditorView>(m_view), m_view->state().selection(),
+                                                         m_seams.showMenu(anchor, std::move(items))),
+        QStringLiteral("NotePage.textStyle"));
 }
 
 void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)
@@ -1089,6 +1119,42 @@ QCoro::Task<> NotePageModel::uploadPickedImage(ProviderContainer *container, std
         co_return;
     co_await uploadAndInsertImage(container, QPointer<editor::EditorState>(&view->state()), noteId,
                                   QStringLiteral("note"), std::move(*prepared));
+}
+
+ClipboardImagePaste NotePageModel::imagePaste()
+{
+    return {&m_scheduler, [this](PastedImage image) { uploadPastedImage(std::move(image)); }};
+}
+
+void NotePageModel::openContextMenu(const QRectF &anchor)
+{
+    if (!m_view || !m_clipboard || !m_seams.showMenu || !m_view->state().selection())
+        return;
+    QList<ChoiceMenuItem> items;
+    for (const auto &[value, label] : editorContextMenuItems(m_view->readOnly()))
+        items.push_back({.value = value, .label = label});
+    detach(
+        [](NotePageModel *page, std::shared_ptr<bool> alive,
+           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (chosen && *alive && page->m_view)
+                runEditorContextChoice(*page->m_view, *page->m_clipboard,
+                                       &page->m_container.notifier(toastControllerProvider),
+                                       page->imagePaste(), *chosen);
+        }(this, m_alive, m_seams.showMenu(anchor, std::move(items))),
+        QStringLiteral("NotePage.contextMenu"));
+}
+
+void NotePageModel::uploadPastedImage(PastedImage image)
+{
+    if (!m_view || m_view->readOnly())
+        return;
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_scheduler.now().time_since_epoch()).count();
+    PreparedUpload file{image.bytes, pastedImageFileName(image, now), std::nullopt};
+    detach(uploadAndInsertImage(&m_container, QPointer<editor::EditorState>(&m_view->state()), m_noteId,
+                                QStringLiteral("note"), std::move(file)),
+           QStringLiteral("NotePage.pastedImage"));
 }
 
 void NotePageModel::dropFiles(const QList<QUrl> &urls)

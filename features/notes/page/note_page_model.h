@@ -35,6 +35,8 @@ class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
 class EditorSlashMenu;
+struct ClipboardImagePaste;
+struct PastedImage;
 struct PickedFile;
 
 struct EditorKeyCommand;
@@ -86,6 +88,9 @@ struct NotePageSeams {
     std::function<void(const QString &noteId)> showAttachments;
     // Plain text onto the clipboard.
     std::function<void(const QString &text)> copyText;
+    // The page of an item a mention in the body names ("person", "task", …): false when the kind
+    // has no page.
+    std::function<bool(const QString &kind, const QString &id)> openItem;
     // The router the page is shown by; unset for the note in the side panel. Focus mode ends when
     // the router moves on while the page is shown, and when the page goes.
     std::function<Router *()> router;
@@ -240,6 +245,11 @@ public:
     Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
     // A button of the formatting bar, by name.
     Q_INVOKABLE void runToolbarAction(const QString &name);
+    // The toolbar's "Text style" menu below its button: Normal or a heading of level 1 to 3 for the
+    // selected blocks.
+    Q_INVOKABLE void openTextStyleMenu(const QRectF &anchor);
+    // The right-click menu of the body at `anchor`: Cut, Copy and Paste (Copy alone when read-only).
+    Q_INVOKABLE void openContextMenu(const QRectF &anchor);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // Whether the link card offers "Edit link" (the window has the link dialog).
@@ -281,6 +291,10 @@ private:
     static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
                                        QPointer<BlockEditorView> view, QString noteId,
                                        std::vector<PickedFile> files);
+    // What a paste does with a picture alone on the clipboard.
+    ClipboardImagePaste imagePaste();
+    // A picture pasted from the clipboard: uploaded as an attachment of the note, then inserted.
+    void uploadPastedImage(PastedImage image);
     static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
                                            QPointer<BlockEditorView> view, QString noteId);
     // The title field's text, also while its save is pending.

@@ -261,51 +261,72 @@ Item {
             link: "Link", divider: "—", clear: "Tx"
         })
 
-        Row {
-            id: toolbarRow
+        // A bar wider than the pane scrolls sideways.
+        Flickable {
+            objectName: "editorToolbarScroll"
+            anchors.fill: parent
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            contentWidth: toolbarRow.implicitWidth
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            x: 6
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
+            Row {
+                id: toolbarRow
 
-            Repeater {
-                model: pane.page.toolbarButtons
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
 
-                delegate: Pressable {
-                    id: toolbarButton
+                Repeater {
+                    model: pane.page.toolbarButtons
 
-                    required property var modelData
+                    delegate: Pressable {
+                        id: toolbarButton
 
-                    objectName: "toolbar_" + modelData.name
-                    theme: pane.theme
-                    width: Math.max(30, face.implicitWidth + 16)
-                    height: 30
-                    borderRadius: 6
-                    hoverColor: pane.theme.hoverOverlay
-                    label: modelData.label
-                    tooltip: modelData.label
-                    onActivated: pane.page.runToolbarAction(modelData.name)
+                        required property var modelData
 
-                    Rectangle {
-                        width: toolbarButton.width
-                        height: toolbarButton.height
-                        radius: 6
-                        color: toolbarButton.modelData.active ? pane.theme.surfaceSunken : "transparent"
-                    }
-                    Text {
-                        id: face
+                        objectName: "toolbar_" + modelData.name
+                        theme: pane.theme
+                        width: Math.max(30, face.implicitWidth + 16)
+                        height: 30
+                        borderRadius: 6
+                        hoverColor: pane.theme.hoverOverlay
+                        label: modelData.label
+                        tooltip: modelData.label
+                        onActivated: {
+                            if (toolbarButton.modelData.name !== "textStyle") {
+                                pane.page.runToolbarAction(toolbarButton.modelData.name);
+                                return;
+                            }
+                            // The menu opens below the button.
+                            const corner = toolbarButton.mapToItem(null, 0, 0);
+                            pane.page.openTextStyleMenu(Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height));
+                        }
 
-                        x: (toolbarButton.width - implicitWidth) / 2
-                        y: (toolbarButton.height - implicitHeight) / 2
-                        text: toolbar.faces[toolbarButton.modelData.name] ?? toolbarButton.modelData.label
-                        textFormat: Text.PlainText
-                        color: toolbarButton.modelData.active ? pane.theme.ink : pane.theme.inkSecondary
-                        font.family: pane.theme.textFont("labelLarge").family
-                        font.pixelSize: 14
-                        font.bold: toolbarButton.modelData.name === "bold"
-                        font.italic: toolbarButton.modelData.name === "italic"
-                        font.underline: toolbarButton.modelData.name === "underline"
-                        font.strikeout: toolbarButton.modelData.name === "strikethrough"
+                        Rectangle {
+                            width: toolbarButton.width
+                            height: toolbarButton.height
+                            radius: 6
+                            color: toolbarButton.modelData.active ? pane.theme.surfaceSunken : "transparent"
+                        }
+                        Text {
+                            id: face
+
+                            x: (toolbarButton.width - implicitWidth) / 2
+                            y: (toolbarButton.height - implicitHeight) / 2
+                            text: toolbarButton.modelData.face !== "" ? toolbarButton.modelData.face + " ▾"
+                                                                      : toolbar.faces[toolbarButton.modelData.name] ?? toolbarButton.modelData.label
+                            textFormat: Text.PlainText
+                            color: toolbarButton.modelData.active ? pane.theme.ink : pane.theme.inkSecondary
+                            font.family: pane.theme.textFont("labelLarge").family
+                            font.pixelSize: 14
+                            font.bold: toolbarButton.modelData.name === "bold"
+                            font.italic: toolbarButton.modelData.name === "italic"
+                            font.underline: toolbarButton.modelData.name === "underline"
+                            font.strikeout: toolbarButton.modelData.name === "strikethrough"
+                        }
                     }
                 }
             }
@@ -363,6 +384,7 @@ Item {
         cardActionColor: pane.theme.accent
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
+        onContextMenuRequested: (key, anchor) => pane.page.openContextMenu(anchor)
         editor: pane.page.editor as BlockEditorView
         blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code })
         bottomMargin: 80

@@ -4,21 +4,23 @@ import Quellory.Notes
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
-// The find bar of an open note: the query, the letter-case and pattern switches, where the current
-// match stands among all, and Previous, Next and Close. Enter steps to the next match, Shift+Enter
-// to the previous, Escape closes.
+// The find bar of an open note: the replace switch, the query, the letter-case and pattern switches,
+// where the current match stands among all, and Previous, Next and Close; below, while the replace
+// row is shown, the replacement with Replace and Replace all. Enter in the query steps to the next
+// match and in the replacement replaces the current one, Shift+Enter steps back, Escape closes.
 Rectangle {
     id: root
 
     required property NoteFinder find
     required property WindowTheme theme
     readonly property alias field: queryField
+    readonly property alias replaceField: replaceField
 
     // The bar has closed (the caller gives the focus back to the note).
     signal closed
 
     objectName: "noteFindBar"
-    implicitHeight: bar.implicitHeight + 12
+    implicitHeight: rows.implicitHeight + 12
     radius: 12
     color: root.theme.surface
     border.color: root.theme.border
@@ -34,6 +36,7 @@ Rectangle {
         property string caption
         property bool isIcon: true
         property bool checked: false
+        property bool checkable: false
         property bool active: true
 
         width: 28
@@ -43,6 +46,9 @@ Rectangle {
         enabled: button.active
         opacity: button.active ? 1 : 0.4
         hoverColor: Qt.rgba(button.theme.ink.r, button.theme.ink.g, button.theme.ink.b, 0.06)
+        label: button.tooltip
+        Accessible.checkable: button.checkable
+        Accessible.checked: button.checked
         ToolTip.delay: 400
         ToolTip.visible: button.hovered && button.tooltip !== ""
         ToolTip.text: button.tooltip
@@ -68,93 +74,153 @@ Rectangle {
         }
     }
 
-    Row {
-        id: bar
+    // Shift+Enter steps back from either field; Escape closes from either.
+    function fieldKey(event: var): void {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier)) {
+            root.find.previous();
+            event.accepted = true;
+        }
+    }
+
+    Column {
+        id: rows
 
         x: 12
         y: 6
         width: root.width - 24
-        spacing: 6
+        spacing: 4
 
-        Text {
-            textFormat: Text.PlainText
-            anchors.verticalCenter: parent.verticalCenter
-            text: ControlIcons.search
-            font.family: ControlIcons.family
-            font.pixelSize: 16
-            color: root.theme.inkMuted
-        }
-        TextField {
-            id: queryField
+        Row {
+            id: bar
 
-            objectName: "noteFindQuery"
-            anchors.verticalCenter: parent.verticalCenter
-            width: bar.width - 16 - 6 * 7 - status.width - 5 * 28
-            placeholderText: "Find in this note…"
-            placeholderTextColor: root.theme.inkMuted
-            color: root.find.invalid ? root.theme.error : root.theme.ink
-            font: root.theme.textFont("rowTitle", { weight: Font.Normal })
-            background: null
-            onTextEdited: root.find.setQuery(queryField.text)
-            onAccepted: root.find.next()
-            Keys.onEscapePressed: root.close()
-            Keys.onPressed: event => {
-                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier)) {
-                    root.find.previous();
-                    event.accepted = true;
-                }
+            width: rows.width
+            spacing: 6
+
+            BarButton {
+                objectName: "noteFindReplaceToggle"
+                visible: root.find.canReplace
+                theme: root.theme
+                caption: ControlIcons.icon(root.find.replaceShown ? 0xE5CF : 0xE15F)
+                tooltip: root.find.replaceShown ? "Hide replace" : "Replace"
+                onActivated: root.find.replaceShown = !root.find.replaceShown
+            }
+            TextField {
+                id: queryField
+
+                objectName: "noteFindQuery"
+                anchors.verticalCenter: parent.verticalCenter
+                width: bar.width - 6 * 7 - status.width - (root.find.canReplace ? 6 : 5) * 28
+                placeholderText: "Find"
+                placeholderTextColor: root.theme.inkMuted
+                color: root.find.invalid ? root.theme.error : root.theme.ink
+                font: root.theme.textFont("rowTitle", { weight: Font.Normal })
+                background: null
+                Accessible.name: "Find"
+                onTextEdited: root.find.setQuery(queryField.text)
+                onAccepted: root.find.next()
+                Keys.onEscapePressed: root.close()
+                Keys.onPressed: event => root.fieldKey(event)
+            }
+            Text {
+                id: status
+
+                objectName: "noteFindStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.find.statusText
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("caption")
+            }
+            BarButton {
+                objectName: "noteFindCase"
+                theme: root.theme
+                caption: "Aa"
+                isIcon: false
+                checkable: true
+                checked: root.find.caseSensitive
+                tooltip: "Match case"
+                onActivated: root.find.caseSensitive = !root.find.caseSensitive
+            }
+            BarButton {
+                objectName: "noteFindPattern"
+                theme: root.theme
+                caption: ".*"
+                isIcon: false
+                checkable: true
+                checked: root.find.patternMode
+                tooltip: "Use regex"
+                onActivated: root.find.patternMode = !root.find.patternMode
+            }
+            BarButton {
+                objectName: "noteFindPrevious"
+                theme: root.theme
+                caption: ControlIcons.icon(0xE15E)
+                tooltip: "Previous match (Shift+Enter)"
+                active: root.find.matchCount > 0
+                onActivated: root.find.previous()
+            }
+            BarButton {
+                objectName: "noteFindNext"
+                theme: root.theme
+                caption: ControlIcons.chevron
+                tooltip: "Next match (Enter)"
+                active: root.find.matchCount > 0
+                onActivated: root.find.next()
+            }
+            BarButton {
+                objectName: "noteFindClose"
+                theme: root.theme
+                caption: ControlIcons.close
+                tooltip: "Close (Esc)"
+                onActivated: root.close()
             }
         }
-        Text {
-            id: status
+        Row {
+            id: replaceRow
 
-            objectName: "noteFindStatus"
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.find.statusText
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font: root.theme.textFont("caption")
-        }
-        BarButton {
-            objectName: "noteFindCase"
-            theme: root.theme
-            caption: "Aa"
-            isIcon: false
-            checked: root.find.caseSensitive
-            tooltip: "Match case"
-            onActivated: root.find.caseSensitive = !root.find.caseSensitive
-        }
-        BarButton {
-            objectName: "noteFindPattern"
-            theme: root.theme
-            caption: ".*"
-            isIcon: false
-            checked: root.find.patternMode
-            tooltip: "Regular expression"
-            onActivated: root.find.patternMode = !root.find.patternMode
-        }
-        BarButton {
-            objectName: "noteFindPrevious"
-            theme: root.theme
-            caption: ControlIcons.icon(0xE15E)
-            tooltip: "Previous (Shift+Enter)"
-            active: root.find.matchCount > 0
-            onActivated: root.find.previous()
-        }
-        BarButton {
-            objectName: "noteFindNext"
-            theme: root.theme
-            caption: ControlIcons.chevron
-            tooltip: "Next (Enter)"
-            active: root.find.matchCount > 0
-            onActivated: root.find.next()
-        }
-        BarButton {
-            objectName: "noteFindClose"
-            theme: root.theme
-            caption: ControlIcons.close
-            tooltip: "Close (Esc)"
-            onActivated: root.close()
+            objectName: "noteReplaceRow"
+            visible: root.find.replaceShown
+            width: rows.width
+            spacing: 6
+
+            Item {
+                width: 28
+                height: 28
+            }
+            TextField {
+                id: replaceField
+
+                objectName: "noteReplaceText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: replaceRow.width - 6 * 3 - 3 * 28
+                placeholderText: "Replace with"
+                placeholderTextColor: root.theme.inkMuted
+                color: root.theme.ink
+                font: root.theme.textFont("rowTitle", { weight: Font.Normal })
+                background: null
+                Accessible.name: "Replace with"
+                text: root.find.replacement
+                onTextEdited: root.find.replacement = replaceField.text
+                onAccepted: root.find.replaceCurrent()
+                Keys.onEscapePressed: root.close()
+                Keys.onPressed: event => root.fieldKey(event)
+            }
+            BarButton {
+                objectName: "noteReplaceOne"
+                theme: root.theme
+                caption: ControlIcons.icon(0xE3C9)
+                tooltip: "Replace"
+                active: root.find.matchCount > 0 && root.find.replacement.length > 0
+                onActivated: root.find.replaceCurrent()
+            }
+            BarButton {
+                objectName: "noteReplaceAll"
+                theme: root.theme
+                caption: ControlIcons.icon(0xE877)
+                tooltip: "Replace all"
+                active: root.find.matchCount > 0 && root.find.replacement.length > 0
+                onActivated: root.find.replaceAll()
+            }
         }
     }
 }

@@ -60,6 +60,18 @@ Item {
         }
     }
 
+    // Ctrl+H: the find bar with its replace row, on a note that can be edited.
+    Shortcut {
+        sequences: ["Ctrl+H"]
+        enabled: root.visible && root.findBar !== null && root.page.find.canReplace
+                 && (root.focusPlace === "here" || (root.focusPlace === "" && root.takesFindKeyUnfocused))
+        onActivated: {
+            root.page.find.openReplace();
+            root.findBar.field.forceActiveFocus();
+            root.findBar.field.selectAll();
+        }
+    }
+
     Repeater {
         id: findRepeater
 

@@ -78,7 +78,7 @@ QString BlockDescriptionEditor::plainText() const
 
 QString BlockDescriptionEditor::markdown() const
 {
-    return exportMarkdownBody(document());
+    return exportMarkdownCopy(document());
 }
 
 bool BlockDescriptionEditor::hasSelection() const

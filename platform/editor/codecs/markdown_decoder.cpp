@@ -27,8 +27,13 @@ void readInline(const TreeNode &node, const Json &attributes, Delta &delta)
     }
     if (!node.isElement())
         return;
-    Json inner = attributes.is_object() ? attributes : Json::object();
     const QString &tag = node.localName();
+    // A hard break inside inline text (a quote's lines, a styled run) is a line feed of the text.
+    if (tag == u"br") {
+        delta.insert(QStringLiteral("\n"), attributes);
+        return;
+    }
+    Json inner = attributes.is_object() ? attributes : Json::object();
     if (tag == u"strong")
         inner["bold"] = true;
     else if (tag == u"em")
@@ -61,6 +66,14 @@ bool isListElement(const TreeNode &node)
     return node.is(u"ul") || node.is(u"ol");
 }
 
+std::unique_ptr<Node> imageBlock(const QString &src)
+{
+    Json data = Json::object();
+    data["url"] = toJson(src);
+    data["align"] = "center";
+    return std::make_unique<Node>(QStringLiteral("image"), std::move(data));
+}
+
 // Paragraphs: one per run of children between hard breaks.
 Blocks paragraphParser(const TreeNode &node, const MarkdownBlockParsers &)
 {
@@ -72,17 +85,26 @@ Blocks paragraphParser(const TreeNode &node, const MarkdownBlockParsers &)
         return out;
     if (children.empty())
         return single(makeTextNode(QStringLiteral("paragraph")));
+    // An image that starts the paragraph (its text follows on the next line) is a block of its own
+    // before the text, as the export writes an image followed by a paragraph.
+    auto rest = children.begin();
+    if (children.front()->is(u"img") && children.front()->attribute(u"src")) {
+        out.push_back(imageBlock(*children.front()->attribute(u"src")));
+        for (++rest; rest != children.end() && (*rest)->isText() && (*rest)->data().trimmed().isEmpty();
+             ++rest) {
+        }
+    }
     std::vector<NodePtr> group;
     const auto flush = [&] {
         if (!group.empty())
             out.push_back(makeTextNode(QStringLiteral("paragraph"), markdownInlineDelta(group)));
         group.clear();
     };
-    for (const NodePtr &child : children) {
-        if (child->is(u"br"))
+    for (; rest != children.end(); ++rest) {
+        if ((*rest)->is(u"br"))
             flush();
         else
-            group.push_back(child);
+            group.push_back(*rest);
     }
     flush();
     return out;
@@ -114,10 +136,7 @@ Blocks imageParser(const TreeNode &node, const MarkdownBlockParsers &)
         src = node.firstChild()->attribute(u"src");
     if (!src)
         return {};
-    Json data = Json::object();
-    data["url"] = toJson(*src);
-    data["align"] = "center";
-    return single(std::make_unique<Node>(QStringLiteral("image"), std::move(data)));
+    return single(imageBlock(*src));
 }
 
 // An item's text nodes and its trailing nested lists.
@@ -145,9 +164,34 @@ ItemParts splitItem(const std::vector<NodePtr> &children)
     return parts;
 }
 
+// An item's inline content cut at its line breaks: the first line is the item's text, and each further
+// line (the export writes an item's child paragraphs as indented lines under it) a child paragraph.
+std::vector<std::vector<NodePtr>> itemLines(const std::vector<NodePtr> &nodes)
+{
+    std::vector<std::vector<NodePtr>> lines(1);
+    for (const NodePtr &node : nodes) {
+        if (!node->isText() || !node->data().contains(u'\n')) {
+            lines.back().push_back(node);
+            continue;
+        }
+        const QStringList pieces = node->data().split(u'\n');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                lines.emplace_back();
+            if (!pieces[i].isEmpty())
+                lines.back().push_back(markup::Node::text(pieces[i]));
+        }
+    }
+    return lines;
+}
+
 std::unique_ptr<Node> itemBlock(const QString &type, const ItemParts &parts, Json data, const MarkdownBlockParsers &parsers)
 {
-    auto block = makeTextNode(type, markdownInlineDelta(parts.inlineNodes), std::move(data));
+    const std::vector<std::vector<NodePtr>> lines = itemLines(parts.inlineNodes);
+    auto block = makeTextNode(type, markdownInlineDelta(lines.front()), std::move(data));
+    for (std::size_t line = 1; line < lines.size(); ++line)
+        if (!lines[line].empty())
+            block->appendChild(makeTextNode(QStringLiteral("paragraph"), markdownInlineDelta(lines[line])));
     for (const NodePtr &list : parts.nestedLists) {
         for (auto &child : parseMarkdownNode(*list, parsers))
             block->appendChild(std::move(child));

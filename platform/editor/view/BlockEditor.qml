@@ -112,6 +112,8 @@ ListView {
                                        strikeout: strikeout }, size));
     }
     signal editLinkRequested(string key, int start, int length, string address)
+    // A right-click in a row's text, at `anchor` in window coordinates.
+    signal contextMenuRequested(string key, rect anchor)
 
     // The pointer (`pointer`, over the row) is over `link` in a row's text, or over none ("").
     function hoverLink(key: string, edit: TextEdit, link: string, pointer: HoverHandler) {
@@ -478,6 +480,8 @@ ListView {
             readOnly: root.editor?.readOnly || (row.frameItem !== null && row.frameItem.hidesText)
 
             BlockTextBridge {
+                id: bridge
+
                 view: root.editor
                 blockKey: row.key
                 document: edit.textDocument
@@ -499,6 +503,24 @@ ListView {
                 hoverLater.link = link;
                 hoverLater.pointer = hover;
                 hoverLater.start();
+            }
+
+            TapHandler {
+                objectName: "blockContextTap"
+                acceptedButtons: Qt.RightButton
+                onTapped: eventPoint => {
+                    const at = edit.mapToItem(null, eventPoint.position.x, eventPoint.position.y);
+                    root.contextMenuRequested(row.key, Qt.rect(at.x, at.y, 1, 1));
+                }
+            }
+            // A click on a mention or tag chip opens what it names; the click still places the caret.
+            TapHandler {
+                objectName: "embedTap"
+                onTapped: eventPoint => {
+                    const at = bridge.embedAt(eventPoint.position.x, eventPoint.position.y);
+                    if (at >= 0)
+                        root.editor.tapEmbed(row.key, at);
+                }
             }
 
             Keys.onShortcutOverride: event => {

@@ -527,6 +527,21 @@ int BlockEditorView::rowOf(const QString &key) const
     return m_rows->rowOf(key);
 }
 
+bool BlockEditorView::tapEmbed(const QString &key, int position)
+{
+    const Node *node = nodeForKey(key);
+    if (!node || !m_embedTap || position < 0 || position >= node->textLength())
+        return false;
+    const editor::Delta run = node->delta().slice(position, position + 1);
+    if (run.ops().size() != 1)
+        return false;
+    const Json &attributes = run.ops().front().attributes;
+    const bool embed =
+        attributes.is_object() && std::any_of(attributes.begin(), attributes.end(),
+                                              [](const Json &value) { return value.is_object(); });
+    return embed && m_embedTap(attributes);
+}
+
 QVariantList BlockEditorView::linkAt(const QString &key, int position) const
 {
     const Node *node = nodeForKey(key);

@@ -69,6 +69,9 @@ struct TextHighlight {
 using BlockDropRule =
     std::function<std::optional<editor::NodePath>(const editor::Node &dragged, const editor::Node &target, bool after)>;
 
+// A click on an embed (a mention, a tag) with the attributes of its run: true when it was acted on.
+using EmbedTap = std::function<bool(const Json &attributes)>;
+
 // Undo, redo, select all, typing over and deleting a selection that spans blocks, Enter, Backspace
 // at a block's start, Shift with an arrow across blocks, and the arrows across blocks.
 std::vector<EditorKeyCommand> standardEditorKeyCommands();
@@ -154,6 +157,10 @@ public:
     // The link the text of the row runs under at `position`: [start, length, address] of the
     // stretch around it with that same "href", or [] where there is none.
     Q_INVOKABLE QVariantList linkAt(const QString &key, int position) const;
+    // A click on the embed at `position` of the row's text goes to the embed tap; false where there
+    // is no embed or nobody takes it.
+    Q_INVOKABLE bool tapEmbed(const QString &key, int position);
+    void setEmbedTap(EmbedTap tap) { m_embedTap = std::move(tap); }
     // The key of the row at that index ("" past the ends).
     Q_INVOKABLE QString keyAt(int row) const;
 
@@ -236,6 +243,7 @@ private:
     std::vector<EditorKeyCommand> m_commands = standardEditorKeyCommands();
     QHash<QString, std::vector<TextHighlight>> m_highlights;
     BlockDropRule m_dropRule;
+    EmbedTap m_embedTap;
     QPointer<HeadingCollapseController> m_collapse;
     editor::ToggleOverrides m_toggles;
     int m_collapseRevision = 0;

@@ -1,6 +1,7 @@
 #include "platform/editor/view/block_text_bridge.h"
 
 #include "platform/editor/code_highlighter.h"
+#include "platform/editor/inline_color.h"
 
 #include "platform/editor/view/block_editor_view.h"
 
@@ -206,10 +207,10 @@ QTextCharFormat BlockTextBridge::formatFor(const Json &attributes)
         format.setAnchor(true);
         format.setAnchorHref(href);
     }
-    if (const QColor color = QColor::fromString(text("font_color")); color.isValid())
-        format.setForeground(color);
-    if (const QColor color = QColor::fromString(text("bg_color")); color.isValid())
-        format.setBackground(color);
+    if (const std::optional<quint32> color = editor::readInlineColor(text("font_color")))
+        format.setForeground(QColor::fromRgba(*color));
+    if (const std::optional<quint32> color = editor::readInlineColor(text("bg_color")))
+        format.setBackground(QColor::fromRgba(*color));
     if (isEmbed(attributes)) {
         format.setObjectType(kEmbedObjectType);
         format.setProperty(kEmbedLabelProperty, labeler()(attributes));
@@ -251,6 +252,20 @@ QString BlockTextBridge::codeLanguage() const
         return {};
     const auto language = node->data().find("language");
     return language != node->data().end() && language->is_string() ? jsonString(*language) : QString();
+}
+
+int BlockTextBridge::embedAt(qreal x, qreal y) const
+{
+    QTextDocument *document = textDocument();
+    if (!document)
+        return -1;
+    const int position = document->documentLayout()->hitTest(QPointF(x, y), Qt::ExactHit);
+    if (position < 0)
+        return -1;
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    return cursor.charFormat().objectType() == kEmbedObjectType ? position : -1;
 }
 
 QTextDocument *BlockTextBridge::textDocument() const

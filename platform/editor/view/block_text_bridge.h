@@ -57,6 +57,9 @@ public:
     static QString defaultEmbedLabel(const Json &attributes);
     static void setEmbedLabeler(EmbedLabeler labeler);
     static QTextCharFormat formatFor(const Json &attributes);
+    // The offset of the embed chip drawn under the point (in the text's own coordinates), -1 where
+    // the point is over anything else.
+    Q_INVOKABLE int embedAt(qreal x, qreal y) const;
 
 signals:
     void viewChanged();

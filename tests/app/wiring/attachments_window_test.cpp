@@ -6,12 +6,18 @@
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "features/notes/editor/editor_image_upload.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +33,18 @@ QCoro::Task<std::optional<QString>> answerPath(QString path)
     co_return path;
 }
 
+// A picture of one colour, as PNG bytes.
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0x3E, 0x57, 0x66));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 struct PickedFiles {
     QTemporaryDir dir;
 
@@ -38,16 +56,7 @@ struct PickedFiles {
         file.write(bytes);
         return path;
     }
-    QString picture(const QString &name, QSize size)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(QColor(0x3E, 0x57, 0x66));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return write(name, bytes);
-    }
+    QString picture(const QString &name, QSize size) { return write(name, pngBytes(size)); }
 };
 
 // Keeps the URLs the window hands to the desktop.
@@ -206,6 +215,58 @@ TEST(AttachmentsWindowTest, DroppedFilesAddThePicturesAndTellTheRest)
     };
     EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("That file isn't an image, so it wasn't added."); }))
         << toastText().toStdString();
+}
+
+// Puts a clipboard item holding nothing but a PNG picture.
+void putPictureOnClipboard(QSize size)
+{
+    auto *item = new QMimeData;
+    item->setData(QStringLiteral("image/png"), pngBytes(size));
+    QGuiApplication::clipboard()->setMimeData(item);
+}
+
+// Ctrl+V with only a picture on the clipboard uploads it as "pasted_<milliseconds>.png" and inserts
+// its block; when the service refuses the upload, a toast says so and no upload is left counted.
+TEST(AttachmentsWindowTest, APastedPictureIsUploadedAndInserted)
+{
+    ImageNoteWindow window;
+    ASSERT_TRUE(window.openNote("paste", "Shed", kOneLine,
+                                [&] { return window.blockWithText(QStringLiteral("Garden")) != nullptr; }));
+    window.click(window.blockWithText(QStringLiteral("Garden")));
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End);
+    putPictureOnClipboard({320, 200});
+    window.press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s))
+        << window.pictureStatus().toStdString();
+    EXPECT_TRUE(window.saved(R"("type":"image")")) << window.savedBody();
+    EXPECT_TRUE(window.saved(R"("width":320)")) << window.savedBody();
+    const auto log = window.service.requestLog();
+    const auto upload = std::find_if(log.begin(), log.end(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("POST") && request.path == QLatin1String("/attachments");
+    });
+    ASSERT_NE(upload, log.end());
+    static const QRegularExpression named(QStringLiteral(R"(filename="pasted_\d{13}\.png")"));
+    EXPECT_TRUE(named.match(QString::fromLatin1(upload->body.left(2000))).hasMatch());
+    EXPECT_NE(window.blockWithText(QStringLiteral("Garden")), nullptr) << "the text stays";
+
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Unavailable,
+                                          .count = 0,
+                                          .method = QStringLiteral("POST"),
+                                          .path = QStringLiteral("/attachments")});
+    window.click(window.blockWithText(QStringLiteral("Garden")));
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_Home);
+    putPictureOnClipboard({100, 100});
+    window.press(Qt::Key_V, Qt::ControlModifier);
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    EXPECT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 8s));
+    const int uploading = window.context->providers().read(
+        editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), window.noteId)));
+    EXPECT_EQ(uploading, 0);
+    EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("imageBlockPicture")).size(), 1u)
+        << "nothing more inserted";
+    window.service.faults().clear();
 }
 
 TEST(AttachmentsWindowTest, APictureTheServiceDoesNotHaveShowsTheFailureBox)

@@ -367,7 +367,8 @@ TEST(NotePageActionsWindowTest, CtrlKLinksTheSelectedText)
 }
 
 // Selected text shows the formatting bar: Bold makes the words bold in the saved body and shows
-// active, and a caret hides the bar; over a to-do the bar offers "Make it a task", which makes the task.
+// active, the text style menu makes the block a heading, and a caret hides the bar; over a to-do the bar
+// offers "Make it a task", which makes the task.
 TEST(NotePageActionsWindowTest, TheToolbarOverSelectedTextFormatsAndMakesTasks)
 {
     NoteActionsWindow window;
@@ -390,6 +391,28 @@ TEST(NotePageActionsWindowTest, TheToolbarOverSelectedTextFormatsAndMakesTasks)
     ASSERT_TRUE(waitUntil([&] { return body().find(R"({"insert":"Notes","attributes":{"bold":true}})") != std::string::npos; }, 6s))
         << body();
     EXPECT_TRUE(window.shownItem(QStringLiteral("toolbar_bold"))->property("modelData").toMap().value(QStringLiteral("active")).toBool());
+    // "Text style" reads "Aa" over a paragraph; "Heading 2" from its menu makes the block a level-2
+    // heading, and the button then reads "H2".
+    const auto face = [&] {
+        QQuickItem *button = window.shownItem(QStringLiteral("toolbar_textStyle"));
+        return button ? button->property("modelData").toMap().value(QStringLiteral("face")).toString()
+                      : QString();
+    };
+    EXPECT_EQ(face(), QStringLiteral("Aa"));
+    window.click(window.shownItem(QStringLiteral("toolbar_textStyle")));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_heading2")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_heading2")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return body().find(
+                       R"({"type":"heading","data":{"delta":[{"insert":"Notes","attributes":{"bold":true}}],"level":2}})") !=
+                   std::string::npos;
+        },
+        6s))
+        << body();
+    selectEnd(QStringLiteral("Notes"), 5);
+    EXPECT_TRUE(waitUntil([&] { return face() == QStringLiteral("H2"); })) << face().toStdString();
     window.press(Qt::Key_End);
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("editorToolbar")); })) << "a caret has no bar";
 

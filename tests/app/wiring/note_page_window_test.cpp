@@ -2,6 +2,7 @@
 // details line and blocks; typing saves the body a moment after the typing stops, leaving saves what
 // is still pending, and a save the service refuses is told about on the way out.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/new_note_fixture.h"
 #include "tests/app/wiring/recorded_toasts.h"
 #include "tests/app/wiring/shown_items.h"
@@ -446,6 +447,8 @@ TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
 
     window.press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteFindBar")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteReplaceRow")))
+        << "Ctrl+F opens the bar without its replace row";
     window.type(QStringLiteral("pack"));
     const auto status = [&] { return itemText(window, QStringLiteral("noteFindStatus")); };
     EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 2"); })) << status().toStdString();
@@ -505,6 +508,112 @@ TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
     EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]).empty() && marksIn(blocks[1]).empty(); }));
 }
 
+// Ctrl+H opens the find bar with its replace row: a pattern with groups replaces the current match
+// ("\2 and \1" turns "left-right" into "right and left"), Replace all changes the rest in the
+// other block, and the changes are saved; the bar's controls are named and Tab walks them in order.
+TEST(NotePageWindowTest, CtrlHReplacesTheCurrentMatchOrAllOfThem)
+{
+    NoteWindow window;
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n5"},
+         {"title", "Swaps"},
+         {"content_delta",
+          R"json({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"left-right"}]}},)json"
+          R"json({"type":"paragraph","data":{"delta":[{"insert":"up-down and in-out"}]}}]}})json"}});
+    window.noteId = QStringLiteral("n5");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n5"));
+    ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 2; }));
+
+    window.press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteReplaceRow")) != nullptr; }));
+    QQuickItem *bar = window.shownItem(QStringLiteral("noteFindBar"));
+    const auto tooltip = [&](const char *name) {
+        return window.shownItem(QString::fromLatin1(name))->property("tooltip").toString();
+    };
+    EXPECT_EQ(tooltip("noteFindPattern"), QStringLiteral("Use regex"));
+    EXPECT_EQ(tooltip("noteFindPrevious"), QStringLiteral("Previous match (Shift+Enter)"));
+    EXPECT_EQ(tooltip("noteFindNext"), QStringLiteral("Next match (Enter)"));
+    EXPECT_EQ(tooltip("noteFindReplaceToggle"), QStringLiteral("Hide replace"));
+
+    window.click(window.shownItem(QStringLiteral("noteFindPattern")));
+    window.click(window.shownItem(QStringLiteral("noteFindQuery")));
+    window.type(QStringLiteral("(\\w+)-(\\w+)"));
+    const auto status = [&] { return itemText(window, QStringLiteral("noteFindStatus")); };
+    EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 3"); })) << status().toStdString();
+    window.click(window.shownItem(QStringLiteral("noteReplaceText")));
+    window.type(QStringLiteral("\\2 and \\1"));
+    EXPECT_TRUE(unnamedControls(bar).isEmpty()) << unnamedControls(bar).join(u',').toStdString();
+    window.click(window.shownItem(QStringLiteral("noteFindQuery")));
+    const TabWalk walk = walkTabs(window, bar, 8);
+    EXPECT_EQ(
+        visitedNames(walk).mid(0, 9),
+        (QStringList{"noteFindQuery", "noteFindCase", "noteFindPattern", "noteFindPrevious", "noteFindNext",
+                     "noteFindClose", "noteReplaceText", "noteReplaceOne", "noteReplaceAll"}));
+
+    window.click(window.shownItem(QStringLiteral("noteReplaceText")));
+    EXPECT_EQ(itemText(window, QStringLiteral("noteReplaceText")), QStringLiteral("\\2 and \\1"));
+    window.press(Qt::Key_Return);
+    std::vector<QQuickItem *> blocks = blockTexts(window);
+    EXPECT_TRUE(waitUntil([&] {
+        return blocks[0]->property("text").toString() == QStringLiteral("right and left");
+    })) << blocks[0]->property("text").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 2"); })) << status().toStdString();
+    saveThemeShots(window, QStringLiteral("note-replace"), 1280);
+
+    window.click(window.shownItem(QStringLiteral("noteReplaceAll")));
+    EXPECT_TRUE(waitUntil([&] {
+        return blocks[1]->property("text").toString() == QStringLiteral("down and up and out and in");
+    })) << blocks[1]->property("text").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]).empty() && marksIn(blocks[1]).empty(); }));
+    EXPECT_TRUE(window.saved("down and up and out and in")) << window.savedBody();
+
+    // The toggle hides the row again.
+    window.click(window.shownItem(QStringLiteral("noteFindReplaceToggle")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteReplaceRow")); }));
+    window.click(window.shownItem(QStringLiteral("noteFindReplaceToggle")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteReplaceRow")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("note-replace"), 480);
+}
+
+// A click on a mention chip in the body opens the page of what it names.
+TEST(NotePageWindowTest, AClickOnAMentionChipOpensItsPage)
+{
+    NoteWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId, {{"id", "p1"}, {"name", "Ann"}});
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n6"},
+         {"title", "Call"},
+         {"content_delta",
+          R"json({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Ask "},)json"
+          R"json({"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p1","name":"Ann"}}},{"insert":" today"}]}}]}})json"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n6"));
+    ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 1; }));
+    QQuickItem *edit = blockTexts(window)[0];
+    window.drawPendingFrame();
+    // Beside the chip: the caret goes there and nothing opens.
+    QRectF before;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, before), Q_ARG(int, 1));
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {},
+                      edit->mapToScene(before.center()).toPoint());
+    QTest::qWait(100);
+    EXPECT_EQ(window.location(), QStringLiteral("/notes/n6"));
+
+    QRectF start;
+    QRectF end;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, 4));
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end), Q_ARG(int, 5));
+    ASSERT_GT(end.x(), start.x() + 4) << "the chip is drawn wider than a caret";
+    const QPointF chip((start.x() + end.x()) / 2, start.center().y());
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, edit->mapToScene(chip).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p1"); }))
+        << window.location().toStdString();
+}
 
 // The note menu exports the note as Markdown to the path the save dialog gives, with the title as the
 // file's name; a cancelled dialog writes nothing and says nothing; "Share" hands over the same text.
@@ -673,6 +782,37 @@ TEST(NotePageWindowTest, CopyPasteAndCutInTheBodyAreSaved)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Pack bagsPack bags"));
     ASSERT_TRUE(waitUntil([&] { return notePuts(window, window.noteId).size() > before; }, 5s));
     EXPECT_EQ(sentBody(notePuts(window, window.noteId).back()).find("Pack bags"), std::string::npos);
+}
+
+// A right-click in the body offers Cut, Copy and Paste; Copy puts the selected text on the clipboard
+// and Paste puts it in again at the caret.
+TEST(NotePageWindowTest, TheBodysRightClickMenuCutsCopiesAndPastes)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    QGuiApplication::clipboard()->clear();
+    QQuickItem *body = window.shownItem(QStringLiteral("blockText"));
+    window.click(body);
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.click(body, Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_copy")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_cut")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_paste")));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_copy")));
+    EXPECT_TRUE(waitUntil([&] {
+        return QGuiApplication::clipboard()->text() == QStringLiteral("Pack bags");
+    })) << QGuiApplication::clipboard()->text().toStdString();
+
+    window.click(body);
+    window.press(Qt::Key_End);
+    window.click(body, Qt::RightButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_paste")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_paste")));
+    EXPECT_TRUE(waitUntil([&] {
+        return itemText(window, QStringLiteral("blockText")) == QStringLiteral("Pack bagsPack bags");
+    })) << itemText(window, QStringLiteral("blockText")).toStdString();
 }
 
 // The shown blocks, top to bottom, as (type, text).

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quellory {
@@ -116,11 +117,75 @@ TEST(EditorToolbarTest, MakeItATaskNeedsAnOpenToDoWithText)
     const auto owned = stateOf(Json::array({done, open}), both);
     const EditorState &offered = *owned;
     EXPECT_EQ(taskCandidatesIn(offered).size(), 1u);
-    EXPECT_EQ(namesOf(toolbarButtons(offered, true)),
-              (QStringList{"bold", "italic", "underline", "strikethrough", "code", "quote", "bulleted_list",
-                           "numbered_list", "todo_list", "makeTask", "link", "divider", "clear"}));
+    EXPECT_EQ(
+        namesOf(toolbarButtons(offered, true)),
+        (QStringList{"bold", "italic", "underline", "strikethrough", "code", "textStyle", "quote",
+                     "bulleted_list", "numbered_list", "todo_list", "makeTask", "link", "divider", "clear"}));
     EXPECT_FALSE(namesOf(toolbarButtons(offered, false)).contains(QStringLiteral("makeTask")));
     EXPECT_EQ(toolbarButtons(offered, true)[0].label, QStringLiteral("Bold (Ctrl+B)"));
+}
+
+// The text style button names the heading level where the selection starts (levels 1 to 3), the
+// menu marks that row, and a style chosen converts the blocks selected when the menu opened.
+TEST(EditorToolbarTest, TheTextStyleButtonNamesTheHeadingAndTheMenuConvertsTheSelection)
+{
+    const Selection first{{NodePath{0}, 0}, {NodePath{0}, 2}};
+    const struct {
+        const char *name;
+        Json block;
+        const char *face;
+        bool active;
+        const char *marked;
+    } cases[] = {
+        {"level 2", block("heading", plain("Plan"), Json{{"level", 2}}), "H2", true, "heading2"},
+        {"level 5", block("heading", plain("Plan"), Json{{"level", 5}}), "Aa", true, ""},
+        {"a level that is no whole number", block("heading", plain("Plan"), Json{{"level", 2.5}}), "Aa",
+         false, "paragraph"},
+        {"a paragraph", block("paragraph", plain("Plan")), "Aa", false, "paragraph"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto state = stateOf(Json::array({c.block}), first);
+        const std::vector<ToolbarButton> buttons = toolbarButtons(*state, false);
+        const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                         [](const auto &b) { return b.name == u"textStyle"; });
+        ASSERT_NE(button, buttons.end());
+        EXPECT_EQ(button->face, QString::fromLatin1(c.face));
+        EXPECT_EQ(button->label, QStringLiteral("Text style"));
+        EXPECT_EQ(button->active, c.active);
+        QStringList marked;
+        QStringList labels;
+        for (const TextStyleRow &row : textStyleRows(*state)) {
+            labels << row.label;
+            if (row.marked)
+                marked << row.value;
+        }
+        EXPECT_EQ(labels, (QStringList{"Normal", "Heading 1", "Heading 2", "Heading 3"}));
+        EXPECT_EQ(marked.join(u','), QString::fromLatin1(c.marked));
+    }
+    EXPECT_EQ(textStyleFace(*stateOf(Json::array({block("paragraph", plain("x"))}), first)),
+              QStringLiteral("Aa"));
+
+    // "Normal" on a heading leaves a paragraph with the text and no level; a heading row sets its level
+    // on every selected block, for the selection remembered even after the caret moved on.
+    const auto state =
+        stateOf(Json::array({block("heading", plain("Plan"), Json{{"level", 2}, {"bgColor", "red"}}),
+                             block("bulleted_list", plain("b"))}),
+                first);
+    applyTextStyle(*state, state->selection(), QStringLiteral("paragraph"));
+    const Json normal = blockJson(*state, 0);
+    EXPECT_EQ(normal["type"], "paragraph");
+    EXPECT_EQ(normal["data"]["delta"], plain("Plan"));
+    EXPECT_EQ(normal["data"]["bgColor"], "red");
+    EXPECT_FALSE(normal["data"].contains("level"));
+    const std::optional<Selection> both = Selection{{NodePath{0}, 0}, {NodePath{1}, 1}};
+    state->updateSelection(Selection::collapsed(NodePath{1}, 0));
+    applyTextStyle(*state, both, QStringLiteral("heading3"));
+    EXPECT_EQ(blockJson(*state, 0)["data"]["level"], 3);
+    EXPECT_EQ(blockJson(*state, 1)["type"], "heading");
+    applyTextStyle(*state, std::nullopt, QStringLiteral("paragraph"));
+    applyTextStyle(*state, both, QStringLiteral("heading7"));
+    EXPECT_EQ(blockJson(*state, 1)["type"], "heading") << "nothing without a selection or for an unknown row";
 }
 
 } // namespace

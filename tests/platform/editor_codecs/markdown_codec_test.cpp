@@ -1,9 +1,6 @@
 #include "platform/editor/codecs/html_decoder.h"
 #include "platform/editor/codecs/markdown_decoder.h"
-#include "platform/editor/codecs/markdown_encoder.h"
 #include "platform/json/json.h"
-
-#include "tests/platform/editor_codecs/blocks_json.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +9,7 @@
 namespace quellory::editor {
 namespace {
 
-using testing::blocksJson;
-
-std::vector<const Node *> rootsOf(const Blocks &blocks)
-{
-    std::vector<const Node *> roots;
-    for (const auto &block : blocks)
-        roots.push_back(block.get());
-    return roots;
-}
-
-TEST(MarkdownCodec, StandardBlocksWriteMarkdownThatReadsBackTheSame)
-{
-    const char *markdown = "## Heading\n\n"
-                           "Text with **bold**, _italic_, ~~gone~~, `code`, <u>under</u>, [a link](https://x.y) and $x^2$\n\n"
-                           "- one\n  - nested\n- two\n\n"
-                           "3. three\n4. four\n\n"
-                           "- [x] done\n- [ ] open\n\n"
-                           "---\n\n"
-                           "![](https://x.y/i.png)\n\n"
-                           "| h1 | h2 |\n| --- | --- |\n| a | b |";
-    const Blocks blocks = decodeMarkdown(QString::fromUtf8(markdown));
-    const QString written = encodeMarkdown(rootsOf(blocks));
-    EXPECT_EQ(written.toStdString(), std::string(markdown));
-    EXPECT_EQ(blocksJson(decodeMarkdown(written)), blocksJson(blocks));
-}
-
-TEST(MarkdownCodec, ApplicationParsersAndEncodersComeFirst)
+TEST(MarkdownCodec, ApplicationParsersComeFirst)
 {
     const MarkdownBlockParsers parsers = markdownParsersWith({{QStringLiteral("shout"), [](const markup::Node &node, const MarkdownBlockParsers &) {
                                                                    Blocks out;
@@ -51,11 +22,6 @@ TEST(MarkdownCodec, ApplicationParsersAndEncodersComeFirst)
     EXPECT_EQ(blocks[0]->type(), u"callout");
     EXPECT_EQ(blocks[0]->delta().plainText(), u"HEY");
     EXPECT_EQ(blocks[1]->type(), u"heading");
-
-    const MarkdownBlockEncoders encoders = {{QStringLiteral("callout"), [](const Node &block, const MarkdownBlockContext &) {
-                                                 return QStringLiteral("> **") + block.delta().plainText() + QStringLiteral("**");
-                                             }}};
-    EXPECT_EQ(encodeMarkdown(rootsOf(blocks), encoders), u"> **HEY**\n\n## low");
 }
 
 TEST(MarkdownCodec, ImagesAfterTextGetAParagraphOfTheirOwn)
@@ -76,7 +42,7 @@ TEST(MarkdownCodec, ImagesAfterTextGetAParagraphOfTheirOwn)
 }
 
 // Pieces that reach the decoders' corners, strung together at random: no input may crash them, and
-// what they make must write back as stored JSON, HTML and Markdown.
+// what they make must write back as stored JSON.
 TEST(CodecRobustness, RandomMarkupNeverBreaksTheDecoders)
 {
     const std::vector<QString> htmlPieces = {
@@ -101,7 +67,6 @@ TEST(CodecRobustness, RandomMarkupNeverBreaksTheDecoders)
         for (const Blocks &blocks : {decodeHtml(html), decodeMarkdown(markdown)}) {
             for (const auto &block : blocks)
                 dumpJsonUtf8(nodeToJson(*block));
-            encodeMarkdown(rootsOf(blocks));
         }
     }
 }

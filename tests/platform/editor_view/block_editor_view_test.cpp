@@ -2,6 +2,7 @@
 // selection runs across blocks and typing replaces it, Enter and Backspace split and join blocks,
 // undo restores what the TextEdits show, and an embed is one caret step.
 #include "platform/editor/view/block_editor_view.h"
+#include "platform/editor/view/block_text_bridge.h"
 
 #include "platform/editor/editor_state.h"
 #include "tests/support/qml_items.h"
@@ -14,9 +15,10 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QTest>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -544,6 +546,36 @@ TEST(BlockEditorView, AnAttributeChangeRedrawsTheTextAndKeepsItsSelection)
     EXPECT_EQ(edit->property("selectionStart").toInt(), 0);
     EXPECT_EQ(edit->property("selectionEnd").toInt(), 3);
     EXPECT_EQ(edit->property("text").toString(), QStringLiteral("one two"));
+}
+
+// Stored run colours are drawn: the stored "0x" ARGB form with its alpha, and both "#" forms;
+// text that is no colour draws nothing.
+TEST(BlockTextBridge, DrawsStoredTextAndHighlightColours)
+{
+    const struct {
+        const char *key;
+        const char *stored;
+        std::optional<QColor> drawn;
+    } cases[] = {
+        {"bg_color", "0x59e2725b", QColor::fromRgba(0x59e2725bu)},
+        {"font_color", "0xfff3ecde", QColor::fromRgba(0xfff3ecdeu)},
+        {"font_color", "#1c1a19", QColor::fromRgba(0xff1c1a19u)},
+        {"bg_color", "#80e2725b", QColor::fromRgba(0x80e2725bu)},
+        {"font_color", "red", std::nullopt},
+        {"bg_color", "0xe2725b", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const QTextCharFormat format = BlockTextBridge::formatFor(Json{{c.key, c.stored}});
+        const bool background = std::string_view(c.key) == "bg_color";
+        const QTextFormat::Property property =
+            background ? QTextFormat::BackgroundBrush : QTextFormat::ForegroundBrush;
+        EXPECT_EQ(format.hasProperty(property), c.drawn.has_value()) << c.stored;
+        if (c.drawn)
+            EXPECT_EQ((background ? format.background() : format.foreground()).color().rgba(),
+                      c.drawn->rgba())
+                << c.stored;
+    }
+    EXPECT_EQ(BlockTextBridge::formatFor(Json{{"bg_color", "0x59e2725b"}}).background().color().alpha(), 89);
 }
 
 } // namespace

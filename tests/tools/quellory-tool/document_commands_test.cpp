@@ -38,7 +38,9 @@ TEST(DocumentCommands, MarkdownBecomesAStoredDocumentAndBack)
 
     const ToolRun back = runTool({QStringLiteral("document-to-markdown")}, toDocument.out.toUtf8());
     ASSERT_EQ(back.code, 0) << back.err.toStdString();
-    EXPECT_EQ(back.out.toStdString(), "# Plan\n\n- one\n  - two\n\n```sql\nselect 1;\n```\n\n<div>raw</div>\n");
+    // The export's own Markdown, as a note exported from the app is written.
+    EXPECT_EQ(back.out.toStdString(),
+              "# Plan\n\n* one\n\t* two\n\n```sql\nselect 1;\n```\n\n<div>raw</div>\n");
 }
 
 TEST(DocumentCommands, MentionMarkupBecomesEmbedsAndComesBack)

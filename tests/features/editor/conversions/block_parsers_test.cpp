@@ -105,8 +105,10 @@ TEST(MarkdownBlocks, WhitespaceOnlyHtmlAndImageParagraphs)
     markup::NodePtr pre = markup::Node::element(QStringLiteral("pre"));
     pre->appendChild(markup::Node::text(QStringLiteral("x")));
     EXPECT_TRUE(fencedCodeParser(*pre).empty()) << "a pre without a code first child yields nothing";
+    // An image that starts a paragraph is kept as a block of its own before the text.
     EXPECT_EQ(markdownJson(QStringLiteral("![a](https://x.y/a.png) after")),
-              R"([{"type":"paragraph","data":{"delta":[{"insert":" after"}]}}])");
+              R"([{"type":"image","data":{"url":"https://x.y/a.png","align":"center"}},)"
+              R"({"type":"paragraph","data":{"delta":[{"insert":" after"}]}}])");
 }
 
 TEST(PastedHtmlBlocks, CustomElementsBecomeTheirBlocks)

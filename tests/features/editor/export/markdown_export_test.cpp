@@ -1,5 +1,7 @@
 #include "features/editor/export/markdown_export.h"
 
+#include "features/editor/document/mention_markup.h"
+
 #include "tests/features/editor/document/document_test_support.h"
 #include "tests/features/editor/export/export_test_blocks.h"
 
@@ -20,37 +22,49 @@ QString exported(const std::string &blocks)
     return exportMarkdownBody(testing::pageOf(blocks));
 }
 
+// Blocks and the Markdown written for them.
+struct ExportCase {
+    const char *name;
+    std::string blocks;
+    QString markdown;
+};
+
+void expectExports(std::initializer_list<ExportCase> cases)
+{
+    for (const ExportCase &c : cases)
+        EXPECT_EQ(exported(c.blocks), c.markdown) << c.name;
+}
+
 TEST(MarkdownExport, DocumentGoldens)
 {
-    struct Case {
-        const char *name;
-        std::string blocks;
-        QString markdown;
-    };
-    const Case cases[] = {
+    expectExports({
         {"paragraphs", p("a") + ',' + p("b") + ',' + p("c"), "a\n\nb\n\nc"},
-        {"list then paragraph", block("bulleted_list", "a") + ',' + block("bulleted_list", "b") + ',' + p("c"),
-         "* a\n* b\n\nc"},
+        {"list then paragraph",
+         block("bulleted_list", "a") + ',' + block("bulleted_list", "b") + ',' + p("c"), "* a\n* b\n\nc"},
         {"to-do and task are one list",
          block("todo_list", "x") + ',' + block("task", std::nullopt, R"("task_id":"t1","title":"Call")"),
          "- [ ] x\n- [ ] [@Call](task:t1)"},
-        {"bullet then numbered", block("bulleted_list", "a") + ',' + block("numbered_list", "b"), "* a\n\n1. b"},
-        {"numbers", block("numbered_list", "a") + ',' + block("numbered_list", "b") + ',' +
-                        block("numbered_list", "c", R"("number":3)"),
+        {"bullet then numbered", block("bulleted_list", "a") + ',' + block("numbered_list", "b"),
+         "* a\n\n1. b"},
+        {"numbers",
+         block("numbered_list", "a") + ',' + block("numbered_list", "b") + ',' +
+             block("numbered_list", "c", R"("number":3)"),
          "1. a\n1. b\n3. c"},
         {"empty paragraph between", p("a") + ',' + p("") + ',' + p("b"), "a\n\nb"},
         {"heading last", p("a") + ',' + block("heading", "T", R"("level":2)"), "a\n\n## T"},
         {"heading without level", block("heading", "T") + ',' + p("a"), "# T\n\na"},
         {"only empty paragraphs", p("") + ',' + p(" "), ""},
-        {"empty markers stay", block("bulleted_list", "") + ',' + block("todo_list", "", R"("checked":true)") + ',' +
-                                   block("numbered_list", "") + ',' + block("quote", "") + ',' + block("heading", "") +
-                                   ',' + p("z"),
+        {"empty markers stay",
+         block("bulleted_list", "") + ',' + block("todo_list", "", R"("checked":true)") + ',' +
+             block("numbered_list", "") + ',' + block("quote", "") + ',' + block("heading", "") + ',' +
+             p("z"),
          "* \n\n- [x] \n\n1. \n\n> \n\n# \n\nz"},
         {"nested children", block("bulleted_list", "a", {}, p("x", p("y"))), "* a\n\tx\n\t\ty"},
         {"callout tip", block("callout", "L1\nL2", R"("calloutType":"tip")"), "> 💡 **Tip:** L1\\\n> L2"},
-        {"callout heads", block("callout", "i", R"("calloutType":"info")") + ',' +
-                              block("callout", "n", R"("calloutType":"note")") + ',' +
-                              block("callout", "c", R"("icon":"🔥")") + ',' + block("callout", "d"),
+        {"callout heads",
+         block("callout", "i", R"("calloutType":"info")") + ',' +
+             block("callout", "n", R"("calloutType":"note")") + ',' + block("callout", "c", R"("icon":"🔥")") +
+             ',' + block("callout", "d"),
          "> \u2139\uFE0F **Info:** i\n\n> 🔖 **Note:** n\n\n> 🔥 c\n\n> 💡 d"},
         {"quote escapes", block("quote", "x\n# h\n12. n\n---"), "> x\\\n> \\# h\\\n> 12\\. n\\\n> \\---"},
         {"quote trailing backslash", block("quote", "a\\\nb"), "> a\\\\\\\n> b"},
@@ -65,24 +79,114 @@ TEST(MarkdownExport, DocumentGoldens)
          "a\n\nb"},
         {"image then paragraph", block("image", std::nullopt, R"("url":"https://e.x/i.png")") + ',' + p("a"),
          "![](https://e.x/i.png)\na"},
-        {"table", block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
-                        cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(1, 0, p("")) + ',' +
-                            cell(1, 1, p("d"))) + ',' + p("e"),
+        {"table",
+         block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
+               cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(1, 0, p("")) + ',' +
+                   cell(1, 1, p("d"))) +
+             ',' + p("e"),
          "|a|b|\n|-|-|\n| |d|\n\ne"},
-        {"table cell of two paragraphs", block("table", std::nullopt, R"("rowsLen":1,"colsLen":1)",
-                                               cell(0, 0, p("a") + ',' + p("b"))),
+        {"table cell of two paragraphs",
+         block("table", std::nullopt, R"("rowsLen":1,"colsLen":1)", cell(0, 0, p("a") + ',' + p("b"))),
          "|ab|\n|-|"},
         {"code", block("code", "let x", R"("language":"js","label":"Main")") + ',' + p("a"),
          "**Main**\n```js\nlet x\n```\n\na"},
-        {"item card", block("item_card", "body", R"("example":"e")") + ',' +
-                          block("item_card", "b", R"("label":"")"),
+        {"item card",
+         block("item_card", "body", R"("example":"e")") + ',' + block("item_card", "b", R"("label":"")"),
          "**Label**: body\n  _e_\n\n****: b"},
-        {"divider, toc and unknown", block("divider", std::nullopt) + ',' + block("toc", std::nullopt) + ',' +
-                                         block("mystery", "m") + ',' + p("a"),
+        {"divider, toc and unknown",
+         block("divider", std::nullopt) + ',' + block("toc", std::nullopt) + ',' + block("mystery", "m") +
+             ',' + p("a"),
          "---\n\na"},
+    });
+}
+
+// Stored values the encoders must not trust: a heading level is written within Markdown's six, and a
+// table is written over the cells it holds, whatever its lengths claim.
+TEST(MarkdownExport, OutOfRangeDataStaysBounded)
+{
+    expectExports({
+        {"a huge level", block("heading", "T", R"("level":2000000000)"), "###### T"},
+        {"level seven", block("heading", "T", R"("level":7)"), "###### T"},
+        {"level zero", block("heading", "T", R"("level":0)"), "# T"},
+        {"a negative level", block("heading", "T", R"("level":-4)"), "# T"},
+        {"lengths far past the cells",
+         block("table", std::nullopt, R"("rowsLen":100000,"colsLen":100000)",
+               cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(1, 0, p("c")) + ',' +
+                   cell(1, 1, p("d"))),
+         "|a|b|\n|-|-|\n|c|d|"},
+        {"a missing cell is written empty",
+         block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
+               cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(1, 1, p("d"))),
+         "|a|b|\n|-|-|\n| |d|"},
+        {"cells outside the lengths are left out",
+         block("table", std::nullopt, R"("rowsLen":1,"colsLen":1)",
+               cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(3, 0, p("z"))),
+         "|a|\n|-|"},
+        {"no lengths, no table", block("table", std::nullopt, {}, cell(0, 0, p("a"))) + ',' + p("x"), "x"},
+    });
+}
+
+// A task description's Markdown copy runs the encoders' texts together, without the loop's blank
+// lines between blocks.
+TEST(MarkdownExport, TheDescriptionCopyConcatenatesTheBlocks)
+{
+    EXPECT_EQ(exportMarkdownCopy(testing::pageOf(p("a") + ',' + block("bulleted_list", "b") + ',' + p("c"))),
+              "a\n* b\nc\n");
+    EXPECT_EQ(exportMarkdownCopy(testing::pageOf(block("heading", "T", R"("level":2)") + ',' + p("x"))),
+              "## T\nx\n");
+}
+
+// What the export writes reads back, through the loader's Markdown reading, as the blocks it came
+// from (as far as Markdown holds them: a task block comes back as a to-do naming the task).
+TEST(MarkdownExport, WhatIsWrittenReadsBackAsTheSameBlocks)
+{
+    struct Case {
+        const char *name;
+        std::string blocks;
+        std::string readBack; // none given: the blocks themselves
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(exported(c.blocks), c.markdown) << c.name;
+    const Case cases[] = {
+        {"paragraphs", p("a") + ',' + p("b"), {}},
+        {"heading levels",
+         block("heading", "One", R"("level":1)") + ',' + block("heading", "Three", R"("level":3)"),
+         {}},
+        {"bullets", block("bulleted_list", "a") + ',' + block("bulleted_list", "b"), {}},
+        {"numbers", block("numbered_list", "a") + ',' + block("numbered_list", "b"), {}},
+        {"to-dos",
+         block("todo_list", "done", R"("checked":true)") + ',' +
+             block("todo_list", "open", R"("checked":false)"),
+         {}},
+        {"a nested bullet", block("bulleted_list", "a", {}, block("bulleted_list", "b")), {}},
+        {"an item's child paragraph", block("bulleted_list", "a", {}, p("x")) + ',' + p("after"), {}},
+        {"a quote of two lines", block("quote", "a\nb"), {}},
+        {"code", block("code", "let x = 1", R"("language":"js")"), {}},
+        {"a divider between", p("a") + ',' + block("divider", std::nullopt) + ',' + p("b"),
+         p("a") + R"(,{"type":"divider"},)" + p("b")},
+        {"an image before a paragraph",
+         block("image", std::nullopt, R"("url":"https://e.x/i.png","align":"center")") + ',' + p("a"),
+         {}},
+        {"a table",
+         block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
+               cell(0, 0, p("h1")) + ',' + cell(0, 1, p("h2")) + ',' + cell(1, 0, p("a")) + ',' +
+                   cell(1, 1, p("b"))),
+         // The reader lists the cells column by column.
+         block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
+               cell(0, 0, p("h1")) + ',' + cell(1, 0, p("a")) + ',' + cell(0, 1, p("h2")) + ',' +
+                   cell(1, 1, p("b")))},
+    };
+    for (const Case &c : cases) {
+        const QString markdown = exported(c.blocks);
+        const Document back = documentFromMarkupText(markdown);
+        Json blocks = Json::array();
+        for (const auto &child : back.root().children())
+            blocks.push_back(editor::nodeToJson(*child));
+        const std::string expected = c.readBack.empty() ? c.blocks : c.readBack;
+        // Keys compared without their order.
+        EXPECT_EQ(nlohmann::json::parse(blocks.dump()), nlohmann::json::parse("[" + expected + "]"))
+            << c.name << "\n"
+            << markdown.toStdString() << "\n"
+            << blocks.dump();
+    }
 }
 
 // A code block stored without text used to fail the whole export; it is written as an empty block.

@@ -1,0 +1,243 @@
+// Pictures pasted from the clipboard: a paste that finds no text, blocks or HTML to put in reads the
+// first picture type on offer and hands it to the host; a type that never answers is given up.
+#include "tests/features/editor/clipboard/clipboard_test_support.h"
+
+#include "features/editor/clipboard/clipboard_image.h"
+#include "features/editor/clipboard/editor_clipboard_commands.h"
+#include "features/editor/clipboard/editor_paste.h"
+#include "platform/async/detach.h"
+#include "platform/async/scheduler.h"
+#include "platform/log/log.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kEmptyParagraph = R"([{"type":"paragraph","data":{"delta":[]}}])";
+
+TEST(ClipboardImage, APasteWithNothingElseHandsOverTheFirstPictureTypeOnOffer)
+{
+    const struct {
+        const char *name;
+        std::vector<std::pair<const char *, QByteArray>> formats;
+        std::optional<QString> extension; // of the picture handed over; none: no picture
+    } cases[] = {
+        {"a PNG alone", {{"image/png", "png-bytes"}}, QStringLiteral("png")},
+        {"PNG wins over JPEG",
+         {{"image/jpeg", "jpeg-bytes"}, {"image/png", "png-bytes"}},
+         QStringLiteral("png")},
+        {"JPEG before TIFF",
+         {{"image/tiff", "tiff-bytes"}, {"image/jpeg", "jpeg-bytes"}},
+         QStringLiteral("jpg")},
+        {"an empty PNG gives way to the next type",
+         {{"image/png", ""}, {"image/gif", "gif-bytes"}},
+         QStringLiteral("gif")},
+        {"text beside the picture is pasted instead",
+         {{"text/plain", "x"}, {"image/png", "png-bytes"}},
+         std::nullopt},
+        {"an unknown picture type is not read", {{"image/x-icon", "ico"}}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler scheduler;
+        TestClipboard clip;
+        auto item = std::make_unique<QMimeData>();
+        for (const auto &[type, bytes] : c.formats)
+            item->setData(QString::fromLatin1(type), bytes);
+        clip.system->item = std::move(item);
+        auto state = stateOf(kEmptyParagraph);
+        state->updateSelection(editor::Selection::collapsed({0}, 0));
+        std::vector<PastedImage> handed;
+        const ClipboardImagePaste images{&scheduler,
+                                         [&](PastedImage image) { handed.push_back(std::move(image)); }};
+        pasteFromClipboard(*state, clip.clipboard, {}, images);
+        scheduler.runUntilIdle();
+        ASSERT_EQ(handed.size(), c.extension ? 1u : 0u);
+        if (c.extension) {
+            EXPECT_EQ(handed.front().extension, *c.extension);
+            EXPECT_FALSE(handed.front().bytes.isEmpty());
+        }
+    }
+}
+
+// A source whose types answer when the test says so.
+class HeldImageSource final : public ClipboardImageSource {
+public:
+    struct Pending {
+        std::function<void(QByteArray)> onFile;
+        std::function<void(QString)> onError;
+    };
+
+    bool offers(const QString &mimeType) const override { return offered.contains(mimeType); }
+    bool readFile(const QString &mimeType, std::function<void(QByteArray)> onFile,
+                  std::function<void(QString)> onError) override
+    {
+        asked.push_back(mimeType);
+        if (unreadable.contains(mimeType))
+            return false;
+        if (const auto answer = answers.find(mimeType); answer != answers.end()) {
+            onFile(answer->second);
+            return true;
+        }
+        if (const auto error = errors.find(mimeType); error != errors.end()) {
+            onError(error->second);
+            return true;
+        }
+        pending[mimeType] = {std::move(onFile), std::move(onError)};
+        return true;
+    }
+
+    QStringList offered;
+    QStringList unreadable;
+    std::map<QString, QByteArray> answers;
+    std::map<QString, QString> errors;
+    std::map<QString, Pending> pending;
+    QStringList asked;
+};
+
+struct ImageRead {
+    std::optional<std::optional<PastedImage>> result;
+
+    static QCoro::Task<> run(std::shared_ptr<ClipboardImageSource> source, Scheduler *scheduler,
+                             ImageRead *into)
+    {
+        into->result = co_await readClipboardImage(std::move(source), scheduler);
+    }
+};
+
+TEST(ClipboardImage, ATypeThatNeverAnswersIsGivenUpAfterTwentySeconds)
+{
+    VirtualScheduler scheduler;
+    LogCapture log;
+    auto source = std::make_shared<HeldImageSource>();
+    source->offered = {QStringLiteral("image/png"), QStringLiteral("image/jpeg")};
+    source->answers[QStringLiteral("image/jpeg")] = "jpeg-bytes";
+    ImageRead read;
+    detach(ImageRead::run(source, &scheduler, &read), QStringLiteral("test"));
+    scheduler.advance(19s);
+    EXPECT_FALSE(read.result);
+    EXPECT_EQ(source->asked, QStringList{QStringLiteral("image/png")});
+    scheduler.advance(1s);
+    ASSERT_TRUE(read.result && *read.result);
+    EXPECT_EQ((*read.result)->extension, QStringLiteral("jpg"));
+    EXPECT_TRUE(log.contains(QStringLiteral("SystemEditorClipboard: image read timed out")));
+    // The PNG arriving late changes nothing.
+    source->pending.at(QStringLiteral("image/png")).onFile("late");
+    EXPECT_EQ((*read.result)->bytes, QByteArray("jpeg-bytes"));
+}
+
+TEST(ClipboardImage, AFailedOrRefusedTypeCountsAsAbsentWithoutWaiting)
+{
+    VirtualScheduler scheduler;
+    LogCapture log;
+    auto source = std::make_shared<HeldImageSource>();
+    source->offered = {QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
+                       QStringLiteral("image/webp")};
+    source->errors[QStringLiteral("image/png")] = QStringLiteral("pipe closed");
+    source->unreadable = {QStringLiteral("image/jpeg")};
+    source->answers[QStringLiteral("image/webp")] = "webp-bytes";
+    ImageRead read;
+    detach(ImageRead::run(source, &scheduler, &read), QStringLiteral("test"));
+    scheduler.runMicrotasks();
+    ASSERT_TRUE(read.result && *read.result);
+    EXPECT_EQ((*read.result)->extension, QStringLiteral("webp"));
+    EXPECT_TRUE(log.contains(QStringLiteral("SystemEditorClipboard: image read failed: pipe closed")));
+    EXPECT_EQ(scheduler.pendingTimers(), 0u);
+
+    // Nothing on offer reads nothing.
+    auto empty = std::make_shared<HeldImageSource>();
+    ImageRead none;
+    detach(ImageRead::run(empty, &scheduler, &none), QStringLiteral("test"));
+    ASSERT_TRUE(none.result);
+    EXPECT_FALSE(*none.result);
+    EXPECT_TRUE(empty->asked.isEmpty());
+}
+
+TEST(ClipboardImage, ThePastedFileIsNamedByTheMillisecond)
+{
+    EXPECT_EQ(pastedImageFileName({"x", QStringLiteral("png")}, 1767000000123),
+              QStringLiteral("pasted_1767000000123.png"));
+}
+
+// A space or Enter typed right after an address links it and still lets the key type.
+TEST(TypedLinks, ASpaceOrEnterAfterAnAddressLinksIt)
+{
+    const struct {
+        const char *name;
+        int key;
+        const char *blocks;
+        qsizetype caret;
+        const char *after;
+    } cases[] = {
+        {"space after a www address", Qt::Key_Space,
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"see www.example.com"}]}}])", 19,
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"see "},{"insert":"www.example.com","attributes":{"href":"https://www.example.com"}}]}}])"},
+        {"Enter after a full address", Qt::Key_Return,
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"https://a.test/x."}]}}])", 17,
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"https://a.test/x","attributes":{"href":"https://a.test/x"}},{"insert":"."}]}}])"},
+        {"in a code block nothing", Qt::Key_Space,
+         R"([{"type":"code","data":{"delta":[{"insert":"www.example.com"}]}}])", 15,
+         R"([{"type":"code","data":{"delta":[{"insert":"www.example.com"}]}}])"},
+        {"mid-word nothing", Qt::Key_Space,
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"www.example.comx"}]}}])", 15,
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"www.example.comx"}]}}])"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = stateOf(c.blocks);
+        BlockEditorView view(*state);
+        view.setCommands(typedLinkCommands());
+        state->updateSelection(editor::Selection::collapsed({0}, c.caret));
+        const QString key = BlockEditorView::keyOf(*state->document().nodeAt({0}));
+        EXPECT_FALSE(view.handleKey(key, c.key, 0,
+                                    c.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"),
+                                    false, int(c.caret), false, true, true));
+        EXPECT_EQ(blocksOf(*state).dump(), Json::parse(c.after).dump());
+    }
+}
+
+TEST(EditorContextMenu, OffersCopyAloneWhenReadOnly)
+{
+    const auto labels = [](bool readOnly) {
+        QStringList out;
+        for (const auto &[value, label] : editorContextMenuItems(readOnly))
+            out << value + u'=' + label;
+        return out;
+    };
+    EXPECT_EQ(labels(false), (QStringList{"cut=Cut", "copy=Copy", "paste=Paste"}));
+    EXPECT_EQ(labels(true), QStringList{"copy=Copy"});
+
+    // A read-only editor refuses a cut or a paste chosen anyway; a copy goes through.
+    auto state = stateOf(R"([{"type":"paragraph","data":{"delta":[{"insert":"keep"}]}}])");
+    BlockEditorView view(*state);
+    view.setReadOnly(true);
+    state->updateSelection(editor::Selection{{{0}, 0}, {{0}, 4}});
+    TestClipboard clip;
+    EXPECT_FALSE(runEditorContextChoice(view, clip.clipboard, nullptr, {}, QStringLiteral("cut")));
+    EXPECT_FALSE(runEditorContextChoice(view, clip.clipboard, nullptr, {}, QStringLiteral("paste")));
+    EXPECT_TRUE(runEditorContextChoice(view, clip.clipboard, nullptr, {}, QStringLiteral("copy")));
+    EXPECT_EQ(clip.text("text/plain"), QStringLiteral("keep"));
+    EXPECT_EQ(blocksOf(*state).dump(),
+              Json::parse(R"([{"type":"paragraph","data":{"delta":[{"insert":"keep"}]}}])").dump());
+}
+
+// The editors' command list carries the typed-link commands ahead of the standard Enter.
+TEST(TypedLinks, TheEditorsCommandListHasThem)
+{
+    QStringList ids;
+    for (const EditorKeyCommand &command : editorCommandList(nullptr, nullptr))
+        ids << command.id;
+    const qsizetype space = ids.indexOf(QStringLiteral("link the address before a space"));
+    const qsizetype newline = ids.indexOf(QStringLiteral("link the address before a newline"));
+    ASSERT_GE(space, 0);
+    ASSERT_GE(newline, 0);
+    EXPECT_LT(newline, ids.size() - qsizetype(standardEditorKeyCommands().size()));
+}
+
+} // namespace
+} // namespace quellory::testing
