@@ -32,7 +32,14 @@ Item {
     // After the change that swapped the component has run its course: a page being taken down can
     // swap it (the window turning compact) while its context goes, and making an object from it then
     // crashes the engine. A host gone by then makes nothing.
-    onComponentChanged: if (host.ready) Qt.callLater(host.rebuild)
+    onComponentChanged: if (host.ready) later.restart()
+
+    Timer {
+        id: later
+
+        interval: 0
+        onTriggered: host.rebuild()
+    }
     Component.onCompleted: {
         host.ready = true;
         host.rebuild();
