@@ -43,6 +43,30 @@ ApplicationWindow {
     visible: true
     color: root.theme.background
 
+    function isWithin(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // A page that opens takes the keys: the control it gave the focus to, else its first control
+    // (a text field only when the page chose it, so the window's one-key shortcuts keep working).
+    // An open overlay keeps them.
+    function focusOpenedPage(page) {
+        if (!page || !page.item || !page.visible || root.windowContext.overlays.count > 0)
+            return
+        if (root.isWithin(root.activeFocusItem, page) && root.activeFocusItem !== page)
+            return
+        page.forceActiveFocus()
+        if (root.activeFocusItem !== page)
+            return
+        const first = page.nextItemInFocusChain(true)
+        if (first && first !== page && root.isWithin(first, page) && !("cursorPosition" in first))
+            first.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     Binding {
         target: root.theme
         property: "windowWidth"
@@ -83,6 +107,7 @@ ApplicationWindow {
 
         viewModel: root.windowContext.shell.syncBanner as SyncStatusBannerViewModel
         buttonModel: root.windowContext.shell.syncButton as SyncButtonViewModel
+        focusColor: root.theme.accent
     }
 
     // Until the boot has made the router.
@@ -256,6 +281,7 @@ ApplicationWindow {
                     height: routed.height
                     // A loader is a focus scope: its page's own focus choice counts only while it has focus.
                     focus: true
+                    onLoaded: Qt.callLater(root.focusOpenedPage, featurePage)
                     Component.onCompleted: featurePage.setSource(
                         root.windowContext.pages.featurePageSource(routed.pageEntry.view),
                         { theme: root.theme,

@@ -56,6 +56,15 @@ Item {
     Accessible.role: root.toggles ? Accessible.Button : Accessible.Heading
     Accessible.name: root.accessibleLabel
     Accessible.onPressAction: if (root.toggles) root.toggled()
+    // A header that folds its section is a keyboard stop; a plain one is only a heading.
+    activeFocusOnTab: root.toggles
+    Keys.onPressed: event => {
+        if (root.toggles && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+                && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            root.toggled()
+            event.accepted = true
+        }
+    }
 
     SelectableTile {
         anchors.fill: parent
@@ -185,6 +194,11 @@ Item {
         enabled: root.toggles
         cursorShape: root.toggles ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.toggled()
+    }
+
+    FocusRing {
+        theme: root.theme
+        shown: root.activeFocus
     }
 
     DropArea {

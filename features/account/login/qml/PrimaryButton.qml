@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The filled button of a sign-in form: while its request runs it is disabled and shows a progress
@@ -39,5 +40,11 @@ Button {
         radius: 8
         color: button.theme.accent
         opacity: button.busy || button.enabled ? 1 : 0.5
+
+        FocusRing {
+            theme: button.theme
+            shown: button.visualFocus
+            outset: 3
+        }
     }
 }

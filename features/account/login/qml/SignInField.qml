@@ -42,6 +42,7 @@ Column {
     TextField {
         id: input
 
+        objectName: field.objectName + "Input"
         width: field.width
         color: field.theme.ink
         placeholderTextColor: field.theme.inkMuted
@@ -86,6 +87,9 @@ Column {
             background: Item {}
             ToolTip.visible: hovered
             ToolTip.text: field.toggleTooltip
+            // Spoken by what it does, not by its glyph.
+            Accessible.name: field.toggleTooltip
+            Accessible.description: field.hidden ? "The password is hidden" : "The password shows"
             onClicked: field.toggleHidden()
         }
     }
