@@ -281,7 +281,7 @@ ApplicationWindow {
                     height: routed.height
                     // A loader is a focus scope: its page's own focus choice counts only while it has focus.
                     focus: true
-                    onLoaded: Qt.callLater(root.focusOpenedPage, featurePage)
+                    onLoaded: root.focusOpenedPage(featurePage)
                     Component.onCompleted: featurePage.setSource(
                         root.windowContext.pages.featurePageSource(routed.pageEntry.view),
                         { theme: root.theme,

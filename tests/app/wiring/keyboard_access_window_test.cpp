@@ -354,6 +354,7 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     EXPECT_TRUE(
         waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("startCard-")); }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("startCard-task")));
+    saveThemeShots(window, QStringLiteral("keyboard-welcome"), 1280);
     window.press(Qt::Key_Return);
 
     // Quick add: the title, then today as its date and high priority from their pickers.
@@ -361,6 +362,7 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
         waitUntil([&] { return auditName(focused(window)) == QLatin1String("composerTextEdit"); }, 10s));
     window.type(QStringLiteral("Water plants"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("composerChip_priority")));
+    saveThemeShots(window, QStringLiteral("keyboard-quick-add"), 1280);
     window.press(Qt::Key_Space);
     ASSERT_TRUE(
         waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("choiceMenuRow_")); }));

@@ -51,6 +51,9 @@ Column {
         rightPadding: field.secret ? 40 : 12
         leftPadding: field.icon !== SignInField.None ? 38 : 12
         Accessible.name: field.label
+        // Qt 6.4's bridge drops a password field's name and passes on its description: the label
+        // goes there too, so the field is spoken by it either way.
+        Accessible.description: field.secret ? field.label : ""
         onTextEdited: field.edited(text)
         onAccepted: field.accepted()
         background: Rectangle {
