@@ -220,6 +220,8 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
          names({"taskPageBack", "taskPageFavorite", "taskPageMore", "taskPageCompletion", "taskTitleField",
                 "taskProperty_location", "taskProperty_schedule", "taskProperty_deadline",
                 "taskProperty_priority", "taskProperty_tags"})},
+        {"note page", "/notes/n1", "notePageBack",
+         names({"notePageBack", "notePagePin", "notePageFavorite", "notePageMenu", "noteTitleField"})},
         {"notes list", "/notes", "notesTab",
          names({"notesTab", "journalTab", "notesSearchInput", "notesSortButton", "notesChip_all"})},
         {"settings", "/settings", "passwordRow",
@@ -261,6 +263,12 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
 
     ASSERT_TRUE(window.signIn());
     window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n1"},
+         {"title", "Trip plan"},
+         {"content_delta",
+          R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack"}]}}]}})"}});
     for (const ScreenCase &c : cases) {
         SCOPED_TRACE(c.what);
         window.context->router()->go(QString::fromLatin1(c.route));
@@ -375,10 +383,15 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickDay_today")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("quickDay_today"), true, 20));
     window.press(Qt::Key_Space);
+    // The picker draws its days anew; the keys stay on the chosen one.
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickDay_today"); }))
+        << "the keys went to " << auditName(focused(window)).toStdString();
     window.press(Qt::Key_Escape); // the picker keeps what was picked
     ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return isWithin(focused(window), topOverlay(window)); }))
-        << "the composer keeps the keys; they are on " << auditName(focused(window)).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return auditName(focused(window)) == QLatin1String("composerChip_schedule");
+    })) << "the keys go back to the chip; they are on "
+        << auditName(focused(window)).toStdString();
     ASSERT_TRUE(tabTo(window, QStringLiteral("composerSubmit")));
     window.press(Qt::Key_Return);
     QString taskId;

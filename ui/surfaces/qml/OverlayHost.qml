@@ -65,12 +65,26 @@ Item {
 
     // The item that had the keys before the latest focus change, for keepTabInside.
     property Item lastFocus: null
+    // The name of the last control of the top overlay that had the keys.
+    property string lastOverlayControl: ""
     Connections {
         target: host.Window.window
         function onActiveFocusItemChanged() {
             const before = host.lastFocus
-            host.lastFocus = host.Window.activeFocusItem
-            host.keepTabInside(before, host.Window.activeFocusItem)
+            const now = host.Window.activeFocusItem
+            host.lastFocus = now
+            host.keepTabInside(before, now)
+            // A control of the open overlay that is rebuilt while it has the keys (a picker's day
+            // that was just chosen) drops them to its scope: they go to the control made in its place.
+            const top = overlays.count > 0 ? overlays.itemAt(overlays.count - 1) : null
+            if (!top || !top.enabled || !now || !host.isWithin(now, top))
+                return
+            if (now.activeFocusOnTab && now.objectName !== "") {
+                host.lastOverlayControl = now.objectName
+            } else if (!now.activeFocusOnTab && host.lastOverlayControl !== "") {
+                refocus.name = host.lastOverlayControl
+                refocus.restart()
+            }
         }
     }
 
