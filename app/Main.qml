@@ -53,11 +53,16 @@ ApplicationWindow {
 
     // A page that opens takes the keys: the control it gave the focus to, else its first control
     // (a text field only when the page chose it, so the window's one-key shortcuts keep working).
-    // An open overlay keeps them.
+    // An open overlay, or a text field being typed in, keeps them.
     function focusOpenedPage(page) {
         if (!page || !page.item || !page.visible || root.windowContext.overlays.count > 0)
             return
-        if (root.isWithin(root.activeFocusItem, page) && root.activeFocusItem !== page)
+        const focused = root.activeFocusItem
+        if (root.isWithin(focused, page) && focused !== page)
+            return
+        // Someone typing elsewhere (a new note's title, while its page is made again under its
+        // id) keeps the keys.
+        if (focused && focused.visible && ("cursorPosition" in focused) && !focused.readOnly)
             return
         page.forceActiveFocus()
         if (root.activeFocusItem !== page)
