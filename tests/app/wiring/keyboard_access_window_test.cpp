@@ -284,6 +284,17 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
                    QString::fromLatin1(c.what) == QLatin1String("sidebar")
                        ? window.shownItem(QStringLiteral("sidebar"))
                        : page);
+        // A control far down a scrolling page is scrolled into view when Tab reaches it.
+        if (const QString last = c.order.back(); !last.isEmpty()) {
+            ASSERT_TRUE(focusOn(window, c.order.front()));
+            for (int step = 0; step < 160 && auditName(focused(window)) != last; ++step)
+                window.press(Qt::Key_Tab);
+            QQuickItem *reached = focused(window);
+            const QRectF box = reached->mapRectToScene(QRectF(0, 0, reached->width(), reached->height()));
+            EXPECT_LE(box.bottom(), window.context->window()->height())
+                << last.toStdString() << " is below the window";
+            EXPECT_GE(box.top(), 0) << last.toStdString();
+        }
         EXPECT_TRUE(focusMarkShows(window, window.shownItem(QString::fromLatin1(c.first)))) << c.first;
         saveThemeShots(window, QStringLiteral("keyboard-") + QString::fromLatin1(c.what).replace(u' ', u'-'),
                        1280);
