@@ -43,6 +43,35 @@ ApplicationWindow {
     visible: true
     color: root.theme.background
 
+    function isWithin(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // A page that opens takes the keys: the control it gave the focus to, else its first control
+    // (a text field only when the page chose it, so the window's one-key shortcuts keep working).
+    // An open overlay, or a text field being typed in, keeps them.
+    function focusOpenedPage(page) {
+        if (!page || !page.item || !page.visible || root.windowContext.overlays.count > 0)
+            return
+        const focused = root.activeFocusItem
+        if (root.isWithin(focused, page) && focused !== page)
+            return
+        // Someone typing elsewhere (a new note's title, while its page is made again under its
+        // id) keeps the keys.
+        if (focused && focused.visible && ("cursorPosition" in focused) && !focused.readOnly)
+            return
+        page.forceActiveFocus()
+        if (root.activeFocusItem !== page)
+            return
+        const first = page.nextItemInFocusChain(true)
+        if (first && first !== page && root.isWithin(first, page) && !("cursorPosition" in first))
+            first.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     Binding {
         target: root.theme
         property: "windowWidth"
@@ -83,6 +112,7 @@ ApplicationWindow {
 
         viewModel: root.windowContext.shell.syncBanner as SyncStatusBannerViewModel
         buttonModel: root.windowContext.shell.syncButton as SyncButtonViewModel
+        focusColor: root.theme.accent
     }
 
     // Until the boot has made the router.
@@ -256,6 +286,7 @@ ApplicationWindow {
                     height: routed.height
                     // A loader is a focus scope: its page's own focus choice counts only while it has focus.
                     focus: true
+                    onLoaded: root.focusOpenedPage(featurePage)
                     Component.onCompleted: featurePage.setSource(
                         root.windowContext.pages.featurePageSource(routed.pageEntry.view),
                         { theme: root.theme,

@@ -8,6 +8,7 @@ QtObject {
 
     required property SyncStatusBannerViewModel viewModel
     required property SyncButtonViewModel buttonModel
+    required property color focusColor
     readonly property Component banner: Component {
         SyncStatusBanner {
             objectName: "syncStatusBanner"
@@ -18,6 +19,7 @@ QtObject {
         SyncButton {
             objectName: "syncButton"
             viewModel: holder.buttonModel // qmllint disable unqualified
+            focusColor: holder.focusColor // qmllint disable unqualified
         }
     }
 }

@@ -9,6 +9,8 @@ AbstractButton {
     required property SyncButtonViewModel viewModel
     // The icon's angle while syncing; at rest the icon stands upright.
     property real spinAngle
+    // The keyboard focus ring's colour (the theme's accent).
+    property color focusColor: palette.highlight
 
     padding: viewModel.padding
     hoverEnabled: true
@@ -31,6 +33,8 @@ AbstractButton {
     background: Rectangle {
         radius: button.viewModel.cornerRadius
         color: Qt.rgba(0, 0, 0, button.viewModel.backgroundOpacity)
+        border.width: button.visualFocus ? 2 : 0
+        border.color: button.focusColor
     }
 
     contentItem: Item {

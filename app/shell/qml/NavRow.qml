@@ -1,6 +1,8 @@
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One destination entry of the wide sidebar: icon, label and count. The selected entry shows its
 // selected icon in the brand accent, a bold label on the accent tint and a bar in the brand accent at
@@ -21,6 +23,19 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: row.entry.semanticLabel ?? row.entry.label
     Accessible.selected: row.active
+    activeFocusOnTab: true
+    Accessible.onPressAction: row.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            row.tapped();
+            event.accepted = true;
+        }
+    }
+
+    FocusRing {
+        theme: row.theme
+        shown: row.activeFocus
+    }
 
     // 12 px in from the list on either side (the list itself stands 8 in).
     Rectangle {

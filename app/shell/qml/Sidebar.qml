@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
@@ -79,6 +80,19 @@ Rectangle {
         color: hover.containsMouse ? sidebar.theme.hoverOverlay : "transparent"
         Accessible.role: Accessible.Button
         Accessible.name: tooltip
+        activeFocusOnTab: true
+        Accessible.onPressAction: button.tapped()
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                button.tapped();
+                event.accepted = true;
+            }
+        }
+
+        FocusRing {
+            theme: sidebar.theme
+            shown: button.activeFocus
+        }
 
         Text {
             anchors.centerIn: parent
@@ -173,6 +187,19 @@ Rectangle {
                 border.color: searchMouse.containsMouse ? sidebar.theme.border : sidebar.theme.divider
                 Accessible.role: Accessible.Button
                 Accessible.name: sidebar.model.searchTooltip
+                activeFocusOnTab: true
+                Accessible.onPressAction: sidebar.model.openSearch()
+                Keys.onPressed: event => {
+                    if (FocusSteps.presses(event.key, event.modifiers)) {
+                        sidebar.model.openSearch();
+                        event.accepted = true;
+                    }
+                }
+
+                FocusRing {
+                    theme: sidebar.theme
+                    shown: searchEntry.activeFocus
+                }
 
                 Text {
                     id: searchIcon

@@ -1,8 +1,10 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The areas of the wide sidebar as a tree of areas, projects and sub-projects. Area slot i sits above
 // the i-th area (the last below all); dropping a dragged area on one hands both to the model, which
@@ -54,6 +56,8 @@ Column {
     }
 
     Rectangle {
+        id: addAreaButton
+
         objectName: "addAreaButton"
         x: 12
         width: list.width - 24
@@ -62,6 +66,19 @@ Column {
         color: addMouse.containsMouse ? list.theme.hoverOverlay : "transparent"
         Accessible.role: Accessible.Button
         Accessible.name: addText.text
+        activeFocusOnTab: true
+        Accessible.onPressAction: list.model.createArea()
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                list.model.createArea();
+                event.accepted = true;
+            }
+        }
+
+        FocusRing {
+            theme: list.theme
+            shown: addAreaButton.activeFocus
+        }
 
         // An add glyph, then the label, 12 in from the left.
         Text {

@@ -1,8 +1,10 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One area of the tree: its row (mark, name, count or add button, fold chevron, drag grip) and,
 // while expanded, its top-level projects between slots that take only this area's projects.
@@ -69,6 +71,19 @@ Column {
                                        : (node.hovered ? node.theme.hoverOverlay : "transparent")
             Accessible.role: Accessible.Button
             Accessible.name: node.entry.label
+            activeFocusOnTab: true
+            Accessible.onPressAction: node.model.openRoute(node.entry.route)
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    node.model.openRoute(node.entry.route);
+                    event.accepted = true;
+                }
+            }
+
+            FocusRing {
+                theme: node.theme
+                shown: tile.activeFocus
+            }
             Accessible.selected: node.entry.selected
 
             SidebarTaskDropRegion {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One favourite of the sidebar: its 16-pixel mark (own icon, leading emoji or the icon of its kind),
 // its label (struck through and muted once the task is done), and, faded in while hovered, the star
@@ -25,6 +27,19 @@ Item {
     implicitHeight: box.height + 2
     Accessible.role: Accessible.Button
     Accessible.name: entry.label
+    activeFocusOnTab: true
+    Accessible.onPressAction: row.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            row.tapped();
+            event.accepted = true;
+        }
+    }
+
+    FocusRing {
+        theme: row.theme
+        shown: row.activeFocus
+    }
     Accessible.selected: entry.active
 
     // 28 in from the sidebar's edge (the list stands 8 in), 12 from its far side.
@@ -108,6 +123,19 @@ Item {
             color: removeMouse.containsMouse ? row.theme.hoverOverlay : "transparent"
             Accessible.role: Accessible.Button
             Accessible.name: row.entry.removeLabel ?? ""
+            activeFocusOnTab: true
+            Accessible.onPressAction: row.removeRequested()
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    row.removeRequested();
+                    event.accepted = true;
+                }
+            }
+
+            FocusRing {
+                theme: row.theme
+                shown: remove.activeFocus
+            }
 
             Behavior on opacity {
                 NumberAnimation { duration: 150 }

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A saved filter of the sidebar: its colour dot and name in a tile, the actions button while hovered,
 // and a grip to drag it to another place in the list.
@@ -27,6 +29,19 @@ Item {
     opacity: dragging ? 0.5 : 1
     Accessible.role: Accessible.Button
     Accessible.name: entry.name
+    activeFocusOnTab: true
+    Accessible.onPressAction: row.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            row.tapped();
+            event.accepted = true;
+        }
+    }
+
+    FocusRing {
+        theme: row.theme
+        shown: row.activeFocus
+    }
     Accessible.selected: entry.selected
     Drag.active: grip.active
     Drag.keys: ["quellory/filter"]

@@ -2,8 +2,10 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The wide sidebar's footer: the account button (opens the account menu), a short divider, sync,
 // Scratch Pad, Settings and "Go to…", spread evenly.
@@ -37,6 +39,19 @@ Item {
         color: button.selected ? footer.theme.accentTint : (hover.containsMouse ? footer.theme.hoverOverlay : "transparent")
         Accessible.role: Accessible.Button
         Accessible.name: accessibleName
+        activeFocusOnTab: true
+        Accessible.onPressAction: button.tapped()
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                button.tapped();
+                event.accepted = true;
+            }
+        }
+
+        FocusRing {
+            theme: footer.theme
+            shown: button.activeFocus
+        }
 
         Text {
             anchors.centerIn: parent

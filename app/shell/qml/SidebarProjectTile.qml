@@ -1,6 +1,8 @@
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One project row of the tree: a top-level project (with its fold chevron and "Add sub-project")
 // or a sub-project (depth 2, ring and count always shown). Hover and drag state are the row's own.
@@ -68,6 +70,19 @@ Item {
                                    : (tile.hovered ? tile.theme.hoverOverlay : "transparent")
         Accessible.role: Accessible.Button
         Accessible.name: tile.entry.label
+        activeFocusOnTab: true
+        Accessible.onPressAction: tile.model.openRoute(tile.entry.route)
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                tile.model.openRoute(tile.entry.route);
+                event.accepted = true;
+            }
+        }
+
+        FocusRing {
+            theme: tile.theme
+            shown: body.activeFocus
+        }
         Accessible.selected: tile.entry.selected
 
         SidebarTaskDropRegion {

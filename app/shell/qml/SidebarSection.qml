@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // A titled, collapsible stretch of the sidebar or the drawer. The heading folds the content away;
@@ -49,10 +50,35 @@ Column {
         }
     }
 
+    function toggle() {
+        section.animating = true;
+        section.shownCollapsed = !section.shownCollapsed;
+        section.collapseRequested(section.shownCollapsed);
+    }
+
+    // Enter and Space press a focused heading or its action.
+    function activationKey(event) {
+        return (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+               && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space);
+    }
+
     Item {
+        id: headingRow
+
         objectName: "sectionHeading_" + section.title
         width: section.width
         height: 28
+        // The heading folds its section: a keyboard stop announced by what a press will do.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: LayoutRules.sectionToggleLabel(section.title, section.shownCollapsed)
+        Accessible.onPressAction: section.toggle()
+        Keys.onPressed: event => {
+            if (section.activationKey(event)) {
+                section.toggle();
+                event.accepted = true;
+            }
+        }
 
         Rectangle {
             x: 4
@@ -60,6 +86,8 @@ Column {
             height: parent.height
             radius: 6
             color: heading.containsMouse ? section.theme.hoverOverlay : "transparent"
+            border.width: headingRow.activeFocus ? 2 : 0
+            border.color: section.theme.accent
         }
 
         Text {
@@ -88,11 +116,7 @@ Column {
 
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: {
-                section.animating = true;
-                section.shownCollapsed = !section.shownCollapsed;
-                section.collapseRequested(section.shownCollapsed);
-            }
+            onClicked: section.toggle()
         }
 
         Rectangle {
@@ -107,8 +131,18 @@ Column {
             radius: 6
             visible: section.actionLabel !== ""
             color: actionMouse.containsMouse ? section.theme.hoverOverlay : "transparent"
+            border.width: action.activeFocus ? 2 : 0
+            border.color: section.theme.accent
+            activeFocusOnTab: action.visible
             Accessible.role: Accessible.Button
             Accessible.name: section.actionLabel
+            Accessible.onPressAction: section.actionTriggered()
+            Keys.onPressed: event => {
+                if (section.activationKey(event)) {
+                    section.actionTriggered();
+                    event.accepted = true;
+                }
+            }
 
             Text {
                 anchors.centerIn: parent

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A most-used tag of the sidebar: its colour dot and name, then its usage count, which gives way to
 // the actions button while hovered.
@@ -23,6 +25,19 @@ Item {
     height: Math.max(34, label.implicitHeight + 6) + 2
     Accessible.role: Accessible.Button
     Accessible.name: entry.name
+    activeFocusOnTab: true
+    Accessible.onPressAction: row.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            row.tapped();
+            event.accepted = true;
+        }
+    }
+
+    FocusRing {
+        theme: row.theme
+        shown: row.activeFocus
+    }
     Accessible.selected: entry.selected
 
     HoverHandler {

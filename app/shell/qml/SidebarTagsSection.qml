@@ -1,8 +1,10 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // "Tags": the most used tags, a link to all of them while some are left out, "Manage tags" in the
 // heading, and a hint while there is no tag at all. Tags are ordered by use: no dragging here.
@@ -50,6 +52,19 @@ SidebarSection {
             color: linkMouse.containsMouse ? section.theme.hoverOverlay : "transparent"
             Accessible.role: Accessible.Link
             Accessible.name: linkText.text
+            activeFocusOnTab: true
+            Accessible.onPressAction: section.sections.openAllTags()
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    section.sections.openAllTags();
+                    event.accepted = true;
+                }
+            }
+
+            FocusRing {
+                theme: section.theme
+                shown: link.activeFocus
+            }
 
             Text {
                 id: linkText

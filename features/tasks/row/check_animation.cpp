@@ -9,9 +9,11 @@
 
 namespace quellory {
 
-QString checkCircleLabel(bool checked, TaskPriority priority)
+QString checkCircleLabel(bool checked, TaskPriority priority, const QString &title)
 {
-    QString label = checked ? QStringLiteral("Completed task") : QStringLiteral("Not completed task");
+    // What a press does, then which task: the check box's checked state already says which it is.
+    QString label = checked ? QStringLiteral("Mark as not completed: ") : QStringLiteral("Complete: ");
+    label += title.trimmed().isEmpty() ? QStringLiteral("Untitled task") : title.trimmed();
     switch (priority) {
     case TaskPriority::high:
         label += QStringLiteral(", high priority");
@@ -25,9 +27,7 @@ QString checkCircleLabel(bool checked, TaskPriority priority)
     case TaskPriority::none:
         break;
     }
-    label += QStringLiteral(". Double tap to ");
-    label += checked ? QStringLiteral("Mark as incomplete") : QStringLiteral("Mark as complete");
-    return label + QLatin1Char('.');
+    return label;
 }
 
 HapticKind checkTapFeedback(bool checkedBeforeTap)

@@ -30,8 +30,9 @@ inline constexpr int uncheckFillDelayMs = 50;
 inline constexpr int burstMs = 450;
 } // namespace CheckTiming
 
-// "Completed task, high priority. Double tap to Mark as incomplete."
-QString checkCircleLabel(bool checked, TaskPriority priority);
+// The check's spoken name, by what a press does to which task: "Complete: Buy milk, high priority",
+// "Mark as not completed: Buy milk".
+QString checkCircleLabel(bool checked, TaskPriority priority, const QString &title);
 
 // An unchecked check completes: the confirm tick with the completion sound; a checked one: the soft tick.
 HapticKind checkTapFeedback(bool checkedBeforeTap);

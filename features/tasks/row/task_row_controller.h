@@ -215,7 +215,7 @@ public:
     QString ringColor() const { return m_view.ringColor; }
     double ringStroke() const { return m_view.ringStroke; }
     QString burstColor() const { return m_view.burstColor; }
-    QString checkLabel() const { return checkCircleLabel(m_view.checkValue, m_task.priority); }
+    QString checkLabel() const { return checkCircleLabel(m_view.checkValue, m_task.priority, m_view.title); }
     bool checkHovered() const { return m_checkHovered; }
     void setCheckHovered(bool hovered);
     double checkFill() const { return m_check.fill(); }

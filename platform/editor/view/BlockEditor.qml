@@ -14,6 +14,8 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
+    // What a screen reader calls each block's text (its content is the value).
+    property string blockName: "Text"
     // Before the text of a list item its marker, of a to-do its check box (ticked in `checkColor`),
     // of a quote a bar in `dividerColor`.
     property color dividerColor: Qt.rgba(0, 0, 0, 0.15)
@@ -464,6 +466,9 @@ ListView {
 
             objectName: "blockText"
             visible: row.isText && !(row.frameItem && row.frameItem.hidesText)
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.blockName
+            Accessible.multiLine: true
             x: row.textX + (row.frameItem ? row.frameItem.textLeft : 0)
             y: 3 + (row.frameItem ? row.frameItem.textTop : 0)
             width: parent.width - x - (row.frameItem ? row.frameItem.textRight : 0)

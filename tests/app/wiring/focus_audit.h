@@ -7,6 +7,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QQuickItem>
 #include <QStringList>
 
@@ -111,6 +112,33 @@ inline TabWalk walkTabs(StandInWindow &window, QQuickItem *root, int limit = 40)
         }
     }
     return walk;
+}
+
+// Whether the item shows that it has the keys: the window drawn with the focus on it differs, in
+// and just around its box, from the window drawn with the focus elsewhere (a ring in the colour of
+// the control's own fill does not count). The focus is left on the item.
+inline bool focusMarkShows(StandInWindow &window, QQuickItem *item)
+{
+    QQuickWindow *shown = window.context->window();
+    QQuickItem elsewhere(shown->contentItem()); // holds the keys while the window is drawn without them
+    elsewhere.forceActiveFocus();
+    QTest::qWait(20);
+    const QImage before = shown->grabWindow();
+    item->forceActiveFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    const QImage after = shown->grabWindow();
+    const qreal scale = before.width() / qreal(std::max(1, shown->width()));
+    const QRectF box =
+        item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(-6, -6, 6, 6);
+    const QRect pixels = QRect(int(box.x() * scale), int(box.y() * scale), int(box.width() * scale),
+                               int(box.height() * scale)) &
+                         before.rect();
+    int changed = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    return changed >= 8;
 }
 
 inline QStringList visitedNames(const TabWalk &walk)

@@ -12,6 +12,9 @@ Item {
     property color hoverColor: "transparent"
     property real borderRadius: 9999
     property real minSize: 0
+    // How far the focus ring stands outside the box: a control filled with the accent colour draws
+    // it around its fill, where the ring shows against the surface.
+    property real focusRingOutset: 0
     property bool hovered: mouse.containsMouse
     readonly property bool pressed: mouse.pressed
     readonly property bool focusHighlighted: activeFocus
@@ -63,9 +66,11 @@ Item {
     }
 
     Rectangle {
+        objectName: "focusRing"
         anchors.fill: parent
+        anchors.margins: -pressable.focusRingOutset
         visible: pressable.focusHighlighted
-        radius: Math.min(pressable.borderRadius, height / 2)
+        radius: Math.min(pressable.borderRadius + pressable.focusRingOutset, height / 2)
         color: "transparent"
         border.width: 2
         border.color: pressable.theme.accent

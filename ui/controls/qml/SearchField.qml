@@ -94,7 +94,9 @@ FocusScope {
                 root.escaped()
                 event.accepted = true
             } else {
-                event.accepted = root.keyFilter ? root.keyFilter(event.key, event.modifiers) : false
+                // Tab the filter leaves goes on to the next control, inside an open overlay if in one.
+                event.accepted = (root.keyFilter ? root.keyFilter(event.key, event.modifiers) : false)
+                                 || FocusSteps.passTab(input, event.key, event.modifiers)
             }
         }
 

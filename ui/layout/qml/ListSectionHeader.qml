@@ -56,22 +56,14 @@ Item {
     Accessible.role: root.toggles ? Accessible.Button : Accessible.Heading
     Accessible.name: root.accessibleLabel
     Accessible.onPressAction: if (root.toggles) root.toggled()
-    // A header that toggles is a button of its own: Tab reaches it, Space or Enter toggles it.
+    // A header that folds its section is a keyboard stop; a plain one is only a heading.
     activeFocusOnTab: root.toggles
-    Keys.onSpacePressed: event => {
-        event.accepted = root.toggles
-        if (root.toggles)
+    Keys.onPressed: event => {
+        if (root.toggles && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+                && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
             root.toggled()
-    }
-    Keys.onReturnPressed: event => {
-        event.accepted = root.toggles
-        if (root.toggles)
-            root.toggled()
-    }
-    Keys.onEnterPressed: event => {
-        event.accepted = root.toggles
-        if (root.toggles)
-            root.toggled()
+            event.accepted = true
+        }
     }
 
     SelectableTile {
@@ -80,11 +72,6 @@ Item {
         radius: 8
         selected: root.dropDestination && drop.containsDrag
         visible: selected
-    }
-
-    FocusRing {
-        theme: root.theme
-        shown: root.toggles && root.activeFocus
     }
 
     Item {
@@ -207,6 +194,11 @@ Item {
         enabled: root.toggles
         cursorShape: root.toggles ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.toggled()
+    }
+
+    FocusRing {
+        theme: root.theme
+        shown: root.activeFocus
     }
 
     DropArea {

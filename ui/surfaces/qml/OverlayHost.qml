@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // Draws the window's overlay stack, bottom first: a barrier and a panel for each open overlay.
 // Which overlays are open, their sizes and placement, and what Escape or a barrier click does are
@@ -64,12 +65,26 @@ Item {
 
     // The item that had the keys before the latest focus change, for keepTabInside.
     property Item lastFocus: null
+    // The name of the last control of the top overlay that had the keys.
+    property string lastOverlayControl: ""
     Connections {
         target: host.Window.window
         function onActiveFocusItemChanged() {
             const before = host.lastFocus
-            host.lastFocus = host.Window.activeFocusItem
-            host.keepTabInside(before, host.Window.activeFocusItem)
+            const now = host.Window.activeFocusItem
+            host.lastFocus = now
+            host.keepTabInside(before, now)
+            // A control of the open overlay that is rebuilt while it has the keys (a picker's day
+            // that was just chosen) drops them to its scope: they go to the control made in its place.
+            const top = overlays.count > 0 ? overlays.itemAt(overlays.count - 1) : null
+            if (!top || !top.enabled || !now || !host.isWithin(now, top))
+                return
+            if (now.activeFocusOnTab && now.objectName !== "") {
+                host.lastOverlayControl = now.objectName
+            } else if (!now.activeFocusOnTab && host.lastOverlayControl !== "") {
+                refocus.name = host.lastOverlayControl
+                refocus.restart()
+            }
         }
     }
 
@@ -93,6 +108,47 @@ Item {
         const stray = !focused || focused === host.Window.contentItem || host.isWithin(focused, overlay)
         if (stray && overlay.opener && overlay.opener.visible && !host.isWithin(overlay.opener, overlay))
             overlay.opener.forceActiveFocus()
+        // What the overlay chose may rebuild its opener (a chip showing the new value): the keys
+        // then go to the control that took its place, found by its name.
+        if (overlay.openerName !== "") {
+            refocus.name = overlay.openerName
+            refocus.restart()
+        }
+    }
+
+    function findShown(item, name) {
+        if (!item || !item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = host.findShown(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    Timer {
+        id: refocus
+
+        property string name: ""
+
+        interval: 50
+        onTriggered: {
+            const focused = host.Window.activeFocusItem
+            if (focused && focused.activeFocusOnTab)
+                return
+            let top = null
+            for (let i = overlays.count - 1; i >= 0 && !top; --i) {
+                const item = overlays.itemAt(i)
+                if (item && item.enabled)
+                    top = item
+            }
+            const found = host.findShown(top ? top : host.Window.contentItem, refocus.name)
+            if (found)
+                found.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     Shortcut {
@@ -117,8 +173,9 @@ Item {
             required property string barrierLabel
             // Closed: its exit plays, it takes no input, and it goes when the stack removes it.
             required property bool closing
-            // What had the keys when it was made.
+            // What had the keys when it was made, and its name should it be rebuilt meanwhile.
             property Item opener: null
+            property string openerName: ""
             // The barrier's share of its colour: faded out with the exit.
             property real shown: 1
 
@@ -126,9 +183,16 @@ Item {
             width: host.width
             height: host.height
             enabled: !overlay.closing
+            // Tab and Shift+Tab go round the open overlay's own controls, also from a text editor.
+            readonly property bool keepsTabInside: !overlay.closing
+
+            TabKeeper {
+                holder: overlay.closing ? null : overlay
+            }
 
             Component.onCompleted: {
                 overlay.opener = host.isWithin(host.currentFocus, overlay) ? host.previousFocus : host.currentFocus
+                overlay.openerName = overlay.opener ? overlay.opener.objectName : ""
                 // The newest overlay takes the keys, also from an opener that holds them (a focus
                 // request alone yields to the item that has the focus already).
                 loader.forceActiveFocus()
@@ -193,8 +257,9 @@ Item {
                 visible: overlay.barrier
                 opacity: overlay.shown
                 color: overlay.kind === "dialog" || overlay.kind === "sheet" ? host.theme.scrim : "transparent"
-                Accessible.role: Accessible.Button
-                Accessible.name: overlay.barrierLabel
+                // Not a control a screen reader offers: Escape closes the overlay, and a
+                // window-sized "Dismiss" button would be read before what the overlay holds.
+                Accessible.ignored: true
 
                 MouseArea {
                     anchors.fill: parent

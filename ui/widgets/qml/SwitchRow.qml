@@ -15,6 +15,23 @@ Item {
     property string badge: ""
 
     implicitHeight: Math.max(48, column.implicitHeight + 24)
+    // The whole row is the switch: a keyboard stop that Space or Enter flips, and a check box to a
+    // screen reader, whose toggle flips it as a tap does.
+    activeFocusOnTab: root.model.interactive
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.title
+    Accessible.description: root.subtitle
+    Accessible.checkable: true
+    Accessible.checked: root.model.value
+    Accessible.onToggleAction: root.model.tap()
+    Accessible.onPressAction: root.model.tap()
+    Keys.onPressed: event => {
+        if ((event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+                && (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            root.model.tap()
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         objectName: "switchRowHighlight"
@@ -23,6 +40,15 @@ Item {
         color: Qt.alpha(root.theme.ink, 0.03)
         opacity: mouse.containsMouse && root.model.interactive ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 160 } }
+    }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        visible: root.activeFocus
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
     }
     Column {
         id: column
@@ -82,9 +108,6 @@ Item {
         height: 20
         radius: 10
         color: root.model.value ? root.theme.accent : root.theme.divider
-        Accessible.role: Accessible.CheckBox
-        Accessible.name: root.title
-        Accessible.checked: root.model.value
         Rectangle {
             width: 16
             height: 16

@@ -42,6 +42,7 @@ Column {
     TextField {
         id: input
 
+        objectName: field.objectName + "Input"
         width: field.width
         color: field.theme.ink
         placeholderTextColor: field.theme.inkMuted
@@ -50,6 +51,9 @@ Column {
         rightPadding: field.secret ? 40 : 12
         leftPadding: field.icon !== SignInField.None ? 38 : 12
         Accessible.name: field.label
+        // Qt 6.4's bridge drops a password field's name and passes on its description: the label
+        // goes there too, so the field is spoken by it either way.
+        Accessible.description: field.secret ? field.label : ""
         onTextEdited: field.edited(text)
         onAccepted: field.accepted()
         background: Rectangle {
@@ -86,6 +90,9 @@ Column {
             background: Item {}
             ToolTip.visible: hovered
             ToolTip.text: field.toggleTooltip
+            // Spoken by what it does, not by its glyph.
+            Accessible.name: field.toggleTooltip
+            Accessible.description: field.hidden ? "The password is hidden" : "The password shows"
             onClicked: field.toggleHidden()
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // A compact text button of the sign-in forms, drawn in the theme's accent.
@@ -19,5 +20,11 @@ Button {
         opacity: button.enabled ? 1 : 0.5
         font: button.theme.textFont(button.textRole, { underline: button.hovered })
     }
-    background: Item {}
+    background: Item {
+        FocusRing {
+            theme: button.theme
+            shown: button.visualFocus
+            radius: 6
+        }
+    }
 }

@@ -17,6 +17,8 @@ Rectangle {
 
     readonly property var shape: page.model.layout(page.width, page.height)
     readonly property bool instant: page.theme.reducedMotion
+    readonly property string firstChoice: page.model.replay ? ""
+                                        : page.model.offersNote ? "note" : page.model.offersTask ? "task" : "organize"
 
     objectName: page.model.replay ? "welcomeReplayPage" : "welcomePage"
     color: page.theme.background
@@ -108,8 +110,21 @@ Rectangle {
         width: parent ? parent.width : 0
         height: cardColumn.implicitHeight + 24
         radius: 8
-        color: cardArea.containsMouse ? page.theme.surfaceRaised : page.theme.surface
+        color: cardArea.containsMouse || card.activeFocus ? page.theme.surfaceRaised : page.theme.surface
         border.color: page.theme.border
+        activeFocusOnTab: !page.model.leaving
+        // The page opens with the keys on its first card.
+        focus: card.choice === page.firstChoice
+        Accessible.role: Accessible.Button
+        Accessible.name: card.title
+        Accessible.description: card.description
+        Accessible.onPressAction: page.choose(card.choice)
+        Keys.onPressed: event => page.pressKey(event, card.choice)
+
+        FocusRing {
+            theme: page.theme
+            shown: card.activeFocus
+        }
 
         Row {
             id: cardColumn
@@ -149,7 +164,50 @@ Rectangle {
             anchors.fill: parent
             hoverEnabled: true
             enabled: !page.model.leaving
-            onClicked: page.model.choose(card.choice)
+            onClicked: page.choose(card.choice)
+        }
+    }
+
+    // A link line under the cards: a keyboard stop that Enter or Space follows.
+    component WelcomeLink: Text {
+        id: link
+
+        required property string choice
+        required property string name
+
+        height: Math.max(44, implicitHeight)
+        verticalAlignment: Text.AlignVCenter
+        activeFocusOnTab: !page.model.leaving
+        Accessible.role: Accessible.Link
+        Accessible.name: link.name
+        Accessible.onPressAction: page.choose(link.choice)
+        Keys.onPressed: event => page.pressKey(event, link.choice)
+
+        FocusRing {
+            theme: page.theme
+            shown: link.activeFocus
+            radius: 6
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: !page.model.leaving
+            cursorShape: Qt.PointingHandCursor
+            onClicked: page.choose(link.choice)
+        }
+    }
+
+    function choose(choice) {
+        if (!page.model.leaving)
+            page.model.choose(choice)
+    }
+
+    // Enter and Space on a card or link choose it.
+    function pressKey(event, choice) {
+        if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            page.choose(choice)
+            event.accepted = true
         }
     }
 
@@ -204,7 +262,7 @@ Rectangle {
                             width: 1
                             height: page.shape.showLogo ? 12 : 0
                         }
-                        Label {
+                        Text {
                             objectName: "welcomeTitle"
                             width: parent.width
                             wrapMode: Text.Wrap
@@ -267,7 +325,7 @@ Rectangle {
                             width: parent.width
                             spacing: 0
 
-                            Label {
+                            Text {
                                 width: parent.width
                                 textFormat: Text.PlainText
                                 text: "Where do you want to start?"
@@ -314,36 +372,24 @@ Rectangle {
                                 width: 1
                                 height: 16
                             }
-                            Label {
+                            WelcomeLink {
                                 objectName: "lookAroundButton"
-                                height: Math.max(44, implicitHeight)
-                                verticalAlignment: Text.AlignVCenter
+                                choice: "look_around"
+                                name: "Look around first"
                                 textFormat: Text.PlainText
                                 text: "Look around first"
                                 font.underline: true
                                 color: page.theme.ink
                                 font.pixelSize: page.theme.textFont("caption").pixelSize
-                                Accessible.role: Accessible.Button
-                                MouseArea {
-                                    anchors.fill: parent
-                                    enabled: !page.model.leaving
-                                    onClicked: page.model.choose("look_around")
-                                }
                             }
-                            Label {
+                            WelcomeLink {
                                 objectName: "helpCenterButton"
-                                height: Math.max(44, implicitHeight)
-                                verticalAlignment: Text.AlignVCenter
+                                choice: "help"
+                                name: "Open the help center"
                                 textFormat: Text.StyledText
                                 text: "New here? The <u>help center</u> has a guide to each part."
                                 color: page.theme.inkSecondary
                                 font: page.theme.textFont("caption")
-                                Accessible.role: Accessible.Button
-                                MouseArea {
-                                    anchors.fill: parent
-                                    enabled: !page.model.leaving
-                                    onClicked: page.model.choose("help")
-                                }
                             }
                             Item {
                                 width: 1
@@ -366,6 +412,7 @@ Rectangle {
                             theme: page.theme
                             kind: "filled"
                             visible: page.model.replay
+                            focus: page.model.replay
                             text: "Done"
                             implicitWidth: 176
                             implicitHeight: 48

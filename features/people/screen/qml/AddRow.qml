@@ -28,6 +28,15 @@ Item {
     TapHandler {
         onTapped: add.activated()
     }
+    // The keyboard focus mark.
+    Rectangle {
+        anchors.fill: parent
+        visible: add.activeFocus
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: add.theme.accent
+    }
     Row {
         x: 16
         y: 10

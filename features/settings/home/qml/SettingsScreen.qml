@@ -52,6 +52,11 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // Tab scrolls the page to the row it reaches.
+        FocusInView {
+            flickable: list
+        }
+
         Column {
             id: page
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A row that does something at once: icon and label in one colour (the danger colour when
 // destructive, the muted ink otherwise), no chevron, at least 48 high, tappable as a whole.
@@ -20,6 +21,14 @@ Item {
     height: implicitHeight
     Accessible.role: Accessible.Button
     Accessible.name: root.label
+    activeFocusOnTab: root.enabled
+    Accessible.onPressAction: root.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.tapped()
+            event.accepted = true
+        }
+    }
     // A row whose action is not there yet is shown disabled: dimmed, and taps do nothing.
     opacity: root.enabled ? 1 : 0.45
 
@@ -52,6 +61,17 @@ Item {
         wrapMode: Text.Wrap
         font: root.theme.textFont("rowTitle")
         color: root.tint
+    }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.leftMargin: -8
+        anchors.rightMargin: -8
+        visible: root.activeFocus
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
     }
     MouseArea {
         id: mouse

@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A row that leads somewhere: icon, label with its optional subtitle, the optional trailing mark
 // (any item, 8 before the chevron), then a right-pointing chevron. At least 48 high; it highlights
@@ -21,6 +22,14 @@ Item {
     height: implicitHeight
     Accessible.role: Accessible.Link
     Accessible.name: root.label
+    activeFocusOnTab: root.enabled
+    Accessible.onPressAction: root.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.tapped()
+            event.accepted = true
+        }
+    }
     // A row whose action is not there yet is shown disabled: dimmed, and taps do nothing.
     opacity: root.enabled ? 1 : 0.45
 
@@ -67,6 +76,17 @@ Item {
         theme: root.theme
         icon: "chevron_right"
         color: root.theme.inkTertiary
+    }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.leftMargin: -8
+        anchors.rightMargin: -8
+        visible: root.activeFocus
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
     }
     MouseArea {
         id: mouse

@@ -24,6 +24,16 @@ CardBox {
     Accessible.role: root.hasSwitch ? Accessible.CheckBox : Accessible.Button
     Accessible.name: root.title
     Accessible.checked: root.hasSwitch && root.switchValue === true
+    activeFocusOnTab: root.enabled
+    Accessible.checkable: root.hasSwitch
+    Accessible.onPressAction: root.tapped()
+    Accessible.onToggleAction: if (root.hasSwitch) root.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.tapped()
+            event.accepted = true
+        }
+    }
 
     SettingsTitleBlock {
         id: text
@@ -46,6 +56,17 @@ CardBox {
         anchors.verticalCenter: parent.verticalCenter
         theme: root.theme
         on: root.switchValue === true
+    }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.leftMargin: 0
+        anchors.rightMargin: 0
+        visible: root.activeFocus
+        radius: 12
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
     }
     MouseArea {
         objectName: "settingsSwitchCardTarget"

@@ -7,6 +7,7 @@ import Quellory.Tasks.Editing
 import Quellory.Tasks.Pickers
 import Quellory.Tasks.Tokens
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A task's title and description, edited in place: the title field, the save-status line and the
 // description in a compact block editor whose height follows its text.
@@ -83,6 +84,9 @@ Item {
 
                 objectName: "taskTitleField"
                 width: parent.width
+                activeFocusOnTab: !titleField.readOnly
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "Task name"
                 text: pane.model.title
                 readOnly: pane.model.readOnly
                 textFormat: TextEdit.PlainText
@@ -111,7 +115,7 @@ Item {
                 }
                 Keys.priority: Keys.BeforeItem
                 Keys.onPressed: event => {
-                    if (titleField.relayToPopup(event.key))
+                    if (titleField.relayToPopup(event.key) || FocusSteps.passTab(titleField, event.key, event.modifiers))
                         event.accepted = true
                 }
                 // One line of text: Enter goes on to the description.
@@ -220,6 +224,7 @@ Item {
                         required property var modelData
 
                         objectName: "taskDescriptionEditor"
+                        blockName: "Description"
                         width: descriptionScope.width
                         height: descriptionScope.height
                         editor: modelData as BlockEditorView

@@ -17,6 +17,7 @@ Pressable {
     enabled: button.live
     label: button.text
     borderRadius: 6
+    focusRingOutset: 3
     implicitWidth: Math.max(caption.implicitWidth, 16) + 28
     implicitHeight: 34
 

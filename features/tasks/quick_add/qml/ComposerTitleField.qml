@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Tasks.Tokens
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A plain-text field that paints its mention tokens and its highlighted phrases into its own
 // document, so the text stays editable while they show. The composer's title and description use it.
@@ -26,6 +27,8 @@ FocusScope {
     property bool multiLine: false
     property real minimumHeight: 0
     property var keyRelay: null
+    // What a screen reader calls the field: its placeholder unless told otherwise.
+    property string accessibleName: field.placeholder
     property Component triggerPopup: null
     readonly property alias editor: edit
     // The painter of the field's document; an owner that repaints it itself leaves `tokens` and
@@ -82,6 +85,10 @@ FocusScope {
         width: field.width
         height: Math.max(implicitHeight, field.minimumHeight)
         focus: true
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.accessibleName
+        Accessible.multiLine: field.multiLine
         textFormat: TextEdit.PlainText
         wrapMode: TextEdit.Wrap
         selectByMouse: true
@@ -103,6 +110,11 @@ FocusScope {
         Keys.priority: Keys.BeforeItem
         Keys.onPressed: event => {
             if (field.keyRelay && field.keyRelay.handleKey(event)) {
+                event.accepted = true
+                return
+            }
+            // Tab goes on to the next control; the text never holds a tab.
+            if (FocusSteps.passTab(edit, event.key, event.modifiers)) {
                 event.accepted = true
                 return
             }

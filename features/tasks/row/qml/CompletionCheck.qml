@@ -21,8 +21,33 @@ Item {
     objectName: "completionCheck"
     implicitWidth: 44
     implicitHeight: 44
-    Accessible.role: Accessible.Button
+    // A check box whose state follows the task's completion; Space or Enter flips it as a tap does.
+    activeFocusOnTab: check.visible && check.row !== null
+    Accessible.role: Accessible.CheckBox
     Accessible.name: (check.row?.checkLabel ?? "")
+    Accessible.checkable: true
+    Accessible.checked: (check.row?.checkValue ?? false)
+    Accessible.onToggleAction: check.row?.tapCheck()
+    Accessible.onPressAction: check.row?.tapCheck()
+    Keys.onPressed: event => {
+        if ((event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+                && (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            check.row?.tapCheck()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        objectName: "focusRing"
+        anchors.centerIn: parent
+        width: check.size + 8
+        height: check.size + 8
+        radius: width / 2
+        visible: check.activeFocus
+        color: "transparent"
+        border.width: 2
+        border.color: check.theme.accent
+    }
 
     Behavior on fill {
         enabled: (check.row?.checkAnimating ?? false)

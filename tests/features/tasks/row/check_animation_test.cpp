@@ -52,14 +52,15 @@ TEST(CheckAnimation, LabelsAndTapFeedback)
     const struct {
         bool checked;
         TaskPriority priority;
+        const char *title;
         const char *label;
     } cases[] = {
-        {false, TaskPriority::none, "Not completed task. Double tap to Mark as complete."},
-        {true, TaskPriority::high, "Completed task, high priority. Double tap to Mark as incomplete."},
-        {false, TaskPriority::low, "Not completed task, low priority. Double tap to Mark as complete."},
+        {false, TaskPriority::none, "Buy milk", "Complete: Buy milk"},
+        {true, TaskPriority::high, "Call Bob", "Mark as not completed: Call Bob, high priority"},
+        {false, TaskPriority::low, "  ", "Complete: Untitled task, low priority"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(checkCircleLabel(c.checked, c.priority), c.label);
+        EXPECT_EQ(checkCircleLabel(c.checked, c.priority, QString::fromUtf8(c.title)), c.label);
     EXPECT_EQ(checkTapFeedback(false), HapticKind::confirm);
     EXPECT_EQ(checkTapFeedback(true), HapticKind::soft);
 }

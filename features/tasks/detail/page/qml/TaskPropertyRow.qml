@@ -26,12 +26,30 @@ Item {
     implicitHeight: row.compact ? Math.max(44, listLine.implicitHeight + 8) : columnLine.implicitHeight + 20
     Accessible.role: row.tappable ? Accessible.Button : Accessible.StaticText
     Accessible.name: row.entry.label + ", " + row.entry.text
+    // A tappable row is a keyboard stop: Enter or Space opens its picker at the row.
+    activeFocusOnTab: row.tappable
+    Accessible.onPressAction: if (row.tappable) row.tapAtRow()
+    Keys.onPressed: event => {
+        if (row.tappable && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+                && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            row.tapAtRow()
+            event.accepted = true
+        }
+    }
+
+    // A press from the keys or a screen reader: the picker opens at the whole row.
+    function tapAtRow() {
+        const corner = row.mapToItem(null, 0, 0)
+        row.tapped(row.entry.key, Qt.rect(corner.x, corner.y, row.width, row.height))
+    }
 
     Rectangle {
         anchors.fill: parent
         radius: row.compact ? 6 : 8
         color: mouse.pressed ? row.theme.pressedOverlay : mouse.containsMouse ? row.theme.hoverOverlay : "transparent"
         visible: row.tappable
+        border.width: row.activeFocus ? 2 : 0
+        border.color: row.theme.accent
 
         Behavior on color {
             ColorAnimation { duration: 160 }

@@ -1,0 +1,458 @@
+// The main window used by keyboard alone, with a screen reader's view of it: each main screen is
+// walked by Tab in its visual order with every control named, overlays keep the keys while open and
+// hand them back to what opened them, and a whole first session runs without the mouse.
+#include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include <QAccessible>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+// A screen reader is listening: Qt Quick Controls give their roles and names only then.
+struct ScreenReaderOn {
+    ScreenReaderOn() { QAccessible::setActive(true); }
+    ~ScreenReaderOn() { QAccessible::setActive(false); }
+};
+
+QQuickItem *focused(StandInWindow &window)
+{
+    return window.context->window()->activeFocusItem();
+}
+
+// The router's current page (the row that shows and is not leaving).
+QQuickItem *currentPage(StandInWindow &window)
+{
+    std::function<QQuickItem *(QQuickItem *)> look = [&](QQuickItem *item) -> QQuickItem * {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == QLatin1String("routedPage") && !item->property("leaving").toBool())
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = look(child))
+                return found;
+        return nullptr;
+    };
+    return look(window.context->window()->contentItem());
+}
+
+// The newest overlay that is still open.
+QQuickItem *topOverlay(StandInWindow &window)
+{
+    QQuickItem *host = window.shownItem(QStringLiteral("overlayHost"));
+    QQuickItem *top = nullptr;
+    std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("overlay") && !item->property("closing").toBool())
+            top = item;
+        for (QQuickItem *child : item->childItems())
+            look(child);
+    };
+    if (host)
+        look(host);
+    return top;
+}
+
+bool shownAndSettled(StandInWindow &window, const QString &name)
+{
+    if (!waitUntil([&] { return window.shownItem(name) != nullptr; }))
+        return false;
+    QTest::qWait(400); // entrances and late rows settle
+    return true;
+}
+
+// Focuses the named control as Tab would reach it; false when it is not shown.
+bool focusOn(StandInWindow &window, const QString &name)
+{
+    QQuickItem *item = window.shownItem(name);
+    if (!item)
+        return false;
+    item->forceActiveFocus(Qt::TabFocusReason);
+    return waitUntil([&] { return focused(window) == item; });
+}
+
+// The visited names in `expected` that appear out of order, or are missing, in `visited`.
+QStringList outOfOrder(const QStringList &visited, const QStringList &expected)
+{
+    QStringList wrong;
+    qsizetype last = -1;
+    for (const QString &name : expected) {
+        const qsizetype at = visited.indexOf(name);
+        if (at <= last)
+            wrong << name;
+        else
+            last = at;
+    }
+    return wrong;
+}
+
+// ---- Overlays ---------------------------------------------------------------------------------
+
+struct OverlayCase {
+    const char *what;
+    const char *route;
+    // Run before the opener is focused (opens quick add for its pickers).
+    std::function<bool(StandInWindow &)> prepare;
+    const char *opener;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    // Up and Down move between its entries.
+    bool arrows;
+};
+
+bool openQuickAddByKeys(StandInWindow &window)
+{
+    if (!focusOn(window, QStringLiteral("headerAddTask")))
+        return false;
+    window.press(Qt::Key_Space);
+    return waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) != nullptr; }) &&
+           shownAndSettled(window, QStringLiteral("composerChip_priority"));
+}
+
+TEST(KeyboardAccessWindowTest, AnOverlayTakesTheKeysKeepsTabInsideAndEscapeGivesThemBackToItsOpener)
+{
+    const OverlayCase cases[] = {
+        {"row menu", "/tasks/today", nullptr, "taskRow_t1", Qt::Key_Menu, Qt::NoModifier, true},
+        {"priority picker", "/tasks/today", openQuickAddByKeys, "composerChip_priority", Qt::Key_Space,
+         Qt::NoModifier, true},
+        {"schedule picker", "/tasks/today", openQuickAddByKeys, "composerChip_schedule", Qt::Key_Space,
+         Qt::NoModifier, false},
+        {"confirm dialog", "/settings", nullptr, "signOutRow", Qt::Key_Space, Qt::NoModifier, false},
+        {"quick find", "/tasks/today", nullptr, "headerAddTask", Qt::Key_K, Qt::ControlModifier, false},
+    };
+    ScreenReaderOn reader;
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    for (const OverlayCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.context->router()->go(QString::fromLatin1(c.route));
+        ASSERT_TRUE(shownAndSettled(window, QString::fromLatin1(c.opener)) ||
+                    (c.prepare && waitUntil([&] { return window.location() == QLatin1String(c.route); })));
+        if (c.prepare)
+            ASSERT_TRUE(c.prepare(window));
+        const int before = window.overlays().count();
+        ASSERT_TRUE(focusOn(window, QString::fromLatin1(c.opener)));
+        QQuickItem *opener = focused(window);
+        window.press(c.key, c.modifiers);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == before + 1; }));
+        QQuickItem *overlay = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            overlay = topOverlay(window);
+            return overlay && isWithin(focused(window), overlay);
+        })) << "the focus stayed on "
+            << auditName(focused(window)).toStdString();
+        QTest::qWait(300);
+        EXPECT_EQ(unnamedControls(overlay), QStringList{});
+        if (QQuickItem *barrier = StandInWindow::shownItem(overlay, QStringLiteral("overlayBarrier"))) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(barrier);
+            EXPECT_FALSE(face && isAnnouncedControl(face->role())) << "the barrier is no control";
+        }
+        if (c.arrows) {
+            QQuickItem *first = focused(window);
+            window.press(Qt::Key_Down);
+            EXPECT_NE(focused(window), first) << "Down moves to the next entry";
+            EXPECT_TRUE(isWithin(focused(window), overlay));
+            window.press(Qt::Key_Up);
+            EXPECT_EQ(focused(window), first);
+        }
+        const TabWalk walk = walkTabs(window, overlay, 80);
+        EXPECT_FALSE(walk.leftRoot) << visitedNames(walk).join(u' ').toStdString();
+        EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u", ").toStdString();
+
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == before; }));
+        EXPECT_TRUE(waitUntil([&] { return focused(window) == opener; }))
+            << "the keys went to " << auditName(focused(window)).toStdString();
+        if (c.prepare) { // the composer closes too
+            window.press(Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+        }
+    }
+}
+
+// ---- Screens ----------------------------------------------------------------------------------
+
+struct ScreenCase {
+    const char *what;
+    const char *route;
+    // Shown once the screen has loaded; the walk starts there.
+    const char *first;
+    // Some of the controls Tab reaches, in the order it must reach them.
+    QStringList order;
+};
+
+void walkScreen(StandInWindow &window, const ScreenCase &c, QQuickItem *page)
+{
+    EXPECT_EQ(unnamedControls(page), QStringList{});
+    ASSERT_TRUE(focusOn(window, QString::fromLatin1(c.first)));
+    const TabWalk walk = walkTabs(window, window.context->window()->contentItem(), 160);
+    const QStringList visited = visitedNames(walk);
+    EXPECT_TRUE(walk.wrapped) << "Tab comes round to where it started: " << visited.join(u' ').toStdString();
+    EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u", ").toStdString();
+    EXPECT_EQ(outOfOrder(visited, c.order), QStringList{}) << visited.join(u' ').toStdString();
+}
+
+TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryControlNamed)
+{
+    const auto names = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *name : list)
+            out << QString::fromLatin1(name);
+        return out;
+    };
+    const ScreenCase cases[] = {
+        {"sidebar", "/tasks/today", "collapseButton",
+         names({"collapseButton", "searchEntry", "navRow_inbox", "navRow_today", "sectionHeading_Views",
+                "navRow_calendar", "sectionHeading_Filters", "footerButton_account", "syncButton",
+                "footerButton_settings", "headerAddTask"})},
+        {"today", "/tasks/today", "headerAddTask",
+         names({"headerAddTask", "todayNoteCardButton", "taskRow_t1", "completionCheck"})},
+        {"task page", "/tasks/t1", "taskPageBack",
+         names({"taskPageBack", "taskPageFavorite", "taskPageMore", "taskPageCompletion", "taskTitleField",
+                "taskProperty_location", "taskProperty_schedule", "taskProperty_deadline",
+                "taskProperty_priority", "taskProperty_tags"})},
+        {"note page", "/notes/n1", "notePageBack",
+         names({"notePageBack", "notePagePin", "notePageFavorite", "notePageMenu", "noteTitleField"})},
+        {"notes list", "/notes", "notesTab",
+         names({"notesTab", "journalTab", "notesSearchInput", "notesSortButton", "notesChip_all"})},
+        {"settings", "/settings", "passwordRow",
+         names({"passwordRow", "signOutRow", "keyboardShortcutsRow", "dailyNoteSwitch", "trayIconSwitch",
+                "deleteAccountRow", "trashRow", "replayWelcomeRow"})},
+        {"calendar", "/calendar", "calendarPrevious", names({"calendarPrevious", "calendarNext"})},
+        {"habits", "/habits", "addHabitRow", names({"addHabitRow"})},
+        {"goals", "/goals", "goalsListView",
+         names({"goalsListView", "goalsGridView", "goalsSort", "goalsShowCompleted", "addGoalTile"})},
+        {"people", "/people", "peopleAddPerson", names({"peopleAddPerson"})},
+    };
+    ScreenReaderOn reader;
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+
+    // Sign-in: the fields, the show/hide glyph and the links; the password field has a spoken name.
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("emailFieldInput")));
+    EXPECT_TRUE(waitUntil([&] {
+        return focused(window) == window.shownItem(QStringLiteral("emailFieldInput"));
+    })) << "the page opens with the keys in its first field";
+    {
+        const ScreenCase signIn{"sign-in", "", "emailFieldInput",
+                                names({"emailFieldInput", "passwordFieldInput", "showHideButton",
+                                       "forgotPasswordButton", "signInButton", "createAccountLink"})};
+        SCOPED_TRACE(signIn.what);
+        walkScreen(window, signIn, window.shownItem(QStringLiteral("loginPage")));
+        QAccessibleInterface *password =
+            QAccessible::queryAccessibleInterface(window.shownItem(QStringLiteral("passwordFieldInput")));
+        ASSERT_TRUE(password);
+        EXPECT_EQ(password->role(), QAccessible::EditableText);
+        EXPECT_EQ(password->text(QAccessible::Name), QStringLiteral("Password"));
+        for (const char *button :
+             {"signInButton", "forgotPasswordButton", "createAccountLink", "showHideButton"})
+            EXPECT_TRUE(focusMarkShows(window, window.shownItem(QString::fromLatin1(button)))) << button;
+        focusOn(window, QStringLiteral("signInButton"));
+        saveThemeShots(window, QStringLiteral("keyboard-sign-in"), 1280);
+    }
+
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n1"},
+         {"title", "Trip plan"},
+         {"content_delta",
+          R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack"}]}}]}})"}});
+    for (const ScreenCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.context->router()->go(QString::fromLatin1(c.route));
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QLatin1String(c.route); }));
+        ASSERT_TRUE(shownAndSettled(window, QString::fromLatin1(c.first)));
+        QQuickItem *page = currentPage(window);
+        ASSERT_TRUE(page);
+        if (QString::fromLatin1(c.what) != QLatin1String("sidebar"))
+            EXPECT_TRUE(isWithin(focused(window), page))
+                << "the page takes the keys when it opens; they are on "
+                << auditName(focused(window)).toStdString();
+        walkScreen(window, c,
+                   QString::fromLatin1(c.what) == QLatin1String("sidebar")
+                       ? window.shownItem(QStringLiteral("sidebar"))
+                       : page);
+        // A control far down a scrolling page is scrolled into view when Tab reaches it.
+        if (const QString last = c.order.back(); !last.isEmpty()) {
+            ASSERT_TRUE(focusOn(window, c.order.front()));
+            for (int step = 0; step < 160 && auditName(focused(window)) != last; ++step)
+                window.press(Qt::Key_Tab);
+            QQuickItem *reached = focused(window);
+            const QRectF box = reached->mapRectToScene(QRectF(0, 0, reached->width(), reached->height()));
+            EXPECT_LE(box.bottom(), window.context->window()->height())
+                << last.toStdString() << " is below the window";
+            EXPECT_GE(box.top(), 0) << last.toStdString();
+        }
+        EXPECT_TRUE(focusMarkShows(window, window.shownItem(QString::fromLatin1(c.first)))) << c.first;
+        saveThemeShots(window, QStringLiteral("keyboard-") + QString::fromLatin1(c.what).replace(u' ', u'-'),
+                       1280);
+    }
+}
+
+// ---- Controls ---------------------------------------------------------------------------------
+
+TEST(KeyboardAccessWindowTest, ACompletionCheckIsACheckBoxWhoseStateFollowsTheTask)
+{
+    ScreenReaderOn reader;
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t1")));
+    QQuickItem *check = StandInWindow::shownItem(window.shownItem(QStringLiteral("taskRow_t1")),
+                                                 QStringLiteral("completionCheck"));
+    ASSERT_TRUE(check);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(check);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(face->state().checkable);
+    EXPECT_FALSE(face->state().checked);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Complete: Buy milk"));
+    EXPECT_TRUE(focusMarkShows(window, check));
+
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(
+        waitUntil([&] { return !window.storedTaskText(QStringLiteral("t1"), "completed_at").isEmpty(); }));
+
+    // Among the completed tasks the same check reads as checked, and names what a press would do.
+    window.context->router()->go(QStringLiteral("/tasks/completed"));
+    QAccessibleInterface *done = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *row = window.shownItem(QStringLiteral("taskRow_t1"));
+        QQuickItem *now = row ? StandInWindow::shownItem(row, QStringLiteral("completionCheck")) : nullptr;
+        done = now ? QAccessible::queryAccessibleInterface(now) : nullptr;
+        return done && done->state().checked;
+    }));
+    if (done)
+        EXPECT_EQ(done->text(QAccessible::Name), QStringLiteral("Mark as not completed: Buy milk"));
+}
+
+// ---- Keyboard alone ---------------------------------------------------------------------------
+
+// Presses Tab (Shift+Tab backwards) until the named control has the keys; false after `limit`.
+bool tabTo(StandInWindow &window, const QString &name, bool forward = true, int limit = 80)
+{
+    for (int step = 0; step < limit; ++step) {
+        if (auditName(focused(window)) == name)
+            return true;
+        window.press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    return auditName(focused(window)) == name;
+}
+
+TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
+{
+    StandInWindow window;
+    window.service.preferences().setDocument(window.adaId, Json::object()); // never onboarded
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+
+    // Sign in: the e-mail field has the keys, Tab goes on to the password, Enter submits.
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("emailFieldInput")));
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("emailFieldInput"); }));
+    window.type(kAdaEmail);
+    window.press(Qt::Key_Tab);
+    ASSERT_EQ(auditName(focused(window)), QStringLiteral("passwordFieldInput"));
+    window.type(kAdaPassword);
+    window.press(Qt::Key_Return);
+
+    // The welcome opens with the keys on its first card; Tab reaches "Add a task", Enter chooses it.
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("startCard-task")));
+    EXPECT_TRUE(
+        waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("startCard-")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("startCard-task")));
+    saveThemeShots(window, QStringLiteral("keyboard-welcome"), 1280);
+    window.press(Qt::Key_Return);
+
+    // Quick add: the title, then today as its date and high priority from their pickers.
+    ASSERT_TRUE(
+        waitUntil([&] { return auditName(focused(window)) == QLatin1String("composerTextEdit"); }, 10s));
+    window.type(QStringLiteral("Water plants"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("composerChip_priority")));
+    saveThemeShots(window, QStringLiteral("keyboard-quick-add"), 1280);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(
+        waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("choiceMenuRow_")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("choiceMenuRow_high"), true, 10));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return auditName(focused(window)) == QLatin1String("composerChip_priority"); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("composerChip_schedule"), false));
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickDay_today")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("quickDay_today"), true, 20));
+    window.press(Qt::Key_Space);
+    // The picker draws its days anew; the keys stay on the chosen one.
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickDay_today"); }))
+        << "the keys went to " << auditName(focused(window)).toStdString();
+    window.press(Qt::Key_Escape); // the picker keeps what was picked
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return auditName(focused(window)) == QLatin1String("composerChip_schedule");
+    })) << "the keys go back to the chip; they are on "
+        << auditName(focused(window)).toStdString();
+    ASSERT_TRUE(tabTo(window, QStringLiteral("composerSubmit")));
+    window.press(Qt::Key_Return);
+    QString taskId;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+            if (task.value("title", std::string()) == "Water plants")
+                taskId = QString::fromStdString(task.at("id").get<std::string>());
+        return !taskId.isEmpty();
+    }));
+    const auto created = window.storedTask(taskId);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->value("priority", std::string()), "high");
+    EXPECT_TRUE(QString::fromStdString(created->value("due_date", std::string()))
+                    .startsWith(QDate::currentDate().toString(Qt::ISODate)));
+
+    // Complete it from Today: Tab to its check, Space.
+    ASSERT_TRUE(waitUntil([&] {
+        return window.overlays().count() == 0 && window.location() == QLatin1String("/tasks/today");
+    }));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_") + taskId));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("taskRow_") + taskId));
+    window.press(Qt::Key_Tab);
+    ASSERT_EQ(auditName(focused(window)), QStringLiteral("completionCheck"));
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !window.storedTaskText(taskId, "completed_at").isEmpty(); }));
+
+    // A new note has the caret in its title; type into it.
+    window.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(
+        waitUntil([&] { return auditName(focused(window)) == QLatin1String("noteTitleField"); }, 10s));
+    window.type(QStringLiteral("Seeds"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("noteTitleField"))->property("text").toString(),
+              QStringLiteral("Seeds"));
+
+    // Settings by its shortcut; Tab to the daily-note switch, Space flips it.
+    window.press(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/settings"); }));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("dailyNoteSwitch")));
+    QQuickItem *daily = window.shownItem(QStringLiteral("dailyNoteSwitch"));
+    const bool before = daily->property("model").value<QObject *>()->property("value").toBool();
+    ASSERT_TRUE(tabTo(window, QStringLiteral("dailyNoteSwitch")));
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("dailyNoteSwitch"))
+                   ->property("model")
+                   .value<QObject *>()
+                   ->property("value")
+                   .toBool() != before;
+    }));
+}
+
+} // namespace
+} // namespace quellory

@@ -1,0 +1,94 @@
+#include "ui/widgets/qml/focus_steps.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+#include <QSet>
+
+namespace quellory {
+
+namespace {
+
+// The nearest item around `item` that keeps the keys (an open overlay); none on a page.
+QQuickItem *tabHolder(QQuickItem *item)
+{
+    for (QQuickItem *at = item; at; at = at->parentItem())
+        if (at->property("keepsTabInside").toBool())
+            return at;
+    return nullptr;
+}
+
+} // namespace
+
+bool FocusSteps::passTab(QQuickItem *from, int key, int modifiers)
+{
+    const auto others = Qt::KeyboardModifiers(modifiers) & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (!from || others != Qt::NoModifier || (key != Qt::Key_Tab && key != Qt::Key_Backtab))
+        return false;
+    const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+    // Inside an overlay the focus goes on around the overlay's own controls, never to the page behind.
+    moveWithin(from, tabHolder(from), forward);
+    return true;
+}
+
+bool FocusSteps::moveWithin(QQuickItem *from, QQuickItem *holder, bool forward)
+{
+    // The chain of the page behind need not lead back to `from`: give up on meeting an item twice.
+    QSet<QQuickItem *> seen{from};
+    QQuickItem *next = from->nextItemInFocusChain(forward);
+    while (holder && next && !holder->isAncestorOf(next) && !seen.contains(next)) {
+        seen.insert(next);
+        next = next->nextItemInFocusChain(forward);
+    }
+    if (!next || next == from || (holder && !holder->isAncestorOf(next)))
+        return false;
+    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool FocusSteps::presses(int key, int modifiers)
+{
+    return (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
+void TabKeeper::setHolder(QQuickItem *holder)
+{
+    if (holder == m_holder)
+        return;
+    disconnect(m_windowConnection);
+    m_holder = holder;
+    if (holder)
+        m_windowConnection = connect(holder, &QQuickItem::windowChanged, this, &TabKeeper::watchWindow);
+    watchWindow();
+    emit holderChanged();
+}
+
+void TabKeeper::watchWindow()
+{
+    QQuickWindow *window = m_holder ? m_holder->window() : nullptr;
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool TabKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_holder || watched != m_window)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!focused || !m_holder->isAncestorOf(focused))
+        return false;
+    FocusSteps::moveWithin(focused, m_holder,
+                           key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    return true;
+}
+
+} // namespace quellory

@@ -1,0 +1,63 @@
+#pragma once
+
+// The keys of keyboard focus that the app's own controls share: Enter, keypad Enter and Space
+// press a focused control, and a text editor that would type a tab passes Tab on instead.
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+class FocusSteps : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Tab or Shift+Tab (Backtab) without other modifiers moves the focus on from `from`, as it does
+    // from any other control, but never out of an item around it whose `keepsTabInside` is true (an
+    // open overlay); true when the key was taken.
+    Q_INVOKABLE static bool passTab(QQuickItem *from, int key, int modifiers);
+
+    // Enter, keypad Enter or Space without other modifiers: the keys that press a focused control.
+    Q_INVOKABLE static bool presses(int key, int modifiers);
+
+    // Moves the focus from `from` to the next (or previous) control of the focus chain that lies
+    // inside `holder` (anywhere when `holder` is none); false when there is none but `from`.
+    static bool moveWithin(QQuickItem *from, QQuickItem *holder, bool forward);
+};
+
+// Keeps Tab and Shift+Tab inside `holder` (an open overlay) while the focus is there: the keys are
+// taken before any control sees them, so the focus goes round the holder's own controls and never
+// to the page behind. Set no holder to let go.
+class TabKeeper : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *holder READ holder WRITE setHolder NOTIFY holderChanged)
+
+public:
+    using QObject::QObject;
+
+    QQuickItem *holder() const { return m_holder; }
+    void setHolder(QQuickItem *holder);
+
+signals:
+    void holderChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchWindow();
+
+    QPointer<QQuickItem> m_holder;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_windowConnection;
+};
+
+} // namespace quellory
