@@ -266,7 +266,9 @@ QString exportMarkdownBody(const editor::Document &document)
 
 QString exportMarkdownCopy(const editor::Document &document)
 {
-    return encodeChildBlocks(document.root().children(), false);
+    // The plain description kept beside the document: no line feed after the last block, as
+    // descriptions were always stored.
+    return trimmedEnd(encodeChildBlocks(document.root().children(), false));
 }
 
 QString encodeChildBlocks(const std::vector<std::unique_ptr<Node>> &blocks, bool indent)

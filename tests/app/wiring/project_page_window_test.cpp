@@ -357,7 +357,7 @@ TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheT
                                      {{"id", "n1"}, {"title", "Planting plan"}, {"content", ""}, {"project_id", "garden"}});
     detach(window.context->providers().notifier(notesProvider).silentRefresh(), QStringLiteral("test"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
-    EXPECT_TRUE(window.shownItem(QStringLiteral("projectNoteSort")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectNoteSort")) != nullptr; }));
     saveThemeShots(window, QStringLiteral("project_notes"), 1280);
 }
 

@@ -127,13 +127,13 @@ TEST(MarkdownExport, OutOfRangeDataStaysBounded)
 }
 
 // A task description's Markdown copy runs the encoders' texts together, without the loop's blank
-// lines between blocks.
+// lines between blocks, and ends with the last block's text.
 TEST(MarkdownExport, TheDescriptionCopyConcatenatesTheBlocks)
 {
     EXPECT_EQ(exportMarkdownCopy(testing::pageOf(p("a") + ',' + block("bulleted_list", "b") + ',' + p("c"))),
-              "a\n* b\nc\n");
+              "a\n* b\nc");
     EXPECT_EQ(exportMarkdownCopy(testing::pageOf(block("heading", "T", R"("level":2)") + ',' + p("x"))),
-              "## T\nx\n");
+              "## T\nx");
 }
 
 // What the export writes reads back, through the loader's Markdown reading, as the blocks it came
