@@ -202,6 +202,34 @@ TEST_F(TaskDragSelectWindowTest, AltDownMovesTheFocusedRowBelowTheNextOne)
         << storedOrder().join(u' ').toStdString();
 }
 
+// Down and Up move the keys from row to row, and the list keeps them: no row ever loses the focus to
+// the list around it.
+TEST_F(TaskDragSelectWindowTest, DownAndUpMoveTheFocusFromRowToRow)
+{
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->requestActivate();
+    row("a")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    const auto focusedRow = [&] {
+        for (const char *id : {"a", "b", "c"}) {
+            if (row(QString::fromLatin1(id))->hasActiveFocus())
+                return QString::fromLatin1(id);
+        }
+        return QString();
+    };
+    const struct {
+        Qt::Key key;
+        const char *then;
+    } steps[] = {
+        {Qt::Key_Down, "b"}, {Qt::Key_Down, "c"}, {Qt::Key_Down, "c"}, {Qt::Key_Up, "b"}, {Qt::Key_Up, "a"}};
+    for (const auto &step : steps) {
+        window.press(step.key);
+        EXPECT_TRUE(waitUntil([&] { return focusedRow() == QString::fromLatin1(step.then); }))
+            << "expected " << step.then << ", focused " << focusedRow().toStdString();
+    }
+    EXPECT_EQ(shownOrder(), (QStringList{"a", "b", "c"})) << "moving the focus moves no task";
+}
+
 TEST_F(TaskDragSelectWindowTest, ThreeSelectedTasksMoveWithMoveTo)
 {
     ASSERT_TRUE(signedInOnToday());

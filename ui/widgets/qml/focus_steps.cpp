@@ -45,6 +45,35 @@ bool FocusSteps::moveWithin(QQuickItem *from, QQuickItem *holder, bool forward)
     return true;
 }
 
+bool FocusSteps::stepToRow(QQuickItem *from, int key, int modifiers)
+{
+    if (!from || (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        (key != Qt::Key_Up && key != Qt::Key_Down))
+        return false;
+    const QString name = from->objectName();
+    const qsizetype cut = name.indexOf(u'_');
+    if (cut <= 0)
+        return true;
+    const QString rowPrefix = name.left(cut + 1);
+    const bool down = key == Qt::Key_Down;
+    const qreal top = from->mapToScene(QPointF(0, 0)).y();
+    // The chain goes round the window: a row on the wrong side of `from` is skipped, and meeting an
+    // item twice ends the search.
+    QSet<QQuickItem *> seen{from};
+    for (QQuickItem *next = from->nextItemInFocusChain(down); next && !seen.contains(next);
+         next = next->nextItemInFocusChain(down)) {
+        seen.insert(next);
+        if (!next->objectName().startsWith(rowPrefix) || !next->isVisible())
+            continue;
+        const qreal nextTop = next->mapToScene(QPointF(0, 0)).y();
+        if (down ? nextTop > top : nextTop < top) {
+            next->forceActiveFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
 bool FocusSteps::presses(int key, int modifiers)
 {
     return (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) == Qt::NoModifier &&

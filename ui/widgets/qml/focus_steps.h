@@ -27,6 +27,11 @@ public:
     // Enter, keypad Enter or Space without other modifiers: the keys that press a focused control.
     Q_INVOKABLE static bool presses(int key, int modifiers);
 
+    // Up or Down without other modifiers on a list row: the keys go to the row below or above (the
+    // next item of the focus chain named like `from`, "taskRow_…", lower or higher on the screen).
+    // True for those keys even on the first or last row, so the list around never takes the focus.
+    Q_INVOKABLE static bool stepToRow(QQuickItem *from, int key, int modifiers);
+
     // Moves the focus from `from` to the next (or previous) control of the focus chain that lies
     // inside `holder` (anywhere when `holder` is none); false when there is none but `from`.
     static bool moveWithin(QQuickItem *from, QQuickItem *holder, bool forward);

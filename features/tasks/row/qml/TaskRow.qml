@@ -49,6 +49,8 @@ FocusScope {
         if (root.row?.keyNeedsSuccessor(event.key, event.modifiers))
             handoff.prepare()
         event.accepted = root.row ? root.row.keyPressed(event.key, event.modifiers, centre) : false
+        if (!event.accepted)
+            event.accepted = FocusSteps.stepToRow(root, event.key, event.modifiers)
     }
 
     FocusHandoff {
