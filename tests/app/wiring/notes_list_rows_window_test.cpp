@@ -176,6 +176,25 @@ TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOn
 
 // The service gives the notes a reorder renumbers new versions without sending them back: the list
 // takes them in, so deleting a note that has just moved is not refused as a conflict.
+// Down and Up move the keys from note row to note row and stop at the last and the first.
+TEST(NotesListRowsWindowTest, DownAndUpMoveTheFocusFromRowToRow)
+{
+    ReorderedNotesList window;
+    ASSERT_TRUE(window.open());
+    window.row("top")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window.focusedName(), QStringLiteral("noteRow_top"));
+    const struct {
+        Qt::Key key;
+        const char *then;
+    } steps[] = {{Qt::Key_Down, "noteRow_a"}, {Qt::Key_Down, "noteRow_b"}, {Qt::Key_Down, "noteRow_c"},
+                 {Qt::Key_Down, "noteRow_c"}, {Qt::Key_Up, "noteRow_b"},   {Qt::Key_Up, "noteRow_a"}};
+    for (const auto &step : steps) {
+        window.press(step.key);
+        EXPECT_TRUE(waitUntil([&] { return window.focusedName() == QString::fromLatin1(step.then); }))
+            << "expected " << step.then << ", focused " << window.focusedName().toStdString();
+    }
+}
+
 TEST(NotesListRowsWindowTest, ANoteJustMovedCanBeDeletedAtOnce)
 {
     ReorderedNotesList window;

@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Ui.Theme
 import Quellory.Ui.Controls
+import Quellory.Ui.Widgets
 
 // Makes its content a keyboard stop with the row shortcuts, and hands the focus to a neighbouring
 // row when it goes away while focused after Space or Delete.
@@ -30,8 +31,10 @@ FocusScope {
     Keys.enabled: root.enabled
     Keys.onPressed: event => {
         const action = RowKeys.action(event.key, event.modifiers, root.hasToggle)
-        if (action === "none")
+        if (action === "none") {
+            event.accepted = FocusSteps.stepToRow(root, event.key, event.modifiers)
             return
+        }
         event.accepted = true
         if (RowKeys.needsSuccessor(event.key, event.modifiers, root.hasToggle))
             handoff.prepare()

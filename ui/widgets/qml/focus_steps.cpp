@@ -53,7 +53,7 @@ bool FocusSteps::stepToRow(QQuickItem *from, int key, int modifiers)
     const QString name = from->objectName();
     const qsizetype cut = name.indexOf(u'_');
     if (cut <= 0)
-        return true;
+        return false;
     const QString rowPrefix = name.left(cut + 1);
     const bool down = key == Qt::Key_Down;
     const qreal top = from->mapToScene(QPointF(0, 0)).y();

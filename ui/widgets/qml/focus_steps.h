@@ -29,7 +29,8 @@ public:
 
     // Up or Down without other modifiers on a list row: the keys go to the row below or above (the
     // next item of the focus chain named like `from`, "taskRow_…", lower or higher on the screen).
-    // True for those keys even on the first or last row, so the list around never takes the focus.
+    // True for those keys even on the first or last row, so the list around never takes the focus;
+    // false for a row not named that way.
     Q_INVOKABLE static bool stepToRow(QQuickItem *from, int key, int modifiers);
 
     // Moves the focus from `from` to the next (or previous) control of the focus chain that lies
