@@ -146,7 +146,8 @@ TEST(NoteDiscardWindowTest, ANewNoteLeftBlankIsDiscardedAndOneWithATitleStays)
             [&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
         window.type(typed);
-        window.click(window.shownItem(QStringLiteral("notePageBack")));
+        // Clicked once it stands still: the page's header settles as the typed title is saved.
+        ASSERT_TRUE(window.clickAtRest(QStringLiteral("notePageBack")));
         ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/projects/garden"); }));
 
         const auto deleted = [&](const QString &path) {
