@@ -1,4 +1,8 @@
+#include "bench/bench_targets.h"
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #ifdef QUELLORY_BENCH_GUI
 #include <QGuiApplication>
@@ -21,7 +25,13 @@ int main(int argc, char **argv)
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
+    quellory::RecordingReporter reporter;
+    ::benchmark::RunSpecifiedBenchmarks(&reporter);
     ::benchmark::Shutdown();
+    const auto lines = quellory::benchSummaryLines(quellory::registeredBenchTargets(), reporter.figures());
+    if (!lines.empty())
+        std::printf("\nfigure, floor measured in the same run, ratio, goal:\n");
+    for (const std::string &line : lines)
+        std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "bench/bench_targets.h"
 #include "core/api/api_client.h"
 #include "core/api/auth_session.h"
 #include "core/api/handlers/circuit_breaker.h"
@@ -154,3 +155,6 @@ BENCHMARK(BM_CoalescedGets)->Arg(50);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_ChainGet", .floor = "BM_BareClientGet"});
+QUELLORY_BENCH_TARGET({.figure = "BM_ChainPatch", .floor = "BM_BareClientGet"});

@@ -1,7 +1,9 @@
-// The timeline of a busy week: placing 500 events and 100 timed tasks over seven day columns (each
-// column clips every event of the window, then lays its overlaps out), beside sorting the same
-// items' start minutes (the floor for any overlap layout of that many items).
+// The timeline of a busy week as the calendar lays it out: 500 or 2,000 events and a fifth as many
+// timed tasks (each day's tasks as the day lists hand them over) placed over seven day columns at
+// once, beside sorting the same items' start minutes (the floor for any overlap layout of that many
+// items). A week must lay out within 8 ms.
 
+#include "bench/bench_targets.h"
 #include "features/calendar/screen/timeline_layout.h"
 
 #include <benchmark/benchmark.h>
@@ -34,18 +36,20 @@ std::vector<GoogleCalendarEvent> busyWeek(int count)
     return events;
 }
 
-TimelineTasks busyTasks(int count)
+// The timed tasks of each day of the week.
+std::vector<TimelineTasks> busyTasks(int count)
 {
-    TimelineTasks tasks;
+    std::vector<TimelineTasks> tasks(7);
     for (int i = 0; i < count; ++i) {
+        const int minute = (i * 131) % (7 * 1440);
         auto task = std::make_shared<Task>();
         task->id = QStringLiteral("t%1").arg(i);
         task->dueDate = DateTime::local(kMonday.year(), kMonday.month(), kMonday.day())
-                            .add(std::chrono::minutes((i * 131) % (7 * 1440)))
+                            .add(std::chrono::minutes(minute))
                             .toUtc();
         task->hasDueTime = true;
         task->durationMinutes = i % 3 == 0 ? std::optional<qint64>() : std::optional<qint64>(30);
-        tasks.push_back(task);
+        tasks[std::size_t(minute / 1440)].push_back(task);
     }
     return tasks;
 }
@@ -61,9 +65,11 @@ void BM_LayoutBusyWeek(benchmark::State &state)
     const auto tasks = busyTasks(int(state.range(0)) / 5);
     std::size_t placed = 0;
     for (auto _ : state) {
-        for (int day = 0; day < 7; ++day)
-            placed += layoutTimelineDay(kMonday.addDays(day), events, tasks, movable).size();
+        for (const auto &column : layoutTimelineDays(kMonday, 7, events, tasks, movable))
+            placed += column.size();
     }
+    if (placed == 0)
+        state.SkipWithError("nothing was placed");
     benchmark::DoNotOptimize(placed);
 }
 BENCHMARK(BM_LayoutBusyWeek)->Arg(500)->Arg(2'000)->Unit(benchmark::kMillisecond);
@@ -83,5 +89,7 @@ void BM_SortStartsFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SortStartsFloor)->Arg(500)->Arg(2'000)->Unit(benchmark::kMillisecond);
+
+QUELLORY_BENCH_TARGET({.figure = "BM_LayoutBusyWeek", .floor = "BM_SortStartsFloor", .goal = 8});
 
 } // namespace

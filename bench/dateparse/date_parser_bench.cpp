@@ -1,3 +1,4 @@
+#include "bench/bench_targets.h"
 #include "platform/dateparse/date_parser.h"
 
 #include <benchmark/benchmark.h>
@@ -55,3 +56,5 @@ BENCHMARK(BM_ParseLongNoise)->Range(1 << 10, 1 << 14)->Complexity();
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseTitle", .floor = "BM_SingleRegexScan"});

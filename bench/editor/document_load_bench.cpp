@@ -1,5 +1,6 @@
 // Opening a stored note body of 50,000 characters in an editor (decode, embed re-split, node tree,
 // repair) beside the bare JSON parse of the same text, which is the floor of any load.
+#include "bench/bench_targets.h"
 #include "features/editor/document/document_loading.h"
 #include "platform/async/scheduler.h"
 #include "platform/json/json.h"
@@ -71,3 +72,5 @@ BENCHMARK(BM_OpenInEditor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_OpenInEditor", .floor = "BM_RawJsonParse"});

@@ -10,6 +10,7 @@
 //   block editor, 5,000 blocks            249 ms                      9.9 ms
 //   one bare TextEdit                     3.2 ms                      3.8 ms
 
+#include "bench/bench_targets.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/view/block_editor_view.h"
 
@@ -130,3 +131,5 @@ BENCHMARK(BM_BareTextEditKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_BlockEditorKeystroke", .floor = "BM_BareTextEditKeystroke", .goal = 16});

@@ -1,6 +1,7 @@
 // A saved filter with an area, two priorities, a title query and a due-date preset evaluated over
 // 50,000 cached tasks and 10,000 notes, beside the same conditions written as one plain loop.
 
+#include "bench/bench_targets.h"
 #include "features/filters/filter_evaluation.h"
 
 #include <benchmark/benchmark.h>
@@ -129,3 +130,5 @@ void BM_HandCodedLoop(benchmark::State &state)
 BENCHMARK(BM_HandCodedLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_FilterEvaluation", .floor = "BM_HandCodedLoop"});

@@ -3,6 +3,7 @@
 // entry) is read again, as the habits page, Today and the habit page do. Beside it the floor: a copy of
 // the same list, the least any change of one element of an immutable list costs.
 
+#include "bench/bench_targets.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/habits/data/habit_providers.h"
 #include "features/habits/data/habit_rules.h"
@@ -92,3 +93,5 @@ void BM_ListCopyFloor(benchmark::State &state)
 BENCHMARK(BM_ListCopyFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_CheckInThroughDerivedLists", .floor = "BM_ListCopyFloor", .goal = 16});

@@ -1,3 +1,4 @@
+#include "bench/bench_targets.h"
 #include "platform/json/json.h"
 
 #include <benchmark/benchmark.h>
@@ -146,3 +147,6 @@ BENCHMARK(BM_ParseJson_SimdjsonLimit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_OrderedJson", .floor = "BM_ParseJson_SimdjsonLimit"});
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_PlainNlohmann", .floor = "BM_ParseJson_SimdjsonLimit"});

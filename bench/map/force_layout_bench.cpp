@@ -1,6 +1,7 @@
 // One whole layout run of the connections map over 2,000 items and 5,000 links, as the layout worker
 // does it: init, then steps until converged. Beside it, the floor of the same number of steps that
 // only copy the positions out, which every step must do anyway.
+#include "bench/bench_targets.h"
 #include "features/map/force_graph_layout.h"
 
 #include <benchmark/benchmark.h>
@@ -69,3 +70,5 @@ BENCHMARK(BM_PositionsCopyFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutRun", .floor = "BM_PositionsCopyFloor"});

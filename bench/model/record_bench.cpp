@@ -2,6 +2,7 @@
 // Each is set beside a limit measured in the same run: copying the same JSON objects (the least
 // work that touches every value) and comparing identifiers only.
 
+#include "bench/bench_targets.h"
 #include "core/model/tasks_notes.h"
 
 #include <benchmark/benchmark.h>
@@ -158,3 +159,6 @@ BENCHMARK(hashTasks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "decodeTasks", .floor = "limitCopyTaskJson"});
+QUELLORY_BENCH_TARGET({.figure = "compareTasks", .floor = "limitCompareIdsOnly"});

@@ -2,6 +2,7 @@
 // notes narrowed by the filter and the text (titles, plain text and the service's body matches),
 // split into pinned and unpinned, and each group sorted by the list's option. Beside it the floor:
 // std::sort of the same number of keys worked out beforehand.
+#include "bench/bench_targets.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/notes/list/note_list_view.h"
 #include "features/notes/list/notes_filter.h"
@@ -95,3 +96,7 @@ BENCHMARK(BM_NotesListFilterSplitSort)
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_NotesListFilterSplitSort",
+                       .floor = "BM_SortPrecomputedKeysFloor",
+                       .goal = 16});

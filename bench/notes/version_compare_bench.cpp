@@ -1,6 +1,7 @@
 // Comparing a saved version of a 5,000-block note with the current note (a fingerprint per block
 // at every depth, then position by position), beside one JSON dump of the same note, which is the
 // floor of anything that looks at every block once.
+#include "bench/bench_targets.h"
 #include "features/notes/versions/version_compare.h"
 #include "platform/json/json.h"
 
@@ -96,3 +97,5 @@ BENCHMARK(BM_VersionCompare)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_VersionCompare", .floor = "BM_JsonDumpFloor"});

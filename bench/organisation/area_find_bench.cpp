@@ -1,7 +1,9 @@
-// One keystroke of the area page's find bar over 2,000 shown tasks (titles with mention markup and
-// descriptions), beside a raw lower-cased contains loop over the same texts. A keystroke must stay
-// inside one frame (16 ms).
+// One keystroke of the area page's find bar over 2,000, 20,000 and 100,000 shown tasks (titles with
+// mention markup and descriptions): a later keystroke, whose page texts were read before, and the
+// first, which reads them. Beside them a raw lower-cased contains loop over the same texts. A
+// keystroke must stay inside one frame (16 ms).
 
+#include "bench/bench_targets.h"
 #include "features/organisation/pages/area_page.h"
 #include "features/tasks/lists/find_in_list.h"
 
@@ -11,14 +13,12 @@ using namespace quellory;
 
 namespace {
 
-constexpr int kTasks = 2'000;
-
-AreaPageInputs benchInputs()
+AreaPageInputs benchInputs(int count)
 {
     AreaPageInputs inputs;
     inputs.tasksState = AreaTasksState::data;
     inputs.sort = TaskSortOption::priority;
-    for (int i = 0; i < kTasks; ++i) {
+    for (int i = 0; i < count; ++i) {
         Task task;
         task.id = QStringLiteral("task-%1").arg(i);
         task.title = i % 3 ? QStringLiteral("Quarterly report section %1").arg(i)
@@ -31,25 +31,62 @@ AreaPageInputs benchInputs()
     return inputs;
 }
 
+// Keystrokes of one query.
+const QStringList kKeystrokes{QStringLiteral("r"), QStringLiteral("re"), QStringLiteral("rev"),
+                              QStringLiteral("revi")};
+
 void BM_AreaFindKeystroke(benchmark::State &state)
 {
-    const AreaPageInputs inputs = benchInputs();
+    const AreaPageInputs inputs = benchInputs(int(state.range(0)));
     const AreaPageView view = buildAreaPageView(inputs);
     FindTextCache texts;
+    for (const QString &keystroke : kKeystrokes)
+        areaFindMatches(inputs, view, keystroke, texts);
     qsizetype hits = 0;
-    // Keystrokes of one query: the page's texts are read once, then each keystroke only matches.
-    const QStringList keystrokes{QStringLiteral("r"), QStringLiteral("re"), QStringLiteral("rev"), QStringLiteral("revi")};
     int keystroke = 0;
     for (auto _ : state)
-        hits += areaFindMatches(inputs, view, keystrokes[keystroke++ % keystrokes.size()], texts).hits.size();
+        hits +=
+            areaFindMatches(inputs, view, kKeystrokes[keystroke++ % kKeystrokes.size()], texts).hits.size();
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_AreaFindKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaFindKeystroke)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The floor: lower-cased contains tests over the same titles, nothing else.
+void BM_AreaFindFirstKeystroke(benchmark::State &state)
+{
+    const AreaPageInputs inputs = benchInputs(int(state.range(0)));
+    const AreaPageView view = buildAreaPageView(inputs);
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        FindTextCache texts;
+        hits += areaFindMatches(inputs, view, kKeystrokes.front(), texts).hits.size();
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_AreaFindFirstKeystroke)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The floor of a later keystroke: contains tests over the same titles and descriptions lower-cased
+// beforehand, nothing else.
+void BM_ContainsOverLoweredTexts(benchmark::State &state)
+{
+    const AreaPageInputs inputs = benchInputs(int(state.range(0)));
+    QStringList lowered;
+    for (const auto &task : inputs.tasks)
+        lowered << task->title.toLower() << task->description->toLower();
+    qsizetype hits = 0;
+    int keystroke = 0;
+    for (auto _ : state) {
+        const QString &needle = kKeystrokes[keystroke++ % kKeystrokes.size()];
+        for (const QString &text : lowered)
+            hits += text.contains(needle);
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_ContainsOverLoweredTexts)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The floor of a first keystroke: lower-cased contains tests over the same titles and descriptions.
 void BM_RawContainsLoop(benchmark::State &state)
 {
-    const AreaPageInputs inputs = benchInputs();
+    const AreaPageInputs inputs = benchInputs(int(state.range(0)));
     qsizetype hits = 0;
     for (auto _ : state) {
         const QString needle = QStringLiteral("review");
@@ -58,6 +95,9 @@ void BM_RawContainsLoop(benchmark::State &state)
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_RawContainsLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawContainsLoop)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindKeystroke", .floor = "BM_ContainsOverLoweredTexts", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindFirstKeystroke", .floor = "BM_RawContainsLoop", .goal = 16});
 
 } // namespace

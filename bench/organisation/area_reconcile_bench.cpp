@@ -2,6 +2,7 @@
 // over an account of 2,000 projects in 40 areas (a quarter of them sub-projects). It must stay well under
 // 2 ms; beside it, the least work that touches every project: a plain copy of the list and the tree.
 
+#include "bench/bench_targets.h"
 #include "features/organisation/areas/area_reconcile.h"
 
 #include <benchmark/benchmark.h>
@@ -92,3 +93,5 @@ BENCHMARK(limitPlainCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "reconcileOneChange", .floor = "limitPlainCopy"});

@@ -1,7 +1,8 @@
 // The entity-tag index built from 200,000 stored link rows (decoding each row, then grouping by item),
-// the grouping alone, and beside them the raw read of the same rows' three keys, the floor any
-// index build pays.
+// first in a fresh process and then repeatedly, the grouping alone, and beside them the raw read of
+// the same rows' three keys, the floor any index build pays. The rows are made before any timing.
 
+#include "bench/bench_targets.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_collections.h"
 
@@ -42,12 +43,15 @@ DecodedList<EntityTagAssociation> decodedLinks()
 
 void BM_TagIndexFromRows(benchmark::State &state)
 {
+    linkRows();
     for (auto _ : state) {
         EntityTagIndex index = groupTagIdsByEntity(decodedLinks());
         benchmark::DoNotOptimize(index);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
+// First the build of the process, as at start-up: nothing of its memory has been used before.
+BENCHMARK(BM_TagIndexFromRows)->Name("BM_TagIndexFirstBuild")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TagIndexFromRows)->Unit(benchmark::kMillisecond);
 
 void BM_TagIndexGroupingOnly(benchmark::State &state)
@@ -63,6 +67,7 @@ BENCHMARK(BM_TagIndexGroupingOnly)->Unit(benchmark::kMillisecond);
 
 void BM_RawLinkRowRead(benchmark::State &state)
 {
+    linkRows();
     for (auto _ : state) {
         std::size_t length = 0;
         for (const Json &row : linkRows()) {
@@ -75,5 +80,9 @@ void BM_RawLinkRowRead(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_RawLinkRowRead)->Unit(benchmark::kMillisecond);
+
+QUELLORY_BENCH_TARGET({.figure = "BM_TagIndexFirstBuild", .floor = "BM_RawLinkRowRead", .maxRatio = 5});
+QUELLORY_BENCH_TARGET({.figure = "BM_TagIndexFromRows", .floor = "BM_RawLinkRowRead", .maxRatio = 5});
+QUELLORY_BENCH_TARGET({.figure = "BM_TagIndexGroupingOnly", .floor = "BM_RawLinkRowRead"});
 
 } // namespace

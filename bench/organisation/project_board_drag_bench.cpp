@@ -8,6 +8,7 @@
 // step's time is the work the move causes (bindings, drop areas, polish, rendering) and nothing else.
 
 #include "bench/bench_stats.h"
+#include "bench/bench_targets.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include <QQmlComponent>
@@ -343,3 +344,5 @@ void BM_PlainRectangleBoardDragFrame(benchmark::State &state)
 BENCHMARK(BM_PlainRectangleBoardDragFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_ProjectBoardDragFrame", .floor = "BM_PlainRectangleBoardDragFrame"});

@@ -2,6 +2,7 @@
 // beside the least such a search can do: a count_if of contains over the same fields, already
 // lower-cased. A keystroke must stay under 2 ms.
 
+#include "bench/bench_targets.h"
 #include "features/people/screen/organization_pickers.h"
 
 #include <benchmark/benchmark.h>
@@ -65,3 +66,7 @@ void BM_CountIfOverLoweredFields(benchmark::State &state)
 BENCHMARK(BM_CountIfOverLoweredFields)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_AddExistingPersonKeystroke",
+                       .floor = "BM_CountIfOverLoweredFields",
+                       .goal = 16});

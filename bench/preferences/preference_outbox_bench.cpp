@@ -3,6 +3,8 @@
 // switches that follow the document hear of it only when their own value changes (here: never).
 // Beside it, its floor in the same run: the bare merge of the same 200 bodies.
 
+#include "bench/bench_targets.h"
+#include "bench/store/store_bench_rows.h"
 #include "core/api/api_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/sync/outbox/offline_queue_service.h"
@@ -53,10 +55,7 @@ void BM_OutboxPublications(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir storeDir;
-        EntityCacheOptions options;
-        options.rootDirectory = storeDir.path();
-        options.serverScopeKey = [] { return QStringLiteral("bench"); };
-        EntityCache cache(options);
+        EntityCache cache(bench::benchCacheOptions(storeDir.path()));
         cache.setUser(QStringLiteral("u1"));
         auto queue = std::make_shared<OfflineQueueService>(OfflineQueueOptions{&cache, {}, nullptr, nullptr});
         testing::runToEnd(queue->loadOutbox());
@@ -118,3 +117,5 @@ void BM_BareMerge(benchmark::State &state)
 BENCHMARK(BM_BareMerge)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_OutboxPublications", .floor = "BM_BareMerge"});

@@ -3,6 +3,7 @@
 // bytes alone, and the same scan over a bare std::map of strings. Both must stay under 10 ms.
 
 #include "app/boot/file_preferences.h"
+#include "bench/bench_targets.h"
 #include "tests/support/run_task.h"
 
 #include <QFile>
@@ -99,3 +100,6 @@ void BM_BareMapScan(benchmark::State &state)
 BENCHMARK(BM_BareMapScan)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_LoadStore", .floor = "BM_ReadFileOnly"});
+QUELLORY_BENCH_TARGET({.figure = "BM_PrefixScan", .floor = "BM_BareMapScan"});

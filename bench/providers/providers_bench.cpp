@@ -1,6 +1,7 @@
 // Rebuild fan-out: one source watched by 10,000 dependents. The limit beside it is a plain loop
 // over 10,000 std::function callbacks computing the same values.
 
+#include "bench/bench_targets.h"
 #include "platform/providers/providers.h"
 
 #include <benchmark/benchmark.h>
@@ -91,3 +92,6 @@ void plainCallbackLoop(benchmark::State &state)
 BENCHMARK(plainCallbackLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "providerFanOutRead", .floor = "plainCallbackLoop"});
+QUELLORY_BENCH_TARGET({.figure = "providerFanOutListened", .floor = "plainCallbackLoop"});

@@ -1,8 +1,9 @@
 // The quick-add title's change handler, keystroke by keystroke: a 200-character title typed one
 // character at a time through the composer (parse, merge, highlight ranges, repaint of the field's
 // document), beside the bare title parse of the same prefixes in the same run.
-#include "core/store/collections/collection_providers.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_targets.h"
+#include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/tasks/parsing/title_parser.h"
@@ -94,3 +95,5 @@ BENCHMARK(BM_BareParseOfTheSamePrefixes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_ComposerKeystroke", .floor = "BM_BareParseOfTheSamePrefixes"});

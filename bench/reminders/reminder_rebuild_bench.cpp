@@ -4,6 +4,7 @@
 // rebuilt list with the ledger again and counts what an unchanged list costs (1 backend call,
 // 0 ledger writes).
 
+#include "bench/bench_targets.h"
 #include "features/reminders/reminder_coordinator.h"
 #include "features/reminders/reminder_failure_reporter.h"
 #include "features/reminders/reminder_ledger.h"
@@ -91,3 +92,5 @@ void BM_ReconcileUnchangedList(benchmark::State &state)
 BENCHMARK(BM_ReconcileUnchangedList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_RebuildTaskReminders", .floor = "BM_PartialSortOfPrecomputedTimes"});

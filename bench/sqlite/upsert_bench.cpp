@@ -1,15 +1,15 @@
 // Batched upserts through the Database worker against the limit: a raw C API loop with one
 // prepared statement in one transaction, on the same thread, same pragmas, in the same run.
 
+#include "bench/bench_targets.h"
+#include "bench/raw_sqlite.h"
 #include "platform/sqlite/database.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,18 +20,7 @@ namespace {
 constexpr int rowCount = 10'000;
 constexpr int batchSize = 500;
 
-constexpr const char *schema = "CREATE TABLE IF NOT EXISTS entity_rows(kind TEXT NOT NULL, id TEXT NOT NULL,"
-                               " data TEXT NOT NULL, version INTEGER NOT NULL, PRIMARY KEY(kind, id))";
-constexpr const char *upsert = "INSERT INTO entity_rows(kind, id, data, version) VALUES(?1, ?2, ?3, ?4)"
-                               " ON CONFLICT(kind, id) DO UPDATE SET data = excluded.data,"
-                               " version = excluded.version";
-
-struct Row {
-    std::string kind;
-    std::string id;
-    std::string data;
-    std::int64_t version;
-};
+using Row = bench::RawRow;
 
 // About 500 bytes of JSON per row, as a task record would be.
 std::vector<Row> makeRows()
@@ -60,50 +49,16 @@ const std::vector<Row> &sampleRows()
     return rows;
 }
 
-void check(sqlite3 *db, int rc, int expected = SQLITE_OK)
-{
-    if (rc != expected)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-void execRaw(sqlite3 *db, const char *sql)
-{
-    check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
-}
-
-void rawUpsertAll(sqlite3 *db, const std::vector<Row> &rows)
-{
-    sqlite3_stmt *stmt = nullptr;
-    check(db, sqlite3_prepare_v2(db, upsert, -1, &stmt, nullptr));
-    execRaw(db, "BEGIN IMMEDIATE");
-    for (const Row &row : rows) {
-        sqlite3_bind_text(stmt, 1, row.kind.data(), int(row.kind.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, row.id.data(), int(row.id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 3, row.data.data(), int(row.data.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(stmt, 4, row.version);
-        check(db, sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_reset(stmt);
-    }
-    execRaw(db, "COMMIT");
-    sqlite3_finalize(stmt);
-}
-
 void BM_RawCApiUpsert(benchmark::State &state)
 {
     const auto &rows = sampleRows();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        sqlite3 *db = nullptr;
-        check(db, sqlite3_open(dir.filePath(QStringLiteral("raw.db")).toUtf8().constData(), &db));
-        execRaw(db, "PRAGMA journal_mode=WAL");
-        execRaw(db, "PRAGMA synchronous=NORMAL");
-        execRaw(db, "PRAGMA secure_delete=ON");
-        execRaw(db, "PRAGMA foreign_keys=ON");
-        execRaw(db, schema);
+        sqlite3 *db = bench::openRawStore(dir.filePath(QStringLiteral("raw.db")));
         state.ResumeTiming();
 
-        rawUpsertAll(db, rows);
+        bench::rawUpsertAll(db, rows);
 
         state.PauseTiming();
         sqlite3_close(db);
@@ -117,7 +72,7 @@ QCoro::Task<> workerUpsertAll(Database *db, const std::vector<Row> *rows)
     for (std::size_t begin = 0; begin < rows->size(); begin += batchSize) {
         const std::size_t end = std::min(rows->size(), begin + batchSize);
         co_await db->batch([rows, begin, end](Connection &c) {
-            Statement statement = c.prepare(upsert);
+            Statement statement = c.prepare(bench::kRawUpsert);
             for (std::size_t i = begin; i < end; ++i) {
                 const Row &row = (*rows)[i];
                 statement.bindAll(row.kind, row.id, row.data, row.version);
@@ -141,7 +96,7 @@ void BM_WorkerBatchedUpsert(benchmark::State &state)
         QTemporaryDir dir;
         auto db = std::make_unique<Database>();
         QCoro::waitFor(db->open(dir.filePath(QStringLiteral("worker.db")), settings));
-        QCoro::waitFor(db->run([](Connection &c) { c.exec(schema); }));
+        QCoro::waitFor(db->run([](Connection &c) { c.exec(bench::kRawSchema); }));
         state.ResumeTiming();
 
         QCoro::waitFor(workerUpsertAll(db.get(), &rows));
@@ -159,3 +114,4 @@ void BM_WorkerBatchedUpsert(benchmark::State &state)
 // Real time: the worker path spends its time on another thread.
 BENCHMARK(BM_RawCApiUpsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerBatchedUpsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+QUELLORY_BENCH_TARGET({.figure = "BM_WorkerBatchedUpsert", .floor = "BM_RawCApiUpsert"});

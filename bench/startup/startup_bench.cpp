@@ -1,14 +1,16 @@
 // Start-up time: from process start to the first frame of the signed-in main window, over a warm cache
-// of 10,000 tasks, and the process's peak memory at that frame.
+// of 1,000, 10,000 and 100,000 tasks, and the process's own peak memory at that frame.
 //
-// The parent runs a stand-in service in-process (seeded with one account and 10,000 tasks), prepares
-// once a data folder with that user signed in (a file key store, the preference file the boot reads,
-// the per-user cache holding the service's task rows), then starts a fresh child process per measured
-// run. The parent reads the monotonic clock just before it starts the child; the child measures from
-// that reading to QQuickWindow::frameSwapped, so dynamic loading, QML type registration and the boot
-// all count. The floor is the same measure for a bare QGuiApplication with an empty QQuickWindow.
+// The parent runs a stand-in service in-process (seeded with one account per size), prepares once
+// per size a data folder with that user signed in (a file key store, the preference file the boot
+// reads, the per-user cache holding the service's task rows), then starts a fresh child process per
+// measured run. The parent reads the monotonic clock just before it starts the child; the child
+// measures from that reading to QQuickWindow::frameSwapped, so dynamic loading, QML type
+// registration and the boot all count. The floor is the same measure for a bare QGuiApplication with
+// an empty QQuickWindow, its runs interleaved with the app's. Memory is the child's own high-water
+// mark (VmHWM): the rusage figure would carry the parent's peak over the fork.
 //
-// Usage: startup_bench [--runs N] [--platform offscreen|xcb]
+// Usage: startup_bench [--runs N] [--platform offscreen|xcb] [--sizes 1000,10000,100000]
 #include "app/window_context.h"
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -36,8 +38,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,8 +48,6 @@ using namespace quellory;
 
 namespace {
 
-constexpr int kTasks = 10'000;
-constexpr auto kEmail = "startup@example.org";
 constexpr auto kPassword = "correct horse battery";
 const char *const kStartVariable = "QUELLORY_BENCH_START_NS";
 
@@ -67,11 +65,22 @@ double sinceStartMs()
     return double(monotonicNs() - start) / 1e6;
 }
 
+// This process's own resident high-water mark, in kB.
 qint64 peakRssKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+QString emailFor(int tasks)
+{
+    return QStringLiteral("startup-%1@example.org").arg(tasks);
 }
 
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit)
@@ -240,7 +249,7 @@ int runApp(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
 }
 
 // Signs the seeded user in and stores the service's task rows in that user's cache.
-int runPrepare(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
+int runPrepare(int argc, char **argv, const QString &folder, const QUrl &serviceUrl, const QString &email)
 {
     QApplication app(argc, argv);
     setLogToStderr(false);
@@ -248,7 +257,7 @@ int runPrepare(int argc, char **argv, const QString &folder, const QUrl &service
     if (!window.boot())
         return say({{"error", "the boot failed"}}), 1;
     auto &auth = window.context.providers().notifier(authStateProvider).core();
-    if (!finish(auth.signIn(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword))))
+    if (!finish(auth.signIn(email, QString::fromLatin1(kPassword))))
         return say({{"error", "cannot sign in"}}), 1;
     EntityCache *cache = window.cache();
     if (!cache || !waitUntil([&] { return cache->userId().has_value(); }, std::chrono::seconds(10)))
@@ -282,7 +291,7 @@ struct Parent {
     StandInService service; // in memory, for the whole benchmark
     QUrl serviceUrl;
 
-    QString folder() const { return directory.filePath(QStringLiteral("data")); }
+    QString folder(int tasks) const { return directory.filePath(QStringLiteral("data-%1").arg(tasks)); }
 
     QProcessEnvironment childEnvironment(qint64 startNs) const
     {
@@ -307,7 +316,7 @@ struct Parent {
         QEventLoop loop;
         QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
         QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
         child.setProcessEnvironment(childEnvironment(monotonicNs()));
         child.start(program, arguments);
         loop.exec();
@@ -324,17 +333,25 @@ struct Parent {
         return last;
     }
 
-    bool seed()
+    bool start()
     {
         serviceUrl = service.start();
-        const IssuedTokens account =
-            service.accounts().registerUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword),
-                                            QStringLiteral("Ada"), QStringLiteral("UTC"));
+        const QString runtime = directory.filePath(QStringLiteral("home/.runtime"));
+        QDir().mkpath(runtime);
+        return QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+    }
+
+    // An account of its own holding `tasks` tasks, and their rows in the size's data folder.
+    bool seed(int tasks)
+    {
+        const IssuedTokens account = service.accounts().registerUser(
+            emailFor(tasks), QString::fromLatin1(kPassword), QStringLiteral("Ada"), QStringLiteral("UTC"));
         const QString userId = QString::fromStdString(account.user.at("id").get<std::string>());
         // A returning user: past the welcome, so the start lands in the shell.
         service.preferences().setDocument(userId, {{"sidebar_config", {{"onboarding_completed", true}}}});
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        for (int i = 0; i < kTasks; ++i) {
+        for (int i = 0; i < tasks; ++i) {
             rows.push_back(service.entities().create(
                 QStringLiteral("tasks"), userId,
                 {{"title", "Quarterly report section " + std::to_string(i)},
@@ -342,29 +359,48 @@ struct Parent {
                  {"due_date", i % 3 == 0 ? nlohmann::ordered_json("2026-12-18") : nlohmann::ordered_json()},
                  {"priority", i % 4}}));
         }
-        QDir().mkpath(folder());
-        const QString runtime = directory.filePath(QStringLiteral("home/.runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile file(folder() + QStringLiteral("/service_tasks.json"));
+        QDir().mkpath(folder(tasks));
+        QFile file(folder(tasks) + QStringLiteral("/service_tasks.json"));
         return file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(rows.dump())) > 0;
     }
 
-    std::vector<Sample> measure(const QString &mode, int runs, const char *frameKey)
+    bool prepare(int tasks)
     {
-        std::vector<Sample> samples;
-        for (int run = 0; run < runs; ++run) {
-            const QJsonObject line = runChild({mode, folder(), serviceUrl.toString()});
-            const double frame = line.value(QLatin1String(frameKey)).toDouble(-1);
-            if (frame < 0) {
-                std::cerr << mode.toStdString() << " run " << run << " drew no frame: "
-                          << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() << '\n';
-                continue;
-            }
-            samples.push_back({frame, line.value(QLatin1String("rss_kb")).toDouble() / 1024.0, line});
+        const QJsonObject prepared =
+            runChild({QStringLiteral("--prepare"), folder(tasks), serviceUrl.toString(), emailFor(tasks)});
+        if (prepared.value(QLatin1String("prepared")).toInt() == tasks)
+            return true;
+        std::cerr << "preparing the data folder of " << tasks
+                  << " tasks failed: " << QJsonDocument(prepared).toJson(QJsonDocument::Compact).toStdString()
+                  << '\n';
+        return false;
+    }
+
+    std::optional<Sample> measureOnce(const QStringList &arguments, const char *frameKey)
+    {
+        const QJsonObject line = runChild(arguments);
+        const double frame = line.value(QLatin1String(frameKey)).toDouble(-1);
+        if (frame < 0) {
+            std::cerr << arguments.value(0).toStdString() << " drew no frame: "
+                      << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() << '\n';
+            return std::nullopt;
         }
-        return samples;
+        return Sample{frame, line.value(QLatin1String("rss_kb")).toDouble() / 1024.0, line};
+    }
+
+    // Floor and app runs taken in turn, so both see the same machine load.
+    std::pair<std::vector<Sample>, std::vector<Sample>> measure(int tasks, int runs)
+    {
+        std::vector<Sample> floor;
+        std::vector<Sample> app;
+        for (int run = 0; run < runs; ++run) {
+            if (auto sample = measureOnce({QStringLiteral("--floor")}, "first_frame_ms"))
+                floor.push_back(*sample);
+            if (auto sample = measureOnce({QStringLiteral("--app"), folder(tasks), serviceUrl.toString()},
+                                          "shell_frame_ms"))
+                app.push_back(*sample);
+        }
+        return {std::move(floor), std::move(app)};
     }
 };
 
@@ -375,22 +411,35 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void report(const char *name, const std::vector<Sample> &samples)
+struct Figures {
+    double frameMs = 0;
+    double maxFrameMs = 0;
+    double rssMb = 0;
+    double maxRssMb = 0;
+};
+
+std::optional<Figures> figuresOf(const std::vector<Sample> &samples)
 {
-    if (samples.empty()) {
-        std::printf("%-28s no run drew a frame\n", name);
-        return;
-    }
+    if (samples.empty())
+        return std::nullopt;
     std::vector<double> frames;
     std::vector<double> rss;
     for (const Sample &sample : samples) {
         frames.push_back(sample.frameMs);
         rss.push_back(sample.rssMb);
     }
-    std::printf("%-28s runs %2zu  first frame median %7.1f ms  max %7.1f ms  peak RSS median %6.1f MB  max "
-                "%6.1f MB\n",
-                name, samples.size(), median(frames), *std::max_element(frames.begin(), frames.end()),
-                median(rss), *std::max_element(rss.begin(), rss.end()));
+    return Figures{median(frames), *std::max_element(frames.begin(), frames.end()), median(rss),
+                   *std::max_element(rss.begin(), rss.end())};
+}
+
+void report(const char *name, const std::optional<Figures> &figures)
+{
+    if (!figures) {
+        std::printf("  %-28s no run drew a frame\n", name);
+        return;
+    }
+    std::printf("  %-28s first frame median %7.1f ms  max %7.1f ms  peak RSS median %6.1f MB  max %6.1f MB\n",
+                name, figures->frameMs, figures->maxFrameMs, figures->rssMb, figures->maxRssMb);
 }
 
 // Where the median run spent its time: the child's own milestones and its boot log.
@@ -412,40 +461,89 @@ void printProfile(std::vector<Sample> samples)
         std::printf("  %s\n", qPrintable(entry.toString()));
 }
 
+// The goal of the signed-in first frame at a size: 250 ms up to 10,000 cached tasks, 350 ms above.
+double frameGoalMs(int tasks)
+{
+    return tasks <= 10'000 ? 250 : 350;
+}
+constexpr double kMemoryGoalMb = 130;
+
+struct SizeResult {
+    int tasks = 0;
+    std::optional<Figures> floor;
+    std::optional<Figures> app;
+};
+
+// One line per size: figure, floor, ratio and goal for time and memory, and the growth from the size
+// before.
+void printSummary(const std::vector<SizeResult> &results)
+{
+    std::printf("\nfigure, floor measured in the same run, ratio, goal:\n");
+    const SizeResult *before = nullptr;
+    for (const SizeResult &result : results) {
+        if (!result.app || !result.floor) {
+            std::printf("  %7d tasks  failed\n", result.tasks);
+            continue;
+        }
+        const Figures &app = *result.app;
+        const Figures &floor = *result.floor;
+        std::printf("  %7d tasks  first frame %7.1f ms  floor %6.1f ms  ratio %5.1fx  goal %3.0f ms %-6s"
+                    "  peak RSS %6.1f MB  floor %6.1f MB  ratio %4.1fx  goal %3.0f MB %s",
+                    result.tasks, app.frameMs, floor.frameMs, app.frameMs / floor.frameMs,
+                    frameGoalMs(result.tasks), app.frameMs <= frameGoalMs(result.tasks) ? "met" : "MISSED",
+                    app.rssMb, floor.rssMb, app.rssMb / floor.rssMb, kMemoryGoalMb,
+                    app.rssMb <= kMemoryGoalMb ? "met" : "MISSED");
+        if (before && before->app)
+            std::printf("  grew %.2fx for %.0fx the size", app.frameMs / before->app->frameMs,
+                        double(result.tasks) / before->tasks);
+        std::printf("\n");
+        before = &result;
+    }
+}
+
 int runParent(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int runs = 10;
     QString platform = QStringLiteral("offscreen");
+    std::vector<int> sizes{1'000, 10'000, 100'000};
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--runs"))
+        if (arguments[i] == QLatin1String("--runs")) {
             runs = std::max(1, arguments[i + 1].toInt());
-        else if (arguments[i] == QLatin1String("--platform"))
+        } else if (arguments[i] == QLatin1String("--platform")) {
             platform = arguments[i + 1];
+        } else if (arguments[i] == QLatin1String("--sizes")) {
+            sizes.clear();
+            for (const QString &size : arguments[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                sizes.push_back(std::max(1, size.toInt()));
+        }
     }
     Parent parent;
     parent.program = QCoreApplication::applicationFilePath();
     parent.platform = platform;
-    if (!parent.directory.isValid() || !parent.seed()) {
-        std::cerr << "cannot seed the stand-in service\n";
+    if (!parent.directory.isValid() || !parent.start()) {
+        std::cerr << "cannot start the stand-in service\n";
         return 1;
     }
-    const QJsonObject prepared =
-        parent.runChild({QStringLiteral("--prepare"), parent.folder(), parent.serviceUrl.toString()});
-    if (prepared.value(QLatin1String("prepared")).toInt() != kTasks) {
-        std::cerr << "preparing the data folder failed: "
-                  << QJsonDocument(prepared).toJson(QJsonDocument::Compact).toStdString() << '\n';
-        return 1;
+    std::printf("platform %s, %d runs per size, floor and app runs in turn\n", qPrintable(platform), runs);
+    std::vector<SizeResult> results;
+    std::vector<Sample> lastApp;
+    for (const int tasks : sizes) {
+        if (!parent.seed(tasks) || !parent.prepare(tasks))
+            return 1;
+        auto [floor, appRuns] = parent.measure(tasks, runs);
+        std::printf("%d tasks cached:\n", tasks);
+        results.push_back({tasks, figuresOf(floor), figuresOf(appRuns)});
+        report("floor (empty QQuickWindow)", results.back().floor);
+        report("signed-in main window", results.back().app);
+        lastApp = std::move(appRuns);
     }
-    std::printf("platform %s, %d tasks cached, %d runs each (target: signed-in first frame <= 400 ms)\n",
-                qPrintable(platform), kTasks, runs);
-    const auto floor = parent.measure(QStringLiteral("--floor"), runs, "first_frame_ms");
-    const auto appFirst = parent.measure(QStringLiteral("--app"), runs, "shell_frame_ms");
-    report("floor (empty QQuickWindow)", floor);
-    report("signed-in main window", appFirst);
-    printProfile(appFirst);
-    return appFirst.empty() ? 1 : 0;
+    printProfile(lastApp);
+    printSummary(results);
+    const bool everySize = std::all_of(results.begin(), results.end(),
+                                       [](const SizeResult &result) { return result.app.has_value(); });
+    return everySize ? 0 : 1;
 }
 
 } // namespace
@@ -455,11 +553,10 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     if (mode == QLatin1String("--floor"))
         return runFloor(argc, argv);
-    if ((mode == QLatin1String("--app") || mode == QLatin1String("--prepare")) && argc >= 4) {
-        const QString folder = QString::fromLocal8Bit(argv[2]);
-        const QUrl url(QString::fromLocal8Bit(argv[3]));
-        return mode == QLatin1String("--app") ? runApp(argc, argv, folder, url)
-                                              : runPrepare(argc, argv, folder, url);
-    }
+    if (mode == QLatin1String("--app") && argc >= 4)
+        return runApp(argc, argv, QString::fromLocal8Bit(argv[2]), QUrl(QString::fromLocal8Bit(argv[3])));
+    if (mode == QLatin1String("--prepare") && argc >= 5)
+        return runPrepare(argc, argv, QString::fromLocal8Bit(argv[2]), QUrl(QString::fromLocal8Bit(argv[3])),
+                          QString::fromLocal8Bit(argv[4]));
     return runParent(argc, argv);
 }

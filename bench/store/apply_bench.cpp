@@ -2,6 +2,7 @@
 // fill upsert on the writer queue in one transaction per page) against the limit measured in the
 // same run: a raw C API loop inserting the same JSON text, one transaction per 500 rows.
 
+#include "bench/bench_targets.h"
 #include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
 #include "tests/support/run_task.h"
@@ -128,3 +129,5 @@ BENCHMARK(BM_EntityCacheApplyPages)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_RawInsertLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_EntityCacheApplyPages", .floor = "BM_RawInsertLoop"});

@@ -2,6 +2,7 @@
 // loop) against the limit measured in the same run: a raw C API select of the same rows that
 // only parses their JSON, on one thread.
 
+#include "bench/bench_targets.h"
 #include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
 #include "tests/support/run_task.h"
@@ -95,3 +96,5 @@ BENCHMARK(BM_EntityCacheWarmUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawSelectAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_EntityCacheWarmUp", .floor = "BM_RawSelectAndParse"});

@@ -1,11 +1,15 @@
-// One full change-feed cycle: 50 pages of 500 task rows (10,000 edits of cached tasks, then 15,000
-// new ones) pulled through the HTTP client and applied into a store on disk that already holds
-// 10,000 tasks. The feed answers with the service's JSON text from a scripted transport, so the
-// client still parses every page. A 1 ms timer on the same thread records the longest gap between its
-// ticks: the worst stall the pull causes to everything else on the event loop. On a loaded machine
-// part of a gap is the thread waiting for a core, so the meter also reports the most processor time
-// the thread itself spent between two ticks (longest_busy_ms): the share of a stall the code owns.
+// One full change-feed cycle of 1,000, 10,000 or 100,000 task rows in pages of 500 (two in five edit
+// cached tasks, the rest are new) pulled through the HTTP client and applied into a store on disk
+// that already holds those cached tasks; beside it the floor, the same pages parsed and their rows
+// upserted with the SQLite C API in one transaction. The feed answers with the service's JSON text from a
+// scripted transport, so the client still parses every page. A 1 ms timer on the same thread records the
+// longest gap between its ticks: the worst stall the pull causes to everything else on the event loop. On a
+// loaded machine part of a gap is the thread waiting for a core, so the meter also reports the most processor
+// time the thread itself spent between two ticks (longest_busy_ms): the share of a stall the code owns.
 
+#include "bench/bench_targets.h"
+#include "bench/raw_sqlite.h"
+#include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/feed/change_pull.h"
 #include "core/sync/feed/feed_cursor_store.h"
@@ -28,10 +32,8 @@ using namespace quellory;
 
 namespace {
 
-constexpr int kCachedTasks = 10'000;
-constexpr int kPages = 50;
+constexpr int kCachedTasks = 10'000; // for the pieces of a cycle
 constexpr int kPageRows = 500;
-constexpr int kFeedRows = kPages * kPageRows;
 const QString kTaskKind = QStringLiteral("task");
 
 // Appended rather than with operator+: g++ 12 at -O3 warns wrongly on "text" + std::string.
@@ -55,19 +57,31 @@ Json taskRow(int index, int version)
                 {"updated_at", "2026-01-02T03:04:05.000Z"}};
 }
 
-// The "/sync/changes" answers of one cycle, in order.
-std::vector<Json> feedPages()
+// Of a cycle of `feedRows` rows, how many edit tasks already cached.
+int cachedTasksFor(int feedRows)
 {
+    return feedRows * 2 / 5;
+}
+
+int pageCount(int feedRows)
+{
+    return (feedRows + kPageRows - 1) / kPageRows;
+}
+
+// The "/sync/changes" answers of one cycle, in order.
+std::vector<Json> feedPages(int feedRows)
+{
+    const int pageTotal = pageCount(feedRows);
     std::vector<Json> pages;
-    for (int page = 0; page < kPages; ++page) {
+    for (int page = 0; page < pageTotal; ++page) {
         Json rows = Json::array();
         Json upserts = Json::array();
-        for (int i = page * kPageRows; i < (page + 1) * kPageRows; ++i) {
+        for (int i = page * kPageRows; i < std::min(feedRows, (page + 1) * kPageRows); ++i) {
             const std::string id = numbered("task", i);
             upserts.push_back(id);
             rows.push_back(taskRow(i, 2));
         }
-        const bool last = page == kPages - 1;
+        const bool last = page == pageTotal - 1;
         pages.push_back(
             Json{{"changes", {{"tasks", {{"upserts", upserts}, {"deletes", Json::array()}, {"rows", rows}}}}},
                  {"next_cursor", numbered("c", page + 1)},
@@ -76,23 +90,15 @@ std::vector<Json> feedPages()
     return pages;
 }
 
-EntityCacheOptions optionsFor(const QString &root)
-{
-    EntityCacheOptions options;
-    options.rootDirectory = root;
-    options.serverScopeKey = [] { return QStringLiteral("bench"); };
-    return options;
-}
-
 // A store holding the cached tasks, fetched and current, with a saved feed position; closed so the
 // measured cycle starts from a cache that has read its index but none of its rows, as after a restart.
-void prepareStore(const QString &root)
+void prepareStore(const QString &root, int cachedTasks = kCachedTasks)
 {
     std::vector<Json> tasks;
-    tasks.reserve(kCachedTasks);
-    for (int i = 0; i < kCachedTasks; ++i)
+    tasks.reserve(std::size_t(cachedTasks));
+    for (int i = 0; i < cachedTasks; ++i)
         tasks.push_back(taskRow(i, 1));
-    EntityCache cache(optionsFor(root));
+    EntityCache cache(bench::benchCacheOptions(root));
     cache.setUser(QStringLiteral("bench_user"));
     testing::runToEnd(cache.replaceCollection(kTaskKind, std::move(tasks)));
     testing::runToEnd(cache.touchFetched(kTaskKind));
@@ -104,7 +110,7 @@ void prepareStore(const QString &root)
 
 // A prepared store reopened as at start-up, with its index read.
 struct ReopenedCache {
-    explicit ReopenedCache(const QString &root) : cache(optionsFor(root))
+    explicit ReopenedCache(const QString &root) : cache(bench::benchCacheOptions(root))
     {
         cache.setUser(QStringLiteral("bench_user"));
         testing::runToEnd(cache.loadIndex());
@@ -188,30 +194,38 @@ struct StallRecord {
 
 // What is wrong with a cycle's outcome, or null when it read the whole feed into the cache.
 const char *resultFault(const std::optional<PullResult> &pulled,
-                        const std::optional<std::vector<CachedRow>> &stored)
+                        const std::optional<std::vector<CachedRow>> &stored, int feedRows)
 {
-    if (!pulled || !pulled->caughtUp || pulled->cursor.cursor != QStringLiteral("c50"))
+    if (!pulled || !pulled->caughtUp ||
+        pulled->cursor.cursor != QStringLiteral("c%1").arg(pageCount(feedRows)))
         return "the pull did not read the feed to its end";
-    if (!stored || stored->size() != std::size_t(kFeedRows))
+    if (!stored || stored->size() != std::size_t(feedRows))
         return "the cache does not hold every task of the feed";
     return nullptr;
 }
 
+// Serialised once, as the service would send them, so the transport adds no work of its own.
+std::vector<QByteArray> feedBodies(int feedRows)
+{
+    std::vector<QByteArray> pages;
+    for (const Json &page : feedPages(feedRows))
+        pages.push_back(QByteArray::fromStdString(page.dump()));
+    return pages;
+}
+
 void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
 {
+    const int feedRows = int(state.range(0));
     // 1: the tasks were read into memory before the cycle (a view showed them), which leaves the
-    // read of 10,000 rows out of the cycle's stalls.
-    const bool rowsAlreadyLoaded = state.range(0) == 1;
-    // Serialised once, as the service would send them, so the transport adds no work of its own.
-    std::vector<QByteArray> pages;
-    for (const Json &page : feedPages())
-        pages.push_back(QByteArray::fromStdString(page.dump()));
+    // read of the cached rows out of the cycle's stalls.
+    const bool rowsAlreadyLoaded = state.range(1) == 1;
+    const std::vector<QByteArray> pages = feedBodies(feedRows);
     StallMeter meter;
     StallRecord stalls;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        prepareStore(dir.path());
+        prepareStore(dir.path(), cachedTasksFor(feedRows));
         ReopenedCache reopened(dir.path());
         EntityCache &cache = reopened.cache;
         if (rowsAlreadyLoaded)
@@ -232,15 +246,49 @@ void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
         state.PauseTiming();
         meter.stop();
         stalls.add(meter);
-        if (const char *fault = resultFault(pulled, cache.rowsNow(kTaskKind))) {
+        if (const char *fault = resultFault(pulled, cache.rowsNow(kTaskKind), feedRows)) {
             state.SkipWithError(fault);
             break;
         }
         state.ResumeTiming();
     }
     state.counters["rows/s"] =
-        benchmark::Counter(double(kFeedRows), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(feedRows), benchmark::Counter::kIsIterationInvariantRate);
     stalls.report(state);
+}
+
+// The floor: the same pages parsed and their rows upserted with the SQLite C API, one transaction,
+// into a table already holding the cached rows.
+void BM_RawParseAndUpsert(benchmark::State &state)
+{
+    const int feedRows = int(state.range(0));
+    const std::vector<QByteArray> pages = feedBodies(feedRows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        sqlite3 *db = bench::openRawStore(dir.filePath(QStringLiteral("raw.db")));
+        std::vector<bench::RawRow> cached;
+        for (int i = 0; i < cachedTasksFor(feedRows); ++i)
+            cached.push_back({"task", numbered("task", i), taskRow(i, 1).dump(), 1});
+        bench::rawUpsertAll(db, cached);
+        state.ResumeTiming();
+
+        std::vector<bench::RawRow> rows;
+        rows.reserve(std::size_t(feedRows));
+        for (const QByteArray &page : pages) {
+            const Json body = Json::parse(page.constData(), page.constData() + page.size());
+            for (const Json &row : body["changes"]["tasks"]["rows"])
+                rows.push_back(
+                    {"task", row["id"].get<std::string>(), row.dump(), row["version"].get<std::int64_t>()});
+        }
+        bench::rawUpsertAll(db, rows);
+
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(feedRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The pieces of the cycle that run on the event loop's thread, each timed with the same meter, to
@@ -275,7 +323,7 @@ void BM_LoadCachedTasks(benchmark::State &state)
 // Decoding one 500-row page as the client does with the service's answer.
 void BM_ParseFeedPage(benchmark::State &state)
 {
-    const std::string body = feedPages().front().dump();
+    const std::string body = feedPages(kPageRows).front().dump();
     for (auto _ : state)
         benchmark::DoNotOptimize(Json::parse(body));
     state.counters["page_kB"] = double(body.size()) / 1024.0;
@@ -317,9 +365,27 @@ BENCHMARK(BM_LoadCachedTasks)->Unit(benchmark::kMillisecond)->Iterations(5)->Use
 BENCHMARK(BM_ParseFeedPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyPageToLoadedTasks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FeedCycleIntoCachedTasks)
-    ->ArgName("rows_loaded")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"feed_rows", "rows_loaded"})
+    ->Args({1'000, 0})
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({25'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+BENCHMARK(BM_RawParseAndUpsert)
+    ->ArgName("feed_rows")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(25'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+// At least 100,000 rows a second, and within 1.5 times the floor.
+QUELLORY_BENCH_TARGET({.figure = "BM_FeedCycleIntoCachedTasks",
+                       .floor = "BM_RawParseAndUpsert",
+                       .goal = 100'000,
+                       .counter = "rows/s",
+                       .higherIsBetter = true,
+                       .maxRatio = 1.5});

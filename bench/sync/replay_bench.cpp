@@ -1,9 +1,8 @@
 // Replaying 1,000 queued operations (creates, then an edit of each) against a stand-in service
 // process on 127.0.0.1: one request, one settling write per operation.
 
-#include "core/sync/replay/queue_replayer.h"
-#include "platform/http/network_transport.h"
-#include "tests/support/run_task.h"
+#include "bench/bench_targets.h"
+#include "bench/sync/replay_bench_support.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,12 +16,8 @@ using namespace quellory;
 
 namespace {
 
-constexpr int kOperations = 1'000;
-
-QCoro::Task<bool> noWait()
-{
-    co_return true;
-}
+constexpr int kTasks = 500;
+constexpr int kOperations = 2 * kTasks;
 
 struct Service {
     QTemporaryDir dir;
@@ -40,17 +35,7 @@ struct Service {
         QFile urlFile(dir.filePath(QStringLiteral("url")));
         if (!urlFile.open(QIODevice::ReadOnly))
             return false;
-        BaseOptions options;
-        options.baseUrl = QString::fromUtf8(urlFile.readAll()).trimmed();
-        client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), options);
-        const Response answer = testing::runToEnd(client->post(
-            QStringLiteral("/auth/register"),
-            JsonBody{
-                {{"email", "bench@example.org"}, {"password", "correct horse"}, {"display_name", "B"}}}));
-        options.headers.set(QStringLiteral("Authorization"),
-                            QStringLiteral("Bearer ") +
-                                QString::fromStdString(answer.json().value("access_token", std::string())));
-        client->setOptions(options);
+        client = replaybench::signedInClient(QString::fromUtf8(urlFile.readAll()).trimmed());
         return true;
     }
     ~Service()
@@ -69,47 +54,29 @@ void BM_ReplayThousandOperations(benchmark::State &state)
     }
     int round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir storeDir;
-        EntityCacheOptions options;
-        options.rootDirectory = storeDir.path();
-        options.serverScopeKey = [] { return QStringLiteral("bench"); };
-        EntityCache cache(options);
-        cache.setUser(QStringLiteral("u1"));
-        auto queue = std::make_unique<OfflineQueueService>(OfflineQueueOptions{&cache, {}, nullptr, nullptr});
-        testing::runToEnd(queue->loadOutbox());
-        for (int i = 0; i < kOperations / 2; ++i) {
-            // Ids built as QString: g++ 12 at -O3 warns wrongly on chained std::string concatenation.
-            const QString id = QStringLiteral("r%1-%2").arg(round).arg(i);
-            OutboxRequest create;
-            create.method = QStringLiteral("POST");
-            create.endpoint = QStringLiteral("/tasks");
-            create.body =
-                Json{{"id", id.toStdString()}, {"title", (QStringLiteral("task ") + id).toStdString()}};
-            testing::runToEnd(queue->enqueueRequest(create));
-            OutboxRequest edit;
-            edit.method = QStringLiteral("PATCH");
-            edit.endpoint = QStringLiteral("/tasks/") + id;
-            edit.body = Json{{"priority", "high"}};
-            testing::runToEnd(queue->enqueueRequest(edit));
-        }
-        ++round;
-        QueueReplayer replayer([](Duration) { return noWait(); });
-        state.ResumeTiming();
-
-        testing::runToEnd(replayer.processQueue(service.client, queue.get()));
-
-        state.PauseTiming();
-        if (!queue->queue().empty())
-            state.SkipWithError("operations were left queued");
-        queue.reset();
-        testing::runToEnd(cache.close());
-        state.ResumeTiming();
+        if (!replaybench::replayRound(state, service.client, round++, kTasks))
+            break;
     }
     state.counters["ops/s"] =
-        benchmark::Counter(double(kOperations) * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(kOperations), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SameRequestsSentDirectly(benchmark::State &state)
+{
+    Service service;
+    if (!service.start()) {
+        state.SkipWithError("the stand-in service did not start");
+        return;
+    }
+    int round = replaybench::kFloorRounds;
+    for (auto _ : state)
+        replaybench::sendDirectly(*service.client, round++, kTasks);
+    state.counters["ops/s"] =
+        benchmark::Counter(double(kOperations), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace
 
 BENCHMARK(BM_ReplayThousandOperations)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SameRequestsSentDirectly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+QUELLORY_BENCH_TARGET({.figure = "BM_ReplayThousandOperations", .floor = "BM_SameRequestsSentDirectly"});

@@ -3,6 +3,7 @@
 // same document, which is the floor of any snapshot (target: under 16 ms, one frame). And the walk
 // that sizes the description area over 50,000 characters (target: under 1 ms).
 
+#include "bench/bench_targets.h"
 #include "features/tasks/editing/block_description_editor.h"
 
 #include "features/editor/document/document_loading.h"
@@ -73,3 +74,5 @@ BENCHMARK(BM_DescriptionAreaWalk)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_AutosaveSnapshotAndCheck", .floor = "BM_BareJsonDump"});

@@ -3,6 +3,7 @@
 // HTTP round trip and the service's write). Each iteration completes one of 1,000 open tasks; the
 // median of the repetitions is the figure to read.
 
+#include "bench/bench_targets.h"
 #include "bench/tasks/stand_in_bench_window.h"
 
 #include <QElapsedTimer>
@@ -76,3 +77,7 @@ void BM_CompleteRequestOnly(benchmark::State &state)
 
 BENCHMARK(BM_CompleteThroughTaskMutations)->Iterations(kTaskCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompleteRequestOnly)->Iterations(kTaskCount)->Unit(benchmark::kMicrosecond);
+
+QUELLORY_BENCH_TARGET({.figure = "BM_CompleteThroughTaskMutations",
+                       .floor = "BM_CompleteRequestOnly",
+                       .counter = "median_us"});

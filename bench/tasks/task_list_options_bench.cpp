@@ -3,6 +3,7 @@
 // sort of that many items); dropActionFor over the gaps of a 5,000-row list, as a hover asks; and the
 // Completed screen's grouping of 2,000 completed tasks by day.
 
+#include "bench/bench_targets.h"
 #include "features/tasks/dragdrop/drag_drop.h"
 #include "features/tasks/today/place_views.h"
 #include "features/tasks/today/today_view.h"
@@ -111,3 +112,7 @@ void BM_GroupTwoThousandCompletedByDay(benchmark::State &state)
 BENCHMARK(BM_GroupTwoThousandCompletedByDay)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/priority", .floor = "BM_StdSortOnPrecomputedKeys"});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/dueDate", .floor = "BM_StdSortOnPrecomputedKeys"});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/alphabetical", .floor = "BM_StdSortOnPrecomputedKeys"});

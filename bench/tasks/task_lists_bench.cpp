@@ -1,6 +1,8 @@
 // One task of 10,000 open tasks changes in tasksProvider: the time until Today, Overdue, Tomorrow,
-// Next 7 Days and Inbox, all watched, hold their new values.
+// Next 7 Days and Inbox, all watched, hold their new values; beside it the floor, one plain pass
+// over the same tasks sorting each into those five lists by its due day.
 
+#include "bench/bench_targets.h"
 #include "core/time/app_clock.h"
 #include "features/tasks/lists/task_list_providers.h"
 
@@ -68,4 +70,40 @@ void BM_OneTaskChangeUpdatesTheDayLists(benchmark::State &state)
 }
 BENCHMARK(BM_OneTaskChangeUpdatesTheDayLists)->Unit(benchmark::kMillisecond);
 
+void BM_OnePassIntoTheFiveLists(benchmark::State &state)
+{
+    const QDate today(2024, 5, 10);
+    DecodedList<Task> tasks;
+    for (int i = 0; i < kTaskCount; ++i)
+        tasks.push_back(benchTask(i, QStringLiteral("Task")));
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        std::vector<const Task *> todayList, overdue, tomorrow, next7, inbox;
+        for (const auto &task : tasks) {
+            if (!task->dueDate) {
+                if (!task->projectId)
+                    inbox.push_back(task.get());
+                continue;
+            }
+            const qint64 days =
+                today.daysTo(QDate(task->dueDate->year(), task->dueDate->month(), task->dueDate->day()));
+            if (days < 0)
+                overdue.push_back(task.get());
+            else if (days == 0)
+                todayList.push_back(task.get());
+            if (days == 1)
+                tomorrow.push_back(task.get());
+            if (days >= 0 && days < 7)
+                next7.push_back(task.get());
+        }
+        shown += todayList.size() + overdue.size() + tomorrow.size() + next7.size() + inbox.size();
+    }
+    benchmark::DoNotOptimize(shown);
+}
+BENCHMARK(BM_OnePassIntoTheFiveLists)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+QUELLORY_BENCH_TARGET({.figure = "BM_OneTaskChangeUpdatesTheDayLists",
+                       .floor = "BM_OnePassIntoTheFiveLists",
+                       .goal = 16});

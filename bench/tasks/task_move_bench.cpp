@@ -2,8 +2,11 @@
 // wired main window against the stand-in service on 127.0.0.1: the local work (the new order, the
 // positions, the list shown at once) up to the moment the reorder request leaves, the whole move with
 // the service's answer, and the size of that request's body (every id of the project's new order).
-// The local part is the one a drop waits for; the target is under 16 ms.
+// The local part is the one a drop waits for; the target is under 16 ms. Its floor: the same
+// project's tasks ordered by position, the moved one put first and the new order's ids written out,
+// in a plain loop.
 
+#include "bench/bench_targets.h"
 #include "bench/tasks/stand_in_bench_window.h"
 
 #include "features/tasks/bulk/task_organizer.h"
@@ -92,3 +95,30 @@ void BM_MoveIntoTwoThousandTaskProject(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_MoveIntoTwoThousandTaskProject)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReorderOfTheSameProject(benchmark::State &state)
+{
+    std::vector<std::pair<int, QString>> project;
+    for (int i = 0; i < kProjectTasks; ++i)
+        project.emplace_back((kProjectTasks - i) * 1000, newId());
+    std::vector<qint64> local;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        auto order = project;
+        order.emplace_back(0, newId());
+        std::sort(order.begin(), order.end());
+        Json ids = Json::array();
+        for (const auto &[position, id] : order)
+            ids.push_back(id.toStdString());
+        benchmark::DoNotOptimize(Json{{"task_ids", ids}, {"project_id", kProject.toStdString()}}.dump());
+        local.push_back(timer.nsecsElapsed());
+    }
+    state.counters["local_median_us"] = medianMicros(std::move(local));
+}
+BENCHMARK(BM_PlainReorderOfTheSameProject)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
+
+QUELLORY_BENCH_TARGET({.figure = "BM_MoveIntoTwoThousandTaskProject",
+                       .floor = "BM_PlainReorderOfTheSameProject",
+                       .goal = 16'000,
+                       .counter = "local_median_us"});

@@ -8,6 +8,7 @@
 //   mention painting, 10,000 characters, 200 mentions, 20 phrases    27 us
 //   plain copy of the same text                                      1.3 us
 
+#include "bench/bench_targets.h"
 #include "features/tasks/tokens/spans/mention_spans.h"
 
 #include <benchmark/benchmark.h>
@@ -96,3 +97,5 @@ BENCHMARK(BM_PlainCopyPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_MentionPaintPerKeystroke", .floor = "BM_PlainCopyPerKeystroke"});

@@ -1,5 +1,6 @@
-#include "features/tasks/parsing/title_parser.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_targets.h"
+#include "features/tasks/parsing/title_parser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,14 +49,13 @@ QString worstCaseTitle()
 }
 
 // Times each title on its own so the report carries the median and the 99th percentile per title.
-void timeTitles(benchmark::State &state, const QStringList &titles)
+template <typename Work> void timeTitles(benchmark::State &state, const QStringList &titles, Work work)
 {
-    const NaturalLanguageOptions options;
     std::vector<double> micros;
     for (auto _ : state) {
         for (const QString &title : titles) {
             const auto start = std::chrono::steady_clock::now();
-            TitleParseResult result = parseTitle(title, options, kNow);
+            auto result = work(title);
             benchmark::DoNotOptimize(result);
             micros.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
@@ -67,22 +67,58 @@ void timeTitles(benchmark::State &state, const QStringList &titles)
     state.counters["p99_us"] = percentile(micros, 0.99);
 }
 
-void BM_CorpusTitles(benchmark::State &state)
+TitleParseResult parsed(const QString &title)
+{
+    static const NaturalLanguageOptions options;
+    return parseTitle(title, options, kNow);
+}
+
+// The floor: one scan of the title, lower-cased and cut into words, the least any reading of it does.
+qsizetype scanned(const QString &title)
+{
+    return title.toLower().split(u' ', Qt::SkipEmptyParts).size();
+}
+
+const QStringList &corpus()
 {
     static const QStringList titles = corpusTitles();
-    if (titles.isEmpty()) {
+    return titles;
+}
+
+void BM_CorpusTitles(benchmark::State &state)
+{
+    if (corpus().isEmpty()) {
         state.SkipWithError("corpus not found");
         return;
     }
-    timeTitles(state, titles);
+    timeTitles(state, corpus(), parsed);
 }
 BENCHMARK(BM_CorpusTitles)->Unit(benchmark::kMicrosecond);
 
+void BM_ScanCorpusTitles(benchmark::State &state)
+{
+    timeTitles(state, corpus(), scanned);
+}
+BENCHMARK(BM_ScanCorpusTitles)->Unit(benchmark::kMicrosecond);
+
 void BM_WorstCaseTitle(benchmark::State &state)
 {
-    timeTitles(state, {worstCaseTitle()});
+    timeTitles(state, {worstCaseTitle()}, parsed);
 }
 BENCHMARK(BM_WorstCaseTitle)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanWorstCaseTitle(benchmark::State &state)
+{
+    timeTitles(state, {worstCaseTitle()}, scanned);
+}
+BENCHMARK(BM_ScanWorstCaseTitle)->Unit(benchmark::kMicrosecond);
+
+// Half of what the same titles cost another natural-language date reader here (10 to 15 us).
+QUELLORY_BENCH_TARGET(
+    {.figure = "BM_CorpusTitles", .floor = "BM_ScanCorpusTitles", .goal = 5, .counter = "median_us"});
+QUELLORY_BENCH_TARGET({.figure = "BM_WorstCaseTitle",
+                       .floor = "BM_ScanWorstCaseTitle",
+                       .counter = "median_us"});
 
 } // namespace
 } // namespace quellory

@@ -1,6 +1,8 @@
 // The Today screen with 10,000 cached tasks: the time from opening the screen (model and view
-// built) to its first frame, and the frame time while 1,000 rows scroll.
+// built) to its first frame, and the frame time while 1,000 rows scroll. Beside each the floor: a
+// bare ListView of one Text per row showing the same titles, opened and scrolled the same way.
 
+#include "bench/bench_targets.h"
 #include "tests/features/tasks/today/today_fixtures.h"
 
 #include "ui/theme/theme.h"
@@ -41,6 +43,27 @@ Window {
 }
 )";
 
+const char *const plainListQml = R"(
+import QtQuick
+
+Window {
+    required property var titles
+    width: 720
+    height: 900
+    ListView {
+        objectName: "todayList"
+        anchors.fill: parent
+        model: titles
+        delegate: Text {
+            required property string modelData
+            width: ListView.view.width
+            height: 44
+            text: modelData
+        }
+    }
+}
+)";
+
 // 10,000 open tasks: `dueToday` due today or overdue, the rest spread over the next 60 days or
 // undated.
 DecodedList<Task> cachedTasks(int dueToday)
@@ -73,16 +96,35 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The titles the Today list shows of those tasks: the ones due today or before.
+QStringList dueTitles(const DecodedList<Task> &tasks)
+{
+    QStringList titles;
+    for (const auto &task : tasks) {
+        const std::optional<DateTime> &due = task->dueDate;
+        if (due && QDate(due->year(), due->month(), due->day()) <= fixtureToday())
+            titles << task->title;
+    }
+    return titles;
+}
+
 struct Screen {
     explicit Screen(ProviderContainer &container, Theme &theme)
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         model = std::make_unique<TodayScreenModel>(container);
+        create(windowQml,
+               {{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(model.get()))},
+                {QStringLiteral("screenTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}});
+    }
+    // The floor's window: the bare list of `titles`.
+    explicit Screen(const QStringList &titles) { create(plainListQml, {{QStringLiteral("titles"), titles}}); }
+
+    void create(const char *qml, const QVariantMap &properties)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/today_bench.qml")));
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(model.get()))},
-             {QStringLiteral("screenTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}})));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/today_bench.qml")));
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(properties)));
         if (!window)
             qFatal("%s", qPrintable(component.errorString()));
     }
@@ -120,11 +162,24 @@ void BM_TodayFirstFrameWith10000CachedTasks(benchmark::State &state)
 }
 BENCHMARK(BM_TodayFirstFrameWith10000CachedTasks)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_TodayFrameWhile1000RowsScroll(benchmark::State &state)
+void BM_PlainListFirstFrame(benchmark::State &state)
 {
-    Theme theme;
-    TodayFixture fixture(cachedTasks(1000), fixtureCompletedToday());
-    Screen screen(fixture.container, theme);
+    const QStringList titles = dueTitles(cachedTasks(int(state.range(0))));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Screen screen(titles);
+        screen.window->show();
+        if (!screen.nextFrame())
+            state.SkipWithError("no frame");
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_PlainListFirstFrame)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Scrolls the window's list by 60 px a frame, back and forth, timing each frame.
+void scrollFrames(benchmark::State &state, Screen &screen)
+{
     screen.window->show();
     screen.nextFrame();
     auto *list = findItem(screen.window->contentItem(), QStringLiteral("todayList"));
@@ -149,6 +204,27 @@ void BM_TodayFrameWhile1000RowsScroll(benchmark::State &state)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
 }
+
+void BM_TodayFrameWhile1000RowsScroll(benchmark::State &state)
+{
+    Theme theme;
+    TodayFixture fixture(cachedTasks(1000), fixtureCompletedToday());
+    Screen screen(fixture.container, theme);
+    scrollFrames(state, screen);
+}
 BENCHMARK(BM_TodayFrameWhile1000RowsScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlainListFrameWhile1000RowsScroll(benchmark::State &state)
+{
+    Screen screen(dueTitles(cachedTasks(1000)));
+    scrollFrames(state, screen);
+}
+BENCHMARK(BM_PlainListFrameWhile1000RowsScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+QUELLORY_BENCH_TARGET({.figure = "BM_TodayFirstFrameWith10000CachedTasks",
+                       .floor = "BM_PlainListFirstFrame"});
+QUELLORY_BENCH_TARGET({.figure = "BM_TodayFrameWhile1000RowsScroll",
+                       .floor = "BM_PlainListFrameWhile1000RowsScroll",
+                       .goal = 16});
 
 } // namespace

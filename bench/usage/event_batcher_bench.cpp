@@ -1,6 +1,7 @@
 // Recording a usage event must cost about a bounded queue append: no I/O and nothing that grows with
 // the number of events recorded. A million adds into a batcher whose uploads never come due (the
 // batch is larger than the queue), beside the same bounded pushes into a bare deque.
+#include "bench/bench_targets.h"
 #include "core/services/usage/event_batcher.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"
@@ -62,3 +63,5 @@ BENCHMARK(BM_BoundedDequePush)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quellory
+
+QUELLORY_BENCH_TARGET({.figure = "BM_EventBatcherAdd", .floor = "BM_BoundedDequePush"});

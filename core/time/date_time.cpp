@@ -5,7 +5,10 @@
 
 #include <QHashFunctions>
 
+#include <limits>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -45,12 +48,65 @@ __int128 naiveMicroseconds(const DateFields &f)
            __int128(f.millisecond) * 1'000LL + f.microsecond;
 }
 
+// A zone's offset holds from one of its transitions to the next. The spans around the instants
+// looked up last are kept per thread, so the many nearby instants of a list of dates skip the zone
+// database: it answers a few microseconds per question.
+struct OffsetSpan {
+    QTimeZone zone;
+    std::int64_t fromMs = 0; // inclusive
+    std::int64_t toMs = 0;   // exclusive
+    int offset = 0;
+};
+
+class OffsetSpans {
+public:
+    std::optional<int> find(const QTimeZone &zone, std::int64_t milliseconds) const
+    {
+        for (const OffsetSpan &span : m_spans) {
+            if (milliseconds >= span.fromMs && milliseconds < span.toMs && span.zone == zone)
+                return span.offset;
+        }
+        return std::nullopt;
+    }
+
+    int lookUp(const QTimeZone &zone, std::int64_t milliseconds)
+    {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
+        const int offset = zone.offsetFromUtc(at);
+        // The last transition at or before the instant, and the first after it.
+        const QTimeZone::OffsetData before = zone.previousTransition(at.addMSecs(1));
+        const QTimeZone::OffsetData after = zone.nextTransition(at);
+        OffsetSpan span{zone, before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch() : kNoLimitBefore,
+                        after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch() : kNoLimitAfter, offset};
+        // Kept only when the zone's own account of the span agrees with its offset.
+        if (span.fromMs <= milliseconds && milliseconds < span.toMs &&
+            (!before.atUtc.isValid() || before.offsetFromUtc == offset)) {
+            if (m_spans.size() < kKept)
+                m_spans.push_back(std::move(span));
+            else
+                m_spans[m_next++ % kKept] = std::move(span);
+        }
+        return offset;
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+    static constexpr std::int64_t kNoLimitBefore = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kNoLimitAfter = std::numeric_limits<std::int64_t>::max();
+    std::vector<OffsetSpan> m_spans;
+    std::size_t m_next = 0;
+};
+
 int offsetSecondsAt(const QTimeZone &zone, std::int64_t microseconds)
 {
-    if (zone == QTimeZone::utc())
+    static const QTimeZone utc = QTimeZone::utc();
+    if (zone == utc)
         return 0;
     const auto milliseconds = civil::floorDiv(microseconds, 1000);
-    return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC));
+    thread_local OffsetSpans spans;
+    if (const std::optional<int> known = spans.find(zone, milliseconds))
+        return *known;
+    return spans.lookUp(zone, milliseconds);
 }
 
 QString padded(std::int64_t value, int width)

@@ -29,7 +29,7 @@ bool sharesTag(const FilterMatchInputs &inputs, const QString &key, const QStrin
     const auto found = inputs.tags->find(key);
     if (found == inputs.tags->end())
         return false;
-    return std::ranges::any_of(found->second, [&](const QString &tag) { return wanted.contains(tag); });
+    return std::ranges::any_of(found.value(), [&](const QString &tag) { return wanted.contains(tag); });
 }
 
 bool inChosenAreas(const std::optional<QString> &areaId, const std::optional<QString> &projectId,

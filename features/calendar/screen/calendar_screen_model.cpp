@@ -756,9 +756,22 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
     const int hourHeight = timelineHourHeight(count);
     const bool compact = timelineIsCompact(count);
     const TasksByDay tasksByDay = m_container.read(tasksForDateRangeProvider(DateRangeKey{first, count}));
-    const std::map<QDate, CalendarEvents> byDay = eventsByDay(events);
     const auto &notes = m_container.read(eventNoteMapProvider);
     const std::optional<int> preview = resizePreview();
+    // The window's timed events once, a resize's preview applied; the all-day ones become chips.
+    CalendarEvents timed;
+    CalendarEvents allDayEvents;
+    for (GoogleCalendarEvent event : events) {
+        if (isAllDayEvent(event)) {
+            allDayEvents.push_back(std::move(event));
+            continue;
+        }
+        if (preview && m_resize && m_resize->itemKey == QStringLiteral("e:") + eventKey(event))
+            event = withEventSpan(event, EventSpan(spanForDuration(event, *preview)));
+        timed.push_back(std::move(event));
+    }
+    const std::map<QDate, CalendarEvents> allDayByDay = eventsByDay(allDayEvents);
+    std::vector<TimelineTasks> timedTasks(static_cast<std::size_t>(count));
     QVariantList days;
     QVariantList allDay;
     QVariantList columns;
@@ -770,13 +783,13 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
             todayIndex = j;
         days.append(QVariantMap{
             {QStringLiteral("date"), isoOf(day)},
-            {QStringLiteral("weekday"), count == 1 ? formatWeekdayLong(day.dayOfWeek()) : formatWeekdayShort(day.dayOfWeek())},
+            {QStringLiteral("weekday"),
+             count == 1 ? formatWeekdayLong(day.dayOfWeek()) : formatWeekdayShort(day.dayOfWeek())},
             {QStringLiteral("day"), day.day()},
             {QStringLiteral("isToday"), day == today},
-            {QStringLiteral("spoken"), formatWeekdayMonthDay(day) + (day == today ? QStringLiteral(", today") : QString())}});
-        CalendarEvents timed;
+            {QStringLiteral("spoken"),
+             formatWeekdayMonthDay(day) + (day == today ? QStringLiteral(", today") : QString())}});
         QVariantList chips;
-        TimelineTasks timedTasks;
         if (const auto tasks = tasksByDay.find(day); tasks != tasksByDay.end()) {
             for (const auto &task : tasks->second.tasks) {
                 if (!task->hasDueTime) {
@@ -789,56 +802,27 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
                     resized->durationMinutes = *preview;
                     shown = resized;
                 }
-                timedTasks.push_back(shown);
+                timedTasks[std::size_t(j)].push_back(shown);
             }
         }
-        if (const auto dayEvents = byDay.find(day); dayEvents != byDay.end()) {
-            for (GoogleCalendarEvent event : dayEvents->second) {
-                if (isAllDayEvent(event)) {
-                    chips.append(eventRow(event, remember(event)));
-                    continue;
-                }
-                if (preview && m_resize && m_resize->itemKey == QStringLiteral("e:") + eventKey(event))
-                    event = withEventSpan(event, EventSpan(spanForDuration(event, *preview)));
-                timed.push_back(event);
-            }
+        if (const auto dayEvents = allDayByDay.find(day); dayEvents != allDayByDay.end()) {
+            for (const GoogleCalendarEvent &event : dayEvents->second)
+                chips.append(eventRow(event, remember(event)));
         }
         hasAllDay = hasAllDay || !chips.isEmpty();
         allDay.append(QVariant(chips));
+    }
+    const std::vector<std::vector<TimelineItem>> laidOut =
+        layoutTimelineDays(first, count, timed, timedTasks, isEventDraggable);
+    for (int j = 0; j < count; ++j) {
+        const QDate day = first.addDays(j);
+        const TimelineTasks &dayTasks = timedTasks[std::size_t(j)];
         QVariantList items;
-        for (const TimelineItem &item : layoutTimelineDay(day, timed, timedTasks, isEventDraggable)) {
-            const TimelineGeometry geometry = timelineItemGeometry(item, 0, hourHeight);
-            QVariantMap row = item.kind == TimelineItemKind::event
-                                  ? eventRow(timed[std::size_t(item.index)], remember(timed[std::size_t(item.index)]))
-                                  : taskRow(*timedTasks[std::size_t(item.index)],
-                                            remember(*timedTasks[std::size_t(item.index)]));
-            const double fullHeight = (item.segment.endMinute - item.segment.startMinute) / 60.0 * hourHeight;
-            if (item.kind == TimelineItemKind::event) {
-                const GoogleCalendarEvent &event = timed[std::size_t(item.index)];
-                const auto note = notes.find(event.id);
-                row.insert(QStringLiteral("noteId"), note == notes.end() ? QString() : note->second);
-            } else if (item.kind == TimelineItemKind::taskBlock) {
-                const Task &task = *timedTasks[std::size_t(item.index)];
-                const DateTime start = *taskWallStart(task);
-                row.insert(QStringLiteral("timeText"),
-                           formatTimeRange(start, start + std::chrono::minutes(task.durationMinutes.value_or(30))));
-                row.insert(QStringLiteral("color"), QString());
-            }
-            row.insert(QStringLiteral("key"), item.key);
-            row.insert(QStringLiteral("blockKind"), item.kind == TimelineItemKind::event       ? QStringLiteral("event")
-                                                    : item.kind == TimelineItemKind::taskBlock ? QStringLiteral("block")
-                                                                                               : QStringLiteral("marker"));
-            row.insert(QStringLiteral("column"), item.slot.column);
-            row.insert(QStringLiteral("count"), item.slot.count);
-            row.insert(QStringLiteral("top"), geometry.top);
-            row.insert(QStringLiteral("height"), geometry.height);
-            row.insert(QStringLiteral("grabOffset"), timelineGrabOffset(item, hourHeight));
-            row.insert(QStringLiteral("draggable"), item.draggable);
-            row.insert(QStringLiteral("resizable"), item.resizable);
-            row.insert(QStringLiteral("twoLines"), fullHeight > 40);
-            row.insert(QStringLiteral("showTime"), item.kind == TimelineItemKind::event ? !compact && fullHeight > 30
-                                                                                        : fullHeight > 40);
-            items.append(row);
+        for (const TimelineItem &item : laidOut[std::size_t(j)]) {
+            const bool event = item.kind == TimelineItemKind::event;
+            items.append(timelineItemRow(item, event ? &timed[std::size_t(item.index)] : nullptr,
+                                         event ? nullptr : dayTasks[std::size_t(item.index)].get(), notes,
+                                         TimelineScale{hourHeight, compact}));
         }
         columns.append(QVariantMap{{QStringLiteral("date"), isoOf(day)},
                                    {QStringLiteral("isToday"), day == today},
@@ -863,6 +847,39 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
                              {QStringLiteral("canMoreDays"), count < kMaxTimelineDays},
                              {QStringLiteral("dayCountText"), QString::number(count) + QLatin1Char('d')},
                              {QStringLiteral("dayCountTooltip"), QString::number(count) + QStringLiteral(" days")}};
+}
+
+QVariantMap CalendarScreenModel::timelineItemRow(const TimelineItem &item, const GoogleCalendarEvent *event,
+                                                 const Task *task, const std::map<QString, QString> &notes,
+                                                 TimelineScale scale)
+{
+    const TimelineGeometry geometry = timelineItemGeometry(item, 0, scale.hourHeight);
+    QVariantMap row = event ? eventRow(*event, remember(*event)) : taskRow(*task, remember(*task));
+    const double fullHeight = (item.segment.endMinute - item.segment.startMinute) / 60.0 * scale.hourHeight;
+    if (event) {
+        const auto note = notes.find(event->id);
+        row.insert(QStringLiteral("noteId"), note == notes.end() ? QString() : note->second);
+    } else if (item.kind == TimelineItemKind::taskBlock) {
+        const DateTime start = *taskWallStart(*task);
+        row.insert(QStringLiteral("timeText"),
+                   formatTimeRange(start, start + std::chrono::minutes(task->durationMinutes.value_or(30))));
+        row.insert(QStringLiteral("color"), QString());
+    }
+    row.insert(QStringLiteral("key"), item.key);
+    row.insert(QStringLiteral("blockKind"), item.kind == TimelineItemKind::event ? QStringLiteral("event")
+                                            : item.kind == TimelineItemKind::taskBlock
+                                                ? QStringLiteral("block")
+                                                : QStringLiteral("marker"));
+    row.insert(QStringLiteral("column"), item.slot.column);
+    row.insert(QStringLiteral("count"), item.slot.count);
+    row.insert(QStringLiteral("top"), geometry.top);
+    row.insert(QStringLiteral("height"), geometry.height);
+    row.insert(QStringLiteral("grabOffset"), timelineGrabOffset(item, scale.hourHeight));
+    row.insert(QStringLiteral("draggable"), item.draggable);
+    row.insert(QStringLiteral("resizable"), item.resizable);
+    row.insert(QStringLiteral("twoLines"), fullHeight > 40);
+    row.insert(QStringLiteral("showTime"), event ? !scale.compact && fullHeight > 30 : fullHeight > 40);
+    return row;
 }
 
 void CalendarScreenModel::buildYear(const CalendarViewState &state)

@@ -162,6 +162,13 @@ private:
     void buildMonth(const CalendarViewState &state, const CalendarEvents &events);
     void buildAgenda(QDate day, const CalendarEvents &events);
     void buildTimeline(const CalendarViewState &state, const CalendarEvents &events);
+    struct TimelineScale {
+        int hourHeight = 0;
+        bool compact = false;
+    };
+    // The row of one placed item: `event` for an event, else `task`.
+    QVariantMap timelineItemRow(const TimelineItem &item, const GoogleCalendarEvent *event, const Task *task,
+                                const std::map<QString, QString> &notes, TimelineScale scale);
     void buildYear(const CalendarViewState &state);
     QVariantMap eventRow(const GoogleCalendarEvent &event, const QString &itemKey);
     QVariantMap taskRow(const Task &task, const QString &itemKey);

@@ -1,5 +1,6 @@
 #include "features/calendar/screen/timeline_layout.h"
 
+#include "core/time/civil.h"
 #include "core/time/timezone_service.h"
 #include "features/calendar/calendar_events.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
@@ -67,8 +68,12 @@ int timelineScrollHour(bool todayShown, int currentHour)
 
 qint64 wallMinutesFrom(QDate day, const DateTime &value)
 {
-    const QDate date(value.year(), value.month(), value.day());
-    return day.daysTo(date) * kMinutesPerDay + value.hour() * 60 + value.minute();
+    // The value's wall clock in whole minutes since the epoch, less the day's start on that scale.
+    constexpr std::int64_t microsecondsPerMinute = 60'000'000;
+    const std::int64_t wallMicroseconds =
+        value.microsecondsSinceEpoch() + std::int64_t(value.offsetFromUtcSeconds()) * 1'000'000;
+    const std::int64_t dayStart = civil::daysFromCivil(day.year(), day.month(), day.day()) * kMinutesPerDay;
+    return civil::floorDiv(wallMicroseconds, microsecondsPerMinute) - dayStart;
 }
 
 std::optional<TimelineSegment> clipToDay(QDate day, const DateTime &end, const DateTime &start)
@@ -161,20 +166,50 @@ double timelineGrabOffset(const TimelineItem &item, double hourHeight)
     return (item.startOffset - item.segment.startMinute) / 60.0 * hourHeight;
 }
 
-std::vector<TimelineItem> layoutTimelineDay(QDate day, const std::vector<GoogleCalendarEvent> &events,
-                                            const TimelineTasks &tasks,
-                                            bool (*canMoveEvent)(const GoogleCalendarEvent &))
+namespace {
+
+// A timed event of a column, its span worked out once for every day it covers.
+struct ColumnEvent {
+    std::size_t index;
+    WallSpan span;
+    TimelineSegment segment;
+};
+
+// The timed events of each of `count` days from `first`, in the events' order.
+std::vector<std::vector<ColumnEvent>> columnEventsOf(QDate first, int count,
+                                                     const std::vector<GoogleCalendarEvent> &events)
+{
+    std::vector<std::vector<ColumnEvent>> columns(std::size_t(std::max(count, 0)));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (isAllDayEvent(events[i]))
+            continue;
+        const std::optional<WallSpan> span = eventWallSpan(events[i]);
+        if (!span)
+            continue;
+        const qint64 startDay =
+            first.daysTo(QDate(span->start.year(), span->start.month(), span->start.day()));
+        for (qint64 d = std::max<qint64>(startDay, 0); d < count; ++d) {
+            const QDate day = first.addDays(d);
+            if (wallMinutesFrom(day, span->end) <= 0)
+                break;
+            if (const std::optional<TimelineSegment> segment = clipToDay(day, span->end, span->start))
+                columns[std::size_t(d)].push_back(ColumnEvent{i, *span, *segment});
+        }
+    }
+    return columns;
+}
+
+// One column: its events, then the task blocks, then the markers, with their overlap slots.
+std::vector<TimelineItem> layoutColumn(QDate day, const std::vector<GoogleCalendarEvent> &events,
+                                       const std::vector<ColumnEvent> &columnEvents,
+                                       const TimelineTasks &tasks,
+                                       bool (*canMoveEvent)(const GoogleCalendarEvent &))
 {
     std::vector<TimelineItem> items;
+    items.reserve(columnEvents.size() + tasks.size());
     QHash<QString, int> repeats;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const GoogleCalendarEvent &event = events[i];
-        if (isAllDayEvent(event))
-            continue;
-        const std::optional<WallSpan> span = eventWallSpan(event);
-        const std::optional<TimelineSegment> segment = span ? clipToDay(day, span->end, span->start) : std::nullopt;
-        if (!segment)
-            continue;
+    for (const ColumnEvent &placed : columnEvents) {
+        const GoogleCalendarEvent &event = events[placed.index];
         const QString key = eventKey(event);
         const int seen = repeats.value(key, 0);
         repeats.insert(key, seen + 1);
@@ -182,12 +217,12 @@ std::vector<TimelineItem> layoutTimelineDay(QDate day, const std::vector<GoogleC
         item.kind = TimelineItemKind::event;
         item.itemKey = seen == 0 ? key : key + QLatin1Char('#') + QString::number(seen);
         item.key = QStringLiteral("event-") + item.itemKey;
-        item.index = int(i);
-        item.segment = *segment;
-        item.startOffset = int(wallMinutesFrom(day, span->start));
+        item.index = int(placed.index);
+        item.segment = placed.segment;
+        item.startOffset = int(wallMinutesFrom(day, placed.span.start));
         item.draggable = canMoveEvent && canMoveEvent(event);
-        item.resizable = item.draggable && !segment->continuesAfter;
-        items.push_back(item);
+        item.resizable = item.draggable && !placed.segment.continuesAfter;
+        items.push_back(std::move(item));
     }
     std::vector<TimelineItem> markers;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
@@ -233,6 +268,31 @@ std::vector<TimelineItem> layoutTimelineDay(QDate day, const std::vector<GoogleC
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].slot = columnSlots[i];
     return items;
+}
+
+} // namespace
+
+std::vector<std::vector<TimelineItem>> layoutTimelineDays(QDate first, int count,
+                                                          const std::vector<GoogleCalendarEvent> &events,
+                                                          const std::vector<TimelineTasks> &tasksByDay,
+                                                          bool (*canMoveEvent)(const GoogleCalendarEvent &))
+{
+    const std::vector<std::vector<ColumnEvent>> columns = columnEventsOf(first, count, events);
+    std::vector<std::vector<TimelineItem>> laidOut;
+    laidOut.reserve(columns.size());
+    const TimelineTasks noTasks;
+    for (std::size_t d = 0; d < columns.size(); ++d) {
+        const TimelineTasks &tasks = d < tasksByDay.size() ? tasksByDay[d] : noTasks;
+        laidOut.push_back(layoutColumn(first.addDays(qint64(d)), events, columns[d], tasks, canMoveEvent));
+    }
+    return laidOut;
+}
+
+std::vector<TimelineItem> layoutTimelineDay(QDate day, const std::vector<GoogleCalendarEvent> &events,
+                                            const TimelineTasks &tasks,
+                                            bool (*canMoveEvent)(const GoogleCalendarEvent &))
+{
+    return std::move(layoutTimelineDays(day, 1, events, {tasks}, canMoveEvent).front());
 }
 
 int snapToQuarterHour(double minutes)

@@ -106,6 +106,13 @@ using TimelineTasks = std::vector<std::shared_ptr<const Task>>;
 std::vector<TimelineItem> layoutTimelineDay(QDate day, const std::vector<GoogleCalendarEvent> &events,
                                             const TimelineTasks &tasks,
                                             bool (*canMoveEvent)(const GoogleCalendarEvent &));
+// The columns of `count` days from `first` at once: each event's span is worked out once, however
+// many columns it crosses. `tasksByDay[d]` holds the timed tasks of day d; an item's index points
+// into `events` or into its day's tasks.
+std::vector<std::vector<TimelineItem>> layoutTimelineDays(QDate first, int count,
+                                                          const std::vector<GoogleCalendarEvent> &events,
+                                                          const std::vector<TimelineTasks> &tasksByDay,
+                                                          bool (*canMoveEvent)(const GoogleCalendarEvent &));
 
 // ---- Resizing and dropping
 

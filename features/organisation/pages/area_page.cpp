@@ -171,20 +171,21 @@ AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView
     AreaFindMatches matches;
     if (inputs.tab == ContentTab::notes) {
         for (const auto &note : inputs.notes) {
-            matches.all << note->id;
             if (texts.noteMatches(*note, query))
                 matches.hits << note->id;
         }
         return matches;
     }
-    std::vector<TaskRef> candidates = view.shownTasks;
+    const auto search = [&](std::size_t slot, const std::vector<TaskRef> &tasks) {
+        const std::vector<bool> matched = texts.taskListMatches(slot, tasks, query);
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            if (matched[i])
+                matches.hits << tasks[i]->id;
+        }
+    };
+    search(0, view.shownTasks);
     if (inputs.showCompleted)
-        candidates.insert(candidates.end(), inputs.completedTasks.begin(), inputs.completedTasks.end());
-    for (const auto &task : candidates) {
-        matches.all << task->id;
-        if (texts.taskMatch(*task, query))
-            matches.hits << task->id;
-    }
+        search(1, inputs.completedTasks);
     return matches;
 }
 

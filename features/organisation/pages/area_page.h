@@ -84,10 +84,9 @@ AreaPageView buildAreaPageView(const AreaPageInputs &inputs);
 
 class FindTextCache;
 
-// Every searchable item of the shown content in display order (the view's shown tasks, then the
-// completed ones while they are switched on; or the notes), and those the query matches.
+// The items of the shown content the query matches, in display order (the view's shown tasks, then
+// the completed ones while they are switched on; or the notes).
 struct AreaFindMatches {
-    QStringList all;
     QStringList hits;
 };
 AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView &view, const QString &query,

@@ -188,13 +188,17 @@ void AreaScreenModel::rebuild()
     m_switch->setSelected(tab());
 
     const InScreenFindState state = m_container.read(inScreenFindProvider(m_scopeKey));
-    const AreaFindMatches matches = state.isOpen ? areaFindMatches(m_inputs, m_view, state.query, m_findTexts) : AreaFindMatches{};
-    m_currentMatch = matches.hits.isEmpty()
-                         ? QString()
-                         : matches.hits.at(std::clamp<qsizetype>(state.currentMatchIndex, 0, matches.hits.size() - 1));
-    publishItems(matches.hits);
-    // The recount waits for the build to finish; a page gone by then counts nothing.
-    if (state.isOpen && state.matchCount != matches.hits.size() && !m_recountQueued) {
+    m_findHits =
+        state.isOpen ? areaFindMatches(m_inputs, m_view, state.query, m_findTexts).hits : QStringList();
+    m_findHitsQuery = state.isOpen ? std::optional<QString>(state.query) : std::nullopt;
+    m_currentMatch =
+        m_findHits.isEmpty()
+            ? QString()
+            : m_findHits.at(std::clamp<qsizetype>(state.currentMatchIndex, 0, m_findHits.size() - 1));
+    publishItems(m_findHits);
+    // The recount waits for the build to finish; a page gone by then counts nothing. The hits of
+    // the last build stand for the query they were found for: the inputs only change in a build.
+    if (state.isOpen && state.matchCount != m_findHits.size() && !m_recountQueued) {
         m_recountQueued = true;
         m_container.scheduler().microtask([self = QPointer<AreaScreenModel>(this)] {
             if (!self)
@@ -202,10 +206,17 @@ void AreaScreenModel::rebuild()
             self->m_recountQueued = false;
             const InScreenFindState now = self->m_container.read(inScreenFindProvider(self->m_scopeKey));
             if (now.isOpen)
-                self->find().setCount(areaFindMatches(self->m_inputs, self->m_view, now.query, self->m_findTexts).hits.size());
+                self->find().setCount(self->findHitsFor(now.query).size());
         });
     }
     emit changed();
+}
+
+QStringList AreaScreenModel::findHitsFor(const QString &query)
+{
+    if (m_findHitsQuery == query)
+        return m_findHits;
+    return areaFindMatches(m_inputs, m_view, query, m_findTexts).hits;
 }
 
 void AreaScreenModel::publishItems(const QStringList &hits)
@@ -261,10 +272,10 @@ void AreaScreenModel::findStateChanged(const std::optional<InScreenFindState> &p
     // Only a new query or a step moves the list; a recount or an open does not.
     if (previous && previous->currentMatchIndex == next.currentMatchIndex && previous->query == next.query)
         return;
-    const AreaFindMatches matches = areaFindMatches(m_inputs, m_view, next.query, m_findTexts);
-    if (matches.hits.isEmpty())
+    const QStringList hits = findHitsFor(next.query);
+    if (hits.isEmpty())
         return;
-    const QString match = matches.hits.at(std::clamp<qsizetype>(next.currentMatchIndex, 0, matches.hits.size() - 1));
+    const QString match = hits.at(std::clamp<qsizetype>(next.currentMatchIndex, 0, hits.size() - 1));
     m_container.scheduler().microtask([self = QPointer<AreaScreenModel>(this), match] {
         if (!self)
             return;

@@ -182,6 +182,8 @@ signals:
 private:
     void rebuild();
     void readInputs();
+    // The hits of `query` over the inputs of the last build.
+    QStringList findHitsFor(const QString &query);
     void publishItems(const QStringList &hits);
     void showLoadingSkeleton(bool shown);
     void findStateChanged(const std::optional<InScreenFindState> &previous, const InScreenFindState &next);
@@ -208,6 +210,9 @@ private:
     QVariantList m_tagChips;
     QString m_currentMatch;
     FindTextCache m_findTexts;
+    // The find bar's hits of the last build and the query they answer.
+    QStringList m_findHits;
+    std::optional<QString> m_findHitsQuery;
     bool m_narrow = false;
     bool m_refreshing = false;
     bool m_footerLoading = false;

@@ -47,6 +47,7 @@ QString entityTagKey(TaggableEntityType kind, const QString &entityId)
 EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links)
 {
     EntityTagIndex index;
+    index.reserve(qsizetype(links.size() / 2));
     QString key;
     for (const auto &link : links) {
         if (!link)
@@ -197,7 +198,7 @@ void EntityTagsCache::setEntry(TaggableEntityType kind, const QString &entityId,
 void EntityTagsCache::removeEntry(TaggableEntityType kind, const QString &entityId)
 {
     EntityTagIndex next = current();
-    next.erase(entityTagKey(kind, entityId));
+    next.remove(entityTagKey(kind, entityId));
     publishEdit(std::move(next));
 }
 
@@ -206,15 +207,17 @@ QStringList EntityTagsCache::removeTagEverywhere(const QString &tagId)
     EntityTagIndex next = current();
     QStringList keys;
     for (auto entry = next.begin(); entry != next.end();) {
-        if (entry->second.removeAll(tagId) == 0) {
+        if (entry.value().removeAll(tagId) == 0) {
             ++entry;
             continue;
         }
-        keys << entry->first;
-        entry = entry->second.isEmpty() ? next.erase(entry) : std::next(entry);
+        keys << entry.key();
+        entry = entry.value().isEmpty() ? next.erase(entry) : std::next(entry);
     }
     if (!keys.isEmpty())
         publishEdit(std::move(next));
+    // In key order, whatever order the index keeps.
+    keys.sort();
     return keys;
 }
 
@@ -239,7 +242,7 @@ void EntityTagsCache::applyMerge(const QStringList &sourceTagIds, const QString 
         return;
     EntityTagIndex next = current();
     bool changed = false;
-    for (auto &[key, ids] : next) {
+    for (QStringList &ids : next) {
         if (std::ranges::none_of(ids, [&](const QString &id) { return sources.contains(id); }))
             continue;
         QStringList merged;
@@ -266,7 +269,7 @@ void EntityTagsCache::addNoteTag(const QString &noteId, const QString &tagId)
 {
     const EntityTagIndexRef &now = state();
     const auto found = now ? now->find(noteKey(noteId)) : EntityTagIndex::const_iterator{};
-    if (now && found != now->end() && found->second.contains(tagId))
+    if (now && found != now->end() && found.value().contains(tagId))
         return;
     EntityTagIndex next = current();
     next[noteKey(noteId)].append(tagId);
@@ -293,7 +296,7 @@ const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider(
             if (!index)
                 return QStringList();
             const auto found = index->find(key);
-            return found == index->end() ? QStringList() : found->second;
+            return found == index->end() ? QStringList() : found.value();
         }));
     });
 

@@ -11,10 +11,10 @@
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,7 +24,7 @@ template <typename T> class CollectionDescriptor;
 class RefreshRegistry;
 
 // Entity key ("task:<id>", "note:<id>") -> the ids of the item's tags.
-using EntityTagIndex = std::map<QString, QStringList>;
+using EntityTagIndex = QHash<QString, QStringList>;
 using EntityTagIndexRef = std::shared_ptr<const EntityTagIndex>;
 
 // The entity kind word, ":" and the item's id.
@@ -54,7 +54,7 @@ public:
     // Local edits.
     void setEntry(TaggableEntityType kind, const QString &entityId, QStringList tagIds);
     void removeEntry(TaggableEntityType kind, const QString &entityId);
-    // The keys the id was removed from, in index order; keys left without tags are dropped.
+    // The keys the id was removed from, in key order; keys left without tags are dropped.
     QStringList removeTagEverywhere(const QString &tagId);
     // Appends the id at the end of each key's list that lacks it.
     void restoreTagOnKeys(const QString &tagId, const QStringList &keys);

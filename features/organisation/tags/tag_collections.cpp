@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <array>
+
 namespace quellory {
 
 namespace {
@@ -21,7 +23,25 @@ QString requiredText(const Json &row, const char *key)
     const auto found = row.find(key);
     if (found == row.end() || !found->is_string())
         throw RecordReadError(std::string("EntityTagAssociation: \"") + key + "\" must be text");
-    return QString::fromStdString(found->get<std::string>());
+    return QString::fromStdString(found->get_ref<const std::string &>());
+}
+
+// The entity kinds repeat in every row: the known words share one string each.
+QString entityTypeText(const Json &row)
+{
+    static const std::array known{QStringLiteral("task"),         QStringLiteral("note"),
+                                  QStringLiteral("person"),       QStringLiteral("project"),
+                                  QStringLiteral("organization"), QStringLiteral("habit"),
+                                  QStringLiteral("goal"),         QStringLiteral("area")};
+    const auto found = row.find("entity_type");
+    if (found != row.end() && found->is_string()) {
+        const std::string &word = found->get_ref<const std::string &>();
+        for (const QString &text : known) {
+            if (QLatin1StringView(word.data(), qsizetype(word.size())) == text)
+                return text;
+        }
+    }
+    return requiredText(row, "entity_type");
 }
 
 const Json &rowObject(const Json &row)
@@ -49,7 +69,7 @@ std::shared_ptr<const CollectionDescriptor<T>> describe(const char *kind, const 
 
 EntityTagAssociation entityTagAssociationFromJson(const Json &row)
 {
-    return {requiredText(row, "entity_type"), requiredText(row, "entity_id"), requiredText(row, "tag_id")};
+    return {entityTypeText(row), requiredText(row, "entity_id"), requiredText(row, "tag_id")};
 }
 
 QCoro::Task<std::vector<Json>> fetchRowsUnder(std::shared_ptr<HttpClient> client, QString path, QString key,

@@ -192,7 +192,7 @@ std::optional<QStringList> entryOf(ProviderContainer &container, const QString &
     const auto found = index->find(key);
     if (found == index->end())
         return std::nullopt;
-    return found->second;
+    return found.value();
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace quellory {
 
 // "" for a query of only white space, "No results" without matches, else "2 of 5".
@@ -37,6 +40,11 @@ class FindTextCache {
 public:
     std::optional<TaskMatchKind> taskMatch(const Task &task, const QString &query);
     bool noteMatches(const Note &note, const QString &query);
+    // Whether each task of a list the page hands over on every keystroke matches, in order. The
+    // page keeps one `slot` per list; a task found at the same place as last time (the same
+    // unchanging task object) reuses its texts without any lookup, so a keystroke walks two arrays.
+    std::vector<bool> taskListMatches(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
+                                      const QString &query);
 
 private:
     struct Texts {
@@ -44,12 +52,22 @@ private:
         QString title;
         std::optional<QString> body;
         QString plainTitle;
-        QString plainBody;
+        std::optional<QString> plainBody; // worked out when a query first needs it
     };
-    static const Texts &textsOf(QHash<QString, Texts> &cache, const QString &id, const QString &title,
-                                const std::optional<QString> &body, QString (*visibleBody)(const QString &));
+    const QString &needleFor(const QString &query);
+    static Texts &textsOf(QHash<QString, Texts> &cache, const QString &id, const QString &title,
+                          const std::optional<QString> &body);
+    static const QString &plainBodyOf(Texts &texts, QString (*visibleBody)(const QString &));
 
+    struct ListSlot {
+        std::vector<std::shared_ptr<const Task>> tasks; // kept alive, so an address means one task
+        std::vector<Texts> texts;
+    };
+
+    std::optional<QString> m_needleQuery;
+    QString m_needle;
     QHash<QString, Texts> m_tasks;
+    std::vector<ListSlot> m_lists;
     QHash<QString, Texts> m_notes;
 };
 

@@ -295,36 +295,53 @@ QString stripMarkdown(const QString &text)
     struct Rule {
         QRegularExpression pattern;
         QString replacement;
+        QString needs; // no match is possible without it
     };
     static const std::vector<Rule> rules = {
-        {QRegularExpression(QStringLiteral(R"(!\[([^\]]*)\]\([^)]+\))")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(\[([^\]]+)\]\([^)]+\))")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(\*\*(.+?)\*\*)")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(__(.+?)__)")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral("`([^`]+)`")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"((?<!\*)\*(?!\*)(.+?)(?<!\*)\*(?!\*))")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"((?<!_)_(?!_)(.+?)(?<!_)_(?!_))")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(^#{1,6}\s+)"), Option::MultilineOption), QString()},
-        {QRegularExpression(QStringLiteral(R"(^>\s?)"), Option::MultilineOption), QString()},
-        {QRegularExpression(QStringLiteral(R"((?<!\\)\\(?=\n))")), QString()},
+        {QRegularExpression(QStringLiteral(R"(!\[([^\]]*)\]\([^)]+\))")), QStringLiteral("\\1"),
+         QStringLiteral("](")},
+        {QRegularExpression(QStringLiteral(R"(\[([^\]]+)\]\([^)]+\))")), QStringLiteral("\\1"),
+         QStringLiteral("](")},
+        {QRegularExpression(QStringLiteral(R"(\*\*(.+?)\*\*)")), QStringLiteral("\\1"), QStringLiteral("**")},
+        {QRegularExpression(QStringLiteral(R"(__(.+?)__)")), QStringLiteral("\\1"), QStringLiteral("__")},
+        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1"), QStringLiteral("~~")},
+        {QRegularExpression(QStringLiteral("`([^`]+)`")), QStringLiteral("\\1"), QStringLiteral("`")},
+        {QRegularExpression(QStringLiteral(R"((?<!\*)\*(?!\*)(.+?)(?<!\*)\*(?!\*))")), QStringLiteral("\\1"),
+         QStringLiteral("*")},
+        {QRegularExpression(QStringLiteral(R"((?<!_)_(?!_)(.+?)(?<!_)_(?!_))")), QStringLiteral("\\1"),
+         QStringLiteral("_")},
+        {QRegularExpression(QStringLiteral(R"(^#{1,6}\s+)"), Option::MultilineOption), QString(),
+         QStringLiteral("#")},
+        {QRegularExpression(QStringLiteral(R"(^>\s?)"), Option::MultilineOption), QString(),
+         QStringLiteral(">")},
+        {QRegularExpression(QStringLiteral(R"((?<!\\)\\(?=\n))")), QString(), QStringLiteral("\\\n")},
     };
-    // List markers keep the item's indentation as spaces.
-    static const std::vector<QRegularExpression> markers = {
-        QRegularExpression(QStringLiteral(R"(^[\s]*[-*+]\s+)"), Option::MultilineOption),
-        QRegularExpression(QStringLiteral(R"(^[\s]*\d+\.\s+)"), Option::MultilineOption),
+    // List markers keep the item's indentation as spaces; each needs one of its characters.
+    struct Marker {
+        QRegularExpression pattern;
+        QString anyOf;
+    };
+    static const std::vector<Marker> markers = {
+        {QRegularExpression(QStringLiteral(R"(^[\s]*[-*+]\s+)"), Option::MultilineOption),
+         QStringLiteral("-*+")},
+        {QRegularExpression(QStringLiteral(R"(^[\s]*\d+\.\s+)"), Option::MultilineOption),
+         QStringLiteral(".")},
     };
     // Every rule needs one of these characters; most titles hold none and skip the passes.
     static const QString marks = QStringLiteral("[#>-*+_~`\\.");
     if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return marks.contains(c); }))
         return text;
     QString out = text;
-    for (const Rule &rule : rules)
-        out.replace(rule.pattern, rule.replacement);
-    for (const QRegularExpression &marker : markers) {
+    for (const Rule &rule : rules) {
+        if (out.contains(rule.needs))
+            out.replace(rule.pattern, rule.replacement);
+    }
+    for (const Marker &marker : markers) {
+        if (std::none_of(out.cbegin(), out.cend(), [&](QChar c) { return marker.anyOf.contains(c); }))
+            continue;
         QString replaced;
         qsizetype cursor = 0;
-        for (auto it = marker.globalMatch(out); it.hasNext();) {
+        for (auto it = marker.pattern.globalMatch(out); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             const QString found = match.captured();
             const qsizetype indent = std::find_if(found.cbegin(), found.cend(), [](QChar c) { return !c.isSpace(); }) - found.cbegin();

@@ -143,9 +143,8 @@ TEST(JournalWindowTest, JumpToADateOpensThatDaysNote)
     window.context->window()->resize(480, 800);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_dj")) != nullptr; }));
 
-    QQuickItem *jump = window.shownItem(QStringLiteral("journalJumpToDate"));
-    ASSERT_TRUE(jump);
-    window.click(jump);
+    // The narrow header lays its buttons out again after the resize.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("journalJumpToDate")));
     QQuickItem *cell = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (cell = window.shownItem(QStringLiteral("dayCell_") + target.toString(Qt::ISODate))) != nullptr;

@@ -369,3 +369,37 @@ TEST(DateTimeZones, WallClockFieldsRoundTripInAnyZone)
     }
     EXPECT_EQ(deviceTimeZone(), kolkata);
 }
+
+// Offsets are remembered per span between a zone's transitions; whatever order instants are asked
+// in, and however the device zone changes between them, each offset is the zone database's own.
+TEST(DateTimeZones, OffsetsMatchTheZoneDatabaseInAnyOrderAroundEveryTransition)
+{
+    const char *const zones[] = {"America/Los_Angeles", "Europe/Berlin",      "Australia/Lord_Howe",
+                                 "America/Sao_Paulo",   "Pacific/Kiritimati", "Etc/GMT+5"};
+    const QDateTime from = QDateTime(QDate(2017, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    std::vector<std::pair<QTimeZone, std::int64_t>> asked;
+    for (const char *id : zones) {
+        const QTimeZone zone(id);
+        ASSERT_TRUE(zone.isValid()) << id;
+        std::vector<std::int64_t> instants{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()};
+        for (const QTimeZone::OffsetData &transition : zone.transitions(from, to)) {
+            const std::int64_t at = transition.atUtc.toMSecsSinceEpoch();
+            instants.insert(instants.end(), {at - 3'600'000, at - 1, at, at + 1, at + 3'600'000});
+        }
+        for (const std::int64_t ms : instants)
+            asked.emplace_back(zone, ms);
+    }
+    // Forward, backward and interleaved between zones and years.
+    std::vector<std::pair<QTimeZone, std::int64_t>> order = asked;
+    order.insert(order.end(), asked.rbegin(), asked.rend());
+    for (std::size_t i = 0; i < asked.size(); i += 7)
+        order.push_back(asked[(i * 7919) % asked.size()]);
+    for (const auto &[zone, ms] : order) {
+        const DeviceTimeZoneOverride device(zone);
+        const int expected = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        EXPECT_EQ(DateTime::fromMillisecondsSinceEpoch(ms).offsetFromUtcSeconds(), expected)
+            << zone.id().toStdString() << " at "
+            << QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    }
+}

@@ -204,18 +204,15 @@ TEST(AreaPage, FindSearchesTheShownContentInDisplayOrder)
     FindTextCache texts;
     const auto find = [&](const QString &query) { return areaFindMatches(inputs, buildAreaPageView(inputs), query, texts); };
     AreaFindMatches matches = find(QStringLiteral(" PLANT "));
-    EXPECT_EQ(matches.all, (QStringList{"t2", "t3", "t1"}));
     EXPECT_EQ(matches.hits, (QStringList{"t2", "t1"}));
     inputs.showCompleted = true;
     inputs.priorityFilter = TaskPriorityFilter::high;
     matches = find(QStringLiteral("plant"));
-    EXPECT_EQ(matches.all, (QStringList{"t2", "c1"})) << "filtered like the section, completed after";
-    EXPECT_EQ(matches.hits, (QStringList{"t2", "c1"}));
+    EXPECT_EQ(matches.hits, (QStringList{"t2", "c1"})) << "filtered like the section, completed after";
     EXPECT_TRUE(find(QStringLiteral("   ")).hits.isEmpty());
     inputs.tab = ContentTab::notes;
     inputs.notes = {note("n1", "Plant list"), note("n2", "Recipes")};
     matches = find(QStringLiteral("plant"));
-    EXPECT_EQ(matches.all, (QStringList{"n1", "n2"}));
     EXPECT_EQ(matches.hits, (QStringList{"n1"}));
 }
 
