@@ -88,13 +88,13 @@ inline void sendDirectly(HttpClient &client, int round, int tasks)
 // first task that it does not.
 inline QString firstUnacceptedTask(HttpClient &client, int round, int tasks)
 {
-    const std::string priority = editBody()["priority"].get<std::string>();
+    const Json edit = editBody();
     for (int i = 0; i < tasks; ++i) {
         const QString id = taskId(round, i);
         try {
             const Json row = testing::runToEnd(client.get(QStringLiteral("/tasks/") + id)).json();
             if (row.value("title", std::string()) != taskTitle(id).toStdString() ||
-                row.value("priority", std::string()) != priority)
+                row.value("priority", Json()) != edit["priority"])
                 return id + QStringLiteral(" holds other values");
         } catch (...) {
             return id + QStringLiteral(" is missing");
@@ -135,7 +135,7 @@ inline bool replayRound(benchmark::State &state, const std::shared_ptr<HttpClien
     if (!drained)
         state.SkipWithError("operations were left queued");
     else if (!refused.isEmpty())
-        state.SkipWithError(("the service did not accept every operation: " + refused).toStdString());
+        state.SkipWithError(("the service did not accept every operation: " + refused).toStdString().c_str());
     return drained && refused.isEmpty();
 }
 
