@@ -77,15 +77,19 @@ std::string valueText(double value, const BenchTarget &target)
     return formatted(value < 0.1 ? "%.5f" : value < 10 ? "%.3f" : "%.1f", value) + unit;
 }
 
+std::string fullName(const BenchFigure &figure)
+{
+    return figure.size.empty() ? figure.name : figure.name + "/" + figure.size;
+}
+
+// `width` is that of the longest name, so the figures line up.
 std::string summaryLine(const BenchTarget &target, const BenchFigure &figure,
                         const std::vector<BenchFigure> &figures, const std::optional<double> &previous,
-                        const std::string &previousSize)
+                        const std::string &previousSize, std::size_t width)
 {
-    const std::string name = figure.size.empty() ? figure.name : figure.name + "/" + figure.size;
+    const std::string name = fullName(figure);
     const std::optional<double> value = valueOf(figure, target);
-    char head[96];
-    std::snprintf(head, sizeof head, "  %-46s", name.c_str());
-    std::string line = head;
+    std::string line = "  " + name + std::string(width + 2 - std::min(width, name.size()), ' ');
     if (!value)
         return line + "failed";
     line += valueText(*value, target);
@@ -134,13 +138,16 @@ std::vector<std::string> benchSummaryLines(const std::vector<BenchTarget> &targe
                                            const std::vector<BenchFigure> &figures)
 {
     std::vector<std::string> lines;
+    std::size_t width = 0;
+    for (const BenchFigure &figure : figures)
+        width = std::max(width, fullName(figure).size());
     for (const BenchTarget &target : targets) {
         std::optional<double> previous;
         std::string previousSize;
         for (const BenchFigure &figure : figures) {
             if (figure.name != target.figure)
                 continue;
-            lines.push_back(summaryLine(target, figure, figures, previous, previousSize));
+            lines.push_back(summaryLine(target, figure, figures, previous, previousSize, width));
             previous = valueOf(figure, target);
             previousSize = figure.size;
         }
@@ -154,7 +161,7 @@ std::vector<std::string> benchSummaryLines(const std::vector<BenchTarget> &targe
     };
     for (const BenchFigure &figure : figures) {
         if (!named(figure.name))
-            lines.push_back(summaryLine(BenchTarget{figure.name}, figure, figures, std::nullopt, {}));
+            lines.push_back(summaryLine(BenchTarget{figure.name}, figure, figures, std::nullopt, {}, width));
     }
     return lines;
 }

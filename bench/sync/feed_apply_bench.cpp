@@ -11,6 +11,7 @@
 #include "bench/raw_sqlite.h"
 #include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/feed/change_feed.h"
 #include "core/sync/feed/change_pull.h"
 #include "core/sync/feed/feed_cursor_store.h"
 #include "platform/http/fake_transport.h"
@@ -239,8 +240,14 @@ void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
         meter.start();
         state.ResumeTiming();
 
-        const auto pulled = testing::runToEnd(pullChanges(
-            client, &cache, &cursors, [] { return AreaMoves{}; }, [] { return true; }));
+        // A pull reads a bounded number of pages; the sync cycles that follow read the rest.
+        std::optional<PullResult> pulled;
+        for (int pull = 0; pull <= pageCount(feedRows) / kMaxFeedPagesPerPull; ++pull) {
+            pulled = testing::runToEnd(pullChanges(
+                client, &cache, &cursors, [] { return AreaMoves{}; }, [] { return true; }));
+            if (!pulled || pulled->caughtUp)
+                break;
+        }
         testing::runToEnd(cache.pendingWrites());
 
         state.PauseTiming();

@@ -47,7 +47,6 @@ QString entityTagKey(TaggableEntityType kind, const QString &entityId)
 EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links)
 {
     EntityTagIndex index;
-    index.reserve(qsizetype(links.size() / 2));
     QString key;
     for (const auto &link : links) {
         if (!link)

@@ -18,30 +18,25 @@ namespace quellory {
 
 namespace {
 
-QString requiredText(const Json &row, const char *key)
+// The same few texts fill thousands of link rows (the kinds, the tags, an item's id on each of its
+// links): a small per-thread table hands out one shared string for each instead of a copy per row.
+QString sharedText(const Json &row, const char *key)
 {
     const auto found = row.find(key);
     if (found == row.end() || !found->is_string())
         throw RecordReadError(std::string("EntityTagAssociation: \"") + key + "\" must be text");
-    return QString::fromStdString(found->get_ref<const std::string &>());
-}
-
-// The entity kinds repeat in every row: the known words share one string each.
-QString entityTypeText(const Json &row)
-{
-    static const std::array known{QStringLiteral("task"),         QStringLiteral("note"),
-                                  QStringLiteral("person"),       QStringLiteral("project"),
-                                  QStringLiteral("organization"), QStringLiteral("habit"),
-                                  QStringLiteral("goal"),         QStringLiteral("area")};
-    const auto found = row.find("entity_type");
-    if (found != row.end() && found->is_string()) {
-        const std::string &word = found->get_ref<const std::string &>();
-        for (const QString &text : known) {
-            if (QLatin1StringView(word.data(), qsizetype(word.size())) == text)
-                return text;
-        }
+    const std::string &text = found->get_ref<const std::string &>();
+    struct Slot {
+        std::string text;
+        QString shared;
+    };
+    thread_local std::array<Slot, 1024> table;
+    Slot &slot = table[std::hash<std::string_view>{}(text) % table.size()];
+    if (slot.shared.isNull() || slot.text != text) {
+        slot.text = text;
+        slot.shared = QString::fromStdString(text);
     }
-    return requiredText(row, "entity_type");
+    return slot.shared;
 }
 
 const Json &rowObject(const Json &row)
@@ -69,7 +64,7 @@ std::shared_ptr<const CollectionDescriptor<T>> describe(const char *kind, const 
 
 EntityTagAssociation entityTagAssociationFromJson(const Json &row)
 {
-    return {entityTypeText(row), requiredText(row, "entity_id"), requiredText(row, "tag_id")};
+    return {sharedText(row, "entity_type"), sharedText(row, "entity_id"), sharedText(row, "tag_id")};
 }
 
 QCoro::Task<std::vector<Json>> fetchRowsUnder(std::shared_ptr<HttpClient> client, QString path, QString key,
