@@ -46,6 +46,7 @@ QCoro::Task<> openReportSheet(QPointer<Surfaces> surfaces, ProviderContainer *pr
     options.title = QStringLiteral("Report this reply");
     options.width = 400;
     options.dialogMaxWidth = 400;
+    options.contentPadding = QMarginsF(20, 0, 20, 20);
     SharedFuture<OverlayResult> closing = surfaces->showAnchoredSurface(
         {QStringLiteral("ReportReplySheet"),
          QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}}},

@@ -203,6 +203,8 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
             if (content.trimmed().isEmpty())
                 return ServiceResponse::error(400, QStringLiteral("content is required"));
             session.messages.push_back(message(sessionId, userId, QStringLiteral("user"), content));
+            if (m_script.pickByMessage)
+                pickScript(userId, content);
             if (session.row.at("title").is_null())
                 session.row["title"] = utf8(content.left(40));
             reply->events.push_back(sseEvent({{"type", "message_saved"}, {"id", session.messages.back().at("id")}}));
@@ -251,6 +253,47 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
     }
 }
 
+void ChatRoutes::pickScript(const QString &userId, const QString &message)
+{
+    const QString text = message.trimmed();
+    const QString lower = text.toLower();
+    const QString rest = text.section(QLatin1Char(' '), 1).trimmed();
+    const auto use = [&](const char *tool, std::optional<int> seconds, const QString &title) {
+        m_script.toolName = QString::fromLatin1(tool);
+        m_script.approvalSeconds = seconds;
+        m_script.toolTitle = title;
+        m_script.toolArguments = {{"title", utf8(title)}};
+    };
+    // The task of that title, for the tools that name one.
+    const auto taskTitled = [&](const QString &title) -> std::optional<std::string> {
+        const ListPage page = m_entities.list(QStringLiteral("tasks"), userId, std::nullopt, 500, false);
+        for (const ordered_json &row : page.items) {
+            if (QString::fromStdString(row.value("title", "")).compare(title, Qt::CaseInsensitive) == 0)
+                return row.at("id").get<std::string>();
+        }
+        return std::nullopt;
+    };
+    m_script.toolName.reset();
+    m_script.approvalSeconds.reset();
+    m_script.toolFailure.reset();
+    if (lower == u"create a new task" || lower.startsWith(QLatin1String("add "))) {
+        use("create_task", 120, lower.startsWith(QLatin1String("add ")) ? rest : QStringLiteral("New task"));
+    } else if (lower.startsWith(QLatin1String("done ")) || lower.startsWith(QLatin1String("delete "))) {
+        use(lower.startsWith(QLatin1String("done ")) ? "complete_task" : "delete_task", 120, rest);
+        if (const auto id = taskTitled(rest))
+            m_script.toolArguments["task_id"] = *id;
+    } else if (lower.startsWith(QLatin1String("what's on my schedule"))) {
+        use("get_tasks", std::nullopt, QString());
+    } else if (lower == u"fail") {
+        use("update_task", std::nullopt, QString());
+        m_script.toolFailure = QStringLiteral("The task no longer exists.");
+    } else if (lower.contains(QLatin1String("just failed with"))) {
+        use("update_task", std::nullopt, QString());
+    } else if (lower == u"slow") {
+        use("delete_task", 20, QStringLiteral("Old task"));
+    }
+}
+
 ordered_json ChatRoutes::runTool(const QString &userId)
 {
     const QString tool = *m_script.toolName;
@@ -269,6 +312,9 @@ ordered_json ChatRoutes::runTool(const QString &userId)
             const QString id = QString::fromStdString(arguments.at("task_id").get<std::string>());
             result["task"] =
                 m_entities.update(QStringLiteral("tasks"), userId, id, {{"completed_at", utf8(timestamp())}});
+        } else if (tool == u"delete_task" && arguments.contains("task_id")) {
+            m_entities.remove(QStringLiteral("tasks"), userId,
+                              QString::fromStdString(arguments.at("task_id").get<std::string>()));
         } else if (tool == u"get_tasks") {
             const ListPage page = m_entities.list(QStringLiteral("tasks"), userId, std::nullopt, 500, false);
             result["tasks"] = page.items;

@@ -49,6 +49,12 @@ struct ChatReplyScript {
     // `reportWithBody` is set, else with no body (a service that cannot take reports yet).
     std::optional<int> reportStatus;
     bool reportWithBody = false;
+    // The message picks the tool (the program run by scripts/run): "add <title>" or the "Create a
+    // new task" tile creates a task after a 120-s approval, "done <title>" and "delete <title>" ask
+    // to complete or delete that task, "What's on my schedule today?" reads the tasks, "fail" fails
+    // an update once (a retry goes through), "slow" asks for 20 s and is left unanswered. Other
+    // text gets the plain reply.
+    bool pickByMessage = false;
     // Keeps the text written so far as the assistant's message when the client stops the reply.
     bool keepPartialOnStop = true;
 };
@@ -129,6 +135,8 @@ private:
     std::vector<QByteArray> toolEvents(Reply &reply, const std::string &callId,
                                        const std::optional<QString> &error);
     nlohmann::ordered_json runTool(const QString &userId);
+    // With pickByMessage, sets the script's tool from the user's message.
+    void pickScript(const QString &userId, const QString &message);
     void dropClosed();
 
     AccountStore &m_accounts;

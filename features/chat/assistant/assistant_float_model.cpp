@@ -31,13 +31,7 @@ AssistantFloatModel::AssistantFloatModel(ProviderContainer &providers, QObject *
     : QObject(parent), m_providers(providers), m_subscriptions(std::make_unique<Subscriptions>())
 {
     const QPointer<AssistantFloatModel> self(this);
-    m_approval = std::make_unique<ApprovalPromptModel>(
-        providers.scheduler(),
-        [self](const QString &approvalId, bool approved, std::optional<QString> remember) {
-            if (self)
-                self->m_providers.notifier(chatStreamProvider)
-                    .respondToApproval(approvalId, approved, std::move(remember));
-        });
+    m_approval = makeReplyApprovalPrompt(providers);
     m_subscriptions->state.emplace(providers.listen(chatStreamProvider,
                                                     [self](const auto &, const ChatState &next) {
                                                         if (!self)

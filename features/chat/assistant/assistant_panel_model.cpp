@@ -188,12 +188,7 @@ AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, Assistant
       m_subscriptions(std::make_unique<Subscriptions>())
 {
     const QPointer<AssistantPanelModel> self(this);
-    m_approval = std::make_unique<ApprovalPromptModel>(
-        m_scheduler, [self](const QString &approvalId, bool approved, std::optional<QString> remember) {
-            if (self)
-                self->m_providers.notifier(chatStreamProvider)
-                    .respondToApproval(approvalId, approved, std::move(remember));
-        });
+    m_approval = makeReplyApprovalPrompt(providers);
     m_draft = providers.read(chatInputDraftProvider);
     m_subscriptions->state.emplace(providers.listen(
         chatStreamProvider,

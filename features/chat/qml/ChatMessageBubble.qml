@@ -115,7 +115,7 @@ Item {
             id: actions
 
             objectName: "replyActions"
-            visible: root.showActions && !root.streaming
+            visible: root.showActions && !root.streaming && root.content !== ""
             opacity: hover.hovered ? 1 : 0
             height: 30
 

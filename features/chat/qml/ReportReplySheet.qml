@@ -57,6 +57,13 @@ Item {
                 onActivated: sheet.model.choose(reason.index)
             }
         }
+        Text {
+            topPadding: 4
+            text: "Note (optional)"
+            textFormat: Text.PlainText
+            font: sheet.theme ? sheet.theme.textFont("caption", { weight: Font.Medium }) : Qt.font({})
+            color: sheet.theme ? sheet.theme.inkSecondary : "black"
+        }
         TextArea {
             id: note
 

@@ -30,7 +30,7 @@ struct ResultTypeSpec {
     const char *summaryLabel = nullptr;
 };
 
-// The spec of an exact "result_type"; none for an absent or unlisted type.
+// How results of an exact "result_type" read; none for an absent or unlisted type.
 const ResultTypeSpec *resultTypeSpecFor(const std::optional<QString> &resultType);
 // The result's "result_type" when it is text.
 std::optional<QString> resultTypeOf(const std::optional<Json> &result);

@@ -5,10 +5,12 @@
 #include "core/api/api_providers.h"
 #include "core/store/collections/refresh_groups.h"
 #include "core/time/date_labels.h"
+#include "features/chat/assistant/assistant_float_model.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/assistant/chat_events.h"
 #include "features/chat/assistant/chat_reports.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
+#include "features/chat/tools/tool_outcomes.h"
 #include "platform/log/log.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "tools/stand-in-service/chat_routes.h"
@@ -245,6 +247,25 @@ TEST(ChatReplyIdleLimitTest, AnApprovalWaitingForItsAnswerStretchesTheLimitToIts
     };
     for (const auto &c : cases)
         EXPECT_EQ(replyIdleLimit(waitingFor(c.secondsLeft), now), c.limit) << c.secondsLeft.value_or(-1);
+}
+
+TEST(AssistantButtonTest, TheButtonAndTheBannerSayHowManyChangesWaitForReview)
+{
+    const struct {
+        bool open;
+        qint64 pending;
+        const char *label;
+        const char *banner;
+    } cases[] = {
+        {false, 0, "Open AI assistant", ""},
+        {false, 1, "Open AI assistant, 1 pending reviews", "I learned 1 thing"},
+        {false, 3, "Open AI assistant, 3 pending reviews", "I learned 3 things"},
+        {true, 3, "Close AI assistant", "I learned 3 things"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(assistantButtonLabel(c.open, c.pending), QString::fromUtf8(c.label)) << c.pending;
+        EXPECT_EQ(learnedThingsText(c.pending), QString::fromUtf8(c.banner)) << c.pending;
+    }
 }
 
 // ---- over the stand-in service
@@ -543,6 +564,39 @@ TEST_F(ChatServiceTest, AReportIsSentAndEachRefusalHasItsSentence)
     sheet.send();
     ASSERT_TRUE(settle([&] { return finished; }));
     EXPECT_TRUE(container().read(chatReportsProvider).contains(QStringLiteral("msg 1")));
+}
+
+// The program under scripts/run picks the tool from the message: "add" asks to create the task and
+// writes it once allowed, "done" names that task, "fail" fails once.
+TEST_F(ChatServiceTest, TheRunScriptPicksTheToolFromTheMessage)
+{
+    m_service.chat().script().pickByMessage = true;
+    const ChatSession session = newSession();
+    const auto watch =
+        container().listen(chatMessagesProvider(session.id), [](const auto &, const auto &) {});
+    reply().sendMessage(session.id, QStringLiteral("add Buy milk"));
+    ASSERT_TRUE(settle([&] { return state().pendingApproval.has_value(); }));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->name, QStringLiteral("create_task"));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->title, QStringLiteral("Buy milk"));
+    reply().respondToApproval(state().pendingApproval->id, true);
+    ASSERT_TRUE(replyEnded());
+    const auto tasks = m_service.entities().list(QStringLiteral("tasks"), m_userId, std::nullopt, 10, false);
+    ASSERT_EQ(tasks.items.size(), 1u);
+    EXPECT_EQ(tasks.items.at(0).at("title"), "Buy milk");
+
+    reply().sendMessage(session.id, QStringLiteral("done buy milk"));
+    ASSERT_TRUE(settle([&] { return state().pendingApproval.has_value(); }));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->name, QStringLiteral("complete_task"));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->arguments->value("task_id", ""),
+              tasks.items.at(0).at("id").get<std::string>());
+    reply().respondToApproval(state().pendingApproval->id, false);
+    ASSERT_TRUE(replyEnded());
+
+    reply().sendMessage(session.id, QStringLiteral("fail"));
+    ASSERT_TRUE(replyEnded());
+    const std::vector<ToolCallState> calls = toolCallsOfMessage(messagesOf(session.id).back());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(toolCallError(calls.front()), QStringLiteral("The task no longer exists."));
 }
 
 } // namespace
