@@ -1,6 +1,7 @@
 // The assistant panel in a real main window over the stand-in service: Ctrl+J opens it beside the
 // page with the greeting and its tiles, a message streams its reply in after the typing dots, a reply
 // is copied, a reply is stopped midway, and Escape closes the panel.
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -379,6 +380,17 @@ TEST_F(AssistantWindowTest, AnAllowedToolShowsItsStepAndItsResultCardOpensTheTas
         << "the Inbox beside the panel lists it at once";
     saveThemeShots(window, QStringLiteral("assistant_result_card"), 1280);
     window.context->window()->resize(1280, 800);
+
+    // The timeline, the call's header and the card are keyboard stops, in that order, all named.
+    QQuickItem *panel = shown(QStringLiteral("assistantPanel"));
+    EXPECT_EQ(quellory::testing::unnamedControls(panel), QStringList());
+    QQuickItem *toggle = lastShown(panel, QStringLiteral("toolStepsToggle"));
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    const QStringList visited =
+        quellory::testing::visitedNames(quellory::testing::walkTabs(window, panel, 6));
+    const auto at = [&](const char *name) { return visited.indexOf(QString::fromLatin1(name)); };
+    EXPECT_LT(at("toolCallHeader"), at("resultCardTap")) << visited.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GE(at("toolCallHeader"), 0) << visited.join(QStringLiteral(", ")).toStdString();
 
     QQuickItem *card = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (card = shown(QStringLiteral("resultCardTap"))) != nullptr; }));
