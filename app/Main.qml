@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.App
 import Quellory.App.Shell
+import Quellory.Chat
 import Quellory.Organisation.Editor
 import Quellory.Organisation.Pages
 import Quellory.Ui.Sync
@@ -346,6 +347,42 @@ ApplicationWindow {
                 model: root.windowContext.pages.createFeaturePanel("floatingAddTask", floatingLayer, "", "") as FloatingAddTaskModel
                 theme: root.theme
                 bottomInset: (root.windowContext.shell.shellFrame as ShellFrameModel)?.bottomInset ?? 0
+            }
+        }
+    }
+
+    // The assistant's floating button and the notice of a reply waiting for an answer.
+    Repeater {
+        model: root.windowContext.shellShown ? 1 : 0
+
+        delegate: AssistantFloatLayer {
+            id: assistantFloat
+
+            readonly property PanelLayoutState panels: root.windowContext.shell.panels as PanelLayoutState
+
+            width: root.contentItem.width
+            height: root.contentItem.height
+            visible: !shellFrame.drawer.visible
+            theme: root.theme
+            model: root.windowContext.pages.createFeaturePanel("assistantFloat", assistantFloat, "", "") as AssistantFloatModel
+            compact: root.contentItem.width < 600
+            focusMode: assistantFloat.panels ? assistantFloat.panels.focusMode : false
+            rightInset: assistantFloat.panels ? assistantFloat.panels.aiSlotWidth + assistantFloat.panels.detailSlotWidth : 0
+            bottomInset: (root.windowContext.shell.shellFrame as ShellFrameModel)?.bottomInset ?? 0
+            Binding {
+                target: assistantFloat.model
+                property: "panelOpen"
+                value: assistantFloat.panels ? assistantFloat.panels.aiOpen : false
+            }
+            Connections {
+                target: assistantFloat.model
+
+                function onOpenPanelRequested() {
+                    assistantFloat.panels.openAiPanel();
+                }
+                function onTogglePanelRequested() {
+                    assistantFloat.panels.toggleAiPanel();
+                }
             }
         }
     }

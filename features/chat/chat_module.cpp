@@ -1,11 +1,17 @@
 #include "features/chat/chat_module.h"
 
+#include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/time/date_time.h"
+#include "features/chat/assistant/assistant_float_model.h"
 #include "features/chat/assistant/assistant_panel_model.h"
+#include "features/chat/assistant/chat_reports.h"
 #include "features/tasks/lists/task_days.h"
+#include "platform/async/detach.h"
 #include "platform/router/router.h"
+#include "platform/ui/overlay_stack.h"
 #include "ui/pages/detail_panel_host.h"
+#include "ui/surfaces/surfaces.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -24,6 +30,35 @@ QDateTime localNow(ProviderContainer &providers)
 {
     return QDateTime::fromMSecsSinceEpoch(
         DateTime::now(providers.scheduler().clock()).millisecondsSinceEpoch());
+}
+
+// The "Report this reply" sheet on the window's surfaces; its model closes it once the report went.
+QCoro::Task<> openReportSheet(QPointer<Surfaces> surfaces, ProviderContainer *providers, QString messageId)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return;
+    QPointer<OverlayStack> stack = surfaces->stack();
+    auto send = [providers](QString id, ChatReportReason reason, QString note) -> QCoro::Task<> {
+        return reportChatMessage(providers->read(apiClientProvider), std::move(id), reason, std::move(note));
+    };
+    QPointer<ReportReplyModel> model = new ReportReplyModel(*providers, messageId, std::move(send), surfaces);
+    AnchoredSurfaceOptions options;
+    options.title = QStringLiteral("Report this reply");
+    options.width = 400;
+    options.dialogMaxWidth = 400;
+    options.contentPadding = QMarginsF(20, 0, 20, 20);
+    SharedFuture<OverlayResult> closing = surfaces->showAnchoredSurface(
+        {QStringLiteral("ReportReplySheet"),
+         QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}}},
+        SurfaceIntent::compose, std::move(options));
+    const int overlayId = stack->topId();
+    QObject::connect(model, &ReportReplyModel::finished, model, [stack, overlayId] {
+        if (stack)
+            stack->close(overlayId);
+    });
+    co_await closing.task();
+    if (model)
+        deleteAfterExit(stack, overlayId, model.data());
 }
 
 // The assistant panel's model over the window's router, side panels and clipboard.
@@ -59,6 +94,37 @@ QObject *makeAssistantPanel(const PanelRequest &request)
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(text);
     };
+    // A calendar event opens the calendar; another item its page, a task or a note where the window
+    // opens them while the panel stays beside it. On a narrow window the panel closes first.
+    seams.openResult = [navigator, panels, openItem = request.window.openItem,
+                        itemPagePath = request.window.itemPagePath](const QString &kind, const QString &id) {
+        const bool compact = panels && panels->windowWidth() < kCompactWidth;
+        if (kind == u"calendar") {
+            if (compact)
+                panels->closeAssistant();
+            navigator.go(QStringLiteral("/calendar"));
+            return;
+        }
+        const std::optional<QString> route = itemPagePath ? itemPagePath(kind, id) : std::nullopt;
+        if (!route)
+            return;
+        if (compact) {
+            panels->closeAssistant();
+            navigator.push(*route);
+        } else if ((kind == u"task" || kind == u"note") && openItem) {
+            openItem(kind, id);
+        } else {
+            navigator.push(*route);
+        }
+    };
+    seams.openReport = [surfaces = request.window.surfaces, providers](const QString &messageId) {
+        detach(openReportSheet(surfaces, providers, messageId), QStringLiteral("AssistantPanel.report"));
+    };
+    seams.leaveFor = [navigator, panels](const QString &location) {
+        if (panels)
+            panels->closeAssistant();
+        navigator.push(location);
+    };
     return new AssistantPanelModel(*providers, std::move(seams), request.owner);
 }
 
@@ -68,7 +134,12 @@ FeatureModule chatModule()
 {
     FeatureModule module;
     module.name = QStringLiteral("chat");
-    module.panels = {{QStringLiteral("assistant"), makeAssistantPanel}};
+    module.overlays = {
+        {QStringLiteral("ReportReplySheet"), featureQmlFile(u"Quellory/Chat", u"ReportReplySheet.qml")}};
+    module.panels = {{QStringLiteral("assistant"), makeAssistantPanel},
+                     {QStringLiteral("assistantFloat"), [](const PanelRequest &request) -> QObject * {
+                          return new AssistantFloatModel(*request.window.providers, request.owner);
+                      }}};
     return module;
 }
 

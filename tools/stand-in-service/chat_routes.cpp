@@ -2,6 +2,7 @@
 
 #include "tools/stand-in-service/access_tokens.h"
 #include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/service_router.h"
 
 #include <QHash>
@@ -62,8 +63,10 @@ QString ChatRoutes::timestamp() const
     return m_accounts.tokens().now().toUTC().toString(Qt::ISODateWithMs);
 }
 
-ChatRoutes::ChatRoutes(ServiceStore &store, AccountStore &accounts)
-    : m_accounts(accounts), m_stored(store, QStringLiteral("chat-sessions"))
+ChatRoutes::ChatRoutes(ServiceStore &store, AccountStore &accounts, EntityStore &entities,
+                       TaskWriter createTask)
+    : m_accounts(accounts), m_entities(entities), m_createTask(std::move(createTask)),
+      m_stored(store, QStringLiteral("chat-sessions"))
 {
     for (const auto &[userId, stored] : m_stored.all()) {
         auto &sessions = m_sessions[userId];
@@ -155,6 +158,21 @@ void ChatRoutes::registerRoutes(ServiceRouter &router)
                    ordered_json list(session.messages);
                    return ServiceResponse::json({{"messages", list.is_null() ? ordered_json::array() : list}});
                });
+    router.add(QStringLiteral("POST"), QStringLiteral("/chat/messages/:id/report"),
+               [this](const ServiceRequest &request) {
+                   m_accounts.requireUser(request);
+                   if (m_script.reportStatus) {
+                       if (m_script.reportWithBody)
+                           return ServiceResponse::error(*m_script.reportStatus,
+                                                         QStringLiteral("message not found"));
+                       ServiceResponse bare = ServiceResponse::noContent();
+                       bare.status = *m_script.reportStatus;
+                       return bare;
+                   }
+                   m_reports.push_back({{"message_id", utf8(request.params.value(QStringLiteral("id")))},
+                                        {"body", request.json()}});
+                   return ServiceResponse::noContent();
+               });
     router.add(QStringLiteral("POST"), QStringLiteral("/chat/sessions/:id/tool-approvals/:approval"),
                [this](const ServiceRequest &request) {
                    requireSession(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
@@ -185,6 +203,8 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
             if (content.trimmed().isEmpty())
                 return ServiceResponse::error(400, QStringLiteral("content is required"));
             session.messages.push_back(message(sessionId, userId, QStringLiteral("user"), content));
+            if (m_script.pickByMessage)
+                pickScript(userId, content);
             if (session.row.at("title").is_null())
                 session.row["title"] = utf8(content.left(40));
             reply->events.push_back(sseEvent({{"type", "message_saved"}, {"id", session.messages.back().at("id")}}));
@@ -204,15 +224,12 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
                                               {"calls", ordered_json::array({call})},
                                               {"expires_in_seconds", *m_script.approvalSeconds}}));
             reply->holdAt = reply->events.size();
+            // Closed a moment after its deadline, as the service does.
+            reply->holdUntil =
+                QDeadlineTimer(std::chrono::seconds(*m_script.approvalSeconds) + std::chrono::seconds(1));
         } else if (m_script.toolName) {
-            const std::string callId = utf8(nextId("call_"));
-            reply->events.push_back(sseEvent({{"type", "tool_call_start"}, {"id", callId}, {"name", utf8(*m_script.toolName)}}));
-            reply->events.push_back(
-                sseEvent({{"type", "tool_call_result"},
-                          {"id", callId},
-                          {"name", utf8(*m_script.toolName)},
-                          {"result",
-                           {{"success", true}, {"result_type", utf8(toolResultType(*m_script.toolName))}}}}));
+            const std::vector<QByteArray> events = toolEvents(*reply, utf8(nextId("call_")), std::nullopt);
+            reply->events.insert(reply->events.end(), events.begin(), events.end());
         }
         for (int i = 0; i < m_script.deltas.size(); ++i) {
             if (m_script.errorAt == i) {
@@ -236,24 +253,108 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
     }
 }
 
+void ChatRoutes::pickScript(const QString &userId, const QString &message)
+{
+    const QString text = message.trimmed();
+    const QString lower = text.toLower();
+    const QString rest = text.section(QLatin1Char(' '), 1).trimmed();
+    const auto use = [&](const char *tool, std::optional<int> seconds, const QString &title) {
+        m_script.toolName = QString::fromLatin1(tool);
+        m_script.approvalSeconds = seconds;
+        m_script.toolTitle = title;
+        m_script.toolArguments = {{"title", utf8(title)}};
+    };
+    // The task of that title, for the tools that name one.
+    const auto taskTitled = [&](const QString &title) -> std::optional<std::string> {
+        const ListPage page = m_entities.list(QStringLiteral("tasks"), userId, std::nullopt, 500, false);
+        for (const ordered_json &row : page.items) {
+            if (QString::fromStdString(row.value("title", "")).compare(title, Qt::CaseInsensitive) == 0)
+                return row.at("id").get<std::string>();
+        }
+        return std::nullopt;
+    };
+    m_script.toolName.reset();
+    m_script.approvalSeconds.reset();
+    m_script.toolFailure.reset();
+    if (lower == u"create a new task" || lower.startsWith(QLatin1String("add "))) {
+        use("create_task", 120, lower.startsWith(QLatin1String("add ")) ? rest : QStringLiteral("New task"));
+    } else if (lower.startsWith(QLatin1String("done ")) || lower.startsWith(QLatin1String("delete "))) {
+        use(lower.startsWith(QLatin1String("done ")) ? "complete_task" : "delete_task", 120, rest);
+        if (const auto id = taskTitled(rest))
+            m_script.toolArguments["task_id"] = *id;
+    } else if (lower.startsWith(QLatin1String("what's on my schedule"))) {
+        use("get_tasks", std::nullopt, QString());
+    } else if (lower == u"fail") {
+        use("update_task", std::nullopt, QString());
+        m_script.toolFailure = QStringLiteral("The task no longer exists.");
+    } else if (lower.contains(QLatin1String("just failed with"))) {
+        use("update_task", std::nullopt, QString());
+    } else if (lower == u"slow") {
+        use("delete_task", 20, QStringLiteral("Old task"));
+    }
+}
+
+ordered_json ChatRoutes::runTool(const QString &userId)
+{
+    const QString tool = *m_script.toolName;
+    if (m_script.toolFailure)
+        return {{"success", false},
+                {"result_type", "error"},
+                {"error", utf8(*std::exchange(m_script.toolFailure, std::nullopt))}};
+    ordered_json result{{"success", true}, {"result_type", utf8(toolResultType(tool))}};
+    const ordered_json &arguments = m_script.toolArguments;
+    // A write the store refuses comes back as the tool's error, as the service reports it.
+    try {
+        if (tool == u"create_task" && m_createTask) {
+            result["task"] =
+                m_createTask(userId, {{"title", arguments.value("title", utf8(m_script.toolTitle))}});
+        } else if (tool == u"complete_task" && arguments.contains("task_id")) {
+            const QString id = QString::fromStdString(arguments.at("task_id").get<std::string>());
+            result["task"] =
+                m_entities.update(QStringLiteral("tasks"), userId, id, {{"completed_at", utf8(timestamp())}});
+        } else if (tool == u"delete_task" && arguments.contains("task_id")) {
+            m_entities.remove(QStringLiteral("tasks"), userId,
+                              QString::fromStdString(arguments.at("task_id").get<std::string>()));
+        } else if (tool == u"get_tasks") {
+            const ListPage page = m_entities.list(QStringLiteral("tasks"), userId, std::nullopt, 500, false);
+            result["tasks"] = page.items;
+        }
+    } catch (const ServiceError &error) {
+        return {{"success", false}, {"result_type", "error"}, {"error", std::string(error.what())}};
+    }
+    return result;
+}
+
+std::vector<QByteArray> ChatRoutes::toolEvents(Reply &reply, const std::string &callId,
+                                               const std::optional<QString> &error)
+{
+    const std::string name = utf8(*m_script.toolName);
+    std::vector<QByteArray> events;
+    ordered_json saved{
+        {"name", name}, {"result", nullptr}, {"error", nullptr}, {"permission_level", nullptr}};
+    if (error) {
+        saved["error"] = utf8(*error);
+        events.push_back(sseEvent(
+            {{"type", "tool_call_result"}, {"id", callId}, {"name", name}, {"error", utf8(*error)}}));
+    } else {
+        const ordered_json result = runTool(reply.userId);
+        saved["result"] = result;
+        events.push_back(sseEvent({{"type", "tool_call_start"}, {"id", callId}, {"name", name}}));
+        events.push_back(
+            sseEvent({{"type", "tool_call_result"}, {"id", callId}, {"name", name}, {"result", result}}));
+    }
+    reply.toolCalls[callId] = saved;
+    return events;
+}
+
 void ChatRoutes::answerApproval(const QString &approvalId, bool approved)
 {
     for (const auto &reply : m_replies) {
         if (reply->approvalId != approvalId || reply->holdAt == std::numeric_limits<std::size_t>::max())
             continue;
-        const std::string name = utf8(*m_script.toolName);
-        std::vector<QByteArray> outcome;
-        if (approved) {
-            outcome.push_back(sseEvent({{"type", "tool_call_start"}, {"id", reply->toolCallId}, {"name", name}}));
-            outcome.push_back(sseEvent(
-                {{"type", "tool_call_result"},
-                 {"id", reply->toolCallId},
-                 {"name", name},
-                 {"result", {{"success", true}, {"result_type", utf8(toolResultType(*m_script.toolName))}}}}));
-        } else {
-            outcome.push_back(sseEvent(
-                {{"type", "tool_call_result"}, {"id", reply->toolCallId}, {"name", name}, {"error", "permission_denied"}}));
-        }
+        const std::vector<QByteArray> outcome =
+            toolEvents(*reply, reply->toolCallId,
+                       approved ? std::nullopt : std::optional<QString>(QStringLiteral("permission_denied")));
         reply->events.insert(reply->events.begin() + std::ptrdiff_t(reply->holdAt), outcome.begin(), outcome.end());
         reply->holdAt = std::numeric_limits<std::size_t>::max();
     }
@@ -265,8 +366,15 @@ void ChatRoutes::sendNext(Reply *reply)
         QMetaObject::invokeMethod(this, &ChatRoutes::dropClosed, Qt::QueuedConnection);
         return;
     }
-    if (reply->sent == reply->holdAt)
-        return; // waiting for the user's answer
+    if (reply->sent == reply->holdAt) {
+        if (!reply->holdUntil.hasExpired())
+            return; // waiting for the user's answer
+        const std::vector<QByteArray> outcome =
+            toolEvents(*reply, reply->toolCallId, QStringLiteral("approval_timeout"));
+        reply->events.insert(reply->events.begin() + std::ptrdiff_t(reply->holdAt), outcome.begin(),
+                             outcome.end());
+        reply->holdAt = std::numeric_limits<std::size_t>::max();
+    }
     if (reply->sent < reply->events.size()) {
         const QByteArray text = reply->events.at(reply->sent++);
         const ordered_json object = ordered_json::parse(text.mid(6).trimmed().toStdString());
@@ -279,7 +387,9 @@ void ChatRoutes::sendNext(Reply *reply)
     }
     if (reply->sent == reply->events.size()) {
         Session &session = requireSession(reply->userId, reply->sessionId);
-        session.messages.push_back(message(reply->sessionId, reply->userId, QStringLiteral("assistant"), reply->written));
+        session.messages.push_back(message(reply->sessionId, reply->userId, QStringLiteral("assistant"),
+                                           reply->written,
+                                           reply->toolCalls.empty() ? ordered_json() : reply->toolCalls));
         persist(reply->userId);
         reply->socket->write(chunk(sseEvent({{"type", "message_complete"}, {"id", session.messages.back().at("id")}})));
     }

@@ -3,12 +3,14 @@
 #include "tools/stand-in-service/stand_in_service.h"
 #include "tools/stand-in-service/stored_documents.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@ class QTcpSocket;
 namespace quellory {
 
 class AccountStore;
+class EntityStore;
 
 // How the stand-in assistant answers the next messages: a few text pieces a short while apart, an
 // optional tool call before them, and the faults a test may ask for.
@@ -34,22 +37,39 @@ struct ChatReplyScript {
     std::optional<int> approvalSeconds;
     QString toolTitle;
     nlohmann::ordered_json toolArguments = nlohmann::ordered_json::object();
+    // The tool's next run fails with {"success": false, "error": toolFailure}; the run after succeeds.
+    std::optional<QString> toolFailure;
     // An error event in place of the text piece at this index.
     std::optional<int> errorAt;
     QString errorMessage = QStringLiteral("The assistant ran into a problem.");
     // Refuses the send with this status and {"error": refusalMessage} instead of streaming.
     std::optional<int> refusalStatus;
     QString refusalMessage = QStringLiteral("AI is turned off in your settings.");
+    // POST /chat/messages/:id/report answers this status instead of 204, with {"error"} when
+    // `reportWithBody` is set, else with no body (a service that cannot take reports yet).
+    std::optional<int> reportStatus;
+    bool reportWithBody = false;
+    // The message picks the tool (the program run by scripts/run): "add <title>" or the "Create a
+    // new task" tile creates a task after a 120-s approval, "done <title>" and "delete <title>" ask
+    // to complete or delete that task, "What's on my schedule today?" reads the tasks, "fail" fails
+    // an update once (a retry goes through), "slow" asks for 20 s and is left unanswered. Other
+    // text gets the plain reply.
+    bool pickByMessage = false;
     // Keeps the text written so far as the assistant's message when the client stops the reply.
     bool keepPartialOnStop = true;
 };
 
-// The assistant's conversations of each account, kept in the service's database:
+// The assistant's conversations of each account, kept in the service's database. A script's tool
+// runs against the account's data: "create_task" stores a task (as POST /tasks would), "get_tasks"
+// lists them, "complete_task" completes the one named by "task_id". A call waiting to be allowed that
+// nobody answers in its seconds ends with the error "approval_timeout". Saved replies keep their
+// calls under "tool_calls".
 //   GET    /chat/sessions                     → {"sessions": [...]}, newest first
 //   POST   /chat/sessions {"title": null}     → {"session": {...}}
 //   DELETE /chat/sessions/:id                 → 204
 //   GET    /chat/sessions/:id/messages        → {"messages": [...]}; 404 for an unknown conversation
 //   POST   /chat/sessions/:id/tool-approvals/:approval {"approved", "remember"?} → {"ok": true}
+//   POST   /chat/messages/:id/report {"reason", "note"?} → 204
 //   POST   /chat/sessions/:id/messages {"content", "mentions"?} and POST /chat/sessions/:id/continue:
 //          the reply as server-sent events on the same response ("message_saved" for a message, the
 //          script's tool call, "content_delta" pieces, "message_complete"), written on the request's
@@ -57,7 +77,11 @@ struct ChatReplyScript {
 class ChatRoutes final : public QObject, public EndpointFamily {
     Q_OBJECT
 public:
-    ChatRoutes(ServiceStore &store, AccountStore &accounts);
+    // Stores a new task row for a user, with the defaults POST /tasks fills in.
+    using TaskWriter =
+        std::function<nlohmann::ordered_json(const QString &userId, const nlohmann::ordered_json &fields)>;
+
+    ChatRoutes(ServiceStore &store, AccountStore &accounts, EntityStore &entities, TaskWriter createTask);
     ~ChatRoutes() override;
 
     void registerRoutes(ServiceRouter &router) override;
@@ -69,6 +93,8 @@ public:
     // Test checks: the approvals answered, as their request bodies, and the replies cut short.
     const std::vector<nlohmann::ordered_json> &approvalAnswers() const { return m_approvalAnswers; }
     int stoppedReplies() const { return m_stopped; }
+    // The reports received, as {"message_id", "body"}.
+    const std::vector<nlohmann::ordered_json> &reports() const { return m_reports; }
     int openReplies() const { return static_cast<int>(m_replies.size()); }
     // Ends every reply as if the connection dropped.
     void closeAll();
@@ -90,6 +116,9 @@ private:
         QString approvalId;
         std::string toolCallId;
         std::size_t holdAt = std::numeric_limits<std::size_t>::max();
+        QDeadlineTimer holdUntil;
+        // The calls run so far, as the saved reply keeps them.
+        nlohmann::ordered_json toolCalls = nlohmann::ordered_json::object();
     };
 
     Session &requireSession(const QString &userId, const QString &sessionId);
@@ -102,14 +131,23 @@ private:
     void sendNext(Reply *reply);
     // The posted answer to an approval a reply holds for: the call runs or is refused, and it goes on.
     void answerApproval(const QString &approvalId, bool approved);
+    // The start and result events of the script's tool, run for the reply's user (or refused with `error`).
+    std::vector<QByteArray> toolEvents(Reply &reply, const std::string &callId,
+                                       const std::optional<QString> &error);
+    nlohmann::ordered_json runTool(const QString &userId);
+    // With pickByMessage, sets the script's tool from the user's message.
+    void pickScript(const QString &userId, const QString &message);
     void dropClosed();
 
     AccountStore &m_accounts;
+    EntityStore &m_entities;
+    TaskWriter m_createTask;
     StoredDocuments m_stored; // by user: [{"row", "messages"}], oldest first
     ChatReplyScript m_script;
     std::map<QString, std::vector<Session>> m_sessions; // by user, newest last
     std::vector<std::unique_ptr<Reply>> m_replies;
     std::vector<nlohmann::ordered_json> m_approvalAnswers;
+    std::vector<nlohmann::ordered_json> m_reports;
     int m_stopped = 0;
 };
 

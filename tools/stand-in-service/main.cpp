@@ -1,3 +1,4 @@
+#include "tools/stand-in-service/chat_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     try {
         quellory::StandInService service(parser.value(databaseOption));
         service.setAccessTokenLifetime(std::chrono::seconds(tokenLifetime));
+        service.chat().script().pickByMessage = true;
         if (parser.isSet(providersOption)) {
             service.providerSignIns().setEnabled(QStringLiteral("google"), true);
             service.providerSignIns().setEnabled(QStringLiteral("apple"), true);

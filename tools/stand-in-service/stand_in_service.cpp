@@ -363,6 +363,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::move(todoist));
     m_gamification = std::make_unique<GamificationLedger>(m_store);
     auto tasks = std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); });
+    TaskRoutes *taskRoutes = tasks.get();
     tasks->setCompletionAward([this](const QString &userId) { return m_gamification->awardCompletion(userId); });
     addFamily(std::move(tasks));
     addFamily(std::make_unique<GamificationRoutes>(*m_gamification, m_accounts));
@@ -396,7 +397,11 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<PeopleRoutes>(QStringLiteral("people"), m_entities, m_accounts));
     auto actionPermissions = std::make_unique<ActionPermissionRoutes>(m_store, m_accounts);
     m_actionPermissions = actionPermissions.get();
-    auto chat = std::make_unique<ChatRoutes>(m_store, m_accounts);
+    auto chat = std::make_unique<ChatRoutes>(
+        m_store, m_accounts, m_entities,
+        [taskRoutes](const QString &userId, const nlohmann::ordered_json &fields) {
+            return taskRoutes->createTask(userId, fields);
+        });
     m_chat = chat.get();
     addFamily(std::move(chat));
     addFamily(std::move(actionPermissions));

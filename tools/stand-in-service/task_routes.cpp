@@ -329,6 +329,11 @@ ordered_json TaskRoutes::newRow(const ordered_json &body) const
     return row;
 }
 
+ordered_json TaskRoutes::createTask(const QString &userId, const ordered_json &body)
+{
+    return entities().create(kTasks, userId, newRowOf(userId, body));
+}
+
 ordered_json TaskRoutes::newRowOf(const QString &userId, const ordered_json &body) const
 {
     ordered_json row = newRow(body);

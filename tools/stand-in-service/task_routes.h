@@ -30,6 +30,8 @@ public:
 
     TaskRoutes(EntityStore &entities, AccountStore &accounts, Clock clock);
     void registerRoutes(ServiceRouter &router) override;
+    // Stores a new task as POST /tasks does (the assistant's tools write through it).
+    nlohmann::ordered_json createTask(const QString &userId, const nlohmann::ordered_json &body);
     // The "gamification" member of the answer when a completion lands; without it the member is null.
     void setCompletionAward(std::function<nlohmann::ordered_json(const QString &userId)> award)
     {

@@ -15,6 +15,18 @@ constexpr auto kUrgentBelow = std::chrono::seconds(30);
 
 } // namespace
 
+std::unique_ptr<ApprovalPromptModel> makeReplyApprovalPrompt(ProviderContainer &providers)
+{
+    ProviderContainer *container = &providers;
+    return std::make_unique<ApprovalPromptModel>(
+        providers.scheduler(),
+        [container](const QString &approvalId, bool approved, std::optional<QString> remember) {
+            if (!container->isDisposed())
+                container->notifier(chatStreamProvider)
+                    .respondToApproval(approvalId, approved, std::move(remember));
+        });
+}
+
 ApprovalPromptModel::ApprovalPromptModel(Scheduler &scheduler, Respond respond, QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_respond(std::move(respond))
 {

@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quellory {
@@ -93,5 +94,8 @@ private:
     bool m_expired = false;
     Timer m_ticker;
 };
+
+// The prompt of the window's reply: its answers go to the reply through chatStreamProvider.
+std::unique_ptr<ApprovalPromptModel> makeReplyApprovalPrompt(ProviderContainer &providers);
 
 } // namespace quellory

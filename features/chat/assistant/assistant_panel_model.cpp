@@ -1,6 +1,7 @@
 #include "features/chat/assistant/assistant_panel_model.h"
 
 #include "features/chat/assistant/approval_prompt_model.h"
+#include "features/chat/assistant/chat_reports.h"
 
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -9,6 +10,9 @@
 #include "core/time/timezone_service.h"
 #include "features/chat/assistant_pieces.h"
 #include "features/chat/chat_mention_input.h"
+#include "features/chat/tools/tool_result_cards.h"
+#include "features/chat/tools/tool_steps.h"
+#include "features/knowledge/knowledge_providers.h"
 #include "features/preferences/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/ui/keyed_list_model.h"
@@ -25,7 +29,7 @@ namespace quellory {
 
 namespace {
 
-enum MessageRole { roleRole = KeyedListModel::KeyRole + 1, contentRole, messageIdRole };
+enum MessageRole { roleRole = KeyedListModel::KeyRole + 1, contentRole, messageIdRole, toolsRole };
 enum SessionRole { titleRole = KeyedListModel::KeyRole + 1, selectedRole, timeRole };
 
 // The composer's text, one for the window, kept while the panel is closed.
@@ -113,7 +117,60 @@ QString relativeUpdateLabel(const DateTime &moment, const DateTime &now)
     return QString::number(minutes.count()) + QStringLiteral("m ago");
 }
 
+QVariantMap toolStepsView(const std::vector<ToolCallState> &calls, bool live, const DateTime &now)
+{
+    QVariantList steps;
+    const std::vector<ToolStep> folded = foldToolSteps(calls);
+    for (std::size_t index = 0; index < folded.size(); ++index) {
+        const ToolStep &step = folded[index];
+        steps << QVariantMap{
+            {QStringLiteral("label"),
+             step.count >= 2 ? step.label + QStringLiteral(" x") + QString::number(step.count) : step.label},
+            {QStringLiteral("status"), toolCallStatusName(step.status)},
+            {QStringLiteral("detail"), step.detail.value_or(QString())},
+            {QStringLiteral("detailsDiffer"), step.detailsDiffer},
+            {QStringLiteral("emphasised"), live && index + 1 == folded.size()}};
+    }
+    QVariantList rows;
+    for (const ToolCallState &call : calls) {
+        const ToolCallRowView row = toolCallRowView(call);
+        QVariantMap map{{QStringLiteral("callId"), call.id},
+                        {QStringLiteral("toolName"), call.name},
+                        {QStringLiteral("status"), toolCallStatusName(row.status)},
+                        {QStringLiteral("title"), row.title},
+                        {QStringLiteral("subtitle"), row.subtitle},
+                        {QStringLiteral("hasDetails"), row.hasDetails},
+                        {QStringLiteral("startsExpanded"), !(call.isComplete && toolCallSucceeded(call))},
+                        {QStringLiteral("errorPanel"), row.showsErrorPanel},
+                        {QStringLiteral("errorText"), row.errorText},
+                        {QStringLiteral("canRetry"), !live && row.showsErrorPanel},
+                        {QStringLiteral("error"), toolCallError(call).value_or(QString())}};
+        if (row.hasDetails) {
+            const ToolResultContent content = toolResultContent(call.result, now);
+            map.insert(QStringLiteral("cards"), content.cards);
+            map.insert(QStringLiteral("footnote"), content.footnote);
+        } else {
+            map.insert(QStringLiteral("cards"), QVariantList());
+            map.insert(QStringLiteral("footnote"), QString());
+        }
+        rows << map;
+    }
+    return {{QStringLiteral("steps"), steps},
+            {QStringLiteral("canOpen"), toolStepsCanOpen(calls)},
+            {QStringLiteral("calls"), rows}};
+}
+
+QString learnedThingsText(qint64 pending)
+{
+    if (pending <= 0)
+        return {};
+    return QStringLiteral("I learned ") + QString::number(pending) +
+           (pending == 1 ? QStringLiteral(" thing") : QStringLiteral(" things"));
+}
+
 struct AssistantPanelModel::Subscriptions {
+    std::optional<ProviderSubscription<QSet<QString>>> reports;
+    std::optional<ProviderSubscription<AsyncValue<PatchStatsResponse>>> learned;
     std::optional<ProviderSubscription<ChatState>> state;
     std::optional<ProviderSubscription<std::optional<QString>>> session;
     std::optional<ProviderSubscription<AsyncValue<ChatMessageList>>> messages;
@@ -125,29 +182,39 @@ AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, Assistant
                                          QObject *parent)
     : QObject(parent), m_providers(providers), m_seams(std::move(seams)), m_scheduler(providers.scheduler()),
       m_messages(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{
-          {roleRole, "role"}, {contentRole, "content"}, {messageIdRole, "messageId"}})),
+          {roleRole, "role"}, {contentRole, "content"}, {messageIdRole, "messageId"}, {toolsRole, "tools"}})),
       m_sessions(std::make_unique<KeyedListModel>(
           QHash<int, QByteArray>{{titleRole, "title"}, {selectedRole, "selected"}, {timeRole, "time"}})),
       m_subscriptions(std::make_unique<Subscriptions>())
 {
     const QPointer<AssistantPanelModel> self(this);
-    m_approval = std::make_unique<ApprovalPromptModel>(
-        m_scheduler, [self](const QString &approvalId, bool approved, std::optional<QString> remember) {
-            if (self)
-                self->m_providers.notifier(chatStreamProvider)
-                    .respondToApproval(approvalId, approved, std::move(remember));
-        });
+    m_approval = makeReplyApprovalPrompt(providers);
     m_draft = providers.read(chatInputDraftProvider);
     m_subscriptions->state.emplace(providers.listen(
         chatStreamProvider,
         [self](const auto &, const ChatState &next) {
             if (!self)
                 return;
+            if (next.isStreaming && !self->m_state.isStreaming)
+                self->m_openSteps.removeOne(QStringLiteral("live"));
             self->m_state = next;
             self->m_approval->setApproval(next.pendingApproval);
             emit self->changed();
         },
         {.fireImmediately = true}));
+    m_subscriptions->reports.emplace(
+        providers.listen(chatReportsProvider, [self](const auto &, const auto &) {
+            if (self)
+                emit self->changed();
+        }));
+    // Watched while the panel lives, so the banner's count is fetched when it opens.
+    m_subscriptions->learned.emplace(
+        providers.listen(patchStatsProvider,
+                         [self](const auto &, const AsyncValue<PatchStatsResponse> &) {
+                             if (self)
+                                 emit self->changed();
+                         },
+                         {.fireImmediately = false}));
     m_subscriptions->session.emplace(providers.listen(
         aiPanelSessionIdProvider,
         [self](const auto &, const std::optional<QString> &next) {
@@ -191,13 +258,17 @@ void AssistantPanelModel::refreshMessages()
 {
     std::vector<KeyedItem> rows;
     if (const ChatMessageList *list = m_messageState.valueOrNull()) {
+        const DateTime now = DateTime::now(m_scheduler.clock());
         for (const ChatMessage &message : *list) {
-            if (message.content.isEmpty())
+            const std::vector<ToolCallState> calls = toolCallsOfMessage(message);
+            // A reply of tool calls only shows its steps.
+            if (message.content.isEmpty() && calls.empty())
                 continue;
             rows.push_back({message.id,
                             {{roleRole, enumName(message.role)},
                              {contentRole, message.content},
-                             {messageIdRole, message.id}}});
+                             {messageIdRole, message.id},
+                             {toolsRole, toolStepsView(calls, false, now)}}});
         }
     }
     m_messages->setItems(std::move(rows));
@@ -322,6 +393,62 @@ bool AssistantPanelModel::showLive() const
 {
     return m_sessionId && m_state.sessionId == m_sessionId &&
            (m_state.isStreaming || m_state.wasStopped || m_state.fairUseThrottled || m_state.toolLimitRounds);
+}
+
+QVariantMap AssistantPanelModel::liveTools() const
+{
+    if (!replyHere())
+        return toolStepsView({}, true, DateTime::now(m_scheduler.clock()));
+    return toolStepsView(m_state.toolCalls, m_state.isStreaming, DateTime::now(m_scheduler.clock()));
+}
+
+QString AssistantPanelModel::approvalStripTitle() const
+{
+    if (!m_state.pendingApproval || !m_state.sessionId)
+        return {};
+    if (*m_state.sessionId != m_sessionId)
+        return QStringLiteral("Waiting in another chat");
+    return m_showHistory ? QStringLiteral("Quellory needs your answer") : QString();
+}
+
+QString AssistantPanelModel::learnedText() const
+{
+    if (m_showHistory)
+        return {};
+    const AsyncValue<PatchStatsResponse> stats = m_providers.read(patchStatsProvider);
+    const PatchStatsResponse *value = stats.valueOrNull();
+    return value ? learnedThingsText(value->pendingCount) : QString();
+}
+
+void AssistantPanelModel::toggleSteps(const QString &key)
+{
+    if (!m_openSteps.removeOne(key))
+        m_openSteps.append(key);
+    emit changed();
+}
+
+QStringList AssistantPanelModel::reportedIds() const
+{
+    const QSet<QString> reported = m_providers.read(chatReportsProvider);
+    return QStringList(reported.begin(), reported.end());
+}
+
+void AssistantPanelModel::reportReply(const QString &messageId)
+{
+    if (m_seams.openReport && !m_providers.read(chatReportsProvider).contains(messageId))
+        m_seams.openReport(messageId);
+}
+
+void AssistantPanelModel::goToWaitingChat()
+{
+    if (m_state.pendingApproval && m_state.sessionId)
+        selectSession(*m_state.sessionId);
+}
+
+void AssistantPanelModel::reviewLearned()
+{
+    if (m_seams.leaveFor)
+        m_seams.leaveFor(QStringLiteral("/settings/knowledge"));
 }
 
 QString AssistantPanelModel::stoppedCaption() const
@@ -461,6 +588,22 @@ void AssistantPanelModel::retryMessages()
 {
     if (m_sessionId)
         m_providers.notifier(chatMessagesProvider(*m_sessionId)).reload();
+}
+
+void AssistantPanelModel::retryToolCall(const QString &toolName, const QString &error)
+{
+    if (!m_sessionId || m_state.isStreaming)
+        return;
+    emit scrollToEndRequested();
+    m_providers.notifier(chatStreamProvider)
+        .retryFailedToolCall(*m_sessionId, toolName,
+                             error.isEmpty() ? std::nullopt : std::optional<QString>(error));
+}
+
+void AssistantPanelModel::openResult(const QString &kind, const QString &id)
+{
+    if (m_seams.openResult)
+        m_seams.openResult(kind, id);
 }
 
 void AssistantPanelModel::setDraft(const QString &text)

@@ -32,6 +32,9 @@ QString toolLimitText(qint64 roundsUsed);
 // When a conversation was last updated, as its history row says it: "Just now", "12m ago", "3h ago"
 // today, else the day ("Yesterday", "Tuesday", "Mar 5").
 QString relativeUpdateLabel(const DateTime &moment, const DateTime &now);
+// The steps under a reply and its calls' cards: {"steps", "canOpen", "calls"} (see AssistantPanel.qml).
+// A live reply emphasises its last step; failed calls of a saved reply offer a retry.
+QVariantMap toolStepsView(const std::vector<ToolCallState> &calls, bool live, const DateTime &now);
 // The history list shows the newest conversations only.
 inline constexpr int kHistoryRows = 10;
 
@@ -44,7 +47,15 @@ struct AssistantPanelSeams {
     std::function<int()> overdueCount;
     std::function<int()> localHour;
     std::function<void(const QString &plainText)> copyText;
+    // Opens an item a tool returned ("task", "note", "calendar", ...) on its own screen.
+    std::function<void(const QString &kind, const QString &id)> openResult;
+    // Opens the "Report this reply" sheet for a saved reply.
+    std::function<void(const QString &messageId)> openReport;
+    // Closes the panel and pushes a route ("/settings/knowledge").
+    std::function<void(const QString &location)> leaveFor;
 };
+// "I learned 1 thing", "I learned 3 things"; empty for none.
+QString learnedThingsText(qint64 pending);
 
 class AssistantPanelModel : public QObject {
     Q_OBJECT
@@ -64,9 +75,16 @@ class AssistantPanelModel : public QObject {
     Q_PROPERTY(QObject *historyLoader READ historyLoader NOTIFY changed)
     // The card asking to allow what the reply wants to change (an ApprovalPromptModel).
     Q_PROPERTY(QObject *approval READ approval CONSTANT)
+    // The strip over the composer while a reply elsewhere waits for an answer: its title ("Waiting in
+    // another chat", or "Quellory needs your answer" over the history list); empty while none.
+    Q_PROPERTY(QString approvalStripTitle READ approvalStripTitle NOTIFY changed)
+    // "I learned 3 things" while knowledge changes wait for review; empty otherwise.
+    Q_PROPERTY(QString learnedText READ learnedText NOTIFY changed)
     Q_PROPERTY(bool showLive READ showLive NOTIFY changed)
     Q_PROPERTY(bool liveStreaming READ liveStreaming NOTIFY changed)
     Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
+    // The live reply's steps, as toolStepsView gives them.
+    Q_PROPERTY(QVariantMap liveTools READ liveTools NOTIFY changed)
     Q_PROPERTY(QString stoppedCaption READ stoppedCaption NOTIFY changed)
     Q_PROPERTY(bool showProgress READ showProgress NOTIFY changed)
     Q_PROPERTY(bool showEcoNotice READ showEcoNotice NOTIFY changed)
@@ -76,6 +94,11 @@ class AssistantPanelModel : public QObject {
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
     Q_PROPERTY(bool noticeOffersSettings READ noticeOffersSettings NOTIFY changed)
     Q_PROPERTY(QString draft READ draft NOTIFY changed)
+    // The replies reported during this run: their entry reads "Reported" and is disabled.
+    Q_PROPERTY(QStringList reportedIds READ reportedIds NOTIFY changed)
+    // The replies whose steps are open to their call rows ("live" for the reply being written); kept
+    // here so a row that is rebuilt stays open.
+    Q_PROPERTY(QStringList openSteps READ openSteps NOTIFY changed)
 
 public:
     AssistantPanelModel(ProviderContainer &providers, AssistantPanelSeams seams, QObject *parent = nullptr);
@@ -97,6 +120,9 @@ public:
     bool showLive() const;
     bool liveStreaming() const { return replyHere() && m_state.isStreaming; }
     QString liveText() const { return replyHere() ? m_state.streamingContent : QString(); }
+    QVariantMap liveTools() const;
+    QString approvalStripTitle() const;
+    QString learnedText() const;
     QString stoppedCaption() const;
     bool showProgress() const;
     bool showEcoNotice() const { return showLive() && m_state.fairUseThrottled; }
@@ -106,6 +132,8 @@ public:
     QString noticeText() const { return m_state.error.value_or(QString()); }
     bool noticeOffersSettings() const { return m_state.aiDisabled; }
     QString draft() const { return m_draft; }
+    QStringList reportedIds() const;
+    QStringList openSteps() const { return m_openSteps; }
 
     // Sends the trimmed text as the user's message, creating the conversation first when none is
     // open; nothing while a reply streams or for blank text.
@@ -122,6 +150,19 @@ public:
     Q_INVOKABLE void dismissNotice();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void retryMessages();
+    // "Ask AI to retry" under a failed call: the assistant is asked to try again.
+    Q_INVOKABLE bool stepsOpen(const QString &key) const { return m_openSteps.contains(key); }
+    Q_INVOKABLE void toggleSteps(const QString &key);
+    Q_INVOKABLE bool isReported(const QString &messageId) const { return reportedIds().contains(messageId); }
+    // A reply's "Report reply".
+    Q_INVOKABLE void reportReply(const QString &messageId);
+    // The strip's "Go to chat": the conversation whose reply waits.
+    Q_INVOKABLE void goToWaitingChat();
+    // The banner's "Review": the panel closes and the knowledge page opens.
+    Q_INVOKABLE void reviewLearned();
+    Q_INVOKABLE void retryToolCall(const QString &toolName, const QString &error);
+    // A result card's open action.
+    Q_INVOKABLE void openResult(const QString &kind, const QString &id);
     // The composer's text as typed, kept while the panel is closed.
     Q_INVOKABLE void setDraft(const QString &text);
     // A key the composer's field sees first: true when it was Enter (without Shift), which sends.
@@ -153,6 +194,7 @@ private:
     ChatState m_state;
     AsyncValue<ChatMessageList> m_messageState;
     QString m_draft;
+    QStringList m_openSteps;
     std::unique_ptr<KeyedListModel> m_messages;
     std::unique_ptr<KeyedListModel> m_sessions;
     QString m_historyState = QStringLiteral("loading");

@@ -99,12 +99,69 @@ Rectangle {
             }
         }
 
+        // "I learned N things" while knowledge changes wait for review.
+        Item {
+            id: learned
+
+            objectName: "learnedBanner"
+            y: header.height
+            width: parent.width
+            height: visible ? learnedBox.height + 16 : 0
+            visible: root.panel.learnedText !== ""
+
+            Rectangle {
+                id: learnedBox
+
+                x: 12
+                y: 8
+                width: parent.width - 24
+                height: 44
+                radius: 12
+                color: root.theme.surfaceRaised
+                border.width: 1
+                border.color: root.theme.divider
+
+                Text {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.panel.glyph("auto_awesome")
+                    textFormat: Text.PlainText
+                    font.family: ControlIcons.family
+                    font.pixelSize: 18
+                    color: root.theme.accent
+                }
+                Text {
+                    objectName: "learnedText"
+                    x: 40
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 40 - reviewButton.width - 16
+                    text: root.panel.learnedText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: root.theme.textFont("bodyMedium", { weight: Font.Medium })
+                    color: root.theme.ink
+                }
+                ThemedButton {
+                    id: reviewButton
+
+                    objectName: "learnedReview"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: root.theme
+                    kind: "text"
+                    text: "Review"
+                    onClicked: root.panel.reviewLearned()
+                }
+            }
+        }
+
         Item {
             id: body
 
-            y: header.height
+            y: header.height + learned.height
             width: parent.width
-            height: parent.height - header.height - notice.height - composer.height
+            height: parent.height - header.height - learned.height - strip.height - notice.height - composer.height
             clip: true
 
             AssistantGreeting {
@@ -249,9 +306,19 @@ Rectangle {
                                 color: root.theme.inkSecondary
                             }
                         }
+                        ToolStepsSummary {
+                            objectName: "liveToolSteps"
+                            width: parent.width
+                            theme: root.theme
+                            panel: root.panel
+                            tools: root.panel.liveTools
+                            stepsKey: "live"
+                        }
                         ChatMessageBubble {
                             objectName: "liveBubble"
                             visible: root.panel.liveText !== ""
+                            tools: null
+                            messageId: ""
                             width: parent.width
                             theme: root.theme
                             panel: root.panel
@@ -521,11 +588,71 @@ Rectangle {
             }
         }
 
+        // A reply in another conversation (or behind the history list) waits for an answer: its
+        // prompt, answerable here, and the way to that conversation.
+        Item {
+            id: strip
+
+            objectName: "approvalStrip"
+            y: body.y + body.height
+            width: parent.width
+            height: visible ? stripColumn.implicitHeight + 16 : 0
+            visible: root.panel.approvalStripTitle !== ""
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: root.theme.divider
+            }
+            Column {
+                id: stripColumn
+
+                x: 12
+                y: 8
+                width: parent.width - 24
+                spacing: 4
+
+                Item {
+                    width: parent.width
+                    height: Math.max(36, goToChat.implicitHeight)
+
+                    Text {
+                        objectName: "approvalStripTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - goToChat.width - 8
+                        text: root.panel.approvalStripTitle
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: root.theme.textFont("micro", { weight: Font.Bold })
+                        color: root.theme.inkTertiary
+                    }
+                    ThemedButton {
+                        id: goToChat
+
+                        objectName: "approvalStripGoToChat"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        theme: root.theme
+                        kind: "text"
+                        text: "Go to chat"
+                        onClicked: root.panel.goToWaitingChat()
+                    }
+                }
+                ApprovalPromptCard {
+                    objectName: "approvalStripPrompt"
+                    visible: strip.visible && (root.panel.approval as ApprovalPromptModel).shown
+                    width: parent.width
+                    theme: root.theme
+                    prompt: root.panel.approval as ApprovalPromptModel
+                }
+            }
+        }
+
         Item {
             id: notice
 
             objectName: "assistantNotice"
-            y: body.y + body.height
+            y: strip.y + strip.height
             width: parent.width
             height: visible ? noticeBox.height : 0
             visible: root.panel.noticeText !== "" && !root.panel.showHistory

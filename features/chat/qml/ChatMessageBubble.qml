@@ -13,6 +13,9 @@ Item {
     required property AssistantPanelModel panel
     required property string role
     required property string content
+    // The reply's steps and calls ({"steps", "canOpen", "calls"}); none for the user's messages.
+    required property var tools
+    required property string messageId
     property bool streaming: false
     property bool showActions: true
     readonly property bool fromUser: root.role === "user"
@@ -61,7 +64,15 @@ Item {
         width: root.width
         spacing: 4
 
+        ToolStepsSummary {
+            width: reply.width
+            theme: root.theme
+            panel: root.panel
+            tools: root.tools
+            stepsKey: root.messageId
+        }
         Item {
+            visible: root.content !== ""
             width: reply.width
             height: replyText.height
 
@@ -104,7 +115,7 @@ Item {
             id: actions
 
             objectName: "replyActions"
-            visible: root.showActions && !root.streaming
+            visible: root.showActions && !root.streaming && root.content !== ""
             opacity: hover.hovered ? 1 : 0
             height: 30
 
@@ -128,6 +139,30 @@ Item {
                     font.family: ControlIcons.family
                     font.pixelSize: 14
                     color: root.copyState.copied ? root.theme.success : root.theme.inkSecondary
+                }
+            }
+            Pressable {
+                id: report
+
+                readonly property bool reported: root.panel.reportedIds.length >= 0 && root.panel.isReported(root.messageId)
+
+                objectName: "reportReplyButton"
+                visible: root.messageId !== ""
+                enabled: !reported
+                theme: root.theme
+                tooltip: reported ? "Reported" : "Report reply"
+                label: reported ? "Reported" : "Report reply"
+                borderRadius: 6
+                hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.05)
+                onActivated: root.panel.reportReply(root.messageId)
+
+                Text {
+                    padding: 8
+                    text: root.panel.glyph(report.reported ? "flag" : "outlined_flag")
+                    textFormat: Text.PlainText
+                    font.family: ControlIcons.family
+                    font.pixelSize: 14
+                    color: root.theme.inkSecondary
                 }
             }
         }

@@ -3,7 +3,9 @@
 // Makes the assistant panel's models known to QML by type.
 
 #include "features/chat/assistant/approval_prompt_model.h"
+#include "features/chat/assistant/assistant_float_model.h"
 #include "features/chat/assistant/assistant_panel_model.h"
+#include "features/chat/assistant/chat_reports.h"
 #include "features/chat/assistant_pieces.h"
 
 #include <QObject>
@@ -23,6 +25,20 @@ struct ApprovalPromptModelForeign {
     QML_FOREIGN(quellory::ApprovalPromptModel)
     QML_NAMED_ELEMENT(ApprovalPromptModel)
     QML_UNCREATABLE("Made by the panel for the reply's pending approval")
+};
+
+struct AssistantFloatModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::AssistantFloatModel)
+    QML_NAMED_ELEMENT(AssistantFloatModel)
+    QML_UNCREATABLE("Made by the window for the assistant's button and notice")
+};
+
+struct ReportReplyModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ReportReplyModel)
+    QML_NAMED_ELEMENT(ReportReplyModel)
+    QML_UNCREATABLE("Made by the window for the report sheet")
 };
 
 struct ReplyCopyStateForeign {

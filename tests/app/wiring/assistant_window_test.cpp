@@ -1,6 +1,7 @@
 // The assistant panel in a real main window over the stand-in service: Ctrl+J opens it beside the
 // page with the greeting and its tiles, a message streams its reply in after the typing dots, a reply
 // is copied, a reply is stopped midway, and Escape closes the panel.
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -78,6 +79,58 @@ protected:
     {
         QQuickItem *item = shown(QString::fromLatin1(bubble));
         return item ? item->property("content").toString() : QString();
+    }
+
+    // Waits for a shown item of that name whose text is `text`.
+    bool showsText(const QString &name, const QString &text, std::chrono::milliseconds timeout = 10s)
+    {
+        return waitUntil(
+            [&] { return textsShown(window.context->window()->contentItem(), name).contains(text); },
+            timeout);
+    }
+    static QStringList textsShown(QQuickItem *item, const QString &name)
+    {
+        QStringList texts;
+        if (!item->isVisible())
+            return texts;
+        if (item->objectName() == name)
+            texts << item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            texts << textsShown(child, name);
+        return texts;
+    }
+    // Opens the steps of the last saved reply.
+    void openLastSteps()
+    {
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("liveReply")) == nullptr; }))
+            << "the reply is saved";
+        QQuickItem *toggle = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            toggle = lastShown(window.context->window()->contentItem(), QStringLiteral("toolStepsToggle"));
+            return toggle && toggle->isEnabled();
+        }));
+        StandInWindow::bringIntoView(toggle);
+        window.click(toggle);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("toolCallRow")) != nullptr; }));
+    }
+    static QQuickItem *lastShown(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        QQuickItem *found = item->objectName() == name ? item : nullptr;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *inner = lastShown(child, name))
+                found = inner;
+        }
+        return found;
+    }
+    void scriptTool(const char *tool, std::optional<int> approvalSeconds, const QString &title = {})
+    {
+        ChatReplyScript &script = window.service.chat().script();
+        script.toolName = QString::fromLatin1(tool);
+        script.approvalSeconds = approvalSeconds;
+        script.toolTitle = title;
+        script.toolArguments = {{"title", title.toStdString()}};
     }
 
     StandInWindow window;
@@ -298,6 +351,262 @@ TEST_F(AssistantWindowTest, TheNarrowDrawerOffersAiChatOnlyWhileTheAssistantIsOn
     QCoro::waitFor(window.context->providers().notifier(aiEnabledProvider).set(false));
     ASSERT_TRUE(openDrawer());
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("navRow_aiChat")) == nullptr; }));
+}
+
+// An allowed "create_task" shows its step under the saved reply; the step opens to the call's row,
+// the row to the task's card, and the card opens the task, which the Inbox beside the panel lists.
+TEST_F(AssistantWindowTest, AnAllowedToolShowsItsStepAndItsResultCardOpensTheTask)
+{
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    scriptTool("create_task", 120, QStringLiteral("Buy milk"));
+    window.service.chat().script().deltas = {}; // a reply of the tool call alone
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("add Buy milk")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalAllow")) != nullptr; }, 10s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("approvalAllow")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+    EXPECT_TRUE(showsText(QStringLiteral("toolStepLabel"), QStringLiteral("Task created")));
+
+    ASSERT_NO_FATAL_FAILURE(openLastSteps());
+    EXPECT_TRUE(showsText(QStringLiteral("toolCallTitle"), QStringLiteral("Created the task")));
+    EXPECT_TRUE(showsText(QStringLiteral("toolCallSubtitle"), QStringLiteral("Task created")));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("toolCallHeader")));
+    ASSERT_TRUE(showsText(QStringLiteral("resultCardTitle"), QStringLiteral("Buy milk")));
+    const auto stored =
+        window.service.entities().list(QStringLiteral("tasks"), window.adaId, std::nullopt, 50, false);
+    ASSERT_EQ(stored.items.size(), 1u) << "the tool wrote the task";
+    const QString taskId = QString::fromStdString(stored.items.at(0).at("id").get<std::string>());
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_") + taskId) != nullptr; }))
+        << "the Inbox beside the panel lists it at once";
+    saveThemeShots(window, QStringLiteral("assistant_result_card"), 1280);
+    window.context->window()->resize(1280, 800);
+
+    // The timeline, the call's header and the card are keyboard stops, in that order, all named.
+    QQuickItem *panel = shown(QStringLiteral("assistantPanel"));
+    EXPECT_EQ(quellory::testing::unnamedControls(panel), QStringList());
+    QQuickItem *toggle = lastShown(panel, QStringLiteral("toolStepsToggle"));
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    const QStringList visited =
+        quellory::testing::visitedNames(quellory::testing::walkTabs(window, panel, 6));
+    const auto at = [&](const char *name) { return visited.indexOf(QString::fromLatin1(name)); };
+    EXPECT_LT(at("toolCallHeader"), at("resultCardTap")) << visited.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GE(at("toolCallHeader"), 0) << visited.join(QStringLiteral(", ")).toStdString();
+
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = shown(QStringLiteral("resultCardTap"))) != nullptr; }));
+    StandInWindow::bringIntoView(card);
+    window.click(card);
+    EXPECT_TRUE(waitUntil([&] {
+        return panels().detailContent().id == taskId ||
+               window.location() == QStringLiteral("/tasks/") + taskId;
+    })) << window.location().toStdString();
+}
+
+// A refusal and an unanswered request each end as a declined step with its reason; the task stays.
+TEST_F(AssistantWindowTest, ARefusedOrUnansweredToolIsADeclinedStep)
+{
+    const struct {
+        const char *message;
+        std::optional<int> seconds;
+        const char *answer; // none: left to run out
+        const char *reason;
+    } cases[] = {
+        {"done Buy milk", 120, "approvalDecline", "You said no, so nothing was done"},
+        {"slow", 2, nullptr, "No answer in time, so nothing was done"},
+    };
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    for (const auto &c : cases) {
+        scriptTool("complete_task", c.seconds, QStringLiteral("Buy milk"));
+        ASSERT_NO_FATAL_FAILURE(typeAndSend(QString::fromLatin1(c.message)));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalPrompt")) != nullptr; }, 10s));
+        if (c.answer) {
+            ASSERT_TRUE(window.clickAtRest(QString::fromLatin1(c.answer)));
+        } else {
+            ASSERT_TRUE(showsText(QStringLiteral("approvalCountdown"), QStringLiteral("Out of time"), 5s));
+            QQuickItem *allow = shown(QStringLiteral("approvalAllow"));
+            ASSERT_TRUE(allow);
+            EXPECT_FALSE(allow->isEnabled());
+        }
+        ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s)) << c.message;
+        EXPECT_FALSE(reply().error) << c.message;
+        EXPECT_TRUE(showsText(QStringLiteral("toolStepLabel"), QString::fromLatin1(c.reason))) << c.message;
+    }
+    EXPECT_TRUE(window.service.entities()
+                    .list(QStringLiteral("tasks"), window.adaId, std::nullopt, 50, false)
+                    .items.empty());
+}
+
+// A failed call shows what went wrong and "Ask AI to retry", which asks the assistant again; the
+// retried call succeeds.
+TEST_F(AssistantWindowTest, AFailedToolOffersARetryThatAsksTheAssistantAgain)
+{
+    scriptTool("update_task", std::nullopt, QStringLiteral("Buy milk"));
+    window.service.chat().script().toolFailure = QStringLiteral("The task no longer exists.");
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("fail")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+    EXPECT_FALSE(reply().error) << reply().error.value_or(QString()).toStdString();
+    EXPECT_TRUE(showsText(QStringLiteral("toolStepLabel"),
+                          QStringLiteral("Updated the task, but it did not go through")));
+    ASSERT_NO_FATAL_FAILURE(openLastSteps());
+    EXPECT_TRUE(showsText(QStringLiteral("toolCallErrorText"), QStringLiteral("The task no longer exists.")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("askAiToRetry")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("assistant_failed_step"), 1280);
+    window.context->window()->resize(1280, 800);
+
+    QQuickItem *retry = shown(QStringLiteral("askAiToRetry"));
+    ASSERT_TRUE(retry);
+    StandInWindow::bringIntoView(retry);
+    retry->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    const QString asked =
+        retryToolCallText(QStringLiteral("update_task"), QStringLiteral("The task no longer exists."));
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::any_of(window.service.requestLog(), [&](const LoggedRequest &request) {
+            return request.method == u"POST" && request.path.endsWith(QLatin1String("/messages")) &&
+                   QString::fromUtf8(request.body).contains(QStringLiteral("just failed with"));
+        });
+    })) << asked.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming && reply().toolCalls.empty(); }, 10s));
+    EXPECT_TRUE(showsText(QStringLiteral("toolStepLabel"), QStringLiteral("Task updated")));
+    saveThemeShots(window, QStringLiteral("assistant_steps_narrow"), 480);
+}
+
+// A reply in chat A waits for an answer while chat B is open: the strip over B's composer says so,
+// answers it there, and "Go to chat" goes back to A.
+TEST_F(AssistantWindowTest, AnApprovalWaitingInAnotherChatIsAnsweredFromItsStrip)
+{
+    scriptTool("create_task", 120, QStringLiteral("Buy milk"));
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("add Buy milk")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalPrompt")) != nullptr; }, 10s));
+    const QString chatA = *reply().sessionId;
+    EXPECT_EQ(shown(QStringLiteral("approvalStrip")), nullptr) << "not in the waiting chat itself";
+
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("newConversationButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantGreeting")) != nullptr; }));
+    ASSERT_TRUE(showsText(QStringLiteral("approvalStripTitle"), QStringLiteral("Waiting in another chat")));
+    EXPECT_NE(shown(QStringLiteral("approvalStripPrompt")), nullptr);
+    saveThemeShots(window, QStringLiteral("assistant_approval_strip"), 1280);
+    window.context->window()->resize(1280, 800);
+
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("approvalStripGoToChat")));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.context->providers().read(aiPanelSessionIdProvider) == chatA; }));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalStrip")) == nullptr; }));
+
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("historyButton")));
+    ASSERT_TRUE(showsText(QStringLiteral("approvalStripTitle"), QStringLiteral("Quellory needs your answer")))
+        << "behind the history list, the default title";
+    QQuickItem *strip = shown(QStringLiteral("approvalStrip"));
+    QQuickItem *allow = StandInWindow::shownItem(strip, QStringLiteral("approvalAllow"));
+    ASSERT_TRUE(allow);
+    window.click(allow);
+    ASSERT_TRUE(waitUntil([&] { return !window.service.chat().approvalAnswers().empty(); }));
+    EXPECT_EQ(window.service.chat().approvalAnswers().back().value("approved", false), true);
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+}
+
+// With the panel closed, a waiting reply shows the floating notice: it can be answered there, and
+// "Open chat" opens the waiting conversation. The floating button opens and closes the panel and
+// names the reviews waiting, which the panel's banner counts too.
+TEST_F(AssistantWindowTest, TheFloatingNoticeAndButtonWorkWhileThePanelIsClosed)
+{
+    for (const char *id : {"p1", "p2", "p3"})
+        window.service.entities().create(
+            QStringLiteral("knowledge_patches"), window.adaId,
+            {{"id", id},
+             {"user_id", window.adaId.toStdString()},
+             {"entity_id", nullptr},
+             {"operation", "create"},
+             {"proposed_content", {{"category", "people"}, {"subject", id}, {"content", "x"}}},
+             {"description", "Noticed."},
+             {"confidence", 0.7},
+             {"status", "pending"}});
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (button = shown(QStringLiteral("aiAssistantButton"))) != nullptr; }));
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantGreeting")) != nullptr; }));
+    EXPECT_TRUE(showsText(QStringLiteral("learnedText"), QStringLiteral("I learned 3 things")))
+        << "opening asks for the count again";
+    EXPECT_EQ(button->property("label").toString(), QStringLiteral("Close AI assistant"));
+    EXPECT_FALSE(button->property("pulsing").toBool());
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantPanel")) == nullptr; }));
+    EXPECT_EQ(button->property("label").toString(), QStringLiteral("Open AI assistant, 3 pending reviews"));
+    EXPECT_NE(shown(QStringLiteral("aiAssistantBadge")), nullptr);
+    EXPECT_TRUE(button->property("pulsing").toBool());
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantGreeting")) != nullptr; }));
+
+    scriptTool("create_task", 120, QStringLiteral("Buy milk"));
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("add Buy milk")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalPrompt")) != nullptr; }, 10s));
+    EXPECT_EQ(shown(QStringLiteral("pendingApprovalNotice")), nullptr) << "the panel shows the prompt itself";
+    const QString waiting = *reply().sessionId;
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantPanel")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("pendingApprovalNotice")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("assistant_floating_notice"), 1280);
+    saveThemeShots(window, QStringLiteral("assistant_floating_notice_narrow"), 480);
+    window.context->window()->resize(1280, 800);
+
+    window.context->providers().notifier(aiPanelSessionIdProvider).set(std::nullopt);
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("pendingApprovalOpenChat")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantPanel")) != nullptr; }));
+    EXPECT_EQ(window.context->providers().read(aiPanelSessionIdProvider), waiting);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("pendingApprovalNotice")) == nullptr; }));
+
+    // Answered in the notice, without opening the panel.
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("pendingApprovalNotice")) != nullptr; }));
+    QQuickItem *allow = StandInWindow::shownItem(shown(QStringLiteral("pendingApprovalNotice")),
+                                                 QStringLiteral("approvalAllow"));
+    ASSERT_TRUE(allow);
+    window.click(allow);
+    ASSERT_TRUE(waitUntil([&] { return !window.service.chat().approvalAnswers().empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("pendingApprovalNotice")) == nullptr; }, 10s));
+    EXPECT_EQ(shown(QStringLiteral("assistantPanel")), nullptr);
+}
+
+// "Report reply" opens the sheet: a reason and a note go to the service, the entry then reads
+// "Reported" and is disabled; a service that cannot take reports says so in the sheet.
+TEST_F(AssistantWindowTest, AReplyIsReportedFromItsSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("What is on today?")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = shown(QStringLiteral("reportReplyButton"))) != nullptr; }));
+    EXPECT_EQ(entry->property("label").toString(), QStringLiteral("Report reply"));
+
+    window.service.chat().script().reportStatus = 404;
+    window.click(entry);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("reportReplySheet")) != nullptr; }));
+    EXPECT_FALSE(shown(QStringLiteral("reportSend"))->isEnabled()) << "a reason first";
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("reportReason_2")));
+    QQuickItem *note = shown(QStringLiteral("reportNote"));
+    ASSERT_TRUE(note);
+    note->forceActiveFocus();
+    window.type(QStringLiteral("Wrong date"));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("reportSend")));
+    ASSERT_TRUE(showsText(QStringLiteral("reportError"),
+                          QStringLiteral("Reporting isn't available yet. Try again later.")));
+    saveThemeShots(window, QStringLiteral("assistant_report_sheet"), 1280);
+    saveThemeShots(window, QStringLiteral("assistant_report_sheet_narrow"), 480);
+    window.context->window()->resize(1280, 800);
+
+    window.service.chat().script().reportStatus.reset();
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("reportSend")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("reportReplySheet")) == nullptr; }));
+    ASSERT_EQ(window.service.chat().reports().size(), 1u);
+    EXPECT_EQ(window.service.chat().reports()[0].at("body"),
+              nlohmann::ordered_json({{"reason", "inaccurate"}, {"note", "Wrong date"}}));
+    EXPECT_TRUE(waitUntil([&] {
+        entry = shown(QStringLiteral("reportReplyButton"));
+        return entry && entry->property("label").toString() == QStringLiteral("Reported");
+    }));
+    EXPECT_FALSE(entry && entry->isEnabled());
 }
 
 } // namespace

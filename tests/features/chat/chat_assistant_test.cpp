@@ -2,11 +2,15 @@
 // reply's state, and whole replies against the stand-in service (sent, refused, failing midway,
 // stopped, continued).
 
+#include "core/api/api_providers.h"
 #include "core/store/collections/refresh_groups.h"
 #include "core/time/date_labels.h"
+#include "features/chat/assistant/assistant_float_model.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/assistant/chat_events.h"
+#include "features/chat/assistant/chat_reports.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
+#include "features/chat/tools/tool_outcomes.h"
 #include "platform/log/log.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "tools/stand-in-service/chat_routes.h"
@@ -245,6 +249,25 @@ TEST(ChatReplyIdleLimitTest, AnApprovalWaitingForItsAnswerStretchesTheLimitToIts
         EXPECT_EQ(replyIdleLimit(waitingFor(c.secondsLeft), now), c.limit) << c.secondsLeft.value_or(-1);
 }
 
+TEST(AssistantButtonTest, TheButtonAndTheBannerSayHowManyChangesWaitForReview)
+{
+    const struct {
+        bool open;
+        qint64 pending;
+        const char *label;
+        const char *banner;
+    } cases[] = {
+        {false, 0, "Open AI assistant", ""},
+        {false, 1, "Open AI assistant, 1 pending reviews", "I learned 1 thing"},
+        {false, 3, "Open AI assistant, 3 pending reviews", "I learned 3 things"},
+        {true, 3, "Close AI assistant", "I learned 3 things"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(assistantButtonLabel(c.open, c.pending), QString::fromUtf8(c.label)) << c.pending;
+        EXPECT_EQ(learnedThingsText(c.pending), QString::fromUtf8(c.banner)) << c.pending;
+    }
+}
+
 // ---- over the stand-in service
 
 class ChatServiceTest : public OrganisationServiceTest {
@@ -422,7 +445,9 @@ TEST_F(ChatServiceTest, ContinuingSendsNoMessageAndAToolCallIsStoredWithTheReply
     const std::vector<ToolCallState> calls = toolCallsOfMessage(messages.front());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls.front().name, QStringLiteral("create_task"));
-    EXPECT_EQ(calls.front().result, (Json{{"success", true}, {"result_type", "task_created"}}));
+    ASSERT_TRUE(calls.front().result);
+    EXPECT_EQ(calls.front().result->value("result_type", ""), "task_created");
+    EXPECT_TRUE(calls.front().result->at("task").is_object()) << "the task the tool wrote";
     const auto continued = requestTo("/continue");
     ASSERT_TRUE(continued);
     EXPECT_TRUE(continued->body.isEmpty());
@@ -476,6 +501,102 @@ TEST_F(ChatServiceTest, EventsChangeTheReplyStateOneByOne)
     apply(Error{kAiOffServiceMessage});
     EXPECT_EQ(state().error, QStringLiteral("The AI assistant is off."));
     EXPECT_TRUE(state().aiDisabled);
+}
+
+// A report goes with its reason and a trimmed note (none for blanks); each refusal has its sentence,
+// and the sheet keeps what the user chose after one.
+TEST_F(ChatServiceTest, AReportIsSentAndEachRefusalHasItsSentence)
+{
+    const auto send = [&](ChatReportReason reason, const QString &note) -> std::exception_ptr {
+        try {
+            runToEnd(reportChatMessage(container().read(apiClientProvider), QStringLiteral("msg 1"), reason,
+                                       note));
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    };
+    EXPECT_FALSE(send(ChatReportReason::harmful, QStringLiteral("   ")));
+    EXPECT_FALSE(send(ChatReportReason::other, QStringLiteral("  It made up a date. ")));
+    ASSERT_EQ(m_service.chat().reports().size(), 2u);
+    EXPECT_EQ(m_service.chat().reports()[0].at("message_id"), "msg 1");
+    EXPECT_EQ(m_service.chat().reports()[0].at("body"), Json({{"reason", "harmful"}}));
+    EXPECT_EQ(m_service.chat().reports()[1].at("body"),
+              Json({{"reason", "other"}, {"note", "It made up a date."}}));
+
+    const struct {
+        int status;
+        bool withBody;
+        const char *sentence;
+    } cases[] = {
+        {404, false, "Reporting isn't available yet. Try again later."},
+        {404, true, "This reply was deleted, so it can't be reported."},
+        {500, true, "The report didn't go through. Try again."},
+    };
+    for (const auto &c : cases) {
+        m_service.chat().script().reportStatus = c.status;
+        m_service.chat().script().reportWithBody = c.withBody;
+        const std::exception_ptr failure = send(ChatReportReason::offensive, QString());
+        ASSERT_TRUE(failure) << c.status;
+        EXPECT_EQ(reportOutcomeMessage(failure), QString::fromUtf8(c.sentence)) << c.status << c.withBody;
+    }
+
+    ReportReplyModel sheet(container(), QStringLiteral("msg 1"),
+                           [&](QString id, ChatReportReason reason, QString note) {
+                               return reportChatMessage(container().read(apiClientProvider), std::move(id),
+                                                        reason, std::move(note));
+                           });
+    sheet.send();
+    EXPECT_FALSE(sheet.sending()) << "nothing is sent without a reason";
+    sheet.choose(2);
+    sheet.setNote(QStringLiteral("Wrong date"));
+    sheet.send();
+    EXPECT_TRUE(sheet.sending());
+    ASSERT_TRUE(settle([&] { return !sheet.sending(); }));
+    EXPECT_EQ(sheet.error(), QStringLiteral("The report didn't go through. Try again."));
+    EXPECT_EQ(sheet.chosen(), 2);
+    EXPECT_EQ(sheet.note(), QStringLiteral("Wrong date"));
+    EXPECT_FALSE(container().read(chatReportsProvider).contains(QStringLiteral("msg 1")));
+
+    m_service.chat().script().reportStatus.reset();
+    bool finished = false;
+    QObject::connect(&sheet, &ReportReplyModel::finished, [&] { finished = true; });
+    sheet.send();
+    ASSERT_TRUE(settle([&] { return finished; }));
+    EXPECT_TRUE(container().read(chatReportsProvider).contains(QStringLiteral("msg 1")));
+}
+
+// The program under scripts/run picks the tool from the message: "add" asks to create the task and
+// writes it once allowed, "done" names that task, "fail" fails once.
+TEST_F(ChatServiceTest, TheRunScriptPicksTheToolFromTheMessage)
+{
+    m_service.chat().script().pickByMessage = true;
+    const ChatSession session = newSession();
+    const auto watch =
+        container().listen(chatMessagesProvider(session.id), [](const auto &, const auto &) {});
+    reply().sendMessage(session.id, QStringLiteral("add Buy milk"));
+    ASSERT_TRUE(settle([&] { return state().pendingApproval.has_value(); }));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->name, QStringLiteral("create_task"));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->title, QStringLiteral("Buy milk"));
+    reply().respondToApproval(state().pendingApproval->id, true);
+    ASSERT_TRUE(replyEnded());
+    const auto tasks = m_service.entities().list(QStringLiteral("tasks"), m_userId, std::nullopt, 10, false);
+    ASSERT_EQ(tasks.items.size(), 1u);
+    EXPECT_EQ(tasks.items.at(0).at("title"), "Buy milk");
+
+    reply().sendMessage(session.id, QStringLiteral("done buy milk"));
+    ASSERT_TRUE(settle([&] { return state().pendingApproval.has_value(); }));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->name, QStringLiteral("complete_task"));
+    EXPECT_EQ(state().pendingApproval->calls.at(0)->arguments->value("task_id", ""),
+              tasks.items.at(0).at("id").get<std::string>());
+    reply().respondToApproval(state().pendingApproval->id, false);
+    ASSERT_TRUE(replyEnded());
+
+    reply().sendMessage(session.id, QStringLiteral("fail"));
+    ASSERT_TRUE(replyEnded());
+    const std::vector<ToolCallState> calls = toolCallsOfMessage(messagesOf(session.id).back());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(toolCallError(calls.front()), QStringLiteral("The task no longer exists."));
 }
 
 } // namespace
