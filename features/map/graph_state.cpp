@@ -3,6 +3,7 @@
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "features/map/map_start_lists.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/http/http_client.h"
 #include "platform/http/request_options.h"
 
@@ -147,17 +148,27 @@ const Provider<GraphData> filteredGraphDataProvider(QStringLiteral("filteredGrap
     return limitGraphNeighbours(explored, focusOrSelected(ref), ref.watch(graphNeighbourLimitProvider), pathKeys);
 });
 
-const Provider<QSet<QString>> graphSearchMatchesProvider(QStringLiteral("graphSearchMatchesProvider"), [](Ref &ref) {
-    const QString query = ref.watch(graphSearchQueryProvider).trimmed();
-    QSet<QString> matches;
-    if (query.isEmpty())
-        return matches;
-    for (const GraphNode &node : ref.watch(filteredGraphDataProvider).nodes) {
-        if (node.title.contains(query, Qt::CaseInsensitive))
-            matches.insert(node.key());
-    }
-    return matches;
-});
+const Provider<QStringList>
+    graphSearchResultsProvider(QStringLiteral("graphSearchResultsProvider"), [](Ref &ref) {
+        const QString query = ref.watch(graphSearchQueryProvider).trimmed();
+        QStringList keys;
+        if (query.isEmpty())
+            return keys;
+        // The whole loaded graph, whatever the filters hide, matched on the titles as the user reads them.
+        for (const GraphNode &node : loadedOrEmpty(ref).nodes) {
+            const QString title = mentionTokensToPlainText(node.title);
+            if (!title.isEmpty() && title.contains(query, Qt::CaseInsensitive))
+                keys << node.key();
+        }
+        return keys;
+    });
+
+const Provider<QSet<QString>> graphSearchMatchesProvider(QStringLiteral("graphSearchMatchesProvider"),
+                                                         [](Ref &ref) {
+                                                             const QStringList keys =
+                                                                 ref.watch(graphSearchResultsProvider);
+                                                             return QSet<QString>(keys.cbegin(), keys.cend());
+                                                         });
 
 const ProviderFamily<QSet<QString>, QString> graphConnectedKeysProvider(
     QStringLiteral("graphConnectedKeysProvider"), [](Ref &ref, const QString &key) {
