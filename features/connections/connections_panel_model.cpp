@@ -3,6 +3,7 @@
 #include "core/services/usage/interactions_logger.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
+#include "features/connections/link_mutations.h"
 #include "features/connections/link_providers.h"
 #include "features/connections/link_rows.h"
 #include "features/tasks/tokens/title_tokens.h"
@@ -302,8 +303,8 @@ QCoro::Task<> ConnectionsPanelModel::runActions(Target target, QRectF anchor)
         co_return;
     std::exception_ptr failure;
     try {
-        const auto repository = providers->read(linkRepositoryProvider);
-        co_await repository->deleteLink(target.linkId);
+        co_await LinkMutations(*providers)
+            .unlink(target.linkId, source, EntityReference{target.otherKind, target.otherId});
     } catch (...) {
         failure = std::current_exception();
     }
@@ -311,11 +312,9 @@ QCoro::Task<> ConnectionsPanelModel::runActions(Target target, QRectF anchor)
         co_return;
     if (failure) {
         logLine(QStringLiteral("[ConnectionsPanel] unlink failed: ") + exceptionMessage(failure));
-        showErrorToast(providers->notifier(toastControllerProvider), QStringLiteral("Couldn't remove that link."),
-                       std::nullopt, kToastDuration);
-        co_return;
+        showErrorToast(providers->notifier(toastControllerProvider),
+                       QStringLiteral("Couldn't remove that link."), std::nullopt, kToastDuration);
     }
-    invalidateLinkPair(*providers, source, EntityReference{target.otherKind, target.otherId});
 }
 
 void ConnectionsPanelModel::retryLinks()

@@ -68,6 +68,7 @@ extern const Provider<std::shared_ptr<MissingRouteTracker>> missingRoutesProvide
 class ServiceLinkRepository final : public LinkRepository {
 public:
     static constexpr int kBacklinksPage = 20;
+    static constexpr int kPossibleMatchesPage = 20;
 
     ServiceLinkRepository(std::shared_ptr<HttpClient> client, std::shared_ptr<MissingRouteTracker> routes);
 
@@ -81,8 +82,17 @@ public:
                                                        CancelToken cancel) override;
     // GET "/links/suggestions/count".
     QCoro::Task<int> suggestionCount(QString entityType, QString entityId, CancelToken cancel) override;
-    // DELETE "/links/<id>".
+    // DELETE "/links/<id>", never kept in the outbox: the user hears at once that it failed.
     QCoro::Task<> deleteLink(QString linkId) override;
+    QCoro::Task<EntityLink> createLink(CreateLinkRequest request) override;
+    // GET "/links/suggestions" with "all", "limit" 21 and the cursor; 20 a page.
+    QCoro::Task<CursorPage<LinkedEntity>> possibleMatches(QString entityType, QString entityId,
+                                                          CancelToken cancel,
+                                                          std::optional<QString> cursor) override;
+    // POST "/graph/relationships/<id>/feedback"; a reason with another verdict than "rejected" throws
+    // before anything is sent.
+    QCoro::Task<> sendFeedback(QString relationshipId, QString verdict,
+                               std::optional<QString> reason) override;
 
 private:
     QCoro::Task<Json> fetchSuggestions(QueryParameters query, CancelToken cancel);
