@@ -121,7 +121,8 @@ ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool conne
     std::vector<ordered_json> edges;
     for (const ordered_json &link : links) {
         const std::string state = link.value("relationship_state", std::string("established"));
-        if (connectionsOnly && state != "established")
+        // A relationship the user rejected shows nowhere.
+        if ((connectionsOnly && state != "established") || textOf(link, "feedback_verdict") == u"rejected")
             continue;
         edges.push_back(graphEdge(link.at("id").get<std::string>(), link.at("source_type").get<std::string>(),
                                   link.at("source_id").get<std::string>(), link.at("target_type").get<std::string>(),
