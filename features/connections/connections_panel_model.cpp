@@ -206,8 +206,10 @@ QVariantMap ConnectionsPanelModel::linkedRow(const LinkedEntity &link, bool stru
     const QString reason = linkReasonText(kind, link.explanation, link.sourceKind, link.stackCount, link.feedbackVerdict);
     const QString key = (structural ? QStringLiteral("structure:") : QStringLiteral("link:")) + link.id;
     Target target{link.id, link.entityType, link.canonicalId.value_or(link.entityId), title};
-    target.reportsClick = link.sourceKind != u"structural";
-    target.removable = !structural && link.sourceKind == u"manual";
+    // A link the service has not confirmed yet can be neither opened through its link nor removed.
+    const bool optimistic = isOptimisticLinkId(link.id);
+    target.reportsClick = link.sourceKind != u"structural" && !optimistic;
+    target.removable = !structural && link.sourceKind == u"manual" && !optimistic;
     target.otherKind = link.entityType;
     target.otherId = link.entityId;
     m_targets.insert(key, target);
@@ -315,6 +317,12 @@ QCoro::Task<> ConnectionsPanelModel::runActions(Target target, QRectF anchor)
         showErrorToast(providers->notifier(toastControllerProvider),
                        QStringLiteral("Couldn't remove that link."), std::nullopt, kToastDuration);
     }
+}
+
+void ConnectionsPanelModel::addConnection()
+{
+    if (m_seams.addConnection)
+        m_seams.addConnection();
 }
 
 void ConnectionsPanelModel::retryLinks()

@@ -29,6 +29,8 @@ struct ConnectionsPanelSeams {
     std::function<QCoro::Task<bool>(QString title, QString message, QString confirmLabel)> confirm;
     // A menu under `anchor` (window coordinates); answers the chosen entry's value.
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)> menu;
+    // Opens the "Add connection" sheet for the item; none where the window offers no sheet.
+    std::function<void()> addConnection;
 };
 
 // The counts that decide whether an item's connections open on their own.
@@ -64,6 +66,7 @@ class ConnectionsPanelModel : public QObject {
     Q_PROPERTY(QVariantList structureGroups READ structureGroups NOTIFY changed)
     Q_PROPERTY(int structureCount READ structureCount NOTIFY changed)
     Q_PROPERTY(QString structureAccessibleLabel READ structureAccessibleLabel NOTIFY changed)
+    Q_PROPERTY(bool canAddConnection READ canAddConnection CONSTANT)
 
 public:
     ConnectionsPanelModel(ProviderContainer &providers, QString kind, QString id, ConnectionsPanelSeams seams,
@@ -82,12 +85,14 @@ public:
     QVariantList structureGroups() const { return m_structureGroups; }
     int structureCount() const { return m_structureCount; }
     QString structureAccessibleLabel() const;
+    bool canAddConnection() const { return bool(m_seams.addConnection); }
 
     // Opens the row's item; every row but a structural one reports the link click first.
     Q_INVOKABLE void open(const QString &key);
     // The "Connection actions" menu of a manual link; "Remove connection" confirms, deletes the
     // link, then both ends reload.
     Q_INVOKABLE void openActions(const QString &key, const QRectF &anchor);
+    Q_INVOKABLE void addConnection();
     Q_INVOKABLE void retryLinks();
     Q_INVOKABLE void retryIncoming();
     // "Show more" of the incoming links.

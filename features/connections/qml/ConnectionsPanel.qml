@@ -6,7 +6,7 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The compact list of one item's connections: the items that link to it, the items it links to
-// and its structure, or a short empty state while it has none.
+// and its structure, or a short empty state while it has none; then "Add connection".
 Column {
     id: panel
 
@@ -348,6 +348,43 @@ Column {
                         }
                     }
                 }
+            }
+        }
+    }
+
+    // Links the item to any other by hand; shown whether or not it has connections.
+    Pressable {
+        id: addConnection
+
+        objectName: "addConnection"
+        visible: panel.model.canAddConnection
+        theme: panel.theme
+        width: Math.max(44, addRow.width + 16)
+        height: 44
+        borderRadius: 8
+        hoverColor: panel.theme.surfaceSunken
+        label: "Add connection"
+        onActivated: panel.model.addConnection()
+
+        Row {
+            id: addRow
+
+            spacing: 6
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: ControlIcons.add
+                textFormat: Text.PlainText
+                font.family: panel.theme.iconFontFamily
+                font.pixelSize: 16
+                color: panel.theme.accent
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Add connection"
+                textFormat: Text.PlainText
+                color: panel.theme.accent
+                font: panel.theme.textFont("labelLarge")
             }
         }
     }

@@ -58,6 +58,8 @@ public:
     QCoro::Task<CursorPage<Backlink>> backlinks(QString, QString, CancelToken, int) override
     {
         ++backlinkRequests;
+        if (backlinkFailure)
+            std::rethrow_exception(backlinkFailure);
         CursorPage<Backlink> answer = incoming; // a copy: co_return moves from an lvalue
         co_return answer;
     }
@@ -77,6 +79,7 @@ public:
     QCoro::Task<EntityLink> createLink(CreateLinkRequest request) override
     {
         writes << QStringLiteral("create ") + request.targetType + QLatin1Char(':') + request.targetId;
+        lastCreate = request;
         if (answerLater)
             co_await answerLater->sleep(std::chrono::milliseconds(1));
         if (writeFailure)
@@ -114,7 +117,9 @@ public:
     int countRequests = 0;
     int suggestionRequests = 0;
     QStringList writes;
+    std::optional<CreateLinkRequest> lastCreate;
     std::exception_ptr writeFailure;
+    std::exception_ptr backlinkFailure;
     // A create answers only once this scheduler's time moves on.
     Scheduler *answerLater = nullptr;
 };
