@@ -17,12 +17,20 @@ Column {
     property real sideInset: 20
     // Unfolded, the body scrolls inside at most 45 % of the window's height (up to 360).
     property bool limitHeight: true
+    // Off on area and project pages: the section then opens only when the user asks.
+    property bool autoExpand: true
     readonly property real bodyLimit: Math.max(0, Math.min(360, (section.Window.height > 0 ? section.Window.height : 800) * 0.45))
 
     objectName: "itemConnectionsSection"
     // The host sets the width.
     width: 0
     spacing: 0
+
+    Binding {
+        target: section.model
+        property: "autoExpand"
+        value: section.autoExpand
+    }
 
     Rectangle {
         width: section.width

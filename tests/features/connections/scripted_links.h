@@ -95,8 +95,10 @@ public:
     QCoro::Task<CursorPage<LinkedEntity>> possibleMatches(QString, QString, CancelToken,
                                                           std::optional<QString> cursor) override
     {
-        writes << QStringLiteral("page ") + cursor.value_or(QStringLiteral("first"));
+        pageCursors << cursor.value_or(QStringLiteral("first"));
         CursorPage<LinkedEntity> answer = allMatches; // a copy: co_return moves from an lvalue
+        if (answer.items.empty() && !cursor)
+            answer.items = suggested; // the full list is the short one unless a test says otherwise
         co_return answer;
     }
     QCoro::Task<> sendFeedback(QString id, QString verdict, std::optional<QString> reason) override
@@ -117,6 +119,7 @@ public:
     int countRequests = 0;
     int suggestionRequests = 0;
     QStringList writes;
+    QStringList pageCursors;
     std::optional<CreateLinkRequest> lastCreate;
     std::exception_ptr writeFailure;
     std::exception_ptr backlinkFailure;
