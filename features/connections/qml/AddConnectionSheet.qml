@@ -18,7 +18,7 @@ Item {
 
     objectName: "addConnectionSheet"
     implicitWidth: 400
-    implicitHeight: body.implicitHeight
+    implicitHeight: body.implicitHeight + 8
     width: parent ? parent.width : implicitWidth
     height: implicitHeight
 
@@ -26,9 +26,10 @@ Item {
         id: body
 
         visible: surface.sheet !== null && surface.theme !== null
-        width: surface.width
+        x: 20
+        width: surface.width - 40
         spacing: 12
-        bottomPadding: 8
+        bottomPadding: 16
 
         SearchField {
             id: search

@@ -201,7 +201,6 @@ Column {
                             }
 
                             Rectangle {
-                                anchors.centerIn: parent
                                 width: 30
                                 height: 30
                                 radius: 8
@@ -232,7 +231,6 @@ Column {
                             }
 
                             Text {
-                                anchors.centerIn: parent
                                 text: panel.theme.iconText(0xE14C)
                                 textFormat: Text.PlainText
                                 font.family: panel.theme.iconFontFamily
@@ -620,7 +618,8 @@ Column {
             spacing: 6
 
             Text {
-                anchors.verticalCenter: parent.verticalCenter
+                height: addLabel.implicitHeight
+                verticalAlignment: Text.AlignVCenter
                 text: ControlIcons.add
                 textFormat: Text.PlainText
                 font.family: panel.theme.iconFontFamily
@@ -628,7 +627,8 @@ Column {
                 color: panel.theme.accent
             }
             Text {
-                anchors.verticalCenter: parent.verticalCenter
+                id: addLabel
+
                 text: "Add connection"
                 textFormat: Text.PlainText
                 color: panel.theme.accent

@@ -67,7 +67,7 @@ Column {
                     id: icon
 
                     anchors.verticalCenter: parent.verticalCenter
-                    text: section.theme.iconText(0xE157)
+                    text: section.theme.iconText(0xF0664)
                     textFormat: Text.PlainText
                     font.family: section.theme.iconFontFamily
                     font.pixelSize: 16

@@ -174,7 +174,6 @@ Item {
             }
 
             Rectangle {
-                anchors.centerIn: parent
                 width: 30
                 height: 30
                 radius: 8

@@ -116,41 +116,49 @@ QCoro::Task<std::vector<SearchResult>> MentionSearchService::search(QString quer
 const Provider<std::vector<SearchResult>> mentionCandidatesProvider(
     QStringLiteral("mentionCandidatesProvider"), [](Ref &ref) {
         std::vector<SearchResult> candidates;
-        if (const auto *people = listOf(ref.watch(peopleProvider))) {
+        const auto peopleState = ref.watch(peopleProvider);
+        if (const auto *people = listOf(peopleState)) {
             for (const auto &person : *people)
                 candidates.push_back(candidate(QStringLiteral("person"), person->id, person->name, person->archivedAt.has_value()));
         }
-        if (const auto *organisations = listOf(ref.watch(organizationsProvider))) {
+        const auto organisationsState = ref.watch(organizationsProvider);
+        if (const auto *organisations = listOf(organisationsState)) {
             for (const auto &organisation : *organisations)
                 candidates.push_back(candidate(QStringLiteral("organization"), organisation->id, organisation->name,
                                                organisation->archivedAt.has_value()));
         }
         const QHash<QString, QString> noteTitles = ref.watch(noteTitlesByIdProvider);
-        if (const auto *notes = listOf(ref.watch(notesProvider))) {
+        const auto notesState = ref.watch(notesProvider);
+        if (const auto *notes = listOf(notesState)) {
             for (const auto &note : *notes)
                 candidates.push_back(candidate(QStringLiteral("note"), note->id, noteTitles.value(note->id, note->title),
                                                note->archivedAt.has_value()));
         }
-        if (const auto *tasks = listOf(ref.watch(tasksProvider))) {
+        const auto tasksState = ref.watch(tasksProvider);
+        if (const auto *tasks = listOf(tasksState)) {
             for (const auto &task : *tasks)
                 candidates.push_back(candidate(QStringLiteral("task"), task->id, task->title, false));
         }
-        if (const auto *projects = listOf(ref.watch(projectsProvider))) {
+        const auto projectsState = ref.watch(projectsProvider);
+        if (const auto *projects = listOf(projectsState)) {
             for (const auto &project : *projects)
                 candidates.push_back(candidate(QStringLiteral("project"), project->id, project->name,
                                                project->archivedAt.has_value()));
         }
-        if (const auto *areas = listOf(ref.watch(areasWithProjectsProvider))) {
+        const auto areasState = ref.watch(areasWithProjectsProvider);
+        if (const auto *areas = listOf(areasState)) {
             for (const auto &area : *areas) {
                 if (!area->isSystem)
                     candidates.push_back(candidate(QStringLiteral("area"), area->id, area->name, false));
             }
         }
-        if (const auto *goals = listOf(ref.watch(goalsProvider))) {
+        const auto goalsState = ref.watch(goalsProvider);
+        if (const auto *goals = listOf(goalsState)) {
             for (const auto &goal : *goals)
                 candidates.push_back(candidate(QStringLiteral("goal"), goal->id, goal->title, goal->archivedAt.has_value()));
         }
-        if (const auto *habits = listOf(ref.watch(habitsProvider))) {
+        const auto habitsState = ref.watch(habitsProvider);
+        if (const auto *habits = listOf(habitsState)) {
             for (const auto &habit : *habits)
                 candidates.push_back(candidate(QStringLiteral("habit"), habit->id, habit->title, habit->archivedAt.has_value()));
         }

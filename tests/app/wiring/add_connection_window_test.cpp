@@ -39,7 +39,7 @@ struct AddConnectionWindow : StandInWindow {
     }
 
     // The one link the user made, as the service keeps it.
-    std::optional<nlohmann::ordered_json> madeLink() const
+    std::optional<nlohmann::ordered_json> madeLink()
     {
         for (const auto &row : service.entities().all(QStringLiteral("links"), adaId)) {
             if (row.value("source_kind", std::string()) == "manual")
@@ -101,8 +101,12 @@ TEST(AddConnectionWindowTest, ATaskIsLinkedToANoteByHandAndTheNoteListsIt)
     EXPECT_TRUE(row->property("label").toString().startsWith(QStringLiteral("Trip plan. You linked this")))
         << row->property("label").toString().toStdString();
     EXPECT_TRUE(waitUntil([&] { return header->property("label").toString() == QStringLiteral("1 connection"); }));
-    saveThemeShots(window, QStringLiteral("connections-section"), 1280);
-    saveThemeShots(window, QStringLiteral("connections-section"), 480);
+    for (const int width : {1280, 480}) {
+        window.context->window()->resize(width, 800);
+        QTest::qWait(300);
+        StandInWindow::bringIntoView(window.shownItem(QStringLiteral("itemConnectionsSection")));
+        saveThemeShots(window, QStringLiteral("connections-section"), width);
+    }
 
     // The note lists the task among the links to it, its section open by itself.
     ASSERT_TRUE(window.open(QStringLiteral("/notes/n1")));
