@@ -168,7 +168,15 @@ Column {
                                 }
                                 Text {
                                     width: matchTexts.width
-                                    text: matchRow.modelData.kindLabel + "  " + matchRow.modelData.detail
+                                    text: matchRow.modelData.kindLabel
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: panel.theme.accent
+                                    font: panel.theme.textFont("caption")
+                                }
+                                Text {
+                                    width: matchTexts.width
+                                    text: matchRow.modelData.detail
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
@@ -208,9 +216,9 @@ Column {
 
                                 Text {
                                     anchors.centerIn: parent
-                                    text: panel.theme.iconText(0xE5CA)
+                                    text: ControlIcons.check
                                     textFormat: Text.PlainText
-                                    font.family: panel.theme.iconFontFamily
+                                    font.family: ControlIcons.family
                                     font.pixelSize: 16
                                     color: panel.theme.accent
                                 }
@@ -231,9 +239,9 @@ Column {
                             }
 
                             Text {
-                                text: panel.theme.iconText(0xE14C)
+                                text: ControlIcons.close
                                 textFormat: Text.PlainText
-                                font.family: panel.theme.iconFontFamily
+                                font.family: ControlIcons.family
                                 font.pixelSize: 16
                                 color: panel.theme.inkTertiary
                             }

@@ -181,9 +181,9 @@ Item {
 
                 Text {
                     anchors.centerIn: parent
-                    text: linkRow.theme.iconText(linkRow.row.confirmed ? 0xE8DC : 0xE87F)
+                    text: ControlIcons.check
                     textFormat: Text.PlainText
-                    font.family: linkRow.theme.iconFontFamily
+                    font.family: ControlIcons.family
                     font.pixelSize: 16
                     color: linkRow.row.confirmed ? linkRow.theme.accent : linkRow.theme.inkSecondary
                 }

@@ -115,5 +115,48 @@ TEST(AddConnectionWindowTest, ATaskIsLinkedToANoteByHandAndTheNoteListsIt)
     EXPECT_TRUE(window.shownItem(incoming)->property("label").toString().startsWith(QStringLiteral("Book flights")));
 }
 
+
+// A possible match the service found: rejecting it takes it away with "Wrong person" and Undo on the
+// toast; Undo brings it back; confirming makes it a connection.
+TEST(AddConnectionWindowTest, APossibleMatchIsRejectedUndoneThenConfirmed)
+{
+    AddConnectionWindow window;
+    window.create("people", {{"id", "ada"}, {"name", "Ada"}});
+    const auto found = window.service.entities().create(
+        QStringLiteral("links"), window.adaId,
+        {{"source_type", "note"}, {"source_id", "n1"}, {"target_type", "person"}, {"target_id", "ada"},
+         {"link_type", "related"}, {"relation_type", "references"}, {"source_kind", "system"},
+         {"relationship_state", "inferred"}, {"explanation", "Named in the note"}, {"context_snippet", nullptr}});
+    const QString key = QStringLiteral("suggestion:") + QString::fromStdString(found.at("id").get<std::string>());
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.open(QStringLiteral("/notes/n1")));
+    // A possible match opens the section by itself.
+    QQuickItem *reject = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (reject = window.shownItem(QStringLiteral("rejectMatch:") + key)) != nullptr; }));
+    EXPECT_EQ(reject->property("label").toString(), QStringLiteral("Mark Ada not related"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("connectionsSectionHeader"))->property("label").toString(),
+              QStringLiteral("1 connection"));
+    StandInWindow::bringIntoView(reject);
+    saveThemeShots(window, QStringLiteral("possible-matches"), 1280);
+    QTest::qWait(300);
+    window.click(reject);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("possibleRow:") + key) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.toast() == QStringLiteral("Not related: \"Ada\""); }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("toastButton_Wrong person")));
+    ASSERT_TRUE(waitUntil([&] { return window.service.entities().current(QStringLiteral("links"), window.adaId,
+                                                                         QString::fromStdString(found.at("id").get<std::string>()))
+                                           ->value("feedback_verdict", nlohmann::ordered_json()) == "rejected"; }));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = window.shownItem(QStringLiteral("confirmMatch:") + key)) != nullptr; }));
+    QTest::qWait(300);
+    window.click(confirm);
+    ASSERT_TRUE(waitUntil([&] { return window.toast() == QStringLiteral("Confirmed \"Ada\""); }));
+    // Established now: it shows among the linked items.
+    EXPECT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("linkRow:link:") + QString::fromStdString(found.at("id").get<std::string>())) != nullptr;
+    }));
+}
+
 } // namespace
 } // namespace quellory::testing
