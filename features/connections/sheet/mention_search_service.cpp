@@ -26,9 +26,20 @@ SearchResult candidate(const QString &kind, const QString &id, const QString &na
     return result;
 }
 
-template <class T> const DecodedList<T> *listOf(const AsyncValue<DecodedList<T>> &value)
+// Every listed row of one kind; with `skipFlagged` the rows `flag` marks are left out, else they
+// are kept as archived (never a local match).
+template <class T, class Name, class Flag>
+void addCandidates(std::vector<SearchResult> &candidates, QStringView kind, const AsyncValue<DecodedList<T>> &list,
+                   Name name, Flag flag, bool skipFlagged = false)
 {
-    return value.valueOrNull();
+    const DecodedList<T> *rows = list.valueOrNull();
+    if (!rows)
+        return;
+    for (const auto &row : *rows) {
+        if (skipFlagged && flag(*row))
+            continue;
+        candidates.push_back(candidate(kind.toString(), row->id, name(*row), !skipFlagged && flag(*row)));
+    }
 }
 
 } // namespace
@@ -116,52 +127,22 @@ QCoro::Task<std::vector<SearchResult>> MentionSearchService::search(QString quer
 const Provider<std::vector<SearchResult>> mentionCandidatesProvider(
     QStringLiteral("mentionCandidatesProvider"), [](Ref &ref) {
         std::vector<SearchResult> candidates;
-        const auto peopleState = ref.watch(peopleProvider);
-        if (const auto *people = listOf(peopleState)) {
-            for (const auto &person : *people)
-                candidates.push_back(candidate(QStringLiteral("person"), person->id, person->name, person->archivedAt.has_value()));
-        }
-        const auto organisationsState = ref.watch(organizationsProvider);
-        if (const auto *organisations = listOf(organisationsState)) {
-            for (const auto &organisation : *organisations)
-                candidates.push_back(candidate(QStringLiteral("organization"), organisation->id, organisation->name,
-                                               organisation->archivedAt.has_value()));
-        }
         const QHash<QString, QString> noteTitles = ref.watch(noteTitlesByIdProvider);
-        const auto notesState = ref.watch(notesProvider);
-        if (const auto *notes = listOf(notesState)) {
-            for (const auto &note : *notes)
-                candidates.push_back(candidate(QStringLiteral("note"), note->id, noteTitles.value(note->id, note->title),
-                                               note->archivedAt.has_value()));
-        }
-        const auto tasksState = ref.watch(tasksProvider);
-        if (const auto *tasks = listOf(tasksState)) {
-            for (const auto &task : *tasks)
-                candidates.push_back(candidate(QStringLiteral("task"), task->id, task->title, false));
-        }
-        const auto projectsState = ref.watch(projectsProvider);
-        if (const auto *projects = listOf(projectsState)) {
-            for (const auto &project : *projects)
-                candidates.push_back(candidate(QStringLiteral("project"), project->id, project->name,
-                                               project->archivedAt.has_value()));
-        }
-        const auto areasState = ref.watch(areasWithProjectsProvider);
-        if (const auto *areas = listOf(areasState)) {
-            for (const auto &area : *areas) {
-                if (!area->isSystem)
-                    candidates.push_back(candidate(QStringLiteral("area"), area->id, area->name, false));
-            }
-        }
-        const auto goalsState = ref.watch(goalsProvider);
-        if (const auto *goals = listOf(goalsState)) {
-            for (const auto &goal : *goals)
-                candidates.push_back(candidate(QStringLiteral("goal"), goal->id, goal->title, goal->archivedAt.has_value()));
-        }
-        const auto habitsState = ref.watch(habitsProvider);
-        if (const auto *habits = listOf(habitsState)) {
-            for (const auto &habit : *habits)
-                candidates.push_back(candidate(QStringLiteral("habit"), habit->id, habit->title, habit->archivedAt.has_value()));
-        }
+        const auto archived = [](const auto &row) { return row.archivedAt.has_value(); };
+        const auto never = [](const auto &) { return false; };
+        const auto named = [](const auto &row) { return row.name; };
+        const auto titled = [](const auto &row) { return row.title; };
+        addCandidates(candidates, u"person", ref.watch(peopleProvider), named, archived);
+        addCandidates(candidates, u"organization", ref.watch(organizationsProvider), named, archived);
+        addCandidates(candidates, u"note", ref.watch(notesProvider),
+                      [&noteTitles](const Note &note) { return noteTitles.value(note.id, note.title); }, archived);
+        addCandidates(candidates, u"task", ref.watch(tasksProvider), titled, never);
+        addCandidates(candidates, u"project", ref.watch(projectsProvider), named, archived);
+        // The system areas are no place to link to.
+        addCandidates(candidates, u"area", ref.watch(areasWithProjectsProvider), named,
+                      [](const AreaWithProjects &area) { return area.isSystem; }, true);
+        addCandidates(candidates, u"goal", ref.watch(goalsProvider), titled, archived);
+        addCandidates(candidates, u"habit", ref.watch(habitsProvider), titled, archived);
         return candidates;
     });
 
