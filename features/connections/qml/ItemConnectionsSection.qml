@@ -88,7 +88,7 @@ Column {
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     color: section.theme.ink
-                    font: section.theme.textFont("labelLarge", { weight: Font.Bold, features: { "tnum": 1 } })
+                    font: section.theme.textFont("labelLarge", { weight: Font.Bold })
                 }
                 Text {
                     id: chevron

@@ -83,6 +83,18 @@ TEST(AddConnectionWindowTest, ATaskIsLinkedToANoteByHandAndTheNoteListsIt)
     EXPECT_FALSE(window.shownItem(QStringLiteral("match:task:t1"))) << "never the task itself";
     EXPECT_EQ(match->property("label").toString(), QStringLiteral("Connect to Trip plan, Note"));
     EXPECT_TRUE(unnamedControls(window.shownItem(QStringLiteral("addConnectionSheet"))).isEmpty());
+    // From the search field Tab goes through the relations, then the matches, and stays in the sheet's frame.
+    const TabWalk walk = walkTabs(window, window.context->window()->contentItem());
+    QStringList names;
+    for (QQuickItem *item : walk.visited)
+        names << item->objectName();
+    const qsizetype related = names.indexOf(QStringLiteral("relationRelated"));
+    EXPECT_GE(related, 0) << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_LT(related, names.indexOf(QStringLiteral("relationReferences")));
+    EXPECT_LT(names.indexOf(QStringLiteral("relationReferences")), names.indexOf(QStringLiteral("relationSimilar")));
+    EXPECT_LT(names.indexOf(QStringLiteral("relationSimilar")), names.indexOf(QStringLiteral("match:note:n1")));
+    EXPECT_TRUE(walk.wrapped);
+    EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(QLatin1Char(' ')).toStdString();
     saveThemeShots(window, QStringLiteral("add-connection-sheet"), 1280);
     saveThemeShots(window, QStringLiteral("add-connection-sheet"), 480);
     window.click(window.shownItem(QStringLiteral("relationReferences")));
