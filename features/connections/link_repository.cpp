@@ -151,6 +151,26 @@ bool isRouteMissing(const HttpError &failure)
     return response->statusCode == 404 && response->bytes().isEmpty();
 }
 
+bool isRouteMissing(const ApiError &failure)
+{
+    if (failure.statusCode == 405)
+        return true;
+    const bool emptyBody = !failure.data || failure.data->is_null() ||
+                           (failure.data->is_string() && failure.data->get<std::string>().empty());
+    return failure.statusCode == 404 && emptyBody;
+}
+
+ConnectionsUnavailableError::ConnectionsUnavailableError(const ApiError &failure)
+    : FeatureUnavailableError(failure)
+{
+    message = QString::fromLatin1(text);
+    isUnreadableResponse = false;
+    isNetworkFailure = false;
+    isCircuitOpen = false;
+    isUnscopedRateLimit = false;
+    isAuthRefreshTransient = false;
+}
+
 MissingRouteTracker::MissingRouteTracker(Scheduler &scheduler) : m_state(std::make_shared<State>())
 {
     m_state->scheduler = &scheduler;

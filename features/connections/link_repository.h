@@ -3,6 +3,7 @@
 // The service's link endpoints: an item's links, incoming links, suggestions and their count, and
 // deleting a link. Endpoints an older service lacks are remembered as missing for six hours.
 
+#include "core/api/api_error.h"
 #include "core/api/cursor_pager.h"
 #include "core/model/people_links.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
@@ -31,6 +32,14 @@ class HttpError;
 
 // A 405, or a 404 without a body: the service has no such route.
 bool isRouteMissing(const HttpError &failure);
+bool isRouteMissing(const ApiError &failure);
+
+// "/graph/connections" is missing on this service: the map says so rather than a server failure.
+class ConnectionsUnavailableError : public FeatureUnavailableError {
+public:
+    static constexpr auto text = "Item connections are not available yet. You can still browse the overview.";
+    explicit ConnectionsUnavailableError(const ApiError &failure);
+};
 
 // Which optional routes the service lacks. A route marked missing is not asked again for six
 // hours; while a route's presence is unknown, callers at the same time share one probe.

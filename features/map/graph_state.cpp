@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
+#include "features/connections/link_repository.h"
 #include "features/map/map_start_lists.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/http/http_client.h"
@@ -41,7 +42,15 @@ QCoro::Task<GraphData> loadGraph(Ref ref)
     }
     options.responseKind = ResponseKind::feedPage;
     options.cancelToken = cancel;
-    const Json answer = co_await sendApiRequestForJson(client, std::move(options));
+    Json answer;
+    try {
+        answer = co_await sendApiRequestForJson(client, std::move(options));
+    } catch (const ApiError &failure) {
+        // An older service has the whole graph but not one item's connections.
+        if (direct && isRouteMissing(failure))
+            throw ConnectionsUnavailableError(failure);
+        throw;
+    }
     co_return assembleGraphData(readWorkspaceGraphPage(answer));
 }
 
