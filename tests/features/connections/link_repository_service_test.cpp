@@ -216,6 +216,36 @@ TEST_F(LinkRepositoryServiceTest, AVerdictEstablishesHidesOrRestoresTheRelations
     EXPECT_EQ(statusOf(QStringLiteral("/graph/relationships/nope/feedback"), {{"verdict", "neutral"}}), 404);
 }
 
+TEST_F(LinkRepositoryServiceTest, DiscoveriesPageWhatWasFoundAndListWhatNeedsAHome)
+{
+    add("people", "ada", {{"name", "Ada"}});
+    for (int i = 0; i < 22; ++i) {
+        const QString id = QStringLiteral("d%1").arg(i, 2, 10, QLatin1Char('0'));
+        add("tasks", qPrintable(id), {{"title", qPrintable(id)}});
+        seedLink(QStringLiteral("task"), id, QStringLiteral("person"), QStringLiteral("ada"), "system",
+                 "inferred");
+    }
+    const auto get = [this](QueryParameters query) {
+        RequestOptions options = apiRequest(HttpMethod::get, QStringLiteral("/graph/discoveries"));
+        options.query = std::move(query);
+        return runToEnd(sendApiRequestForJson(m_client, std::move(options)));
+    };
+    const Json first = get({});
+    const Json &found = first.at("found_recently");
+    EXPECT_EQ(found.at("total"), 22);
+    ASSERT_EQ(found.at("items").size(), 20u);
+    EXPECT_EQ(found.at("items")[0].at("target").at("title"), "Ada");
+    ASSERT_EQ(found.at("next_cursor"), "20");
+    const Json rest =
+        get({{"since", QString::fromStdString(found.at("since").get<std::string>())}, {"cursor", "20"}});
+    EXPECT_EQ(rest.at("found_recently").at("items").size(), 2u);
+    EXPECT_FALSE(rest.at("found_recently").contains("next_cursor"));
+    // t1 and the 22 new tasks are in no project; the note n1 is filed.
+    EXPECT_EQ(first.at("needs_a_home").at("total"), 23);
+    ASSERT_EQ(first.at("people").at("items").size(), 1u);
+    EXPECT_EQ(first.at("people").at("items")[0].at("item_count"), 22);
+}
+
 TEST_F(LinkRepositoryServiceTest, DeleteRemovesTheLinkAndRefusesAnUnknownOne)
 {
     const QString linkId = createLink("task", "t1", "note", "n1");
