@@ -81,6 +81,38 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
     window.settleRequests();
 }
 
+TEST(HabitPageWindowTest, TheHabitsConnectionsEndThePage)
+{
+    HabitPageWindow window;
+    window.seedHabit("read", "Read", 0);
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "books"}, {"title", "Book list"}, {"content", "Dune"}});
+    const auto link = window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                                       {{"source_type", "note"},
+                                                        {"source_id", "books"},
+                                                        {"target_type", "habit"},
+                                                        {"target_id", "read"},
+                                                        {"link_type", "related"},
+                                                        {"relation_type", nullptr},
+                                                        {"source_kind", "manual"},
+                                                        {"relationship_state", "established"},
+                                                        {"explanation", nullptr},
+                                                        {"context_snippet", nullptr}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read")));
+    const QString row =
+        QStringLiteral("linkRow:backlink:") + QString::fromStdString(link.at("id").get<std::string>());
+    QQuickItem *slot = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (slot = window.shownItem(QStringLiteral("habitConnectionsSlot"))) != nullptr; }));
+    StandInWindow::bringIntoView(slot);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(row)->property("label").toString().startsWith(QStringLiteral("Book list")));
+    EXPECT_LT(window.topOf(QStringLiteral("habitCheckins")),
+              window.topOf(QStringLiteral("habitConnectionsSlot")));
+}
+
 TEST(HabitPageWindowTest, TheCheckinHeaderTogglesByKeyboardAndShowsBarsWhileTheLogLoads)
 {
     HabitPageWindow window;
