@@ -4,6 +4,7 @@
 
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "platform/router/router.h"
@@ -134,12 +135,9 @@ TEST(AddConnectionWindowTest, APossibleMatchIsRejectedUndoneThenConfirmed)
 {
     AddConnectionWindow window;
     window.create("people", {{"id", "ada"}, {"name", "Ada"}});
-    const auto found = window.service.entities().create(
-        QStringLiteral("links"), window.adaId,
-        {{"source_type", "note"}, {"source_id", "n1"}, {"target_type", "person"}, {"target_id", "ada"},
-         {"link_type", "related"}, {"relation_type", "references"}, {"source_kind", "system"},
-         {"relationship_state", "inferred"}, {"explanation", "Named in the note"}, {"context_snippet", nullptr}});
-    const QString key = QStringLiteral("suggestion:") + QString::fromStdString(found.at("id").get<std::string>());
+    const QString foundId =
+        storeLink(window, "note", "n1", "person", "ada", "system", "inferred", "references");
+    const QString key = QStringLiteral("suggestion:") + foundId;
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.open(QStringLiteral("/notes/n1")));
     // A possible match opens the section by itself.
@@ -155,9 +153,11 @@ TEST(AddConnectionWindowTest, APossibleMatchIsRejectedUndoneThenConfirmed)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("possibleRow:") + key) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return window.toast() == QStringLiteral("Not related: \"Ada\""); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("toastButton_Wrong person")));
-    ASSERT_TRUE(waitUntil([&] { return window.service.entities().current(QStringLiteral("links"), window.adaId,
-                                                                         QString::fromStdString(found.at("id").get<std::string>()))
-                                           ->value("feedback_verdict", nlohmann::ordered_json()) == "rejected"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.service.entities()
+                   .current(QStringLiteral("links"), window.adaId, foundId)
+                   ->value("feedback_verdict", nlohmann::ordered_json()) == "rejected";
+    }));
     window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
     QQuickItem *confirm = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (confirm = window.shownItem(QStringLiteral("confirmMatch:") + key)) != nullptr; }));
@@ -165,9 +165,8 @@ TEST(AddConnectionWindowTest, APossibleMatchIsRejectedUndoneThenConfirmed)
     window.click(confirm);
     ASSERT_TRUE(waitUntil([&] { return window.toast() == QStringLiteral("Confirmed \"Ada\""); }));
     // Established now: it shows among the linked items.
-    EXPECT_TRUE(waitUntil([&] {
-        return window.shownItem(QStringLiteral("linkRow:link:") + QString::fromStdString(found.at("id").get<std::string>())) != nullptr;
-    }));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("linkRow:link:") + foundId) != nullptr; }));
 }
 
 } // namespace

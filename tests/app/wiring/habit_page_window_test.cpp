@@ -4,6 +4,7 @@
 
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/habit_page_window.h"
+#include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "core/time/date_labels.h"
@@ -87,22 +88,11 @@ TEST(HabitPageWindowTest, TheHabitsConnectionsEndThePage)
     window.seedHabit("read", "Read", 0);
     window.service.entities().create(QStringLiteral("notes"), window.adaId,
                                      {{"id", "books"}, {"title", "Book list"}, {"content", "Dune"}});
-    const auto link = window.service.entities().create(QStringLiteral("links"), window.adaId,
-                                                       {{"source_type", "note"},
-                                                        {"source_id", "books"},
-                                                        {"target_type", "habit"},
-                                                        {"target_id", "read"},
-                                                        {"link_type", "related"},
-                                                        {"relation_type", nullptr},
-                                                        {"source_kind", "manual"},
-                                                        {"relationship_state", "established"},
-                                                        {"explanation", nullptr},
-                                                        {"context_snippet", nullptr}});
+    const QString linkId = storeLink(window, "note", "books", "habit", "read");
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read")));
-    const QString row =
-        QStringLiteral("linkRow:backlink:") + QString::fromStdString(link.at("id").get<std::string>());
+    const QString row = QStringLiteral("linkRow:backlink:") + linkId;
     QQuickItem *slot = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (slot = window.shownItem(QStringLiteral("habitConnectionsSlot"))) != nullptr; }));
