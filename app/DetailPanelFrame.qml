@@ -91,9 +91,12 @@ Rectangle {
                     theme: frame.theme
                     editable: !panelTask.pageModel.completed
                 }
-                connections: ConnectionsPanel {
-                    model: frame.windowContext.pages.createFeaturePanel("connections", panelTask, "task", panelTask.modelData) as ConnectionsPanelModel
+                connections: ItemConnectionsSection {
+                    model: frame.windowContext.pages.createFeaturePanel("connectionsSection", panelTask, "task", panelTask.modelData) as ItemConnectionsSectionModel
+                    panelModel: frame.windowContext.pages.createFeaturePanel("connections", panelTask, "task", panelTask.modelData) as ConnectionsPanelModel
                     theme: frame.theme
+                    sideInset: 0
+                    limitHeight: false
                 }
             }
 
@@ -127,9 +130,12 @@ Rectangle {
                 theme: frame.theme
                 takesFindKeyUnfocused: false
                 routed: false
-                connections: ConnectionsPanel {
-                    model: frame.windowContext.pages.createFeaturePanel("connections", panelNote, "note", panelNote.modelData) as ConnectionsPanelModel
+                connections: ItemConnectionsSection {
+                    model: frame.windowContext.pages.createFeaturePanel("connectionsSection", panelNote, "note", panelNote.modelData) as ItemConnectionsSectionModel
+                    panelModel: frame.windowContext.pages.createFeaturePanel("connections", panelNote, "note", panelNote.modelData) as ConnectionsPanelModel
                     theme: frame.theme
+                    sideInset: 0
+                    limitHeight: false
                 }
             }
         }

@@ -1,6 +1,8 @@
 #include "features/connections/connections_module.h"
 
 #include "features/connections/connections_panel_model.h"
+#include "features/connections/item_connections_section_model.h"
+#include "features/connections/sheet/add_connection_sheet_model.h"
 #include "platform/http/request_options.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -43,8 +45,17 @@ QObject *makeConnectionsPanel(const PanelRequest &request)
     seams.menu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries) {
         return showChoiceMenuOn(surfaces, anchor, std::move(entries));
     };
+    seams.addConnection = [surfaces, providers = request.window.providers, item = EntityReference{request.kind, request.id}] {
+        openAddConnectionSheet(surfaces, providers, item);
+    };
     return new ConnectionsPanelModel(*request.window.providers, request.kind, request.id, std::move(seams),
                                      request.owner);
+}
+
+QObject *makeConnectionsSection(const PanelRequest &request)
+{
+    return new ItemConnectionsSectionModel(*request.window.providers, EntityReference{request.kind, request.id},
+                                           request.owner);
 }
 
 } // namespace
@@ -53,7 +64,10 @@ FeatureModule connectionsModule()
 {
     FeatureModule module;
     module.name = QStringLiteral("connections");
-    module.panels = {{QStringLiteral("connections"), makeConnectionsPanel}};
+    module.panels = {{QStringLiteral("connections"), makeConnectionsPanel},
+                     {QStringLiteral("connectionsSection"), makeConnectionsSection}};
+    module.overlays = {{QString::fromLatin1(kAddConnectionSheetComponent),
+                        featureQmlFile(u"Quellory/Connections", u"AddConnectionSheet.qml")}};
     return module;
 }
 

@@ -3,8 +3,10 @@
 #include "core/services/usage/interactions_logger.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
+#include "features/connections/link_mutations.h"
 #include "features/connections/link_providers.h"
 #include "features/connections/link_rows.h"
+#include "features/connections/suggestion_actions.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/log/log.h"
 #include "ui/theme/material_icons.h"
@@ -12,6 +14,8 @@
 
 #include <QColor>
 #include <QSet>
+
+#include <algorithm>
 
 #include <chrono>
 
@@ -124,6 +128,13 @@ ConnectionsPanelModel::ConnectionsPanelModel(ProviderContainer &providers, QStri
             m_suggestions = value;
             rebuild();
         }));
+    m_countSub.emplace(
+        providers.listen(possibleMatchCountProvider(m_item), [this](const auto &, const auto &value) {
+            m_count = value;
+            rebuild();
+        }));
+    m_count = m_countSub->read();
+    m_matchActions = std::make_unique<PossibleMatchActions>(providers, m_item);
     m_links = m_linksSub->read();
     m_incoming = m_incomingSub->read();
     m_suggestions = m_suggestionsSub->read();
@@ -186,8 +197,16 @@ QVariantMap ConnectionsPanelModel::incomingRow(const Backlink &link)
     Target target{link.linkId, link.sourceType, link.canonicalId, title};
     if (link.sourceType == u"note" && isMentionLink(link))
         target.mentionOf = m_item.entityId;
+    target.otherKind = link.sourceType;
+    target.otherId = link.sourceId;
+    target.rawTitle = link.title;
+    QVariantMap extra;
+    setFeedback(target, extra, link.sourceKind, link.relationshipState, link.relationType,
+                link.feedbackVerdict);
     m_targets.insert(key, target);
     return {{QStringLiteral("key"), key},
+            {QStringLiteral("feedbackLabel"), extra.value(QStringLiteral("feedbackLabel"))},
+            {QStringLiteral("confirmed"), extra.value(QStringLiteral("confirmed"), false)},
             {QStringLiteral("title"), title},
             {QStringLiteral("icon"), codePointOf(entityIconOrDefault(link.sourceType, false))},
             {QStringLiteral("color"), colorText(entityAccentColor(link.sourceType, false))},
@@ -205,12 +224,21 @@ QVariantMap ConnectionsPanelModel::linkedRow(const LinkedEntity &link, bool stru
     const QString reason = linkReasonText(kind, link.explanation, link.sourceKind, link.stackCount, link.feedbackVerdict);
     const QString key = (structural ? QStringLiteral("structure:") : QStringLiteral("link:")) + link.id;
     Target target{link.id, link.entityType, link.canonicalId.value_or(link.entityId), title};
-    target.reportsClick = link.sourceKind != u"structural";
-    target.removable = !structural && link.sourceKind == u"manual";
+    // A link the service has not confirmed yet can be neither opened through its link nor removed.
+    const bool optimistic = isOptimisticLinkId(link.id);
+    target.reportsClick = link.sourceKind != u"structural" && !optimistic;
+    target.removable = !structural && link.sourceKind == u"manual" && !optimistic;
     target.otherKind = link.entityType;
     target.otherId = link.entityId;
+    target.rawTitle = link.title;
+    QVariantMap extra;
+    if (!structural && !optimistic)
+        setFeedback(target, extra, link.sourceKind, link.relationshipState, link.relationType,
+                    link.feedbackVerdict);
     m_targets.insert(key, target);
     return {{QStringLiteral("key"), key},
+            {QStringLiteral("feedbackLabel"), extra.value(QStringLiteral("feedbackLabel"))},
+            {QStringLiteral("confirmed"), extra.value(QStringLiteral("confirmed"), false)},
             {QStringLiteral("title"), title},
             {QStringLiteral("icon"), codePointOf(entityIconOrDefault(link.entityType, link.isCompleted))},
             {QStringLiteral("color"), colorText(entityAccentColor(link.entityType, link.isCompleted))},
@@ -224,6 +252,7 @@ QVariantMap ConnectionsPanelModel::linkedRow(const LinkedEntity &link, bool stru
 void ConnectionsPanelModel::rebuild()
 {
     m_targets.clear();
+    rebuildPossible();
     m_incomingRows.clear();
     if (m_incomingShown) {
         for (const Backlink &link : m_incomingShown->items)
@@ -275,11 +304,63 @@ void ConnectionsPanelModel::open(const QString &key)
         m_seams.open(target.kind, target.id, target.mentionOf);
 }
 
+void ConnectionsPanelModel::setFeedback(Target &target, QVariantMap &row, const QString &sourceKind,
+                                        const QString &state, const std::optional<QString> &relation,
+                                        const std::optional<QString> &verdict)
+{
+    target.feedback = state == u"established" && sourceKind == u"system" &&
+                      (relation == u"references" || relation == u"similar_to");
+    if (!target.feedback)
+        return;
+    target.confirmed = verdict == u"confirmed";
+    target.isPerson = target.otherKind == u"person";
+    target.wrongPersonOffered =
+        relation == u"references" && (m_item.entityType == u"person" || target.isPerson);
+    row.insert(QStringLiteral("feedbackLabel"), target.confirmed
+                                                    ? QStringLiteral("You confirmed this connection")
+                                                    : QStringLiteral("Connection feedback"));
+    row.insert(QStringLiteral("confirmed"), target.confirmed);
+}
+
 void ConnectionsPanelModel::openActions(const QString &key, const QRectF &anchor)
 {
     const auto found = m_targets.constFind(key);
-    if (found != m_targets.cend() && found->removable && m_seams.menu && m_seams.confirm)
+    if (found == m_targets.cend() || !m_seams.menu)
+        return;
+    if (found->removable && m_seams.confirm)
         runActions(*found, anchor);
+    else if (found->feedback)
+        runFeedback(*found, anchor);
+}
+
+QCoro::Task<> ConnectionsPanelModel::runFeedback(Target target, QRectF anchor)
+{
+    const auto alive = m_alive.token();
+    ProviderContainer *providers = &m_providers;
+    QList<ChoiceMenuItem> entries;
+    const auto entry = [&entries](const char *value, const char *label) {
+        ChoiceMenuItem item;
+        item.value = QString::fromLatin1(value);
+        item.label = QString::fromLatin1(label);
+        entries << item;
+    };
+    if (target.confirmed)
+        entry("neutral", "Remove confirmation");
+    else
+        entry("confirmed", "Good connection");
+    entry("rejected", "Not related");
+    if (target.wrongPersonOffered)
+        entry("wrong_person", "Wrong person");
+    const std::optional<QString> choice = co_await m_seams.menu(anchor, entries);
+    if (!alive || !choice)
+        co_return;
+    const bool wrongPerson = *choice == u"wrong_person";
+    const QString verdict = wrongPerson ? QStringLiteral("rejected") : *choice;
+    const std::optional<QString> reason =
+        wrongPerson ? std::optional(QStringLiteral("wrong_person")) : std::nullopt;
+    RelationshipFeedbackTarget about{target.linkId, m_item, EntityReference{target.otherKind, target.otherId},
+                                     target.rawTitle, target.isPerson};
+    co_await sendConnectionFeedback(*providers, about, verdict, reason);
 }
 
 QCoro::Task<> ConnectionsPanelModel::runActions(Target target, QRectF anchor)
@@ -302,8 +383,8 @@ QCoro::Task<> ConnectionsPanelModel::runActions(Target target, QRectF anchor)
         co_return;
     std::exception_ptr failure;
     try {
-        const auto repository = providers->read(linkRepositoryProvider);
-        co_await repository->deleteLink(target.linkId);
+        co_await LinkMutations(*providers)
+            .unlink(target.linkId, source, EntityReference{target.otherKind, target.otherId});
     } catch (...) {
         failure = std::current_exception();
     }
@@ -311,11 +392,200 @@ QCoro::Task<> ConnectionsPanelModel::runActions(Target target, QRectF anchor)
         co_return;
     if (failure) {
         logLine(QStringLiteral("[ConnectionsPanel] unlink failed: ") + exceptionMessage(failure));
-        showErrorToast(providers->notifier(toastControllerProvider), QStringLiteral("Couldn't remove that link."),
-                       std::nullopt, kToastDuration);
+        showErrorToast(providers->notifier(toastControllerProvider),
+                       QStringLiteral("Couldn't remove that link."), std::nullopt, kToastDuration);
+    }
+}
+
+QString ConnectionsPanelModel::possibleState() const
+{
+    return stateOf(m_suggestions);
+}
+
+int ConnectionsPanelModel::possibleTotal() const
+{
+    const int listed = m_suggestions.hasValue() ? int(m_suggestions.value().size()) : 0;
+    if (listed <= kPossibleShown || !m_count.hasValue())
+        return listed;
+    return std::max(listed, m_count.value());
+}
+
+QString ConnectionsPanelModel::possibleHeadingLabel() const
+{
+    return QStringLiteral("Possibly related, ") +
+           formatCountNoun(possibleTotal(), u"possible match", QStringView(u"possible matches"));
+}
+
+QString ConnectionsPanelModel::possibleToggleText() const
+{
+    if (possibleTotal() <= kPossibleShown)
+        return {};
+    return m_possibleExpanded ? QStringLiteral("Show fewer")
+                              : QStringLiteral("Show all ") + QString::number(possibleTotal());
+}
+
+QString ConnectionsPanelModel::possibleToggleLabel() const
+{
+    if (possibleTotal() <= kPossibleShown)
+        return {};
+    return m_possibleExpanded ? QStringLiteral("Show fewer possible matches")
+                              : QStringLiteral("Show all ") + QString::number(possibleTotal()) +
+                                    QStringLiteral(" possible matches");
+}
+
+bool ConnectionsPanelModel::showsAllPossible() const
+{
+    const int listed = m_suggestions.hasValue() ? int(m_suggestions.value().size()) : 0;
+    return m_possibleExpanded && listed < possibleTotal();
+}
+
+QString ConnectionsPanelModel::allPossibleState() const
+{
+    return showsAllPossible() ? stateOf(m_all) : QString();
+}
+
+bool ConnectionsPanelModel::allPossibleHasMore() const
+{
+    return showsAllPossible() && stateOf(m_all) == u"ready" && m_all.value().nextCursor.has_value();
+}
+
+QVariantMap ConnectionsPanelModel::possibleRow(const LinkedEntity &match)
+{
+    const LinkKindDescriptor kind = linkKindFor(match.linkType, match.relationType);
+    const QString title = mentionTokensToPlainText(match.title);
+    QString subtitle = entityKindLabelOrFallback(match.entityType);
+    if (match.stackCount >= 2)
+        subtitle += QStringLiteral(" series · ") + QString::number(match.stackCount);
+    if (match.isCompleted)
+        subtitle += QStringLiteral(" · Done");
+    const QString explanation = match.explanation.value_or(QString()).trimmed();
+    const QString detail =
+        subtitle + QStringLiteral(" · ") + (explanation.isEmpty() ? kind.description : explanation);
+    const QString key = QStringLiteral("suggestion:") + match.id;
+    m_matches.insert(key, match);
+    Target target{match.id, match.entityType, match.canonicalId.value_or(match.entityId), title};
+    m_targets.insert(key, target);
+    return {
+        {QStringLiteral("key"), key},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("icon"), codePointOf(entityIconOrDefault(match.entityType, match.isCompleted))},
+        {QStringLiteral("color"), colorText(entityAccentColor(match.entityType, match.isCompleted))},
+        {QStringLiteral("kindLabel"), kind.label},
+        {QStringLiteral("detail"), detail},
+        {QStringLiteral("accessibleLabel"),
+         QStringList{title, kind.label, detail}.join(QStringLiteral(". "))},
+        {QStringLiteral("actionable"), match.relationshipState == u"inferred"},
+        {QStringLiteral("confirmLabel"), QStringLiteral("Good connection to ") + title},
+        {QStringLiteral("rejectLabel"), QStringLiteral("Mark ") + title + QStringLiteral(" not related")}};
+}
+
+void ConnectionsPanelModel::rebuildPossible()
+{
+    m_matches.clear();
+    m_possibleRows.clear();
+    if (showsAllPossible() && !m_allSub) {
+        m_allSub.emplace(
+            m_providers.listen(allEntitySuggestionsProvider(m_item), [this](const auto &, const auto &value) {
+                m_all = value;
+                rebuild();
+            }));
+        m_all = m_allSub->read();
+    } else if (!showsAllPossible() && m_allSub) {
+        m_allSub.reset();
+        m_all = {};
+    }
+    if (!m_suggestions.hasValue() || m_suggestions.isLoading())
+        return;
+    const std::vector<LinkedEntity> &listed = m_suggestions.value();
+    // Unfolded with the pages loaded, their rows; while they load or failed, the short list's.
+    const bool paged = showsAllPossible() && stateOf(m_all) == u"ready";
+    const auto &rows = paged ? m_all.value().items : listed;
+    const std::size_t shown =
+        m_possibleExpanded ? rows.size() : std::min(rows.size(), std::size_t(kPossibleShown));
+    for (std::size_t i = 0; i < shown; ++i)
+        m_possibleRows.push_back(possibleRow(rows[i]));
+}
+
+void ConnectionsPanelModel::confirmMatch(const QString &key)
+{
+    const auto found = m_matches.constFind(key);
+    if (found != m_matches.cend() && found->relationshipState == u"inferred")
+        m_matchActions->confirm(*found);
+}
+
+void ConnectionsPanelModel::rejectMatch(const QString &key)
+{
+    const auto found = m_matches.constFind(key);
+    if (found != m_matches.cend() && found->relationshipState == u"inferred")
+        m_matchActions->reject(*found);
+}
+
+void ConnectionsPanelModel::togglePossible()
+{
+    if (possibleTotal() <= kPossibleShown)
+        return;
+    m_possibleExpanded = !m_possibleExpanded;
+    rebuild();
+}
+
+void ConnectionsPanelModel::retryPossible()
+{
+    m_providers.invalidate(entitySuggestionsProvider(m_item));
+}
+
+void ConnectionsPanelModel::retryAllPossible()
+{
+    m_providers.invalidate(allEntitySuggestionsProvider(m_item));
+}
+
+void ConnectionsPanelModel::showMorePossible()
+{
+    if (!m_loadingMorePossible && allPossibleHasMore())
+        loadMorePossible();
+}
+
+QCoro::Task<> ConnectionsPanelModel::loadMorePossible()
+{
+    const auto alive = m_alive.token();
+    m_loadingMorePossible = true;
+    const auto repository = m_providers.read(linkRepositoryProvider);
+    const EntityReference item = m_item;
+    const CursorPage<LinkedEntity> before = m_all.value();
+    std::exception_ptr failure;
+    std::optional<CursorPage<LinkedEntity>> next;
+    try {
+        next = co_await repository->possibleMatches(item.entityType, item.entityId, CancelToken(),
+                                                    before.nextCursor);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    m_loadingMorePossible = false;
+    if (failure) {
+        logLine(QStringLiteral("[ShowMoreButton] next page failed: ") + exceptionMessage(failure));
+        showErrorToast(m_providers.notifier(toastControllerProvider),
+                       QStringLiteral("Couldn't load more possible matches."), std::nullopt, kToastDuration);
         co_return;
     }
-    invalidateLinkPair(*providers, source, EntityReference{target.otherKind, target.otherId});
+    // Onto the list as it is now, without a match it already holds.
+    changeLoadedValue(m_providers, allEntitySuggestionsProvider(item),
+                      [&next](CursorPage<LinkedEntity> page) {
+                          for (const LinkedEntity &match : next->items) {
+                              if (std::ranges::none_of(page.items, [&match](const LinkedEntity &entry) {
+                                      return entry.id == match.id;
+                                  }))
+                                  page.items.push_back(match);
+                          }
+                          page.nextCursor = next->nextCursor;
+                          return page;
+                      });
+}
+
+void ConnectionsPanelModel::addConnection()
+{
+    if (m_seams.addConnection)
+        m_seams.addConnection();
 }
 
 void ConnectionsPanelModel::retryLinks()

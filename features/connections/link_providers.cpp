@@ -41,6 +41,15 @@ QCoro::Task<std::vector<LinkedEntity>> loadSuggestions(Ref ref, EntityReference 
     co_return links;
 }
 
+QCoro::Task<CursorPage<LinkedEntity>> loadPossibleMatches(Ref ref, EntityReference item)
+{
+    const CancelToken cancel = tokenCancelledOnDispose(ref);
+    const auto repository = ref.watch(linkRepositoryProvider);
+    CursorPage<LinkedEntity> page =
+        co_await repository->possibleMatches(item.entityType, item.entityId, cancel, std::nullopt);
+    co_return page;
+}
+
 AsyncValue<int> countPossibleMatches(Ref &ref, const EntityReference &item)
 {
     const AsyncValue<std::vector<LinkedEntity>> suggestions = ref.watch(entitySuggestionsProvider(item));
@@ -70,8 +79,23 @@ const FutureProviderFamily<CursorPage<Backlink>, EntityReference>
     entityBacklinksProvider(QStringLiteral("entityBacklinksProvider"), loadBacklinks);
 const FutureProviderFamily<std::vector<LinkedEntity>, EntityReference>
     entitySuggestionsProvider(QStringLiteral("entitySuggestionsProvider"), loadSuggestions);
+const FutureProviderFamily<CursorPage<LinkedEntity>, EntityReference>
+    allEntitySuggestionsProvider(QStringLiteral("allEntitySuggestionsProvider"), loadPossibleMatches);
 const ProviderFamily<AsyncValue<int>, EntityReference>
     possibleMatchCountProvider(QStringLiteral("possibleMatchCountProvider"), countPossibleMatches);
+
+namespace {
+
+void reloadGraph(ProviderContainer &container)
+{
+    // The graph is the map's; it reloads through its name once the map registers it.
+    const auto registry = container.read(refreshRegistryProvider);
+    if (const ProviderInvalidator *graph =
+            registry ? registry->invalidator(QStringLiteral("graphDataProvider")) : nullptr)
+        (*graph)(container);
+}
+
+} // namespace
 
 void refreshEntityConnections(ProviderContainer &container, const QString &kind, const QString &id)
 {
@@ -80,16 +104,24 @@ void refreshEntityConnections(ProviderContainer &container, const QString &kind,
     container.invalidate(entitySuggestionsProvider(item));
     container.invalidate(entityBacklinksProvider(item));
     container.invalidate(suggestionsCountProvider(item));
-    // The graph is the map's; it reloads through its name once the map registers it.
-    const auto registry = container.read(refreshRegistryProvider);
-    if (const ProviderInvalidator *graph = registry ? registry->invalidator(QStringLiteral("graphDataProvider")) : nullptr)
-        (*graph)(container);
+    reloadGraph(container);
 }
 
 void invalidateLinkPair(ProviderContainer &container, const EntityReference &source, const EntityReference &target)
 {
-    refreshEntityConnections(container, source.entityType, source.entityId);
-    refreshEntityConnections(container, target.entityType, target.entityId);
+    // Each list of both ends, source first, then the graph once.
+    ProviderContainer::Batch batch(container);
+    container.invalidate(entitySuggestionsProvider(source));
+    container.invalidate(entitySuggestionsProvider(target));
+    container.invalidate(suggestionsCountProvider(source));
+    container.invalidate(suggestionsCountProvider(target));
+    container.invalidate(entityLinksProvider(source));
+    container.invalidate(entityLinksProvider(target));
+    container.invalidate(entityBacklinksProvider(source));
+    container.invalidate(entityBacklinksProvider(target));
+    container.invalidate(allEntitySuggestionsProvider(source));
+    container.invalidate(allEntitySuggestionsProvider(target));
+    reloadGraph(container);
 }
 
 void registerLinkProviders(RefreshRegistry &registry)
@@ -100,6 +132,9 @@ void registerLinkProviders(RefreshRegistry &registry)
                             [](ProviderContainer &container) { container.invalidate(entityBacklinksProvider); });
     registry.setInvalidator(entitySuggestionsProvider.name(),
                             [](ProviderContainer &container) { container.invalidate(entitySuggestionsProvider); });
+    registry.setInvalidator(allEntitySuggestionsProvider.name(), [](ProviderContainer &container) {
+        container.invalidate(allEntitySuggestionsProvider);
+    });
     registry.setInvalidator(suggestionsCountProvider.name(),
                             [](ProviderContainer &container) { container.invalidate(suggestionsCountProvider); });
 }

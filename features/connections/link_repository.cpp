@@ -3,12 +3,14 @@
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "features/connections/link_records.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/http/request_options.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace quellory {
 
@@ -149,6 +151,26 @@ bool isRouteMissing(const HttpError &failure)
     return response->statusCode == 404 && response->bytes().isEmpty();
 }
 
+bool isRouteMissing(const ApiError &failure)
+{
+    if (failure.statusCode == 405)
+        return true;
+    const bool emptyBody = !failure.data || failure.data->is_null() ||
+                           (failure.data->is_string() && failure.data->get<std::string>().empty());
+    return failure.statusCode == 404 && emptyBody;
+}
+
+ConnectionsUnavailableError::ConnectionsUnavailableError(const ApiError &failure)
+    : FeatureUnavailableError(failure)
+{
+    message = QString::fromLatin1(text);
+    isUnreadableResponse = false;
+    isNetworkFailure = false;
+    isCircuitOpen = false;
+    isUnscopedRateLimit = false;
+    isAuthRefreshTransient = false;
+}
+
 MissingRouteTracker::MissingRouteTracker(Scheduler &scheduler) : m_state(std::make_shared<State>())
 {
     m_state->scheduler = &scheduler;
@@ -263,8 +285,69 @@ QCoro::Task<int> ServiceLinkRepository::suggestionCount(QString entityType, QStr
 
 QCoro::Task<> ServiceLinkRepository::deleteLink(QString linkId)
 {
-    co_await sendApiRequest(m_client,
-                            apiRequest(HttpMethod::del, QStringLiteral("/links/") + encodePathSegment(linkId)));
+    RequestOptions options = offlineQueueRequestOptions(true);
+    options.method = HttpMethod::del;
+    options.path = QStringLiteral("/links/") + encodePathSegment(linkId);
+    co_await sendApiRequest(m_client, std::move(options));
+}
+
+QCoro::Task<EntityLink> ServiceLinkRepository::createLink(CreateLinkRequest request)
+{
+    Json body = toJson(request);
+    body["relation_type"] = request.relationType ? Json(request.relationType->toStdString()) : Json();
+    RequestOptions options = apiRequest(HttpMethod::post, QStringLiteral("/links"), std::move(body));
+    options.extras.set(QStringLiteral("declineAppliedAnswer"), true);
+    const Json answer = co_await sendApiRequestForJson(m_client, std::move(options));
+    co_return fromJson<EntityLink>(answer);
+}
+
+QCoro::Task<CursorPage<LinkedEntity>> ServiceLinkRepository::possibleMatches(QString entityType,
+                                                                             QString entityId,
+                                                                             CancelToken cancel,
+                                                                             std::optional<QString> cursor)
+{
+    QueryParameters query = itemQuery(entityType, entityId);
+    query.add(QStringLiteral("all"), QStringLiteral("true"));
+    query.add(QStringLiteral("limit"), QString::number(kPossibleMatchesPage + 1));
+    if (cursor)
+        query.add(QStringLiteral("cursor"), *cursor);
+    const Json answer = co_await fetchSuggestions(std::move(query), std::move(cancel));
+    CursorPage<LinkedEntity> page;
+    if (answer.size() != std::size_t(kPossibleMatchesPage + 1)) {
+        page.items = dropUnknownEntityRows(answer, QStringLiteral("suggestions"), &readLinkedEntity,
+                                           &linkedEntityKind);
+        co_return page;
+    }
+    Json shown = Json::array();
+    for (int i = 0; i < kPossibleMatchesPage; ++i)
+        shown.push_back(answer[std::size_t(i)]);
+    page.items =
+        dropUnknownEntityRows(shown, QStringLiteral("suggestions"), &readLinkedEntity, &linkedEntityKind);
+    const Json &last = shown.back();
+    if (last.is_object() && last.contains("weight") && last["weight"].is_number() && last.contains("id") &&
+        last["id"].is_string())
+        page.nextCursor = QString::fromStdString(last["weight"].dump()) + QLatin1Char(':') +
+                          QString::fromStdString(last["id"].get<std::string>());
+    co_return page;
+}
+
+QCoro::Task<> ServiceLinkRepository::sendFeedback(QString relationshipId, QString verdict,
+                                                  std::optional<QString> reason)
+{
+    if (reason && verdict != u"rejected")
+        throw std::invalid_argument("reason: A reason is valid only when rejecting a relationship");
+    Json body{{"verdict", verdict.toStdString()}};
+    if (reason)
+        body["reason"] = reason->toStdString();
+    RequestOptions options = apiRequest(HttpMethod::post,
+                                        QStringLiteral("/graph/relationships/") +
+                                            encodePathSegment(relationshipId) + QStringLiteral("/feedback"),
+                                        std::move(body));
+    options.extras.set(QStringLiteral("declineAppliedAnswer"), true);
+    const Json answer = co_await sendApiRequestForJson(m_client, std::move(options));
+    const auto applied = answer.is_object() ? answer.find("applied") : answer.end();
+    if (!answer.is_object() || applied == answer.end() || !applied->is_boolean())
+        throw RecordReadError("relationship feedback: expected a boolean \"applied\"");
 }
 
 std::shared_ptr<LinkRepository> buildServiceLinkRepository(Ref &ref)

@@ -3,6 +3,7 @@
 // The service's link endpoints: an item's links, incoming links, suggestions and their count, and
 // deleting a link. Endpoints an older service lacks are remembered as missing for six hours.
 
+#include "core/api/api_error.h"
 #include "core/api/cursor_pager.h"
 #include "core/model/people_links.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
@@ -31,6 +32,14 @@ class HttpError;
 
 // A 405, or a 404 without a body: the service has no such route.
 bool isRouteMissing(const HttpError &failure);
+bool isRouteMissing(const ApiError &failure);
+
+// "/graph/connections" is missing on this service: the map says so rather than a server failure.
+class ConnectionsUnavailableError : public FeatureUnavailableError {
+public:
+    static constexpr auto text = "Item connections are not available yet. You can still browse the overview.";
+    explicit ConnectionsUnavailableError(const ApiError &failure);
+};
 
 // Which optional routes the service lacks. A route marked missing is not asked again for six
 // hours; while a route's presence is unknown, callers at the same time share one probe.
@@ -68,6 +77,7 @@ extern const Provider<std::shared_ptr<MissingRouteTracker>> missingRoutesProvide
 class ServiceLinkRepository final : public LinkRepository {
 public:
     static constexpr int kBacklinksPage = 20;
+    static constexpr int kPossibleMatchesPage = 20;
 
     ServiceLinkRepository(std::shared_ptr<HttpClient> client, std::shared_ptr<MissingRouteTracker> routes);
 
@@ -81,8 +91,17 @@ public:
                                                        CancelToken cancel) override;
     // GET "/links/suggestions/count".
     QCoro::Task<int> suggestionCount(QString entityType, QString entityId, CancelToken cancel) override;
-    // DELETE "/links/<id>".
+    // DELETE "/links/<id>", never kept in the outbox: the user hears at once that it failed.
     QCoro::Task<> deleteLink(QString linkId) override;
+    QCoro::Task<EntityLink> createLink(CreateLinkRequest request) override;
+    // GET "/links/suggestions" with "all", "limit" 21 and the cursor; 20 a page.
+    QCoro::Task<CursorPage<LinkedEntity>> possibleMatches(QString entityType, QString entityId,
+                                                          CancelToken cancel,
+                                                          std::optional<QString> cursor) override;
+    // POST "/graph/relationships/<id>/feedback"; a reason with another verdict than "rejected" throws
+    // before anything is sent.
+    QCoro::Task<> sendFeedback(QString relationshipId, QString verdict,
+                               std::optional<QString> reason) override;
 
 private:
     QCoro::Task<Json> fetchSuggestions(QueryParameters query, CancelToken cancel);

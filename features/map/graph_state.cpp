@@ -2,7 +2,9 @@
 
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
+#include "features/connections/link_repository.h"
 #include "features/map/map_start_lists.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/http/http_client.h"
 #include "platform/http/request_options.h"
 
@@ -40,7 +42,15 @@ QCoro::Task<GraphData> loadGraph(Ref ref)
     }
     options.responseKind = ResponseKind::feedPage;
     options.cancelToken = cancel;
-    const Json answer = co_await sendApiRequestForJson(client, std::move(options));
+    Json answer;
+    try {
+        answer = co_await sendApiRequestForJson(client, std::move(options));
+    } catch (const ApiError &failure) {
+        // An older service has the whole graph but not one item's connections.
+        if (direct && isRouteMissing(failure))
+            throw ConnectionsUnavailableError(failure);
+        throw;
+    }
     co_return assembleGraphData(readWorkspaceGraphPage(answer));
 }
 
@@ -147,17 +157,27 @@ const Provider<GraphData> filteredGraphDataProvider(QStringLiteral("filteredGrap
     return limitGraphNeighbours(explored, focusOrSelected(ref), ref.watch(graphNeighbourLimitProvider), pathKeys);
 });
 
-const Provider<QSet<QString>> graphSearchMatchesProvider(QStringLiteral("graphSearchMatchesProvider"), [](Ref &ref) {
-    const QString query = ref.watch(graphSearchQueryProvider).trimmed();
-    QSet<QString> matches;
-    if (query.isEmpty())
-        return matches;
-    for (const GraphNode &node : ref.watch(filteredGraphDataProvider).nodes) {
-        if (node.title.contains(query, Qt::CaseInsensitive))
-            matches.insert(node.key());
-    }
-    return matches;
-});
+const Provider<QStringList>
+    graphSearchResultsProvider(QStringLiteral("graphSearchResultsProvider"), [](Ref &ref) {
+        const QString query = ref.watch(graphSearchQueryProvider).trimmed();
+        QStringList keys;
+        if (query.isEmpty())
+            return keys;
+        // The whole loaded graph, whatever the filters hide, matched on the titles as the user reads them.
+        for (const GraphNode &node : loadedOrEmpty(ref).nodes) {
+            const QString title = mentionTokensToPlainText(node.title);
+            if (!title.isEmpty() && title.contains(query, Qt::CaseInsensitive))
+                keys << node.key();
+        }
+        return keys;
+    });
+
+const Provider<QSet<QString>> graphSearchMatchesProvider(QStringLiteral("graphSearchMatchesProvider"),
+                                                         [](Ref &ref) {
+                                                             const QStringList keys =
+                                                                 ref.watch(graphSearchResultsProvider);
+                                                             return QSet<QString>(keys.cbegin(), keys.cend());
+                                                         });
 
 const ProviderFamily<QSet<QString>, QString> graphConnectedKeysProvider(
     QStringLiteral("graphConnectedKeysProvider"), [](Ref &ref, const QString &key) {

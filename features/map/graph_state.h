@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -45,6 +46,8 @@ void reloadGraphData(ProviderContainer &container);
 
 extern const Provider<GraphData> graphExplorationDataProvider;
 extern const Provider<GraphData> filteredGraphDataProvider;
+// The keys of the loaded graph's nodes whose plain title holds the map's search text, in node order.
+extern const Provider<QStringList> graphSearchResultsProvider;
 extern const Provider<QSet<QString>> graphSearchMatchesProvider;
 extern const ProviderFamily<QSet<QString>, QString> graphConnectedKeysProvider;
 

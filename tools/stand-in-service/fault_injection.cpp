@@ -13,7 +13,7 @@ namespace quellory {
 
 namespace {
 
-constexpr std::array<std::pair<const char *, FaultKind>, 9> kKindNames = {{
+constexpr std::array<std::pair<const char *, FaultKind>, 10> kKindNames = {{
     {"drop_before_apply", FaultKind::DropBeforeApply},
     {"drop_after_apply", FaultKind::DropAfterApply},
     {"unavailable", FaultKind::Unavailable},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<const char *, FaultKind>, 9> kKindNames = {{
     {"bad_request", FaultKind::BadRequest},
     {"delivered_twice", FaultKind::DeliveredTwice},
     {"repeated_feed_page", FaultKind::RepeatedFeedPage},
+    {"missing_route", FaultKind::MissingRoute},
 }};
 
 // Long enough for any client time-out a test would set, short enough not to hang a run.

@@ -10,17 +10,18 @@ namespace quellory {
 
 // How the service misbehaves for a request that matches an armed fault.
 enum class FaultKind {
-    DropBeforeApply, // the connection drops without an answer; the write never happens
-    DropAfterApply,  // the write lands, then the connection drops: the client never learns it did
-    Unavailable,     // 503, with "Retry-After" when asked for
-    Delay,           // the request runs and is answered only after the delay
-    NotHttp,         // bytes that are no HTTP answer (a TLS alert, as from a wrong port or a portal's
-                     // proxy), then the connection closes; the write never happens
-    RequestTimeout,  // 408 without running the request
-    BadRequest,      // 400 without running the request: the service refuses what it was sent
-    DeliveredTwice,  // the request runs twice (a proxy resent it); the second answer goes back
+    DropBeforeApply,  // the connection drops without an answer; the write never happens
+    DropAfterApply,   // the write lands, then the connection drops: the client never learns it did
+    Unavailable,      // 503, with "Retry-After" when asked for
+    Delay,            // the request runs and is answered only after the delay
+    NotHttp,          // bytes that are no HTTP answer (a TLS alert, as from a wrong port or a portal's
+                      // proxy), then the connection closes; the write never happens
+    RequestTimeout,   // 408 without running the request
+    BadRequest,       // 400 without running the request: the service refuses what it was sent
+    DeliveredTwice,   // the request runs twice (a proxy resent it); the second answer goes back
     RepeatedFeedPage, // a change feed read gets the page the user was given last time, as a stale
                       // cache would serve it; answered normally when there is none yet
+    MissingRoute,     // 405 without running the request, as from a service that lacks the route
 };
 
 // One fault as it was applied to a request, for a test's account of what its run met.
@@ -69,7 +70,7 @@ private:
 //   POST   /test-control/fault {"kind", "count"?, "method"?, "path"?, "retry_after"?, "delay_ms"?} → 204
 //          kind: "drop_before_apply", "drop_after_apply", "unavailable", "delay" (needs "delay_ms"),
 //          "not_http", "request_timeout", "bad_request", "delivered_twice" or
-//          "repeated_feed_page"
+//          "repeated_feed_page" or "missing_route"
 //   DELETE /test-control/fault → 204, disarms every fault
 class FaultInjectionRoutes final : public EndpointFamily {
 public:

@@ -5,6 +5,7 @@
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/link_routes.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -84,6 +85,8 @@ void GraphRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return graphPage(request, false); });
     router.add(QStringLiteral("GET"), QStringLiteral("/graph/connections"),
                [this](const ServiceRequest &request) { return graphPage(request, true); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/graph/discoveries"),
+               [this](const ServiceRequest &request) { return discoveries(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/graph/project-ranking"),
                [this](const ServiceRequest &request) { return projectRanking(request); });
 }
@@ -121,7 +124,8 @@ ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool conne
     std::vector<ordered_json> edges;
     for (const ordered_json &link : links) {
         const std::string state = link.value("relationship_state", std::string("established"));
-        if (connectionsOnly && state != "established")
+        // A relationship the user rejected shows nowhere.
+        if ((connectionsOnly && state != "established") || textOf(link, "feedback_verdict") == u"rejected")
             continue;
         edges.push_back(graphEdge(link.at("id").get<std::string>(), link.at("source_type").get<std::string>(),
                                   link.at("source_id").get<std::string>(), link.at("target_type").get<std::string>(),
@@ -160,6 +164,106 @@ ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool conne
     const auto total = edges.size();
     return ServiceResponse::json({{"edges", edges},     {"nodes", nodeList},         {"total", total},
                                   {"truncated", false}, {"nodes_truncated", false}, {"scope_limited", false}});
+}
+
+ordered_json GraphRoutes::endpoint(const QString &userId, const QString &kind, const QString &id) const
+{
+    const std::optional<ordered_json> row = m_entities.current(linkStoreKind(kind), userId, id);
+    const ordered_json completed = row ? row->value("completed_at", ordered_json()) : ordered_json();
+    return {{"entity_type", kind.toStdString()},
+            {"entity_id", id.toStdString()},
+            {"canonical_id", id.toStdString()},
+            {"title", row ? itemTitle(kind, *row).toStdString() : std::string()},
+            {"stack_count", 1},
+            {"is_completed", !completed.is_null()},
+            {"completed_at", completed}};
+}
+
+ServiceResponse GraphRoutes::discoveries(const ServiceRequest &request) const
+{
+    constexpr int kFoundPage = 20;
+    const QString userId = m_accounts.requireUser(request);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QString since = request.query.queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded);
+    if (since.isEmpty())
+        since = now.addDays(-7).toString(Qt::ISODateWithMs);
+    const QString monthAgo = now.addDays(-30).toString(Qt::ISODateWithMs);
+    std::vector<ordered_json> found;
+    std::map<std::string, std::pair<ordered_json, std::vector<ordered_json>>> people;
+    for (const ordered_json &link : m_entities.all(QStringLiteral("links"), userId)) {
+        if (textOf(link, "feedback_verdict") == u"rejected")
+            continue;
+        const QString created = textOf(link, "created_at");
+        if (textOf(link, "relationship_state") == u"inferred" && created >= since)
+            found.push_back(link);
+        if (created < monthAgo)
+            continue;
+        for (const char *side : {"source", "target"}) {
+            const std::string prefix(side);
+            const std::string other = prefix == "source" ? "target" : "source";
+            if (link.value(prefix + "_type", std::string()) != "person")
+                continue;
+            auto &entry = people[link.value(prefix + "_id", std::string())];
+            entry.second.push_back(
+                endpoint(userId, QString::fromStdString(link.value(other + "_type", std::string())),
+                         QString::fromStdString(link.value(other + "_id", std::string()))));
+        }
+    }
+    const auto weightOf = [](const ordered_json &link) {
+        const auto weight = link.find("weight");
+        return weight != link.end() && weight->is_number() ? weight->get<double>() : 0.5;
+    };
+    std::ranges::stable_sort(found, [&](const ordered_json &a, const ordered_json &b) {
+        return weightOf(a) != weightOf(b) ? weightOf(a) > weightOf(b) : textOf(a, "id") < textOf(b, "id");
+    });
+    const int offset = std::max(0, request.query.queryItemValue(QStringLiteral("cursor")).toInt());
+    ordered_json items = ordered_json::array();
+    for (std::size_t i = std::size_t(offset); i < found.size() && items.size() < std::size_t(kFoundPage);
+         ++i) {
+        const ordered_json &link = found[i];
+        items.push_back({{"id", link.at("id")},
+                         {"source", endpoint(userId, textOf(link, "source_type"), textOf(link, "source_id"))},
+                         {"target", endpoint(userId, textOf(link, "target_type"), textOf(link, "target_id"))},
+                         {"weight", weightOf(link)},
+                         {"link_type", link.value("link_type", std::string("related"))},
+                         {"relation_type", link.value("relation_type", ordered_json())},
+                         {"explanation", link.value("explanation", ordered_json())}});
+    }
+    ordered_json foundRecently = {
+        {"since", since.toStdString()}, {"total", found.size()}, {"truncated", false}, {"items", items}};
+    if (std::size_t(offset + kFoundPage) < found.size())
+        foundRecently["next_cursor"] = std::to_string(offset + kFoundPage);
+
+    std::vector<std::pair<QString, ordered_json>> homeless; // created_at, item
+    for (const char *kind : {"task", "note"}) {
+        const QString type = QString::fromLatin1(kind);
+        for (const ordered_json &row : m_entities.all(linkStoreKind(type), userId)) {
+            if (flagged(row, "deleted_at") || flagged(row, "completed_at") || flagged(row, "archived_at") ||
+                !textOf(row, "project_id").isEmpty() || !textOf(row, "area_id").isEmpty())
+                continue;
+            ordered_json item = endpoint(userId, type, textOf(row, "id"));
+            item["created_at"] = row.value("created_at", ordered_json());
+            homeless.emplace_back(textOf(row, "created_at"), std::move(item));
+        }
+    }
+    std::ranges::stable_sort(homeless, [](const auto &a, const auto &b) { return a.first > b.first; });
+    ordered_json homeItems = ordered_json::array();
+    for (auto &[created, item] : homeless)
+        homeItems.push_back(std::move(item));
+    ordered_json peopleItems = ordered_json::array();
+    for (const auto &[personId, entry] : people) {
+        const QString id = QString::fromStdString(personId);
+        const std::optional<ordered_json> person = m_entities.current(QStringLiteral("people"), userId, id);
+        if (!person)
+            continue;
+        peopleItems.push_back({{"person_id", personId},
+                               {"name", itemTitle(QStringLiteral("person"), *person).toStdString()},
+                               {"item_count", entry.second.size()},
+                               {"recent_items", entry.second}});
+    }
+    return ServiceResponse::json({{"found_recently", foundRecently},
+                                  {"needs_a_home", {{"total", homeItems.size()}, {"items", homeItems}}},
+                                  {"people", {{"total", peopleItems.size()}, {"items", peopleItems}}}});
 }
 
 ServiceResponse GraphRoutes::projectRanking(const ServiceRequest &request) const

@@ -2,6 +2,8 @@
 
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <nlohmann/json.hpp>
+
 namespace quellory {
 
 class AccountStore;
@@ -25,6 +27,14 @@ class EntityStore;
 // area) between the items that are neither deleted nor archived. With a context the answer keeps the
 // context item, its neighbours and (for the edges) the neighbours' own links; /graph/connections
 // leaves out suggested links. 400 for a context of an unknown kind, 404 for an unknown context item.
+//   GET /graph/discoveries[?since=&cursor=] → {"found_recently": {"since", "total", "truncated",
+//           "items": [{"id", "source", "target", "weight", "link_type", "relation_type", "explanation"}],
+//           "next_cursor"?}, "needs_a_home": {"total", "items": [endpoint + "created_at"]},
+//           "people": {"total", "items": [{"person_id", "name", "item_count", "recent_items"}]}}
+// Found: the suggested links made since "since" (7 days back when absent), heaviest first, 20 a
+// page ("cursor" is the offset). Needs a home: open tasks and active notes in no area or project,
+// newest first. People: those linked to an item in the last 30 days. An endpoint is {"entity_type",
+// "entity_id", "canonical_id", "title", "stack_count", "is_completed", "completed_at"}.
 class GraphRoutes final : public EndpointFamily {
 public:
     GraphRoutes(EntityStore &entities, AccountStore &accounts);
@@ -33,6 +43,8 @@ public:
 private:
     ServiceResponse projectRanking(const ServiceRequest &request) const;
     ServiceResponse graphPage(const ServiceRequest &request, bool connectionsOnly) const;
+    ServiceResponse discoveries(const ServiceRequest &request) const;
+    nlohmann::ordered_json endpoint(const QString &userId, const QString &kind, const QString &id) const;
 
     EntityStore &m_entities;
     AccountStore &m_accounts;

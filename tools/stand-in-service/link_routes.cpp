@@ -15,6 +15,8 @@ namespace {
 using nlohmann::ordered_json;
 
 const QString kLinks = QStringLiteral("links");
+// Suggestions answered without "all".
+constexpr std::size_t kShortList = 5;
 
 QString textOf(const ordered_json &row, const char *key)
 {
@@ -82,8 +84,10 @@ std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char 
                                               QStringView state) const
 {
     std::vector<ordered_json> links;
+    // A relationship the user rejected shows nowhere.
     const auto take = [&](ordered_json &link) {
-        if (isEnd(link, side, item) && textOf(link, "relationship_state") == state)
+        if (isEnd(link, side, item) && textOf(link, "relationship_state") == state &&
+            textOf(link, "feedback_verdict") != u"rejected")
             links.push_back(std::move(link));
     };
     for (ordered_json &link : m_entities.all(kLinks, userId))
@@ -128,6 +132,8 @@ void LinkRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return backlinks(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/links/suggestions/count"),
                [this](const ServiceRequest &request) { return suggestionCount(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/graph/relationships/:id/feedback"),
+               [this](const ServiceRequest &request) { return feedback(request); });
     for (const QString &path : {QStringLiteral("/links/suggestions"), QStringLiteral("/graph/suggestions")})
         router.add(QStringLiteral("GET"), path, [this](const ServiceRequest &request) { return suggestions(request); });
 }
@@ -193,7 +199,7 @@ ServiceResponse LinkRoutes::entityLinks(const ServiceRequest &request) const
                         {"relation_type", nullable(link, "relation_type")},
                         {"weight", 1.0},
                         {"relationship_state", link.at("relationship_state")},
-                        {"feedback_verdict", ordered_json()},
+                        {"feedback_verdict", nullable(link, "feedback_verdict")},
                         {"explanation", nullable(link, "explanation")}});
     }
     return ServiceResponse::json({{"links", rows}, {"has_more", false}});
@@ -221,30 +227,69 @@ ServiceResponse LinkRoutes::backlinks(const ServiceRequest &request) const
                         {"relation_type", nullable(link, "relation_type")},
                         {"source_kind", link.at("source_kind")},
                         {"relationship_state", link.at("relationship_state")},
-                        {"feedback_verdict", ordered_json()},
+                        {"feedback_verdict", nullable(link, "feedback_verdict")},
                         {"link_created_at", link.at("created_at")},
                         {"explanation", nullable(link, "explanation")}});
     }
     return ServiceResponse::json(rows);
 }
 
+std::vector<LinkRoutes::Suggestion> LinkRoutes::suggestionsOf(const QString &userId, const Item &item) const
+{
+    std::vector<Suggestion> found;
+    for (const char *side : {"source", "target"}) {
+        const char *other = std::string_view(side) == "source" ? "target" : "source";
+        for (ordered_json &link : linksAt(userId, side, item, u"inferred")) {
+            const std::string prefix(other);
+            Item end{textOf(link, (prefix + "_type").c_str()), textOf(link, (prefix + "_id").c_str())};
+            const auto weight = link.find("weight");
+            const double value = weight != link.end() && weight->is_number() ? weight->get<double>() : 0.5;
+            found.push_back({std::move(link), std::move(end), value});
+        }
+    }
+    // Heaviest first, equal weights by identifier: the order the cursor "weight:id" pages through.
+    std::ranges::stable_sort(found, [](const Suggestion &a, const Suggestion &b) {
+        return a.weight != b.weight ? a.weight > b.weight : textOf(a.link, "id") < textOf(b.link, "id");
+    });
+    return found;
+}
+
 ServiceResponse LinkRoutes::suggestions(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
     const Item item = itemOfQuery(request);
+    std::vector<Suggestion> found = suggestionsOf(userId, item);
+    const bool all = request.query.queryItemValue(QStringLiteral("all")) == u"true";
+    std::size_t first = 0;
+    std::size_t limit = kShortList;
+    if (all) {
+        limit =
+            std::size_t(std::clamp(request.query.queryItemValue(QStringLiteral("limit")).toInt(), 1, 100));
+        const QString cursor = request.query.queryItemValue(QStringLiteral("cursor"), QUrl::FullyDecoded);
+        if (!cursor.isEmpty()) {
+            const double weight = cursor.section(QLatin1Char(':'), 0, 0).toDouble();
+            const QString id = cursor.section(QLatin1Char(':'), 1);
+            while (first < found.size() &&
+                   (found[first].weight > weight ||
+                    (found[first].weight == weight && textOf(found[first].link, "id") <= id)))
+                ++first;
+        }
+    }
     ordered_json rows = ordered_json::array();
-    for (const ordered_json &link : linksAt(userId, "source", item, u"inferred")) {
-        const QString title = titleOf(userId, textOf(link, "target_type"), textOf(link, "target_id"));
+    for (std::size_t i = first; i < found.size() && rows.size() < limit; ++i) {
+        const Suggestion &suggestion = found[i];
+        const ordered_json &link = suggestion.link;
+        const QString title = titleOf(userId, suggestion.other.kind, suggestion.other.id);
         rows.push_back({{"id", link.at("id")},
-                        {"entity_type", link.at("target_type")},
-                        {"entity_id", link.at("target_id")},
+                        {"entity_type", suggestion.other.kind.toStdString()},
+                        {"entity_id", suggestion.other.id.toStdString()},
                         {"title", title.toStdString()},
                         {"link_type", link.at("link_type")},
                         {"source_kind", link.at("source_kind")},
                         {"relation_type", nullable(link, "relation_type")},
-                        {"weight", 0.5},
+                        {"weight", suggestion.weight},
                         {"relationship_state", "inferred"},
-                        {"feedback_verdict", ordered_json()},
+                        {"feedback_verdict", nullable(link, "feedback_verdict")},
                         {"explanation", nullable(link, "explanation")}});
     }
     return ServiceResponse::json(rows);
@@ -253,7 +298,39 @@ ServiceResponse LinkRoutes::suggestions(const ServiceRequest &request) const
 ServiceResponse LinkRoutes::suggestionCount(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
-    return ServiceResponse::json({{"count", linksAt(userId, "source", itemOfQuery(request), u"inferred").size()}});
+    return ServiceResponse::json({{"count", suggestionsOf(userId, itemOfQuery(request)).size()}});
+}
+
+ServiceResponse LinkRoutes::feedback(const ServiceRequest &request)
+{
+    const QString userId = m_accounts.requireUser(request);
+    const QString id = request.params.value(QStringLiteral("id"));
+    const ordered_json body = request.json();
+    const QString verdict = textOf(body, "verdict");
+    if (verdict != u"confirmed" && verdict != u"rejected" && verdict != u"neutral")
+        throw ServiceError(400, QStringLiteral("verdict must be confirmed, rejected or neutral"));
+    if (body.contains("reason") && !body.at("reason").is_null() && verdict != u"rejected")
+        throw ServiceError(400, QStringLiteral("a reason is valid only when rejecting"));
+    const std::optional<ordered_json> link = m_entities.current(kLinks, userId, id);
+    if (!link)
+        throw ServiceError(404, QStringLiteral("relationship not found"));
+    // The state the service found it in comes back when the user takes the verdict back.
+    const QString found =
+        link->contains("found_state") ? textOf(*link, "found_state") : textOf(*link, "relationship_state");
+    ordered_json fields = {{"found_state", found.toStdString()}};
+    if (verdict == u"neutral") {
+        fields["relationship_state"] = found.toStdString();
+        fields["feedback_verdict"] = nullptr;
+        fields["feedback_reason"] = nullptr;
+    } else {
+        fields["relationship_state"] = verdict == u"confirmed" ? "established" : found.toStdString();
+        fields["feedback_verdict"] = verdict.toStdString();
+        fields["feedback_reason"] = nullable(body, "reason");
+    }
+    const ordered_json stored = m_entities.update(kLinks, userId, id, fields);
+    return ServiceResponse::json({{"relationship_state", stored.at("relationship_state")},
+                                  {"verdict", stored.at("feedback_verdict")},
+                                  {"applied", true}});
 }
 
 } // namespace quellory

@@ -27,8 +27,14 @@ QString linkStoreKind(const QString &kind);
 //   GET    /links/backlinks/:type/:id?limit=&offset= → [links in force that end at the item, newest
 //          first; no structure]
 //   GET    /links/suggestions and /graph/suggestions ?entity_type=&entity_id= → [the item's suggested
-//          links (state "inferred")]
-//   GET    /links/suggestions/count?entity_type=&entity_id= → {"count"}
+//          links (state "inferred") from either end, the other end as the entity: the first 5 by
+//          "weight" (0.5 when the row has none), heaviest first, then by id]; with "all"=true, "limit"
+//          rows after the "cursor" "weight:id".
+//   GET    /links/suggestions/count?entity_type=&entity_id= → {"count"} of them all
+//   POST   /graph/relationships/:id/feedback {"verdict", "reason"} → {"relationship_state", "verdict",
+//          "applied": true}: "confirmed" establishes the link, "rejected" hides it from every answer,
+//          "neutral" restores the state it was found in. 400 for a reason without "rejected", 404
+//          for an unknown link.
 // A row also keeps "source_kind" ("manual" for the links made here), "relationship_state"
 // ("established"; "inferred" for a suggestion), "explanation" and "context_snippet"; tests put rows
 // of the service's own finding into the entity store directly. Besides the stored rows, every
@@ -56,6 +62,15 @@ private:
     ServiceResponse backlinks(const ServiceRequest &request) const;
     ServiceResponse suggestions(const ServiceRequest &request) const;
     ServiceResponse suggestionCount(const ServiceRequest &request) const;
+    ServiceResponse feedback(const ServiceRequest &request);
+
+    struct Suggestion {
+        nlohmann::ordered_json link;
+        Item other;
+        double weight = 0.5;
+    };
+    // The item's inferred links from either end, in page order.
+    std::vector<Suggestion> suggestionsOf(const QString &userId, const Item &item) const;
 
     EntityStore &m_entities;
     AccountStore &m_accounts;

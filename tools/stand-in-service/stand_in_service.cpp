@@ -237,9 +237,12 @@ private:
             // Closed once the bytes are out (an abort would throw them away unsent).
             QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
             return;
+        case FaultKind::MissingRoute:
         case FaultKind::RequestTimeout: {
+            const bool missing = fault.kind == FaultKind::MissingRoute;
             const ServiceResponse refusal =
-                ServiceResponse::json({{"error", "Request timeout"}, {"code", "request_timeout"}}, 408);
+                missing ? ServiceResponse::json({{"error", "Method not allowed"}, {"code", "method_not_allowed"}}, 405)
+                        : ServiceResponse::json({{"error", "Request timeout"}, {"code", "request_timeout"}}, 408);
             m_service.log(converted, refusal.status);
             respond(refusal, request, socket);
             return;

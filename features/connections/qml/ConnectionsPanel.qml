@@ -6,7 +6,7 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The compact list of one item's connections: the items that link to it, the items it links to
-// and its structure, or a short empty state while it has none.
+// and its structure, or a short empty state while it has none; then "Add connection".
 Column {
     id: panel
 
@@ -52,6 +52,260 @@ Column {
             wrapMode: Text.Wrap
             color: panel.theme.inkSecondary
             font: panel.theme.textFont("bodySmall")
+        }
+    }
+
+    // The possible matches: what the service thinks may be related, to confirm or reject.
+    Column {
+        id: possible
+
+        objectName: "possibleMatches"
+        visible: !panel.model.empty
+        width: panel.width
+
+        PanelLoadingBars {
+            visible: panel.model.possibleState === "loading"
+            theme: panel.theme
+            noun: "possible matches"
+        }
+
+        PanelErrorRow {
+            objectName: "possibleError"
+            visible: panel.model.possibleState === "error"
+            width: panel.width
+            theme: panel.theme
+            message: "Couldn't load possible matches."
+            onRetry: panel.model.retryPossible()
+        }
+
+        Column {
+            visible: panel.model.possibleState === "ready" && panel.model.possibleRows.length > 0
+            width: panel.width
+            bottomPadding: 12
+
+            SectionTitle {
+                objectName: "possibleHeading"
+                theme: panel.theme
+                title: "Possibly related"
+                count: String(panel.model.possibleTotal)
+                Accessible.name: panel.model.possibleHeadingLabel
+            }
+
+            Repeater {
+                model: panel.model.possibleRows
+
+                delegate: Item {
+                    id: matchRow
+
+                    required property var modelData
+                    required property int index
+                    // Once acted on, the row waits for its list to take it away.
+                    property bool busy: false
+
+                    objectName: "possibleRow:" + matchRow.modelData.key
+                    width: panel.width
+                    height: Math.max(48, matchTexts.implicitHeight + 12)
+
+                    Rectangle {
+                        visible: matchRow.index > 0
+                        width: matchRow.width
+                        height: 1
+                        color: panel.theme.divider
+                    }
+
+                    Pressable {
+                        id: openMatch
+
+                        objectName: "openMatch:" + matchRow.modelData.key
+                        width: matchRow.width - (matchRow.modelData.actionable ? 92 : 0)
+                        height: matchRow.height
+                        theme: panel.theme
+                        borderRadius: 8
+                        hoverColor: panel.theme.surfaceSunken
+                        label: matchRow.modelData.accessibleLabel
+                        tooltip: "Open linked item"
+                        onActivated: panel.model.open(matchRow.modelData.key)
+
+                        Item {
+                            width: openMatch.width
+                            height: openMatch.height
+
+                            Rectangle {
+                                id: tile
+
+                                x: 4
+                                y: 7
+                                width: 28
+                                height: 28
+                                radius: 6
+                                color: Qt.alpha(matchRow.modelData.color, 0.14)
+
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: panel.theme.iconText(matchRow.modelData.icon)
+                                    textFormat: Text.PlainText
+                                    font.family: panel.theme.iconFontFamily
+                                    font.pixelSize: 16
+                                    color: matchRow.modelData.color
+                                }
+                            }
+                            Column {
+                                id: matchTexts
+
+                                anchors.left: tile.right
+                                anchors.leftMargin: 8
+                                anchors.right: parent.right
+                                y: 6
+                                spacing: 3
+
+                                Text {
+                                    width: matchTexts.width
+                                    text: matchRow.modelData.title
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: panel.theme.ink
+                                    font: panel.theme.textFont("rowTitle", { weight: Font.Bold })
+                                }
+                                Text {
+                                    width: matchTexts.width
+                                    text: matchRow.modelData.kindLabel
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: panel.theme.accent
+                                    font: panel.theme.textFont("caption")
+                                }
+                                Text {
+                                    width: matchTexts.width
+                                    text: matchRow.modelData.detail
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    color: panel.theme.inkTertiary
+                                    font: panel.theme.textFont("caption")
+                                }
+                            }
+                        }
+                    }
+
+                    Row {
+                        visible: matchRow.modelData.actionable
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+
+                        Pressable {
+                            objectName: "confirmMatch:" + matchRow.modelData.key
+                            width: 44
+                            height: 44
+                            theme: panel.theme
+                            borderRadius: 8
+                            enabled: !matchRow.busy
+                            label: matchRow.modelData.confirmLabel
+                            tooltip: matchRow.modelData.confirmLabel
+                            onActivated: {
+                                matchRow.busy = true
+                                panel.model.confirmMatch(matchRow.modelData.key)
+                            }
+
+                            Rectangle {
+                                width: 30
+                                height: 30
+                                radius: 8
+                                color: Qt.alpha(panel.theme.accent, 0.14)
+
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: ControlIcons.check
+                                    textFormat: Text.PlainText
+                                    font.family: ControlIcons.family
+                                    font.pixelSize: 16
+                                    color: panel.theme.accent
+                                }
+                            }
+                        }
+                        Pressable {
+                            objectName: "rejectMatch:" + matchRow.modelData.key
+                            width: 44
+                            height: 44
+                            theme: panel.theme
+                            borderRadius: 8
+                            enabled: !matchRow.busy
+                            label: matchRow.modelData.rejectLabel
+                            tooltip: matchRow.modelData.rejectLabel
+                            onActivated: {
+                                matchRow.busy = true
+                                panel.model.rejectMatch(matchRow.modelData.key)
+                            }
+
+                            Text {
+                                text: ControlIcons.close
+                                textFormat: Text.PlainText
+                                font.family: ControlIcons.family
+                                font.pixelSize: 16
+                                color: panel.theme.inkTertiary
+                            }
+                        }
+                    }
+                }
+            }
+
+            PanelLoadingBars {
+                visible: panel.model.allPossibleState === "loading"
+                theme: panel.theme
+                noun: "more possible matches"
+            }
+
+            PanelErrorRow {
+                objectName: "allPossibleError"
+                visible: panel.model.allPossibleState === "error"
+                width: panel.width
+                theme: panel.theme
+                message: "Couldn't load the rest of the possible matches."
+                onRetry: panel.model.retryAllPossible()
+            }
+
+            Pressable {
+                objectName: "showMorePossible"
+                visible: panel.model.allPossibleHasMore
+                theme: panel.theme
+                width: Math.max(44, morePossibleText.implicitWidth + 16)
+                height: 44
+                borderRadius: 8
+                hoverColor: panel.theme.surfaceSunken
+                label: "Show more possible matches"
+                onActivated: panel.model.showMorePossible()
+
+                Text {
+                    id: morePossibleText
+
+                    text: "Show more"
+                    textFormat: Text.PlainText
+                    color: panel.theme.accent
+                    font: panel.theme.textFont("labelLarge")
+                }
+            }
+
+            Pressable {
+                objectName: "possibleToggle"
+                visible: panel.model.possibleToggleText.length > 0
+                theme: panel.theme
+                width: Math.max(44, toggleText.implicitWidth + 16)
+                height: 44
+                borderRadius: 8
+                hoverColor: panel.theme.surfaceSunken
+                label: panel.model.possibleToggleLabel
+                onActivated: panel.model.togglePossible()
+
+                Text {
+                    id: toggleText
+
+                    text: panel.model.possibleToggleText
+                    textFormat: Text.PlainText
+                    color: panel.theme.accent
+                    font: panel.theme.textFont("labelLarge")
+                }
+            }
         }
     }
 
@@ -105,8 +359,8 @@ Column {
                     width: panel.width
                     theme: panel.theme
                     row: modelData
-                    showsActions: false
                     onOpened: key => panel.model.open(key)
+                    onActionsRequested: (key, anchor) => panel.model.openActions(key, anchor)
                 }
             }
 
@@ -348,6 +602,45 @@ Column {
                         }
                     }
                 }
+            }
+        }
+    }
+
+    // Links the item to any other by hand; shown whether or not it has connections.
+    Pressable {
+        id: addConnection
+
+        objectName: "addConnection"
+        visible: panel.model.canAddConnection
+        theme: panel.theme
+        width: Math.max(44, addRow.width + 16)
+        height: 44
+        borderRadius: 8
+        hoverColor: panel.theme.surfaceSunken
+        label: "Add connection"
+        onActivated: panel.model.addConnection()
+
+        Row {
+            id: addRow
+
+            spacing: 6
+
+            Text {
+                height: addLabel.implicitHeight
+                verticalAlignment: Text.AlignVCenter
+                text: ControlIcons.add
+                textFormat: Text.PlainText
+                font.family: panel.theme.iconFontFamily
+                font.pixelSize: 16
+                color: panel.theme.accent
+            }
+            Text {
+                id: addLabel
+
+                text: "Add connection"
+                textFormat: Text.PlainText
+                color: panel.theme.accent
+                font: panel.theme.textFont("labelLarge")
             }
         }
     }

@@ -154,9 +154,45 @@ Item {
             }
         }
 
+        // The user's verdict on a link the service found.
+        Pressable {
+            id: feedback
+
+            objectName: "connectionFeedback:" + linkRow.row.key
+            visible: linkRow.showsActions && !!linkRow.row.feedbackLabel
+            anchors.centerIn: parent
+            width: 44
+            height: 44
+            theme: linkRow.theme
+            borderRadius: 8
+            hoverColor: linkRow.theme.surfaceSunken
+            label: linkRow.row.feedbackLabel ? linkRow.row.feedbackLabel : ""
+            tooltip: feedback.label
+            onActivated: {
+                const corner = feedback.mapToItem(null, 0, 0);
+                linkRow.actionsRequested(linkRow.row.key, Qt.rect(corner.x, corner.y, feedback.width, feedback.height));
+            }
+
+            Rectangle {
+                width: 30
+                height: 30
+                radius: 8
+                color: linkRow.row.confirmed ? Qt.alpha(linkRow.theme.accent, 0.14) : "transparent"
+
+                Text {
+                    anchors.centerIn: parent
+                    text: ControlIcons.check
+                    textFormat: Text.PlainText
+                    font.family: ControlIcons.family
+                    font.pixelSize: 16
+                    color: linkRow.row.confirmed ? linkRow.theme.accent : linkRow.theme.inkSecondary
+                }
+            }
+        }
+
         // Purely visual: the row itself opens the item.
         Text {
-            visible: !actions.visible
+            visible: !actions.visible && !feedback.visible
             anchors.centerIn: parent
             text: linkRow.LayoutMirroring.enabled ? "‹" : "›"
             textFormat: Text.PlainText

@@ -18,8 +18,9 @@ Item {
         anchors.fill: parent
         page: goalPage.pageModel
         theme: goalPage.theme
-        connections: ConnectionsPanel {
-            model: goalPage.host.createPanel("connections", goalPage, "goal", goalPage.pageModel.goalId) as ConnectionsPanelModel
+        connections: ItemConnectionsSection {
+            model: goalPage.host.createPanel("connectionsSection", goalPage, "goal", goalPage.pageModel.goalId) as ItemConnectionsSectionModel
+            panelModel: goalPage.host.createPanel("connections", goalPage, "goal", goalPage.pageModel.goalId) as ConnectionsPanelModel
             theme: goalPage.theme
         }
     }

@@ -46,6 +46,7 @@ class HabitDetailModel : public QObject {
     // "data"; "loading" until the habit is known, "missing" when the service has none, "error" when
     // it could not be fetched, "deleting" while its deletion runs.
     Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString habitId READ habitId CONSTANT)
     // habitViewValues of the habit; an empty map without one.
     Q_PROPERTY(QVariant habit READ habitValues NOTIFY changed)
     // Why the habit could not be fetched ("error").
@@ -102,6 +103,7 @@ public:
     ~HabitDetailModel() override;
 
     QString state() const { return m_state; }
+    QString habitId() const { return m_habitId; }
     QVariant habitValues() const { return m_values; }
     QString errorText() const { return m_error; }
     QString currentStreakText() const;

@@ -24,8 +24,9 @@ Item {
             model: notePage.host.createPanel("attachments", notePage, "note", notePage.pageModel.noteId) as AttachmentsPanelModel
             theme: notePage.theme
         }
-        connections: ConnectionsPanel {
-            model: notePage.host.createPanel("connections", notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
+        connections: ItemConnectionsSection {
+            model: notePage.host.createPanel("connectionsSection", notePage, "note", notePage.pageModel.noteId) as ItemConnectionsSectionModel
+            panelModel: notePage.host.createPanel("connections", notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
             theme: notePage.theme
         }
     }

@@ -46,6 +46,8 @@ extern const StateProvider<AppLifecycleState> appLifecycleStateProvider;
 struct LinksPage;
 struct LinkedEntity;
 struct Backlink;
+struct EntityLink;
+struct CreateLinkRequest;
 template <typename T> struct CursorPage;
 
 // The service's links of one item (links subsystem, features/connections/link_repository.h).
@@ -60,6 +62,16 @@ public:
     virtual QCoro::Task<std::vector<LinkedEntity>> suggestions(QString entityType, QString entityId,
                                                                CancelToken cancel) = 0;
     virtual QCoro::Task<> deleteLink(QString linkId) = 0;
+    // POST "/links": the created link.
+    virtual QCoro::Task<EntityLink> createLink(CreateLinkRequest request) = 0;
+    // One page of all the item's possible matches after `cursor`; the next cursor is "weight:id".
+    virtual QCoro::Task<CursorPage<LinkedEntity>> possibleMatches(QString entityType, QString entityId,
+                                                                  CancelToken cancel,
+                                                                  std::optional<QString> cursor) = 0;
+    // The user's verdict ("confirmed", "rejected" or "neutral") on a relationship the service found;
+    // a reason ("wrong_person") only with "rejected".
+    virtual QCoro::Task<> sendFeedback(QString relationshipId, QString verdict,
+                                       std::optional<QString> reason) = 0;
 };
 // Reading it before the links subsystem provides it fails with a ProviderError naming it.
 extern const Provider<std::shared_ptr<LinkRepository>> linkRepositoryProvider;

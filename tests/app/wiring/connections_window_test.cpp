@@ -219,6 +219,14 @@ TEST(ConnectionsWindowTest, ANoteWithoutLinksShowsTheEmptyState)
     window.create("notes", {{"id", "n3"}, {"title", "Loose thought"}, {"content", "Hmm"}});
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.openNote(QStringLiteral("n3")));
+    // Folded while there is nothing to show; unfolded, the empty state.
+    QQuickItem *header = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (header = window.shownItem(QStringLiteral("connectionsSectionHeader"))) != nullptr; }));
+    QTest::qWait(400);
+    EXPECT_EQ(header->property("label").toString(), QStringLiteral("Connections"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("connectionsEmpty")));
+    window.click(header);
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("connectionsEmpty")) != nullptr; }));
 }
 

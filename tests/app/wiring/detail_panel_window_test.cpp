@@ -4,6 +4,7 @@
 // Screenshots of the panel at 1280 wide, light and dark, go to build/shots.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/stored_links.h"
 
 #include "features/notes/journal/journal_state.h"
 #include "tests/app/wiring/window_shots.h"
@@ -692,21 +693,10 @@ TEST_F(DetailPanelWindowTest, TheTasksConnectionsShowInThePanel)
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     window.service.entities().create(QStringLiteral("notes"), window.adaId,
                                      {{"id", "garden"}, {"title", "Garden log"}, {"content", "Dry week"}});
-    const auto link = window.service.entities().create(QStringLiteral("links"), window.adaId,
-                                                       {{"source_type", "task"},
-                                                        {"source_id", "water"},
-                                                        {"target_type", "note"},
-                                                        {"target_id", "garden"},
-                                                        {"link_type", "related"},
-                                                        {"relation_type", nullptr},
-                                                        {"source_kind", "manual"},
-                                                        {"relationship_state", "established"},
-                                                        {"explanation", nullptr},
-                                                        {"context_snippet", nullptr}});
+    const QString linkId = storeLink(window, "task", "water", "note", "garden");
     openToday();
     panels().showTaskInPanel(QStringLiteral("water"));
-    const QString row =
-        QStringLiteral("linkRow:link:") + QString::fromStdString(link.at("id").get<std::string>());
+    const QString row = QStringLiteral("linkRow:link:") + linkId;
     ASSERT_TRUE(waitUntil([&] { return inPanel(row) != nullptr; }));
     EXPECT_TRUE(inPanel(QStringLiteral("panelTaskConnectionsSlot")));
     EXPECT_EQ(inPanel(row)->property("label").toString(),

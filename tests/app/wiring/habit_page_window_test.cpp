@@ -4,6 +4,7 @@
 
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/habit_page_window.h"
+#include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "core/time/date_labels.h"
@@ -79,6 +80,27 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
     EXPECT_TRUE(waitUntil([&] { return records() == 19u; }));
     EXPECT_TRUE(window.toastText().isEmpty());
     window.settleRequests();
+}
+
+TEST(HabitPageWindowTest, TheHabitsConnectionsEndThePage)
+{
+    HabitPageWindow window;
+    window.seedHabit("read", "Read", 0);
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "books"}, {"title", "Book list"}, {"content", "Dune"}});
+    const QString linkId = storeLink(window, "note", "books", "habit", "read");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read")));
+    const QString row = QStringLiteral("linkRow:backlink:") + linkId;
+    QQuickItem *slot = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (slot = window.shownItem(QStringLiteral("habitConnectionsSlot"))) != nullptr; }));
+    StandInWindow::bringIntoView(slot);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(row)->property("label").toString().startsWith(QStringLiteral("Book list")));
+    EXPECT_LT(window.topOf(QStringLiteral("habitCheckins")),
+              window.topOf(QStringLiteral("habitConnectionsSlot")));
 }
 
 TEST(HabitPageWindowTest, TheCheckinHeaderTogglesByKeyboardAndShowsBarsWhileTheLogLoads)

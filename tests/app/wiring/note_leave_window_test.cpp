@@ -2,6 +2,7 @@
 // sidebar, a shortcut, one of the note's connections, the palette, or closing the window.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/stored_links.h"
 
 #include "platform/router/router.h"
 #include "tools/stand-in-service/entity_store.h"
@@ -30,18 +31,7 @@ struct LeaveWindow : StandInWindow {
         service.entities().create(
             QStringLiteral("notes"), adaId,
             {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Notes:"}, {"content_delta", kBody}});
-        const auto link = service.entities().create(QStringLiteral("links"), adaId,
-                                                    {{"source_type", "note"},
-                                                     {"source_id", "n1"},
-                                                     {"target_type", "task"},
-                                                     {"target_id", "t1"},
-                                                     {"link_type", "related"},
-                                                     {"relation_type", nullptr},
-                                                     {"source_kind", "manual"},
-                                                     {"relationship_state", "established"},
-                                                     {"explanation", nullptr},
-                                                     {"context_snippet", nullptr}});
-        linkId = QString::fromStdString(link.at("id").get<std::string>());
+        linkId = storeLink(*this, "note", "n1", "task", "t1");
     }
 
     std::string storedBody()

@@ -307,7 +307,8 @@ TEST(NotePageWindowTest, TheConnectionsStandBesideAWideNoteAndUnderANarrowOnesTe
     ASSERT_TRUE(window.openNoteFromTagPage());
     const auto panelIn = [&](const char *place) {
         QQuickItem *holder = window.shownItem(QString::fromLatin1(place));
-        return holder && StandInWindow::shownItem(holder, QStringLiteral("connectionsPanel")) != nullptr;
+        return holder &&
+               StandInWindow::shownItem(holder, QStringLiteral("itemConnectionsSection")) != nullptr;
     };
     for (const int width : {1280, 480, 1280}) {
         window.context->window()->resize(width, 800);

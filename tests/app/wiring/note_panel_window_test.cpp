@@ -38,7 +38,7 @@ TEST(NotePanelWindowTest, ANoteInTheSidePanelHasItsButtonsDetailsAndConnections)
     })) << window.location().toStdString();
     EXPECT_EQ(window.location(), QStringLiteral("/notes")) << "the list stays";
     const auto inPanel = [&](const char *name) { return StandInWindow::shownItem(panel, QString::fromLatin1(name)); };
-    EXPECT_TRUE(waitUntil([&] { return inPanel("connectionsPanel") != nullptr; })) << "its connections";
+    EXPECT_TRUE(waitUntil([&] { return inPanel("itemConnectionsSection") != nullptr; })) << "its connections";
     EXPECT_TRUE(inPanel("notePanelAttachments"));
     EXPECT_TRUE(inPanel("notePanelPin"));
     EXPECT_FALSE(inPanel("notePageMenu")) << "no page menu in the panel";

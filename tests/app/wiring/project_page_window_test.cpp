@@ -540,7 +540,15 @@ TEST_F(ProjectPageWindowTest, TheConnectionsPanelClosesTheList)
     const QString row = QStringLiteral("linkRow:backlink:") + QString::fromStdString(link.at("id").get<std::string>());
     QQuickItem *list = window.shownItem(QStringLiteral("projectList"));
     ASSERT_TRUE(list);
-    // The panel follows the last row.
+    // The section follows the last row; on a project page it opens only when asked.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QQuickItem *header = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (header = window.shownItem(QStringLiteral("connectionsSectionHeader"))) != nullptr; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return header->property("label").toString() == QStringLiteral("1 connection"); }));
+    EXPECT_FALSE(window.shownItem(row));
+    window.click(header);
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
     EXPECT_EQ(window.shownItem(row)->property("label").toString(), QStringLiteral("Planting plan. Found by Quellory. Linked"));

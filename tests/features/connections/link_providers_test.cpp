@@ -3,67 +3,14 @@
 
 #include "core/store/collections/refresh_groups.h"
 #include "platform/async/scheduler.h"
+#include "tests/features/connections/scripted_links.h"
 
 #include <gtest/gtest.h>
 
 namespace quellory {
 namespace {
 
-LinkedEntity link(const char *id, const char *sourceKind, const char *state = "established")
-{
-    LinkedEntity value;
-    value.id = QString::fromLatin1(id);
-    value.entityType = QStringLiteral("task");
-    value.entityId = value.id + QStringLiteral("-item");
-    value.title = value.id;
-    value.sourceKind = QString::fromLatin1(sourceKind);
-    value.relationshipState = QString::fromLatin1(state);
-    return value;
-}
-
-Backlink backlink(const char *id)
-{
-    Backlink value;
-    value.linkId = QString::fromLatin1(id);
-    value.sourceType = QStringLiteral("note");
-    value.sourceId = QStringLiteral("n9");
-    value.canonicalId = value.sourceId;
-    value.relationshipState = QStringLiteral("established");
-    return value;
-}
-
-// Answers what the test sets, counting the requests of each kind.
-class ScriptedLinks final : public LinkRepository {
-public:
-    QCoro::Task<int> suggestionCount(QString, QString, CancelToken) override
-    {
-        ++countRequests;
-        co_return serviceCount;
-    }
-    QCoro::Task<LinksPage> entityLinks(QString, QString, CancelToken) override
-    {
-        ++linkRequests;
-        co_return links;
-    }
-    QCoro::Task<CursorPage<Backlink>> backlinks(QString, QString, CancelToken, int) override
-    {
-        ++backlinkRequests;
-        co_return incoming;
-    }
-    QCoro::Task<std::vector<LinkedEntity>> suggestions(QString, QString, CancelToken) override
-    {
-        co_return suggested;
-    }
-    QCoro::Task<> deleteLink(QString) override { co_return; }
-
-    LinksPage links;
-    CursorPage<Backlink> incoming;
-    std::vector<LinkedEntity> suggested;
-    int serviceCount = 0;
-    int linkRequests = 0;
-    int backlinkRequests = 0;
-    int countRequests = 0;
-};
+using namespace testing;
 
 class LinkProvidersTest : public ::testing::Test {
 protected:

@@ -12,6 +12,8 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -137,6 +139,111 @@ TEST_F(LinkRepositoryServiceTest, SuggestionsAndTheirCount)
                            QStringLiteral("entity_type=note&entity_id=n1&all=true&include_finished=true")}));
     // A suggestion is no link in force yet.
     EXPECT_EQ(runToEnd(m_repository->entityLinks(QStringLiteral("note"), QStringLiteral("n1"), {})).links.size(), 1);
+}
+
+TEST_F(LinkRepositoryServiceTest, SuggestionsFromEitherEndHeaviestFirstAndPagedByWeight)
+{
+    // 23 suggestions of n1: one found from the task's side, the rest from n1's own.
+    const QString fromTask = seedLink(QStringLiteral("task"), QStringLiteral("t1"), QStringLiteral("note"),
+                                      QStringLiteral("n1"), "system", "inferred");
+    m_service.entities().update(QStringLiteral("links"), m_userId, fromTask, {{"weight", 0.9}});
+    for (int i = 0; i < 22; ++i) {
+        const QString id = QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0'));
+        add("tasks", qPrintable(id), {{"title", qPrintable(id)}});
+        seedLink(QStringLiteral("note"), QStringLiteral("n1"), QStringLiteral("task"), id, "system",
+                 "inferred");
+    }
+    const std::vector<LinkedEntity> shortList =
+        runToEnd(m_repository->suggestions(QStringLiteral("note"), QStringLiteral("n1"), {}));
+    ASSERT_EQ(shortList.size(), 5u);
+    EXPECT_EQ(shortList[0].id, fromTask);
+    EXPECT_EQ(shortList[0].entityId, QStringLiteral("t1")); // the other end
+    EXPECT_EQ(shortList[0].weight, 0.9);
+    EXPECT_EQ(runToEnd(m_repository->suggestionCount(QStringLiteral("note"), QStringLiteral("n1"), {})), 23);
+
+    const CursorPage<LinkedEntity> first = runToEnd(
+        m_repository->possibleMatches(QStringLiteral("note"), QStringLiteral("n1"), {}, std::nullopt));
+    ASSERT_EQ(first.items.size(), 20u);
+    ASSERT_EQ(first.nextCursor, QStringLiteral("0.5:") + first.items.back().id);
+    const CursorPage<LinkedEntity> rest = runToEnd(
+        m_repository->possibleMatches(QStringLiteral("note"), QStringLiteral("n1"), {}, first.nextCursor));
+    EXPECT_EQ(rest.items.size(), 3u);
+    EXPECT_EQ(rest.nextCursor, std::nullopt);
+    QSet<QString> seen;
+    for (const auto *page : {&first, &rest}) {
+        for (const LinkedEntity &match : page->items)
+            seen.insert(match.id);
+    }
+    EXPECT_EQ(seen.size(), 23);
+}
+
+TEST_F(LinkRepositoryServiceTest, AVerdictEstablishesHidesOrRestoresTheRelationship)
+{
+    const QString id = seedLink(QStringLiteral("note"), QStringLiteral("n1"), QStringLiteral("task"),
+                                QStringLiteral("t1"), "system", "inferred");
+    const auto suggested = [this] {
+        return runToEnd(m_repository->suggestions(QStringLiteral("note"), QStringLiteral("n1"), {})).size();
+    };
+    const auto linked = [this] {
+        return runToEnd(m_repository->entityLinks(QStringLiteral("note"), QStringLiteral("n1"), {}))
+            .links.size();
+    };
+    ASSERT_EQ(suggested(), 1u);
+    ASSERT_EQ(linked(), 1u); // the project n1 is filed in
+
+    runToEnd(m_repository->sendFeedback(id, QStringLiteral("rejected"), QStringLiteral("wrong_person")));
+    EXPECT_EQ(suggested(), 0u);
+    runToEnd(m_repository->sendFeedback(id, QStringLiteral("neutral"), std::nullopt));
+    EXPECT_EQ(suggested(), 1u);
+    runToEnd(m_repository->sendFeedback(id, QStringLiteral("confirmed"), std::nullopt));
+    EXPECT_EQ(suggested(), 0u);
+    EXPECT_EQ(linked(), 2u);
+    runToEnd(m_repository->sendFeedback(id, QStringLiteral("rejected"), std::nullopt));
+    EXPECT_EQ(linked(), 1u);
+    runToEnd(m_repository->sendFeedback(id, QStringLiteral("neutral"), std::nullopt));
+    EXPECT_EQ(suggested(), 1u); // found as a suggestion, back to one
+
+    const auto statusOf = [this](const QString &path, const Json &body) {
+        try {
+            runToEnd(sendApiRequestForJson(m_client, apiRequest(HttpMethod::post, path, body)));
+        } catch (const ApiError &error) {
+            return error.statusCode.value_or(0);
+        }
+        return 200;
+    };
+    const QString path = QStringLiteral("/graph/relationships/") + id + QStringLiteral("/feedback");
+    EXPECT_EQ(statusOf(path, {{"verdict", "neutral"}, {"reason", "wrong_person"}}), 400);
+    EXPECT_EQ(statusOf(QStringLiteral("/graph/relationships/nope/feedback"), {{"verdict", "neutral"}}), 404);
+}
+
+TEST_F(LinkRepositoryServiceTest, DiscoveriesPageWhatWasFoundAndListWhatNeedsAHome)
+{
+    add("people", "ada", {{"name", "Ada"}});
+    for (int i = 0; i < 22; ++i) {
+        const QString id = QStringLiteral("d%1").arg(i, 2, 10, QLatin1Char('0'));
+        add("tasks", qPrintable(id), {{"title", qPrintable(id)}});
+        seedLink(QStringLiteral("task"), id, QStringLiteral("person"), QStringLiteral("ada"), "system",
+                 "inferred");
+    }
+    const auto get = [this](QueryParameters query) {
+        RequestOptions options = apiRequest(HttpMethod::get, QStringLiteral("/graph/discoveries"));
+        options.query = std::move(query);
+        return runToEnd(sendApiRequestForJson(m_client, std::move(options)));
+    };
+    const Json first = get({});
+    const Json &found = first.at("found_recently");
+    EXPECT_EQ(found.at("total"), 22);
+    ASSERT_EQ(found.at("items").size(), 20u);
+    EXPECT_EQ(found.at("items")[0].at("target").at("title"), "Ada");
+    ASSERT_EQ(found.at("next_cursor"), "20");
+    const Json rest =
+        get({{"since", QString::fromStdString(found.at("since").get<std::string>())}, {"cursor", "20"}});
+    EXPECT_EQ(rest.at("found_recently").at("items").size(), 2u);
+    EXPECT_FALSE(rest.at("found_recently").contains("next_cursor"));
+    // t1 and the 22 new tasks are in no project; the note n1 is filed.
+    EXPECT_EQ(first.at("needs_a_home").at("total"), 23);
+    ASSERT_EQ(first.at("people").at("items").size(), 1u);
+    EXPECT_EQ(first.at("people").at("items")[0].at("item_count"), 22);
 }
 
 TEST_F(LinkRepositoryServiceTest, DeleteRemovesTheLinkAndRefusesAnUnknownOne)

@@ -89,6 +89,48 @@ TEST(GraphExplorerTest, ClickReportsOnlyForOneNonStructuralHopChosenInThePanel)
     }
 }
 
+TEST(GraphSearchTest, MatchesThePlainTitlesOfTheLoadedGraphInNodeOrder)
+{
+    GraphData graph;
+    graph.nodes = {graphNode(QStringLiteral("note:a"), QStringLiteral("Roadmap review")),
+                   graphNode(QStringLiteral("task:b"), QStringLiteral("Call [@Mapleton](person:p1)")),
+                   graphNode(QStringLiteral("note:c"), QStringLiteral("Budget")),
+                   graphNode(QStringLiteral("task:d"), QStringLiteral("Map the trip"))};
+    graph.nodes[2].title.clear();
+    graph.links = {graphLink("note:a", "task:b")};
+    struct Case {
+        const char *query;
+        QStringList keys;
+    };
+    const std::vector<Case> cases = {
+        {"   ", {}},
+        {"MAP", {"note:a", "task:b", "task:d"}},
+        // Mention markup is matched as the reader sees it: "@Mapleton", never "person:p1".
+        {"person", {}},
+        {"@maple", {"task:b"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        VirtualScheduler scheduler;
+        ProviderContainer container(
+            scheduler, {graphDataProvider.overrideWithValue(AsyncValue<GraphData>::data(graph))});
+        // The filters hide tasks from the map; the search still finds them.
+        container.notifier(graphViewModeProvider).set(GraphViewMode::items);
+        container.notifier(graphDensityProvider).set(GraphDensity::direct);
+        toggleGraphKind(container, QStringLiteral("task"));
+        container.notifier(graphSearchQueryProvider).set(QString::fromLatin1(c.query));
+        EXPECT_EQ(container.read(graphSearchResultsProvider), c.keys);
+        EXPECT_EQ(container.read(graphSearchMatchesProvider), QSet<QString>(c.keys.cbegin(), c.keys.cend()));
+    }
+
+    // Before the graph has its first value nothing matches.
+    VirtualScheduler scheduler;
+    ProviderContainer loading(scheduler,
+                              {graphDataProvider.overrideWithValue(AsyncValue<GraphData>::loading())});
+    loading.notifier(graphSearchQueryProvider).set(QStringLiteral("map"));
+    EXPECT_TRUE(loading.read(graphSearchResultsProvider).isEmpty());
+}
+
 TEST(GraphExplorerTest, EscapeClearsTheSelectionThenClosesTheMapAndResetsIt)
 {
     Explorer map;

@@ -14,6 +14,8 @@ Item {
 
     required property HabitDetailModel page
     required property WindowTheme theme
+    // The habit's connections panel at the page's end, when the window gives one.
+    property Item connections: null
 
     Text {
         anchors.centerIn: parent
@@ -601,6 +603,20 @@ Item {
                     textFormat: Text.PlainText
                     color: root.theme.inkMuted
                     font: root.theme.textFont("bodySmall")
+                }
+            }
+
+            Item {
+                id: connectionsSlot
+
+                objectName: "habitConnectionsSlot"
+                width: body.width
+                height: root.connections ? root.connections.height : 0
+
+                Binding {
+                    when: root.connections !== null
+                    root.connections.parent: connectionsSlot
+                    root.connections.width: connectionsSlot.width
                 }
             }
         }

@@ -1,9 +1,10 @@
 import QtQuick
+import Quellory.Connections
 import Quellory.Habits.Screen
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
 
-// One habit's page as the window shows it at "/habits/<id>".
+// One habit's page as the window shows it at "/habits/<id>", its connections at the end.
 Item {
     id: habitDetailPage
 
@@ -17,5 +18,9 @@ Item {
         anchors.fill: parent
         page: habitDetailPage.pageModel
         theme: habitDetailPage.theme
+        connections: ConnectionsPanel {
+            model: habitDetailPage.host.createPanel("connections", habitDetailPage, "habit", habitDetailPage.pageModel.habitId) as ConnectionsPanelModel
+            theme: habitDetailPage.theme
+        }
     }
 }

@@ -18,9 +18,11 @@ Item {
         anchors.fill: parent
         page: projectPage.pageModel
         theme: projectPage.theme
-        connections: ConnectionsPanel {
-            model: projectPage.host.createPanel("connections", projectPage, "project", projectPage.pageModel.projectId) as ConnectionsPanelModel
+        connections: ItemConnectionsSection {
+            model: projectPage.host.createPanel("connectionsSection", projectPage, "project", projectPage.pageModel.projectId) as ItemConnectionsSectionModel
+            panelModel: projectPage.host.createPanel("connections", projectPage, "project", projectPage.pageModel.projectId) as ConnectionsPanelModel
             theme: projectPage.theme
+            autoExpand: false
         }
     }
 }

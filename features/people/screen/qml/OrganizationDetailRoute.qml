@@ -18,8 +18,9 @@ Item {
         anchors.fill: parent
         page: organizationPage.pageModel
         theme: organizationPage.theme
-        connections: ConnectionsPanel {
-            model: organizationPage.host.createPanel("connections", organizationPage, "organization", organizationPage.pageModel.organizationId) as ConnectionsPanelModel
+        connections: ItemConnectionsSection {
+            model: organizationPage.host.createPanel("connectionsSection", organizationPage, "organization", organizationPage.pageModel.organizationId) as ItemConnectionsSectionModel
+            panelModel: organizationPage.host.createPanel("connections", organizationPage, "organization", organizationPage.pageModel.organizationId) as ConnectionsPanelModel
             theme: organizationPage.theme
         }
     }

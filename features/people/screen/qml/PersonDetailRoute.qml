@@ -18,8 +18,9 @@ Item {
         anchors.fill: parent
         page: personPage.pageModel
         theme: personPage.theme
-        connections: ConnectionsPanel {
-            model: personPage.host.createPanel("connections", personPage, "person", personPage.pageModel.personId) as ConnectionsPanelModel
+        connections: ItemConnectionsSection {
+            model: personPage.host.createPanel("connectionsSection", personPage, "person", personPage.pageModel.personId) as ItemConnectionsSectionModel
+            panelModel: personPage.host.createPanel("connections", personPage, "person", personPage.pageModel.personId) as ConnectionsPanelModel
             theme: personPage.theme
         }
     }

@@ -147,6 +147,16 @@ public:
         throw std::logic_error("unused");
     }
     QCoro::Task<> deleteLink(QString) override { throw std::logic_error("unused"); }
+    QCoro::Task<EntityLink> createLink(CreateLinkRequest) override { throw std::logic_error("unused"); }
+    QCoro::Task<CursorPage<LinkedEntity>> possibleMatches(QString, QString, CancelToken,
+                                                          std::optional<QString>) override
+    {
+        throw std::logic_error("unused");
+    }
+    QCoro::Task<> sendFeedback(QString, QString, std::optional<QString>) override
+    {
+        throw std::logic_error("unused");
+    }
     std::vector<CancelToken> tokens;
 
 private:

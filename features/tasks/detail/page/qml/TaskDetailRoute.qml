@@ -37,8 +37,9 @@ Item {
             theme: taskPage.theme
             editable: !taskPage.pageModel.completed
         }
-        connections: ConnectionsPanel {
-            model: taskPage.host.createPanel("connections", taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel
+        connections: ItemConnectionsSection {
+            model: taskPage.host.createPanel("connectionsSection", taskPage, "task", taskPage.pageModel.taskId) as ItemConnectionsSectionModel
+            panelModel: taskPage.host.createPanel("connections", taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel
             theme: taskPage.theme
         }
     }
