@@ -34,6 +34,7 @@
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
 #include "features/editor/document/stored_document.h"
+#include "features/editor/mentions/mention_candidates.h"
 #include "features/notes/data/note_actions.h"
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"
@@ -43,6 +44,7 @@
 #include "features/notes/editor/editor_toolbar.h"
 #include "features/notes/editor/heading_collapse_store.h"
 #include "features/notes/editor/link_edit.h"
+#include "features/notes/editor/mention_sources.h"
 #include "features/notes/editor/todos_into_tasks.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/page/open_note_editors.h"
@@ -59,6 +61,7 @@
 #include "platform/editor/view/heading_collapse.h"
 #include "platform/log/log.h"
 #include "ui/controls/save_status.h"
+#include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QRegularExpression>
@@ -340,6 +343,10 @@ void NotePageModel::open(const Note &opened)
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_find = new NoteFinder(m_view, this);
+    installTypingPasses();
+    if (!m_mentionLooks)
+        m_mentionLooks = new EditorMentionLooks(m_container, this);
+    showMentionLooks(*m_view, *m_mentionLooks);
     m_headingCollapse = std::make_unique<HeadingCollapseController>(
         m_controller->editorState(), m_container.read(headingCollapseStoreProvider),
         noteCollapseDocumentKey(note.id), m_scheduler);
@@ -364,10 +371,9 @@ void NotePageModel::open(const Note &opened)
     std::vector<EditorKeyCommand> commands =
         editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider), imagePaste());
     commands.insert(commands.begin(), todoTaskCommand());
-    commands.insert(commands.begin() + 1, hashtagCommand());
-    commands.insert(commands.begin() + 2, inlineStyleKeyCommand());
+    commands.insert(commands.begin() + 1, inlineStyleKeyCommand());
     if (m_seams.askLinkAddress)
-        commands.insert(commands.begin() + 3, linkCommand());
+        commands.insert(commands.begin() + 2, linkCommand());
     commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_slashMenu = new EditorSlashMenu(*m_view, this);
     if (m_container.isOverridden(pickAttachmentFileProvider))
@@ -587,6 +593,11 @@ void NotePageModel::openTextStyleMenu(const QRectF &anchor)
         QStringLiteral("NotePage.textStyle"));
 }
 
+bool NotePageModel::openLink(const QString &address)
+{
+    return openExternalLink(m_container, address, QString::fromLatin1(unsupportedLinkMessage));
+}
+
 void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)
 {
     const editor::Node *block = m_view ? m_view->nodeForKey(blockKey) : nullptr;
@@ -614,58 +625,65 @@ EditorKeyCommand NotePageModel::linkCommand()
         overSelection};
 }
 
-EditorKeyCommand NotePageModel::hashtagCommand()
+namespace {
+
+std::vector<SearchResult> noteCandidatesOf(const AsyncValue<DecodedList<Note>> &notes)
 {
-    return {QStringLiteral("tag the note with the typed hashtag"), QStringLiteral("space"),
-            [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
-                const bool commits =
-                    event.key == Qt::Key_Space || event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
-                // A draft is no note of the service yet: nothing to tag.
-                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_record ||
-                    journalDraft())
-                    return false;
-                const editor::Node *block = view.nodeForKey(event.rowKey);
-                if (!block || !block->hasDelta() || block->type() == u"code")
-                    return false;
-                if (std::optional<TypedHashtag> typed =
-                        hashtagBefore(block->delta().plainText(), event.cursor))
-                    detach(commitHashtag(this, alive, &view, event.rowKey, std::move(*typed)),
-                           QStringLiteral("NotePage.hashtag"));
-                // The blank or the new line goes in as usual.
-                return false;
-            }};
+    const auto *loaded = notes.valueOrNull();
+    return loaded ? noteMentionCandidates(*loaded) : std::vector<SearchResult>();
 }
 
-QCoro::Task<> NotePageModel::commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
-                                           QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed)
+} // namespace
+
+void NotePageModel::installTypingPasses()
+{
+    m_wikiLinkPass.reset();
+    m_hashtagPass.reset();
+    if (!m_composition)
+        m_composition = new editor::EditorCompositionGuard(this);
+    editor::EditorState &state = m_controller->editorState();
+    m_composition->attach(&state);
+    const editor::PassApplied applied = [view = QPointer(m_view)](const editor::Node &block) {
+        const std::optional<editor::Selection> &selection = view ? view->state().selection() : std::nullopt;
+        if (selection && selection->isCollapsed() && selection->end.path == block.path())
+            view->moveCaretTo(BlockEditorView::keyOf(block), int(selection->end.offset));
+    };
+    m_wikiLinkPass = editor::installWikiLinkPass(
+        state,
+        [view = QPointer(m_view), container = &m_container]() -> editor::NoteLookup {
+            if (!view || view->readOnly())
+                return {};
+            return [container](const QString &title) -> std::optional<editor::NoteMatch> {
+                const std::optional<SearchResult> note =
+                    findNoteCandidateByTitle(noteCandidatesOf(container->read(notesProvider)), title);
+                if (!note)
+                    return std::nullopt;
+                return editor::NoteMatch{note->id, note->name};
+            };
+        },
+        m_composition, m_scheduler, applied);
+    m_hashtagPass = editor::installHashtagPass(
+        state,
+        [this, alive = m_alive]() -> editor::ResolveHashtag {
+            // A draft is no note of the service yet: nothing to tag.
+            if (!*alive || !m_record || !m_view || m_view->readOnly() || journalDraft())
+                return {};
+            return [container = &m_container, screen = std::weak_ptr(m_screen), id = m_noteId](QString name) {
+                return resolveHashtag(container, screen, id, std::move(name));
+            };
+        },
+        m_composition, m_scheduler, applied);
+}
+
+QCoro::Task<std::optional<editor::ResolvedTag>>
+NotePageModel::resolveHashtag(ProviderContainer *container, std::weak_ptr<ScreenContext> screen,
+                              QString noteId, QString name)
 {
     const std::optional<NoteTag> tag =
-        co_await tagNoteByName(&page->m_container, page->m_screen, page->m_noteId, typed.text);
-    if (!tag || !*alive || !view)
-        co_return;
-    // The chip takes the place of the typed text only while that text is still where it was typed.
-    const editor::Node *block = view->nodeForKey(rowKey);
-    if (!block || !block->hasDelta() ||
-        block->delta().plainText().mid(typed.start, typed.text.size()) != typed.text)
-        co_return;
-    editor::EditorState &state = view->state();
-    Json chip = Json::object();
-    chip["id"] = toJson(tag->id);
-    chip["name"] = toJson(tag->name);
-    chip["color"] = tag->color ? toJson(*tag->color) : Json();
-    Json attributes = Json::object();
-    attributes["tag"] = std::move(chip);
-    const editor::NodePath path = block->path();
-    const std::optional<editor::Selection> before = state.selection();
-    editor::Transaction transaction = state.transaction();
-    transaction.replaceText(path, typed.start, typed.text.size(), QString(QChar(0xFFFC)), attributes);
-    const qsizetype shrink = typed.text.size() - 1;
-    if (before && before->isCollapsed() && before->end.path == path &&
-        before->end.offset >= typed.start + typed.text.size())
-        transaction.selectionAfter = editor::Selection::collapsed(path, before->end.offset - shrink);
-    state.apply(transaction);
-    if (transaction.selectionAfter)
-        view->moveCaretTo(rowKey, int(transaction.selectionAfter->end.offset));
+        co_await tagNoteByName(container, std::move(screen), std::move(noteId), name);
+    if (!tag)
+        co_return std::nullopt;
+    co_return editor::ResolvedTag{tag->id, tag->name, tag->color};
 }
 
 QString NotePageModel::currentTitle() const

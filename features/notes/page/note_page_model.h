@@ -5,6 +5,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
+#include "features/editor/mentions/typing_passes.h"
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_header_line.h"
@@ -34,6 +35,7 @@ class BlockEditorView;
 class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
+class MentionLooks;
 class EditorSlashMenu;
 struct ClipboardImagePaste;
 struct PastedImage;
@@ -54,7 +56,6 @@ class SaveStatus;
 class Scheduler;
 class ScreenContext;
 class SystemEditorClipboard;
-struct TypedHashtag;
 class UnifiedEditorController;
 namespace editor {
 class Document;
@@ -256,6 +257,9 @@ public:
     Q_INVOKABLE bool canEditLinks() const { return bool(m_seams.askLinkAddress); }
     // The link card's "Edit link": the link of `length` characters from `start` in the block.
     Q_INVOKABLE void editLink(const QString &blockKey, int start, int length, const QString &address);
+    // The link card's "Open link": the system opens it; an address of another kind than web, mail
+    // or phone, or none that reads as an address, shows "This link type can't be opened." instead.
+    Q_INVOKABLE bool openLink(const QString &address);
     // Whether an item card's icon slot opens its sheet (the window has the sheet).
     Q_INVOKABLE bool canEditCardIcons() const { return bool(m_seams.showCardSheet); }
     // The icon slot of the item card `key`: its icon and colour sheet.
@@ -343,12 +347,14 @@ private:
                                           QCoro::Task<std::optional<NoteSaveProblem>> settling);
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
     EditorKeyCommand todoTaskCommand();
-    // A blank or Enter after "#name": the note gets the tag, and the text becomes the tag's chip.
-    EditorKeyCommand hashtagCommand();
+    // "[[Title]]" of a known note becomes its mention; "#name" and a blank tag the note and become
+    // the tag's chip (not in a day's draft, which the service does not have yet).
+    void installTypingPasses();
+    static QCoro::Task<std::optional<editor::ResolvedTag>> resolveHashtag(ProviderContainer *container,
+                                                                          std::weak_ptr<ScreenContext> screen,
+                                                                          QString noteId, QString name);
     // Ctrl+K over selected text: the link dialog for it.
     EditorKeyCommand linkCommand();
-    static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
-                                       QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);
     // The note as the actions see it: the page's copy with the notes list's pin and meeting flag.
     Note actionNote() const;
@@ -387,6 +393,11 @@ private:
     // Goes before the editor state it listens to, saving what is still pending.
     std::unique_ptr<HeadingCollapseController> m_headingCollapse;
     BlockEditorView *m_view = nullptr;
+    editor::EditorCompositionGuard *m_composition = nullptr;
+    std::unique_ptr<QObject> m_wikiLinkPass;
+    std::unique_ptr<QObject> m_hashtagPass;
+    // What the mention and tag chips of the body show.
+    MentionLooks *m_mentionLooks = nullptr;
     NoteFinder *m_find = nullptr;
     EditorSlashMenu *m_slashMenu = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;

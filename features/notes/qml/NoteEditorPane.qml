@@ -377,16 +377,19 @@ Item {
         handleColor: pane.theme.inkSecondary
         dropColor: pane.theme.accent
         showsLinkCards: true
+        opensLinks: true
         editsLinks: pane.page.canEditLinks()
         cardColor: pane.theme.surfaceRaised
         cardBorderColor: pane.theme.border
         cardTextColor: pane.theme.inkSecondary
         cardActionColor: pane.theme.accent
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
+        onOpenLinkRequested: address => pane.page.openLink(address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         onContextMenuRequested: (key, anchor) => pane.page.openContextMenu(anchor)
         editor: pane.page.editor as BlockEditorView
-        blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code })
+        blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code,
+                       toc: cardFrames.toc, table: cardFrames.table })
         bottomMargin: 80
         // A to-do made into a task shows the task with a task's open circle.
         labelMark: "○  "
