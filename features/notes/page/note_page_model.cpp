@@ -57,6 +57,7 @@
 #include "features/tasks/domain/task_json.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/async/detach.h"
+#include "platform/editor/inline_color.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/editor/view/heading_collapse.h"
 #include "platform/log/log.h"
@@ -376,7 +377,7 @@ void NotePageModel::open(const Note &opened)
         commands.insert(commands.begin() + 2, linkCommand());
     commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_slashMenu = new EditorSlashMenu(*m_view, this);
-    if (m_container.isOverridden(pickAttachmentFileProvider))
+    if (canPickImages())
         m_slashMenu->addInsertItem({QStringLiteral("Image"),
                                     QStringLiteral("Upload a picture"),
                                     QStringLiteral("image"),
@@ -546,7 +547,7 @@ QVariantList NotePageModel::toolbarButtons() const
     QVariantList buttons;
     if (!toolbarShown())
         return buttons;
-    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true))
+    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true, canPickImages()))
         buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
                                       {QStringLiteral("label"), button.label},
                                       {QStringLiteral("active"), button.active},
@@ -567,6 +568,11 @@ void NotePageModel::runToolbarAction(const QString &name)
     if (name == u"link") {
         if (m_seams.askLinkAddress)
             detach(editSelectionLink(&state, m_seams.askLinkAddress), QStringLiteral("NotePage.link"));
+        return;
+    }
+    if (name == u"image") {
+        if (canPickImages())
+            pickImage();
         return;
     }
     runToolbarButton(state, name);
@@ -591,6 +597,37 @@ void NotePageModel::openTextStyleMenu(const QRectF &anchor)
         }(QPointer<BlockEditorView>(m_view), m_view->state().selection(),
                                                          m_seams.showMenu(anchor, std::move(items))),
         QStringLiteral("NotePage.textStyle"));
+}
+
+void NotePageModel::openColorMenu(const QString &kind, const QRectF &anchor, bool dark)
+{
+    const bool highlight = kind == u"highlight";
+    if (!toolbarShown() || !m_seams.showMenu || (!highlight && kind != u"textColor"))
+        return;
+    const std::vector<ColorSwatch> swatches = highlight ? highlightSwatches(dark) : textColorSwatches(dark);
+    QList<ChoiceMenuItem> items{
+        {.value = QStringLiteral("remove"),
+         .label = highlight ? QStringLiteral("Remove highlight") : QStringLiteral("Remove color"),
+         .icon = materialIconText(0xE16A)},
+        choiceMenuDivider()};
+    for (const ColorSwatch &swatch : swatches)
+        items.push_back({.value = editor::inlineColorText(swatch.argb),
+                         .label = swatch.name,
+                         .icon = materialIconText(0xE163),
+                         .iconColor = QColor::fromRgba(swatch.argb).name(QColor::HexArgb)});
+    // The colour goes to the text selected when the menu opened, wherever the focus is by then.
+    detach(
+        [](QPointer<BlockEditorView> view, std::optional<editor::Selection> selection, bool highlight,
+           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (!chosen || !view || view->readOnly())
+                co_return;
+            const char *key = highlight ? "bg_color" : "font_color";
+            applyInlineColor(view->state(), selection, key,
+                             *chosen == u"remove" ? std::nullopt : editor::readInlineColor(*chosen));
+        }(QPointer<BlockEditorView>(m_view), m_view->state().selection(), highlight,
+                                                         m_seams.showMenu(anchor, std::move(items))),
+        QStringLiteral("NotePage.color"));
 }
 
 bool NotePageModel::openLink(const QString &address)
@@ -1111,6 +1148,11 @@ bool NotePageModel::imageUploading() const
 {
     return m_container.read(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId))) >
            0;
+}
+
+bool NotePageModel::canPickImages() const
+{
+    return m_container.isOverridden(pickAttachmentFileProvider);
 }
 
 void NotePageModel::pickImage()

@@ -249,6 +249,10 @@ public:
     // The toolbar's "Text style" menu below its button: Normal or a heading of level 1 to 3 for the
     // selected blocks.
     Q_INVOKABLE void openTextStyleMenu(const QRectF &anchor);
+    // The toolbar's "Text color" (`kind` "textColor") or "Highlight" menu below its button: "Remove
+    // color" / "Remove highlight", then the swatches of the appearance in use (`dark`), for the text
+    // selected when the menu opened.
+    Q_INVOKABLE void openColorMenu(const QString &kind, const QRectF &anchor, bool dark);
     // The right-click menu of the body at `anchor`: Cut, Copy and Paste (Copy alone when read-only).
     Q_INVOKABLE void openContextMenu(const QRectF &anchor);
     // The tags row: the note's tag picker at `anchor`.
@@ -350,6 +354,8 @@ private:
     // "[[Title]]" of a known note becomes its mention; "#name" and a blank tag the note and become
     // the tag's chip (not in a day's draft, which the service does not have yet).
     void installTypingPasses();
+    // The window can pick a picture to add (the slash menu's "Image", the toolbar's "Insert image").
+    bool canPickImages() const;
     static QCoro::Task<std::optional<editor::ResolvedTag>> resolveHashtag(ProviderContainer *container,
                                                                           std::weak_ptr<ScreenContext> screen,
                                                                           QString noteId, QString name);

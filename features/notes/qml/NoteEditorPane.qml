@@ -258,7 +258,8 @@ Item {
         readonly property var faces: ({
             bold: "B", italic: "I", underline: "U", strikethrough: "S", code: "</>", quote: "“ ”",
             bulleted_list: "•", numbered_list: "1.", todo_list: "☐", makeTask: "Make it a task",
-            link: "Link", divider: "—", clear: "Tx"
+            link: "Link", divider: "—", clear: "Tx", codeBlock: "{ }", callout: "💡", image: "Image",
+            textColor: "A ▾", highlight: "🖍 ▾"
         })
 
         // A bar wider than the pane scrolls sideways.
@@ -296,13 +297,18 @@ Item {
                         label: modelData.label
                         tooltip: modelData.label
                         onActivated: {
-                            if (toolbarButton.modelData.name !== "textStyle") {
-                                pane.page.runToolbarAction(toolbarButton.modelData.name);
+                            const name = toolbarButton.modelData.name;
+                            if (name !== "textStyle" && name !== "textColor" && name !== "highlight") {
+                                pane.page.runToolbarAction(name);
                                 return;
                             }
-                            // The menu opens below the button.
+                            // The menus open below the button.
                             const corner = toolbarButton.mapToItem(null, 0, 0);
-                            pane.page.openTextStyleMenu(Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height));
+                            const anchor = Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height);
+                            if (name === "textStyle")
+                                pane.page.openTextStyleMenu(anchor);
+                            else
+                                pane.page.openColorMenu(name, anchor, pane.theme.dark);
                         }
 
                         Rectangle {
