@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
 namespace quellory {
 
@@ -347,6 +348,18 @@ bool runToolbarButton(editor::EditorState &state, const QString &name)
     else
         return false;
     return true;
+}
+
+qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept)
+{
+    constexpr qreal room = 44;
+    constexpr qreal gap = 8;
+    constexpr qreal edge = 4;
+    qreal top = firstLineTop - room - gap;
+    if (top < edge)
+        top = lastLineBottom + gap;
+    top = std::clamp(top, edge, std::max(edge, boxHeight - room - edge));
+    return kept && std::abs(*kept - top) <= 0.5 ? *kept : top;
 }
 
 EditorKeyCommand inlineStyleKeyCommand()

@@ -536,10 +536,28 @@ void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &c
 
 bool NotePageModel::toolbarShown() const
 {
-    if (!m_view || m_view->readOnly())
+    if (!m_view || m_view->readOnly() || !m_editorFocused)
         return false;
     const auto &selection = m_view->state().selection();
     return selection && !selection->isCollapsed();
+}
+
+void NotePageModel::setEditorFocused(bool focused)
+{
+    if (focused == m_editorFocused)
+        return;
+    m_editorFocused = focused;
+    emit toolbarChanged();
+}
+
+qreal NotePageModel::toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight)
+{
+    if (!toolbarShown()) {
+        m_toolbarTop.reset();
+        return 0;
+    }
+    m_toolbarTop = toolbarTop(firstLineTop, lastLineBottom, boxHeight, m_toolbarTop);
+    return *m_toolbarTop;
 }
 
 QVariantList NotePageModel::toolbarButtons() const

@@ -140,7 +140,9 @@ class NotePageModel : public QObject {
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
     // The formatting bar shows over selected text of the body.
+    // The bar shows over selected text while the editor (or the bar itself) has the focus.
     Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
+    Q_PROPERTY(bool editorFocused READ editorFocused WRITE setEditorFocused NOTIFY toolbarChanged)
     // Each a map of "name", "label" (its tooltip) and "active".
     Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
     // True once a just-created note has opened: the view gives its title field the focus, then
@@ -245,6 +247,11 @@ public:
     // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).
     Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
     // A button of the formatting bar, by name.
+    bool editorFocused() const { return m_editorFocused; }
+    void setEditorFocused(bool focused);
+    // The bar's top in the body's box for the selected lines (the body's coordinates); the kept top
+    // while it moved half a pixel or less, forgotten whenever the bar hides.
+    Q_INVOKABLE qreal toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight);
     Q_INVOKABLE void runToolbarAction(const QString &name);
     // The toolbar's "Text style" menu below its button: Normal or a heading of level 1 to 3 for the
     // selected blocks.
@@ -412,6 +419,8 @@ private:
     std::optional<NoteSaveProblem> m_saveProblem;
     mutable std::optional<NoteHeaderLine> m_headerLine;
     SaveStatus *m_saveStatus = nullptr;
+    bool m_editorFocused = false;
+    std::optional<qreal> m_toolbarTop;
     bool m_titleFocusWanted = false;
     // Opened just after it was created: left blank, it is discarded when the page closes.
     bool m_fresh = false;

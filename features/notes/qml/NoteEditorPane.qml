@@ -237,15 +237,33 @@ Item {
         }
     }
 
-    // The formatting bar over selected text, floating just above the blocks.
+    // The editor counts as focused while the keys are in the body or in the bar over it.
+    readonly property bool editorFocused: {
+        for (let item = pane.Window.activeFocusItem; item; item = item.parent) {
+            if (item === body || item === toolbar)
+                return true;
+        }
+        return false;
+    }
+    Binding {
+        target: pane.page
+        property: "editorFocused"
+        value: pane.editorFocused
+    }
+
+    // The formatting bar over selected text, floating above its first line (below its last one when
+    // there is no room above).
     Rectangle {
         id: toolbar
+
+        readonly property rect lines: body.focusedSelectionInView
 
         objectName: "editorToolbar"
         visible: pane.page.toolbarShown
         z: 2
         x: pane.padding
-        y: Math.max(0, body.y - height - 6)
+        y: body.y + (pane.page.toolbarShown ? pane.page.toolbarTopFor(toolbar.lines.y, toolbar.lines.y + toolbar.lines.height,
+                                                                     body.height) : 0)
         width: Math.min(toolbarRow.implicitWidth + 12, pane.width - 2 * pane.padding)
         height: 38
         radius: 10

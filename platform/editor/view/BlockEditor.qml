@@ -80,6 +80,12 @@ ListView {
     property color toggleHoverColor: Qt.rgba(0, 0, 0, 0.06)
     property bool reducedMotion: false
     // The caret of the row whose text has the focus, in the content's coordinates and in the view's.
+    // The selected lines of the row with the focus, from the top of its first to the bottom of its
+    // last (content coordinates; empty for a caret), and the same in the view's coordinates.
+    property rect focusedSelection: Qt.rect(0, 0, 0, 0)
+    readonly property rect focusedSelectionInView: Qt.rect(root.focusedSelection.x - root.contentX,
+                                                           root.focusedSelection.y - root.contentY,
+                                                           root.focusedSelection.width, root.focusedSelection.height)
     property rect focusedCaret: Qt.rect(0, 0, 0, 0)
     readonly property rect focusedCaretInView: Qt.rect(root.focusedCaret.x - root.contentX, root.focusedCaret.y - root.contentY,
                                                        root.focusedCaret.width, root.focusedCaret.height)
@@ -521,8 +527,28 @@ ListView {
                 codeColors: root.codeColors
             }
 
-            onSelectionStartChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
-            onSelectionEndChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
+            function markSelection() {
+                if (!edit.activeFocus)
+                    return;
+                if (edit.selectionStart === edit.selectionEnd) {
+                    root.focusedSelection = Qt.rect(0, 0, 0, 0);
+                    return;
+                }
+                const first = edit.mapToItem(root.contentItem, edit.positionToRectangle(edit.selectionStart));
+                const last = edit.mapToItem(root.contentItem, edit.positionToRectangle(edit.selectionEnd));
+                root.focusedSelection = Qt.rect(first.x, first.y, Math.max(1, last.x - first.x),
+                                                last.y + last.height - first.y);
+            }
+            onSelectionStartChanged: {
+                if (activeFocus)
+                    root.editor.setBlockSelection(row.key, selectionStart, selectionEnd);
+                edit.markSelection();
+            }
+            onSelectionEndChanged: {
+                if (activeFocus)
+                    root.editor.setBlockSelection(row.key, selectionStart, selectionEnd);
+                edit.markSelection();
+            }
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
             onCursorRectangleChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)

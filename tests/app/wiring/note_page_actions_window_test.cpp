@@ -498,6 +498,35 @@ TEST(NotePageActionsWindowTest, TheToolbarColoursTextAndMakesCodeBlocks)
         << body();
 }
 
+// The bar floats at the selection: text selected on the body's first line has no room above it, so the
+// bar sits 8 below that line; once the keys go to the title the bar is gone.
+TEST(NotePageActionsWindowTest, TheToolbarFloatsAtTheSelectionAndHidesWithoutTheFocus)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    QQuickItem *line = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (line = window.blockWithText(QStringLiteral("Pack bags"))) != nullptr; }));
+    window.click(line);
+    window.press(Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        window.press(Qt::Key_Left, Qt::ShiftModifier);
+    QQuickItem *bar = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (bar = window.shownItem(QStringLiteral("editorToolbar"))) != nullptr; }));
+    window.drawPendingFrame();
+    const qreal lineBottom = line->mapToScene(QPointF(0, 0)).y() + line->height();
+    const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+    EXPECT_GE(barTop, lineBottom) << "below the selected line";
+    EXPECT_LE(barTop, lineBottom + 16);
+    saveThemeShots(window, QStringLiteral("note-toolbar-below"), 1280);
+    saveThemeShots(window, QStringLiteral("note-toolbar-below"), 480);
+
+    window.click(window.shownItem(QStringLiteral("noteTitleField")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("editorToolbar")); }))
+        << "no bar while the keys are elsewhere";
+}
+
 // Ctrl+Shift+Enter in a to-do makes it a task of the note on the service and shows the task in its
 // place; a second press while that runs makes no second task; the toast's Undo brings the to-do back
 // and deletes the task.

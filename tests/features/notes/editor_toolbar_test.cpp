@@ -291,5 +291,28 @@ TEST(EditorToolbarTest, AColourGoesOnTheRememberedSelectionAndRemoveTakesItOffTh
     EXPECT_EQ(blockJson(state, 0), before) << "a caret takes no colour";
 }
 
+TEST(EditorToolbarTest, TheBarSitsAboveTheSelectionOrBelowItWithoutRoomAndStaysWithinTheBox)
+{
+    struct Case {
+        const char *label;
+        qreal firstTop;
+        qreal lastBottom;
+        qreal boxHeight;
+        std::optional<qreal> kept;
+        qreal expected;
+    };
+    const Case cases[] = {
+        {"room above: 8 above the bar's 44", 200, 220, 600, std::nullopt, 148},
+        {"the first line at the top: 8 below the last", 0, 20, 600, std::nullopt, 28},
+        {"just enough room above", 56, 80, 600, std::nullopt, 4},
+        {"below, but past the bottom: clamped", 10, 590, 600, std::nullopt, 552},
+        {"a box lower than the bar", 0, 10, 30, std::nullopt, 4},
+        {"moved half a pixel: the kept top", 200.4, 220, 600, qreal(148), 148},
+        {"moved more: the new top", 201, 220, 600, qreal(148), 149},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(toolbarTop(c.firstTop, c.lastBottom, c.boxHeight, c.kept), c.expected) << c.label;
+}
+
 } // namespace
 } // namespace quellory
