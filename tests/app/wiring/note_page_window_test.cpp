@@ -405,6 +405,16 @@ std::vector<QQuickItem *> blockTexts(StandInWindow &window)
     return shownItemsTopDown(window, QStringLiteral("blockText"));
 }
 
+// A note of the stand-in whose body holds these blocks (their JSON, comma-separated).
+void addNoteWithBlocks(StandInWindow &window, const char *id, const char *title, const std::string &blocks)
+{
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", id},
+         {"title", title},
+         {"content_delta", R"({"document":{"type":"page","children":[)" + blocks + "]}}"}});
+}
+
 // Opens the note "n1", and on a new line after its text chooses the slash menu's first item for
 // `query`; false when the note's body does not show.
 bool insertFromSlashMenu(StandInWindow &window, const QString &query)
@@ -646,14 +656,11 @@ TEST(NotePageWindowTest, MentionChipsFollowRenamesAndStrikeDeletedPeople)
     NoteWindow window;
     window.service.entities().create(QStringLiteral("people"), window.adaId,
                                      {{"id", "p1"}, {"name", "Ann Lee"}});
-    window.service.entities().create(
-        QStringLiteral("notes"), window.adaId,
-        {{"id", "n9"},
-         {"title", "Call"},
-         {"content_delta",
-          R"json({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Ask "},)json"
-          R"json({"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p1","name":"Ann"}}},{"insert":" and "},)json"
-          R"json({"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p-gone","name":"Bo"}}}]}}]}})json"}});
+    addNoteWithBlocks(
+        window, "n9", "Call",
+        R"json({"type":"paragraph","data":{"delta":[{"insert":"Ask "},)json"
+        R"json({"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p1","name":"Ann"}}},{"insert":" and "},)json"
+        R"json({"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p-gone","name":"Bo"}}}]}})json");
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->router()->push(QStringLiteral("/notes/n9"));
@@ -692,11 +699,7 @@ TEST(NotePageWindowTest, TheTableOfContentsListsTheHeadingsAndOpensThem)
         children +=
             R"({"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(i) + R"("}]}},)";
     children += R"({"type":"heading","data":{"level":2,"delta":[{"insert":"Budget"}]}})";
-    window.service.entities().create(
-        QStringLiteral("notes"), window.adaId,
-        {{"id", "n10"},
-         {"title", "Long"},
-         {"content_delta", R"({"document":{"type":"page","children":[)" + children + "]}}"}});
+    addNoteWithBlocks(window, "n10", "Long", children);
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->router()->push(QStringLiteral("/notes/n10"));
@@ -752,12 +755,8 @@ TEST(NotePageWindowTest, ATableIsAGridOfCellsEditedInPlace)
     const std::string table = R"({"type":"table","children":[)" + cell(0, 0, "Item") + "," +
                               cell(1, 0, "Tent") + "," + cell(0, 1, "Price") + "," + cell(1, 1, "") +
                               R"(],"data":{"colsLen":2,"rowsLen":100000}})";
-    window.service.entities().create(
-        QStringLiteral("notes"), window.adaId,
-        {{"id", "n11"},
-         {"title", "Costs"},
-         {"content_delta", R"({"document":{"type":"page","children":[)" + table +
-                               R"(,{"type":"paragraph","data":{"delta":[{"insert":"After"}]}}]}})"}});
+    addNoteWithBlocks(window, "n11", "Costs",
+                      table + R"(,{"type":"paragraph","data":{"delta":[{"insert":"After"}]}})");
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->router()->push(QStringLiteral("/notes/n11"));
@@ -851,15 +850,12 @@ TEST(NotePageWindowTest, TheLinkCardOpensAndRemovesTheLink)
     NoteWindow window;
     auto opener = std::make_shared<RecordingUrlLauncher>();
     window.shellServices.urlLauncher = opener;
-    window.service.entities().create(
-        QStringLiteral("notes"), window.adaId,
-        {{"id", "n8"},
-         {"title", "Links"},
-         {"content_delta",
-          R"json({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"See "},)json"
-          R"json({"insert":"the ","attributes":{"href":"https://example.com/a"}},)json"
-          R"json({"insert":"site","attributes":{"href":"https://example.com/a","bold":true}},)json"
-          R"json({"insert":" or "},{"insert":"disk","attributes":{"href":"file:///etc/passwd"}}]}}]}})json"}});
+    addNoteWithBlocks(
+        window, "n8", "Links",
+        R"json({"type":"paragraph","data":{"delta":[{"insert":"See "},)json"
+        R"json({"insert":"the ","attributes":{"href":"https://example.com/a"}},)json"
+        R"json({"insert":"site","attributes":{"href":"https://example.com/a","bold":true}},)json"
+        R"json({"insert":" or "},{"insert":"disk","attributes":{"href":"file:///etc/passwd"}}]}})json");
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     RecordedToasts toasts(window);
