@@ -170,7 +170,7 @@ void insertOrConvertToBlock(editor::EditorState &state, const QString &type)
     state.apply(transaction);
 }
 
-std::vector<ColorSwatch> textColorSwatches(bool dark)
+std::vector<InlineColorSwatch> textColorSwatches(bool dark)
 {
     const AppPalette &palette = dark ? AppPalette::dark() : AppPalette::light();
     return {{palette.ink.value, QStringLiteral("Ink")},
@@ -187,7 +187,7 @@ std::vector<ColorSwatch> textColorSwatches(bool dark)
             {0xFF6B7DA3, QStringLiteral("Blue")}};
 }
 
-std::vector<ColorSwatch> highlightSwatches(bool dark)
+std::vector<InlineColorSwatch> highlightSwatches(bool dark)
 {
     // The base colours at their opacity: alpha = opacity × 255, rounded half away from zero.
     const auto at = [](quint32 rgb, double opacity) {

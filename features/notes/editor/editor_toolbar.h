@@ -61,12 +61,12 @@ void insertOrConvertToBlock(editor::EditorState &state, const QString &type);
 // The colour menus' swatches in menu order, as stored ARGB values: the text colours (ink, its
 // softer shades, the accent and the info colour taken from the palette of the appearance in use)
 // and the highlights.
-struct ColorSwatch {
+struct InlineColorSwatch {
     quint32 argb = 0;
     QString name;
 };
-std::vector<ColorSwatch> textColorSwatches(bool dark);
-std::vector<ColorSwatch> highlightSwatches(bool dark);
+std::vector<InlineColorSwatch> textColorSwatches(bool dark);
+std::vector<InlineColorSwatch> highlightSwatches(bool dark);
 // Every selected run carries the attribute ("font_color", "bg_color") with some value.
 bool isColorActive(const editor::EditorState &state, const char *key);
 // Sets the colour on the selected range of `selection` (the one remembered when the menu opened),

@@ -622,13 +622,13 @@ void NotePageModel::openColorMenu(const QString &kind, const QRectF &anchor, boo
     const bool highlight = kind == u"highlight";
     if (!toolbarShown() || !m_seams.showMenu || (!highlight && kind != u"textColor"))
         return;
-    const std::vector<ColorSwatch> swatches = highlight ? highlightSwatches(dark) : textColorSwatches(dark);
+    const std::vector<InlineColorSwatch> swatches = highlight ? highlightSwatches(dark) : textColorSwatches(dark);
     QList<ChoiceMenuItem> items{
         {.value = QStringLiteral("remove"),
          .label = highlight ? QStringLiteral("Remove highlight") : QStringLiteral("Remove color"),
          .icon = materialIconText(0xE16A)},
         choiceMenuDivider()};
-    for (const ColorSwatch &swatch : swatches)
+    for (const InlineColorSwatch &swatch : swatches)
         items.push_back({.value = editor::inlineColorText(swatch.argb),
                          .label = swatch.name,
                          .icon = materialIconText(0xE163),

@@ -261,7 +261,7 @@ TEST(EditorToolbarTest, ColourSwatchesFollowTheAppearanceAndAreStoredAsArgbText)
     EXPECT_EQ(textColorSwatches(false).at(4).argb, 0xffb0432au) << "the accent of the light palette";
     const quint32 highlights[] = {0xfffbeae2, 0x59e2725b, 0x4dd99c3b, 0x4d7a8560, 0x4dc79472, 0x403e5766,
                                   0x4d5e8b86, 0x4db58a4c, 0x406b7da3, 0x408e6b8e, 0x4dbc8391, 0x408a9199};
-    const std::vector<ColorSwatch> light = highlightSwatches(false);
+    const std::vector<InlineColorSwatch> light = highlightSwatches(false);
     ASSERT_EQ(light.size(), std::size(highlights));
     for (std::size_t i = 0; i < light.size(); ++i)
         EXPECT_EQ(light[i].argb, highlights[i]) << i;
