@@ -70,7 +70,8 @@ void resolveThemeIconColors(QList<ChoiceMenuItem> &items, const Theme *theme)
     if (!theme)
         return;
     for (ChoiceMenuItem &item : items)
-        if (item.iconColor)
+        // A colour given as "#…" is one already.
+        if (item.iconColor && !item.iconColor->startsWith(QLatin1Char('#')))
             item.iconColor = theme->property(item.iconColor->toUtf8().constData()).value<QColor>().name();
 }
 

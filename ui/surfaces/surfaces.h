@@ -63,7 +63,8 @@ struct ChoiceMenuItem {
 
 // The line that separates two entries of a menu.
 ChoiceMenuItem choiceMenuDivider();
-// Icon colours given as names of the theme's colours ("accent") become those colours.
+// Icon colours given as names of the theme's colours ("accent") become those colours; "#…" colours
+// stay as they are.
 void resolveThemeIconColors(QList<ChoiceMenuItem> &items, const Theme *theme);
 
 struct StyledMenuEntry {

@@ -269,13 +269,21 @@ bool isEmbedAttributes(const Json &attributes)
 
 } // namespace
 
-Json mentionTokenAttributes(const TitleTokenSpan &token)
+Json mentionTokenAttributes(const TitleTokenSpan &token,
+                            const std::optional<std::optional<QString>> &tagColor)
 {
     Json attributes = Json::object();
     if (token.trigger == TokenTrigger::hash) {
         Json tag = Json::object();
-        tag["name"] = toJson(token.label);
-        tag["id"] = toJson(token.entityId);
+        if (tagColor) {
+            // A tag the editor made from a typed hashtag, in the order the editors write.
+            tag["id"] = toJson(token.entityId);
+            tag["name"] = toJson(token.label);
+            tag["color"] = *tagColor ? toJson(**tagColor) : Json();
+        } else {
+            tag["name"] = toJson(token.label);
+            tag["id"] = toJson(token.entityId);
+        }
         attributes["tag"] = std::move(tag);
     } else {
         attributes["mention"] = entityMention(token.entityKind, token.entityId, token.label,

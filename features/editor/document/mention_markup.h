@@ -29,9 +29,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The embed attributes of a token: {"tag": {"name", "id"}} for a hash token, otherwise
-// {"mention": {"type", "id", "name", "triggerType": "at" or "wikiLink"}}.
-Json mentionTokenAttributes(const TitleTokenSpan &token);
+// The embed attributes of a token: {"tag": {"name", "id"}} for a hash token (with the tag's colour
+// known: {"tag": {"id", "name", "color"}}, null for none), otherwise {"mention": {"type", "id",
+// "name", "triggerType": "at" or "wikiLink"}}.
+Json mentionTokenAttributes(const TitleTokenSpan &token,
+                            const std::optional<std::optional<QString>> &tagColor = std::nullopt);
 
 // Top-level blocks read from Markdown, with the blocks that held raw HTML remembered apart (their
 // stored mark taken off), for the details scan.

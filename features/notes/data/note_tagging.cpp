@@ -9,18 +9,7 @@
 #include "features/tasks/actions/task_action_context.h"
 #include "features/tasks/actions/task_action_seams.h"
 
-#include <QRegularExpression>
-
 namespace quellory {
-
-std::optional<TypedHashtag> hashtagBefore(const QString &text, qsizetype caret)
-{
-    static const QRegularExpression hashtag(QStringLiteral("(?:^|\\s)(#[\\p{L}\\p{N}\\p{M}_-]+)$"));
-    const QRegularExpressionMatch match = hashtag.match(text.left(caret));
-    if (!match.hasMatch())
-        return std::nullopt;
-    return TypedHashtag{match.capturedStart(1), match.captured(1)};
-}
 
 QCoro::Task<std::optional<NoteTag>> tagNoteByName(ProviderContainer *container, std::weak_ptr<ScreenContext> screen,
                                                   QString noteId, QString typed)

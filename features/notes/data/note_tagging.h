@@ -22,17 +22,6 @@ struct NoteTag {
     friend bool operator==(const NoteTag &, const NoteTag &) = default;
 };
 
-// A "#name" typed into a text: where it starts and the typed text with its "#".
-struct TypedHashtag {
-    qsizetype start = 0;
-    QString text;
-    friend bool operator==(const TypedHashtag &, const TypedHashtag &) = default;
-};
-
-// The hashtag that ends at `caret`: a "#" at the start of the text or after a blank, then letters,
-// digits, marks, "_" or "-"; none otherwise.
-std::optional<TypedHashtag> hashtagBefore(const QString &text, qsizetype caret);
-
 // The typed text without its "#" and blanks names the tag (ignoring letter case); a name that is
 // empty or longer than 100 characters gives none. A missing tag is created (explained on the screen
 // when that is impossible offline); the note gets the tag unless it carries it already. A refused

@@ -1,7 +1,8 @@
 #include "features/notes/editor/block_menu.h"
 
-#include "features/editor/document/block_walk.h"
+#include "features/editor/blocks/callout_block.h"
 #include "features/editor/blocks/item_card_block.h"
+#include "features/editor/document/block_walk.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,8 @@ Json freshBlockData(const QString &type, int level)
         return Json{{"delta", Json::array()}, {"collapsed", false}};
     if (type == u"item_card")
         return freshItemCardData();
+    if (type == u"callout")
+        return freshCalloutData();
     return Json{{"delta", Json::array()}};
 }
 

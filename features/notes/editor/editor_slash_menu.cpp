@@ -48,35 +48,64 @@ std::vector<SlashMenuSection> slashMenuSections()
                      numbered = typeHint("1."), todo = typeHint("[]"), quote = typeHint(">");
     return {
         {QStringLiteral("Text"),
-         {blockItem("Text", "Plain paragraph", QStringLiteral("notes"), {"text", "paragraph", "plain"}, "paragraph"),
+         {blockItem("Text", "Plain paragraph", QStringLiteral("notes"), {"text", "paragraph", "plain"},
+                    "paragraph"),
           blockItem("Heading 1", h1, QStringLiteral("title"), {"heading 1", "h1", "title"}, "heading", 1),
           blockItem("Heading 2", h2, QStringLiteral("title"), {"heading 2", "h2", "subtitle"}, "heading", 2),
           blockItem("Heading 3", h3, QStringLiteral("title"), {"heading 3", "h3"}, "heading", 3)}},
         {QStringLiteral("Lists"),
-         {blockItem("Bullet list", bullet, QStringLiteral("format_list_bulleted"), {"bullet", "list", "unordered"}, "bulleted_list"),
-          blockItem("Numbered list", numbered, QStringLiteral("format_list_numbered"), {"numbered", "list", "ordered"}, "numbered_list"),
-          blockItem("To-do list", todo, QStringLiteral("check_box"), {"todo", "checklist", "task", "checkbox"}, "todo_list"),
+         {blockItem("Bullet list", bullet, QStringLiteral("format_list_bulleted"),
+                    {"bullet", "list", "unordered"}, "bulleted_list"),
+          blockItem("Numbered list", numbered, QStringLiteral("format_list_numbered"),
+                    {"numbered", "list", "ordered"}, "numbered_list"),
+          blockItem("To-do list", todo, QStringLiteral("check_box"),
+                    {"todo", "checklist", "task", "checkbox"}, "todo_list"),
           blockItem("Toggle list", "Hide details under a line", QStringLiteral("arrow_right"),
                     {"toggle", "collapse", "fold", "details", "disclosure"}, "toggle_list")}},
         {QStringLiteral("Insert"),
          {blockItem("Quote", quote, QStringLiteral("format_quote"), {"quote", "blockquote"}, "quote"),
-          {QStringLiteral("Divider"), QStringLiteral("A rule between sections"), QStringLiteral("horizontal_rule"),
+          {QStringLiteral("Divider"),
+           QStringLiteral("A rule between sections"),
+           QStringLiteral("horizontal_rule"),
            {"divider", "separator", "line", "hr"},
-           [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("divider"), Json::object()); }}}},
+           [](BlockEditorView &view) {
+               insertBlockAtCaret(view, QStringLiteral("divider"), Json::object());
+           }},
+          {QStringLiteral("Table of contents"),
+           QStringLiteral("Links to every heading, kept current"),
+           QStringLiteral("format_list_numbered"),
+           {"toc", "contents", "outline", "navigation"},
+           [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("toc"), Json::object()); }},
+          {QStringLiteral("Table"),
+           QStringLiteral("Simple grid of editable cells"),
+           QStringLiteral("view_quilt"),
+           {"table", "grid", "spreadsheet"},
+           [](BlockEditorView &view) {
+               insertNodeAtCaret(view, editor::nodeToJson(*editor::makeTableNode(2, 2)));
+           }}}},
         {QStringLiteral("Advanced"),
-         {{QStringLiteral("Code block"), QStringLiteral("Type ``` to start one"), QStringLiteral("code"),
+         {{QStringLiteral("Code block"),
+           QStringLiteral("Type ``` to start one"),
+           QStringLiteral("code"),
            {"code", "codeblock", "snippet", "programming"},
-           [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("code"), freshCodeBlockData()); }},
-          calloutItem(QStringLiteral("Callout"), QStringLiteral("A boxed aside"), {"callout", "info", "warning", "tip", "note"}),
-          calloutItem(QStringLiteral("Tip callout"), QStringLiteral("A boxed aside for advice"), {"tip", "callout"},
-                      QStringLiteral("tip")),
-          calloutItem(QStringLiteral("Info callout"), QStringLiteral("A boxed aside for context"), {"info", "callout"},
-                      QStringLiteral("info")),
-          calloutItem(QStringLiteral("Note callout"), QStringLiteral("A boxed aside for a caveat"), {"note", "callout"},
-                      QStringLiteral("note")),
-          {QStringLiteral("Item card"), QStringLiteral("A titled card with an icon"), QStringLiteral("style"),
+           [](BlockEditorView &view) {
+               insertBlockAtCaret(view, QStringLiteral("code"), freshCodeBlockData());
+           }},
+          calloutItem(QStringLiteral("Callout"), QStringLiteral("A boxed aside"),
+                      {"callout", "info", "warning", "tip", "note"}),
+          calloutItem(QStringLiteral("Tip callout"), QStringLiteral("A boxed aside for advice"),
+                      {"tip", "callout"}, QStringLiteral("tip")),
+          calloutItem(QStringLiteral("Info callout"), QStringLiteral("A boxed aside for context"),
+                      {"info", "callout"}, QStringLiteral("info")),
+          calloutItem(QStringLiteral("Note callout"), QStringLiteral("A boxed aside for a caveat"),
+                      {"note", "callout"}, QStringLiteral("note")),
+          {QStringLiteral("Item card"),
+           QStringLiteral("A titled card with an icon"),
+           QStringLiteral("style"),
            {"card", "item", "feature", "definition"},
-           [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("item_card"), freshItemCardData()); }}}},
+           [](BlockEditorView &view) {
+               insertBlockAtCaret(view, QStringLiteral("item_card"), freshItemCardData());
+           }}}},
     };
 }
 
@@ -90,6 +119,11 @@ bool filterByQuery(const QStringList &texts, const QString &query)
 
 void insertBlockAtCaret(BlockEditorView &view, const QString &type, Json data)
 {
+    insertNodeAtCaret(view, Json{{"type", type.toStdString()}, {"data", std::move(data)}});
+}
+
+void insertNodeAtCaret(BlockEditorView &view, Json node)
+{
     editor::EditorState &state = view.state();
     const std::optional<editor::Selection> selection = state.selection();
     if (!selection || !selection->isCollapsed())
@@ -99,13 +133,13 @@ void insertBlockAtCaret(BlockEditorView &view, const QString &type, Json data)
     if (!current)
         return;
     if (current->data().contains("textDirection"))
-        data["textDirection"] = current->data().at("textDirection");
+        node["data"]["textDirection"] = current->data().at("textDirection");
     const bool replaces = current->hasDelta() && current->textLength() == 0;
     const NodePath placed = replaces ? at : editor::nextSiblingPath(at);
     editor::Transaction transaction = state.transaction();
     if (replaces)
         transaction.deleteNodes(at);
-    transaction.insertNodeJson(placed, {Json{{"type", type.toStdString()}, {"data", std::move(data)}}});
+    transaction.insertNodeJson(placed, {std::move(node)});
     transaction.selectionAfter = editor::Selection::collapsed(placed, 0);
     state.apply(transaction);
     if (const Node *inserted = state.document().nodeAt(placed))

@@ -39,6 +39,8 @@ bool filterByQuery(const QStringList &texts, const QString &query);
 // Puts a block at the caret: in place of the caret's block when that has an empty text, else right
 // after it; the new block takes the caret block's text direction and the caret goes to its start.
 void insertBlockAtCaret(BlockEditorView &view, const QString &type, Json data);
+// The same for a whole node in the node codec's form (a table with its cells).
+void insertNodeAtCaret(BlockEditorView &view, Json node);
 
 class EditorSlashMenu : public QObject {
     Q_OBJECT

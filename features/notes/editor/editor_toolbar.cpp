@@ -1,13 +1,18 @@
 #include "features/notes/editor/editor_toolbar.h"
 
+#include "features/editor/blocks/callout_block.h"
 #include "features/notes/editor/block_menu.h"
+#include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/selected_text.h"
+#include "platform/editor/inline_color.h"
 #include "platform/editor/view/block_editor_view.h"
+#include "ui/theme/app_palette.h"
 #include "ui/theme/layout_tokens.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
 namespace quellory {
 
@@ -139,6 +144,97 @@ void applyTextStyle(editor::EditorState &state, const std::optional<editor::Sele
         replaceBlocks(state, blocks, QStringLiteral("heading"), value.back().digitValue());
 }
 
+void insertOrConvertToBlock(editor::EditorState &state, const QString &type)
+{
+    const std::optional<editor::Selection> &selection = state.selection();
+    if (!selection)
+        return;
+    if (!selection->isCollapsed()) {
+        convertSelectionTo(state, type);
+        return;
+    }
+    const Node *block = state.document().nodeAt(selection->end.path);
+    if (!block)
+        return;
+    Json data = type == u"callout" ? freshCalloutData() : Json{{"delta", Json::array()}};
+    if (block->data().contains("textDirection"))
+        data["textDirection"] = block->data().at("textDirection");
+    const bool replaces = block->hasDelta() && block->textLength() == 0;
+    const editor::NodePath at = selection->end.path;
+    const editor::NodePath placed = replaces ? at : editor::nextSiblingPath(at);
+    editor::Transaction transaction = state.transaction();
+    if (replaces)
+        transaction.deleteNodes(at);
+    transaction.insertNodeJson(placed, {Json{{"type", type.toStdString()}, {"data", std::move(data)}}});
+    transaction.selectionAfter = editor::Selection::collapsed(placed, 0);
+    state.apply(transaction);
+}
+
+std::vector<InlineColorSwatch> textColorSwatches(bool dark)
+{
+    const AppPalette &palette = dark ? AppPalette::dark() : AppPalette::light();
+    return {{palette.ink.value, QStringLiteral("Ink")},
+            {palette.inkSecondary.value, QStringLiteral("Soft ink")},
+            {palette.inkTertiary.value, QStringLiteral("Faint ink")},
+            {0xFFE2725B, QStringLiteral("Coral")},
+            {palette.accent.value, QStringLiteral("Terracotta")},
+            {0xFF7A8560, QStringLiteral("Olive")},
+            {0xFFC79472, QStringLiteral("Sand")},
+            {palette.info.value, QStringLiteral("Slate")},
+            {0xFFD99C3B, QStringLiteral("Amber")},
+            {0xFF8E6B8E, QStringLiteral("Plum")},
+            {0xFF5E8B86, QStringLiteral("Teal")},
+            {0xFF6B7DA3, QStringLiteral("Blue")}};
+}
+
+std::vector<InlineColorSwatch> highlightSwatches(bool dark)
+{
+    // The base colours at their opacity: alpha = opacity × 255, rounded half away from zero.
+    const auto at = [](quint32 rgb, double opacity) {
+        return (quint32(std::lround(opacity * 255)) << 24) | (rgb & 0xFFFFFF);
+    };
+    const AppPalette &palette = dark ? AppPalette::dark() : AppPalette::light();
+    return {
+        {palette.accentTint.value, QStringLiteral("Blush")}, {at(0xE2725B, 0.35), QStringLiteral("Coral")},
+        {at(0xD99C3B, 0.3), QStringLiteral("Amber")},        {at(0x7A8560, 0.3), QStringLiteral("Olive")},
+        {at(0xC79472, 0.3), QStringLiteral("Sand")},         {at(0x3E5766, 0.25), QStringLiteral("Slate")},
+        {at(0x5E8B86, 0.3), QStringLiteral("Teal")},         {at(0xB58A4C, 0.3), QStringLiteral("Ochre")},
+        {at(0x6B7DA3, 0.25), QStringLiteral("Blue")},        {at(0x8E6B8E, 0.25), QStringLiteral("Plum")},
+        {at(0xBC8391, 0.3), QStringLiteral("Rose")},         {at(0x8A9199, 0.25), QStringLiteral("Grey")}};
+}
+
+bool isColorActive(const editor::EditorState &state, const char *key)
+{
+    const std::optional<editor::Selection> range = rangeOf(state);
+    if (!range)
+        return false;
+    for (const SelectedText &part : selectedTextIn(state, *range)) {
+        const editor::Delta selected = part.block->delta().slice(part.from, part.to);
+        for (const editor::DeltaOp &op : selected.ops()) {
+            const auto value = op.attributes.is_object() ? op.attributes.find(key) : op.attributes.end();
+            if (value == op.attributes.end() || value->is_null())
+                return false;
+        }
+    }
+    return true;
+}
+
+void applyInlineColor(editor::EditorState &state, const std::optional<editor::Selection> &selection,
+                      const char *key, std::optional<quint32> argb)
+{
+    if (!selection || selection->isCollapsed())
+        return;
+    const Json value = argb ? Json(editor::inlineColorText(*argb).toStdString()) : Json();
+    editor::Transaction transaction = state.transaction();
+    for (const SelectedText &part : selectedTextIn(state, *selection))
+        if (part.block->hasDelta() && part.to > part.from)
+            transaction.formatText(part.block->path(), part.from, part.to - part.from, Json{{key, value}});
+    if (transaction.isEmpty())
+        return;
+    transaction.selectionAfter = selection;
+    state.apply(transaction);
+}
+
 void insertDividerAfterSelection(editor::EditorState &state)
 {
     if (!state.selection())
@@ -190,7 +286,8 @@ std::vector<quint64> taskCandidatesIn(const editor::EditorState &state)
     return ids;
 }
 
-std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool canMakeTasks)
+std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool canMakeTasks,
+                                          bool canInsertImages)
 {
     const QString caret = caretBlockType(state);
     const auto style = [&](const char *name, const QString &label) {
@@ -211,6 +308,8 @@ std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool
         ToolbarButton{QStringLiteral("textStyle"), QStringLiteral("Text style"),
                       headingLevelAtStart(state).has_value(), textStyleFace(state)},
         blockType("quote", "Quote"),
+        ToolbarButton{QStringLiteral("codeBlock"), QStringLiteral("Code block"), caret == u"code"},
+        blockType("callout", "Callout"),
         blockType("bulleted_list", "Bullet list"),
         blockType("numbered_list", "Numbered list"),
         blockType("todo_list", "To-do list"),
@@ -218,7 +317,13 @@ std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool
     if (canMakeTasks && !taskCandidatesIn(state).empty())
         buttons.push_back({QStringLiteral("makeTask"), QStringLiteral("Make it a task")});
     buttons.push_back({QStringLiteral("link"), QStringLiteral("Add link")});
+    if (canInsertImages)
+        buttons.push_back({QStringLiteral("image"), QStringLiteral("Insert image")});
     buttons.push_back({QStringLiteral("divider"), QStringLiteral("Insert divider")});
+    buttons.push_back(
+        {QStringLiteral("textColor"), QStringLiteral("Text color"), isColorActive(state, "font_color")});
+    buttons.push_back(
+        {QStringLiteral("highlight"), QStringLiteral("Highlight"), isColorActive(state, "bg_color")});
     buttons.push_back({QStringLiteral("clear"), QStringLiteral("Clear formatting")});
     return buttons;
 }
@@ -232,6 +337,10 @@ bool runToolbarButton(editor::EditorState &state, const QString &name)
         }
     if (name == u"quote" || name == u"bulleted_list" || name == u"numbered_list" || name == u"todo_list")
         convertSelectionTo(state, name);
+    else if (name == u"codeBlock")
+        insertOrConvertToBlock(state, QStringLiteral("code"));
+    else if (name == u"callout")
+        insertOrConvertToBlock(state, name);
     else if (name == u"divider")
         insertDividerAfterSelection(state);
     else if (name == u"clear")
@@ -239,6 +348,18 @@ bool runToolbarButton(editor::EditorState &state, const QString &name)
     else
         return false;
     return true;
+}
+
+qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept)
+{
+    constexpr qreal room = 44;
+    constexpr qreal gap = 8;
+    constexpr qreal edge = 4;
+    qreal top = firstLineTop - room - gap;
+    if (top < edge)
+        top = lastLineBottom + gap;
+    top = std::clamp(top, edge, std::max(edge, boxHeight - room - edge));
+    return kept && std::abs(*kept - top) <= 0.5 ? *kept : top;
 }
 
 EditorKeyCommand inlineStyleKeyCommand()

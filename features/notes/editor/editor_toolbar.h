@@ -1,7 +1,8 @@
 #pragma once
 
-// The note editor's formatting bar over selected text: inline styles, quote and list blocks, "Make it
-// a task", a link, a divider and clearing the formatting. Every action acts on the editor state as
+// The note editor's formatting bar over selected text: inline styles, the text style, quote, code
+// and callout blocks, lists, "Make it a task", a link, a picture, a divider, text and highlight
+// colours and clearing the formatting. Every action acts on the editor state as
 // it is when the button is pressed.
 
 #include "platform/editor/editor_state.h"
@@ -51,6 +52,28 @@ std::vector<TextStyleRow> textStyleRows(const editor::EditorState &state);
 // text, "bgColor", "textDirection" and children; nothing without a selection or for another value.
 void applyTextStyle(editor::EditorState &state, const std::optional<editor::Selection> &selection,
                     const QString &value);
+// "Code block" and "Callout": at a caret, a new block of that kind (a code block without a language,
+// a callout with the default emoji) in place of an empty text block or after the caret's block,
+// with the caret at its start; over selected text the selected blocks become that kind, or text
+// again when the first one is that kind already.
+void insertOrConvertToBlock(editor::EditorState &state, const QString &type);
+
+// The colour menus' swatches in menu order, as stored ARGB values: the text colours (ink, its
+// softer shades, the accent and the info colour taken from the palette of the appearance in use)
+// and the highlights.
+struct InlineColorSwatch {
+    quint32 argb = 0;
+    QString name;
+};
+std::vector<InlineColorSwatch> textColorSwatches(bool dark);
+std::vector<InlineColorSwatch> highlightSwatches(bool dark);
+// Every selected run carries the attribute ("font_color", "bg_color") with some value.
+bool isColorActive(const editor::EditorState &state, const char *key);
+// Sets the colour on the selected range of `selection` (the one remembered when the menu opened),
+// or removes the attribute for none; nothing without a selection or for a caret.
+void applyInlineColor(editor::EditorState &state, const std::optional<editor::Selection> &selection,
+                      const char *key, std::optional<quint32> argb);
+
 // A divider after the block where the selection starts, then an empty paragraph with the caret.
 void insertDividerAfterSelection(editor::EditorState &state);
 // The inline styles and links leave the selected range; the selected blocks (the caret's block for
@@ -60,11 +83,20 @@ void clearFormatting(editor::EditorState &state);
 std::vector<quint64> taskCandidatesIn(const editor::EditorState &state);
 
 // The bar's buttons in their groups' order, as the selection stands: "bold", "italic", "underline",
-// "strikethrough", "code", "textStyle", "quote", "bulleted_list", "numbered_list", "todo_list", "makeTask"
-// (when tasks can be made from a selected to-do), "link", "divider", "clear".
-std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool canMakeTasks);
-// Runs a button other than "makeTask" and "link" (which need the page); false for an unknown name.
+// "strikethrough", "code", "textStyle", "quote", "codeBlock", "callout", "bulleted_list",
+// "numbered_list", "todo_list", "makeTask" (when tasks can be made from a selected to-do), "link",
+// "image" (when the window can pick a picture), "divider", "textColor", "highlight", "clear".
+std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool canMakeTasks,
+                                          bool canInsertImages = false);
+// Runs a button other than "makeTask", "link", "image" and the menus (which need the page); false
+// for an unknown name.
 bool runToolbarButton(editor::EditorState &state, const QString &name);
+
+// Where the bar goes, in the editor box's coordinates: 8 above the room it takes (44) over the first
+// selected line, or 8 below the last selected line when that would leave less than 4 above; kept
+// within 4 of the box's edges. A top within half a pixel of the one kept stays (no redraw while
+// scrolling that little).
+qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept);
 
 // Ctrl+B, Ctrl+I and Ctrl+U over selected text in an editable editor: the style goes on, or off where
 // all of the selection has it. It takes those keys ahead of the window's shortcuts (Ctrl+B is also the

@@ -34,6 +34,7 @@
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
 #include "features/editor/document/stored_document.h"
+#include "features/editor/mentions/mention_candidates.h"
 #include "features/notes/data/note_actions.h"
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"
@@ -43,6 +44,7 @@
 #include "features/notes/editor/editor_toolbar.h"
 #include "features/notes/editor/heading_collapse_store.h"
 #include "features/notes/editor/link_edit.h"
+#include "features/notes/editor/mention_sources.h"
 #include "features/notes/editor/todos_into_tasks.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/page/open_note_editors.h"
@@ -55,10 +57,12 @@
 #include "features/tasks/domain/task_json.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/async/detach.h"
+#include "platform/editor/inline_color.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/editor/view/heading_collapse.h"
 #include "platform/log/log.h"
 #include "ui/controls/save_status.h"
+#include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QRegularExpression>
@@ -340,6 +344,10 @@ void NotePageModel::open(const Note &opened)
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_find = new NoteFinder(m_view, this);
+    installTypingPasses();
+    if (!m_mentionLooks)
+        m_mentionLooks = new EditorMentionLooks(m_container, this);
+    showMentionLooks(*m_view, *m_mentionLooks);
     m_headingCollapse = std::make_unique<HeadingCollapseController>(
         m_controller->editorState(), m_container.read(headingCollapseStoreProvider),
         noteCollapseDocumentKey(note.id), m_scheduler);
@@ -364,13 +372,12 @@ void NotePageModel::open(const Note &opened)
     std::vector<EditorKeyCommand> commands =
         editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider), imagePaste());
     commands.insert(commands.begin(), todoTaskCommand());
-    commands.insert(commands.begin() + 1, hashtagCommand());
-    commands.insert(commands.begin() + 2, inlineStyleKeyCommand());
+    commands.insert(commands.begin() + 1, inlineStyleKeyCommand());
     if (m_seams.askLinkAddress)
-        commands.insert(commands.begin() + 3, linkCommand());
+        commands.insert(commands.begin() + 2, linkCommand());
     commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_slashMenu = new EditorSlashMenu(*m_view, this);
-    if (m_container.isOverridden(pickAttachmentFileProvider))
+    if (canPickImages())
         m_slashMenu->addInsertItem({QStringLiteral("Image"),
                                     QStringLiteral("Upload a picture"),
                                     QStringLiteral("image"),
@@ -529,10 +536,28 @@ void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &c
 
 bool NotePageModel::toolbarShown() const
 {
-    if (!m_view || m_view->readOnly())
+    if (!m_view || m_view->readOnly() || !m_editorFocused)
         return false;
     const auto &selection = m_view->state().selection();
     return selection && !selection->isCollapsed();
+}
+
+void NotePageModel::setEditorFocused(bool focused)
+{
+    if (focused == m_editorFocused)
+        return;
+    m_editorFocused = focused;
+    emit toolbarChanged();
+}
+
+qreal NotePageModel::toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight)
+{
+    if (!toolbarShown()) {
+        m_toolbarTop.reset();
+        return 0;
+    }
+    m_toolbarTop = toolbarTop(firstLineTop, lastLineBottom, boxHeight, m_toolbarTop);
+    return *m_toolbarTop;
 }
 
 QVariantList NotePageModel::toolbarButtons() const
@@ -540,7 +565,7 @@ QVariantList NotePageModel::toolbarButtons() const
     QVariantList buttons;
     if (!toolbarShown())
         return buttons;
-    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true))
+    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true, canPickImages()))
         buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
                                       {QStringLiteral("label"), button.label},
                                       {QStringLiteral("active"), button.active},
@@ -561,6 +586,11 @@ void NotePageModel::runToolbarAction(const QString &name)
     if (name == u"link") {
         if (m_seams.askLinkAddress)
             detach(editSelectionLink(&state, m_seams.askLinkAddress), QStringLiteral("NotePage.link"));
+        return;
+    }
+    if (name == u"image") {
+        if (canPickImages())
+            pickImage();
         return;
     }
     runToolbarButton(state, name);
@@ -585,6 +615,42 @@ void NotePageModel::openTextStyleMenu(const QRectF &anchor)
         }(QPointer<BlockEditorView>(m_view), m_view->state().selection(),
                                                          m_seams.showMenu(anchor, std::move(items))),
         QStringLiteral("NotePage.textStyle"));
+}
+
+void NotePageModel::openColorMenu(const QString &kind, const QRectF &anchor, bool dark)
+{
+    const bool highlight = kind == u"highlight";
+    if (!toolbarShown() || !m_seams.showMenu || (!highlight && kind != u"textColor"))
+        return;
+    const std::vector<InlineColorSwatch> swatches = highlight ? highlightSwatches(dark) : textColorSwatches(dark);
+    QList<ChoiceMenuItem> items{
+        {.value = QStringLiteral("remove"),
+         .label = highlight ? QStringLiteral("Remove highlight") : QStringLiteral("Remove color"),
+         .icon = materialIconText(0xE16A)},
+        choiceMenuDivider()};
+    for (const InlineColorSwatch &swatch : swatches)
+        items.push_back({.value = editor::inlineColorText(swatch.argb),
+                         .label = swatch.name,
+                         .icon = materialIconText(0xE163),
+                         .iconColor = QColor::fromRgba(swatch.argb).name(QColor::HexArgb)});
+    // The colour goes to the text selected when the menu opened, wherever the focus is by then.
+    detach(
+        [](QPointer<BlockEditorView> view, std::optional<editor::Selection> selection, bool highlight,
+           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (!chosen || !view || view->readOnly())
+                co_return;
+            const char *key = highlight ? "bg_color" : "font_color";
+            applyInlineColor(view->state(), selection, key,
+                             *chosen == u"remove" ? std::nullopt : editor::readInlineColor(*chosen));
+        }(QPointer<BlockEditorView>(m_view), m_view->state().selection(), highlight,
+                                                         m_seams.showMenu(anchor, std::move(items))),
+        QStringLiteral("NotePage.color"));
+}
+
+bool NotePageModel::openLink(const QString &address)
+{
+    return openExternalLink(m_container, address, QString::fromLatin1(unsupportedLinkMessage));
 }
 
 void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)
@@ -614,58 +680,65 @@ EditorKeyCommand NotePageModel::linkCommand()
         overSelection};
 }
 
-EditorKeyCommand NotePageModel::hashtagCommand()
+namespace {
+
+std::vector<SearchResult> noteCandidatesOf(const AsyncValue<DecodedList<Note>> &notes)
 {
-    return {QStringLiteral("tag the note with the typed hashtag"), QStringLiteral("space"),
-            [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
-                const bool commits =
-                    event.key == Qt::Key_Space || event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
-                // A draft is no note of the service yet: nothing to tag.
-                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_record ||
-                    journalDraft())
-                    return false;
-                const editor::Node *block = view.nodeForKey(event.rowKey);
-                if (!block || !block->hasDelta() || block->type() == u"code")
-                    return false;
-                if (std::optional<TypedHashtag> typed =
-                        hashtagBefore(block->delta().plainText(), event.cursor))
-                    detach(commitHashtag(this, alive, &view, event.rowKey, std::move(*typed)),
-                           QStringLiteral("NotePage.hashtag"));
-                // The blank or the new line goes in as usual.
-                return false;
-            }};
+    const auto *loaded = notes.valueOrNull();
+    return loaded ? noteMentionCandidates(*loaded) : std::vector<SearchResult>();
 }
 
-QCoro::Task<> NotePageModel::commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
-                                           QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed)
+} // namespace
+
+void NotePageModel::installTypingPasses()
+{
+    m_wikiLinkPass.reset();
+    m_hashtagPass.reset();
+    if (!m_composition)
+        m_composition = new editor::EditorCompositionGuard(this);
+    editor::EditorState &state = m_controller->editorState();
+    m_composition->attach(&state);
+    const editor::PassApplied applied = [view = QPointer(m_view)](const editor::Node &block) {
+        const std::optional<editor::Selection> &selection = view ? view->state().selection() : std::nullopt;
+        if (selection && selection->isCollapsed() && selection->end.path == block.path())
+            view->moveCaretTo(BlockEditorView::keyOf(block), int(selection->end.offset));
+    };
+    m_wikiLinkPass = editor::installWikiLinkPass(
+        state,
+        [view = QPointer(m_view), container = &m_container]() -> editor::NoteLookup {
+            if (!view || view->readOnly())
+                return {};
+            return [container](const QString &title) -> std::optional<editor::NoteMatch> {
+                const std::optional<SearchResult> note =
+                    findNoteCandidateByTitle(noteCandidatesOf(container->read(notesProvider)), title);
+                if (!note)
+                    return std::nullopt;
+                return editor::NoteMatch{note->id, note->name};
+            };
+        },
+        m_composition, m_scheduler, applied);
+    m_hashtagPass = editor::installHashtagPass(
+        state,
+        [this, alive = m_alive]() -> editor::ResolveHashtag {
+            // A draft is no note of the service yet: nothing to tag.
+            if (!*alive || !m_record || !m_view || m_view->readOnly() || journalDraft())
+                return {};
+            return [container = &m_container, screen = std::weak_ptr(m_screen), id = m_noteId](QString name) {
+                return resolveHashtag(container, screen, id, std::move(name));
+            };
+        },
+        m_composition, m_scheduler, applied);
+}
+
+QCoro::Task<std::optional<editor::ResolvedTag>>
+NotePageModel::resolveHashtag(ProviderContainer *container, std::weak_ptr<ScreenContext> screen,
+                              QString noteId, QString name)
 {
     const std::optional<NoteTag> tag =
-        co_await tagNoteByName(&page->m_container, page->m_screen, page->m_noteId, typed.text);
-    if (!tag || !*alive || !view)
-        co_return;
-    // The chip takes the place of the typed text only while that text is still where it was typed.
-    const editor::Node *block = view->nodeForKey(rowKey);
-    if (!block || !block->hasDelta() ||
-        block->delta().plainText().mid(typed.start, typed.text.size()) != typed.text)
-        co_return;
-    editor::EditorState &state = view->state();
-    Json chip = Json::object();
-    chip["id"] = toJson(tag->id);
-    chip["name"] = toJson(tag->name);
-    chip["color"] = tag->color ? toJson(*tag->color) : Json();
-    Json attributes = Json::object();
-    attributes["tag"] = std::move(chip);
-    const editor::NodePath path = block->path();
-    const std::optional<editor::Selection> before = state.selection();
-    editor::Transaction transaction = state.transaction();
-    transaction.replaceText(path, typed.start, typed.text.size(), QString(QChar(0xFFFC)), attributes);
-    const qsizetype shrink = typed.text.size() - 1;
-    if (before && before->isCollapsed() && before->end.path == path &&
-        before->end.offset >= typed.start + typed.text.size())
-        transaction.selectionAfter = editor::Selection::collapsed(path, before->end.offset - shrink);
-    state.apply(transaction);
-    if (transaction.selectionAfter)
-        view->moveCaretTo(rowKey, int(transaction.selectionAfter->end.offset));
+        co_await tagNoteByName(container, std::move(screen), std::move(noteId), name);
+    if (!tag)
+        co_return std::nullopt;
+    co_return editor::ResolvedTag{tag->id, tag->name, tag->color};
 }
 
 QString NotePageModel::currentTitle() const
@@ -1093,6 +1166,11 @@ bool NotePageModel::imageUploading() const
 {
     return m_container.read(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId))) >
            0;
+}
+
+bool NotePageModel::canPickImages() const
+{
+    return m_container.isOverridden(pickAttachmentFileProvider);
 }
 
 void NotePageModel::pickImage()

@@ -5,6 +5,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
+#include "features/editor/mentions/typing_passes.h"
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_header_line.h"
@@ -34,6 +35,7 @@ class BlockEditorView;
 class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
+class MentionLooks;
 class EditorSlashMenu;
 struct ClipboardImagePaste;
 struct PastedImage;
@@ -54,7 +56,6 @@ class SaveStatus;
 class Scheduler;
 class ScreenContext;
 class SystemEditorClipboard;
-struct TypedHashtag;
 class UnifiedEditorController;
 namespace editor {
 class Document;
@@ -139,7 +140,9 @@ class NotePageModel : public QObject {
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
     // The formatting bar shows over selected text of the body.
+    // The bar shows over selected text while the editor (or the bar itself) has the focus.
     Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
+    Q_PROPERTY(bool editorFocused READ editorFocused WRITE setEditorFocused NOTIFY toolbarChanged)
     // Each a map of "name", "label" (its tooltip) and "active".
     Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
     // True once a just-created note has opened: the view gives its title field the focus, then
@@ -244,10 +247,19 @@ public:
     // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).
     Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
     // A button of the formatting bar, by name.
+    bool editorFocused() const { return m_editorFocused; }
+    void setEditorFocused(bool focused);
+    // The bar's top in the body's box for the selected lines (the body's coordinates); the kept top
+    // while it moved half a pixel or less, forgotten whenever the bar hides.
+    Q_INVOKABLE qreal toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight);
     Q_INVOKABLE void runToolbarAction(const QString &name);
     // The toolbar's "Text style" menu below its button: Normal or a heading of level 1 to 3 for the
     // selected blocks.
     Q_INVOKABLE void openTextStyleMenu(const QRectF &anchor);
+    // The toolbar's "Text color" (`kind` "textColor") or "Highlight" menu below its button: "Remove
+    // color" / "Remove highlight", then the swatches of the appearance in use (`dark`), for the text
+    // selected when the menu opened.
+    Q_INVOKABLE void openColorMenu(const QString &kind, const QRectF &anchor, bool dark);
     // The right-click menu of the body at `anchor`: Cut, Copy and Paste (Copy alone when read-only).
     Q_INVOKABLE void openContextMenu(const QRectF &anchor);
     // The tags row: the note's tag picker at `anchor`.
@@ -256,6 +268,9 @@ public:
     Q_INVOKABLE bool canEditLinks() const { return bool(m_seams.askLinkAddress); }
     // The link card's "Edit link": the link of `length` characters from `start` in the block.
     Q_INVOKABLE void editLink(const QString &blockKey, int start, int length, const QString &address);
+    // The link card's "Open link": the system opens it; an address of another kind than web, mail
+    // or phone, or none that reads as an address, shows "This link type can't be opened." instead.
+    Q_INVOKABLE bool openLink(const QString &address);
     // Whether an item card's icon slot opens its sheet (the window has the sheet).
     Q_INVOKABLE bool canEditCardIcons() const { return bool(m_seams.showCardSheet); }
     // The icon slot of the item card `key`: its icon and colour sheet.
@@ -343,12 +358,16 @@ private:
                                           QCoro::Task<std::optional<NoteSaveProblem>> settling);
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
     EditorKeyCommand todoTaskCommand();
-    // A blank or Enter after "#name": the note gets the tag, and the text becomes the tag's chip.
-    EditorKeyCommand hashtagCommand();
+    // "[[Title]]" of a known note becomes its mention; "#name" and a blank tag the note and become
+    // the tag's chip (not in a day's draft, which the service does not have yet).
+    void installTypingPasses();
+    // The window can pick a picture to add (the slash menu's "Image", the toolbar's "Insert image").
+    bool canPickImages() const;
+    static QCoro::Task<std::optional<editor::ResolvedTag>> resolveHashtag(ProviderContainer *container,
+                                                                          std::weak_ptr<ScreenContext> screen,
+                                                                          QString noteId, QString name);
     // Ctrl+K over selected text: the link dialog for it.
     EditorKeyCommand linkCommand();
-    static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
-                                       QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);
     // The note as the actions see it: the page's copy with the notes list's pin and meeting flag.
     Note actionNote() const;
@@ -387,6 +406,11 @@ private:
     // Goes before the editor state it listens to, saving what is still pending.
     std::unique_ptr<HeadingCollapseController> m_headingCollapse;
     BlockEditorView *m_view = nullptr;
+    editor::EditorCompositionGuard *m_composition = nullptr;
+    std::unique_ptr<QObject> m_wikiLinkPass;
+    std::unique_ptr<QObject> m_hashtagPass;
+    // What the mention and tag chips of the body show.
+    MentionLooks *m_mentionLooks = nullptr;
     NoteFinder *m_find = nullptr;
     EditorSlashMenu *m_slashMenu = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
@@ -395,6 +419,8 @@ private:
     std::optional<NoteSaveProblem> m_saveProblem;
     mutable std::optional<NoteHeaderLine> m_headerLine;
     SaveStatus *m_saveStatus = nullptr;
+    bool m_editorFocused = false;
+    std::optional<qreal> m_toolbarTop;
     bool m_titleFocusWanted = false;
     // Opened just after it was created: left blank, it is discarded when the page closes.
     bool m_fresh = false;

@@ -5,7 +5,7 @@ import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Theme
 
-// The item card, image, callout and code block frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
+// The item card, image, callout, code block, table and table of contents frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
 // their own context, so the component is not bound to this file's.
 QtObject {
     id: frames
@@ -34,6 +34,18 @@ QtObject {
     }
     readonly property Component code: Component {
         CodeBlockFrame {
+            theme: frames.theme // qmllint disable unqualified
+            editor: frames.editor // qmllint disable unqualified
+        }
+    }
+    readonly property Component table: Component {
+        TableFrame {
+            theme: frames.theme // qmllint disable unqualified
+            editor: frames.editor // qmllint disable unqualified
+        }
+    }
+    readonly property Component toc: Component {
+        TableOfContentsFrame {
             theme: frames.theme // qmllint disable unqualified
             editor: frames.editor // qmllint disable unqualified
         }

@@ -237,15 +237,33 @@ Item {
         }
     }
 
-    // The formatting bar over selected text, floating just above the blocks.
+    // The editor counts as focused while the keys are in the body or in the bar over it.
+    readonly property bool editorFocused: {
+        for (let item = pane.Window.activeFocusItem; item; item = item.parent) {
+            if (item === body || item === toolbar)
+                return true;
+        }
+        return false;
+    }
+    Binding {
+        target: pane.page
+        property: "editorFocused"
+        value: pane.editorFocused
+    }
+
+    // The formatting bar over selected text, floating above its first line (below its last one when
+    // there is no room above).
     Rectangle {
         id: toolbar
+
+        readonly property rect lines: body.focusedSelectionInView
 
         objectName: "editorToolbar"
         visible: pane.page.toolbarShown
         z: 2
         x: pane.padding
-        y: Math.max(0, body.y - height - 6)
+        y: body.y + (pane.page.toolbarShown ? pane.page.toolbarTopFor(toolbar.lines.y, toolbar.lines.y + toolbar.lines.height,
+                                                                     body.height) : 0)
         width: Math.min(toolbarRow.implicitWidth + 12, pane.width - 2 * pane.padding)
         height: 38
         radius: 10
@@ -258,7 +276,8 @@ Item {
         readonly property var faces: ({
             bold: "B", italic: "I", underline: "U", strikethrough: "S", code: "</>", quote: "“ ”",
             bulleted_list: "•", numbered_list: "1.", todo_list: "☐", makeTask: "Make it a task",
-            link: "Link", divider: "—", clear: "Tx"
+            link: "Link", divider: "—", clear: "Tx", codeBlock: "{ }", callout: "💡", image: "Image",
+            textColor: "A ▾", highlight: "🖍 ▾"
         })
 
         // A bar wider than the pane scrolls sideways.
@@ -296,13 +315,18 @@ Item {
                         label: modelData.label
                         tooltip: modelData.label
                         onActivated: {
-                            if (toolbarButton.modelData.name !== "textStyle") {
-                                pane.page.runToolbarAction(toolbarButton.modelData.name);
+                            const name = toolbarButton.modelData.name;
+                            if (name !== "textStyle" && name !== "textColor" && name !== "highlight") {
+                                pane.page.runToolbarAction(name);
                                 return;
                             }
-                            // The menu opens below the button.
+                            // The menus open below the button.
                             const corner = toolbarButton.mapToItem(null, 0, 0);
-                            pane.page.openTextStyleMenu(Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height));
+                            const anchor = Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height);
+                            if (name === "textStyle")
+                                pane.page.openTextStyleMenu(anchor);
+                            else
+                                pane.page.openColorMenu(name, anchor, pane.theme.dark);
                         }
 
                         Rectangle {
@@ -377,16 +401,19 @@ Item {
         handleColor: pane.theme.inkSecondary
         dropColor: pane.theme.accent
         showsLinkCards: true
+        opensLinks: true
         editsLinks: pane.page.canEditLinks()
         cardColor: pane.theme.surfaceRaised
         cardBorderColor: pane.theme.border
         cardTextColor: pane.theme.inkSecondary
         cardActionColor: pane.theme.accent
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
+        onOpenLinkRequested: address => pane.page.openLink(address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         onContextMenuRequested: (key, anchor) => pane.page.openContextMenu(anchor)
         editor: pane.page.editor as BlockEditorView
-        blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code })
+        blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code,
+                       toc: cardFrames.toc, table: cardFrames.table })
         bottomMargin: 80
         // A to-do made into a task shows the task with a task's open circle.
         labelMark: "○  "

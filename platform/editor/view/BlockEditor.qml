@@ -37,6 +37,7 @@ ListView {
     // block is drawn as a thin rule (a divider).
     property Component otherBlock: null
     // Frames drawn around the text of blocks of a type, by type name: each a Component of a BlockFrame.
+    // A "table" frame draws its cells itself, so the rows of the blocks inside a table fold away.
     property var blockFrames: ({})
     // A block dragged by its handle (where the editor moves blocks): its key, and the row and half
     // where it would land, shown as a line at that edge.
@@ -44,9 +45,12 @@ ListView {
     property string dropKey: ""
     property bool dropAfter: false
     property color dropColor: root.textColor
-    // With `showsLinkCards` a card shows over the link the pointer rests on: its address and, with
-    // `editsLinks`, "Edit link", which closes the card and gives editLinkRequested.
+    // With `showsLinkCards` a card shows over the link the pointer rests on or that is clicked: its
+    // address, "Open link" (openLinkRequested), and where the editor edits, "Edit link"
+    // (editLinkRequested, with `editsLinks`) and "Remove link", which unlinks the whole link. Each
+    // closes the card first.
     property bool showsLinkCards: false
+    property bool opensLinks: false
     property bool editsLinks: false
     property color cardColor: "white"
     property color cardBorderColor: Qt.rgba(0, 0, 0, 0.15)
@@ -76,6 +80,12 @@ ListView {
     property color toggleHoverColor: Qt.rgba(0, 0, 0, 0.06)
     property bool reducedMotion: false
     // The caret of the row whose text has the focus, in the content's coordinates and in the view's.
+    // The selected lines of the row with the focus, from the top of its first to the bottom of its
+    // last (content coordinates; empty for a caret), and the same in the view's coordinates.
+    property rect focusedSelection: Qt.rect(0, 0, 0, 0)
+    readonly property rect focusedSelectionInView: Qt.rect(root.focusedSelection.x - root.contentX,
+                                                           root.focusedSelection.y - root.contentY,
+                                                           root.focusedSelection.width, root.focusedSelection.height)
     property rect focusedCaret: Qt.rect(0, 0, 0, 0)
     readonly property rect focusedCaretInView: Qt.rect(root.focusedCaret.x - root.contentX, root.focusedCaret.y - root.contentY,
                                                        root.focusedCaret.width, root.focusedCaret.height)
@@ -114,6 +124,7 @@ ListView {
                                        strikeout: strikeout }, size));
     }
     signal editLinkRequested(string key, int start, int length, string address)
+    signal openLinkRequested(string address)
     // A right-click in a row's text, at `anchor` in window coordinates.
     signal contextMenuRequested(string key, rect anchor)
 
@@ -126,12 +137,17 @@ ListView {
             return;
         }
         const at = pointer.point.position;
-        const position = edit.positionAt(at.x - edit.x, at.y - edit.y);
+        root.showLinkCard(key, edit, edit.positionAt(at.x - edit.x, at.y - edit.y));
+    }
+    // The card of the link at `position` of the row's text (or just before it); false where none is.
+    function showLinkCard(key: string, edit: TextEdit, position: int): bool {
+        if (!root.showsLinkCards)
+            return false;
         let found = root.editor.linkAt(key, position);
         if (found.length !== 3)
             found = root.editor.linkAt(key, position - 1);
         if (found.length !== 3)
-            return;
+            return false;
         const start = Number(found[0]);
         const place = edit.positionToRectangle(start);
         root.cardAt = edit.mapToItem(root, place.x, place.y + place.height);
@@ -140,6 +156,21 @@ ListView {
         root.cardLength = Number(found[1]);
         root.cardAddress = String(found[2]);
         cardHide.stop();
+        return true;
+    }
+    // A card action: the card closes, then the action runs on the link it showed.
+    function runCardAction(action: string) {
+        const key = root.cardKey;
+        const start = root.cardStart;
+        const length = root.cardLength;
+        const address = root.cardAddress;
+        root.cardKey = "";
+        if (action === "open")
+            root.openLinkRequested(address);
+        else if (action === "edit")
+            root.editLinkRequested(key, start, length, address);
+        else if (action === "remove")
+            root.editor.removeLink(key, start, length);
     }
     onContentYChanged: root.cardKey = ""
 
@@ -212,7 +243,8 @@ ListView {
                                          ? root.styledFont(row.isQuote, row.isTodo && row.checked) : root.textFont
 
         // Heading collapse and heading looks, read again whenever what is hidden changes.
-        readonly property bool folded: root.editor?.collapseRevision >= 0 && root.editor?.blockHidden(row.key)
+        readonly property bool folded: root.editor?.collapseRevision >= 0 && (root.editor?.blockHidden(row.key)
+                                       || (root.blockFrames["table"] !== undefined && root.editor?.insideTable(row.key)))
         readonly property bool showsToggle: root.editor?.collapseRevision >= 0 && !root.editor?.readOnly
                                             && root.editor?.sectionToggleShown(row.key)
         // Only a top-level heading's controls move down to its first line.
@@ -495,8 +527,28 @@ ListView {
                 codeColors: root.codeColors
             }
 
-            onSelectionStartChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
-            onSelectionEndChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
+            function markSelection() {
+                if (!edit.activeFocus)
+                    return;
+                if (edit.selectionStart === edit.selectionEnd) {
+                    root.focusedSelection = Qt.rect(0, 0, 0, 0);
+                    return;
+                }
+                const first = edit.mapToItem(root.contentItem, edit.positionToRectangle(edit.selectionStart));
+                const last = edit.mapToItem(root.contentItem, edit.positionToRectangle(edit.selectionEnd));
+                root.focusedSelection = Qt.rect(first.x, first.y, Math.max(1, last.x - first.x),
+                                                last.y + last.height - first.y);
+            }
+            onSelectionStartChanged: {
+                if (activeFocus)
+                    root.editor.setBlockSelection(row.key, selectionStart, selectionEnd);
+                edit.markSelection();
+            }
+            onSelectionEndChanged: {
+                if (activeFocus)
+                    root.editor.setBlockSelection(row.key, selectionStart, selectionEnd);
+                edit.markSelection();
+            }
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
             onCursorRectangleChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)
@@ -525,6 +577,8 @@ ListView {
                     const at = bridge.embedAt(eventPoint.position.x, eventPoint.position.y);
                     if (at >= 0)
                         root.editor.tapEmbed(row.key, at);
+                    else
+                        root.showLinkCard(row.key, edit, edit.positionAt(eventPoint.position.x, eventPoint.position.y));
                 }
             }
 
@@ -799,32 +853,57 @@ ListView {
                 font.family: root.textFont.family
                 font.pixelSize: Math.round(root.textFont.pixelSize > 0 ? root.textFont.pixelSize * 0.85 : 12)
             }
-            Text {
-                id: editLinkText
-
+            Rectangle {
+                width: 1
+                height: 20
+                anchors.verticalCenter: parent.verticalCenter
+                color: root.cardBorderColor
+            }
+            LinkCardAction {
+                objectName: "linkCardOpen"
+                visible: root.opensLinks
+                text: "Open link"
+                action: "open"
+            }
+            LinkCardAction {
                 objectName: "linkCardEdit"
                 visible: root.editsLinks && !root.editor?.readOnly
-                anchors.verticalCenter: parent.verticalCenter
                 text: "Edit link"
-                textFormat: Text.PlainText
-                color: root.cardActionColor
-                font.family: root.textFont.family
-                font.pixelSize: Math.round(root.textFont.pixelSize > 0 ? root.textFont.pixelSize * 0.85 : 12)
-                font.weight: Font.DemiBold
-                Accessible.role: Accessible.Button
-                Accessible.name: editLinkText.text
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        // The card closes itself first.
-                        const key = root.cardKey;
-                        root.cardKey = "";
-                        root.editLinkRequested(key, root.cardStart, root.cardLength, root.cardAddress);
-                    }
-                }
+                action: "edit"
             }
+            LinkCardAction {
+                objectName: "linkCardRemove"
+                visible: !root.editor?.readOnly
+                text: "Remove link"
+                action: "remove"
+            }
+        }
+    }
+
+    component LinkCardAction: Text {
+        id: cardAction
+
+        required property string action
+
+        anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
+        color: root.cardActionColor
+        font.family: root.textFont.family
+        font.pixelSize: Math.round(root.textFont.pixelSize > 0 ? root.textFont.pixelSize * 0.85 : 12)
+        font.weight: Font.DemiBold
+        font.underline: cardAction.activeFocus
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: cardAction.text
+        Accessible.onPressAction: root.runCardAction(cardAction.action)
+        Keys.onSpacePressed: root.runCardAction(cardAction.action)
+        Keys.onReturnPressed: root.runCardAction(cardAction.action)
+        Keys.onEnterPressed: root.runCardAction(cardAction.action)
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.runCardAction(cardAction.action)
         }
     }
 }

@@ -527,19 +527,68 @@ int BlockEditorView::rowOf(const QString &key) const
     return m_rows->rowOf(key);
 }
 
-bool BlockEditorView::tapEmbed(const QString &key, int position)
+namespace {
+
+// The attributes of the embed at `position` of the node's text, none where there is no embed.
+std::optional<Json> embedAttributesAt(const Node *node, int position)
 {
-    const Node *node = nodeForKey(key);
-    if (!node || !m_embedTap || position < 0 || position >= node->textLength())
-        return false;
+    if (!node || position < 0 || position >= node->textLength())
+        return std::nullopt;
     const editor::Delta run = node->delta().slice(position, position + 1);
     if (run.ops().size() != 1)
-        return false;
+        return std::nullopt;
     const Json &attributes = run.ops().front().attributes;
     const bool embed =
         attributes.is_object() && std::any_of(attributes.begin(), attributes.end(),
                                               [](const Json &value) { return value.is_object(); });
-    return embed && m_embedTap(attributes);
+    return embed ? std::optional(attributes) : std::nullopt;
+}
+
+} // namespace
+
+bool BlockEditorView::tapEmbed(const QString &key, int position)
+{
+    const std::optional<Json> attributes = embedAttributesAt(nodeForKey(key), position);
+    if (!attributes || !m_embedTap)
+        return false;
+    // A chip of an item that is gone opens nothing.
+    if (const std::optional<EmbedLook> look = embedLook(*attributes); look && look->struck)
+        return false;
+    return m_embedTap(*attributes);
+}
+
+void BlockEditorView::setEmbedLooks(EmbedLooks looks)
+{
+    m_embedLooks = std::move(looks);
+    emit embedsChanged();
+}
+
+std::optional<EmbedLook> BlockEditorView::embedLook(const Json &attributes) const
+{
+    return m_embedLooks ? m_embedLooks(attributes) : std::nullopt;
+}
+
+QString BlockEditorView::embedDescription(const QString &key, int position) const
+{
+    const std::optional<Json> attributes = embedAttributesAt(nodeForKey(key), position);
+    if (!attributes)
+        return {};
+    const std::optional<EmbedLook> look = embedLook(*attributes);
+    return look ? look->description : QString();
+}
+
+bool BlockEditorView::removeLink(const QString &key, int start, int length)
+{
+    const Node *node = nodeForKey(key);
+    if (m_readOnly || !node || !node->hasDelta() || start < 0 || length <= 0 ||
+        start + length > node->textLength())
+        return false;
+    Json unlink = Json::object();
+    unlink["href"] = Json();
+    editor::Transaction transaction = m_state->transaction();
+    transaction.formatText(node->path(), start, length, unlink);
+    m_state->apply(transaction);
+    return true;
 }
 
 QVariantList BlockEditorView::linkAt(const QString &key, int position) const
@@ -620,6 +669,16 @@ bool BlockEditorView::blockHidden(const QString &key) const
     const Node *node = nodeForKey(key);
     const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr;
     return (top && m_collapse->isHidden(*top)) || (node && m_toggles.hides(*node));
+}
+
+bool BlockEditorView::insideTable(const QString &key) const
+{
+    const Node *node = nodeForKey(key);
+    for (const Node *up = node ? node->parent() : nullptr; up; up = up->parent()) {
+        if (up->type() == QLatin1String("table"))
+            return true;
+    }
+    return false;
 }
 
 void BlockEditorView::flipToggle(const QString &key)

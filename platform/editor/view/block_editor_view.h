@@ -72,6 +72,17 @@ using BlockDropRule =
 // A click on an embed (a mention, a tag) with the attributes of its run: true when it was acted on.
 using EmbedTap = std::function<bool(const Json &attributes)>;
 
+// How an embed's chip is drawn in this view: its label, struck through (an item that is gone, which
+// takes no click), and what a reader is told of it ("person: Ann").
+struct EmbedLook {
+    QString label;
+    bool struck = false;
+    QString description;
+    friend bool operator==(const EmbedLook &, const EmbedLook &) = default;
+};
+// The look of the embed of a run's attributes; none: the default chip (the embed's name).
+using EmbedLooks = std::function<std::optional<EmbedLook>(const Json &attributes)>;
+
 // Undo, redo, select all, typing over and deleting a selection that spans blocks, Enter, Backspace
 // at a block's start, Shift with an arrow across blocks, and the arrows across blocks.
 std::vector<EditorKeyCommand> standardEditorKeyCommands();
@@ -157,10 +168,19 @@ public:
     // The link the text of the row runs under at `position`: [start, length, address] of the
     // stretch around it with that same "href", or [] where there is none.
     Q_INVOKABLE QVariantList linkAt(const QString &key, int position) const;
+    // The link of `length` characters from `start` in the row's text becomes plain text (its text
+    // stays), one undo step; false in a read-only view or where the row is gone.
+    Q_INVOKABLE bool removeLink(const QString &key, int start, int length);
     // A click on the embed at `position` of the row's text goes to the embed tap; false where there
     // is no embed or nobody takes it.
     Q_INVOKABLE bool tapEmbed(const QString &key, int position);
     void setEmbedTap(EmbedTap tap) { m_embedTap = std::move(tap); }
+    // The chips' looks; refreshEmbeds() when they changed, so the rows draw their chips again.
+    void setEmbedLooks(EmbedLooks looks);
+    std::optional<EmbedLook> embedLook(const Json &attributes) const;
+    void refreshEmbeds() { emit embedsChanged(); }
+    // What a reader is told of the embed at `position` of the row's text ("" where there is none).
+    Q_INVOKABLE QString embedDescription(const QString &key, int position) const;
     // The key of the row at that index ("" past the ends).
     Q_INVOKABLE QString keyAt(int row) const;
 
@@ -201,6 +221,8 @@ public:
     // The row's block is in a collapsed section, itself or through its top-level block, or inside
     // a collapsed toggle list.
     Q_INVOKABLE bool blockHidden(const QString &key) const;
+    // The row's block is inside a table (a cell or a cell's text), which the table draws itself.
+    Q_INVOKABLE bool insideTable(const QString &key) const;
     // The row is a top-level heading that can be collapsed here (not in a read-only view).
     Q_INVOKABLE bool sectionToggleShown(const QString &key) const;
     Q_INVOKABLE bool sectionCollapsed(const QString &key) const;
@@ -221,6 +243,7 @@ signals:
     void highlightsChanged();
     void revealRequested(const QString &key);
     void headingCollapseChanged();
+    void embedsChanged();
 
 private:
     void refreshRows();
@@ -244,6 +267,7 @@ private:
     QHash<QString, std::vector<TextHighlight>> m_highlights;
     BlockDropRule m_dropRule;
     EmbedTap m_embedTap;
+    EmbedLooks m_embedLooks;
     QPointer<HeadingCollapseController> m_collapse;
     editor::ToggleOverrides m_toggles;
     int m_collapseRevision = 0;

@@ -21,12 +21,7 @@ namespace {
 
 constexpr int kEmbedObjectType = QTextFormat::UserObject + 1;
 constexpr int kEmbedLabelProperty = QTextFormat::UserProperty + 1;
-
-EmbedLabeler &labeler()
-{
-    static EmbedLabeler current = &BlockTextBridge::defaultEmbedLabel;
-    return current;
-}
+constexpr int kEmbedStruckProperty = QTextFormat::UserProperty + 2;
 
 bool isEmbed(const Json &attributes)
 {
@@ -61,9 +56,16 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         QPainterPath chip;
         chip.addRoundedRect(rect.adjusted(0.5, 1, -0.5, -1), 4, 4);
-        painter->fillPath(chip, QColor(128, 128, 128, 48));
-        painter->setFont(charFormat.font());
-        painter->setPen(charFormat.foreground().color());
+        const bool struck = format.boolProperty(kEmbedStruckProperty);
+        // An item that is gone: a fainter chip, its name struck through.
+        painter->fillPath(chip, QColor(128, 128, 128, struck ? 20 : 48));
+        QFont font = charFormat.font();
+        font.setStrikeOut(struck);
+        painter->setFont(font);
+        QColor ink = charFormat.foreground().color();
+        if (struck)
+            ink.setAlphaF(ink.alphaF() * 0.5);
+        painter->setPen(ink);
         painter->drawText(rect, Qt::AlignCenter, format.stringProperty(kEmbedLabelProperty));
         painter->restore();
     }
@@ -178,11 +180,6 @@ QString BlockTextBridge::defaultEmbedLabel(const Json &attributes)
     return QStringLiteral("•");
 }
 
-void BlockTextBridge::setEmbedLabeler(EmbedLabeler labelFor)
-{
-    labeler() = labelFor ? std::move(labelFor) : &BlockTextBridge::defaultEmbedLabel;
-}
-
 QTextCharFormat BlockTextBridge::formatFor(const Json &attributes)
 {
     QTextCharFormat format;
@@ -213,7 +210,20 @@ QTextCharFormat BlockTextBridge::formatFor(const Json &attributes)
         format.setBackground(QColor::fromRgba(*color));
     if (isEmbed(attributes)) {
         format.setObjectType(kEmbedObjectType);
-        format.setProperty(kEmbedLabelProperty, labeler()(attributes));
+        format.setProperty(kEmbedLabelProperty, defaultEmbedLabel(attributes));
+    }
+    return format;
+}
+
+QTextCharFormat BlockTextBridge::styled(const Json &attributes) const
+{
+    QTextCharFormat format = formatFor(attributes);
+    if (format.objectType() != kEmbedObjectType || !m_view)
+        return format;
+    if (const std::optional<EmbedLook> look = m_view->embedLook(attributes)) {
+        format.setProperty(kEmbedLabelProperty, look->label);
+        format.setProperty(kEmbedStruckProperty, look->struck);
+        format.setToolTip(look->description);
     }
     return format;
 }
@@ -278,6 +288,7 @@ void BlockTextBridge::attach()
     disconnect(m_contents);
     disconnect(m_transactions);
     disconnect(m_highlights);
+    disconnect(m_embeds);
     delete m_highlighter;
     QTextDocument *document = textDocument();
     if (!m_view || !document || m_key.isEmpty())
@@ -303,6 +314,12 @@ void BlockTextBridge::attach()
     m_language = codeLanguage();
     m_drawnMarks = !m_view->highlightsIn(m_key).empty();
     m_highlights = connect(m_view, &BlockEditorView::highlightsChanged, this, &BlockTextBridge::redrawHighlights);
+    // New chip looks (a renamed or deleted item): the chips are drawn again, the text untouched.
+    m_embeds = connect(m_view, &BlockEditorView::embedsChanged, this, [this] {
+        if (QTextDocument *shown = textDocument();
+            shown && m_shown.plainText().contains(editor::kEmbedCharacter))
+            restyle(*shown, m_shown);
+    });
     connect(this, &BlockTextBridge::highlightColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,
             Qt::UniqueConnection);
     connect(this, &BlockTextBridge::codeColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,
@@ -340,7 +357,7 @@ void BlockTextBridge::reload(bool force)
     cursor.removeSelectedText();
     for (const auto &op : delta.ops()) {
         if (op.isInsert())
-            cursor.insertText(op.text, formatFor(op.attributes));
+            cursor.insertText(op.text, styled(op.attributes));
     }
     m_writing = false;
 }
@@ -355,7 +372,7 @@ void BlockTextBridge::restyle(QTextDocument &document, const editor::Delta &delt
             continue;
         cursor.setPosition(at);
         cursor.setPosition(at + int(op.text.size()), QTextCursor::KeepAnchor);
-        cursor.setCharFormat(formatFor(op.attributes));
+        cursor.setCharFormat(styled(op.attributes));
         at += int(op.text.size());
     }
     m_writing = false;
@@ -402,7 +419,7 @@ void BlockTextBridge::onContentsChanged()
     QTextCursor cursor(document);
     cursor.setPosition(int(prefix));
     cursor.setPosition(int(prefix + inserted.size()), QTextCursor::KeepAnchor);
-    cursor.setCharFormat(formatFor(attributes));
+    cursor.setCharFormat(styled(attributes));
     m_writing = false;
 }
 

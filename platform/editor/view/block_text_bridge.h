@@ -26,9 +26,6 @@ namespace quellory {
 
 class BlockEditorView;
 
-// The label an embed's chip shows, from the run's attributes.
-using EmbedLabeler = std::function<QString(const Json &attributes)>;
-
 class BlockTextBridge : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,7 +52,7 @@ public:
 
     // The default label: the embed object's "name", else its first text value.
     static QString defaultEmbedLabel(const Json &attributes);
-    static void setEmbedLabeler(EmbedLabeler labeler);
+    // The format of a run, an embed's chip with the default label.
     static QTextCharFormat formatFor(const Json &attributes);
     // The offset of the embed chip drawn under the point (in the text's own coordinates), -1 where
     // the point is over anything else.
@@ -79,6 +76,8 @@ private:
     void restyle(QTextDocument &document, const editor::Delta &delta);
     void onContentsChanged();
     void redrawHighlights();
+    // formatFor with the view's look of an embed.
+    QTextCharFormat styled(const Json &attributes) const;
 
     QPointer<BlockEditorView> m_view;
     QString m_key;
@@ -86,6 +85,7 @@ private:
     QMetaObject::Connection m_contents;
     QMetaObject::Connection m_transactions;
     QMetaObject::Connection m_highlights;
+    QMetaObject::Connection m_embeds;
     QPointer<QSyntaxHighlighter> m_highlighter;
     // Whether the text shows marks now.
     bool m_drawnMarks = false;

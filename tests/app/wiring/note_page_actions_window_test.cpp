@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -423,6 +425,106 @@ TEST(NotePageActionsWindowTest, TheToolbarOverSelectedTextFormatsAndMakesTasks)
     ASSERT_TRUE(window.toastSays(QStringLiteral("Task added to Inbox")));
     ASSERT_EQ(rows(window, "tasks").size(), 1u);
     EXPECT_EQ(field(rows(window, "tasks")[0], "title"), "Book the ferry");
+}
+
+// The toolbar's colour menus colour the selected text with the swatch of the appearance in use and
+// take it off again with their first row; "Code block" over selected text makes it a code block.
+TEST(NotePageActionsWindowTest, TheToolbarColoursTextAndMakesCodeBlocks)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n1")), "content_delta"); };
+    const auto selectAllOf = [&](const QString &text) {
+        window.click(window.blockWithText(text));
+        window.press(Qt::Key_End);
+        for (int i = 0; i < text.size(); ++i)
+            window.press(Qt::Key_Left, Qt::ShiftModifier);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_textColor")) != nullptr; });
+    };
+    // The bar scrolls sideways; the button is brought into it first.
+    const auto press = [&](const char *name) {
+        QQuickItem *button = window.shownItem(QString::fromLatin1(name));
+        QQuickItem *scroll = window.shownItem(QStringLiteral("editorToolbarScroll"));
+        if (!button || !scroll)
+            return;
+        const qreal x =
+            button->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).x();
+        const qreal most = std::max(0.0, scroll->property("contentWidth").toReal() - scroll->width());
+        scroll->setProperty("contentX", std::clamp(x - 8, 0.0, most));
+        window.drawPendingFrame();
+        window.click(button);
+    };
+    const auto choose = [&](const char *button, const QString &row) {
+        press(button);
+        const QString name = QStringLiteral("choiceMenuRow_") + row;
+        if (!waitUntil([&] { return window.shownItem(name) != nullptr; }))
+            return false;
+        window.click(window.shownItem(name));
+        return true;
+    };
+    ASSERT_TRUE(selectAllOf(QStringLiteral("Pack bags")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("toolbar_image"))) << "the window picks pictures";
+    press("toolbar_textColor");
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_remove")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("note-color-menu"), 1280);
+    saveThemeShots(window, QStringLiteral("note-color-menu"), 480);
+    window.press(Qt::Key_Escape);
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(selectAllOf(QStringLiteral("Pack bags")));
+    ASSERT_TRUE(choose("toolbar_textColor", QStringLiteral("0xff1c1a19")));
+    ASSERT_TRUE(
+        waitUntil([&] { return body().find(R"("font_color":"0xff1c1a19")") != std::string::npos; }, 6s))
+        << body();
+    ASSERT_TRUE(selectAllOf(QStringLiteral("Pack bags")));
+    ASSERT_TRUE(choose("toolbar_highlight", QStringLiteral("0x59e2725b")));
+    ASSERT_TRUE(waitUntil([&] { return body().find(R"("bg_color":"0x59e2725b")") != std::string::npos; }, 6s))
+        << body();
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *button = window.shownItem(QStringLiteral("toolbar_highlight"));
+        return button && button->property("modelData").toMap().value(QStringLiteral("active")).toBool();
+    }));
+    ASSERT_TRUE(choose("toolbar_highlight", QStringLiteral("remove")));
+    ASSERT_TRUE(waitUntil([&] { return body().find("bg_color") == std::string::npos; }, 6s)) << body();
+
+    ASSERT_TRUE(selectAllOf(QStringLiteral("Pack bags")));
+    press("toolbar_codeBlock");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return body().find(R"({"type":"code","data":{"delta":[{"insert":"Pack bags")") !=
+                   std::string::npos;
+        },
+        6s))
+        << body();
+}
+
+// The bar floats at the selection: text selected on the body's first line has no room above it, so the
+// bar sits 8 below that line; once the keys go to the title the bar is gone.
+TEST(NotePageActionsWindowTest, TheToolbarFloatsAtTheSelectionAndHidesWithoutTheFocus)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    QQuickItem *line = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (line = window.blockWithText(QStringLiteral("Pack bags"))) != nullptr; }));
+    window.click(line);
+    window.press(Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        window.press(Qt::Key_Left, Qt::ShiftModifier);
+    QQuickItem *bar = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (bar = window.shownItem(QStringLiteral("editorToolbar"))) != nullptr; }));
+    window.drawPendingFrame();
+    const qreal lineBottom = line->mapToScene(QPointF(0, 0)).y() + line->height();
+    const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+    EXPECT_GE(barTop, lineBottom) << "below the selected line";
+    EXPECT_LE(barTop, lineBottom + 16);
+    saveThemeShots(window, QStringLiteral("note-toolbar-below"), 1280);
+    saveThemeShots(window, QStringLiteral("note-toolbar-below"), 480);
+
+    window.click(window.shownItem(QStringLiteral("noteTitleField")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("editorToolbar")); }))
+        << "no bar while the keys are elsewhere";
 }
 
 // Ctrl+Shift+Enter in a to-do makes it a task of the note on the service and shows the task in its

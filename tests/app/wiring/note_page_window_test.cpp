@@ -8,7 +8,9 @@
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/recording_url_launcher.h"
 
+#include "platform/editor/view/block_editor_view.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -404,6 +406,44 @@ std::vector<QQuickItem *> blockTexts(StandInWindow &window)
     return shownItemsTopDown(window, QStringLiteral("blockText"));
 }
 
+// A note of the stand-in whose body holds these blocks (their JSON, comma-separated).
+void addNoteWithBlocks(StandInWindow &window, const char *id, const char *title, const std::string &blocks)
+{
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", id},
+         {"title", title},
+         {"content_delta", R"({"document":{"type":"page","children":[)" + blocks + "]}}"}});
+}
+
+// Opens the note "n1", and on a new line after its text chooses the slash menu's first item for
+// `query`; false when the note's body does not show.
+bool insertFromSlashMenu(StandInWindow &window, const QString &query)
+{
+    window.context->router()->push(QStringLiteral("/notes/n1"));
+    if (!waitUntil([&] { return blockTexts(window).size() == 1; }))
+        return false;
+    window.click(blockTexts(window)[0]);
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_Return);
+    window.type(QLatin1Char('/') + query);
+    window.press(Qt::Key_Return);
+    return true;
+}
+
+// Clicks the middle of the character (a chip) at `position` of a block's text; how wide it is drawn.
+qreal clickChip(StandInWindow &window, QQuickItem *edit, int position)
+{
+    QRectF start;
+    QRectF end;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, position));
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end),
+                              Q_ARG(int, position + 1));
+    const QPointF chip((start.x() + end.x()) / 2, start.center().y());
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, edit->mapToScene(chip).toPoint());
+    return end.x() - start.x();
+}
+
 // The stretches drawn marked in a block's TextEdit: (start, length, strong) where strong is the
 // current match's stronger colour.
 std::vector<std::tuple<int, int, bool>> marksIn(QQuickItem *edit)
@@ -605,15 +645,265 @@ TEST(NotePageWindowTest, AClickOnAMentionChipOpensItsPage)
     QTest::qWait(100);
     EXPECT_EQ(window.location(), QStringLiteral("/notes/n6"));
 
-    QRectF start;
-    QRectF end;
-    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, 4));
-    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end), Q_ARG(int, 5));
-    ASSERT_GT(end.x(), start.x() + 4) << "the chip is drawn wider than a caret";
-    const QPointF chip((start.x() + end.x()) / 2, start.center().y());
-    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, edit->mapToScene(chip).toPoint());
+    ASSERT_GT(clickChip(window, edit, 4), 4) << "the chip is drawn wider than a caret";
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p1"); }))
         << window.location().toStdString();
+}
+
+// A mention shows the name its person has now; one of a person the service no longer has is struck,
+// told as deleted, and opens nothing when clicked. The chips read "@" and the name.
+TEST(NotePageWindowTest, MentionChipsFollowRenamesAndStrikeDeletedPeople)
+{
+    NoteWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "p1"}, {"name", "Ann Lee"}});
+    addNoteWithBlocks(
+        window, "n9", "Call",
+        R"json({"type":"paragraph","data":{"delta":[{"insert":"Ask "},)json"
+        R"json({"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p1","name":"Ann"}}},{"insert":" and "},)json"
+        R"json({"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p-gone","name":"Bo"}}}]}})json");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n9"));
+    ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 1; }));
+    auto *view = qobject_cast<BlockEditorView *>(
+        window.shownItem(QStringLiteral("noteBody"))->property("editor").value<QObject *>());
+    ASSERT_TRUE(view);
+    const QString key = view->keyAt(0);
+    const auto told = [&](int position) { return view->embedDescription(key, position); };
+    EXPECT_TRUE(waitUntil([&] { return told(4) == QStringLiteral("person: Ann Lee"); }, 6s))
+        << told(4).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return told(10) == QStringLiteral("Deleted person: Bo"); }, 6s))
+        << told(10).toStdString();
+    saveThemeShots(window, QStringLiteral("note-mention-chips"), 1280);
+    saveThemeShots(window, QStringLiteral("note-mention-chips"), 480);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+
+    clickChip(window, blockTexts(window)[0], 10);
+    QTest::qWait(200);
+    EXPECT_EQ(window.location(), QStringLiteral("/notes/n9")) << "a deleted person's chip opens nothing";
+    clickChip(window, blockTexts(window)[0], 4);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p1"); }))
+        << window.location().toStdString();
+}
+
+// A table of contents lists the page's headings in a card titled "In this page"; a click on an entry
+// brings its heading into view, far down a long note. The slash menu inserts one; while the page has
+// no heading it says how to fill it.
+TEST(NotePageWindowTest, TheTableOfContentsListsTheHeadingsAndOpensThem)
+{
+    NoteWindow window;
+    std::string children =
+        R"({"type":"toc"},{"type":"heading","data":{"level":1,"delta":[{"insert":"Plan"}]}},)";
+    for (int i = 0; i < 40; ++i)
+        children +=
+            R"({"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(i) + R"("}]}},)";
+    children += R"({"type":"heading","data":{"level":2,"delta":[{"insert":"Budget"}]}})";
+    addNoteWithBlocks(window, "n10", "Long", children);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n10"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tocCard")) != nullptr; }));
+    const auto entries = [&] {
+        QStringList texts;
+        for (QQuickItem *item : shownItemsTopDown(window, QStringLiteral("tocEntryText")))
+            texts << item->property("text").toString();
+        return texts;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return entries() == QStringList{QStringLiteral("Plan"), QStringLiteral("Budget")};
+    })) << entries().join(',').toStdString();
+    EXPECT_EQ(itemText(window, QStringLiteral("tocTitle")), QStringLiteral("In this page"));
+    saveThemeShots(window, QStringLiteral("note-toc"), 1280);
+    saveThemeShots(window, QStringLiteral("note-toc"), 480);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+
+    const auto budgetShown = [&] {
+        for (QQuickItem *edit : blockTexts(window)) {
+            if (edit->property("text").toString() != u"Budget")
+                continue;
+            const QPointF at = edit->mapToScene(QPointF(0, 0));
+            return at.y() >= 0 && at.y() + edit->height() <= window.context->window()->height();
+        }
+        return false;
+    };
+    ASSERT_FALSE(budgetShown()) << "the last heading starts out of view";
+    window.click(shownItemsTopDown(window, QStringLiteral("tocEntry")).at(1));
+    EXPECT_TRUE(waitUntil(budgetShown));
+
+    // A new one from the slash menu, in a note without headings.
+    ASSERT_TRUE(insertFromSlashMenu(window, QStringLiteral("contents")));
+    EXPECT_TRUE(waitUntil([&] {
+        return itemText(window, QStringLiteral("tocHint")) ==
+               QStringLiteral("Add headings to build a table of contents");
+    }));
+}
+
+// A table is drawn as a grid: its cells edit their text in place (saved with the note), Tab goes to
+// the next cell, "Add row" grows it; a stored size beyond its cells draws only the cells present.
+// The slash menu's "Table" ("grid") inserts two rows of two.
+TEST(NotePageWindowTest, ATableIsAGridOfCellsEditedInPlace)
+{
+    NoteWindow window;
+    const auto cell = [](int row, int column, const char *text) {
+        return std::string(R"({"type":"table/cell","children":[{"type":"paragraph","data":{"delta":[)") +
+               (*text ? std::string(R"({"insert":")") + text + R"("})" : std::string()) +
+               R"(]}}],"data":{"rowPosition":)" + std::to_string(row) + R"(,"colPosition":)" +
+               std::to_string(column) + "}}";
+    };
+    const std::string table = R"({"type":"table","children":[)" + cell(0, 0, "Item") + "," +
+                              cell(1, 0, "Tent") + "," + cell(0, 1, "Price") + "," + cell(1, 1, "") +
+                              R"(],"data":{"colsLen":2,"rowsLen":100000}})";
+    addNoteWithBlocks(window, "n11", "Costs",
+                      table + R"(,{"type":"paragraph","data":{"delta":[{"insert":"After"}]}})");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n11"));
+    const auto cellTexts = [&] {
+        QStringList texts;
+        for (QQuickItem *item : shownItemsTopDown(window, QStringLiteral("tableCellText")))
+            texts << item->property("text").toString();
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cellTexts().size() == 4; })) << cellTexts().join(',').toStdString();
+    // Row by row, the header first; the cells' own rows are not drawn a second time.
+    EXPECT_EQ(cellTexts(), (QStringList{"Item", "Price", "Tent", ""}));
+    QStringList rowTexts;
+    for (QQuickItem *edit : blockTexts(window))
+        rowTexts << edit->property("text").toString();
+    EXPECT_EQ(rowTexts, QStringList{QStringLiteral("After")});
+    saveThemeShots(window, QStringLiteral("note-table"), 1280);
+    saveThemeShots(window, QStringLiteral("note-table"), 480);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+
+    window.click(shownItemsTopDown(window, QStringLiteral("tableCellText")).at(2));
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_Tab);
+    window.type(QStringLiteral("120"));
+    EXPECT_TRUE(waitUntil([&] {
+        return cellTexts() == QStringList{"Item", "Price", "Tent", "120"};
+    })) << cellTexts().join(',').toStdString();
+    const auto saved = [&] {
+        const std::vector<nlohmann::json> puts = notePuts(window, QStringLiteral("n11"));
+        return puts.empty() ? std::string() : sentBody(puts.back());
+    };
+    EXPECT_TRUE(waitUntil([&] { return saved().find(R"({"insert":"120"})") != std::string::npos; }, 6s))
+        << saved();
+    window.click(window.shownItem(QStringLiteral("tableAddRow")));
+    EXPECT_TRUE(waitUntil([&] { return cellTexts().size() == 6; })) << cellTexts().join(',').toStdString();
+
+    // A new one from the slash menu.
+    ASSERT_TRUE(insertFromSlashMenu(window, QStringLiteral("grid")));
+    EXPECT_TRUE(waitUntil([&] { return cellTexts().size() == 4; })) << cellTexts().join(',').toStdString();
+}
+
+// "[[Title]]" typed in the body becomes a mention of the note of exactly that title, saved with the
+// body, with the caret after it; another letter case and an archived note's title stay text. A click
+// on the mention opens that note.
+TEST(NotePageWindowTest, AWikiLinkToAKnownNoteBecomesItsMention)
+{
+    NoteWindow window;
+    auto &rows = window.service.entities();
+    rows.create(QStringLiteral("notes"), window.adaId, {{"id", "n-plan"}, {"title", "Project plan"}});
+    rows.create(QStringLiteral("notes"), window.adaId,
+                {{"id", "n-old"}, {"title", "Old plan"}, {"archived_at", "2026-01-02T10:00:00Z"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n1"));
+    ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 1; }));
+    QQuickItem *edit = blockTexts(window)[0];
+    window.click(edit);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" [[project plan]] [[Old plan]] [[Project plan]]"));
+    const QString kept = QStringLiteral("Pack bags [[project plan]] [[Old plan]] ");
+    ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == kept + QChar(0xFFFC); }))
+        << edit->property("text").toString().toStdString();
+    window.type(QStringLiteral("!"));
+    EXPECT_TRUE(waitUntil([&] { return edit->property("text").toString() == kept + QChar(0xFFFC) + u'!'; }))
+        << "the caret stays after the mention";
+    const auto saved = [&] {
+        const std::vector<nlohmann::json> puts = notePuts(window, QStringLiteral("n1"));
+        return puts.empty() ? std::string() : sentBody(puts.back());
+    };
+    ASSERT_TRUE(
+        waitUntil([&] { return saved().find("\"triggerType\":\"wikiLink\"") != std::string::npos; }, 6s))
+        << saved();
+    EXPECT_NE(saved().find(R"("mention":{"type":"note","id":"n-plan","name":"Project plan")"),
+              std::string::npos)
+        << saved();
+    saveThemeShots(window, QStringLiteral("note-wiki-link"), 1280);
+    saveThemeShots(window, QStringLiteral("note-wiki-link"), 480);
+
+    window.drawPendingFrame();
+    clickChip(window, blockTexts(window)[0], int(kept.size()));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n-plan"); }))
+        << window.location().toStdString();
+}
+
+// A click on a link in the body shows its card: "Open link" hands a web address to the system's
+// opener and refuses a file address with a toast; "Remove link" unlinks the whole link, split by bold
+// or not, and the text stays.
+TEST(NotePageWindowTest, TheLinkCardOpensAndRemovesTheLink)
+{
+    NoteWindow window;
+    auto opener = std::make_shared<RecordingUrlLauncher>();
+    window.shellServices.urlLauncher = opener;
+    addNoteWithBlocks(
+        window, "n8", "Links",
+        R"json({"type":"paragraph","data":{"delta":[{"insert":"See "},)json"
+        R"json({"insert":"the ","attributes":{"href":"https://example.com/a"}},)json"
+        R"json({"insert":"site","attributes":{"href":"https://example.com/a","bold":true}},)json"
+        R"json({"insert":" or "},{"insert":"disk","attributes":{"href":"file:///etc/passwd"}}]}})json");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    RecordedToasts toasts(window);
+    window.context->router()->push(QStringLiteral("/notes/n8"));
+    ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 1; }));
+    window.drawPendingFrame();
+    const auto clickAt = [&](int position) { clickChip(window, blockTexts(window)[0], position); };
+    const auto cardShows = [&](const char *address) {
+        QQuickItem *shown = window.shownItem(QStringLiteral("linkCardAddress"));
+        return shown && shown->property("text").toString() == QLatin1String(address);
+    };
+
+    clickAt(9);
+    ASSERT_TRUE(waitUntil([&] { return cardShows("https://example.com/a"); }));
+    for (const char *action : {"linkCardOpen", "linkCardEdit", "linkCardRemove"})
+        EXPECT_TRUE(window.shownItem(QString::fromLatin1(action))) << action;
+    const auto reopen = [&] {
+        window.drawPendingFrame();
+        clickAt(9);
+    };
+    saveThemeShots(window, QStringLiteral("note-link-card"), 1280, reopen);
+    saveThemeShots(window, QStringLiteral("note-link-card"), 480, reopen);
+    // The shots' new widths and themes closed the card.
+    window.context->window()->resize(1280, 800);
+    reopen();
+    ASSERT_TRUE(waitUntil([&] { return cardShows("https://example.com/a"); }));
+    window.click(window.shownItem(QStringLiteral("linkCardOpen")));
+    EXPECT_EQ(opener->opened, QStringList{QStringLiteral("https://example.com/a")});
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard"))) << "an action closes the card";
+
+    clickAt(17);
+    ASSERT_TRUE(waitUntil([&] { return cardShows("file:///etc/passwd"); }));
+    window.click(window.shownItem(QStringLiteral("linkCardOpen")));
+    EXPECT_TRUE(waitUntil([&] { return toasts.saw(QStringLiteral("This link type can't be opened.")); }));
+    EXPECT_EQ(opener->opened.size(), 1) << "a file address never reaches the opener";
+
+    clickAt(5);
+    ASSERT_TRUE(waitUntil([&] { return cardShows("https://example.com/a"); }));
+    window.click(window.shownItem(QStringLiteral("linkCardRemove")));
+    const auto saved = [&] {
+        const std::vector<nlohmann::json> puts = notePuts(window, QStringLiteral("n8"));
+        return puts.empty() ? std::string() : sentBody(puts.back());
+    };
+    ASSERT_TRUE(waitUntil([&] { return !saved().empty(); }, 6s));
+    EXPECT_EQ(saved().find("example.com"), std::string::npos) << saved();
+    EXPECT_NE(saved().find("file:///etc/passwd"), std::string::npos) << "the other link stays";
+    EXPECT_EQ(blockTexts(window)[0]->property("text").toString(), QStringLiteral("See the site or disk"));
 }
 
 // The note menu exports the note as Markdown to the path the save dialog gives, with the title as the

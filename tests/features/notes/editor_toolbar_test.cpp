@@ -117,11 +117,14 @@ TEST(EditorToolbarTest, MakeItATaskNeedsAnOpenToDoWithText)
     const auto owned = stateOf(Json::array({done, open}), both);
     const EditorState &offered = *owned;
     EXPECT_EQ(taskCandidatesIn(offered).size(), 1u);
-    EXPECT_EQ(
-        namesOf(toolbarButtons(offered, true)),
-        (QStringList{"bold", "italic", "underline", "strikethrough", "code", "textStyle", "quote",
-                     "bulleted_list", "numbered_list", "todo_list", "makeTask", "link", "divider", "clear"}));
+    EXPECT_EQ(namesOf(toolbarButtons(offered, true)),
+              (QStringList{"bold", "italic", "underline", "strikethrough", "code", "textStyle", "quote",
+                           "codeBlock", "callout", "bulleted_list", "numbered_list", "todo_list", "makeTask",
+                           "link", "divider", "textColor", "highlight", "clear"}));
     EXPECT_FALSE(namesOf(toolbarButtons(offered, false)).contains(QStringLiteral("makeTask")));
+    EXPECT_FALSE(namesOf(toolbarButtons(offered, true)).contains(QStringLiteral("image")))
+        << "no picture to add where the window cannot pick one";
+    EXPECT_TRUE(namesOf(toolbarButtons(offered, true, true)).contains(QStringLiteral("image")));
     EXPECT_EQ(toolbarButtons(offered, true)[0].label, QStringLiteral("Bold (Ctrl+B)"));
 }
 
@@ -186,6 +189,129 @@ TEST(EditorToolbarTest, TheTextStyleButtonNamesTheHeadingAndTheMenuConvertsTheSe
     applyTextStyle(*state, std::nullopt, QStringLiteral("paragraph"));
     applyTextStyle(*state, both, QStringLiteral("heading7"));
     EXPECT_EQ(blockJson(*state, 1)["type"], "heading") << "nothing without a selection or for an unknown row";
+}
+
+// "Code block" and "Callout": at a caret a new block in place of an empty one or after the caret's
+// block; over selected text (the bar's usual case) the selected blocks turn into that kind and back.
+TEST(EditorToolbarTest, CodeBlockAndCalloutInsertAtACaretAndConvertASelection)
+{
+    struct Case {
+        const char *label;
+        const char *button;
+        Json children;
+        Selection selection;
+        QStringList types;
+        NodePath caret;
+    };
+    const Json text = block("paragraph", plain("Hello"));
+    const Json empty = block("paragraph", Json::array());
+    const Case cases[] = {
+        {"a caret in text: after it",
+         "codeBlock",
+         Json::array({text}),
+         Selection::collapsed(NodePath{0}, 2),
+         {"paragraph", "code"},
+         NodePath{1}},
+        {"a caret in an empty block: in its place",
+         "callout",
+         Json::array({text, empty}),
+         Selection::collapsed(NodePath{1}, 0),
+         {"paragraph", "callout"},
+         NodePath{1}},
+        {"selected text becomes a code block",
+         "codeBlock",
+         Json::array({text, text}),
+         Selection{{NodePath{0}, 1}, {NodePath{1}, 3}},
+         {"code", "code"},
+         NodePath{1}},
+        {"a selected code block becomes text",
+         "codeBlock",
+         Json::array({block("code", plain("x = 1"))}),
+         Selection{{NodePath{0}, 0}, {NodePath{0}, 5}},
+         {"paragraph"},
+         NodePath{0}},
+        {"selected text becomes a callout",
+         "callout",
+         Json::array({text}),
+         Selection{{NodePath{0}, 0}, {NodePath{0}, 5}},
+         {"callout"},
+         NodePath{0}},
+    };
+    for (const Case &c : cases) {
+        const auto state = stateOf(c.children, c.selection);
+        ASSERT_TRUE(runToolbarButton(*state, QString::fromLatin1(c.button))) << c.label;
+        QStringList types;
+        for (const auto &child : state->document().root().children())
+            types << child->type();
+        EXPECT_EQ(types, c.types) << c.label;
+        ASSERT_TRUE(state->selection()) << c.label;
+        EXPECT_EQ(state->selection()->end.path, c.caret) << c.label;
+    }
+    const auto callout = stateOf(Json::array({text}), Selection{{NodePath{0}, 0}, {NodePath{0}, 5}});
+    runToolbarButton(*callout, QStringLiteral("callout"));
+    EXPECT_EQ(blockJson(*callout, 0)["data"]["delta"], plain("Hello")) << "the text stays";
+    EXPECT_EQ(blockJson(*callout, 0)["data"]["icon"], "💡");
+    EXPECT_TRUE(toolbarButtons(*callout, false)[8].active) << "the callout button is on over a callout";
+}
+
+TEST(EditorToolbarTest, ColourSwatchesFollowTheAppearanceAndAreStoredAsArgbText)
+{
+    EXPECT_EQ(textColorSwatches(true).front().argb, 0xfff3ecdeu);
+    EXPECT_EQ(textColorSwatches(false).front().argb, 0xff1c1a19u);
+    EXPECT_EQ(textColorSwatches(false).at(4).argb, 0xffb0432au) << "the accent of the light palette";
+    const quint32 highlights[] = {0xfffbeae2, 0x59e2725b, 0x4dd99c3b, 0x4d7a8560, 0x4dc79472, 0x403e5766,
+                                  0x4d5e8b86, 0x4db58a4c, 0x406b7da3, 0x408e6b8e, 0x4dbc8391, 0x408a9199};
+    const std::vector<InlineColorSwatch> light = highlightSwatches(false);
+    ASSERT_EQ(light.size(), std::size(highlights));
+    for (std::size_t i = 0; i < light.size(); ++i)
+        EXPECT_EQ(light[i].argb, highlights[i]) << i;
+    EXPECT_EQ(highlightSwatches(true).front().argb, 0x1fe2725bu);
+    EXPECT_EQ(textColorSwatches(true).size(), 12u);
+}
+
+TEST(EditorToolbarTest, AColourGoesOnTheRememberedSelectionAndRemoveTakesItOffTheWholeRange)
+{
+    const Json partly = block(
+        "paragraph", Json::array({Json{{"insert", "Hi"}, {"attributes", Json{{"bg_color", "0x59e2725b"}}}},
+                                  Json{{"insert", " there"}}}));
+    const auto owned = stateOf(Json::array({partly}), Selection{{NodePath{0}, 0}, {NodePath{0}, 8}});
+    EditorState &state = *owned;
+    EXPECT_FALSE(isColorActive(state, "bg_color")) << "only part of the range is highlighted";
+    const std::optional<Selection> remembered = state.selection();
+    state.updateSelection(Selection::collapsed(NodePath{0}, 1));
+    applyInlineColor(state, remembered, "font_color", 0xff1c1a19);
+    EXPECT_EQ(blockJson(state, 0)["data"]["delta"][1]["attributes"]["font_color"], "0xff1c1a19");
+    EXPECT_TRUE(isColorActive(state, "font_color"));
+    applyInlineColor(state, remembered, "bg_color", std::nullopt);
+    const Json unhighlighted = blockJson(state, 0);
+    for (const Json &op : unhighlighted["data"]["delta"])
+        EXPECT_FALSE(op["attributes"].contains("bg_color")) << op.dump();
+    const Json before = blockJson(state, 0);
+    applyInlineColor(state, Selection::collapsed(NodePath{0}, 1), "font_color", 0xffe2725b);
+    EXPECT_EQ(blockJson(state, 0), before) << "a caret takes no colour";
+}
+
+TEST(EditorToolbarTest, TheBarSitsAboveTheSelectionOrBelowItWithoutRoomAndStaysWithinTheBox)
+{
+    struct Case {
+        const char *label;
+        qreal firstTop;
+        qreal lastBottom;
+        qreal boxHeight;
+        std::optional<qreal> kept;
+        qreal expected;
+    };
+    const Case cases[] = {
+        {"room above: 8 above the bar's 44", 200, 220, 600, std::nullopt, 148},
+        {"the first line at the top: 8 below the last", 0, 20, 600, std::nullopt, 28},
+        {"just enough room above", 56, 80, 600, std::nullopt, 4},
+        {"below, but past the bottom: clamped", 10, 590, 600, std::nullopt, 552},
+        {"a box lower than the bar", 0, 10, 30, std::nullopt, 4},
+        {"moved half a pixel: the kept top", 200.4, 220, 600, qreal(148), 148},
+        {"moved more: the new top", 201, 220, 600, qreal(148), 149},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(toolbarTop(c.firstTop, c.lastBottom, c.boxHeight, c.kept), c.expected) << c.label;
 }
 
 } // namespace

@@ -578,5 +578,53 @@ TEST(BlockTextBridge, DrawsStoredTextAndHighlightColours)
     EXPECT_EQ(BlockTextBridge::formatFor(Json{{"bg_color", "0x59e2725b"}}).background().color().alpha(), 89);
 }
 
+// The link card's "Remove link" unlinks the whole stretch it names in one undo step, never in a
+// read-only view; the rows inside a table know it; a chip whose look is struck takes no click.
+TEST(BlockEditorView, LinksAreRemovedWholeAndStruckChipsTakeNoClick)
+{
+    auto page = std::make_unique<Node>(QStringLiteral("page"));
+    const Json link = parseJson(std::string_view(R"({"href":"https://a.example"})"));
+    const Json bold = parseJson(std::string_view(R"({"href":"https://a.example","bold":true})"));
+    page->appendChild(editor::makeTextNode(
+        QStringLiteral("paragraph"),
+        Delta()
+            .insert("see ")
+            .insert("the ", link)
+            .insert("site", bold)
+            .insert(QString(QChar(editor::kEmbedCharacter)),
+                    parseJson(std::string_view(R"({"mention":{"id":"p1","type":"person","name":"Ann"}})")))));
+    page->appendChild(editor::makeTableNode(1, 1));
+    editor::EditorState state{Document(std::move(page))};
+    BlockEditorView view(state);
+    const QString key = view.keyAt(0);
+    EXPECT_EQ(view.linkAt(key, 9), (QVariantList{4, 8, QStringLiteral("https://a.example")}));
+
+    view.setReadOnly(true);
+    EXPECT_FALSE(view.removeLink(key, 4, 8));
+    view.setReadOnly(false);
+    EXPECT_FALSE(view.removeLink(key, 4, 99)) << "past the text";
+    ASSERT_TRUE(view.removeLink(key, 4, 8));
+    EXPECT_EQ(dumpJsonUtf8(state.document().nodeAt({0})->delta().slice(0, 12).toJson()),
+              R"([{"insert":"see the "},{"insert":"site","attributes":{"bold":true}}])");
+    state.undo();
+    EXPECT_EQ(view.linkAt(key, 5).size(), 3) << "one step";
+
+    EXPECT_FALSE(view.insideTable(key));
+    EXPECT_FALSE(view.insideTable(view.keyAt(1))) << "the table itself";
+    EXPECT_TRUE(view.insideTable(view.keyAt(2))) << "its cell";
+    EXPECT_TRUE(view.insideTable(view.keyAt(3))) << "the cell's text";
+
+    int taps = 0;
+    view.setEmbedTap([&](const Json &) { return ++taps > 0; });
+    bool struck = false;
+    view.setEmbedLooks([&](const Json &) { return std::optional(EmbedLook{"@Ann", struck, "person: Ann"}); });
+    EXPECT_TRUE(view.tapEmbed(key, 12));
+    EXPECT_EQ(view.embedDescription(key, 12), QStringLiteral("person: Ann"));
+    EXPECT_EQ(view.embedDescription(key, 0), QString()) << "no embed there";
+    struck = true;
+    EXPECT_FALSE(view.tapEmbed(key, 12));
+    EXPECT_EQ(taps, 1);
+}
+
 } // namespace
 } // namespace quellory

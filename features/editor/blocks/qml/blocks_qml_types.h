@@ -9,6 +9,8 @@
 #include "features/editor/blocks/image_block.h"
 #include "features/editor/blocks/inline_field_editor.h"
 #include "features/editor/blocks/item_card_block.h"
+#include "features/editor/blocks/table_block.h"
+#include "features/editor/blocks/toc_block.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -45,6 +47,18 @@ struct ItemCardBlockForeign {
     Q_GADGET
     QML_FOREIGN(quellory::ItemCardBlock)
     QML_NAMED_ELEMENT(ItemCardBlock)
+};
+
+struct TableBlockForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::TableBlock)
+    QML_NAMED_ELEMENT(TableBlock)
+};
+
+struct TableOfContentsBlockForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::TableOfContentsBlock)
+    QML_NAMED_ELEMENT(TableOfContentsBlock)
 };
 
 struct ImageBlockForeign {

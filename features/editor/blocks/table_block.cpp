@@ -1,0 +1,129 @@
+#include "features/editor/blocks/table_block.h"
+
+#include "platform/editor/editor_state.h"
+#include "platform/editor/view/block_editor_view.h"
+
+namespace quellory {
+
+namespace {
+
+int positiveCount(const Json &data, const char *key)
+{
+    const auto it = data.find(key);
+    return it != data.end() && it->is_number_integer() && it->get<long long>() > 0
+               ? int(std::min<long long>(it->get<long long>(), 10000))
+               : 0;
+}
+
+const editor::Node *firstTextBlock(const editor::Node &node)
+{
+    for (const auto &child : node.children()) {
+        if (child->hasDelta())
+            return child.get();
+        if (const editor::Node *inner = firstTextBlock(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+Json cellJson(int column, int row)
+{
+    return Json{
+        {"type", "table/cell"},
+        {"children", Json::array({Json{{"type", "paragraph"}, {"data", {{"delta", Json::array()}}}}})},
+        {"data", {{"rowPosition", row}, {"colPosition", column}}}};
+}
+
+} // namespace
+
+TableShape tableShape(const editor::Node &table)
+{
+    if (table.type() != QLatin1String("table"))
+        return {};
+    const int cells = table.childCount();
+    const int columns = std::min(positiveCount(table.data(), "colsLen"), cells);
+    if (columns == 0)
+        return {};
+    // A stored size larger than the cells present is drawn as far as the cells go.
+    const int rows = std::min(positiveCount(table.data(), "rowsLen"), cells / columns);
+    return rows == 0 ? TableShape() : TableShape{columns, rows};
+}
+
+namespace {
+
+// A row (`row`) or a column of empty cells after the last, one transaction.
+void growTable(editor::EditorState &state, const editor::Node &table, bool row)
+{
+    const TableShape shape = tableShape(table);
+    if (shape.columns == 0)
+        return;
+    std::vector<Json> cells;
+    for (int i = 0; i < (row ? shape.columns : shape.rows); ++i)
+        cells.push_back(row ? cellJson(i, shape.rows) : cellJson(shape.columns, i));
+    const editor::NodePath path = table.path();
+    editor::Transaction transaction = state.transaction();
+    transaction.insertNodeJson(path + editor::NodePath{table.childCount()}, std::move(cells));
+    transaction.updateNodeData(path, row ? Json{{"rowsLen", shape.rows + 1}}
+                                         : Json{{"colsLen", shape.columns + 1}});
+    state.apply(transaction);
+}
+
+} // namespace
+
+void addTableRow(editor::EditorState &state, const editor::Node &table)
+{
+    growTable(state, table, true);
+}
+
+void addTableColumn(editor::EditorState &state, const editor::Node &table)
+{
+    growTable(state, table, false);
+}
+
+TableBlock::TableBlock(QObject *parent) : EditorBlockBinding(parent) {}
+
+void TableBlock::refresh()
+{
+    const editor::Node *table = node();
+    m_shape = table ? tableShape(*table) : TableShape();
+    m_cells.clear();
+    for (int row = 0; row < m_shape.rows; ++row) {
+        for (int column = 0; column < m_shape.columns; ++column) {
+            const editor::Node *cell = editor::tableCellAt(const_cast<editor::Node &>(*table), column, row);
+            const editor::Node *text = cell ? firstTextBlock(*cell) : nullptr;
+            m_cells.append(
+                QVariantMap{{QStringLiteral("key"), text ? BlockEditorView::keyOf(*text) : QString()},
+                            {QStringLiteral("row"), row},
+                            {QStringLiteral("column"), column},
+                            {QStringLiteral("header"), row == 0}});
+        }
+    }
+    emit changed();
+}
+
+void TableBlock::addRow()
+{
+    if (const editor::Node *table = node(); table && editable())
+        addTableRow(editor()->state(), *table);
+}
+
+void TableBlock::addColumn()
+{
+    if (const editor::Node *table = node(); table && editable())
+        addTableColumn(editor()->state(), *table);
+}
+
+QString TableBlock::neighbourCell(const QString &key, int step) const
+{
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        if (m_cells.at(i).toMap().value(QStringLiteral("key")).toString() != key)
+            continue;
+        const qsizetype next = i + step;
+        return next >= 0 && next < m_cells.size()
+                   ? m_cells.at(next).toMap().value(QStringLiteral("key")).toString()
+                   : QString();
+    }
+    return {};
+}
+
+} // namespace quellory

@@ -1,0 +1,60 @@
+#pragma once
+
+// A table of the note editor drawn as a grid: one cell per column and row, each editing its first
+// text block in place, the first row as the header. Rows and columns are added at the end, one
+// undo step each.
+
+#include "features/editor/blocks/editor_block_binding.h"
+
+#include <QVariantList>
+
+namespace quellory {
+
+namespace editor {
+class EditorState;
+class Node;
+} // namespace editor
+
+// How many columns and rows a table holds: its "colsLen" and "rowsLen" when they are whole numbers
+// from 1 on, bounded by the cells present (so a stored 100000 by 100000 draws only what is there);
+// 0 and 0 for a node that is no such table.
+struct TableShape {
+    int columns = 0;
+    int rows = 0;
+};
+TableShape tableShape(const editor::Node &table);
+
+// Adds a row below the last (a column to the right of the last) of empty cells, one transaction.
+void addTableRow(editor::EditorState &state, const editor::Node &table);
+void addTableColumn(editor::EditorState &state, const editor::Node &table);
+
+class TableBlock : public quellory::EditorBlockBinding {
+    Q_OBJECT
+    Q_PROPERTY(int columns READ columns NOTIFY changed)
+    Q_PROPERTY(int rows READ rows NOTIFY changed)
+    // Row by row: {"key" (the cell's text block, "" where the cell has none), "row", "column",
+    // "header" (the first row)}.
+    Q_PROPERTY(QVariantList cells READ cells NOTIFY changed)
+    Q_PROPERTY(bool editable READ editable NOTIFY changed)
+
+public:
+    explicit TableBlock(QObject *parent = nullptr);
+
+    int columns() const { return m_shape.columns; }
+    int rows() const { return m_shape.rows; }
+    QVariantList cells() const { return m_cells; }
+    bool editable() const { return viewEditable() && m_shape.columns > 0; }
+
+    Q_INVOKABLE void addRow();
+    Q_INVOKABLE void addColumn();
+    // The key of the cell after (step 1) or before (-1) the one of `key`, row by row; "" past the ends.
+    Q_INVOKABLE QString neighbourCell(const QString &key, int step) const;
+
+private:
+    void refresh() override;
+
+    TableShape m_shape;
+    QVariantList m_cells;
+};
+
+} // namespace quellory

@@ -1,0 +1,145 @@
+#include "features/notes/editor/mention_sources.h"
+
+#include "core/api/api_decode.h"
+#include "core/api/api_providers.h"
+#include "core/api/api_request.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/editor/document/plain_text.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/people/aliases/alias_repository.h"
+#include "features/people/people_lists.h"
+#include "features/tasks/tokens/title_tokens.h"
+
+#include <QHash>
+#include <QTimer>
+#include <QUrl>
+
+namespace quellory {
+
+namespace {
+
+template <typename T, typename Name>
+LocalItemName nameIn(const AsyncValue<DecodedList<T>> &list, const QString &id, Name name)
+{
+    const auto *items = list.valueOrNull();
+    if (!items)
+        return {};
+    for (const auto &item : *items) {
+        if (item->id == id)
+            return {true, name(*item)};
+    }
+    return {true, std::nullopt};
+}
+
+LocalItemName localName(ProviderContainer &container, const QString &kind, const QString &id)
+{
+    if (kind == u"person")
+        return nameIn(container.read(peopleProvider), id, [](const auto &person) { return person.name; });
+    if (kind == u"organization")
+        return nameIn(container.read(organizationsProvider), id, [](const auto &org) { return org.name; });
+    if (kind == u"note")
+        return nameIn(container.read(notesProvider), id,
+                      [](const Note &note) { return plainTextFromMentionMarkup(noteDisplayTitle(note)); });
+    if (kind == u"task")
+        return nameIn(container.read(tasksProvider), id,
+                      [](const Task &task) { return plainTextFromMentionMarkup(task.title); });
+    if (kind == u"project")
+        return nameIn(container.read(projectsProvider), id,
+                      [](const Project &project) { return project.name; });
+    if (kind == u"tag")
+        return nameIn(container.read(tagsProvider), id, [](const Tag &tag) { return tag.name; });
+    // Areas, goals and habits: their lists are not read here, so they are not known.
+    return {};
+}
+
+QCoro::Task<std::optional<QString>> fetchItemName(std::shared_ptr<HttpClient> client, QString kind,
+                                                  QString id)
+{
+    const std::optional<Json> item = co_await ignoreNotFound(
+        sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::get, mentionItemPath(kind, id))));
+    if (!item)
+        co_return std::nullopt;
+    for (const char *key : {"name", "title"}) {
+        if (const auto it = item->find(key); it != item->end() && it->is_string())
+            co_return plainTextFromMentionMarkup(QString::fromStdString(it->get<std::string>()));
+    }
+    co_return QString();
+}
+
+} // namespace
+
+QString mentionItemPath(const QString &kind, const QString &id)
+{
+    static const QHash<QString, QString> paths{
+        {QStringLiteral("person"), QStringLiteral("/people/")},
+        {QStringLiteral("organization"), QStringLiteral("/organizations/")},
+        {QStringLiteral("note"), QStringLiteral("/notes/")},
+        {QStringLiteral("task"), QStringLiteral("/tasks/")},
+        {QStringLiteral("project"), QStringLiteral("/projects/")},
+        {QStringLiteral("area"), QStringLiteral("/areas/")},
+        {QStringLiteral("goal"), QStringLiteral("/goals/")},
+        {QStringLiteral("habit"), QStringLiteral("/habits/")}};
+    const auto path = paths.constFind(kind);
+    return path == paths.cend() || id.isEmpty() ? QString()
+                                                : *path + QString::fromUtf8(QUrl::toPercentEncoding(id));
+}
+
+struct EditorMentionLooks::Watches {
+    std::vector<std::shared_ptr<void>> lists;
+    QHash<QString, std::shared_ptr<void>> aliases;
+};
+
+namespace {
+
+template <typename V> std::shared_ptr<void> held(ProviderSubscription<V> subscription)
+{
+    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
+}
+
+} // namespace
+
+EditorMentionLooks::EditorMentionLooks(ProviderContainer &container, QObject *parent)
+    : MentionLooks({}, parent), m_watches(std::make_unique<Watches>())
+{
+    MentionSources sources;
+    sources.localName = [&container](const QString &kind, const QString &id) {
+        return localName(container, kind, id);
+    };
+    sources.fetchName = [&container](QString kind, QString id) {
+        return fetchItemName(container.read(apiClientProvider), std::move(kind), std::move(id));
+    };
+    sources.aliases = [this, &container](const QString &kind,
+                                         const QString &id) -> std::optional<QStringList> {
+        if (kind != u"person" && kind != u"organization")
+            return QStringList();
+        const AliasOwner owner{kind, id};
+        const QString key = kind + QLatin1Char('/') + id;
+        // Watched from the first chip on, so that the list loads and later changes redraw it.
+        if (!m_watches->aliases.contains(key))
+            m_watches->aliases.insert(
+                key, held(container.listen(entityAliasesProvider(owner), [this](const auto &, const auto &) {
+                    QTimer::singleShot(0, this, [this] { listsChanged(); });
+                })));
+        const auto listed = container.read(entityAliasesProvider(owner));
+        if (listed.hasError())
+            return QStringList();
+        if (!listed.hasValue())
+            return std::nullopt;
+        QStringList aliases;
+        for (const EntityAlias &alias : listed.value())
+            aliases << alias.alias;
+        return aliases;
+    };
+    setSources(std::move(sources));
+    const auto redraw = [this](const auto &, const auto &) { listsChanged(); };
+    m_watches->lists.push_back(held(container.listen(peopleProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(organizationsProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(notesProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(tasksProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(projectsProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(tagsProvider, redraw)));
+}
+
+EditorMentionLooks::~EditorMentionLooks() = default;
+
+} // namespace quellory

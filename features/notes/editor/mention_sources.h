@@ -1,0 +1,31 @@
+#pragma once
+
+// Where the chips of the note editors read the items that mentions name: the local lists of people,
+// organisations, notes, tasks, projects and tags, the service for an item a loaded list lacks, and
+// the aliases of people and organisations. The looks are drawn again whenever one of those lists
+// changes.
+
+#include "features/editor/mentions/mention_looks.h"
+#include "platform/providers/providers.h"
+
+#include <memory>
+
+namespace quellory {
+
+// Looks for one editor view, with the watches that keep them current (they end with the object).
+class EditorMentionLooks : public MentionLooks {
+    Q_OBJECT
+
+public:
+    EditorMentionLooks(ProviderContainer &container, QObject *parent = nullptr);
+    ~EditorMentionLooks() override;
+
+private:
+    struct Watches;
+    std::unique_ptr<Watches> m_watches;
+};
+
+// The service's path of one item of a mentionable kind ("/people/p1"), empty for another kind.
+QString mentionItemPath(const QString &kind, const QString &id);
+
+} // namespace quellory
