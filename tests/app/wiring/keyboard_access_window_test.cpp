@@ -90,6 +90,21 @@ bool tabTo(StandInWindow &window, const QString &name, bool forward = true, int 
     return auditName(focused(window)) == name;
 }
 
+// After the window narrowed: the keys on a control that still shows (a wide layout's control may be
+// gone), moving on by Tab when it does not.
+void keysOnAShownControl(StandInWindow &window)
+{
+    QTest::qWait(400);
+    const QRectF shown(0, 0, window.context->window()->width(), window.context->window()->height());
+    for (int step = 0; step < 20; ++step) {
+        QQuickItem *now = focused(window);
+        if (now && window.shownItem(auditName(now)) == now &&
+            shown.contains(now->mapRectToScene(QRectF(0, 0, now->width(), now->height()))))
+            return;
+        window.press(Qt::Key_Tab);
+    }
+}
+
 // The visited names in `expected` that appear out of order, or are missing, in `visited`.
 QStringList outOfOrder(const QStringList &visited, const QStringList &expected)
 {
@@ -305,6 +320,8 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
             EXPECT_TRUE(focusMarkShows(window, window.shownItem(QString::fromLatin1(button)))) << button;
         focusOn(window, QStringLiteral("signInButton"));
         saveThemeShots(window, QStringLiteral("keyboard-sign-in"), 1280);
+        window.context->window()->resize(480, 800);
+        keysOnAShownControl(window);
         saveThemeShots(window, QStringLiteral("keyboard-sign-in"), 480);
         window.context->window()->resize(1280, 800);
     }
@@ -348,6 +365,8 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
         saveThemeShots(window, shot, 1280);
         // The narrow window: the sidebar is a drawer there, the page keeps its focused control.
         if (QString::fromLatin1(c.what) != QLatin1String("sidebar")) {
+            window.context->window()->resize(480, 800);
+            keysOnAShownControl(window);
             saveThemeShots(window, shot, 480);
             window.context->window()->resize(1280, 800);
             QTest::qWait(300);
@@ -455,6 +474,8 @@ TEST(KeyboardAccessWindowTest, QuickFindRowsAreNamedControlsTheArrowsMoveAndEnte
     EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindRow1"); }))
         << auditName(focused(window)).toStdString();
     saveThemeShots(window, QStringLiteral("keyboard-quick-find"), 1280);
+    window.context->window()->resize(480, 800);
+    keysOnAShownControl(window);
     saveThemeShots(window, QStringLiteral("keyboard-quick-find"), 480);
     window.context->window()->resize(1280, 800);
 
@@ -558,6 +579,8 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     }
     ASSERT_TRUE(tabTo(window, QStringLiteral("startCard-task")));
     saveThemeShots(window, QStringLiteral("keyboard-welcome"), 1280);
+    window.context->window()->resize(480, 800);
+    keysOnAShownControl(window);
     saveThemeShots(window, QStringLiteral("keyboard-welcome"), 480);
     window.context->window()->resize(1280, 800);
     ASSERT_TRUE(tabTo(window, QStringLiteral("startCard-task")));
@@ -569,6 +592,12 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     window.type(QStringLiteral("Water plants"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("composerChip_priority")));
     saveThemeShots(window, QStringLiteral("keyboard-quick-add"), 1280);
+    window.context->window()->resize(480, 800);
+    keysOnAShownControl(window);
+    saveThemeShots(window, QStringLiteral("keyboard-quick-add"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("composerChip_priority")));
     window.press(Qt::Key_Space);
     ASSERT_TRUE(
         waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("choiceMenuRow_")); }));
