@@ -374,6 +374,43 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
     }
 }
 
+// A row that arrives after the list was drawn takes its place in the Tab order where it shows, not
+// after the rows made before it.
+TEST(KeyboardAccessWindowTest, ARowThatArrivesLaterIsTabbedWhereItShows)
+{
+    ScreenReaderOn reader;
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t1")));
+    // A task added from quick add while the list shows.
+    ASSERT_TRUE(openQuickAddByKeys(window));
+    window.type(QStringLiteral("Call mum"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("composerSubmit")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    QString added;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+            if (task.value("title", std::string()) == "Call mum")
+                added = QString::fromStdString(task.at("id").get<std::string>());
+        return !added.isEmpty() && window.shownItem(QStringLiteral("taskRow_") + added);
+    }));
+    QTest::qWait(500);
+    const auto top = [&](const QString &name) {
+        return window.shownItem(name)->mapToScene(QPointF(0, 0)).y();
+    };
+    const bool addedFirst = top(QStringLiteral("taskRow_") + added) < top(QStringLiteral("taskRow_t1"));
+    const QStringList rows{QStringLiteral("taskRow_") + (addedFirst ? added : QStringLiteral("t1")),
+                           QStringLiteral("taskRow_") + (addedFirst ? QStringLiteral("t1") : added)};
+    QQuickItem *page = currentPage(window);
+    ASSERT_TRUE(focusOn(window, QStringLiteral("headerAddTask")));
+    expectWholeWalk(walkTabs(window, window.context->window()->contentItem(), 200), page,
+                    QStringList{QStringLiteral("headerAddTask")} + rows);
+}
+
 TEST(KeyboardAccessWindowTest, TheSidePanelIsWalkedInItsOrderWithEveryControlNamed)
 {
     ScreenReaderOn reader;
