@@ -363,8 +363,32 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
         EXPECT_TRUE(focusMarkShows(window, window.shownItem(QString::fromLatin1(c.first)))) << c.first;
         const QString shot = QStringLiteral("keyboard-") + QString::fromLatin1(c.what).replace(u' ', u'-');
         saveThemeShots(window, shot, 1280);
-        // The narrow window: the sidebar is a drawer there, the page keeps its focused control.
-        if (QString::fromLatin1(c.what) != QLatin1String("sidebar")) {
+        // The narrow window: the sidebar is a drawer there, opened by the page header's Menu.
+        if (QString::fromLatin1(c.what) == QLatin1String("sidebar")) {
+            window.context->window()->resize(480, 800);
+            ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerMenuButton")));
+            ASSERT_TRUE(focusOn(window, QStringLiteral("headerMenuButton")));
+            window.press(Qt::Key_Space);
+            QObject *drawer = window.context->window()->findChild<QObject *>(QStringLiteral("drawer"));
+            ASSERT_TRUE(drawer);
+            ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); }));
+            QQuickItem *drawerItem = qobject_cast<QQuickItem *>(drawer);
+            EXPECT_TRUE(waitUntil([&] { return isWithin(focused(window), drawerItem); }))
+                << "the drawer takes the keys; they are on " << auditName(focused(window)).toStdString();
+            const TabWalk inDrawer = walkTabs(window, drawerItem, 80);
+            EXPECT_FALSE(inDrawer.leftRoot) << visitedNames(inDrawer).join(u' ').toStdString();
+            EXPECT_TRUE(inDrawer.unnamed.isEmpty()) << inDrawer.unnamed.join(u", ").toStdString();
+            keysOnAShownControl(window);
+            saveThemeShots(window, shot, 480);
+            window.press(Qt::Key_Escape);
+            EXPECT_TRUE(waitUntil([&] { return !drawer->property("opened").toBool(); }));
+            EXPECT_TRUE(waitUntil([&] {
+                return auditName(focused(window)) == QLatin1String("headerMenuButton");
+            })) << "the keys go back to Menu; they are on "
+                << auditName(focused(window)).toStdString();
+            window.context->window()->resize(1280, 800);
+            QTest::qWait(300);
+        } else {
             window.context->window()->resize(480, 800);
             keysOnAShownControl(window);
             saveThemeShots(window, shot, 480);
