@@ -171,7 +171,13 @@ Item {
             hoverEnabled: true
         }
 
+        FocusInView {
+            flickable: drawerContent
+        }
+
         Flickable {
+            id: drawerContent
+
             objectName: "drawerContent"
             anchors.fill: parent
             clip: true

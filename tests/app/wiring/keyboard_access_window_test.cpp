@@ -378,6 +378,12 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
             const TabWalk inDrawer = walkTabs(window, drawerItem, 80);
             EXPECT_FALSE(inDrawer.leftRoot) << visitedNames(inDrawer).join(u' ').toStdString();
             EXPECT_TRUE(inDrawer.unnamed.isEmpty()) << inDrawer.unnamed.join(u", ").toStdString();
+            // Its last row, below the fold, scrolls into view when Tab reaches it.
+            ASSERT_TRUE(tabTo(window, QStringLiteral("navRow_settings"), true, 60));
+            EXPECT_LE(focused(window)
+                          ->mapRectToScene(QRectF(0, 0, focused(window)->width(), focused(window)->height()))
+                          .bottom(),
+                      window.context->window()->height());
             keysOnAShownControl(window);
             saveThemeShots(window, shot, 480);
             window.press(Qt::Key_Escape);
