@@ -90,6 +90,25 @@ bool tabTo(StandInWindow &window, const QString &name, bool forward = true, int 
     return auditName(focused(window)) == name;
 }
 
+// Ada signed in at 1280 wide with one task, "Buy milk" (t1), due today.
+bool signedInWithATask(StandInWindow &window)
+{
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    if (!window.boot() || !window.signIn())
+        return false;
+    window.context->window()->resize(1280, 800);
+    return true;
+}
+
+// The id of Ada's stored task of that title; empty while there is none.
+QString storedTaskId(StandInWindow &window, const char *title)
+{
+    for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+        if (task.value("title", std::string()) == title)
+            return QString::fromStdString(task.at("id").get<std::string>());
+    return {};
+}
+
 // After the window narrowed: the keys on a control that still shows (a wide layout's control may be
 // gone), moving on by Tab when it does not.
 void keysOnAShownControl(StandInWindow &window)
@@ -410,10 +429,7 @@ TEST(KeyboardAccessWindowTest, ARowThatArrivesLaterIsTabbedWhereItShows)
 {
     ScreenReaderOn reader;
     StandInWindow window;
-    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(signedInWithATask(window));
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t1")));
     // A task added from quick add while the list shows.
     ASSERT_TRUE(openQuickAddByKeys(window));
@@ -423,9 +439,7 @@ TEST(KeyboardAccessWindowTest, ARowThatArrivesLaterIsTabbedWhereItShows)
     ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
     QString added;
     ASSERT_TRUE(waitUntil([&] {
-        for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
-            if (task.value("title", std::string()) == "Call mum")
-                added = QString::fromStdString(task.at("id").get<std::string>());
+        added = storedTaskId(window, "Call mum");
         return !added.isEmpty() && window.shownItem(QStringLiteral("taskRow_") + added);
     }));
     QTest::qWait(500);
@@ -445,10 +459,7 @@ TEST(KeyboardAccessWindowTest, TheSidePanelIsWalkedInItsOrderWithEveryControlNam
 {
     ScreenReaderOn reader;
     StandInWindow window;
-    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(signedInWithATask(window));
     window.context->shell()->panels()->toggleSidebarCollapsed();
     ASSERT_TRUE(waitUntil([&] { return window.context->shell()->panels()->detailDocked(); }));
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t1")));
@@ -494,12 +505,7 @@ TEST(KeyboardAccessWindowTest, TheSidePanelIsWalkedInItsOrderWithEveryControlNam
     ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("inlineAddInput"); }));
     window.type(QStringLiteral("Check the date"));
     window.press(Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] {
-        for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
-            if (task.value("title", std::string()) == "Check the date")
-                return true;
-        return false;
-    }));
+    EXPECT_TRUE(waitUntil([&] { return !storedTaskId(window, "Check the date").isEmpty(); }));
 }
 
 TEST(KeyboardAccessWindowTest, QuickFindRowsAreNamedControlsTheArrowsMoveAndEnterOpens)
@@ -689,12 +695,7 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     ASSERT_TRUE(tabTo(window, QStringLiteral("composerSubmit")));
     window.press(Qt::Key_Return);
     QString taskId;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
-            if (task.value("title", std::string()) == "Water plants")
-                taskId = QString::fromStdString(task.at("id").get<std::string>());
-        return !taskId.isEmpty();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return !(taskId = storedTaskId(window, "Water plants")).isEmpty(); }));
     const auto created = window.storedTask(taskId);
     ASSERT_TRUE(created);
     EXPECT_EQ(created->value("priority", std::string()), "high");
