@@ -498,6 +498,15 @@ TEST(KeyboardAccessWindowTest, TheSidePanelIsWalkedInItsOrderWithEveryControlNam
         focusMarkShows(window, StandInWindow::shownItem(panel, QStringLiteral("inlineAddCollapsed"))));
     saveThemeShots(window, QStringLiteral("keyboard-task-panel"), 1280);
 
+    // A screen reader's press on a button does what a click does.
+    QQuickItem *favorite = StandInWindow::shownItem(panel, QStringLiteral("panelTaskFavorite"));
+    const QString unstarred = favorite->property("label").toString();
+    QAccessibleInterface *star = QAccessible::queryAccessibleInterface(favorite);
+    ASSERT_TRUE(star && star->actionInterface());
+    star->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return favorite->property("label").toString() != unstarred; }))
+        << unstarred.toStdString();
+
     // "Add subtask" opens its field by keyboard and adds one per Enter.
     StandInWindow::shownItem(panel, QStringLiteral("inlineAddCollapsed"))
         ->forceActiveFocus(Qt::TabFocusReason);
