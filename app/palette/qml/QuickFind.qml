@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.App.Palette
 import Quellory.Ui.Theme
 import Quellory.Ui.Controls
+import Quellory.Ui.Widgets
 
 // The quick find palette: search field, filter chips, the list of the current mode and the hint
 // row. Every rule (modes, selection, keys, what a row opens) lives in the QuickFindModel; this file
@@ -20,6 +21,33 @@ FocusScope {
     property real availableHeight: 600
 
     readonly property bool ready: root.model !== null && root.theme !== null
+    // A result row has the keys (Tab or the arrows took them there): when the list is drawn anew
+    // they go to the selected row again.
+    property bool keysOnRows: false
+
+    // After the list is drawn anew (its rows are made again on every change).
+    Timer {
+        id: refocusRow
+
+        interval: 0
+        onTriggered: root.focusSelectedRow()
+    }
+
+    // The keys go to the selected row, scrolled into view.
+    function focusSelectedRow() {
+        if (!root.ready)
+            return
+        const entries = root.model.entries
+        for (let i = 0; i < entries.length; ++i) {
+            if (entries[i].type === "row" && entries[i].index === root.model.selectedIndex) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                const line = list.itemAtIndex(i)
+                if (line)
+                    line.rowItem.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
 
     implicitWidth: 520
     implicitHeight: Math.max(200, Math.min(460, root.availableHeight - 48))
@@ -55,6 +83,8 @@ FocusScope {
         function onChanged() {
             if (fieldHolder.field && fieldHolder.field.text !== root.model.text)
                 fieldHolder.field.text = root.model.text
+            if (root.keysOnRows)
+                refocusRow.restart()
         }
     }
 
@@ -102,6 +132,7 @@ FocusScope {
                         escapeOverridesShortcuts: true
                         keyFilter: (key, modifiers) => root.model.pressKey(key, true)
                         onEdited: text => root.model.setText(text)
+                        onActiveFocusChanged: if (activeFocus) root.keysOnRows = false
                     }
                 }
             }
@@ -130,6 +161,26 @@ FocusScope {
                         color: chip.modelData.selected ? root.theme.surfaceSunken : "transparent"
                         border.width: 1
                         border.color: chip.modelData.selected ? root.theme.border : root.theme.divider
+                        objectName: "quickFindChip_" + chip.modelData.id
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.name: chip.modelData.label
+                        Accessible.checkable: true
+                        Accessible.checked: chip.modelData.selected
+                        Accessible.onToggleAction: root.model.toggleChip(chip.modelData.id)
+                        Accessible.onPressAction: root.model.toggleChip(chip.modelData.id)
+                        Keys.onPressed: event => {
+                            if (FocusSteps.presses(event.key, event.modifiers)) {
+                                root.model.toggleChip(chip.modelData.id)
+                                event.accepted = true
+                            }
+                        }
+
+                        FocusRing {
+                            theme: root.theme
+                            shown: chip.activeFocus
+                            radius: chip.radius
+                        }
 
                         Row {
                             anchors.centerIn: parent
@@ -226,10 +277,26 @@ FocusScope {
                         text: "Retry"
                         font: root.ready ? root.theme.textFont("labelLarge") : Qt.font({ weight: Font.Normal })
                         color: root.ready ? root.theme.accent : "transparent"
+                        activeFocusOnTab: visible
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.onPressAction: root.model.retry()
+                        Keys.onPressed: event => {
+                            if (FocusSteps.presses(event.key, event.modifiers)) {
+                                root.model.retry()
+                                event.accepted = true
+                            }
+                        }
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
                             onClicked: root.model.retry()
+                        }
+                        FocusRing {
+                            theme: root.theme
+                            shown: parent.activeFocus
+                            outset: 4
+                            radius: 4
                         }
                     }
                 }
@@ -248,6 +315,7 @@ FocusScope {
                         id: line
                         required property var modelData
                         readonly property string type: line.modelData.type
+                        readonly property Item rowItem: rowLine
                         width: ListView.view.width
                         height: line.type === "heading" ? headingLine.height
                               : line.type === "recent" ? recentLine.height : rowLine.height
@@ -283,6 +351,20 @@ FocusScope {
                                 root.model.hoverRow(line.modelData.index, p.x, p.y)
                             }
                             onClicked: root.model.clickRow(line.modelData.index)
+                            onStepped: key => {
+                                root.keysOnRows = true
+                                root.model.pressKey(key, false)
+                                refocusRow.restart()
+                            }
+                            onTyped: text => {
+                                const field = fieldHolder.field
+                                if (!field)
+                                    return
+                                field.focusField()
+                                field.text = field.text + text
+                                root.model.setText(field.text)
+                            }
+                            onActiveFocusChanged: if (activeFocus) root.keysOnRows = true
                         }
                     }
                 }

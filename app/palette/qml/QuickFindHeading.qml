@@ -1,5 +1,7 @@
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A heading line of quick find's list, with an optional action on the right ("Clear").
 Item {
@@ -30,13 +32,27 @@ Item {
         textFormat: Text.PlainText
         font: root.theme ? root.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
         color: root.theme ? root.theme.inkSecondary : "transparent"
+        activeFocusOnTab: visible
         Accessible.role: Accessible.Button
         Accessible.name: text
+        Accessible.onPressAction: root.actionClicked()
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                root.actionClicked()
+                event.accepted = true
+            }
+        }
 
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: root.actionClicked()
+        }
+        FocusRing {
+            theme: root.theme
+            shown: parent.activeFocus
+            outset: 4
+            radius: 4
         }
     }
 }

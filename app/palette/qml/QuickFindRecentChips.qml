@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The recent queries as chips, wrapped over as many lines as needed.
 Flow {
@@ -26,6 +28,18 @@ Flow {
             width: chipRow.implicitWidth + 16
             radius: 6
             color: root.theme ? Qt.alpha(root.theme.ink, 0.05) : "transparent"
+            objectName: "quickFindRecent_" + chip.modelData
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: chip.modelData
+            Accessible.description: "Recent search"
+            Accessible.onPressAction: root.chosen(chip.modelData)
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    root.chosen(chip.modelData)
+                    event.accepted = true
+                }
+            }
 
             Row {
                 id: chipRow
@@ -50,6 +64,11 @@ Flow {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.chosen(chip.modelData)
+            }
+            FocusRing {
+                theme: root.theme
+                shown: chip.activeFocus
+                radius: chip.radius
             }
         }
     }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -16,6 +17,10 @@ Rectangle {
 
     signal hovered(real x, real y)
     signal clicked()
+    // Up or Down while the row has the keys: the palette moves the selection and the keys with it.
+    signal stepped(int key)
+    // A letter typed while the row has the keys goes back to the search field.
+    signal typed(string text)
 
     function toneColour(tone: string): color {
         return tone === "overdue" ? row.theme.accent : tone === "muted" ? row.theme.inkMuted : row.theme.inkTertiary
@@ -34,6 +39,28 @@ Rectangle {
          : rowMouse.containsMouse ? Qt.alpha(row.theme.ink, 0.03) : "transparent"
     border.width: row.selected ? 1 : 0
     border.color: row.theme ? row.theme.border : "transparent"
+    // The selected row is the list's one stop of the Tab order; the arrows go on from there.
+    activeFocusOnTab: row.visible && row.selected
+    Accessible.role: Accessible.Button
+    Accessible.name: [(row.entry.runs ?? []).map(r => r.text).join(""), row.entry.kindLabel ?? "",
+                      (row.entry.archived ?? false) ? "Archived" : ""].filter(part => part !== "").join(", ")
+    Accessible.description: row.entry.secondLine ?? ""
+    Accessible.selected: row.selected
+    Accessible.onPressAction: row.clicked()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            row.clicked()
+            event.accepted = true
+        } else if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down)
+                   && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            row.stepped(event.key)
+            event.accepted = true
+        } else if (event.text.length > 0 && event.text.charCodeAt(0) >= 32
+                   && (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0) {
+            row.typed(event.text)
+            event.accepted = true
+        }
+    }
 
     Text {
         id: rowIcon
@@ -158,5 +185,11 @@ Rectangle {
         onEntered: row.hovered(rowMouse.mouseX, rowMouse.mouseY)
         onPositionChanged: mouse => row.hovered(mouse.x, mouse.y)
         onClicked: row.clicked()
+    }
+
+    FocusRing {
+        theme: row.theme
+        shown: row.activeFocus
+        radius: row.radius
     }
 }

@@ -1,6 +1,8 @@
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The drawer's account card: initial, title and (unless it would repeat the title) e-mail, and a
 // chevron. Pressing it opens the account menu under it.
@@ -28,6 +30,20 @@ Item {
         color: header.theme.surface
         Accessible.role: Accessible.Button
         Accessible.name: "Account"
+        activeFocusOnTab: true
+        Accessible.onPressAction: menu.open()
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                menu.open();
+                event.accepted = true;
+            }
+        }
+
+        FocusRing {
+            theme: header.theme
+            shown: card.activeFocus
+            radius: card.radius
+        }
 
         Rectangle {
             id: avatar

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.App.Shell
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The compact window's navigation drawer: the account card, Search, every shown destination under
 // "Views", the favourites, the saved filters with "New filter", the areas with their projects and
@@ -43,6 +44,50 @@ Item {
 
     function open() {
         drawer.shown = true;
+    }
+
+    // While out the drawer has the keys: its first control takes them, Tab stays inside, and on
+    // closing they go back to what had them before (the page header's Menu) unless a choice in the
+    // drawer moved them on.
+    property Item keysBefore: null
+
+    function holdsKeys(item: Item): bool {
+        for (let at = item; at; at = at.parent)
+            if (at === panel)
+                return true;
+        return false;
+    }
+
+    onShownChanged: {
+        if (drawer.shown) {
+            drawer.keysBefore = drawer.Window.activeFocusItem;
+            if (drawer.visible)
+                takeKeys.restart();
+        } else if (drawer.keysBefore && drawer.holdsKeys(drawer.Window.activeFocusItem)) {
+            drawer.keysBefore.forceActiveFocus(Qt.TabFocusReason);
+            drawer.keysBefore = null;
+        }
+    }
+
+    onVisibleChanged: {
+        if (drawer.visible && drawer.shown)
+            takeKeys.restart();
+    }
+
+    // Once the rows are shown (an invisible row takes no keys).
+    Timer {
+        id: takeKeys
+
+        interval: 0
+        onTriggered: {
+            const first = panel.nextItemInFocusChain(true);
+            if (drawer.shown && first && drawer.holdsKeys(first))
+                first.forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
+
+    TabKeeper {
+        holder: drawer.shown ? panel : null
     }
 
     function close() {
@@ -126,7 +171,13 @@ Item {
             hoverEnabled: true
         }
 
+        FocusInView {
+            flickable: drawerContent
+        }
+
         Flickable {
+            id: drawerContent
+
             objectName: "drawerContent"
             anchors.fill: parent
             clip: true

@@ -1,6 +1,8 @@
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // An action row of the drawer (Search, New filter, New area): icon and label in the navigation row's
 // box, never filled. It does not close the drawer by itself.
@@ -16,6 +18,20 @@ Item {
     implicitHeight: box.height + 2
     Accessible.role: Accessible.Button
     Accessible.name: row.label
+    activeFocusOnTab: true
+    Accessible.onPressAction: row.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            row.tapped();
+            event.accepted = true;
+        }
+    }
+
+    FocusRing {
+        theme: row.theme
+        shown: row.activeFocus
+        anchors.fill: box
+    }
 
     Item {
         id: box

@@ -1,6 +1,8 @@
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A navigation row of the drawer: the icon (the selected icon in the brand accent while selected) or
 // a leading element, the label, and the count when one is given. The drawer closes itself before it
@@ -37,6 +39,20 @@ Item {
     Accessible.name: row.label
     Accessible.description: row.count > 0 ? row.countText : ""
     Accessible.selected: row.selected
+    activeFocusOnTab: true
+    Accessible.onPressAction: row.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            row.tapped();
+            event.accepted = true;
+        }
+    }
+
+    FocusRing {
+        theme: row.theme
+        shown: row.activeFocus
+        anchors.fill: box
+    }
 
     Rectangle {
         id: box

@@ -77,6 +77,11 @@ Column {
                 if (FocusSteps.presses(event.key, event.modifiers)) {
                     node.model.openRoute(node.entry.route);
                     event.accepted = true;
+                } else if (RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
+                    // The Menu key or Shift+F10: the area menu under the row.
+                    const at = tile.mapToItem(null, 0, 0);
+                    node.model.openAreaMenu(node.entry.id, Qt.rect(at.x, at.y, tile.width, tile.height), false);
+                    event.accepted = true;
                 }
             }
 

@@ -33,6 +33,10 @@ Item {
         if (FocusSteps.presses(event.key, event.modifiers)) {
             row.tapped();
             event.accepted = true;
+        } else if (RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
+            // The Menu key or Shift+F10: the menu at the row's middle.
+            row.contextRequested(Qt.point(row.width / 2, row.height / 2));
+            event.accepted = true;
         }
     }
 

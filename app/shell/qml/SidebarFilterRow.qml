@@ -35,6 +35,11 @@ Item {
         if (FocusSteps.presses(event.key, event.modifiers)) {
             row.tapped();
             event.accepted = true;
+        } else if (RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
+            // The Menu key or Shift+F10: the actions menu under the row.
+            const at = row.mapToItem(null, tile.x, 0);
+            row.menuRequested(Qt.rect(at.x, at.y, tile.width, row.height));
+            event.accepted = true;
         }
     }
 

@@ -76,6 +76,11 @@ Item {
             if (FocusSteps.presses(event.key, event.modifiers)) {
                 tile.model.openRoute(tile.entry.route);
                 event.accepted = true;
+            } else if (RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
+                // The Menu key or Shift+F10: the project menu under the row.
+                const at = body.mapToItem(null, 0, 0);
+                tile.model.openProjectMenu(tile.entry.id, Qt.rect(at.x, at.y, body.width, body.height));
+                event.accepted = true;
             }
         }
 

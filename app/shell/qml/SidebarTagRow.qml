@@ -31,6 +31,11 @@ Item {
         if (FocusSteps.presses(event.key, event.modifiers)) {
             row.tapped();
             event.accepted = true;
+        } else if (row.offersMenu && RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
+            // The Menu key or Shift+F10: the actions menu under the row.
+            const at = row.mapToItem(null, 0, 0);
+            row.menuRequested(Qt.rect(at.x, at.y, row.width, row.height));
+            event.accepted = true;
         }
     }
 

@@ -192,6 +192,15 @@ Item {
         }
     }
 
+    // Rows made after the list was drawn are tabbed where they show.
+
+    TabOrderByLayout {
+
+        container: list.contentItem
+
+    }
+
+
     ListView {
         id: list
 

@@ -485,6 +485,15 @@ Item {
         }
     }
 
+    // Rows made after the list was drawn are tabbed where they show.
+
+    TabOrderByLayout {
+
+        container: notesList.contentItem
+
+    }
+
+
     ListView {
         id: notesList
 

@@ -16,6 +16,9 @@ ListView {
     property real indent: 24
     // What a screen reader calls each block's text (its content is the value).
     property string blockName: "Text"
+    // Each block's text is a stop of the window's Tab order, and Tab and Shift+Tab move on from it
+    // instead of typing a tab (a short editor among other controls, such as a task's description).
+    property bool tabStops: false
     // Before the text of a list item its marker, of a to-do its check box (ticked in `checkColor`),
     // of a quote a bar in `dividerColor`.
     property color dividerColor: Qt.rgba(0, 0, 0, 0.15)
@@ -501,6 +504,7 @@ ListView {
             Accessible.role: Accessible.EditableText
             Accessible.name: root.blockName
             Accessible.multiLine: true
+            activeFocusOnTab: root.tabStops && edit.visible
             x: row.textX + (row.frameItem ? row.frameItem.textLeft : 0)
             y: 3 + (row.frameItem ? row.frameItem.textTop : 0)
             width: parent.width - x - (row.frameItem ? row.frameItem.textRight : 0)
@@ -586,6 +590,15 @@ ListView {
                 event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
             }
             Keys.onPressed: event => {
+                if (root.tabStops && (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                        && (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0) {
+                    const forward = event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) === 0;
+                    const next = edit.nextItemInFocusChain(forward);
+                    if (next !== null && next !== edit)
+                        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    event.accepted = true;
+                    return;
+                }
                 event.accepted = root.editor.handleKey(row.key, event.key, event.modifiers, event.text, event.isAutoRepeat,
                                                        edit.cursorPosition, edit.selectedText.length > 0,
                                                        row.onFirstLine(), row.onLastLine());

@@ -7,11 +7,13 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include <QAccessible>
+#include <QHash>
 #include <QImage>
 #include <QQuickItem>
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace quellory::testing {
@@ -139,6 +141,136 @@ inline bool focusMarkShows(StandInWindow &window, QQuickItem *item)
             if (before.pixel(x, y) != after.pixel(x, y))
                 ++changed;
     return changed >= 8;
+}
+
+// The controls under `root` that Tab stops at: shown, enabled, with `activeFocusOnTab`.
+inline void collectTabStops(QQuickItem *item, std::vector<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible() || !item->isEnabled() || item->opacity() == 0.0 ||
+        StandInWindow::isLeaving(item))
+        return;
+    if (item->activeFocusOnTab() && item->width() > 0 && item->height() > 0)
+        out.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collectTabStops(child, out);
+}
+
+inline std::vector<QQuickItem *> tabStops(QQuickItem *root)
+{
+    std::vector<QQuickItem *> out;
+    collectTabStops(root, out);
+    return out;
+}
+
+// The tab stops under `root` that the walk never reached (by name). A stop that hands its focus to
+// a control inside it (a search field's scope) is reached when that control is.
+inline QStringList missedStops(const TabWalk &walk, QQuickItem *root)
+{
+    QStringList missed;
+    for (QQuickItem *stop : tabStops(root))
+        if (std::none_of(walk.visited.begin(), walk.visited.end(),
+                         [&](QQuickItem *visited) { return isWithin(visited, stop); }))
+            missed.push_back(auditName(stop));
+    return missed;
+}
+
+// The Flickables around an item, nearest first.
+inline std::vector<QQuickItem *> flickablesAround(QQuickItem *item)
+{
+    std::vector<QQuickItem *> out;
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->inherits("QQuickFlickable"))
+            out.push_back(at);
+    return out;
+}
+
+// The boxes of two controls as laid out, to tell which reads first, whatever the scrolling: in
+// the content of the nearest Flickable around both, where a control inside a further Flickable of
+// its own stands for that Flickable's box (a scrolling list beside a pinned footer).
+inline std::pair<QRectF, QRectF> laidOutBoxes(QQuickItem *a, QQuickItem *b)
+{
+    const std::vector<QQuickItem *> aroundA = flickablesAround(a);
+    const std::vector<QQuickItem *> aroundB = flickablesAround(b);
+    QQuickItem *common = nullptr;
+    for (QQuickItem *flick : aroundA)
+        if (std::find(aroundB.begin(), aroundB.end(), flick) != aroundB.end()) {
+            common = flick;
+            break;
+        }
+    const auto standIn = [&](QQuickItem *item, const std::vector<QQuickItem *> &around) {
+        QQuickItem *outer = item;
+        for (QQuickItem *flick : around) {
+            if (flick == common)
+                break;
+            outer = flick;
+        }
+        return outer;
+    };
+    QQuickItem *space = common ? common->property("contentItem").value<QQuickItem *>() : nullptr;
+    const auto box = [&](QQuickItem *item) {
+        const QRectF own(0, 0, item->width(), item->height());
+        return space ? item->mapRectToItem(space, own) : item->mapRectToScene(own);
+    };
+    return {box(standIn(a, aroundA)), box(standIn(b, aroundB))};
+}
+
+// Whether `next` comes after `before` in reading order: below it, to its right (on its line or in
+// the next column), or starting inside it (a row's own check or button).
+inline bool readsAfter(const QRectF &before, const QRectF &next)
+{
+    constexpr qreal slack = 4;
+    return next.left() >= before.right() - slack || next.top() >= before.bottom() - slack ||
+           (next.top() >= before.top() - slack && next.left() >= before.left() - slack);
+}
+
+// Steps of the walk inside `root` that go back against the reading order ("a -> b"): up and to the
+// left of where the focus was, as rows tabbed in the order they were made would, read from the
+// region's first control in its item tree. The region's controls must be one run of the Tab order
+// (the walk may start inside it and come round to its start); a region Tab leaves and comes back
+// to is a break too.
+inline QStringList readingOrderBreaks(const TabWalk &walk, QQuickItem *root)
+{
+    std::vector<std::vector<QQuickItem *>> runs;
+    bool inside = false;
+    for (QQuickItem *item : walk.visited) {
+        const bool within = isWithin(item, root);
+        if (within && !inside)
+            runs.emplace_back();
+        if (within)
+            runs.back().push_back(item);
+        inside = within;
+    }
+    QStringList breaks;
+    if (runs.size() > 2) {
+        breaks.push_back(
+            QStringLiteral("Tab leaves the region and comes back %1 times").arg(runs.size() - 1));
+        return breaks;
+    }
+    // The region's Tab order as a circle, read from the control first in its item tree; an item that
+    // only held the keys when the walk began (an overlay's loader) is no control and is left out.
+    std::vector<QQuickItem *> order;
+    for (const auto &run : runs)
+        for (QQuickItem *item : run) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+            if (item->activeFocusOnTab() || (face && isAnnouncedControl(face->role())))
+                order.push_back(item);
+        }
+    QHash<QQuickItem *, int> treeOrder;
+    std::function<void(QQuickItem *)> number = [&](QQuickItem *item) {
+        treeOrder.insert(item, int(treeOrder.size()));
+        for (QQuickItem *child : item->childItems())
+            number(child);
+    };
+    number(root);
+    const auto treeIndex = [&](QQuickItem *item) { return treeOrder.value(item, int(treeOrder.size())); };
+    std::rotate(order.begin(),
+                std::min_element(order.begin(), order.end(),
+                                 [&](QQuickItem *a, QQuickItem *b) { return treeIndex(a) < treeIndex(b); }),
+                order.end());
+    for (size_t at = 1; at < order.size(); ++at)
+        if (const auto [before, next] = laidOutBoxes(order[at - 1], order[at]); !readsAfter(before, next))
+            breaks.push_back(auditName(order[at - 1]) + QStringLiteral(" -> ") + auditName(order[at]));
+    return breaks;
 }
 
 inline QStringList visitedNames(const TabWalk &walk)

@@ -5,6 +5,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/shell/panel_layout_state.h"
+
 #include <QAccessible>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,51 @@ bool focusOn(StandInWindow &window, const QString &name)
     return waitUntil([&] { return focused(window) == item; });
 }
 
+// Presses Tab (Shift+Tab backwards) until the named control has the keys; false after `limit`.
+bool tabTo(StandInWindow &window, const QString &name, bool forward = true, int limit = 80)
+{
+    for (int step = 0; step < limit; ++step) {
+        if (auditName(focused(window)) == name)
+            return true;
+        window.press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    return auditName(focused(window)) == name;
+}
+
+// Ada signed in at 1280 wide with one task, "Buy milk" (t1), due today.
+bool signedInWithATask(StandInWindow &window)
+{
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    if (!window.boot() || !window.signIn())
+        return false;
+    window.context->window()->resize(1280, 800);
+    return true;
+}
+
+// The id of Ada's stored task of that title; empty while there is none.
+QString storedTaskId(StandInWindow &window, const char *title)
+{
+    for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+        if (task.value("title", std::string()) == title)
+            return QString::fromStdString(task.at("id").get<std::string>());
+    return {};
+}
+
+// After the window narrowed: the keys on a control that still shows (a wide layout's control may be
+// gone), moving on by Tab when it does not.
+void keysOnAShownControl(StandInWindow &window)
+{
+    QTest::qWait(400);
+    const QRectF shown(0, 0, window.context->window()->width(), window.context->window()->height());
+    for (int step = 0; step < 20; ++step) {
+        QQuickItem *now = focused(window);
+        if (now && window.shownItem(auditName(now)) == now &&
+            shown.contains(now->mapRectToScene(QRectF(0, 0, now->width(), now->height()))))
+            return;
+        window.press(Qt::Key_Tab);
+    }
+}
+
 // The visited names in `expected` that appear out of order, or are missing, in `visited`.
 QStringList outOfOrder(const QStringList &visited, const QStringList &expected)
 {
@@ -125,9 +172,26 @@ TEST(KeyboardAccessWindowTest, AnOverlayTakesTheKeysKeepsTabInsideAndEscapeGives
          Qt::NoModifier, false},
         {"confirm dialog", "/settings", nullptr, "signOutRow", Qt::Key_Space, Qt::NoModifier, false},
         {"quick find", "/tasks/today", nullptr, "headerAddTask", Qt::Key_K, Qt::ControlModifier, false},
+        {"quick add", "/tasks/today", nullptr, "headerAddTask", Qt::Key_Space, Qt::NoModifier, false},
+        {"filter row menu", "/tasks/today", nullptr, "sidebarFilterRow_f1", Qt::Key_Menu, Qt::NoModifier,
+         true},
+        {"tag row menu", "/tasks/today", nullptr, "sidebarTagRow_g1", Qt::Key_F10, Qt::ShiftModifier, true},
+        {"area row menu", "/tasks/today", nullptr, "areaRow_a1", Qt::Key_Menu, Qt::NoModifier, true},
     };
     ScreenReaderOn reader;
     StandInWindow window;
+    window.service.entities().create(QStringLiteral("filters"), window.adaId,
+                                     {{"id", "f1"},
+                                      {"name", "Work"},
+                                      {"color", "#E5484D"},
+                                      {"is_default", false},
+                                      {"criteria", {{"entity_types", {"task"}}}},
+                                      {"sort_order", 0}});
+    window.service.entities().create(
+        QStringLiteral("tags"), window.adaId,
+        {{"id", "g1"}, {"name", "Home"}, {"color", "#8064A2"}, {"sort_order", 0}, {"usage_count", 3}});
+    window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                     {{"id", "a1"}, {"name", "Garden"}, {"sort_order", 0}});
     ASSERT_TRUE(window.boot());
     window.context->window()->resize(1280, 800);
     ASSERT_TRUE(window.signIn());
@@ -167,6 +231,10 @@ TEST(KeyboardAccessWindowTest, AnOverlayTakesTheKeysKeepsTabInsideAndEscapeGives
         const TabWalk walk = walkTabs(window, overlay, 80);
         EXPECT_FALSE(walk.leftRoot) << visitedNames(walk).join(u' ').toStdString();
         EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u", ").toStdString();
+        EXPECT_EQ(missedStops(walk, overlay).join(u", "), QString())
+            << visitedNames(walk).join(u' ').toStdString();
+        EXPECT_EQ(readingOrderBreaks(walk, overlay).join(u", "), QString())
+            << visitedNames(walk).join(u' ').toStdString();
 
         window.press(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == before; }));
@@ -190,15 +258,27 @@ struct ScreenCase {
     QStringList order;
 };
 
+// Every control of the region is reached once, in reading order, and named; the named ones come in
+// the order given.
+void expectWholeWalk(const TabWalk &walk, QQuickItem *region, const QStringList &order)
+{
+    const QStringList visited = visitedNames(walk);
+    EXPECT_TRUE(walk.wrapped) << "Tab comes round to where it started: " << visited.join(u' ').toStdString();
+    EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u", ").toStdString();
+    const QStringList missed = missedStops(walk, region);
+    EXPECT_TRUE(missed.isEmpty()) << "not reached by Tab: " << missed.join(u", ").toStdString()
+                                  << "; it reached " << visited.join(u' ').toStdString();
+    const QStringList breaks = readingOrderBreaks(walk, region);
+    EXPECT_TRUE(breaks.isEmpty()) << "against the reading order: " << breaks.join(u", ").toStdString() << "; "
+                                  << visited.join(u' ').toStdString();
+    EXPECT_EQ(outOfOrder(visited, order), QStringList{}) << visited.join(u' ').toStdString();
+}
+
 void walkScreen(StandInWindow &window, const ScreenCase &c, QQuickItem *page)
 {
     EXPECT_EQ(unnamedControls(page), QStringList{});
     ASSERT_TRUE(focusOn(window, QString::fromLatin1(c.first)));
-    const TabWalk walk = walkTabs(window, window.context->window()->contentItem(), 160);
-    const QStringList visited = visitedNames(walk);
-    EXPECT_TRUE(walk.wrapped) << "Tab comes round to where it started: " << visited.join(u' ').toStdString();
-    EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u", ").toStdString();
-    EXPECT_EQ(outOfOrder(visited, c.order), QStringList{}) << visited.join(u' ').toStdString();
+    expectWholeWalk(walkTabs(window, window.context->window()->contentItem(), 200), page, c.order);
 }
 
 TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryControlNamed)
@@ -218,8 +298,8 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
          names({"headerAddTask", "todayNoteCardButton", "taskRow_t1", "completionCheck"})},
         {"task page", "/tasks/t1", "taskPageBack",
          names({"taskPageBack", "taskPageFavorite", "taskPageMore", "taskPageCompletion", "taskTitleField",
-                "taskProperty_location", "taskProperty_schedule", "taskProperty_deadline",
-                "taskProperty_priority", "taskProperty_tags"})},
+                "blockText", "addSubtask", "taskProperty_location", "taskProperty_schedule",
+                "taskProperty_deadline", "taskProperty_priority", "taskProperty_tags"})},
         {"note page", "/notes/n1", "notePageBack",
          names({"notePageBack", "notePagePin", "notePageFavorite", "notePageMenu", "noteTitleField"})},
         {"notes list", "/notes", "notesTab",
@@ -259,6 +339,10 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
             EXPECT_TRUE(focusMarkShows(window, window.shownItem(QString::fromLatin1(button)))) << button;
         focusOn(window, QStringLiteral("signInButton"));
         saveThemeShots(window, QStringLiteral("keyboard-sign-in"), 1280);
+        window.context->window()->resize(480, 800);
+        keysOnAShownControl(window);
+        saveThemeShots(window, QStringLiteral("keyboard-sign-in"), 480);
+        window.context->window()->resize(1280, 800);
     }
 
     ASSERT_TRUE(window.signIn());
@@ -296,9 +380,215 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
             EXPECT_GE(box.top(), 0) << last.toStdString();
         }
         EXPECT_TRUE(focusMarkShows(window, window.shownItem(QString::fromLatin1(c.first)))) << c.first;
-        saveThemeShots(window, QStringLiteral("keyboard-") + QString::fromLatin1(c.what).replace(u' ', u'-'),
-                       1280);
+        const QString shot = QStringLiteral("keyboard-") + QString::fromLatin1(c.what).replace(u' ', u'-');
+        saveThemeShots(window, shot, 1280);
+        // The narrow window: the sidebar is a drawer there, opened by the page header's Menu.
+        if (QString::fromLatin1(c.what) == QLatin1String("sidebar")) {
+            window.context->window()->resize(480, 800);
+            ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerMenuButton")));
+            ASSERT_TRUE(focusOn(window, QStringLiteral("headerMenuButton")));
+            window.press(Qt::Key_Space);
+            QObject *drawer = window.context->window()->findChild<QObject *>(QStringLiteral("drawer"));
+            ASSERT_TRUE(drawer);
+            ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); }));
+            QQuickItem *drawerItem = qobject_cast<QQuickItem *>(drawer);
+            EXPECT_TRUE(waitUntil([&] { return isWithin(focused(window), drawerItem); }))
+                << "the drawer takes the keys; they are on " << auditName(focused(window)).toStdString();
+            const TabWalk inDrawer = walkTabs(window, drawerItem, 80);
+            EXPECT_FALSE(inDrawer.leftRoot) << visitedNames(inDrawer).join(u' ').toStdString();
+            EXPECT_TRUE(inDrawer.unnamed.isEmpty()) << inDrawer.unnamed.join(u", ").toStdString();
+            // Its last row, below the fold, scrolls into view when Tab reaches it.
+            ASSERT_TRUE(tabTo(window, QStringLiteral("navRow_settings"), true, 60));
+            EXPECT_LE(focused(window)
+                          ->mapRectToScene(QRectF(0, 0, focused(window)->width(), focused(window)->height()))
+                          .bottom(),
+                      window.context->window()->height());
+            keysOnAShownControl(window);
+            saveThemeShots(window, shot, 480);
+            window.press(Qt::Key_Escape);
+            EXPECT_TRUE(waitUntil([&] { return !drawer->property("opened").toBool(); }));
+            EXPECT_TRUE(waitUntil([&] {
+                return auditName(focused(window)) == QLatin1String("headerMenuButton");
+            })) << "the keys go back to Menu; they are on "
+                << auditName(focused(window)).toStdString();
+            window.context->window()->resize(1280, 800);
+            QTest::qWait(300);
+        } else {
+            window.context->window()->resize(480, 800);
+            keysOnAShownControl(window);
+            saveThemeShots(window, shot, 480);
+            window.context->window()->resize(1280, 800);
+            QTest::qWait(300);
+        }
     }
+}
+
+// A row that arrives after the list was drawn takes its place in the Tab order where it shows, not
+// after the rows made before it.
+TEST(KeyboardAccessWindowTest, ARowThatArrivesLaterIsTabbedWhereItShows)
+{
+    ScreenReaderOn reader;
+    StandInWindow window;
+    ASSERT_TRUE(signedInWithATask(window));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t1")));
+    // A task added from quick add while the list shows.
+    ASSERT_TRUE(openQuickAddByKeys(window));
+    window.type(QStringLiteral("Call mum"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("composerSubmit")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    QString added;
+    ASSERT_TRUE(waitUntil([&] {
+        added = storedTaskId(window, "Call mum");
+        return !added.isEmpty() && window.shownItem(QStringLiteral("taskRow_") + added);
+    }));
+    QTest::qWait(500);
+    const auto top = [&](const QString &name) {
+        return window.shownItem(name)->mapToScene(QPointF(0, 0)).y();
+    };
+    const bool addedFirst = top(QStringLiteral("taskRow_") + added) < top(QStringLiteral("taskRow_t1"));
+    const QStringList rows{QStringLiteral("taskRow_") + (addedFirst ? added : QStringLiteral("t1")),
+                           QStringLiteral("taskRow_") + (addedFirst ? QStringLiteral("t1") : added)};
+    QQuickItem *page = currentPage(window);
+    ASSERT_TRUE(focusOn(window, QStringLiteral("headerAddTask")));
+    expectWholeWalk(walkTabs(window, window.context->window()->contentItem(), 200), page,
+                    QStringList{QStringLiteral("headerAddTask")} + rows);
+}
+
+TEST(KeyboardAccessWindowTest, TheSidePanelIsWalkedInItsOrderWithEveryControlNamed)
+{
+    ScreenReaderOn reader;
+    StandInWindow window;
+    ASSERT_TRUE(signedInWithATask(window));
+    window.context->shell()->panels()->toggleSidebarCollapsed();
+    ASSERT_TRUE(waitUntil([&] { return window.context->shell()->panels()->detailDocked(); }));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t1")));
+    window.click(window.shownItem(QStringLiteral("taskRow_t1")));
+    QQuickItem *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = window.shownItem(QStringLiteral("detailPanelFrame"));
+        return panel && StandInWindow::shownItem(panel, QStringLiteral("blockText")) &&
+               StandInWindow::shownItem(panel, QStringLiteral("inlineAddCollapsed"));
+    }));
+    QTest::qWait(400); // the description grows into place
+    EXPECT_EQ(unnamedControls(panel), QStringList{});
+    QQuickItem *back = StandInWindow::shownItem(panel, QStringLiteral("detailPanelBack"));
+    ASSERT_TRUE(back);
+    back->forceActiveFocus(Qt::TabFocusReason);
+    const TabWalk walk = walkTabs(window, window.context->window()->contentItem(), 200);
+    expectWholeWalk(walk, panel,
+                    QStringList{QStringLiteral("detailPanelBack"), QStringLiteral("detailPanelCollapse"),
+                                QStringLiteral("panelTaskCompletion"), QStringLiteral("taskTitleField"),
+                                QStringLiteral("blockText"), QStringLiteral("panelTaskFavorite"),
+                                QStringLiteral("panelTaskMore"), QStringLiteral("taskProperty_schedule"),
+                                QStringLiteral("inlineAddCollapsed")});
+
+    // The description is editable text with its content; Tab goes on from it instead of typing.
+    QQuickItem *block = StandInWindow::shownItem(panel, QStringLiteral("blockText"));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(block);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::EditableText);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Description"));
+    block->forceActiveFocus(Qt::TabFocusReason);
+    window.type(QStringLiteral("Semi-skimmed"));
+    window.press(Qt::Key_Tab);
+    EXPECT_EQ(auditName(focused(window)), QStringLiteral("panelTaskFavorite"));
+    EXPECT_EQ(block->property("text").toString(), QStringLiteral("Semi-skimmed"));
+    EXPECT_TRUE(
+        focusMarkShows(window, StandInWindow::shownItem(panel, QStringLiteral("inlineAddCollapsed"))));
+    saveThemeShots(window, QStringLiteral("keyboard-task-panel"), 1280);
+
+    // A screen reader's press on a button does what a click does.
+    QQuickItem *favorite = StandInWindow::shownItem(panel, QStringLiteral("panelTaskFavorite"));
+    const QString unstarred = favorite->property("label").toString();
+    QAccessibleInterface *star = QAccessible::queryAccessibleInterface(favorite);
+    ASSERT_TRUE(star && star->actionInterface());
+    star->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return favorite->property("label").toString() != unstarred; }))
+        << unstarred.toStdString();
+
+    // "Add subtask" opens its field by keyboard and adds one per Enter.
+    StandInWindow::shownItem(panel, QStringLiteral("inlineAddCollapsed"))
+        ->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("inlineAddInput"); }));
+    window.type(QStringLiteral("Check the date"));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !storedTaskId(window, "Check the date").isEmpty(); }));
+}
+
+TEST(KeyboardAccessWindowTest, QuickFindRowsAreNamedControlsTheArrowsMoveAndEnterOpens)
+{
+    ScreenReaderOn reader;
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerAddTask")));
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        return auditName(focused(window)) == QLatin1String("quickFindField") &&
+               window.shownItem(QStringLiteral("quickFindRow3")) != nullptr;
+    }));
+    const auto rowName = [&](int row) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(
+            window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)));
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    EXPECT_TRUE(rowName(1).startsWith(QLatin1String("Create note"))) << rowName(1).toStdString();
+    EXPECT_EQ(unnamedControls(topOverlay(window)), QStringList{});
+
+    // The arrows in the field move the selection; Tab takes the keys to the selected row, the list's
+    // one stop.
+    window.press(Qt::Key_Down);
+    EXPECT_EQ(auditName(focused(window)), QStringLiteral("quickFindField"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("quickFindRow1"), true, 12));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused(window));
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_TRUE(focusMarkShows(window, focused(window)));
+
+    // On a row the arrows move the keys with the selection.
+    window.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindRow2"); }))
+        << auditName(focused(window)).toStdString();
+    window.press(Qt::Key_Up);
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindRow1"); }))
+        << auditName(focused(window)).toStdString();
+    saveThemeShots(window, QStringLiteral("keyboard-quick-find"), 1280);
+    window.context->window()->resize(480, 800);
+    keysOnAShownControl(window);
+    saveThemeShots(window, QStringLiteral("keyboard-quick-find"), 480);
+    window.context->window()->resize(1280, 800);
+
+    // A letter typed on a row goes back into the field.
+    ASSERT_TRUE(
+        waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("quickFindRow")); }));
+    window.type(QStringLiteral("o"));
+    EXPECT_EQ(auditName(focused(window)), QStringLiteral("quickFindField"));
+    EXPECT_EQ(focused(window)->property("text").toString(), QStringLiteral("o"));
+    window.press(Qt::Key_Escape); // empties the field
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindRow3")) != nullptr; }));
+
+    // Enter on the focused "Open settings" row opens it.
+    QQuickItem *settings = nullptr;
+    for (int row = 0; row < 4; ++row)
+        if (rowName(row).startsWith(QLatin1String("Open settings")))
+            settings = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("quickFindRow0"), true, 12));
+    for (int step = 0; step < 4 && focused(window) != settings; ++step) {
+        window.press(Qt::Key_Down);
+        QTest::qWait(50);
+        settings = nullptr;
+        for (int row = 0; row < 4; ++row)
+            if (rowName(row).startsWith(QLatin1String("Open settings")))
+                settings = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
+    }
+    ASSERT_EQ(focused(window), settings);
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/settings"); }));
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 }
 
 // ---- Controls ---------------------------------------------------------------------------------
@@ -341,17 +631,6 @@ TEST(KeyboardAccessWindowTest, ACompletionCheckIsACheckBoxWhoseStateFollowsTheTa
 
 // ---- Keyboard alone ---------------------------------------------------------------------------
 
-// Presses Tab (Shift+Tab backwards) until the named control has the keys; false after `limit`.
-bool tabTo(StandInWindow &window, const QString &name, bool forward = true, int limit = 80)
-{
-    for (int step = 0; step < limit; ++step) {
-        if (auditName(focused(window)) == name)
-            return true;
-        window.press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-    }
-    return auditName(focused(window)) == name;
-}
-
 TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
 {
     StandInWindow window;
@@ -372,8 +651,21 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("startCard-task")));
     EXPECT_TRUE(
         waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("startCard-")); }));
+    {
+        SCOPED_TRACE("welcome");
+        QQuickItem *welcome = window.shownItem(QStringLiteral("welcomePage"));
+        ASSERT_TRUE(welcome);
+        EXPECT_EQ(unnamedControls(welcome), QStringList{});
+        expectWholeWalk(walkTabs(window, window.context->window()->contentItem(), 80), welcome,
+                        QStringList{QStringLiteral("lookAroundButton"), QStringLiteral("helpCenterButton")});
+    }
     ASSERT_TRUE(tabTo(window, QStringLiteral("startCard-task")));
     saveThemeShots(window, QStringLiteral("keyboard-welcome"), 1280);
+    window.context->window()->resize(480, 800);
+    keysOnAShownControl(window);
+    saveThemeShots(window, QStringLiteral("keyboard-welcome"), 480);
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("startCard-task")));
     window.press(Qt::Key_Return);
 
     // Quick add: the title, then today as its date and high priority from their pickers.
@@ -382,6 +674,12 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     window.type(QStringLiteral("Water plants"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("composerChip_priority")));
     saveThemeShots(window, QStringLiteral("keyboard-quick-add"), 1280);
+    window.context->window()->resize(480, 800);
+    keysOnAShownControl(window);
+    saveThemeShots(window, QStringLiteral("keyboard-quick-add"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("composerChip_priority")));
     window.press(Qt::Key_Space);
     ASSERT_TRUE(
         waitUntil([&] { return auditName(focused(window)).startsWith(QLatin1String("choiceMenuRow_")); }));
@@ -406,12 +704,7 @@ TEST(KeyboardAccessWindowTest, AFirstSessionRunsByKeyboardAlone)
     ASSERT_TRUE(tabTo(window, QStringLiteral("composerSubmit")));
     window.press(Qt::Key_Return);
     QString taskId;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
-            if (task.value("title", std::string()) == "Water plants")
-                taskId = QString::fromStdString(task.at("id").get<std::string>());
-        return !taskId.isEmpty();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return !(taskId = storedTaskId(window, "Water plants")).isEmpty(); }));
     const auto created = window.storedTask(taskId);
     ASSERT_TRUE(created);
     EXPECT_EQ(created->value("priority", std::string()), "high");

@@ -28,6 +28,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.description: tooltip === label ? "" : tooltip
+    // A screen reader's press does what a click does.
+    Accessible.onPressAction: if (pressable.enabled) pressable.activated()
 
     Keys.onPressed: event => {
         const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier

@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -118,6 +120,54 @@ bool TabKeeper::eventFilter(QObject *watched, QEvent *event)
     FocusSteps::moveWithin(focused, m_holder,
                            key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
     return true;
+}
+
+TabOrderByLayout::TabOrderByLayout(QObject *parent) : QObject(parent)
+{
+    // Once the layout of this turn is done: rows move many times while a list fills.
+    m_later.setSingleShot(true);
+    m_later.setInterval(0);
+    connect(&m_later, &QTimer::timeout, this, &TabOrderByLayout::restack);
+}
+
+void TabOrderByLayout::setContainer(QQuickItem *container)
+{
+    if (container == m_container)
+        return;
+    if (m_container)
+        disconnect(m_container, nullptr, this, nullptr);
+    m_container = container;
+    if (container) {
+        connect(container, &QQuickItem::childrenChanged, this, &TabOrderByLayout::watchChildren);
+        watchChildren();
+    }
+    emit containerChanged();
+}
+
+void TabOrderByLayout::watchChildren()
+{
+    if (!m_container)
+        return;
+    for (QQuickItem *child : m_container->childItems()) {
+        connect(child, &QQuickItem::yChanged, &m_later, qOverload<>(&QTimer::start), Qt::UniqueConnection);
+        connect(child, &QQuickItem::xChanged, &m_later, qOverload<>(&QTimer::start), Qt::UniqueConnection);
+    }
+    m_later.start();
+}
+
+void TabOrderByLayout::restack()
+{
+    if (!m_container)
+        return;
+    const QList<QQuickItem *> children = m_container->childItems();
+    QList<QQuickItem *> laidOut = children;
+    std::stable_sort(laidOut.begin(), laidOut.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    if (laidOut == children)
+        return;
+    for (qsizetype at = 1; at < laidOut.size(); ++at)
+        laidOut[at]->stackAfter(laidOut[at - 1]);
 }
 
 } // namespace quellory

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqml.h>
 
 namespace quellory {
@@ -64,6 +65,31 @@ private:
     QPointer<QQuickItem> m_holder;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowConnection;
+};
+
+// Keeps the Tab order of `container`'s children (a list view's contentItem) the order they are laid
+// out in, top to bottom and then left to right, so a row made after the list was first drawn is
+// tabbed where it shows rather than after the rows made before it.
+class TabOrderByLayout : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *container READ container WRITE setContainer NOTIFY containerChanged)
+
+public:
+    explicit TabOrderByLayout(QObject *parent = nullptr);
+
+    QQuickItem *container() const { return m_container; }
+    void setContainer(QQuickItem *container);
+
+signals:
+    void containerChanged();
+
+private:
+    void watchChildren();
+    void restack();
+
+    QPointer<QQuickItem> m_container;
+    QTimer m_later;
 };
 
 } // namespace quellory

@@ -296,6 +296,15 @@ PageScaffold {
             line: "This area may have been deleted"
         }
 
+        // Rows made after the list was drawn are tabbed where they show.
+
+        TabOrderByLayout {
+
+            container: list.contentItem
+
+        }
+
+
         ListView {
             id: list
 

@@ -338,6 +338,15 @@ PageScaffold {
             }
         }
 
+        // Rows made after the list was drawn are tabbed where they show.
+
+        TabOrderByLayout {
+
+            container: list.contentItem
+
+        }
+
+
         ListView {
             id: list
 

@@ -6,6 +6,7 @@ import Quellory.Platform.Editor
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Pickers
 import Quellory.Tasks.Tokens
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -225,6 +226,7 @@ Item {
 
                         objectName: "taskDescriptionEditor"
                         blockName: "Description"
+                        tabStops: true
                         width: descriptionScope.width
                         height: descriptionScope.height
                         editor: modelData as BlockEditorView
@@ -263,16 +265,19 @@ Item {
                 font: pane.theme.textFont("caption")
             }
 
-            Text {
+            Pressable {
                 objectName: "taskSaveShowWhy"
                 visible: pane.model.saveFailed
-                text: "Show why"
-                textFormat: Text.PlainText
-                color: pane.theme.accent
-                font: pane.theme.textFont("caption")
+                theme: pane.theme
+                borderRadius: 4
+                label: "Show why"
+                onActivated: pane.model.showWhy()
 
-                TapHandler {
-                    onTapped: pane.model.showWhy()
+                Text {
+                    text: "Show why"
+                    textFormat: Text.PlainText
+                    color: pane.theme.accent
+                    font: pane.theme.textFont("caption")
                 }
             }
         }

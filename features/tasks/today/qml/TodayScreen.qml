@@ -330,6 +330,15 @@ PageScaffold {
             theme: root.theme
         }
 
+        // Rows made after the list was drawn are tabbed where they show.
+
+        TabOrderByLayout {
+
+            container: list.contentItem
+
+        }
+
+
         ListView {
             id: list
 

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Tasks.Detail
 import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The page's subtasks: "Subtasks" with done/total and a bar that pulses when all are done, the open
@@ -17,66 +18,56 @@ Column {
 
     spacing: 0
 
-    component SubtleAction: Item {
+    component SubtleAction: Pressable {
         id: action
 
-        required property WindowTheme theme
         property string glyph
         property string text
 
-        signal activated()
-
         width: parent ? parent.width : 0
         height: 44
-        Accessible.role: Accessible.Button
-        Accessible.name: action.text
+        borderRadius: 6
+        hoverColor: action.theme.hoverOverlay
+        label: action.text
 
-        Rectangle {
-            anchors.fill: parent
-            radius: 6
-            color: actionMouse.pressed ? action.theme.pressedOverlay : actionMouse.containsMouse ? action.theme.hoverOverlay : "transparent"
-        }
+        // The whole width is the target; the glyph and text start 32 in.
+        Item {
+            width: action.width
+            height: action.height
 
-        Row {
-            x: 32
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 0
+            Row {
+                x: 32
+                height: action.height
+                spacing: 0
 
-            Item {
-                width: 20
-                height: 20
+                Item {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 20
+                    height: 20
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: action.glyph
+                        font.family: action.theme.iconFontFamily
+                        textFormat: Text.PlainText
+                        font.pixelSize: 18
+                        color: action.theme.inkMuted
+                    }
+                }
+
+                Item {
+                    width: 20
+                    height: 1
+                }
 
                 Text {
-                    anchors.centerIn: parent
-                    text: action.glyph
-                    font.family: action.theme.iconFontFamily
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: action.text
                     textFormat: Text.PlainText
-                    font.pixelSize: 18
+                    font: action.theme.textFont("bodyMedium")
                     color: action.theme.inkMuted
                 }
             }
-
-            Item {
-                width: 20
-                height: 1
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: action.text
-                textFormat: Text.PlainText
-                font: action.theme.textFont("bodyMedium")
-                color: action.theme.inkMuted
-            }
-        }
-
-        MouseArea {
-            id: actionMouse
-
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: action.activated()
         }
     }
 
@@ -214,6 +205,7 @@ Column {
                 font: root.theme.textFont("bodyMedium")
                 background: null
                 leftPadding: 0
+                Accessible.name: root.panel.label("add")
                 onAccepted: {
                     const typed = field.text
                     field.text = ""
