@@ -44,37 +44,6 @@ void addCandidates(std::vector<SearchResult> &candidates, QStringView kind, cons
 
 } // namespace
 
-int mentionMatchScore(const QString &name, const QString &query)
-{
-    const QString wanted = query.trimmed().toLower();
-    const QString named = name.toLower();
-    if (wanted.isEmpty() || named.isEmpty())
-        return 0;
-    if (named == wanted)
-        return 3;
-    if (named.startsWith(wanted))
-        return 2;
-    return named.contains(wanted) ? 1 : 0;
-}
-
-std::vector<SearchResult> mergeMentionMatches(const std::vector<SearchResult> &service,
-                                              const std::vector<SearchResult> &local)
-{
-    std::vector<SearchResult> merged;
-    QSet<QString> named;
-    for (const SearchResult &match : service) {
-        merged.push_back(match);
-        named.insert(match.entityType + QLatin1Char(':') + match.id);
-    }
-    for (const SearchResult &match : local) {
-        if (!named.contains(match.entityType + QLatin1Char(':') + match.id))
-            merged.push_back(match);
-    }
-    if (merged.size() > std::size_t(kMentionMatchLimit))
-        merged.resize(std::size_t(kMentionMatchLimit));
-    return merged;
-}
-
 MentionSearchService::MentionSearchService(std::shared_ptr<HttpClient> client, std::vector<SearchResult> candidates,
                                            QSet<QString> excluded)
     : m_client(std::move(client)), m_excluded(std::move(excluded))
@@ -121,7 +90,7 @@ QCoro::Task<std::vector<SearchResult>> MentionSearchService::search(QString quer
         co_return local;
     }
     std::erase_if(service, [&excluded](const SearchResult &match) { return excluded.contains(match.entityType); });
-    co_return mergeMentionMatches(service, local);
+    co_return mergeMentionResults(service, local, {}, kMentionMatchLimit);
 }
 
 const Provider<std::vector<SearchResult>> mentionCandidatesProvider(

@@ -4,6 +4,7 @@
 // search, merged so that a match shows once and the service's order leads.
 
 #include "core/model/organisation.h"
+#include "features/editor/mentions/mention_candidates.h"
 #include "platform/async/cancel_token.h"
 #include "platform/providers/providers.h"
 
@@ -20,15 +21,6 @@ namespace quellory {
 class HttpClient;
 
 inline constexpr int kMentionMatchLimit = 8;
-
-// 3 for the whole name, 2 for a name that starts with the query, 1 for one that holds it, else 0;
-// the query trimmed, neither side minding case. An empty query or name scores 0.
-int mentionMatchScore(const QString &name, const QString &query);
-
-// The service's matches in their order, then the local ones the service did not name (by kind and
-// id); at most kMentionMatchLimit.
-std::vector<SearchResult> mergeMentionMatches(const std::vector<SearchResult> &service,
-                                              const std::vector<SearchResult> &local);
 
 class MentionSearchService {
 public:

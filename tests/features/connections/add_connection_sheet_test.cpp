@@ -74,7 +74,7 @@ TEST(MentionSearchTest, ServiceMatchesLeadAndNoneShowsTwice)
                                        match("note", "t1", "Same id, other kind")};
     for (int i = 0; i < 8; ++i)
         local.push_back(match("goal", qPrintable(QStringLiteral("g%1").arg(i)), "Trip"));
-    const std::vector<SearchResult> merged = mergeMentionMatches(service, local);
+    const std::vector<SearchResult> merged = mergeMentionResults(service, local);
     EXPECT_EQ(keysOf(merged).mid(0, 4), (QStringList{"note:n1", "task:t1", "person:p1", "note:t1"}));
     EXPECT_EQ(merged.size(), 8u);
 }
