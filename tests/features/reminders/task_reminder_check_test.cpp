@@ -86,24 +86,26 @@ TEST(TaskReminderCheck, StillDueIsMeasuredFromNowNotFromTheFireTime)
                                   std::nullopt};
     ScheduledReminder snooze = atDue;
     snooze.id = reminderNotificationId(ReminderKind::snooze, QStringLiteral("t1"));
-    struct Case {
-        const char *name;
-        ScheduledReminder reminder;
-        DateTime now;
-        bool shown;
-    };
-    const std::vector<Case> cases = {
-        {"59 s late", atDue, DateTime::utc(2026, 3, 10, 10, 0, 59), true},
-        {"60 s late", atDue, DateTime::utc(2026, 3, 10, 10, 1, 0), false},
-        {"4 minutes late", atDue, DateTime::utc(2026, 3, 10, 10, 4), false},
-        {"a snooze 4 minutes late", snooze, DateTime::utc(2026, 3, 10, 10, 4), true},
-    };
-    for (const Case &c : cases) {
+    const auto shownAt = [](const ScheduledReminder &reminder, const DateTime &now) {
         TaskReminderCheck check;
         check.queuedEndpoints = [] { return QStringList(); };
         check.fetchTask = [](QString) { return answer(dueAt10({0}), false); };
         check.defaultOffsets = [] { return QList<qint64>{0}; };
-        check.now = [now = c.now] { return now; };
-        EXPECT_EQ(runToEnd(confirmTaskReminder(check, c.reminder)), std::optional<bool>(c.shown)) << c.name;
-    }
+        check.now = [now] { return now; };
+        return runToEnd(confirmTaskReminder(check, reminder));
+    };
+    struct Case {
+        const char *name;
+        DateTime now;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"59 s late", DateTime::utc(2026, 3, 10, 10, 0, 59), true},
+        {"60 s late", DateTime::utc(2026, 3, 10, 10, 1, 0), false},
+        {"4 minutes late", DateTime::utc(2026, 3, 10, 10, 4), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownAt(atDue, c.now), std::optional<bool>(c.shown)) << c.name;
+    EXPECT_EQ(shownAt(snooze, DateTime::utc(2026, 3, 10, 10, 4)), std::optional<bool>(true))
+        << "a snooze is wanted";
 }
