@@ -83,6 +83,7 @@ TaskReminderCheck taskReminderCheckOf(ProviderContainer &container)
         return fetchServiceTask(owner->read(taskRepositoryProvider), std::move(taskId));
     };
     check.defaultOffsets = [owner] { return owner->read(defaultReminderOffsetsProvider); };
+    check.now = [owner] { return DateTime::now(owner->scheduler().clock()); };
     return check;
 }
 
@@ -124,11 +125,11 @@ std::vector<Override> remindersOverrides(std::shared_ptr<NotificationService> se
         SyncRemindersFactory([service](ProviderContainer &container) -> std::shared_ptr<SyncReminders> {
             auto coordinator = std::make_shared<ReminderCoordinator>(container, service);
             const std::weak_ptr<ReminderCoordinator> session = coordinator;
-            service->setConfirmHook([session](ScheduledReminder reminder, DateTime fireAt) {
+            service->setConfirmHook([session](ScheduledReminder reminder, DateTime) {
                 const auto current = session.lock();
                 if (!current || current->container().isDisposed())
                     return noDecision();
-                return confirmTaskReminder(taskReminderCheckOf(current->container()), std::move(reminder), fireAt);
+                return confirmTaskReminder(taskReminderCheckOf(current->container()), std::move(reminder));
             });
             return coordinator;
         })));

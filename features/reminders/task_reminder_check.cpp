@@ -6,8 +6,7 @@
 
 namespace quellory {
 
-QCoro::Task<std::optional<bool>> confirmTaskReminder(TaskReminderCheck check, ScheduledReminder reminder,
-                                                     DateTime fireAt)
+QCoro::Task<std::optional<bool>> confirmTaskReminder(TaskReminderCheck check, ScheduledReminder reminder)
 {
     // The service's copy may be older than the local one while changes of the task wait to be sent.
     for (const QString &endpoint : check.queuedEndpoints()) {
@@ -22,7 +21,7 @@ QCoro::Task<std::optional<bool>> confirmTaskReminder(TaskReminderCheck check, Sc
                 QStringLiteral(": ") + reminderErrorText(std::current_exception()));
         co_return std::nullopt;
     }
-    co_return taskStillWantsReminder(task, check.defaultOffsets(), reminder, fireAt);
+    co_return taskStillWantsReminder(task, check.defaultOffsets(), reminder, check.now());
 }
 
 } // namespace quellory

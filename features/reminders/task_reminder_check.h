@@ -22,10 +22,11 @@ struct TaskReminderCheck {
     // The task as the service has it; none when it is gone (404). Throws on other failures.
     std::function<QCoro::Task<std::optional<Task>>(QString taskId)> fetchTask;
     std::function<QList<qint64>()> defaultOffsets;
+    // The moment of the check: a reminder shown late is due only when one of the task's is due now.
+    std::function<DateTime()> now;
 };
 
 // Yes, no, or none (no decision). Takes the check by value: it outlives the caller's copy.
-QCoro::Task<std::optional<bool>> confirmTaskReminder(TaskReminderCheck check, ScheduledReminder reminder,
-                                                     DateTime fireAt);
+QCoro::Task<std::optional<bool>> confirmTaskReminder(TaskReminderCheck check, ScheduledReminder reminder);
 
 } // namespace quellory

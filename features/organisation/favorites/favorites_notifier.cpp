@@ -78,8 +78,29 @@ QCoro::Task<> FavoritesNotifier::toggle(QString entityId, FavoriteType type)
     return addFavorite(std::move(entityId), type);
 }
 
+bool FavoritesNotifier::listLoaded() const
+{
+    const State &current = state();
+    return !current.isLoading() && !current.hasError() && current.hasValue();
+}
+
+QCoro::Task<> FavoritesNotifier::afterLoad(FavoritesNotifier *self, AliveToken alive, QString entityId,
+                                           FavoriteType type, bool adding)
+{
+    // Loading or failed: the change is made on a freshly read list, never on an empty one.
+    co_await self->reload();
+    if (!live(self, alive) || !self->listLoaded())
+        co_return;
+    if (adding)
+        co_await self->addFavorite(std::move(entityId), type);
+    else
+        co_await self->removeFavorite(std::move(entityId), type);
+}
+
 QCoro::Task<> FavoritesNotifier::addFavorite(QString entityId, FavoriteType type)
 {
+    if (!listLoaded())
+        return afterLoad(this, m_alive.token(), std::move(entityId), type, true);
     FavoriteList favorites = currentList();
     if (findFavorite(favorites, entityId, type))
         return nothing();
@@ -96,6 +117,8 @@ QCoro::Task<> FavoritesNotifier::addFavorite(QString entityId, FavoriteType type
 
 QCoro::Task<> FavoritesNotifier::removeFavorite(QString entityId, FavoriteType type)
 {
+    if (!listLoaded())
+        return afterLoad(this, m_alive.token(), std::move(entityId), type, false);
     ++m_localChanges;
     setState(State::data(without(currentList(), entityId, type)));
     return sendRemove(this, m_alive.token(), m_repository, std::move(entityId), type);
@@ -235,6 +258,7 @@ QCoro::Task<bool> FavoritesNotifier::refetchQuietly(FavoritesNotifier *self, Ali
 {
     FavoriteList fetched;
     std::exception_ptr failure;
+    const quint64 change = self->m_localChanges;
     try {
         fetched = co_await repository->fetchFavorites();
     } catch (...) {
@@ -244,6 +268,9 @@ QCoro::Task<bool> FavoritesNotifier::refetchQuietly(FavoritesNotifier *self, Ali
         logLine(kLogPrefix + kRefreshFailed + failureText(failure));
         co_return false;
     }
+    // A list read before a local change landed would undo it: read again.
+    if (live(self, alive) && self->m_localChanges != change)
+        co_return co_await refetchQuietly(self, alive, std::move(repository));
     if (live(self, alive)) {
         const State &current = self->state();
         const bool same = !current.hasError() && current.hasValue() && current.value() == fetched;

@@ -52,6 +52,11 @@ private:
                                    std::shared_ptr<FirstLoad> outcome);
     static QCoro::Task<> load(FavoritesNotifier *self, AliveToken alive,
                               std::shared_ptr<FavoriteRepository> repository, quint64 generation);
+    bool listLoaded() const;
+    // An add (`adding`) or removal asked for while the list loads or after it failed: reloads, then
+    // makes the change on the list read.
+    static QCoro::Task<> afterLoad(FavoritesNotifier *self, AliveToken alive, QString entityId,
+                                   FavoriteType type, bool adding);
     static QCoro::Task<> sendAdd(FavoritesNotifier *self, AliveToken alive,
                                  std::shared_ptr<FavoriteRepository> repository, QString entityId,
                                  FavoriteType type);

@@ -161,8 +161,13 @@ QCoro::Task<MergeTagsResponse> postMerge(std::shared_ptr<HttpClient> client, QPo
 {
     Json body = Json::object();
     body["source_tag_ids"] = textList(sourceIds);
-    const Response response = co_await send(
-        client, apiRequest(HttpMethod::post, tagPath(targetId) + QStringLiteral("/merge"), std::move(body)));
+    // Never left in the outbox: the dialog waits for the answer, and a merge replayed later would run
+    // over whatever the tags are by then.
+    RequestOptions options = offlineQueueRequestOptions(true);
+    options.method = HttpMethod::post;
+    options.path = tagPath(targetId) + QStringLiteral("/merge");
+    options.body = JsonBody{std::move(body)};
+    const Response response = co_await send(client, std::move(options));
     const Json answer = response.json();
     MergeTagsResponse merged = readMergeReply(answer, responseIdempotencyApplied(response));
     if (cache) {

@@ -110,6 +110,13 @@ std::optional<QString> projectNameOfTask(const Task &task, const QList<Project> 
     return found->name;
 }
 
+bool isSameReminderDueNow(const ScheduledReminder &candidate, const ScheduledReminder &given,
+                          const DateTime &now)
+{
+    const Duration apart = candidate.fireAt - now;
+    return candidate.id == given.id && apart < kNearFire && apart > -kNearFire;
+}
+
 bool taskStillWantsReminder(const std::optional<Task> &task, const QList<qint64> &defaultOffsets,
                             const ScheduledReminder &reminder, const DateTime &fireAt)
 {
@@ -118,10 +125,8 @@ bool taskStillWantsReminder(const std::optional<Task> &task, const QList<qint64>
     if (reminder.kind() == ReminderKind::snooze)
         return true;
     const auto wanted = taskReminders(*task, defaultOffsets, fireAt.subtract(kNearFire), std::nullopt);
-    return std::ranges::any_of(wanted, [&](const ScheduledReminder &r) {
-        const Duration apart = r.fireAt - fireAt;
-        return r.id == reminder.id && apart < kNearFire && apart > -kNearFire;
-    });
+    return std::ranges::any_of(
+        wanted, [&](const ScheduledReminder &r) { return isSameReminderDueNow(r, reminder, fireAt); });
 }
 
 QCoro::Task<NotificationPermission>

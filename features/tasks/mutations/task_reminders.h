@@ -67,9 +67,13 @@ bool isProjectOfTask(const Project &project, const Task &task);
 std::optional<QString> projectNameOfTask(const Task &task, const QList<Project> &projects);
 
 // Whether a shown reminder of the task is still wanted: never for a missing or completed task, always
-// for a snooze, otherwise when the task still wants a reminder with that id firing within 60 s of it.
+// for a snooze, otherwise when the task still wants a reminder with that id firing within 60 s of
+// `fireAt`. The check before showing passes now, so a reminder shown late (after a suspend) is dropped.
 bool taskStillWantsReminder(const std::optional<Task> &task, const QList<qint64> &defaultOffsets,
                             const ScheduledReminder &reminder, const DateTime &fireAt);
+// A recomputed reminder matches the one under check when it has its id and fires less than 60 s from now.
+bool isSameReminderDueNow(const ScheduledReminder &candidate, const ScheduledReminder &given,
+                          const DateTime &now);
 
 // The reminder settings read together at the start of a task mutation.
 struct ReminderSettings {

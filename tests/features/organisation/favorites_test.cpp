@@ -224,14 +224,15 @@ TEST_F(FavoritesServiceTest, ReorderShowsTheNewNumberingBeforeTheServiceAnswers)
     EXPECT_TRUE(writesSent()[0].contains(R"({"items":[{"entity_id":"p3")"));
 }
 
-// Holds the answers to one path until released.
+// Holds the answers to one path (of one method, when given) until released.
 class HoldAnswers final : public Interceptor {
 public:
     QString path;
+    std::optional<HttpMethod> method;
 
     QCoro::Task<ResponseResult> onResponse(Response response) override
     {
-        if (response.request.path == path) {
+        if (response.request.path == path && (!method || response.request.method == *method)) {
             SharedFuture<> gate = m_release.future();
             co_await gate.task();
         }
@@ -356,6 +357,45 @@ TEST_F(FavoritesServiceTest, AFailedFirstLoadIsAnErrorUntilAReload)
     EXPECT_EQ(shown(), QStringList{"p1:1000"});
     EXPECT_TRUE(
         container().read(isFavoritedProvider(FavoriteKey{QStringLiteral("p1"), FavoriteType::project})));
+}
+
+TEST_F(FavoritesServiceTest, AChangeBeforeTheListHasLoadedKeepsTheOthers)
+{
+    // An add while the list loads or after its load failed is made on the service's list, not on nothing.
+    serveFavorites({"p1", "p2"});
+    FaultRule slow;
+    slow.kind = FaultKind::Delay;
+    slow.method = QStringLiteral("GET");
+    slow.path = QStringLiteral("/favorites");
+    slow.delay = std::chrono::milliseconds(300);
+    m_service.faults().arm(slow);
+    ASSERT_EQ(shown(), QStringList{"loading"});
+    runToEnd(notifier().addFavorite(QStringLiteral("a1"), FavoriteType::area));
+    EXPECT_EQ(shown(), (QStringList{"p1:1000", "p2:2000", "a1:3000"}));
+    EXPECT_EQ(writesSent(), QStringList{R"(POST /favorites {"entity_id":"a1","entity_type":"area"})"});
+
+    failNext("GET", "/favorites");
+    runToEnd(notifier().reload());
+    ASSERT_EQ(shown(), QStringList{"error"});
+    runToEnd(notifier().removeFavorite(QStringLiteral("p1"), FavoriteType::project));
+    EXPECT_EQ(shown(), (QStringList{"p2:2000", "a1:3000"})) << "reloaded, then removed";
+}
+
+TEST_F(FavoritesServiceTest, ARefreshThatLandsAfterALocalChangeIsFetchedAgain)
+{
+    serveFavorites({"p1"});
+    auto hold = std::make_shared<HoldAnswers>();
+    hold->path = QStringLiteral("/favorites");
+    hold->method = HttpMethod::get;
+    loadFavorites();
+    m_client->addInterceptor(hold);
+    auto refreshing = notifier().silentRefresh();
+    ASSERT_TRUE(settle([&] { return m_service.requestLog().size() == 1; }));
+    runToEnd(notifier().addFavorite(QStringLiteral("a1"), FavoriteType::area));
+    hold->release();
+    EXPECT_TRUE(runToEnd(std::move(refreshing)));
+    ASSERT_EQ(shown().size(), 2) << "the list read before the add is not published";
+    EXPECT_EQ(shown().last().section(QLatin1Char(':'), 0, 0), QStringLiteral("a1"));
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 
 #include "core/sync/outbox/offline_queue_service.h"
 #include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/screen/merge_tag_form.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/organisation/tags/tag_mutations.h"
 #include "features/organisation/tags/tag_names.h"
 #include "features/organisation/tags/tag_repository.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QSignalSpy>
 
 namespace quellory::testing {
 namespace {
@@ -377,6 +381,42 @@ TEST_F(OfflineTagTest, AnOfflineDeleteUndoneSendsNothing)
     EXPECT_EQ(m_service.requestLog().size(), requestsBefore) << "the service never heard of either";
     EXPECT_TRUE(m_queue->queue().empty());
     EXPECT_TRUE(m_service.entities().current(QStringLiteral("tags"), m_userId, work));
+}
+
+TEST_F(OfflineTagTest, AnOfflineMergeIsNeverQueuedAndTheDialogSaysItFailed)
+{
+    // A merge left in the outbox would run later over whatever the tags are then; it is refused at once.
+    const auto tagNamed = [this](const char *name) {
+        return QString::fromStdString(
+            add(kTags, {{"name", name}, {"sort_order", 0}, {"usage_count", 1}}).at("id").get<std::string>());
+    };
+    const QString home = tagNamed("Home");
+    const QString work = tagNamed("Work");
+    ProviderContainer &providers = container();
+    ASSERT_TRUE(runToEnd(providers.notifier(tagsProvider).silentRefresh()));
+    const auto source = providers.notifier(tagsProvider).findTag(home);
+    ASSERT_TRUE(source);
+
+    m_connectivity->online = false;
+    FaultRule noNetwork; // offline: every write to the service is lost on the way
+    noNetwork.count = 0;
+    noNetwork.method = QStringLiteral("POST");
+    m_service.faults().arm(noNetwork);
+    MergeTagForm form(providers, *source, [] { return true; });
+    QSignalSpy closed(&form, &MergeTagForm::finished);
+    form.choose(work);
+    for (int press = 0; press < 2; ++press) {
+        form.merge();
+        ASSERT_TRUE(settle([&] { return !form.merging(); }));
+    }
+    EXPECT_TRUE(m_queue->queue().empty()) << "nothing waits in the outbox";
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_FALSE(form.merged());
+    EXPECT_TRUE(providers.notifier(tagsProvider).findTag(home)) << "the source is still listed";
+    const auto &toast = providers.notifier(toastControllerProvider).current();
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->message.startsWith(QStringLiteral("Merged"))) << toast->message.toStdString();
+    EXPECT_TRUE(m_service.entities().current(QStringLiteral("tags"), m_userId, home));
 }
 
 } // namespace

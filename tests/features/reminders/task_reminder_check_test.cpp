@@ -64,11 +64,48 @@ TEST(TaskReminderCheck, TheServicesCopyDecides)
             return answer(c.served, c.fails);
         };
         check.defaultOffsets = [] { return QList<qint64>{0}; };
-        EXPECT_EQ(runToEnd(confirmTaskReminder(check, c.reminder, kFire)), c.decision) << c.name;
+        check.now = [] { return kFire; };
+        EXPECT_EQ(runToEnd(confirmTaskReminder(check, c.reminder)), c.decision) << c.name;
         if (!c.queued.isEmpty() && !c.decision)
             EXPECT_EQ(fetches, 0) << c.name << ": no request while changes are queued";
         if (c.fails)
             EXPECT_TRUE(log.contains(QStringLiteral("[TaskReminderCheck] could not confirm ") +
                                      QString::number(c.reminder.id) + QStringLiteral(": offline")));
     }
+}
+
+TEST(TaskReminderCheck, StillDueIsMeasuredFromNowNotFromTheFireTime)
+{
+    // A reminder of 10:00:00 shown late (after a suspend) is no longer due, unless it is a snooze.
+    const DateTime fire = DateTime::utc(2026, 3, 10, 10, 0);
+    const ScheduledReminder atDue{reminderNotificationId(ReminderKind::task, QStringLiteral("t1_0")),
+                                  QStringLiteral("t1"),
+                                  QStringLiteral("Pay"),
+                                  std::nullopt,
+                                  fire,
+                                  std::nullopt};
+    ScheduledReminder snooze = atDue;
+    snooze.id = reminderNotificationId(ReminderKind::snooze, QStringLiteral("t1"));
+    const auto shownAt = [](const ScheduledReminder &reminder, const DateTime &now) {
+        TaskReminderCheck check;
+        check.queuedEndpoints = [] { return QStringList(); };
+        check.fetchTask = [](QString) { return answer(dueAt10({0}), false); };
+        check.defaultOffsets = [] { return QList<qint64>{0}; };
+        check.now = [now] { return now; };
+        return runToEnd(confirmTaskReminder(check, reminder));
+    };
+    struct Case {
+        const char *name;
+        DateTime now;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"59 s late", DateTime::utc(2026, 3, 10, 10, 0, 59), true},
+        {"60 s late", DateTime::utc(2026, 3, 10, 10, 1, 0), false},
+        {"4 minutes late", DateTime::utc(2026, 3, 10, 10, 4), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownAt(atDue, c.now), std::optional<bool>(c.shown)) << c.name;
+    EXPECT_EQ(shownAt(snooze, DateTime::utc(2026, 3, 10, 10, 4)), std::optional<bool>(true))
+        << "a snooze is wanted";
 }
