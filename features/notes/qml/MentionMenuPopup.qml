@@ -16,6 +16,8 @@ Popup {
     // The caret of the block the trigger was typed in, in the overlay's coordinates.
     property rect caret: Qt.rect(0, 0, 0, 0)
 
+    readonly property var rows: popup.menu ? popup.menu.rows : []
+    readonly property int highlightedRow: popup.menu ? popup.menu.highlighted : 0
     readonly property real overlayWidth: parent ? parent.width : 0
     readonly property real overlayHeight: parent ? parent.height : 0
     readonly property bool below: popup.overlayHeight - (popup.caret.y + popup.caret.height) >= 344
@@ -33,23 +35,22 @@ Popup {
     onClosed: if (popup.menu) popup.menu.close()
 
     contentItem: SearchResultList {
-        id: list
 
         objectName: "mentionMenu"
         theme: popup.theme
         implicitWidth: 322
-        results: popup.menu ? popup.menu.rows : []
+        results: popup.rows
         searching: popup.menu !== null && popup.menu.loading
-        highlighted: popup.menu ? popup.menu.highlighted : 0
+        highlighted: popup.highlightedRow
         title: popup.menu && popup.menu.wikiLink ? "Link to note" : "Mention"
         trigger: popup.menu && popup.menu.wikiLink ? "[[" : "@"
         maxHeight: 280
         trailingLabel: popup.menu ? popup.menu.createLabel : ""
         Accessible.role: Accessible.List
-        Accessible.name: list.title + " suggestions"
-        Accessible.description: list.highlighted < list.results.length ? String(list.results[list.highlighted].name)
-                                                                       : list.trailingLabel
-        onSelected: result => popup.menu.choose(list.results.findIndex(
+        Accessible.name: (popup.menu && popup.menu.wikiLink ? "Link to note" : "Mention") + " suggestions"
+        Accessible.description: popup.highlightedRow < popup.rows.length ? String(popup.rows[popup.highlightedRow].name)
+                                                                         : (popup.menu ? popup.menu.createLabel : "")
+        onSelected: result => popup.menu.choose(popup.rows.findIndex(
                                                     row => row.id === result.id && row.entityType === result.entityType))
         onTrailingActivated: popup.menu.createNote()
     }
