@@ -210,18 +210,7 @@ QString EditorMentionMenu::createLabel() const
 
 QVariantList EditorMentionMenu::rows() const
 {
-    QVariantList rows;
-    for (const SearchResult &result : m_results) {
-        QVariantMap row{{QStringLiteral("id"), result.id},
-                        {QStringLiteral("name"), plainTextFromMentionMarkup(result.name)},
-                        {QStringLiteral("entityType"), result.entityType}};
-        if (result.subtitle)
-            row.insert(QStringLiteral("subtitle"), *result.subtitle);
-        if (result.matchedAlias)
-            row.insert(QStringLiteral("matchedAlias"), plainTextFromMentionMarkup(*result.matchedAlias));
-        rows.push_back(row);
-    }
-    return rows;
+    return mentionResultRows(m_results);
 }
 
 QString EditorMentionMenu::triggerKey() const
