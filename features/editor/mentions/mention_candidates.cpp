@@ -131,4 +131,20 @@ QString mentionChipDescription(const QString &kind, const MentionLabel &label)
     return label.deleted ? QStringLiteral("Deleted ") + described : described;
 }
 
+QVariantList mentionResultRows(const std::vector<SearchResult> &results)
+{
+    QVariantList rows;
+    for (const SearchResult &result : results) {
+        QVariantMap row{{QStringLiteral("id"), result.id},
+                        {QStringLiteral("name"), plainTextFromMentionMarkup(result.name)},
+                        {QStringLiteral("entityType"), result.entityType}};
+        if (result.subtitle)
+            row.insert(QStringLiteral("subtitle"), *result.subtitle);
+        if (result.matchedAlias)
+            row.insert(QStringLiteral("matchedAlias"), plainTextFromMentionMarkup(*result.matchedAlias));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace quellory

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ std::vector<SearchResult> mergeMentionResults(const std::vector<SearchResult> &s
 // The first note candidate, not archived, whose name is exactly the title (letter case counts).
 std::optional<SearchResult> findNoteCandidateByTitle(const std::vector<SearchResult> &candidates,
                                                      const QString &title);
+
+// The results as rows of a suggestion list: [{id, name, entityType, subtitle, matchedAlias}], names
+// and aliases as plain text.
+QVariantList mentionResultRows(const std::vector<SearchResult> &results);
 
 // What became of the item a mention names.
 struct MentionTarget {

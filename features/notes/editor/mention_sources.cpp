@@ -5,10 +5,15 @@
 #include "core/api/api_request.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/editor/document/plain_text.h"
+#include "features/editor/mentions/mention_candidates.h"
+#include "features/notes/data/note_mutations.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/people/aliases/alias_repository.h"
 #include "features/people/people_lists.h"
+#include "features/tasks/pickers/mention_search.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QHash>
 #include <QTimer>
@@ -141,5 +146,74 @@ EditorMentionLooks::EditorMentionLooks(ProviderContainer &container, QObject *pa
 }
 
 EditorMentionLooks::~EditorMentionLooks() = default;
+
+namespace {
+
+template <typename T>
+void appendNamed(std::vector<SearchResult> &candidates, const AsyncValue<DecodedList<T>> &list,
+                 const QString &kind)
+{
+    const auto *items = list.valueOrNull();
+    if (!items)
+        return;
+    for (const auto &item : *items) {
+        SearchResult result;
+        result.id = item->id;
+        result.entityType = kind;
+        result.name = item->name;
+        candidates.push_back(std::move(result));
+    }
+}
+
+QCoro::Task<std::optional<std::pair<QString, QString>>> createNoteBeside(ProviderContainer *container,
+                                                                         QString noteId, QString title)
+{
+    CreateNoteRequest request;
+    request.title = title;
+    const auto notes = container->read(notesProvider);
+    if (const auto *loaded = notes.valueOrNull()) {
+        for (const auto &note : *loaded) {
+            if (note->id != noteId)
+                continue;
+            if (note->projectId)
+                request.projectId = note->projectId;
+            else
+                request.areaId = note->areaId;
+        }
+    }
+    try {
+        const Note created =
+            co_await container->notifier(noteMutationsProvider).createNote(std::move(request));
+        co_return std::pair(created.id, plainTextFromMentionMarkup(noteDisplayTitle(created)));
+    } catch (...) {
+        showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
+MentionMenuSources noteMentionMenuSources(ProviderContainer &container, QString noteId)
+{
+    MentionMenuSources sources;
+    sources.candidates = [&container] {
+        std::vector<SearchResult> candidates;
+        appendNamed(candidates, container.read(peopleProvider), QStringLiteral("person"));
+        appendNamed(candidates, container.read(organizationsProvider), QStringLiteral("organization"));
+        const auto notes = container.read(notesProvider);
+        if (const auto *loaded = notes.valueOrNull())
+            for (SearchResult &note : noteMentionCandidates(*loaded))
+                candidates.push_back(std::move(note));
+        return candidates;
+    };
+    sources.search = [&container](QString query, CancelToken cancel, QStringList kinds) {
+        return searchMentions(container.read(apiClientProvider), std::move(query), std::move(cancel),
+                              std::move(kinds));
+    };
+    sources.createNote = [&container, noteId = std::move(noteId)](QString title) {
+        return createNoteBeside(&container, noteId, std::move(title));
+    };
+    return sources;
+}
 
 } // namespace quellory

@@ -6,6 +6,7 @@
 // changes.
 
 #include "features/editor/mentions/mention_looks.h"
+#include "features/editor/mentions/mention_menu.h"
 #include "platform/providers/providers.h"
 
 #include <memory>
@@ -27,5 +28,10 @@ private:
 
 // The service's path of one item of a mentionable kind ("/people/p1"), empty for another kind.
 QString mentionItemPath(const QString &kind, const QString &id);
+
+// What the "@" and "[[" menu of a note editor reads: the loaded notes, people and organisations,
+// the service's mention search, and a new note made beside the note `noteId` (in its project, else
+// its area), its failure shown as a toast.
+MentionMenuSources noteMentionMenuSources(ProviderContainer &container, QString noteId);
 
 } // namespace quellory

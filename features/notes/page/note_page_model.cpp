@@ -383,7 +383,10 @@ void NotePageModel::open(const Note &opened)
                                     QStringLiteral("image"),
                                     {"image", "picture", "photo", "upload"},
                                     [this](BlockEditorView &) { pickImage(); }});
+    m_mentionMenu =
+        new EditorMentionMenu(*m_view, m_scheduler, noteMentionMenuSources(m_container, note.id), this);
     std::vector<EditorKeyCommand> typingRules = m_slashMenu->commands();
+    typingRules.insert(typingRules.begin(), m_mentionMenu->command());
     for (EditorKeyCommand &rule : noteAutoformatCommands())
         typingRules.push_back(std::move(rule));
     commands.insert(commands.begin(), typingRules.begin(), typingRules.end());

@@ -37,6 +37,7 @@ class CardIconColorSheet;
 class NoteFinder;
 class MentionLooks;
 class EditorSlashMenu;
+class EditorMentionMenu;
 struct ClipboardImagePaste;
 struct PastedImage;
 struct PickedFile;
@@ -101,6 +102,7 @@ class NotePageModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("features/notes/page/note_finder.h")
     Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
+    Q_MOC_INCLUDE("features/editor/mentions/mention_menu.h")
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
@@ -131,6 +133,8 @@ class NotePageModel : public QObject {
     Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
     // The "/" menu of the note's blocks; none until the note has loaded.
     Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
+    // The "@" and "[[" menu; none until the note has loaded.
+    Q_PROPERTY(quellory::EditorMentionMenu *mentionMenu READ mentionMenu NOTIFY editorChanged)
     // Focus mode leaves out the details line and the tags row.
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
     // A day's note the service does not have yet: no details line, no tags row, no hashtag tagging
@@ -186,6 +190,7 @@ public:
     QObject *editorObject() const;
     NoteFinder *find() const { return m_find; }
     EditorSlashMenu *slashMenu() const { return m_slashMenu; }
+    EditorMentionMenu *mentionMenu() const { return m_mentionMenu; }
     SaveStatus *saveStatus() const { return m_saveStatus; }
     bool focusMode() const;
     bool journalDraft() const;
@@ -413,6 +418,7 @@ private:
     MentionLooks *m_mentionLooks = nullptr;
     NoteFinder *m_find = nullptr;
     EditorSlashMenu *m_slashMenu = nullptr;
+    EditorMentionMenu *m_mentionMenu = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // Why the last save failed, for the status line and the toast when the page is left.

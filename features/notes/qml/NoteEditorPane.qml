@@ -461,6 +461,16 @@ Item {
         }
     }
 
+    // The "@" and "[[" menu, at the caret of the block the trigger was typed in.
+    MentionMenuPopup {
+        menu: pane.page.mentionMenu
+        theme: pane.theme
+        caret: {
+            const at = body.focusedCaretInView;
+            return body.mapToItem(Overlay.overlay, at.x, at.y, at.width, at.height);
+        }
+    }
+
     // Files dropped onto the body; the pictures among them are added.
     DropArea {
         objectName: "noteBodyDropArea"

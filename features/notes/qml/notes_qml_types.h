@@ -2,6 +2,7 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
+#include "features/editor/mentions/mention_menu.h"
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/journal/daily_note_panel.h"
@@ -36,6 +37,13 @@ struct NoteFinderForeign {
     Q_GADGET
     QML_FOREIGN(quellory::NoteFinder)
     QML_NAMED_ELEMENT(NoteFinder)
+    QML_UNCREATABLE("Made by the note page with its editor")
+};
+
+struct EditorMentionMenuForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::EditorMentionMenu)
+    QML_NAMED_ELEMENT(EditorMentionMenu)
     QML_UNCREATABLE("Made by the note page with its editor")
 };
 

@@ -4,6 +4,7 @@
 #include "core/api/api_error.h"
 #include "core/api/api_request.h"
 #include "core/model/record_json.h"
+#include "features/editor/mentions/mention_candidates.h"
 #include "features/tasks/tokens/title_tokens.h"
 
 #include <QVariantMap>
@@ -100,18 +101,7 @@ void MentionPopupModel::show(std::vector<SearchResult> results)
 
 QVariantList MentionPopupModel::rows() const
 {
-    QVariantList rows;
-    for (const SearchResult &result : m_results) {
-        QVariantMap row{{QStringLiteral("id"), result.id},
-                        {QStringLiteral("name"), plainTextFromMentionMarkup(result.name)},
-                        {QStringLiteral("entityType"), result.entityType}};
-        if (result.subtitle)
-            row.insert(QStringLiteral("subtitle"), *result.subtitle);
-        if (result.matchedAlias)
-            row.insert(QStringLiteral("matchedAlias"), plainTextFromMentionMarkup(*result.matchedAlias));
-        rows.push_back(row);
-    }
-    return rows;
+    return mentionResultRows(m_results);
 }
 
 void MentionPopupModel::moveBy(int delta)
