@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quellory.Chat
@@ -109,17 +111,19 @@ Item {
                     model: root.panel.draftMentions
 
                     Rectangle {
+                        id: mark
+
                         required property var modelData
-                        readonly property rect from: field.positionToRectangle(modelData.start)
-                        readonly property rect to: field.positionToRectangle(modelData.end)
+                        readonly property rect from: field.positionToRectangle(mark.modelData.start)
+                        readonly property rect to: field.positionToRectangle(mark.modelData.end)
 
                         objectName: "composerMentionMark"
                         z: -1
-                        visible: from.y === to.y
-                        x: from.x - 2
-                        y: from.y
-                        width: to.x - from.x + 4
-                        height: from.height
+                        visible: mark.from.y === mark.to.y
+                        x: mark.from.x - 2
+                        y: mark.from.y
+                        width: mark.to.x - mark.from.x + 4
+                        height: mark.from.height
                         radius: 4
                         color: Qt.alpha(root.theme.accent, 0.14)
                     }
