@@ -14,6 +14,7 @@
 #include "features/chat/tools/tool_steps.h"
 #include "features/knowledge/knowledge_providers.h"
 #include "features/preferences/server_preferences.h"
+#include "features/tasks/pickers/inline_trigger_controller.h"
 #include "platform/async/detach.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/theme/material_icons.h"
@@ -32,9 +33,8 @@ namespace {
 enum MessageRole { roleRole = KeyedListModel::KeyRole + 1, contentRole, messageIdRole, toolsRole };
 enum SessionRole { titleRole = KeyedListModel::KeyRole + 1, selectedRole, timeRole };
 
-// The composer's text, one for the window, kept while the panel is closed.
-const StateProvider<QString> chatInputDraftProvider(QStringLiteral("chatInputDraftProvider"),
-                                                    [](Ref &) { return QString(); }, KeepAlive::yes);
+const StateProvider<ChatInputDraft> chatInputDraftProvider(
+    QStringLiteral("chatInputDraftProvider"), [](Ref &) { return ChatInputDraft{}; }, KeepAlive::yes);
 
 struct QuickAction {
     const char *label;
@@ -189,7 +189,15 @@ AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, Assistant
 {
     const QPointer<AssistantPanelModel> self(this);
     m_approval = makeReplyApprovalPrompt(providers);
-    m_draft = providers.read(chatInputDraftProvider);
+    {
+        const ChatInputDraft kept = providers.read(chatInputDraftProvider);
+        m_draft.setTextWithMentions(replaceInlineTokens(kept.text, kept.mentions));
+        m_draft.setValue({kept.text, kept.text.size(), kept.text.size()});
+    }
+    // Only "@" opens a search here: the other triggers are off by default.
+    m_mentionTriggers = new InlineTriggerController(providers, this);
+    connect(m_mentionTriggers, &InlineTriggerController::mentionChosen, this,
+            &AssistantPanelModel::insertMention);
     m_subscriptions->state.emplace(providers.listen(
         chatStreamProvider,
         [self](const auto &, const ChatState &next) {
@@ -282,7 +290,7 @@ void AssistantPanelModel::refreshMessages()
         m_scheduler.microtask([self, providers, gone] {
             if (!self || providers->read(aiPanelSessionIdProvider) != gone)
                 return;
-            detach(sendInto(self, providers, QString()), QStringLiteral("AssistantPanel.recover"));
+            detach(sendInto(self, providers, ChatInputDraft{}), QStringLiteral("AssistantPanel.recover"));
         });
     }
     emit changed();
@@ -470,20 +478,34 @@ QString AssistantPanelModel::toolLimit() const
     return toolLimitText(*m_state.toolLimitRounds);
 }
 
+std::vector<ChatMention> chatMentionsOf(const ChatInputDraft &draft)
+{
+    std::vector<ChatMention> mentions;
+    for (const TitleTokenSpan &token : draft.mentions) {
+        if (token.trigger == TokenTrigger::at && tokenStandsAtPlace(token, draft.text))
+            mentions.push_back({token.entityKind, token.entityId, token.label});
+    }
+    return mentions;
+}
+
 void AssistantPanelModel::send(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || m_state.isStreaming)
+    if (text.trimmed().isEmpty() || m_state.isStreaming)
         return;
-    setDraft(QString());
+    // The field's text is the draft's; the mentions are those of the draft as it stands.
+    ChatInputDraft message{text, text == m_draft.text() ? m_draft.tokens() : std::vector<TitleTokenSpan>{}};
+    m_draft = MentionTitleController();
+    m_mentionTriggers->dismiss();
+    storeDraft();
     emit scrollToEndRequested();
-    detach(sendInto(this, &m_providers, trimmed), QStringLiteral("AssistantPanel.send"));
+    detach(sendInto(this, &m_providers, std::move(message)), QStringLiteral("AssistantPanel.send"));
 }
 
 // An empty text only creates and opens a conversation (the recovery after a 404).
 QCoro::Task<> AssistantPanelModel::sendInto(QPointer<AssistantPanelModel> self, ProviderContainer *providers,
-                                            QString text)
+                                            ChatInputDraft message)
 {
+    const QString text = message.text.trimmed();
     std::optional<QString> sessionId = providers->read(aiPanelSessionIdProvider);
     if (!sessionId || text.isEmpty()) {
         const auto mutations = providers->read(chatMutationsProvider);
@@ -496,21 +518,24 @@ QCoro::Task<> AssistantPanelModel::sendInto(QPointer<AssistantPanelModel> self, 
         if (!self || providers->isDisposed())
             co_return;
         if (!session) {
-            self->restoreUnsent(text);
+            self->restoreUnsent(message);
             co_return;
         }
         sessionId = session->id;
         providers->notifier(aiPanelSessionIdProvider).set(sessionId);
     }
     if (!text.isEmpty())
-        providers->notifier(chatStreamProvider).sendMessage(*sessionId, text);
+        providers->notifier(chatStreamProvider).sendMessage(*sessionId, text, chatMentionsOf(message));
 }
 
-void AssistantPanelModel::restoreUnsent(const QString &text)
+void AssistantPanelModel::restoreUnsent(const ChatInputDraft &message)
 {
     // What the user typed since stays: the message comes back only into an empty composer.
-    if (!text.isEmpty() && m_draft.trimmed().isEmpty())
-        setDraft(text);
+    if (!message.text.trimmed().isEmpty() && m_draft.text().trimmed().isEmpty()) {
+        m_draft.setTextWithMentions(replaceInlineTokens(message.text, message.mentions));
+        m_draft.setValue({message.text, message.text.size(), message.text.size()});
+        storeDraft();
+    }
     showErrorToast(m_providers.notifier(toastControllerProvider),
                    QStringLiteral("Couldn't start the conversation. Check your connection and try again."));
 }
@@ -606,20 +631,75 @@ void AssistantPanelModel::openResult(const QString &kind, const QString &id)
         m_seams.openResult(kind, id);
 }
 
-void AssistantPanelModel::setDraft(const QString &text)
+QObject *AssistantPanelModel::mentionTriggers() const
 {
-    if (text == m_draft)
-        return;
-    m_draft = text;
-    m_providers.notifier(chatInputDraftProvider).set(text);
+    return m_mentionTriggers;
+}
+
+QVariantList AssistantPanelModel::draftMentions() const
+{
+    QVariantList list;
+    for (const TitleTokenSpan &token : m_draft.tokens()) {
+        if (tokenStandsAtPlace(token, m_draft.text()))
+            list.append(QVariantMap{{QStringLiteral("start"), int(token.start)},
+                                    {QStringLiteral("end"), int(token.end)},
+                                    {QStringLiteral("name"), token.label}});
+    }
+    return list;
+}
+
+void AssistantPanelModel::storeDraft(bool typed)
+{
+    m_providers.notifier(chatInputDraftProvider).set(ChatInputDraft{m_draft.text(), m_draft.tokens()});
+    if (!typed)
+        emit draftChanged();
     emit changed();
 }
 
-bool AssistantPanelModel::composerKey(int key, int modifiers)
+void AssistantPanelModel::setDraft(const QString &text, int caret)
 {
+    if (m_draft.setValue({text, caret, caret}))
+        storeDraft(true);
+    if (caret < 0)
+        return;
+    m_mentionTriggers->update(text, caret);
+    // An "@" that begins a mention already made opens no search.
+    const std::optional<ActiveTrigger> typed = triggerAtCaret(text, caret, EnabledTriggers{});
+    if (!typed)
+        return;
+    for (const TitleTokenSpan &token : m_draft.tokens()) {
+        if (token.start == typed->start && tokenStandsAtPlace(token, text)) {
+            m_mentionTriggers->dismiss();
+            return;
+        }
+    }
+}
+
+void AssistantPanelModel::insertMention(int start, int end, const QString &id, const QString &kind,
+                                        const QString &label)
+{
+    const MentionInsertion next =
+        insertMentionToken(m_draft.text(), m_draft.tokens(), start, end,
+                           {id, kind, plainTextFromMentionMarkup(label), 0, 0, TokenTrigger::at});
+    m_draft.setTextWithMentions(replaceInlineTokens(next.text, next.tokens));
+    m_draft.setValue({next.text, next.caret, next.caret});
+    storeDraft();
+    emit composerCaretRequested(int(next.caret));
+}
+
+QString AssistantPanelModel::composerKey(int key, int modifiers)
+{
+    if (m_mentionTriggers->handleKey(key))
+        return QStringLiteral("search");
     const ChatKeyOutcome outcome =
         handleChatInputKey(ChatMentionSearch{}, key, Qt::KeyboardModifiers(modifiers));
-    return outcome.handled && outcome.action == ChatKeyOutcome::Action::send;
+    return outcome.handled && outcome.action == ChatKeyOutcome::Action::send ? QStringLiteral("send")
+                                                                             : QString();
+}
+
+void AssistantPanelModel::composerBlurred()
+{
+    m_mentionTriggers->dismiss();
 }
 
 QString AssistantPanelModel::glyph(const QString &name) const

@@ -5,6 +5,7 @@
 // The rules live here; AssistantPanel.qml lays them out.
 
 #include "features/chat/assistant/chat_stream_notifier.h"
+#include "features/tasks/tokens/mention_title_controller.h"
 #include "platform/async/scheduler.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ namespace quellory {
 class KeyedListModel;
 class ProviderContainer;
 class ApprovalPromptModel;
+class InlineTriggerController;
 class SkeletonLoader;
 
 // "Good morning" before noon, "Good evening" from 17:00, "Good afternoon" between.
@@ -39,6 +41,16 @@ QVariantMap toolStepsView(const std::vector<ToolCallState> &calls, bool live, co
 inline constexpr int kHistoryRows = 10;
 
 // What the panel needs from its window.
+// The composer's unsent text and the items mentioned in it; one for the window, kept while the panel
+// is closed and across conversations.
+struct ChatInputDraft {
+    QString text;
+    std::vector<TitleTokenSpan> mentions; // sorted by start
+    bool operator==(const ChatInputDraft &) const = default;
+};
+// The mentions that still read as themselves in the text, as the message carries them.
+std::vector<ChatMention> chatMentionsOf(const ChatInputDraft &draft);
+
 struct AssistantPanelSeams {
     std::function<void()> close;
     // Goes to "/settings"; the panel closes first in a compact window.
@@ -93,7 +105,13 @@ class AssistantPanelModel : public QObject {
     Q_PROPERTY(bool canStop READ canStop NOTIFY changed)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
     Q_PROPERTY(bool noticeOffersSettings READ noticeOffersSettings NOTIFY changed)
-    Q_PROPERTY(QString draft READ draft NOTIFY changed)
+    // The composer's text; notified only when it changes other than by typing (sent, a mention
+    // written in, a message given back), as the field holds the typed text already.
+    Q_PROPERTY(QString draft READ draft NOTIFY draftChanged)
+    // The composer's "@" search (an InlineTriggerController with only "@" on).
+    Q_PROPERTY(QObject *mentionTriggers READ mentionTriggers CONSTANT)
+    // The draft's mentions, [{"start", "end", "name"}], for the field to mark them.
+    Q_PROPERTY(QVariantList draftMentions READ draftMentions NOTIFY changed)
     // The replies reported during this run: their entry reads "Reported" and is disabled.
     Q_PROPERTY(QStringList reportedIds READ reportedIds NOTIFY changed)
     // The replies whose steps are open to their call rows ("live" for the reply being written); kept
@@ -131,7 +149,9 @@ public:
     bool canStop() const { return m_state.isStreaming && m_sessionId.has_value(); }
     QString noticeText() const { return m_state.error.value_or(QString()); }
     bool noticeOffersSettings() const { return m_state.aiDisabled; }
-    QString draft() const { return m_draft; }
+    QString draft() const { return m_draft.text(); }
+    QObject *mentionTriggers() const;
+    QVariantList draftMentions() const;
     QStringList reportedIds() const;
     QStringList openSteps() const { return m_openSteps; }
 
@@ -163,10 +183,14 @@ public:
     Q_INVOKABLE void retryToolCall(const QString &toolName, const QString &error);
     // A result card's open action.
     Q_INVOKABLE void openResult(const QString &kind, const QString &id);
-    // The composer's text as typed, kept while the panel is closed.
-    Q_INVOKABLE void setDraft(const QString &text);
-    // A key the composer's field sees first: true when it was Enter (without Shift), which sends.
-    Q_INVOKABLE bool composerKey(int key, int modifiers);
+    // The composer's text and caret as the field holds them: the mentions move with the edit (one
+    // edited into goes) and the "@" search follows the caret; -1: no caret.
+    Q_INVOKABLE void setDraft(const QString &text, int caret = -1);
+    // A key-down the composer's field sees first: "search" when the open "@" search took it (Up,
+    // Down, Enter and Tab choose, Escape closes it), "send" for Enter without Shift, else "".
+    Q_INVOKABLE QString composerKey(int key, int modifiers);
+    // The field lost the focus: the "@" search closes.
+    Q_INVOKABLE void composerBlurred();
     // The icon font's glyph of that name ("close", "history"), as text.
     Q_INVOKABLE QString glyph(const QString &name) const;
     // The copy action of one reply bubble: "copied" for 2 s after each copy.
@@ -176,15 +200,22 @@ signals:
     void changed();
     // After a send: the message list goes to its end.
     void scrollToEndRequested();
+    // A mention was written into the draft: the field puts its caret here.
+    void composerCaretRequested(int caret);
+    void draftChanged();
 
 private:
     bool replyHere() const;
     void followSession();
     void refreshMessages();
     void refreshSessions();
-    static QCoro::Task<> sendInto(QPointer<AssistantPanelModel> self, ProviderContainer *providers, QString text);
+    static QCoro::Task<> sendInto(QPointer<AssistantPanelModel> self, ProviderContainer *providers,
+                                  ChatInputDraft message);
     // A first message whose conversation could not be created: back into the composer, with a toast.
-    void restoreUnsent(const QString &text);
+    void restoreUnsent(const ChatInputDraft &message);
+    // Keeps the draft for the window; `typed`: the field has it already.
+    void storeDraft(bool typed = false);
+    void insertMention(int start, int end, const QString &id, const QString &kind, const QString &label);
 
     ProviderContainer &m_providers;
     AssistantPanelSeams m_seams;
@@ -193,7 +224,8 @@ private:
     std::optional<QString> m_sessionId;
     ChatState m_state;
     AsyncValue<ChatMessageList> m_messageState;
-    QString m_draft;
+    MentionTitleController m_draft;
+    InlineTriggerController *m_mentionTriggers = nullptr;
     QStringList m_openSteps;
     std::unique_ptr<KeyedListModel> m_messages;
     std::unique_ptr<KeyedListModel> m_sessions;

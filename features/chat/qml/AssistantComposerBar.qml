@@ -1,11 +1,16 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quellory.Chat
+import Quellory.Tasks.Pickers
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The assistant's chat input: a growing field (up to four lines) in a rounded box whose outline
 // turns to the focus colour, and the round send button, which stops the reply while one streams.
+// "@" opens the search of the user's items over the field; the item chosen is written in as a mention
+// and travels with the message.
 Item {
     id: root
 
@@ -26,6 +31,23 @@ Item {
         field.forceActiveFocus();
     }
 
+    // The "@" search floats 8 px over the box's top-left corner; the field keeps the focus and
+    // relays the keys.
+    InlineTriggerPopup {
+        theme: root.theme
+        controller: root.panel.mentionTriggers as InlineTriggerController
+        field: QtObject {
+            readonly property Item editor: listAnchor
+        }
+    }
+    Connections {
+        target: root.panel
+        function onComposerCaretRequested(caret: int) {
+            field.cursorPosition = caret
+            field.forceActiveFocus()
+        }
+    }
+
     Rectangle {
         x: 0
         width: root.width
@@ -44,6 +66,13 @@ Item {
         color: root.theme.surfaceSunken
         border.width: 1
         border.color: field.activeFocus ? root.theme.focusColor : root.theme.border
+
+        Item {
+            id: listAnchor
+
+            // Read as a caret by the popup, which keeps 4 px clear of it.
+            property rect cursorRectangle: Qt.rect(0, -4, 0, 0)
+        }
 
         Behavior on border.color {
             ColorAnimation { duration: 200; easing.type: Easing.OutQuad }
@@ -77,12 +106,50 @@ Item {
                 color: root.theme.ink
                 placeholderTextColor: root.theme.inkMuted
                 text: root.panel.draft
-                onTextChanged: root.panel.setDraft(field.text)
-                Keys.onPressed: event => {
-                    if (!event.isAutoRepeat && root.panel.composerKey(event.key, event.modifiers)) {
-                        event.accepted = true;
-                        root.submit();
+                // Each mention of the draft reads as a tinted label behind its "@" and name.
+                Repeater {
+                    model: root.panel.draftMentions
+
+                    Rectangle {
+                        id: mark
+
+                        required property var modelData
+                        readonly property rect from: field.positionToRectangle(mark.modelData.start)
+                        readonly property rect to: field.positionToRectangle(mark.modelData.end)
+
+                        objectName: "composerMentionMark"
+                        z: -1
+                        visible: mark.from.y === mark.to.y
+                        x: mark.from.x - 2
+                        y: mark.from.y
+                        width: mark.to.x - mark.from.x + 4
+                        height: mark.from.height
+                        radius: 4
+                        color: Qt.alpha(root.theme.accent, 0.14)
                     }
+                }
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "Message Quellory"
+                onTextChanged: root.panel.setDraft(field.text, field.cursorPosition)
+                onCursorPositionChanged: root.panel.setDraft(field.text, field.cursorPosition)
+                onActiveFocusChanged: {
+                    if (!field.activeFocus)
+                        root.panel.composerBlurred()
+                }
+                // An open "@" search takes Escape before the panel does.
+                Keys.onShortcutOverride: event => {
+                    if (event.key === Qt.Key_Escape && root.panel.mentionTriggers.popup !== null)
+                        event.accepted = true
+                }
+                Keys.onPressed: event => {
+                    if (event.isAutoRepeat)
+                        return;
+                    const outcome = root.panel.composerKey(event.key, event.modifiers);
+                    if (outcome === "")
+                        return;
+                    event.accepted = true;
+                    if (outcome === "send")
+                        root.submit();
                 }
             }
         }

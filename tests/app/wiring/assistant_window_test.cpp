@@ -17,6 +17,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -607,6 +611,85 @@ TEST_F(AssistantWindowTest, AReplyIsReportedFromItsSheet)
         return entry && entry->property("label").toString() == QStringLiteral("Reported");
     }));
     EXPECT_FALSE(entry && entry->isEnabled());
+}
+
+// "@" in the composer lists the user's items over the field while the field keeps the focus; Down
+// and Enter write the second one in as "@" and its name, Escape closes only the list, a mention
+// edited into is dropped, and the sent message carries the mentions left standing.
+TEST_F(AssistantWindowTest, AtMentionsAreChosenByKeyboardAndTravelWithTheMessage)
+{
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("people"), window.adaId, {{"id", "person-ann"}, {"name", "Ann Lee"}});
+    entities.create(QStringLiteral("people"), window.adaId, {{"id", "person-anika"}, {"name", "Anika Ross"}});
+    entities.create(QStringLiteral("people"), window.adaId, {{"id", "person-ben"}, {"name", "Ben"}});
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    QQuickItem *field = shown(QStringLiteral("composerField"));
+    ASSERT_TRUE(field);
+    field->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+
+    // Escape with the list open closes the list, not the panel.
+    window.type(QStringLiteral("@be"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("mentionPopup")) == nullptr; }));
+    EXPECT_TRUE(panels().aiOpen()) << "the panel stays open";
+    EXPECT_TRUE(field->hasActiveFocus());
+    for (int i = 0; i < 3; ++i)
+        window.press(Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return field->property("text").toString().isEmpty(); }));
+
+    window.type(QStringLiteral("Ask @an"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_1")) != nullptr; }));
+    EXPECT_FALSE(shown(QStringLiteral("searchResult_2"))) << "Ben does not match";
+    EXPECT_TRUE(field->hasActiveFocus()) << "the field keeps the focus";
+    QVariant row = shown(QStringLiteral("searchResult_1"))->property("result");
+    if (row.canConvert<QJSValue>())
+        row = row.value<QJSValue>().toVariant();
+    const QString second = row.toMap().value(QStringLiteral("name")).toString();
+    ASSERT_FALSE(second.isEmpty());
+    const QString secondId =
+        second == QStringLiteral("Ann Lee") ? QStringLiteral("person-ann") : QStringLiteral("person-anika");
+    saveThemeShots(window, QStringLiteral("assistant_mention_list"), 1280);
+    window.press(Qt::Key_Down);
+    window.press(Qt::Key_Return);
+    const QString picked = QStringLiteral("Ask @") + second;
+    ASSERT_TRUE(waitUntil([&] { return field->property("text").toString() == picked; }))
+        << field->property("text").toString().toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("mentionPopup")));
+    EXPECT_EQ(field->property("cursorPosition").toInt(), picked.size()) << "the caret follows the label";
+    EXPECT_TRUE(panels().aiOpen()) << "Enter chose, it did not send";
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("composerMentionMark")) != nullptr; }))
+        << "the mention is marked in the field";
+
+    // A second mention, then a character deleted inside it: only the first one is left.
+    window.type(QStringLiteral(" and @be"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil(
+        [&] { return field->property("text").toString() == picked + QStringLiteral(" and @Ben"); }));
+    window.press(Qt::Key_Backspace);
+    window.type(QStringLiteral("n about lunch "));
+    const QString message = picked + QStringLiteral(" and @Ben about lunch");
+    ASSERT_TRUE(waitUntil([&] { return field->property("text").toString() == message + u' '; }));
+    window.press(Qt::Key_Return);
+
+    QJsonObject body;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const LoggedRequest &request : window.service.requestLog()) {
+            if (request.method == u"POST" && request.path.endsWith(QLatin1String("/messages")))
+                body = QJsonDocument::fromJson(request.body).object();
+        }
+        return !body.isEmpty();
+    }));
+    EXPECT_EQ(body.value(QStringLiteral("content")).toString(), message) << "the text is sent trimmed";
+    const QJsonArray mentions = body.value(QStringLiteral("mentions")).toArray();
+    ASSERT_EQ(mentions.size(), 1) << QJsonDocument(body).toJson().toStdString();
+    const QJsonObject mention = mentions.first().toObject();
+    EXPECT_EQ(mention.value(QStringLiteral("entity_type")).toString(), QStringLiteral("person"));
+    EXPECT_EQ(mention.value(QStringLiteral("entity_id")).toString(), secondId);
+    EXPECT_EQ(mention.value(QStringLiteral("display_name")).toString(), second);
+    EXPECT_TRUE(waitUntil([&] { return field->property("text").toString().isEmpty(); }));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "features/chat/assistant/chat_reports.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
 #include "features/chat/tools/tool_outcomes.h"
+#include "features/tasks/pickers/inline_trigger_controller.h"
 #include "platform/log/log.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "tools/stand-in-service/chat_routes.h"
@@ -597,6 +598,91 @@ TEST_F(ChatServiceTest, TheRunScriptPicksTheToolFromTheMessage)
     const std::vector<ToolCallState> calls = toolCallsOfMessage(messagesOf(session.id).back());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(toolCallError(calls.front()), QStringLiteral("The task no longer exists."));
+}
+
+// Only mentions that still read as "@" and their name where they stand go with the message.
+TEST(ChatDraftMentionsTest, OnlyMentionsStandingInTheTextAreSent)
+{
+    const QString text = QStringLiteral("Ask @Ann Lee and @Ben about #lunch");
+    const TitleTokenSpan ann{QStringLiteral("person-ann"), QStringLiteral("person"),
+                             QStringLiteral("Ann Lee"), 4, 12};
+    const TitleTokenSpan ben{QStringLiteral("person-ben"), QStringLiteral("person"), QStringLiteral("Ben"),
+                             17, 21};
+    const TitleTokenSpan moved{QStringLiteral("person-ben"), QStringLiteral("person"), QStringLiteral("Ben"),
+                               16, 20};
+    const TitleTokenSpan tag{QStringLiteral("tag-1"), QStringLiteral("tag"), QStringLiteral("lunch"), 28, 34,
+                             TokenTrigger::hash};
+    const ChatMention annSent{QStringLiteral("person"), QStringLiteral("person-ann"),
+                              QStringLiteral("Ann Lee")};
+    const ChatMention benSent{QStringLiteral("person"), QStringLiteral("person-ben"), QStringLiteral("Ben")};
+    struct Case {
+        const char *what;
+        std::vector<TitleTokenSpan> mentions;
+        std::vector<ChatMention> sent;
+    };
+    const Case cases[] = {
+        {"both in order", {ann, ben}, {annSent, benSent}},
+        {"a range that no longer holds its label", {ann, moved}, {annSent}},
+        {"a tag is no mention", {tag, ben}, {benSent}},
+        {"none", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(chatMentionsOf({text, c.mentions}), c.sent) << c.what;
+}
+
+// The draft and its mentions outlive the panel: a chosen mention moves with later typing, goes when
+// edited into, comes back in a new panel, opens no search at its own "@", and returns with the text
+// when the conversation cannot be started.
+TEST_F(ChatServiceTest, TheComposerDraftKeepsItsMentionsAcrossPanelsAndAFailedStart)
+{
+    const auto mentionsOf = [](const AssistantPanelModel &panel) {
+        QStringList names;
+        for (const QVariant &entry : panel.draftMentions()) {
+            const QVariantMap map = entry.toMap();
+            names << QStringLiteral("%1@%2")
+                         .arg(map.value(QStringLiteral("name")).toString())
+                         .arg(map.value(QStringLiteral("start")).toInt());
+        }
+        return names;
+    };
+    const auto triggersOf = [](const AssistantPanelModel &panel) {
+        return qobject_cast<InlineTriggerController *>(panel.mentionTriggers());
+    };
+    {
+        AssistantPanelModel panel(container(), {});
+        panel.setDraft(QStringLiteral("Ask @an"), 7);
+        emit triggersOf(panel)->mentionChosen(4, 7, QStringLiteral("person-ann"), QStringLiteral("person"),
+                                              QStringLiteral("Ann Lee"));
+        EXPECT_EQ(panel.draft(), QStringLiteral("Ask @Ann Lee"));
+        panel.setDraft(QStringLiteral("Ask @Ben"), 8);
+        emit triggersOf(panel)->mentionChosen(4, 8, QStringLiteral("person-ben"), QStringLiteral("person"),
+                                              QStringLiteral("Ben"));
+        EXPECT_EQ(panel.draft(), QStringLiteral("Ask @Ben"));
+        EXPECT_EQ(mentionsOf(panel), QStringList{QStringLiteral("Ben@4")}) << "the replaced mention went";
+        panel.setDraft(QStringLiteral("Please ask @Ben"), 7);
+        EXPECT_EQ(mentionsOf(panel), QStringList{QStringLiteral("Ben@11")})
+            << "moved with the text before it";
+        panel.setDraft(QStringLiteral("Please ask @Bn"), 13);
+        EXPECT_TRUE(mentionsOf(panel).isEmpty()) << "edited into, it is no mention any more";
+        panel.setDraft(QStringLiteral("Please ask @B"), 13);
+        emit triggersOf(panel)->mentionChosen(11, 13, QStringLiteral("person-ben"), QStringLiteral("person"),
+                                              QStringLiteral("Ben"));
+    }
+    AssistantPanelModel panel(container(), {});
+    EXPECT_EQ(panel.draft(), QStringLiteral("Please ask @Ben"));
+    EXPECT_EQ(mentionsOf(panel), QStringList{QStringLiteral("Ben@11")});
+    panel.setDraft(panel.draft(), 15);
+    EXPECT_EQ(triggersOf(panel)->popup(), nullptr) << "the caret after a made mention opens no search";
+    panel.setDraft(panel.draft() + QStringLiteral(" @l"), 18);
+    EXPECT_NE(triggersOf(panel)->popup(), nullptr) << "a new \"@\" does";
+    panel.setDraft(QStringLiteral("Please ask @Ben "), 16);
+
+    failNext("POST", "/chat/sessions");
+    panel.send(panel.draft());
+    EXPECT_TRUE(panel.draft().isEmpty()) << "the composer empties at once";
+    ASSERT_TRUE(settle([&] { return !panel.draft().isEmpty(); }));
+    EXPECT_EQ(panel.draft(), QStringLiteral("Please ask @Ben "));
+    EXPECT_EQ(mentionsOf(panel), QStringList{QStringLiteral("Ben@11")}) << "the mention came back with it";
 }
 
 } // namespace
