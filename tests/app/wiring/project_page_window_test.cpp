@@ -493,6 +493,9 @@ TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndC
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() == before; })) << "Escape closes the menu";
     QTest::qWait(300);
     EXPECT_TRUE(drawer->property("opened").toBool()) << "the drawer stays out";
+    // The keys went back into the drawer, which keeps its focused row in view.
+    StandInWindow::bringIntoView(row);
+    QTest::qWait(300);
     QTest::mousePress(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
     QTest::qWait(1000);
     QTest::mouseRelease(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
