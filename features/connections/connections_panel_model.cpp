@@ -468,16 +468,16 @@ QVariantMap possibleMatchRow(const QString &key, const LinkedEntity &match, bool
     const QString detail =
         subtitle + QStringLiteral(" · ") + (explanation.isEmpty() ? kind.description : explanation);
     QVariantMap row = kindBadge(match.entityType, match.isCompleted);
-    row.insert({
-        {QStringLiteral("key"), key},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("kindLabel"), kind.label},
-        {QStringLiteral("detail"), detail},
-        {QStringLiteral("accessibleLabel"),
-         QStringList{title, kind.label, detail}.join(QStringLiteral(". "))},
-        {QStringLiteral("actionable"), match.relationshipState == u"inferred"},
-        {QStringLiteral("confirmLabel"), QStringLiteral("Good connection to ") + title},
-        {QStringLiteral("rejectLabel"), QStringLiteral("Mark ") + title + QStringLiteral(" not related")}});
+    row.insert(
+        {{QStringLiteral("key"), key},
+         {QStringLiteral("title"), title},
+         {QStringLiteral("kindLabel"), kind.label},
+         {QStringLiteral("detail"), detail},
+         {QStringLiteral("accessibleLabel"),
+          QStringList{title, kind.label, detail}.join(QStringLiteral(". "))},
+         {QStringLiteral("actionable"), match.relationshipState == u"inferred"},
+         {QStringLiteral("confirmLabel"), QStringLiteral("Good connection to ") + title},
+         {QStringLiteral("rejectLabel"), QStringLiteral("Mark ") + title + QStringLiteral(" not related")}});
     return row;
 }
 

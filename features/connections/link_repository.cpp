@@ -42,7 +42,6 @@ QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, Quer
     co_return answer;
 }
 
-
 // Resolves `relay` with `future`'s outcome unless it is already resolved.
 template <typename T> QCoro::Task<> forwardOutcome(SharedFuture<T> future, Completer<T> relay)
 {

@@ -21,7 +21,8 @@ const QString kDiscoveriesRoute = QStringLiteral("/graph/discoveries");
 QString textOr(const Json &json, const char *key, const QString &fallback = {})
 {
     const auto found = json.find(key);
-    return found != json.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : fallback;
+    return found != json.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                     : fallback;
 }
 
 QString requiredText(const Json &json, const char *key, const char *record)
@@ -156,8 +157,8 @@ QCoro::Task<std::optional<Json>> fetchDiscoveries(Ref &ref, QueryParameters quer
     const std::shared_ptr<HttpClient> client = ref.read(apiClientProvider);
     const auto routes = ref.read(missingRoutesProvider);
     try {
-        std::optional<Json> answer = co_await routes->guard(
-            kDiscoveriesRoute, std::move(cancel), [client, query](CancelToken token) {
+        std::optional<Json> answer =
+            co_await routes->guard(kDiscoveriesRoute, std::move(cancel), [client, query](CancelToken token) {
                 return rawGet(client, kDiscoveriesRoute, query, std::move(token));
             });
         co_return answer;
@@ -166,7 +167,8 @@ QCoro::Task<std::optional<Json>> fetchDiscoveries(Ref &ref, QueryParameters quer
     }
 }
 
-void publishChange(ProviderContainer &providers, const std::function<DiscoveriesState(DiscoveriesState)> &change)
+void publishChange(ProviderContainer &providers,
+                   const std::function<DiscoveriesState(DiscoveriesState)> &change)
 {
     changeLoadedValue(providers, graphDiscoveriesProvider, change);
 }
@@ -230,7 +232,8 @@ DiscoveriesState readDiscoveriesOverview(const Json &answer)
     state.since = DateTime::tryParse(QStringView(state.sinceText));
     state.page = readFoundConnections(found);
     const auto total = found.find("total");
-    state.total = total != found.end() && total->is_number() ? total->get<qint64>() : qint64(state.page.items.size());
+    state.total =
+        total != found.end() && total->is_number() ? total->get<qint64>() : qint64(state.page.items.size());
     const auto truncated = found.find("truncated");
     state.truncated = truncated != found.end() && truncated->is_boolean() && truncated->get<bool>();
     state.groups = groupFoundConnections(state.page.items, {});
@@ -302,7 +305,8 @@ DiscoveriesState followInbox(DiscoveriesState state, const QString &kind, const 
     for (const QString &id : next) {
         if (previous.contains(id))
             continue;
-        const auto stashed = std::ranges::find(state.stash, prefix + id, &std::pair<QString, NeedsAHomeItem>::first);
+        const auto stashed =
+            std::ranges::find(state.stash, prefix + id, &std::pair<QString, NeedsAHomeItem>::first);
         if (stashed == state.stash.end())
             continue;
         const NeedsAHomeItem item = stashed->second;
@@ -324,12 +328,14 @@ const FutureProvider<DiscoveriesState> graphDiscoveriesProvider(QStringLiteral("
 
 void hideDiscovery(ProviderContainer &providers, const QString &connectionId)
 {
-    publishChange(providers, [&](DiscoveriesState state) { return hideFound(std::move(state), connectionId); });
+    publishChange(providers,
+                  [&](DiscoveriesState state) { return hideFound(std::move(state), connectionId); });
 }
 
 void restoreDiscovery(ProviderContainer &providers, const QString &connectionId)
 {
-    publishChange(providers, [&](DiscoveriesState state) { return restoreFound(std::move(state), connectionId); });
+    publishChange(providers,
+                  [&](DiscoveriesState state) { return restoreFound(std::move(state), connectionId); });
 }
 
 QCoro::Task<> loadMoreDiscoveries(ProviderContainer &providers)

@@ -3,8 +3,8 @@
 #include "core/services/usage/interactions_logger.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_page_model.h"
-#include "platform/http/http_headers.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "platform/http/http_headers.h"
 #include "platform/router/screen_routes.h"
 #include "ui/theme/theme.h"
 
@@ -25,10 +25,11 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
     };
     auto *map = new ConnectionsGraphScreenModel(*container, *request.window.scheduler, std::move(seams));
     FoundViewSeams found;
-    found.open = [navigator = request.window.navigator, itemPagePath = request.window.itemPagePath](
-                     const QString &kind, const QString &id) {
+    found.open = [navigator = request.window.navigator,
+                  itemPagePath = request.window.itemPagePath](const QString &kind, const QString &id) {
         const std::optional<QString> path =
-            kind == u"date" ? std::optional(QStringLiteral("/dates/") + encodePathSegment(id)) : itemPagePath(kind, id);
+            kind == u"date" ? std::optional(QStringLiteral("/dates/") + encodePathSegment(id))
+                            : itemPagePath(kind, id);
         if (path)
             navigator.push(*path);
     };

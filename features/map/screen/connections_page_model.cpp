@@ -3,8 +3,8 @@
 #include "core/time/date_labels.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
-#include "features/connections/link_rows.h"
 #include "features/connections/link_mutations.h"
+#include "features/connections/link_rows.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
@@ -63,7 +63,8 @@ std::vector<FoundGroup> buildFoundGroups(const DiscoveriesState &state)
         const auto found = index.constFind(key);
         if (found == index.cend()) {
             index.insert(key, groups.size());
-            groups.push_back({connection.source.key() == key ? connection.source : connection.target, {connection}});
+            groups.push_back(
+                {connection.source.key() == key ? connection.source : connection.target, {connection}});
         } else {
             groups[*found].connections.push_back(connection);
         }
@@ -73,7 +74,8 @@ std::vector<FoundGroup> buildFoundGroups(const DiscoveriesState &state)
 
 LinkedEntity foundMatchEntity(const FoundConnection &connection, const DiscoveryEndpoint &head)
 {
-    const DiscoveryEndpoint &other = connection.source.key() == head.key() ? connection.target : connection.source;
+    const DiscoveryEndpoint &other =
+        connection.source.key() == head.key() ? connection.target : connection.source;
     LinkedEntity match;
     match.id = connection.id;
     match.entityType = other.entityType;
@@ -100,11 +102,13 @@ bool isRedundantExplanation(const FoundConnection &connection, const DiscoveryEn
     const QString title = plain(head.title).toLower();
     if (explanation.isEmpty() || title.isEmpty())
         return false;
-    return explanation == u"mentioned by name" || explanation == QStringLiteral("mentioned as '") + title + u'\'' ||
+    return explanation == u"mentioned by name" ||
+           explanation == QStringLiteral("mentioned as '") + title + u'\'' ||
            explanation == QStringLiteral("found '") + title + QStringLiteral("' in the text");
 }
 
-FoundConnectionsModel::FoundConnectionsModel(ProviderContainer &providers, FoundViewSeams seams, QObject *parent)
+FoundConnectionsModel::FoundConnectionsModel(ProviderContainer &providers, FoundViewSeams seams,
+                                             QObject *parent)
     : QObject(parent), m_providers(providers), m_seams(std::move(seams)),
       m_runner(providers, [providers = &providers, matches = m_matches](LinkedEntity match, QString verdict,
                                                                         std::optional<QString> reason) {
@@ -168,7 +172,9 @@ void FoundConnectionsModel::refresh()
 
 int FoundConnectionsModel::days() const
 {
-    return foundWindowDays(m_discoveries.since, m_seams.now ? m_seams.now() : DateTime::fromQDateTime(QDateTime::currentDateTimeUtc()));
+    return foundWindowDays(m_discoveries.since,
+                           m_seams.now ? m_seams.now()
+                                       : DateTime::fromQDateTime(QDateTime::currentDateTimeUtc()));
 }
 
 QString FoundConnectionsModel::emptyHeading() const
@@ -178,9 +184,10 @@ QString FoundConnectionsModel::emptyHeading() const
 
 QString FoundConnectionsModel::emptyText()
 {
-    return QStringLiteral("When a task or note you save names a person, or is about the same thing as another item, "
-                          "Quellory lists the two here as a possible match. Tasks and notes with no project or area "
-                          "wait here too.");
+    return QStringLiteral(
+        "When a task or note you save names a person, or is about the same thing as another item, "
+        "Quellory lists the two here as a possible match. Tasks and notes with no project or area "
+        "wait here too.");
 }
 
 QString FoundConnectionsModel::heading() const
@@ -190,12 +197,14 @@ QString FoundConnectionsModel::heading() const
 
 QString FoundConnectionsModel::countLabel() const
 {
-    return m_discoveries.total >= 1 ? foundCountLabel(m_discoveries.total, m_discoveries.truncated) : QString();
+    return m_discoveries.total >= 1 ? foundCountLabel(m_discoveries.total, m_discoveries.truncated)
+                                    : QString();
 }
 
 QString FoundConnectionsModel::headingLabel() const
 {
-    return heading() + QStringLiteral(", ") + (m_discoveries.truncated ? QStringLiteral("more than ") : QString()) +
+    return heading() + QStringLiteral(", ") +
+           (m_discoveries.truncated ? QStringLiteral("more than ") : QString()) +
            possibleMatches(m_discoveries.total);
 }
 
@@ -204,8 +213,9 @@ QString FoundConnectionsModel::noneNote() const
     if (!m_discoveries.page.items.empty() || m_discoveries.page.nextCursor)
         return {};
     return QStringLiteral("Nothing new in the last ") + formatCountNoun(days(), u"day") +
-           QStringLiteral(". When a task or note you save names a person, or is about the same thing as another "
-                          "item, Quellory lists the two here as a possible match.");
+           QStringLiteral(
+               ". When a task or note you save names a person, or is about the same thing as another "
+               "item, Quellory lists the two here as a possible match.");
 }
 
 void FoundConnectionsModel::openHead(const QString &groupKey)

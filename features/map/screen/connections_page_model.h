@@ -124,8 +124,8 @@ class ConnectionsPageModel : public QObject {
     Q_PROPERTY(ConnectionsGraphScreenModel *map READ map CONSTANT)
 
 public:
-    ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found, ConnectionsGraphScreenModel *map,
-                         QObject *parent = nullptr);
+    ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
+                         ConnectionsGraphScreenModel *map, QObject *parent = nullptr);
 
     // The map when Found was shown and the service has no discoveries.
     QString view() const { return forcedMap() ? QStringLiteral("map") : m_view; }

@@ -67,7 +67,8 @@ struct MapWindow : NoteWindow {
     {
         context->router()->go(QStringLiteral("/graph"));
         QQuickItem *mapView = nullptr;
-        if (!waitUntil([&] { return (mapView = shownItem(QStringLiteral("connectionsView_map"))) != nullptr; }, 20s))
+        if (!waitUntil(
+                [&] { return (mapView = shownItem(QStringLiteral("connectionsView_map"))) != nullptr; }, 20s))
             return false;
         click(mapView);
         return true;

@@ -36,7 +36,8 @@ struct ConnectionsPageWindow : StandInWindow {
 
     QString found(const char *sourceType, const char *sourceId, const char *targetType, const char *targetId)
     {
-        return storeLink(*this, sourceType, sourceId, targetType, targetId, "system", "inferred", "references");
+        return storeLink(*this, sourceType, sourceId, targetType, targetId, "system", "inferred",
+                         "references");
     }
 
     bool openFromSidebar()
@@ -57,7 +58,8 @@ struct ConnectionsPageWindow : StandInWindow {
     std::string verdictOf(const QString &linkId)
     {
         const auto row = service.entities().current(QStringLiteral("links"), adaId, linkId);
-        const auto verdict = row ? row->value("feedback_verdict", nlohmann::ordered_json()) : nlohmann::ordered_json();
+        const auto verdict =
+            row ? row->value("feedback_verdict", nlohmann::ordered_json()) : nlohmann::ordered_json();
         return verdict.is_string() ? verdict.get<std::string>() : std::string();
     }
 
@@ -79,9 +81,12 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
 
     // Both matches naming Ada stand under her; the third has a group of its own.
     QQuickItem *adaGroup = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        return (adaGroup = window.shownItem(QStringLiteral("foundHead:found-group:person:ada"))) != nullptr;
-    }, 20s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (adaGroup = window.shownItem(QStringLiteral("foundHead:found-group:person:ada"))) !=
+                   nullptr;
+        },
+        20s));
     EXPECT_EQ(adaGroup->property("label").toString(), QStringLiteral("Ada. Person · 2 possible matches"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("possibleRow:found:") + tripToAda));
     EXPECT_TRUE(window.shownItem(QStringLiteral("possibleRow:found:") + flightsToAda));
@@ -117,7 +122,8 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
     EXPECT_TRUE(waitUntil(
         [&] { return window.shownItem(QStringLiteral("possibleRow:found:") + flightsToAda) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] {
-        const auto row = window.service.entities().current(QStringLiteral("links"), window.adaId, flightsToAda);
+        const auto row =
+            window.service.entities().current(QStringLiteral("links"), window.adaId, flightsToAda);
         return row && row->value("relationship_state", std::string()) == "established";
     }));
 
