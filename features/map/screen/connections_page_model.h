@@ -120,8 +120,8 @@ class ConnectionsPageModel : public QObject {
     Q_PROPERTY(QString view READ view NOTIFY changed) // "found" or "map"
     Q_PROPERTY(bool switchShown READ switchShown NOTIFY changed)
     Q_PROPERTY(bool foundShown READ foundShown NOTIFY changed)
-    Q_PROPERTY(FoundConnectionsModel *found READ found CONSTANT)
-    Q_PROPERTY(ConnectionsGraphScreenModel *map READ map CONSTANT)
+    Q_PROPERTY(quellory::FoundConnectionsModel *found READ found CONSTANT)
+    Q_PROPERTY(quellory::ConnectionsGraphScreenModel *map READ map CONSTANT)
 
 public:
     ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
