@@ -449,7 +449,13 @@ bool ConnectionsPanelModel::allPossibleHasMore() const
     return showsAllPossible() && stateOf(m_all) == u"ready" && m_all.value().nextCursor.has_value();
 }
 
-QVariantMap ConnectionsPanelModel::possibleRow(const LinkedEntity &match)
+QVariantMap kindBadge(const QString &kind, bool completed)
+{
+    return {{QStringLiteral("icon"), codePointOf(entityIconOrDefault(kind, completed))},
+            {QStringLiteral("color"), colorText(entityAccentColor(kind, completed))}};
+}
+
+QVariantMap possibleMatchRow(const QString &key, const LinkedEntity &match, bool showExplanation)
 {
     const LinkKindDescriptor kind = linkKindFor(match.linkType, match.relationType);
     const QString title = mentionTokensToPlainText(match.title);
@@ -458,25 +464,31 @@ QVariantMap ConnectionsPanelModel::possibleRow(const LinkedEntity &match)
         subtitle += QStringLiteral(" series · ") + QString::number(match.stackCount);
     if (match.isCompleted)
         subtitle += QStringLiteral(" · Done");
-    const QString explanation = match.explanation.value_or(QString()).trimmed();
+    const QString explanation = showExplanation ? match.explanation.value_or(QString()).trimmed() : QString();
     const QString detail =
         subtitle + QStringLiteral(" · ") + (explanation.isEmpty() ? kind.description : explanation);
+    QVariantMap row = kindBadge(match.entityType, match.isCompleted);
+    row.insert(
+        {{QStringLiteral("key"), key},
+         {QStringLiteral("title"), title},
+         {QStringLiteral("kindLabel"), kind.label},
+         {QStringLiteral("detail"), detail},
+         {QStringLiteral("accessibleLabel"),
+          QStringList{title, kind.label, detail}.join(QStringLiteral(". "))},
+         {QStringLiteral("actionable"), match.relationshipState == u"inferred"},
+         {QStringLiteral("confirmLabel"), QStringLiteral("Good connection to ") + title},
+         {QStringLiteral("rejectLabel"), QStringLiteral("Mark ") + title + QStringLiteral(" not related")}});
+    return row;
+}
+
+QVariantMap ConnectionsPanelModel::possibleRow(const LinkedEntity &match)
+{
     const QString key = QStringLiteral("suggestion:") + match.id;
     m_matches.insert(key, match);
-    Target target{match.id, match.entityType, match.canonicalId.value_or(match.entityId), title};
+    Target target{match.id, match.entityType, match.canonicalId.value_or(match.entityId),
+                  mentionTokensToPlainText(match.title)};
     m_targets.insert(key, target);
-    return {
-        {QStringLiteral("key"), key},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("icon"), codePointOf(entityIconOrDefault(match.entityType, match.isCompleted))},
-        {QStringLiteral("color"), colorText(entityAccentColor(match.entityType, match.isCompleted))},
-        {QStringLiteral("kindLabel"), kind.label},
-        {QStringLiteral("detail"), detail},
-        {QStringLiteral("accessibleLabel"),
-         QStringList{title, kind.label, detail}.join(QStringLiteral(". "))},
-        {QStringLiteral("actionable"), match.relationshipState == u"inferred"},
-        {QStringLiteral("confirmLabel"), QStringLiteral("Good connection to ") + title},
-        {QStringLiteral("rejectLabel"), QStringLiteral("Mark ") + title + QStringLiteral(" not related")}};
+    return possibleMatchRow(key, match);
 }
 
 void ConnectionsPanelModel::rebuildPossible()

@@ -42,17 +42,6 @@ QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, Quer
     co_return answer;
 }
 
-// A plain GET whose transport failures stay HttpError, so a guard can tell a missing route.
-QCoro::Task<Json> rawGet(std::shared_ptr<HttpClient> client, QString path, QueryParameters query,
-                         CancelToken cancel)
-{
-    RequestOptions options;
-    options.cancelToken = std::move(cancel);
-    const Response response = co_await client->get(std::move(path), std::move(query), std::move(options));
-    Json answer = response.json();
-    co_return answer;
-}
-
 // Resolves `relay` with `future`'s outcome unless it is already resolved.
 template <typename T> QCoro::Task<> forwardOutcome(SharedFuture<T> future, Completer<T> relay)
 {
@@ -348,6 +337,16 @@ QCoro::Task<> ServiceLinkRepository::sendFeedback(QString relationshipId, QStrin
     const auto applied = answer.is_object() ? answer.find("applied") : answer.end();
     if (!answer.is_object() || applied == answer.end() || !applied->is_boolean())
         throw RecordReadError("relationship feedback: expected a boolean \"applied\"");
+}
+
+QCoro::Task<Json> rawGet(std::shared_ptr<HttpClient> client, QString path, QueryParameters query,
+                         CancelToken cancel)
+{
+    RequestOptions options;
+    options.cancelToken = std::move(cancel);
+    const Response response = co_await client->get(std::move(path), std::move(query), std::move(options));
+    Json answer = response.json();
+    co_return answer;
 }
 
 std::shared_ptr<LinkRepository> buildServiceLinkRepository(Ref &ref)

@@ -110,6 +110,11 @@ private:
     std::shared_ptr<MissingRouteTracker> m_routes;
 };
 
+// A plain GET whose transport failures stay HttpError, so a MissingRouteTracker can tell a missing
+// route.
+QCoro::Task<Json> rawGet(std::shared_ptr<HttpClient> client, QString path, QueryParameters query,
+                         CancelToken cancel);
+
 // The service's repository over the window's client, for binding linkRepositoryProvider.
 std::shared_ptr<LinkRepository> buildServiceLinkRepository(Ref &ref);
 

@@ -6,6 +6,7 @@
 #include "core/model/people_links.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -32,5 +33,11 @@ bool isMentionLink(const Backlink &link);
 // The screen-reader label of a row: title, reason, kind label and "Context: " + the snippet.
 QString linkRowAccessibleLabel(const QString &title, const QString &reason, const std::optional<LinkKindDescriptor> &kind,
                                const QString &snippet);
+
+// The kind's icon (code point) and accent colour for an item's badge.
+QVariantMap kindBadge(const QString &kind, bool completed);
+// A possible match's row as the lists show it, under `key`: its kind, subtitle and reason (the
+// kind's description when the explanation is not shown or empty), and the action labels.
+QVariantMap possibleMatchRow(const QString &key, const LinkedEntity &match, bool showExplanation = true);
 
 } // namespace quellory

@@ -20,8 +20,11 @@ struct DiscoveryEndpoint {
     QString canonicalId;
     QString title;
     bool isCompleted = false;
+    int stackCount = 1;
+    std::optional<DateTime> completedAt;
 
     QString key() const { return entityType + QLatin1Char(':') + canonicalId; }
+    bool operator==(const DiscoveryEndpoint &) const = default;
 };
 
 struct FoundConnection {
@@ -29,6 +32,11 @@ struct FoundConnection {
     DiscoveryEndpoint source;
     DiscoveryEndpoint target;
     double weight = 0;
+    QString linkType = QStringLiteral("related");
+    std::optional<QString> relationType;
+    std::optional<QString> explanation;
+
+    bool operator==(const FoundConnection &) const = default;
 };
 
 // For each connection's id, the key of the end it is shown under. Connections grouped before keep

@@ -2,7 +2,9 @@
 
 #include "core/services/usage/interactions_logger.h"
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "features/map/screen/connections_page_model.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "platform/http/http_headers.h"
 #include "platform/router/screen_routes.h"
 #include "ui/theme/theme.h"
 
@@ -21,8 +23,22 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
         if (const auto logger = container->read(interactionsLoggerProvider))
             logLinkClick(*logger, linkId);
     };
-    return new ConnectionsGraphScreenModel(*container, *request.window.scheduler, std::move(seams),
-                                           request.owner);
+    auto *map = new ConnectionsGraphScreenModel(*container, *request.window.scheduler, std::move(seams));
+    FoundViewSeams found;
+    found.open = [navigator = request.window.navigator,
+                  itemPagePath = request.window.itemPagePath](const QString &kind, const QString &id) {
+        const std::optional<QString> path =
+            kind == u"date" ? std::optional(QStringLiteral("/dates/") + encodePathSegment(id))
+                            : itemPagePath(kind, id);
+        if (path)
+            navigator.push(*path);
+    };
+    found.reportLinkClick = [container](const QString &linkId) {
+        if (const auto logger = container->read(interactionsLoggerProvider))
+            logLinkClick(*logger, linkId);
+    };
+    return new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)), map,
+                                    request.owner);
 }
 
 } // namespace

@@ -62,6 +62,18 @@ struct MapWindow : NoteWindow {
                       : nullptr;
     }
 
+    // "/graph" opens on what the service found; the map is the page's other view.
+    bool openWholeMap()
+    {
+        context->router()->go(QStringLiteral("/graph"));
+        QQuickItem *mapView = nullptr;
+        if (!waitUntil(
+                [&] { return (mapView = shownItem(QStringLiteral("connectionsView_map"))) != nullptr; }, 20s))
+            return false;
+        click(mapView);
+        return true;
+    }
+
     QString selectedTitle() const
     {
         QQuickItem *title = shownItem(QStringLiteral("graphSelectedTitle"));
@@ -139,7 +151,7 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
     MapWindow window;
     window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
     ASSERT_TRUE(window.boot() && window.signIn());
-    window.context->router()->go(QStringLiteral("/graph"));
+    ASSERT_TRUE(window.openWholeMap());
     ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
     EXPECT_EQ(window.map()->shown().nodes.size(), 4u);
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
@@ -163,7 +175,7 @@ TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
     unavailable.count = 0;
     window.service.faults().arm(unavailable);
     ASSERT_TRUE(window.boot() && window.signIn());
-    window.context->router()->go(QStringLiteral("/graph"));
+    ASSERT_TRUE(window.openWholeMap());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphRetry")) != nullptr; }, 40s));
     window.service.faults().clear();
     window.click(window.shownItem(QStringLiteral("graphRetry")));

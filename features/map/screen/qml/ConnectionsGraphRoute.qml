@@ -3,19 +3,20 @@ import Quellory.Map.Screen
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
 
-// The connections map as the window shows it at "/graph".
+// The Connections page as the window shows it at "/graph".
 Item {
     id: connectionsGraphPage
 
     required property WindowTheme theme
     required property PageHost host
-    readonly property ConnectionsGraphScreenModel screenModel: connectionsGraphPage.host.createModel(connectionsGraphPage) as ConnectionsGraphScreenModel
+    readonly property ConnectionsPageModel pageModel: connectionsGraphPage.host.createModel(connectionsGraphPage) as ConnectionsPageModel
 
     objectName: "connectionsGraphPage"
 
-    ConnectionsGraphScreen {
+    ConnectionsPage {
         anchors.fill: parent
-        screen: connectionsGraphPage.screenModel
+        focus: true
+        pageModel: connectionsGraphPage.pageModel
         theme: connectionsGraphPage.theme
         sidebarCollapsed: connectionsGraphPage.host.shell?.sidebarCollapsed ?? false
         onSearchRequested: connectionsGraphPage.host.shell?.showQuickFind()

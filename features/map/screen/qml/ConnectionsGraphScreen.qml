@@ -15,6 +15,8 @@ FocusScope {
     required property ConnectionsGraphScreenModel screen
     required property WindowTheme theme
     property bool sidebarCollapsed: false
+    // Off where the page around the map shows the header.
+    property bool showHeader: true
 
     signal searchRequested
     signal menuRequested
@@ -34,6 +36,8 @@ FocusScope {
 
         objectName: "graphHeader"
         width: parent.width
+        visible: root.showHeader
+        height: root.showHeader ? implicitHeight : 0
         theme: root.theme
         title: "Connections"
         showSearch: true

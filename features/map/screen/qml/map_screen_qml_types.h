@@ -3,6 +3,7 @@
 // Makes the map screen's model, built in the map screen library, known to QML by type.
 
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "features/map/screen/connections_page_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -14,6 +15,20 @@ struct ConnectionsGraphScreenModelForeign {
     QML_FOREIGN(quellory::ConnectionsGraphScreenModel)
     QML_NAMED_ELEMENT(ConnectionsGraphScreenModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct ConnectionsPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ConnectionsPageModel)
+    QML_NAMED_ELEMENT(ConnectionsPageModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct FoundConnectionsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::FoundConnectionsModel)
+    QML_NAMED_ELEMENT(FoundConnectionsModel)
+    QML_UNCREATABLE("Made by its page")
 };
 
 } // namespace quellory

@@ -1,0 +1,328 @@
+#include "features/map/screen/connections_page_model.h"
+
+#include "core/time/date_labels.h"
+#include "core/types/count_format.h"
+#include "core/types/entity_kind.h"
+#include "features/connections/link_mutations.h"
+#include "features/connections/link_rows.h"
+#include "features/tasks/tokens/title_tokens.h"
+#include "platform/log/log.h"
+#include "platform/providers/held_subscription.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QStringList>
+
+#include <exception>
+
+namespace quellory {
+
+namespace {
+
+const QString kGroupPrefix = QStringLiteral("found-group:");
+const QString kRowPrefix = QStringLiteral("found:");
+
+QString plain(const QString &markup)
+{
+    return mentionTokensToPlainText(markup).trimmed();
+}
+
+QString possibleMatches(qint64 count)
+{
+    return formatCountNoun(count, u"possible match", u"possible matches");
+}
+
+QString headSubtitle(const DiscoveryEndpoint &head, std::size_t count)
+{
+    QStringList parts{entityKindLabelOrFallback(head.entityType)};
+    if (head.isCompleted)
+        parts << (head.completedAt ? QStringLiteral("Done ") + formatShortDate(head.completedAt->toLocal())
+                                   : QStringLiteral("Done"));
+    parts << possibleMatches(qint64(count));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QCoro::Task<> sendFoundFeedback(ProviderContainer *providers, FoundConnection connection, QString verdict,
+                                std::optional<QString> reason)
+{
+    RelationshipFeedbackTarget target{connection.id,
+                                      {connection.source.entityType, connection.source.entityId},
+                                      {connection.target.entityType, connection.target.entityId},
+                                      connection.target.title,
+                                      connection.target.entityType == u"person"};
+    co_await LinkMutations(*providers).sendFeedback(std::move(target), std::move(verdict), std::move(reason));
+}
+
+} // namespace
+
+std::vector<FoundGroup> buildFoundGroups(const DiscoveriesState &state)
+{
+    std::vector<FoundGroup> groups;
+    QHash<QString, std::size_t> index;
+    for (const FoundConnection &connection : state.page.items) {
+        const QString key = state.groups.value(connection.id, connection.source.key());
+        const auto found = index.constFind(key);
+        if (found == index.cend()) {
+            index.insert(key, groups.size());
+            groups.push_back(
+                {connection.source.key() == key ? connection.source : connection.target, {connection}});
+        } else {
+            groups[*found].connections.push_back(connection);
+        }
+    }
+    return groups;
+}
+
+LinkedEntity foundMatchEntity(const FoundConnection &connection, const DiscoveryEndpoint &head)
+{
+    const DiscoveryEndpoint &other =
+        connection.source.key() == head.key() ? connection.target : connection.source;
+    LinkedEntity match;
+    match.id = connection.id;
+    match.entityType = other.entityType;
+    match.entityId = other.entityId;
+    match.canonicalId = other.canonicalId;
+    match.stackCount = other.stackCount;
+    match.title = other.title;
+    match.isCompleted = other.isCompleted;
+    match.completedAt = other.completedAt;
+    match.linkType = connection.linkType;
+    match.relationType = connection.relationType;
+    match.weight = connection.weight;
+    match.explanation = connection.explanation;
+    match.sourceKind = QStringLiteral("system");
+    match.relationshipState = QStringLiteral("inferred");
+    return match;
+}
+
+bool isRedundantExplanation(const FoundConnection &connection, const DiscoveryEndpoint &head)
+{
+    if (connection.relationType != u"references" || connection.target.key() != head.key())
+        return false;
+    const QString explanation = connection.explanation.value_or(QString()).trimmed().toLower();
+    const QString title = plain(head.title).toLower();
+    if (explanation.isEmpty() || title.isEmpty())
+        return false;
+    return explanation == u"mentioned by name" ||
+           explanation == QStringLiteral("mentioned as '") + title + u'\'' ||
+           explanation == QStringLiteral("found '") + title + QStringLiteral("' in the text");
+}
+
+FoundConnectionsModel::FoundConnectionsModel(ProviderContainer &providers, FoundViewSeams seams,
+                                             QObject *parent)
+    : QObject(parent), m_providers(providers), m_seams(std::move(seams)),
+      m_runner(providers, [providers = &providers, matches = m_matches](LinkedEntity match, QString verdict,
+                                                                        std::optional<QString> reason) {
+          // The connection as the page held it when the row was built.
+          const Match found = matches->value(kRowPrefix + match.id);
+          return sendFoundFeedback(providers, found.connection, std::move(verdict), std::move(reason));
+      })
+{
+}
+
+FoundConnectionsModel::~FoundConnectionsModel() = default;
+
+void FoundConnectionsModel::activate()
+{
+    if (m_watch)
+        return;
+    m_watch = holdSubscription(
+        m_providers.listen(graphDiscoveriesProvider, [this](const auto &, const auto &) { refresh(); }));
+    refresh();
+}
+
+void FoundConnectionsModel::refresh()
+{
+    const AsyncValue<DiscoveriesState> value = m_providers.read(graphDiscoveriesProvider);
+    if (!value.hasValue()) {
+        m_state = value.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
+        m_errorText = value.hasError() ? value.errorMessage() : QString();
+        emit changed();
+        return;
+    }
+    m_discoveries = value.value();
+    m_state = m_discoveries.loaded ? QStringLiteral("ready") : QStringLiteral("hidden");
+    m_empty = m_discoveries.page.items.empty() && !m_discoveries.page.nextCursor &&
+              (!m_discoveries.needsAHome || m_discoveries.needsAHome->items.empty()) &&
+              (!m_discoveries.people || m_discoveries.people->empty());
+    m_groups.clear();
+    m_heads.clear();
+    for (const FoundGroup &group : buildFoundGroups(m_discoveries)) {
+        const QString key = kGroupPrefix + group.head.key();
+        m_heads.insert(key, group.head);
+        QVariantList rows;
+        for (const FoundConnection &connection : group.connections) {
+            const QString rowKey = kRowPrefix + connection.id;
+            m_matches->insert(rowKey, Match{connection, group.head});
+            rows << possibleMatchRow(rowKey, foundMatchEntity(connection, group.head),
+                                     !isRedundantExplanation(connection, group.head));
+        }
+        const QString title = plain(group.head.title);
+        const QString subtitle = headSubtitle(group.head, group.connections.size());
+        QVariantMap entry = kindBadge(group.head.entityType, group.head.isCompleted);
+        entry.insert({{QStringLiteral("key"), key},
+                      {QStringLiteral("title"), title},
+                      {QStringLiteral("subtitle"), subtitle},
+                      {QStringLiteral("completed"), group.head.isCompleted},
+                      {QStringLiteral("label"), title + QStringLiteral(". ") + subtitle},
+                      {QStringLiteral("rows"), rows}});
+        m_groups << entry;
+    }
+    emit changed();
+}
+
+int FoundConnectionsModel::days() const
+{
+    return foundWindowDays(m_discoveries.since,
+                           m_seams.now ? m_seams.now()
+                                       : DateTime::fromQDateTime(QDateTime::currentDateTimeUtc()));
+}
+
+QString FoundConnectionsModel::emptyHeading() const
+{
+    return QStringLiteral("Nothing new in the last ") + formatCountNoun(days(), u"day");
+}
+
+QString FoundConnectionsModel::emptyText()
+{
+    return QStringLiteral(
+        "When a task or note you save names a person, or is about the same thing as another item, "
+        "Quellory lists the two here as a possible match. Tasks and notes with no project or area "
+        "wait here too.");
+}
+
+QString FoundConnectionsModel::heading() const
+{
+    return QStringLiteral("Last ") + formatCountNoun(days(), u"day");
+}
+
+QString FoundConnectionsModel::countLabel() const
+{
+    return m_discoveries.total >= 1 ? foundCountLabel(m_discoveries.total, m_discoveries.truncated)
+                                    : QString();
+}
+
+QString FoundConnectionsModel::headingLabel() const
+{
+    return heading() + QStringLiteral(", ") +
+           (m_discoveries.truncated ? QStringLiteral("more than ") : QString()) +
+           possibleMatches(m_discoveries.total);
+}
+
+QString FoundConnectionsModel::noneNote() const
+{
+    if (!m_discoveries.page.items.empty() || m_discoveries.page.nextCursor)
+        return {};
+    return QStringLiteral("Nothing new in the last ") + formatCountNoun(days(), u"day") +
+           QStringLiteral(
+               ". When a task or note you save names a person, or is about the same thing as another "
+               "item, Quellory lists the two here as a possible match.");
+}
+
+void FoundConnectionsModel::openHead(const QString &groupKey)
+{
+    const auto head = m_heads.constFind(groupKey);
+    if (head != m_heads.cend() && m_seams.open)
+        m_seams.open(head->entityType, head->canonicalId);
+}
+
+void FoundConnectionsModel::openMatch(const QString &key)
+{
+    const auto found = m_matches->constFind(key);
+    if (found == m_matches->cend())
+        return;
+    if (m_seams.reportLinkClick)
+        m_seams.reportLinkClick(found->connection.id);
+    const LinkedEntity match = foundMatchEntity(found->connection, found->head);
+    if (m_seams.open)
+        m_seams.open(match.entityType, match.canonicalId.value_or(match.entityId));
+}
+
+void FoundConnectionsModel::act(const QString &key, bool confirming)
+{
+    const auto found = m_matches->constFind(key);
+    if (found == m_matches->cend())
+        return;
+    ProviderContainer *providers = &m_providers;
+    const QString id = found->connection.id;
+    MatchSteps steps{[providers, id] { hideDiscovery(*providers, id); },
+                     [providers, id] { restoreDiscovery(*providers, id); }};
+    const LinkedEntity match = foundMatchEntity(found->connection, found->head);
+    if (confirming)
+        m_runner.confirm(match, std::move(steps));
+    else
+        m_runner.reject(match, std::move(steps), found->head.entityType);
+}
+
+void FoundConnectionsModel::confirm(const QString &key)
+{
+    act(key, true);
+}
+
+void FoundConnectionsModel::reject(const QString &key)
+{
+    act(key, false);
+}
+
+void FoundConnectionsModel::showMore()
+{
+    if (m_loadingMore || !hasMore())
+        return;
+    runShowMore();
+}
+
+QCoro::Task<> FoundConnectionsModel::runShowMore()
+{
+    const auto alive = m_alive.token();
+    ProviderContainer *providers = &m_providers;
+    m_loadingMore = true;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        co_await loadMoreDiscoveries(*providers);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logLine(QStringLiteral("[Found] more possible matches failed: ") + exceptionMessage(failure));
+        showErrorToast(providers->notifier(toastControllerProvider),
+                       QStringLiteral("Couldn't load more possible matches."));
+    }
+    if (!alive)
+        co_return;
+    m_loadingMore = false;
+    emit changed();
+}
+
+void FoundConnectionsModel::retry()
+{
+    m_providers.invalidate(graphDiscoveriesProvider);
+}
+
+ConnectionsPageModel::ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
+                                           ConnectionsGraphScreenModel *map, QObject *parent)
+    : QObject(parent), m_found(found), m_map(map)
+{
+    found->setParent(this);
+    map->setParent(this);
+    const bool focused = providers.read(graphFocusEntityProvider).has_value();
+    m_view = focused ? QStringLiteral("map") : QStringLiteral("found");
+    connect(m_found, &FoundConnectionsModel::changed, this, &ConnectionsPageModel::changed);
+    if (!focused) {
+        m_foundShown = true;
+        m_found->activate();
+    }
+}
+
+void ConnectionsPageModel::setView(const QString &view)
+{
+    if (view == m_view || (view != u"found" && view != u"map"))
+        return;
+    m_view = view;
+    if (view == u"found" && !m_foundShown) {
+        m_foundShown = true;
+        m_found->activate();
+    }
+    emit changed();
+}
+
+} // namespace quellory

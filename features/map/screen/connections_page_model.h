@@ -1,0 +1,151 @@
+#pragma once
+
+// The Connections page at "/graph": a "Found" view of what the service found lately, grouped under
+// the item each match concerns, beside the "Map" of the whole workspace. A service without
+// discoveries leaves only the map.
+
+#include "features/connections/suggestion_actions.h"
+#include "features/map/discoveries_state.h"
+#include "features/map/screen/connections_graph_screen_model.h"
+#include "platform/async/alive_flag.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quellory {
+
+struct FoundGroup {
+    DiscoveryEndpoint head;
+    std::vector<FoundConnection> connections;
+};
+
+// The found connections in page order under the end each is grouped under, groups in the order
+// their keys first appear.
+std::vector<FoundGroup> buildFoundGroups(const DiscoveriesState &state);
+// The match as a possible-match row shows it: the end that is not the head, with the connection's
+// kind, weight and explanation.
+LinkedEntity foundMatchEntity(const FoundConnection &connection, const DiscoveryEndpoint &head);
+// A reference found by the head's own name says nothing its row doesn't.
+bool isRedundantExplanation(const FoundConnection &connection, const DiscoveryEndpoint &head);
+
+struct FoundViewSeams {
+    std::function<void(const QString &kind, const QString &id)> open; // an item's page
+    std::function<void(const QString &linkId)> reportLinkClick;
+    std::function<DateTime()> now;
+};
+
+class FoundConnectionsModel : public QObject {
+    Q_OBJECT
+    // "loading", "error", "hidden" (not loaded: nothing to show) or "ready".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(QString emptyHeading READ emptyHeading NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(QString heading READ heading NOTIFY changed)
+    Q_PROPERTY(QString countLabel READ countLabel NOTIFY changed)
+    Q_PROPERTY(QString headingLabel READ headingLabel NOTIFY changed)
+    Q_PROPERTY(QString noneNote READ noneNote NOTIFY changed)
+    // {key, title, subtitle, icon, color, completed, label, rows: possible-match rows}.
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+
+public:
+    FoundConnectionsModel(ProviderContainer &providers, FoundViewSeams seams, QObject *parent = nullptr);
+    ~FoundConnectionsModel() override;
+
+    QString state() const { return m_state; }
+    QString errorText() const { return m_errorText; }
+    bool empty() const { return m_empty; }
+    QString emptyHeading() const;
+    static QString emptyText();
+    QString heading() const;
+    QString countLabel() const;
+    QString headingLabel() const;
+    QString noneNote() const;
+    QVariantList groups() const { return m_groups; }
+    bool hasMore() const { return m_state == u"ready" && m_discoveries.page.nextCursor.has_value(); }
+    bool loadingMore() const { return m_loadingMore; }
+
+    // Starts watching the discoveries, the first time the view is shown.
+    void activate();
+
+    Q_INVOKABLE void openHead(const QString &groupKey);
+    Q_INVOKABLE void openMatch(const QString &key);
+    Q_INVOKABLE void confirm(const QString &key);
+    Q_INVOKABLE void reject(const QString &key);
+    Q_INVOKABLE void showMore();
+    Q_INVOKABLE void retry();
+
+signals:
+    void changed();
+
+private:
+    struct Match {
+        FoundConnection connection;
+        DiscoveryEndpoint head;
+    };
+
+    void refresh();
+    void act(const QString &key, bool confirming);
+    QCoro::Task<> runShowMore();
+    int days() const;
+
+    ProviderContainer &m_providers;
+    FoundViewSeams m_seams;
+    // By row key; shared with the runner, whose toasts may outlive the page.
+    std::shared_ptr<QHash<QString, Match>> m_matches = std::make_shared<QHash<QString, Match>>();
+    SuggestionActionRunner m_runner;
+    std::shared_ptr<void> m_watch;
+    QString m_state = QStringLiteral("loading");
+    QString m_errorText;
+    bool m_empty = false;
+    bool m_loadingMore = false;
+    DiscoveriesState m_discoveries;
+    QVariantList m_groups;
+    QHash<QString, DiscoveryEndpoint> m_heads; // by group key
+    AliveFlag m_alive;
+};
+
+class ConnectionsPageModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString view READ view NOTIFY changed) // "found" or "map"
+    Q_PROPERTY(bool switchShown READ switchShown NOTIFY changed)
+    Q_PROPERTY(bool foundShown READ foundShown NOTIFY changed)
+    Q_PROPERTY(quellory::FoundConnectionsModel *found READ found CONSTANT)
+    Q_PROPERTY(quellory::ConnectionsGraphScreenModel *map READ map CONSTANT)
+
+public:
+    ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
+                         ConnectionsGraphScreenModel *map, QObject *parent = nullptr);
+
+    // The map when Found was shown and the service has no discoveries.
+    QString view() const { return forcedMap() ? QStringLiteral("map") : m_view; }
+    bool switchShown() const { return !forcedMap(); }
+    bool foundShown() const { return m_foundShown; }
+    FoundConnectionsModel *found() const { return m_found; }
+    ConnectionsGraphScreenModel *map() const { return m_map; }
+
+    Q_INVOKABLE void setView(const QString &view);
+
+signals:
+    void changed();
+
+private:
+    bool forcedMap() const { return m_foundShown && m_found->state() == u"hidden"; }
+
+    FoundConnectionsModel *m_found;
+    ConnectionsGraphScreenModel *m_map;
+    QString m_view;
+    bool m_foundShown = false;
+};
+
+} // namespace quellory

@@ -1,0 +1,101 @@
+import QtQuick
+import Quellory.Map.Screen
+import Quellory.Ui.Controls
+import Quellory.Ui.Layout
+import Quellory.Ui.Theme
+
+// The Connections page: "Found" and "Map" behind one switch (beside the title on wide windows, on
+// its own row under the header on narrow ones). Without discoveries only the map shows.
+FocusScope {
+    id: connectionsGraphPage
+
+    required property WindowTheme theme
+    required property ConnectionsPageModel pageModel
+    property bool sidebarCollapsed: false
+    readonly property bool narrow: connectionsGraphPage.width < 600
+
+    signal searchRequested
+    signal menuRequested
+
+
+    Rectangle {
+        anchors.fill: parent
+        color: connectionsGraphPage.theme.background
+    }
+
+    PageHeader {
+        id: header
+
+        objectName: "connectionsHeader"
+        width: parent.width
+        theme: connectionsGraphPage.theme
+        title: "Connections"
+        showSearch: true
+        sidebarCollapsed: connectionsGraphPage.sidebarCollapsed
+        onSearchRequested: connectionsGraphPage.searchRequested()
+        onMenuRequested: connectionsGraphPage.menuRequested()
+    }
+
+    // Beside the title on wide windows.
+    SegmentedControl {
+        objectName: "connectionsViewSwitch"
+        theme: connectionsGraphPage.theme
+        label: "Connections view"
+        segmentPrefix: "connectionsView_"
+        options: [{ value: "found", label: "Found" }, { value: "map", label: "Map" }]
+        value: connectionsGraphPage.pageModel.view
+        onChosen: next => connectionsGraphPage.pageModel.setView(next)
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        y: 24
+        width: 176
+        visible: (connectionsGraphPage.pageModel.switchShown) && !connectionsGraphPage.narrow
+    }
+
+    Item {
+        id: switchRow
+
+        readonly property bool shown: (connectionsGraphPage.pageModel.switchShown) && connectionsGraphPage.narrow
+
+        anchors.top: header.bottom
+        width: parent.width
+        height: switchRow.shown ? rowSwitch.height + 12 : 0
+        visible: switchRow.shown
+
+        SegmentedControl {
+            id: rowSwitch
+            theme: connectionsGraphPage.theme
+            label: "Connections view"
+            segmentPrefix: "connectionsView_"
+            options: [{ value: "found", label: "Found" }, { value: "map", label: "Map" }]
+            value: connectionsGraphPage.pageModel.view
+            onChosen: next => connectionsGraphPage.pageModel.setView(next)
+
+            objectName: "connectionsViewSwitch"
+            x: 20
+            width: switchRow.width - 40
+        }
+    }
+
+    FoundConnectionsView {
+        anchors.top: switchRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: connectionsGraphPage.pageModel.view === "found"
+        model: connectionsGraphPage.pageModel.found
+        theme: connectionsGraphPage.theme
+    }
+
+    ConnectionsGraphScreen {
+        anchors.top: switchRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: connectionsGraphPage.pageModel.view === "map"
+        focus: visible
+        screen: connectionsGraphPage.pageModel.map
+        theme: connectionsGraphPage.theme
+        showHeader: false
+    }
+}

@@ -1,0 +1,153 @@
+// The Connections page over the stand-in service: the sidebar's Connections opens "Found", where
+// what the service found lately stands under the item it concerns; a match is rejected and brought
+// back with Undo, another confirmed. A service without discoveries shows only the map.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/stored_links.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ConnectionsPageWindow : StandInWindow {
+    ConnectionsPageWindow()
+    {
+        create("people", {{"id", "ada"}, {"name", "Ada"}});
+        create("notes", {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Ask Ada"}});
+        create("notes", {{"id", "n2"}, {"title", "Packing list"}, {"content", "Bags"}});
+        create("tasks", {{"id", "t1"}, {"title", "Book flights"}});
+        create("tasks", {{"id", "t2"}, {"title", "Pack bags"}});
+    }
+
+    void create(const char *kind, nlohmann::ordered_json fields)
+    {
+        service.entities().create(QString::fromLatin1(kind), adaId, fields);
+    }
+
+    QString found(const char *sourceType, const char *sourceId, const char *targetType, const char *targetId)
+    {
+        return storeLink(*this, sourceType, sourceId, targetType, targetId, "system", "inferred",
+                         "references");
+    }
+
+    bool openFromSidebar()
+    {
+        QQuickItem *entry = shownItem(QStringLiteral("navRow_graph"));
+        if (!entry)
+            return false;
+        click(entry);
+        return waitUntil([&] { return location() == QStringLiteral("/graph"); });
+    }
+
+    QString toast()
+    {
+        const auto &current = context->providers().notifier(toastControllerProvider).current();
+        return current ? current->message : QString();
+    }
+
+    std::string verdictOf(const QString &linkId)
+    {
+        const auto row = service.entities().current(QStringLiteral("links"), adaId, linkId);
+        const auto verdict =
+            row ? row->value("feedback_verdict", nlohmann::ordered_json()) : nlohmann::ordered_json();
+        return verdict.is_string() ? verdict.get<std::string>() : std::string();
+    }
+
+    QString text(const char *name) const
+    {
+        QQuickItem *item = shownItem(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    }
+};
+
+TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejectedUndoneAndAnotherConfirmed)
+{
+    ConnectionsPageWindow window;
+    const QString tripToAda = window.found("note", "n1", "person", "ada");
+    const QString flightsToAda = window.found("task", "t1", "person", "ada");
+    const QString packing = window.found("note", "n2", "task", "t2");
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openFromSidebar());
+
+    // Both matches naming Ada stand under her; the third has a group of its own.
+    QQuickItem *adaGroup = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (adaGroup = window.shownItem(QStringLiteral("foundHead:found-group:person:ada"))) !=
+                   nullptr;
+        },
+        20s));
+    EXPECT_EQ(adaGroup->property("label").toString(), QStringLiteral("Ada. Person · 2 possible matches"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("possibleRow:found:") + tripToAda));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("possibleRow:found:") + flightsToAda));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("possibleRow:found:") + packing));
+    EXPECT_EQ(window.text("foundHeadingTitle"), QStringLiteral("Last 7 days"));
+    EXPECT_EQ(window.text("foundCount"), QStringLiteral("3"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("connectionsViewSwitch")));
+    saveThemeShots(window, QStringLiteral("connections-found"), 1280);
+    saveThemeShots(window, QStringLiteral("connections-found"), 480);
+    // On a narrow window the switch has a row of its own under the header.
+    QQuickItem *narrowSwitch = window.shownItem(QStringLiteral("connectionsViewSwitch"));
+    ASSERT_TRUE(narrowSwitch);
+    EXPECT_DOUBLE_EQ(narrowSwitch->width(), 480 - 40);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // "Not related": the row goes, the toast offers Undo, and Undo brings the row back.
+    const QString tripRow = QStringLiteral("possibleRow:found:") + tripToAda;
+    window.click(window.shownItem(QStringLiteral("rejectMatch:found:") + tripToAda));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(tripRow) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.toast() == QStringLiteral("Not related: \"Trip plan\""); }));
+    ASSERT_TRUE(waitUntil([&] { return window.verdictOf(tripToAda) == "rejected"; }));
+    EXPECT_EQ(window.text("foundCount"), QStringLiteral("2"));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(tripRow) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return window.verdictOf(tripToAda) != "rejected"; }));
+    EXPECT_EQ(window.text("foundCount"), QStringLiteral("3"));
+
+    // "Good connection": the match leaves Found and the service establishes it.
+    QTest::qWait(300);
+    window.click(window.shownItem(QStringLiteral("confirmMatch:found:") + flightsToAda));
+    ASSERT_TRUE(waitUntil([&] { return window.toast() == QStringLiteral("Confirmed \"Book flights\""); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("possibleRow:found:") + flightsToAda) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto row =
+            window.service.entities().current(QStringLiteral("links"), window.adaId, flightsToAda);
+        return row && row->value("relationship_state", std::string()) == "established";
+    }));
+
+    // Map keeps the whole workspace's map.
+    window.click(window.shownItem(QStringLiteral("connectionsView_map")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("foundView")));
+}
+
+TEST(ConnectionsPageWindowTest, AServiceWithoutDiscoveriesShowsTheMapWithoutTheSwitch)
+{
+    ConnectionsPageWindow window;
+    FaultRule missing;
+    missing.kind = FaultKind::MissingRoute;
+    missing.method = QStringLiteral("GET");
+    missing.path = QStringLiteral("/graph/discoveries");
+    missing.count = 0;
+    window.service.faults().arm(missing);
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openFromSidebar());
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("connectionsViewSwitch")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("foundView")));
+}
+
+} // namespace
+} // namespace quellory::testing

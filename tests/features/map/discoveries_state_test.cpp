@@ -1,0 +1,129 @@
+// The discoveries state as the Found view and the inbox change it: reading the service's answer,
+// taking a found connection out on a verdict and putting it back on Undo, and items that leave the
+// inbox and come back to "Needs a home" in their place.
+
+#include "features/map/discoveries_state.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+Json endpoint(const char *type, const char *id, const char *title = "Item")
+{
+    return {{"entity_type", type}, {"entity_id", id}, {"title", title}};
+}
+
+Json with(Json json, const char *key, const char *value)
+{
+    json[key] = value;
+    return json;
+}
+
+Json connection(const char *id, Json source, Json target, double weight = 0.5)
+{
+    return {{"id", id}, {"source", std::move(source)}, {"target", std::move(target)}, {"weight", weight}};
+}
+
+Json overview(Json items, std::optional<const char *> next = std::nullopt)
+{
+    Json found{{"since", "2026-12-22T00:00:00Z"}, {"total", items.size()}, {"items", std::move(items)}};
+    if (next)
+        found["next_cursor"] = *next;
+    Json home{{"total", 3},
+              {"items", Json::array({with(endpoint("task", "a"), "created_at", "2026-12-29T10:00:00Z"),
+                                     with(endpoint("note", "b"), "created_at", "2026-12-28T10:00:00Z"),
+                                     with(endpoint("task", "c"), "created_at", "2026-12-27T10:00:00Z")})}};
+    return {{"found_recently", std::move(found)}, {"needs_a_home", std::move(home)}};
+}
+
+QStringList idsOf(const DiscoveriesState &state)
+{
+    QStringList ids;
+    for (const FoundConnection &found : state.page.items)
+        ids << found.id;
+    return ids;
+}
+
+QStringList homeOf(const DiscoveriesState &state)
+{
+    QStringList keys;
+    for (const NeedsAHomeItem &item : state.needsAHome->items)
+        keys << item.entity.key();
+    return keys;
+}
+
+TEST(DiscoveriesStateTest, TheAnswerSkipsConnectionsWithinOneItemOrToATagAndGroupsTheRest)
+{
+    const DiscoveriesState state = readDiscoveriesOverview(overview(Json::array({
+        connection("A", endpoint("person", "p"), endpoint("task", "t1")),
+        connection("same", endpoint("note", "n"), with(endpoint("note", "n2"), "canonical_id", "n")),
+        connection("tag", endpoint("tag", "x"), endpoint("task", "t1")),
+        connection("B", endpoint("person", "p"), endpoint("task", "t2")),
+    })));
+    EXPECT_TRUE(state.loaded);
+    EXPECT_EQ(idsOf(state), (QStringList{"A", "B"}));
+    EXPECT_EQ(state.groups.value("A"), QStringLiteral("person:p"));
+    EXPECT_EQ(state.groups.value("B"), QStringLiteral("person:p"));
+    EXPECT_EQ(state.page.items.front().source.stackCount, 1);
+    ASSERT_TRUE(state.since.has_value());
+    EXPECT_EQ(state.sinceText, QStringLiteral("2026-12-22T00:00:00Z"));
+    EXPECT_THROW(readDiscoveriesOverview(Json{{"found_recently", "none"}}), RecordReadError);
+}
+
+TEST(DiscoveriesStateTest, AVerdictTakesAConnectionOutAndUndoPutsItBackInWeightOrder)
+{
+    struct Case {
+        const char *name;
+        std::optional<const char *> next;
+        double weight;
+        QStringList restored;
+    };
+    const Case cases[] = {
+        {"in the middle", std::nullopt, 0.5, {"hi", "mid", "lo"}},
+        {"last, without further pages", std::nullopt, 0.1, {"hi", "lo", "mid"}},
+        {"past the page, a later page brings it", "20", 0.1, {"hi", "lo"}},
+    };
+    for (const Case &c : cases) {
+        DiscoveriesState state = readDiscoveriesOverview(overview(
+            Json::array({connection("hi", endpoint("person", "p"), endpoint("task", "t1"), 0.9),
+                         connection("mid", endpoint("person", "p"), endpoint("task", "t2"), c.weight),
+                         connection("lo", endpoint("person", "p"), endpoint("task", "t3"), 0.3)}),
+            c.next));
+        state = hideFound(std::move(state), QStringLiteral("mid"));
+        EXPECT_EQ(idsOf(state), (QStringList{"hi", "lo"})) << c.name;
+        EXPECT_EQ(state.total, 2) << c.name;
+        EXPECT_FALSE(state.groups.isEmpty()) << c.name;
+        state = restoreFound(std::move(state), QStringLiteral("mid"));
+        EXPECT_EQ(idsOf(state), c.restored) << c.name;
+        EXPECT_EQ(state.total, 3) << c.name;
+        // Only once: a second undo finds nothing remembered.
+        EXPECT_EQ(restoreFound(state, QStringLiteral("mid")), state) << c.name;
+    }
+}
+
+TEST(DiscoveriesStateTest, AnItemThatLeavesTheInboxLeavesNeedsAHomeAndReturnsInItsPlace)
+{
+    DiscoveriesState state = readDiscoveriesOverview(overview(Json::array()));
+    const QStringList tasks{"a", "c"};
+    state = followInbox(std::move(state), QStringLiteral("task"), tasks, {"c"});
+    EXPECT_EQ(homeOf(state), (QStringList{"note:b", "task:c"}));
+    EXPECT_EQ(state.needsAHome->total, 2);
+    // A note of the same id is another item.
+    state = followInbox(std::move(state), QStringLiteral("note"), {"a"}, {});
+    EXPECT_EQ(homeOf(state), (QStringList{"note:b", "task:c"}));
+    state = followInbox(std::move(state), QStringLiteral("task"), {"c"}, tasks);
+    EXPECT_EQ(homeOf(state), (QStringList{"task:a", "note:b", "task:c"}));
+    EXPECT_EQ(state.needsAHome->total, 3);
+
+    // Once 50 other items left after it, the first one no longer comes back.
+    state = followInbox(std::move(state), QStringLiteral("task"), tasks, {"c"});
+    for (int i = 0; i < 50; ++i)
+        state.stash.emplace_back(QStringLiteral("note:x%1").arg(i), NeedsAHomeItem{});
+    state = followInbox(std::move(state), QStringLiteral("note"), {"b"}, {});
+    state = followInbox(std::move(state), QStringLiteral("task"), {"c"}, tasks);
+    EXPECT_EQ(homeOf(state), (QStringList{"task:c"}));
+}
+
+} // namespace
+} // namespace quellory::testing
