@@ -22,6 +22,16 @@ QString toolResultType(const QString &tool)
         {QStringLiteral("delete_task"), QStringLiteral("task_deleted")},
         {QStringLiteral("create_note"), QStringLiteral("note_created")},
         {QStringLiteral("get_tasks"), QStringLiteral("task_list")},
+        {QStringLiteral("get_task_versions"), QStringLiteral("task_versions")},
+        {QStringLiteral("get_calendar_events"), QStringLiteral("calendar_events")},
+        {QStringLiteral("get_people"), QStringLiteral("person_list")},
+        {QStringLiteral("get_projects"), QStringLiteral("project_list")},
+        {QStringLiteral("get_areas"), QStringLiteral("area_list")},
+        {QStringLiteral("get_goals"), QStringLiteral("goal_list")},
+        {QStringLiteral("get_notes"), QStringLiteral("note_list")},
+        {QStringLiteral("get_weather"), QStringLiteral("weather")},
+        {QStringLiteral("get_productivity_stats"), QStringLiteral("productivity_stats")},
+        {QStringLiteral("save_memory"), QStringLiteral("memory_updated")},
     };
     return types.value(tool, QStringLiteral("entity_search"));
 }
@@ -57,6 +67,80 @@ QString sessionIdOf(const QString &path)
 }
 
 } // namespace
+
+ChatReplyScript chatReplyScriptFromJson(const ordered_json &body)
+{
+    if (!body.is_object())
+        throw ServiceError(422, QStringLiteral("expected a JSON object"));
+    const auto text = [](const ordered_json &value, const char *name) {
+        if (!value.is_string())
+            throw ServiceError(422, QStringLiteral("%1 must be text").arg(QLatin1String(name)));
+        return QString::fromStdString(value.get<std::string>());
+    };
+    const auto number = [](const ordered_json &value, const char *name) {
+        if (!value.is_number_integer())
+            throw ServiceError(422, QStringLiteral("%1 must be a whole number").arg(QLatin1String(name)));
+        return value.get<int>();
+    };
+    const auto flag = [](const ordered_json &value, const char *name) {
+        if (!value.is_boolean())
+            throw ServiceError(422, QStringLiteral("%1 must be true or false").arg(QLatin1String(name)));
+        return value.get<bool>();
+    };
+    ChatReplyScript script;
+    for (const auto &[key, value] : body.items()) {
+        if (key == "deltas") {
+            if (!value.is_array())
+                throw ServiceError(422, QStringLiteral("deltas must be a list of text"));
+            script.deltas.clear();
+            for (const ordered_json &piece : value)
+                script.deltas << text(piece, "deltas");
+        } else if (key == "interval_ms") {
+            script.interval = std::chrono::milliseconds(std::max(0, number(value, "interval_ms")));
+        } else if (key == "steps") {
+            if (!value.is_array())
+                throw ServiceError(422, QStringLiteral("steps must be a list"));
+            for (const ordered_json &entry : value) {
+                if (!entry.is_object() || !entry.contains("tool"))
+                    throw ServiceError(422, QStringLiteral("each step names its tool"));
+                ChatToolStep step;
+                step.tool = text(entry.at("tool"), "tool");
+                if (entry.contains("arguments")) {
+                    if (!entry.at("arguments").is_object())
+                        throw ServiceError(422, QStringLiteral("arguments must be an object"));
+                    step.arguments = entry.at("arguments");
+                }
+                if (entry.contains("title"))
+                    step.title = text(entry.at("title"), "title");
+                if (entry.contains("approval_seconds") && !entry.at("approval_seconds").is_null())
+                    step.approvalSeconds = number(entry.at("approval_seconds"), "approval_seconds");
+                script.steps.push_back(std::move(step));
+            }
+        } else if (key == "tool_failure") {
+            script.toolFailure = text(value, "tool_failure");
+        } else if (key == "error_at") {
+            script.errorAt = number(value, "error_at");
+        } else if (key == "error_message") {
+            script.errorMessage = text(value, "error_message");
+        } else if (key == "refusal_status") {
+            script.refusalStatus = number(value, "refusal_status");
+        } else if (key == "refusal_message") {
+            script.refusalMessage = text(value, "refusal_message");
+        } else if (key == "report_status") {
+            script.reportStatus = number(value, "report_status");
+        } else if (key == "report_with_body") {
+            script.reportWithBody = flag(value, "report_with_body");
+        } else if (key == "pick_by_message") {
+            script.pickByMessage = flag(value, "pick_by_message");
+        } else if (key == "keep_partial_on_stop") {
+            script.keepPartialOnStop = flag(value, "keep_partial_on_stop");
+        } else {
+            throw ServiceError(422,
+                               QStringLiteral("unknown script member: %1").arg(QString::fromStdString(key)));
+        }
+    }
+    return script;
+}
 
 QString ChatRoutes::timestamp() const
 {
@@ -173,6 +257,11 @@ void ChatRoutes::registerRoutes(ServiceRouter &router)
                                         {"body", request.json()}});
                    return ServiceResponse::noContent();
                });
+    router.add(QStringLiteral("PUT"), QStringLiteral("/test-control/chat-script"),
+               [this](const ServiceRequest &request) {
+                   m_script = chatReplyScriptFromJson(request.json());
+                   return ServiceResponse::noContent();
+               });
     router.add(QStringLiteral("POST"), QStringLiteral("/chat/sessions/:id/tool-approvals/:approval"),
                [this](const ServiceRequest &request) {
                    requireSession(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
@@ -192,6 +281,7 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
         if (m_script.refusalStatus)
             return ServiceResponse::error(*m_script.refusalStatus, m_script.refusalMessage);
         auto reply = std::make_unique<Reply>();
+        reply->script = m_script;
         reply->socket = socket;
         reply->userId = userId;
         reply->sessionId = sessionId;
@@ -204,45 +294,18 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
                 return ServiceResponse::error(400, QStringLiteral("content is required"));
             session.messages.push_back(message(sessionId, userId, QStringLiteral("user"), content));
             if (m_script.pickByMessage)
-                pickScript(userId, content);
+                reply->script.steps = scriptForMessage(userId, content);
             if (session.row.at("title").is_null())
                 session.row["title"] = utf8(content.left(40));
             reply->events.push_back(sseEvent({{"type", "message_saved"}, {"id", session.messages.back().at("id")}}));
         }
         session.row["updated_at"] = utf8(timestamp());
         persist(userId);
-        if (m_script.toolName && m_script.approvalSeconds) {
-            reply->toolCallId = utf8(nextId("call_"));
-            reply->approvalId = nextId("approval_");
-            ordered_json call{{"id", reply->toolCallId},
-                              {"name", utf8(*m_script.toolName)},
-                              {"arguments", m_script.toolArguments}};
-            if (!m_script.toolTitle.isEmpty())
-                call["title"] = utf8(m_script.toolTitle);
-            reply->events.push_back(sseEvent({{"type", "tool_approvals_required"},
-                                              {"id", utf8(reply->approvalId)},
-                                              {"calls", ordered_json::array({call})},
-                                              {"expires_in_seconds", *m_script.approvalSeconds}}));
-            reply->holdAt = reply->events.size();
-            // Closed a moment after its deadline, as the service does.
-            reply->holdUntil =
-                QDeadlineTimer(std::chrono::seconds(*m_script.approvalSeconds) + std::chrono::seconds(1));
-        } else if (m_script.toolName) {
-            const std::vector<QByteArray> events = toolEvents(*reply, utf8(nextId("call_")), std::nullopt);
-            reply->events.insert(reply->events.end(), events.begin(), events.end());
-        }
-        for (int i = 0; i < m_script.deltas.size(); ++i) {
-            if (m_script.errorAt == i) {
-                reply->events.push_back(sseEvent({{"type", "error"}, {"message", utf8(m_script.errorMessage)}}));
-                break;
-            }
-            reply->events.push_back(sseEvent({{"type", "content_delta"}, {"content", utf8(m_script.deltas.at(i))}}));
-        }
         socket->write(streamHead);
         socket->write(chunk(": reply\n\n"));
         Reply *raw = reply.get();
         raw->timer = std::make_unique<QTimer>();
-        raw->timer->setInterval(m_script.interval);
+        raw->timer->setInterval(raw->script.interval);
         connect(raw->timer.get(), &QTimer::timeout, this, [this, raw] { sendNext(raw); });
         connect(socket, &QAbstractSocket::disconnected, this, &ChatRoutes::dropClosed, Qt::QueuedConnection);
         raw->timer->start();
@@ -253,71 +316,195 @@ std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &reque
     }
 }
 
-void ChatRoutes::pickScript(const QString &userId, const QString &message)
+std::vector<ChatToolStep> ChatRoutes::scriptForMessage(const QString &userId, const QString &message)
 {
     const QString text = message.trimmed();
     const QString lower = text.toLower();
     const QString rest = text.section(QLatin1Char(' '), 1).trimmed();
-    const auto use = [&](const char *tool, std::optional<int> seconds, const QString &title) {
-        m_script.toolName = QString::fromLatin1(tool);
-        m_script.approvalSeconds = seconds;
-        m_script.toolTitle = title;
-        m_script.toolArguments = {{"title", utf8(title)}};
+    const auto step = [](const char *tool, ordered_json arguments = ordered_json::object(),
+                         std::optional<int> approvalSeconds = std::nullopt, const QString &title = {}) {
+        return ChatToolStep{QString::fromLatin1(tool), std::move(arguments), title, approvalSeconds};
     };
     // The task of that title, for the tools that name one.
-    const auto taskTitled = [&](const QString &title) -> std::optional<std::string> {
+    const auto taskArguments = [&](const QString &title) {
+        ordered_json arguments{{"title", utf8(title)}};
         const ListPage page = m_entities.list(QStringLiteral("tasks"), userId, std::nullopt, 500, false);
         for (const ordered_json &row : page.items) {
-            if (QString::fromStdString(row.value("title", "")).compare(title, Qt::CaseInsensitive) == 0)
-                return row.at("id").get<std::string>();
+            if (QString::fromStdString(row.value("title", "")).compare(title, Qt::CaseInsensitive) == 0) {
+                arguments["task_id"] = row.at("id");
+                break;
+            }
         }
-        return std::nullopt;
+        return arguments;
     };
-    m_script.toolName.reset();
-    m_script.approvalSeconds.reset();
     m_script.toolFailure.reset();
     if (lower == u"create a new task" || lower.startsWith(QLatin1String("add "))) {
-        use("create_task", 120, lower.startsWith(QLatin1String("add ")) ? rest : QStringLiteral("New task"));
-    } else if (lower.startsWith(QLatin1String("done ")) || lower.startsWith(QLatin1String("delete "))) {
-        use(lower.startsWith(QLatin1String("done ")) ? "complete_task" : "delete_task", 120, rest);
-        if (const auto id = taskTitled(rest))
-            m_script.toolArguments["task_id"] = *id;
-    } else if (lower.startsWith(QLatin1String("what's on my schedule"))) {
-        use("get_tasks", std::nullopt, QString());
-    } else if (lower == u"fail") {
-        use("update_task", std::nullopt, QString());
-        m_script.toolFailure = QStringLiteral("The task no longer exists.");
-    } else if (lower.contains(QLatin1String("just failed with"))) {
-        use("update_task", std::nullopt, QString());
-    } else if (lower == u"slow") {
-        use("delete_task", 20, QStringLiteral("Old task"));
+        const QString title = lower.startsWith(QLatin1String("add ")) ? rest : QStringLiteral("New task");
+        return {step("create_task", {{"title", utf8(title)}}, 120, title)};
     }
+    if (lower.startsWith(QLatin1String("done ")))
+        return {step("complete_task", taskArguments(rest), 120, rest)};
+    if (lower.startsWith(QLatin1String("delete ")))
+        return {step("delete_task", taskArguments(rest), 120, rest)};
+    if (lower.startsWith(QLatin1String("history ")))
+        return {step("get_task_versions", taskArguments(rest))};
+    if (lower.startsWith(QLatin1String("what's on my schedule")))
+        return {step("get_tasks", {{"due", "today"}}), step("get_tasks", {{"due", "overdue"}}),
+                step("get_tasks", {{"completed", "today"}}),
+                step("get_calendar_events", {{"range", "today"}})};
+    if (lower == u"overview")
+        return {step("get_people"), step("get_projects"), step("get_areas"), step("get_goals"),
+                step("get_notes")};
+    if (lower.startsWith(QLatin1String("find ")))
+        return {step("search_entities", {{"query", utf8(rest)}})};
+    if (lower == u"weather")
+        return {step("get_weather", {{"days", 8}})};
+    if (lower == u"stats")
+        return {step("get_productivity_stats")};
+    if (lower.startsWith(QLatin1String("remember ")))
+        return {step("save_memory", {{"content", utf8(rest)}})};
+    if (lower == u"fail") {
+        m_script.toolFailure = QStringLiteral("The task no longer exists.");
+        return {step("update_task")};
+    }
+    if (lower.contains(QLatin1String("just failed with")))
+        return {step("update_task")};
+    if (lower == u"slow")
+        return {step("delete_task", {{"title", "Old task"}}, 20, QStringLiteral("Old task"))};
+    if (lower == u"batch") {
+        std::vector<ChatToolStep> steps;
+        const ListPage page = m_entities.list(QStringLiteral("tasks"), userId, std::nullopt, 7, false);
+        for (int i = 0; i < 7; ++i) {
+            ordered_json arguments{{"priority", "high"}};
+            if (i < int(page.items.size()))
+                arguments["task_id"] = page.items.at(std::size_t(i)).at("id");
+            steps.push_back(step("update_task", std::move(arguments)));
+        }
+        steps.push_back(step("create_note", {{"title", "Plan for the week"}}));
+        return steps;
+    }
+    return {};
 }
 
-ordered_json ChatRoutes::runTool(const QString &userId)
+namespace {
+
+// The account's rows of a kind, as a tool lists them.
+ordered_json rowsOf(EntityStore &entities, const char *kind, const QString &userId)
 {
-    const QString tool = *m_script.toolName;
+    return ordered_json(entities.list(QString::fromLatin1(kind), userId, std::nullopt, 500, false).items);
+}
+
+// Eight days of made-up weather from `today`, steady for a day.
+ordered_json weatherFrom(const QDate &today)
+{
+    static const char *const conditions[] = {"clear", "partlyCloudy", "cloudy", "rain",
+                                             "clear", "thunder",      "fog",    "partlyCloudy"};
+    ordered_json days = ordered_json::array();
+    for (int i = 0; i < 8; ++i) {
+        const QDate day = today.addDays(i);
+        days.push_back({{"date", utf8(day.toString(Qt::ISODate))},
+                        {"condition", conditions[(day.dayOfYear() + i) % 8]},
+                        {"max_temp", 14 + (day.dayOfYear() * 7 + i * 3) % 12},
+                        {"min_temp", 6 + (day.dayOfYear() + i) % 6}});
+    }
+    return {{"location", "Lisbon"},
+            {"unit", "celsius"},
+            {"current_temp", days.at(0).at("max_temp").get<int>() - 2},
+            {"current_condition", days.at(0).at("condition")},
+            {"daily", days}};
+}
+
+} // namespace
+
+ordered_json ChatRoutes::runTool(const QString &userId, const ChatToolStep &step)
+{
+    const QString &tool = step.tool;
     if (m_script.toolFailure)
         return {{"success", false},
                 {"result_type", "error"},
                 {"error", utf8(*std::exchange(m_script.toolFailure, std::nullopt))}};
     ordered_json result{{"success", true}, {"result_type", utf8(toolResultType(tool))}};
-    const ordered_json &arguments = m_script.toolArguments;
+    const ordered_json &arguments = step.arguments;
+    const auto taskId = [&] { return QString::fromStdString(arguments.at("task_id").get<std::string>()); };
+    const auto textArgument = [&](const char *name) {
+        return arguments.contains(name) && arguments.at(name).is_string()
+                   ? arguments.at(name).get<std::string>()
+                   : std::string();
+    };
     // A write the store refuses comes back as the tool's error, as the service reports it.
     try {
         if (tool == u"create_task" && m_createTask) {
-            result["task"] =
-                m_createTask(userId, {{"title", arguments.value("title", utf8(m_script.toolTitle))}});
+            result["task"] = m_createTask(userId, {{"title", arguments.value("title", utf8(step.title))}});
+        } else if (tool == u"update_task" && arguments.contains("task_id")) {
+            ordered_json fields = arguments;
+            fields.erase("task_id");
+            result["task"] = m_entities.update(QStringLiteral("tasks"), userId, taskId(), fields);
         } else if (tool == u"complete_task" && arguments.contains("task_id")) {
-            const QString id = QString::fromStdString(arguments.at("task_id").get<std::string>());
-            result["task"] =
-                m_entities.update(QStringLiteral("tasks"), userId, id, {{"completed_at", utf8(timestamp())}});
+            result["task"] = m_entities.update(QStringLiteral("tasks"), userId, taskId(),
+                                               {{"completed_at", utf8(timestamp())}});
         } else if (tool == u"delete_task" && arguments.contains("task_id")) {
-            m_entities.remove(QStringLiteral("tasks"), userId,
-                              QString::fromStdString(arguments.at("task_id").get<std::string>()));
+            m_entities.remove(QStringLiteral("tasks"), userId, taskId());
+        } else if (tool == u"create_note") {
+            result["note"] = m_entities.create(QStringLiteral("notes"), userId,
+                                               {{"title", textArgument("title")}, {"content", ""}});
         } else if (tool == u"get_tasks") {
-            const ListPage page = m_entities.list(QStringLiteral("tasks"), userId, std::nullopt, 500, false);
-            result["tasks"] = page.items;
+            result["tasks"] = rowsOf(m_entities, "tasks", userId);
+        } else if (tool == u"get_task_versions" && arguments.contains("task_id")) {
+            const ordered_json task = m_entities.get(QStringLiteral("tasks"), userId, taskId());
+            result["versions"] = ordered_json::array({{{"id", task.at("id")},
+                                                       {"version", task.value("version", 1)},
+                                                       {"title", task.value("title", "")},
+                                                       {"change_source", "user"},
+                                                       {"created_at", task.value("updated_at", "")}}});
+        } else if (tool == u"get_calendar_events") {
+            result["events"] = ordered_json::array();
+        } else if (tool == u"get_people") {
+            result["people"] = rowsOf(m_entities, "people", userId);
+        } else if (tool == u"get_projects") {
+            result["projects"] = rowsOf(m_entities, "projects", userId);
+        } else if (tool == u"get_areas") {
+            result["areas"] = rowsOf(m_entities, "areas", userId);
+        } else if (tool == u"get_goals") {
+            result["goals"] = rowsOf(m_entities, "goals", userId);
+        } else if (tool == u"get_notes") {
+            result["notes"] = rowsOf(m_entities, "notes", userId);
+        } else if (tool == u"search_entities") {
+            const QString query = QString::fromStdString(textArgument("query"));
+            ordered_json found = ordered_json::array();
+            for (const auto &[kind, type] :
+                 {std::pair{"tasks", "task"}, std::pair{"notes", "note"}, std::pair{"people", "person"},
+                  std::pair{"projects", "project"}}) {
+                for (const ordered_json &row : rowsOf(m_entities, kind, userId)) {
+                    const std::string name = row.value("title", row.value("name", std::string()));
+                    if (!query.isEmpty() && QString::fromStdString(name).contains(query, Qt::CaseInsensitive))
+                        found.push_back({{"id", row.at("id")}, {"entity_type", type}, {"title", name}});
+                }
+            }
+            result["results"] = found;
+        } else if (tool == u"get_weather") {
+            result.update(weatherFrom(m_accounts.tokens().now().toUTC().date()));
+        } else if (tool == u"get_productivity_stats") {
+            int completed = 0, open = 0;
+            for (const ordered_json &row : rowsOf(m_entities, "tasks", userId))
+                ++(row.value("completed_at", ordered_json()).is_null() ? open : completed);
+            result["stats"] = {
+                {"completed", completed}, {"open", open}, {"streak_days", completed > 0 ? 1 : 0}};
+        } else if (tool == u"save_memory") {
+            const std::string content = textArgument("content");
+            std::optional<ordered_json> previous;
+            for (const ordered_json &row : rowsOf(m_entities, "memories", userId))
+                previous = row;
+            if (previous) {
+                ordered_json updated = m_entities.update(
+                    QStringLiteral("memories"), userId,
+                    QString::fromStdString(previous->at("id").get<std::string>()), {{"content", content}});
+                updated["previous_content"] = previous->value("content", "");
+                result["memory"] = updated;
+            } else {
+                result["result_type"] = "memory_saved";
+                result["memory"] = m_entities.create(QStringLiteral("memories"), userId,
+                                                     {{"subject", "Note to self"}, {"content", content}});
+            }
         }
     } catch (const ServiceError &error) {
         return {{"success", false}, {"result_type", "error"}, {"error", std::string(error.what())}};
@@ -325,10 +512,10 @@ ordered_json ChatRoutes::runTool(const QString &userId)
     return result;
 }
 
-std::vector<QByteArray> ChatRoutes::toolEvents(Reply &reply, const std::string &callId,
-                                               const std::optional<QString> &error)
+std::vector<QByteArray> ChatRoutes::toolEvents(Reply &reply, const ChatToolStep &step,
+                                               const std::string &callId, const std::optional<QString> &error)
 {
-    const std::string name = utf8(*m_script.toolName);
+    const std::string name = utf8(step.tool);
     std::vector<QByteArray> events;
     ordered_json saved{
         {"name", name}, {"result", nullptr}, {"error", nullptr}, {"permission_level", nullptr}};
@@ -337,7 +524,7 @@ std::vector<QByteArray> ChatRoutes::toolEvents(Reply &reply, const std::string &
         events.push_back(sseEvent(
             {{"type", "tool_call_result"}, {"id", callId}, {"name", name}, {"error", utf8(*error)}}));
     } else {
-        const ordered_json result = runTool(reply.userId);
+        const ordered_json result = runTool(reply.userId, step);
         saved["result"] = result;
         events.push_back(sseEvent({{"type", "tool_call_start"}, {"id", callId}, {"name", name}}));
         events.push_back(
@@ -347,13 +534,60 @@ std::vector<QByteArray> ChatRoutes::toolEvents(Reply &reply, const std::string &
     return events;
 }
 
+void ChatRoutes::expandNext(Reply &reply)
+{
+    const ChatReplyScript &script = reply.script;
+    if (reply.nextStep < script.steps.size()) {
+        const ChatToolStep &step = script.steps.at(reply.nextStep++);
+        const std::string callId = utf8(nextId("call_"));
+        if (!step.approvalSeconds) {
+            const std::vector<QByteArray> events = toolEvents(reply, step, callId, std::nullopt);
+            reply.events.insert(reply.events.end(), events.begin(), events.end());
+            return;
+        }
+        reply.toolCallId = callId;
+        reply.approvalId = nextId("approval_");
+        reply.heldStep = step;
+        ordered_json call{{"id", callId}, {"name", utf8(step.tool)}, {"arguments", step.arguments}};
+        if (!step.title.isEmpty())
+            call["title"] = utf8(step.title);
+        reply.events.push_back(sseEvent({{"type", "tool_approvals_required"},
+                                         {"id", utf8(reply.approvalId)},
+                                         {"calls", ordered_json::array({call})},
+                                         {"expires_in_seconds", *step.approvalSeconds}}));
+        reply.holdAt = reply.events.size();
+        // Closed a moment after its deadline, as the service does.
+        reply.holdUntil =
+            QDeadlineTimer(std::chrono::seconds(*step.approvalSeconds) + std::chrono::seconds(1));
+        return;
+    }
+    reply.textQueued = true;
+    for (int i = 0; i < script.deltas.size(); ++i) {
+        if (script.errorAt == i) {
+            reply.events.push_back(sseEvent({{"type", "error"}, {"message", utf8(script.errorMessage)}}));
+            break;
+        }
+        reply.events.push_back(sseEvent({{"type", "content_delta"}, {"content", utf8(script.deltas.at(i))}}));
+    }
+}
+
+QStringList ChatRoutes::heldApprovalIds() const
+{
+    QStringList ids;
+    for (const auto &reply : m_replies) {
+        if (reply->holdAt != std::numeric_limits<std::size_t>::max() && reply->sent >= reply->holdAt)
+            ids << reply->approvalId;
+    }
+    return ids;
+}
+
 void ChatRoutes::answerApproval(const QString &approvalId, bool approved)
 {
     for (const auto &reply : m_replies) {
         if (reply->approvalId != approvalId || reply->holdAt == std::numeric_limits<std::size_t>::max())
             continue;
         const std::vector<QByteArray> outcome =
-            toolEvents(*reply, reply->toolCallId,
+            toolEvents(*reply, reply->heldStep, reply->toolCallId,
                        approved ? std::nullopt : std::optional<QString>(QStringLiteral("permission_denied")));
         reply->events.insert(reply->events.begin() + std::ptrdiff_t(reply->holdAt), outcome.begin(), outcome.end());
         reply->holdAt = std::numeric_limits<std::size_t>::max();
@@ -370,11 +604,13 @@ void ChatRoutes::sendNext(Reply *reply)
         if (!reply->holdUntil.hasExpired())
             return; // waiting for the user's answer
         const std::vector<QByteArray> outcome =
-            toolEvents(*reply, reply->toolCallId, QStringLiteral("approval_timeout"));
+            toolEvents(*reply, reply->heldStep, reply->toolCallId, QStringLiteral("approval_timeout"));
         reply->events.insert(reply->events.begin() + std::ptrdiff_t(reply->holdAt), outcome.begin(),
                              outcome.end());
         reply->holdAt = std::numeric_limits<std::size_t>::max();
     }
+    while (reply->sent == reply->events.size() && !reply->textQueued)
+        expandNext(*reply);
     if (reply->sent < reply->events.size()) {
         const QByteArray text = reply->events.at(reply->sent++);
         const ordered_json object = ordered_json::parse(text.mid(6).trimmed().toStdString());
@@ -412,7 +648,7 @@ void ChatRoutes::dropClosed()
         // Cut short by the client: the text so far is kept, as the service does.
         reply->timer->stop();
         ++m_stopped;
-        if (m_script.keepPartialOnStop && !reply->written.isEmpty()) {
+        if (reply->script.keepPartialOnStop && !reply->written.isEmpty()) {
             for (Session &session : m_sessions[reply->userId]) {
                 if (session.row.at("id") == utf8(reply->sessionId))
                     session.messages.push_back(

@@ -25,19 +25,23 @@ namespace quellory {
 class AccountStore;
 class EntityStore;
 
-// How the stand-in assistant answers the next messages: a few text pieces a short while apart, an
-// optional tool call before them, and the faults a test may ask for.
+// One tool call of a scripted reply: it runs against the account's data, after asking to be allowed
+// when `approvalSeconds` is set (the reply then holds until the answer is posted: allowed, it runs;
+// refused, its result is the error "permission_denied"; unanswered, "approval_timeout").
+struct ChatToolStep {
+    QString tool;
+    nlohmann::ordered_json arguments = nlohmann::ordered_json::object();
+    QString title;
+    std::optional<int> approvalSeconds;
+};
+
+// How the stand-in assistant answers the next messages: its tool calls in order, then a few text
+// pieces a short while apart, and the faults a test may ask for.
 struct ChatReplyScript {
     QStringList deltas{QStringLiteral("Here is"), QStringLiteral(" a short"), QStringLiteral(" answer.")};
     std::chrono::milliseconds interval{120};
-    // A tool call ("create_task" and the like) that runs, and succeeds, before the text.
-    std::optional<QString> toolName;
-    // With a number of seconds, the call first asks to be allowed and the reply holds until the
-    // answer is posted: allowed, it runs; refused, its result is the error "permission_denied".
-    std::optional<int> approvalSeconds;
-    QString toolTitle;
-    nlohmann::ordered_json toolArguments = nlohmann::ordered_json::object();
-    // The tool's next run fails with {"success": false, "error": toolFailure}; the run after succeeds.
+    std::vector<ChatToolStep> steps;
+    // The next tool run fails with {"success": false, "error": toolFailure}; the run after succeeds.
     std::optional<QString> toolFailure;
     // An error event in place of the text piece at this index.
     std::optional<int> errorAt;
@@ -49,21 +53,25 @@ struct ChatReplyScript {
     // `reportWithBody` is set, else with no body (a service that cannot take reports yet).
     std::optional<int> reportStatus;
     bool reportWithBody = false;
-    // The message picks the tool (the program run by scripts/run): "add <title>" or the "Create a
-    // new task" tile creates a task after a 120-s approval, "done <title>" and "delete <title>" ask
-    // to complete or delete that task, "What's on my schedule today?" reads the tasks, "fail" fails
-    // an update once (a retry goes through), "slow" asks for 20 s and is left unanswered. Other
-    // text gets the plain reply.
+    // The message picks the steps (the program run by scripts/run), as `scriptForMessage` reads it.
     bool pickByMessage = false;
     // Keeps the text written so far as the assistant's message when the client stops the reply.
     bool keepPartialOnStop = true;
 };
 
-// The assistant's conversations of each account, kept in the service's database. A script's tool
-// runs against the account's data: "create_task" stores a task (as POST /tasks would), "get_tasks"
-// lists them, "complete_task" completes the one named by "task_id". A call waiting to be allowed that
-// nobody answers in its seconds ends with the error "approval_timeout". Saved replies keep their
-// calls under "tool_calls".
+// The script a test sets with PUT /test-control/chat-script: {"deltas", "interval_ms", "steps": [{"tool",
+// "arguments", "title", "approval_seconds"}], "tool_failure", "error_at", "error_message",
+// "refusal_status", "refusal_message", "report_status", "report_with_body", "pick_by_message",
+// "keep_partial_on_stop"}; members left out keep their defaults. Throws ServiceError 422 for a
+// body of the wrong shape.
+ChatReplyScript chatReplyScriptFromJson(const nlohmann::ordered_json &body);
+
+// The assistant's conversations of each account, kept in the service's database. A script's tools
+// run against the account's data as the requesting device: "create_task" stores a task (as POST
+// /tasks would), "update_task", "complete_task" and "delete_task" change the one named by "task_id",
+// "create_note" stores a note, the "get_" and "search_" tools read. A call waiting to be allowed
+// that nobody answers in its seconds ends with the error "approval_timeout". Saved replies keep
+// their calls under "tool_calls".
 //   GET    /chat/sessions                     → {"sessions": [...]}, newest first
 //   POST   /chat/sessions {"title": null}     → {"session": {...}}
 //   DELETE /chat/sessions/:id                 → 204
@@ -74,6 +82,7 @@ struct ChatReplyScript {
 //          the reply as server-sent events on the same response ("message_saved" for a message, the
 //          script's tool call, "content_delta" pieces, "message_complete"), written on the request's
 //          socket as a chunked body, like the realtime stream.
+//   PUT    /test-control/chat-script          → 204; the script of the next replies
 class ChatRoutes final : public QObject, public EndpointFamily {
     Q_OBJECT
 public:
@@ -96,6 +105,8 @@ public:
     // The reports received, as {"message_id", "body"}.
     const std::vector<nlohmann::ordered_json> &reports() const { return m_reports; }
     int openReplies() const { return static_cast<int>(m_replies.size()); }
+    // The requests for permission replies hold for now.
+    QStringList heldApprovalIds() const;
     // Ends every reply as if the connection dropped.
     void closeAll();
 
@@ -112,9 +123,15 @@ private:
         std::size_t sent = 0;
         QString written;
         std::unique_ptr<QTimer> timer;
+        // The script as the reply began; its steps up to `nextStep` are queued as events, and then
+        // its text pieces.
+        ChatReplyScript script;
+        std::size_t nextStep = 0;
+        bool textQueued = false;
         // A call waiting to be allowed: the reply holds at `holdAt` until the answer comes.
         QString approvalId;
         std::string toolCallId;
+        ChatToolStep heldStep;
         std::size_t holdAt = std::numeric_limits<std::size_t>::max();
         QDeadlineTimer holdUntil;
         // The calls run so far, as the saved reply keeps them.
@@ -131,12 +148,14 @@ private:
     void sendNext(Reply *reply);
     // The posted answer to an approval a reply holds for: the call runs or is refused, and it goes on.
     void answerApproval(const QString &approvalId, bool approved);
-    // The start and result events of the script's tool, run for the reply's user (or refused with `error`).
-    std::vector<QByteArray> toolEvents(Reply &reply, const std::string &callId,
+    // The start and result events of a step's tool, run for the reply's user (or refused with `error`).
+    std::vector<QByteArray> toolEvents(Reply &reply, const ChatToolStep &step, const std::string &callId,
                                        const std::optional<QString> &error);
-    nlohmann::ordered_json runTool(const QString &userId);
-    // With pickByMessage, sets the script's tool from the user's message.
-    void pickScript(const QString &userId, const QString &message);
+    nlohmann::ordered_json runTool(const QString &userId, const ChatToolStep &step);
+    // Queues the next step's events (a call that asks first holds the reply), or else the text.
+    void expandNext(Reply &reply);
+    // With pickByMessage, the steps the user's message asks for.
+    std::vector<ChatToolStep> scriptForMessage(const QString &userId, const QString &message);
     void dropClosed();
 
     AccountStore &m_accounts;

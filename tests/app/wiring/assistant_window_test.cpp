@@ -130,11 +130,8 @@ protected:
     }
     void scriptTool(const char *tool, std::optional<int> approvalSeconds, const QString &title = {})
     {
-        ChatReplyScript &script = window.service.chat().script();
-        script.toolName = QString::fromLatin1(tool);
-        script.approvalSeconds = approvalSeconds;
-        script.toolTitle = title;
-        script.toolArguments = {{"title", title.toStdString()}};
+        window.service.chat().script().steps = {
+            {QString::fromLatin1(tool), {{"title", title.toStdString()}}, title, approvalSeconds}};
     }
 
     StandInWindow window;
@@ -226,11 +223,10 @@ TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
 // the answer, and the reply goes on to its end. "Never allow" refuses and remembers it.
 TEST_F(AssistantWindowTest, AnApprovalIsAskedInThePanelAndItsAnswerReachesTheService)
 {
-    ChatReplyScript &script = window.service.chat().script();
-    script.toolName = QStringLiteral("create_task");
-    script.approvalSeconds = 120;
-    script.toolTitle = QStringLiteral("Buy milk");
-    script.toolArguments = {{"title", "Buy milk"}, {"priority", 2}};
+    window.service.chat().script().steps = {{QStringLiteral("create_task"),
+                                             {{"title", "Buy milk"}, {"priority", 2}},
+                                             QStringLiteral("Buy milk"),
+                                             120}};
     ASSERT_NO_FATAL_FAILURE(openPanel());
     ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("add Buy milk")));
     QQuickItem *card = nullptr;

@@ -427,7 +427,7 @@ TEST_F(ChatServiceTest, ANewReplyRightAfterAStopIsNotTouchedByTheOldCheck)
 
 TEST_F(ChatServiceTest, ContinuingSendsNoMessageAndAToolCallIsStoredWithTheReply)
 {
-    m_service.chat().script().toolName = QStringLiteral("create_task");
+    m_service.chat().script().steps = {{QStringLiteral("create_task")}};
     QStringList refreshed;
     container()
         .read(refreshRegistryProvider)
