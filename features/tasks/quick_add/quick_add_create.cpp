@@ -23,7 +23,10 @@
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QRegularExpression>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <set>
 
@@ -169,6 +172,43 @@ CreateTaskRequest quickAddTaskRequest(const QuickAddTaskInput &input, ProviderCo
     return request;
 }
 
+QString titleForRemainingDates(const QString &title, const TitleParseResult &parse,
+                               const QList<DateTime> &dates, bool hasTime)
+{
+    std::vector<NaturalLanguageToken> phrases;
+    for (const NaturalLanguageToken &span : parse.spans)
+        if (span.kind == NaturalLanguageTokenType::date && span.start >= 0 && span.end <= title.size() &&
+            span.start < span.end)
+            phrases.push_back(span);
+    std::sort(phrases.begin(), phrases.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
+    // Phrases with only commas, spaces or "and" between them are one list.
+    static const QRegularExpression joiner(QStringLiteral("^[\\s,]*(?:and|&)?[\\s,]*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<qsizetype, qsizetype>> lists;
+    for (const NaturalLanguageToken &phrase : phrases) {
+        if (!lists.empty() && phrase.start >= lists.back().second &&
+            joiner.match(title.mid(lists.back().second, phrase.start - lists.back().second)).hasMatch())
+            lists.back().second = phrase.end;
+        else if (lists.empty() || phrase.start >= lists.back().second)
+            lists.emplace_back(phrase.start, phrase.end);
+    }
+    QStringList written;
+    for (const DateTime &date : dates)
+        written << date.toLocal().toQDateTime().date().toString(Qt::ISODate);
+    QString asked = written.join(QStringLiteral(", "));
+    if (hasTime && !dates.isEmpty())
+        asked += QStringLiteral(" at ") +
+                 dates.first().toLocal().toQDateTime().time().toString(QStringLiteral("HH:mm"));
+    QString result = title;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        const bool first = std::next(list) == lists.rend();
+        result.replace(list->first, list->second - list->first, first ? asked : QString());
+    }
+    if (lists.empty())
+        result += QLatin1Char(' ') + asked;
+    return result.simplified();
+}
+
 CreateNoteRequest quickAddNoteRequest(const QuickAddNoteInput &input, ProviderContainer &container)
 {
     CreateNoteRequest request;
@@ -182,38 +222,42 @@ CreateNoteRequest quickAddNoteRequest(const QuickAddNoteInput &input, ProviderCo
     return request;
 }
 
-QCoro::Task<bool> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateContext context)
+QCoro::Task<QuickAddTaskOutcome> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateContext context)
 {
+    QuickAddTaskOutcome outcome;
     ProviderContainer *container = context.container.get();
     if (input.title.trimmed().isEmpty() || !container)
-        co_return false;
+        co_return outcome;
     const CreateTaskRequest request = quickAddTaskRequest(input, *container);
     const QStringList tagIds = knownTags(*container, input.tagIds);
     const std::optional<CreatedTask> first = co_await createQuickAddTask(context.container, request, tagIds);
     if (!first)
-        co_return false;
+        co_return outcome;
+    outcome.created = true;
     ExtraTasks extra;
     if (!input.extraDates.isEmpty())
         extra = co_await createExtraQuickAddTasks(context.container, request, input.extraDates, input.hasTime,
                                                   tagIds);
+    outcome.datesNotMade = input.extraDates.mid(extra.created);
     container = context.container.get();
     if (!container)
-        co_return true;
+        co_return outcome;
     const int made = 1 + extra.created;
     const int total = 1 + int(input.extraDates.size());
     const QString place = destinationLabel(*container, request.areaId, request.projectId);
-    if (first->tagsFailed || extra.tagsFailed)
-        co_return true; // the toast that the tags were not saved stays
+    // Tasks not made weigh more than tags not saved: this toast takes the tags' place.
     if (made < total) {
         showErrorToast(container->notifier(toastControllerProvider),
                        QStringLiteral("Added %1 of %2 tasks. Add the rest again.").arg(made).arg(total));
-        co_return true;
+        co_return outcome;
     }
+    if (first->tagsFailed || extra.tagsFailed)
+        co_return outcome; // the toast that the tags were not saved stays
     const QString message = made == 1
                                 ? QStringLiteral("Task added to ") + place + forDayLabel(input.scheduleDate)
                                 : QString::number(made) + QStringLiteral(" tasks added to ") + place;
     showViewToast(context, message, QStringLiteral("/tasks/") + first->task.id);
-    co_return true;
+    co_return outcome;
 }
 
 QCoro::Task<bool> submitQuickAddNote(QuickAddNoteInput input, QuickAddCreateContext context)

@@ -70,9 +70,22 @@ struct QuickAddCreateContext {
 CreateTaskRequest quickAddTaskRequest(const QuickAddTaskInput &input, ProviderContainer &container);
 CreateNoteRequest quickAddNoteRequest(const QuickAddNoteInput &input, ProviderContainer &container);
 
-// True once the first task exists (extra dates that failed are reported in a toast, not here). A
-// failure of the first create is thrown.
-QCoro::Task<bool> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateContext context);
+struct QuickAddTaskOutcome {
+    // Whether the first task exists.
+    bool created = false;
+    // The further dates whose tasks were not made (the first failure stops the rest), oldest first.
+    QList<DateTime> datesNotMade;
+};
+
+// The first task, then one per further date; the dates not made are reported in a toast ("Added 1
+// of 3 tasks. Add the rest again.") and in the outcome. A failure of the first create is thrown.
+QCoro::Task<QuickAddTaskOutcome> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateContext context);
+
+// The title that asks for the tasks of `dates` alone: the date phrases `parse` found in `title` (with
+// the commas and "and" between them) give way, where the first stood, to the dates as the parser
+// reads them ("2027-01-06, 2027-01-08", then " at 09:00" for a timed task).
+QString titleForRemainingDates(const QString &title, const TitleParseResult &parse,
+                               const QList<DateTime> &dates, bool hasTime);
 QCoro::Task<bool> submitQuickAddNote(QuickAddNoteInput input, QuickAddCreateContext context);
 
 // Replaces the item's tags; never fails: a refusal is logged and shown with a "Retry" (false). Nothing

@@ -177,6 +177,15 @@ QCoro::Task<> addComposerTagTo(QPointer<QuickAddComposerState> composer, TagPick
     co_await addComposerTag(target, std::move(create), std::move(pick));
 }
 
+QuickAddDraft remainingDatesDraft(QuickAddDraft typed, const TitleParseResult &parse,
+                                  const QList<DateTime> &dates, bool hasTime)
+{
+    const QString title = titleForRemainingDates(typed.title, parse, dates, hasTime);
+    typed.titleTokens = rebaseMentionTokens(typed.titleTokens, {typed.title}, {title});
+    typed.title = title;
+    return typed;
+}
+
 QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer)
 {
     if (!containerOf(composer))
@@ -193,24 +202,37 @@ QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer)
     const bool task = composer->isTask();
     const QString draftKey = composer->draftKey();
     const auto attachedIds = task ? composer->taskInput().attachmentIds : composer->noteInput().attachmentIds;
+    const QuickAddDraft typed = composer->draft();
+    const QuickAddTaskInput taskInput = composer->taskInput();
     const LiveContainer live(container);
     QuickAddCreateContext context{live, composer->services().pushRoute};
     bool created = false;
+    QList<DateTime> datesNotMade;
     std::exception_ptr failure;
     try {
-        if (task)
-            created = co_await submitQuickAddTask(composer->taskInput(), context);
-        else
+        if (task) {
+            const QuickAddTaskOutcome outcome = co_await submitQuickAddTask(taskInput, context);
+            created = outcome.created;
+            datesNotMade = outcome.datesNotMade;
+        } else {
             created = co_await submitQuickAddNote(composer->noteInput(), context);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
+    // The dates not made stay as a draft that asks for them alone, for "Add the rest again".
+    std::optional<QuickAddDraft> rest;
+    if (!datesNotMade.isEmpty() && taskInput.lastParse)
+        rest = remainingDatesDraft(typed, *taskInput.lastParse, datesNotMade, taskInput.hasTime);
     if (ProviderContainer *still = live.get(); created && still)
         // Also when the composer was closed while the create ran: the draft its closing left is of
         // the item just made.
-        still->scheduler().microtask([live, draftKey, attachedIds] {
+        still->scheduler().microtask([live, draftKey, attachedIds, rest] {
             if (ProviderContainer *container = live.get()) {
-                removeQuickAddDraft(*container, draftKey);
+                if (rest)
+                    saveQuickAddDraft(*container, draftKey, *rest);
+                else
+                    removeQuickAddDraft(*container, draftKey);
                 if (attachedIds)
                     dropAttachedEntries(*container, draftKey, *attachedIds);
             }

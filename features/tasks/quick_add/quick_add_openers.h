@@ -5,6 +5,8 @@
 
 #include "core/types/enums.h"
 #include "features/tasks/composer/composer_tags.h"
+#include "features/tasks/parsing/title_parse_result.h"
+#include "features/tasks/quick_add/quick_add_drafts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -17,8 +19,12 @@ class QuickAddComposerState;
 QCoro::Task<> openComposerAttribute(QPointer<QuickAddComposerState> composer, QuickAddAttribute attribute,
                                     QRectF anchor);
 QCoro::Task<> addComposerTagTo(QPointer<QuickAddComposerState> composer, TagPick pick);
-// Creates the item; on success the draft goes (also when the composer was closed meanwhile) and the
-// composer closes; a failure is shown with "Retry" and the composer stays as it was.
+// The draft `typed` left for the further dates whose tasks were not made: its title asks for them alone.
+QuickAddDraft remainingDatesDraft(QuickAddDraft typed, const TitleParseResult &parse,
+                                  const QList<DateTime> &dates, bool hasTime);
+// Creates the item; on success the draft goes (also when the composer was closed meanwhile), or
+// asks for the further dates not made, and the composer closes; a failure is shown with "Retry" and
+// the composer stays as it was.
 QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer);
 
 } // namespace quellory

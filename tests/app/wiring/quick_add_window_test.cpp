@@ -186,6 +186,58 @@ TEST(QuickAddWindowTest, AnExtraTaskThatFailsIsCountedInTheToast)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
 }
 
+// The second of three dates refused after the first task's tags failed too: the toast counts the
+// tasks (not the tags), and the next opening holds a draft that asks for the two dates not made,
+// which Enter adds.
+TEST(QuickAddWindowTest, DatesNotMadeStayAsADraftThatAddsTheRest)
+{
+    StandInWindow window;
+    const QString home = seedTag(window, "Home");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Feed the fish mon, wed and fri"));
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }));
+    composer->setTagIds({home});
+    const QList<DateTime> rest = composer->taskInput().extraDates;
+    ASSERT_EQ(rest.size(), 2);
+    // The first task's tags are refused, then the second create.
+    const auto arming = QObject::connect(&window.service, &StandInService::requestLogged, [&] {
+        if (window.service.faults().isArmed())
+            return;
+        if (window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tasks")) == 1 &&
+            window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 0)
+            window.service.faults().arm({FaultKind::BadRequest, 1, QStringLiteral("PUT"), QString()});
+        else if (window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 1 &&
+                 window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tasks")) == 1)
+            window.service.faults().arm(
+                {FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
+    });
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText(window) == QStringLiteral("Added 1 of 3 tasks. Add the rest again.");
+    })) << toastText(window).toStdString();
+    QObject::disconnect(arming);
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")).size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+
+    const QString asked = QStringLiteral("Feed the fish %1, %2")
+                              .arg(rest[0].toLocal().toQDateTime().date().toString(Qt::ISODate),
+                                   rest[1].toLocal().toQDateTime().date().toString(Qt::ISODate));
+    ASSERT_TRUE(waitUntil([&] {
+        const QuickAddDrafts drafts = window.context->providers().read(quickAddDraftsProvider);
+        return drafts.contains(QStringLiteral("||")) && drafts.at(QStringLiteral("||")).title == asked;
+    }));
+    composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->title(), asked);
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 2 tasks"); }));
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    EXPECT_TRUE(
+        waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Feed the fish")).size() == 3; }));
+}
+
 // Tags are written once the task exists, in one PUT of the whole list; a refusal leaves the task,
 // takes the tags back and offers "Retry", which sends the same PUT again.
 TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)

@@ -1,4 +1,5 @@
 #include "features/tasks/parsing/title_parser.h"
+#include "features/tasks/quick_add/quick_add_create.h"
 #include "features/tasks/quick_add/quick_add_merge.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,51 @@ TEST(QuickAddMergeTest, RepeatHintsBecomeRulesOnlyWhenARuleCanCarryThem)
         EXPECT_EQ(rule->weekdays, c.weekdays);
         EXPECT_EQ(rule->monthDay, c.monthDay);
         EXPECT_EQ(rule->monthWeek, c.monthWeek);
+    }
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+// The title a draft keeps for the dates whose tasks were not made reads back as exactly those dates,
+// at the task's time, with the rest of the title as it was.
+TEST(QuickAddRemainingDatesTest, TheRewrittenTitleParsesBackToTheDatesNotMade)
+{
+    struct Case {
+        const char *title;
+        int keepFrom; // the parsed dates from this index on were not made
+        const char *expected;
+    };
+    const Case cases[] = {
+        // Friday is tomorrow: the dates keep the order they were typed in.
+        {"Feed the fish mon, wed and fri", 1, "Feed the fish 2026-12-23, 2026-12-18"},
+        {"Feed the fish mon, wed and fri", 2, "Feed the fish 2026-12-18"},
+        {"Call mom mon and fri at 9am please", 1, "Call mom 2026-12-18 at 09:00 please"},
+        {"Standup tomorrow and mon at 8:30", 1, "Standup 2026-12-21 at 08:30"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString title = QString::fromUtf8(c.title);
+        const TitleParseResult parse = parseTitle(title, {}, kNow);
+        QList<DateTime> all;
+        if (parse.date)
+            all << DateTime::fromQDateTime(*parse.date);
+        for (const QDateTime &further : parse.dates)
+            all << DateTime::fromQDateTime(further);
+        const QList<DateTime> rest = all.mid(c.keepFrom);
+        const QString rewritten = titleForRemainingDates(title, parse, rest, parse.hasTime);
+        EXPECT_EQ(rewritten, QString::fromUtf8(c.expected));
+        const TitleParseResult again = parseTitle(rewritten, {}, kNow);
+        QList<DateTime> read;
+        if (again.date)
+            read << DateTime::fromQDateTime(*again.date);
+        for (const QDateTime &further : again.dates)
+            read << DateTime::fromQDateTime(further);
+        EXPECT_EQ(read, rest);
+        EXPECT_EQ(again.hasTime, parse.hasTime);
     }
 }
 
