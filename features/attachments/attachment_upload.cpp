@@ -3,17 +3,17 @@
 #include "core/session/private_file_area.h"
 #include "features/attachments/attachment_repository.h"
 #include "features/editor/export/export_files.h"
+#include "platform/images/scaled_image_reader.h"
 #include "platform/log/log.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
-
-#include <array>
-#include <cmath>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quellory {
 
@@ -24,60 +24,37 @@ bool hasAt(const QByteArray &bytes, qsizetype offset, QByteArrayView signature)
     return bytes.size() >= offset + signature.size() && QByteArrayView(bytes).sliced(offset, signature.size()) == signature;
 }
 
-bool isHeifBrand(const QByteArray &bytes)
-{
-    static const std::array<QByteArrayView, 13> brands = {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm",
-                                                          "hevs", "mif1", "msf1", "heif", "avif", "avis"};
-    if (bytes.size() < 12 || !hasAt(bytes, 4, "ftyp"))
-        return false;
-    const QByteArrayView brand = QByteArrayView(bytes).sliced(8, 4);
-    return std::ranges::find(brands, brand) != brands.end();
-}
-
+// Opens a regular file only: a FIFO, a device or a folder would pass as empty and block the reader.
 std::unique_ptr<QFile> openForReading(const QString &path)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw std::runtime_error("cannot read " + path.toStdString() + ": not a regular file");
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString() + ": " + file->errorString().toStdString());
     return file;
 }
 
-// The image's size from its first bytes; none when no decoder knows it or a side is not positive.
+// The image's size from its first bytes (a HEIF file's from its boxes); none when no decoder knows it
+// or a side is not positive.
 std::optional<QSize> headerSize(const QByteArray &bytes)
 {
-    QByteArray head = bytes.left(kImageSniffBytes);
-    QBuffer buffer(&head);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
-        return std::nullopt;
-    return size;
+    return storedImageSize(isHeifImage(bytes) ? bytes : bytes.left(kImageSniffBytes));
 }
 
-// The bytes re-encoded within the box, EXIF orientation applied and not kept; empty on failure.
-QByteArray transcodeImage(const QByteArray &bytes, const std::optional<QSize> &size, SniffedImageFormat target)
+// The bytes re-encoded within the box, decoded at that size, EXIF orientation applied and not kept.
+QByteArray transcodeImage(const QByteArray &bytes, SniffedImageFormat target)
 {
-    const QSize box = size ? scaleToFit(*size, kLongestPreparedImageSide)
-                           : QSize(kLongestPreparedImageSide, kLongestPreparedImageSide);
-    QByteArray source = bytes;
-    QBuffer input(&source);
-    input.open(QIODevice::ReadOnly);
-    QImageReader reader(&input);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw std::runtime_error(reader.errorString().toStdString());
-    // Scaled down to fit the box, never up; the sides are rounded as scaleToFit rounds them.
-    if (image.width() > box.width() || image.height() > box.height())
-        image = image.scaled(scaleToFit(image.size(), std::max(box.width(), box.height())), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+    const ScaledImage decoded = readScaledImage(bytes, kLongestPreparedImageSide);
+    if (decoded.image.isNull())
+        throw std::runtime_error(decoded.error.toStdString());
     QByteArray out;
     QBuffer output(&out);
     output.open(QIODevice::WriteOnly);
     QImageWriter writer(&output, target == SniffedImageFormat::png ? "png" : "jpeg");
     writer.setQuality(kImageReencodeQuality);
-    if (!writer.write(image))
+    if (!writer.write(decoded.image))
         throw std::runtime_error(writer.errorString().toStdString());
     return out;
 }
@@ -94,7 +71,8 @@ QCoro::Task<Attachment> runUpload(std::shared_ptr<AttachmentRepository> reposito
                                   std::optional<QString> entityType, std::optional<QString> entityId,
                                   UploadProgress progress)
 {
-    const PreparedUpload ready = prepareImageForUpload(file);
+    // Decoding a photo takes long enough to stall the window: it runs on the thread pool.
+    const PreparedUpload ready = co_await QtConcurrent::run(prepareImageForUpload, std::move(file));
     SendProgress sendProgress;
     if (progress)
         sendProgress = [progress](qint64 sent, qint64 total) {
@@ -136,7 +114,13 @@ qint64 PickedFile::length() const
 
 QByteArray PickedFile::readAll() const
 {
-    return openForReading(path)->readAll();
+    // Bounded: a file that grew past the largest accepted source since its length was read is refused.
+    const auto file = openForReading(path);
+    QByteArray bytes = file->read(kMaxImageSourceBytes + 1);
+    if (bytes.size() > kMaxImageSourceBytes)
+        throw AttachmentRefusal(QStringLiteral("That file is too big to attach. The limit is 10 MB."),
+                                QStringLiteral("file grew past kMaxImageSourceBytes while it was read"));
+    return bytes;
 }
 
 QByteArray PickedFile::readRange(qint64 start, qint64 end) const
@@ -178,7 +162,7 @@ SniffedImageFormat detectImageFormat(const QByteArray &bytes)
         return SniffedImageFormat::gif;
     if (hasAt(head, 0, "RIFF") && hasAt(head, 8, "WEBP"))
         return SniffedImageFormat::webp;
-    if (isHeifBrand(head))
+    if (isHeifImage(head))
         return SniffedImageFormat::heif;
     return SniffedImageFormat::other;
 }
@@ -221,12 +205,7 @@ PreparedUpload checkAttachmentSize(const PickedFile &file)
 
 QSize scaleToFit(QSize size, int limit)
 {
-    const int longer = std::max(size.width(), size.height());
-    if (longer <= limit)
-        return size;
-    const double factor = double(limit) / double(longer);
-    const auto side = [factor](int value) { return std::max(1, int(std::round(value * factor))); };
-    return {side(size.width()), side(size.height())};
+    return fitWithin(size, limit);
 }
 
 PreparedUpload prepareImageForUpload(const PreparedUpload &prepared)
@@ -241,7 +220,7 @@ PreparedUpload prepareImageForUpload(const PreparedUpload &prepared)
         return prepared;
     QByteArray bytes;
     try {
-        bytes = transcodeImage(prepared.bytes, size, target);
+        bytes = transcodeImage(prepared.bytes, target);
     } catch (const std::exception &error) {
         logLine(QStringLiteral("prepareImageForUpload: transcode failed for ") + prepared.fileName +
                 QStringLiteral(": ") + QString::fromUtf8(error.what()));

@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
+
 #include <QTemporaryDir>
+#include <libheif/heif.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +231,117 @@ TEST(ImagePreparation, OnlyLargeJpegsAndPngsAreReencodedInTheirOwnFormat)
     const PreparedUpload kept = prepareImageForUpload(broken);
     EXPECT_EQ(kept.bytes, broken.bytes);
     EXPECT_EQ(kept.fileName, QStringLiteral("broken.jpg"));
+}
+
+// A photo as a camera stores it: `size` as stored, with an EXIF orientation when `turn` is set.
+QByteArray photo(QSize size, QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setTransformation(turn);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+// A picture written with libheif's encoder for `compression` (HEVC for HEIC, AV1 for AVIF).
+QByteArray heifPicture(QSize size, heif_compression_format compression)
+{
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_image *image = nullptr;
+    heif_image_handle *handle = nullptr;
+    QByteArray bytes;
+    if (heif_context_get_encoder_for_format(context, compression, &encoder).code == heif_error_Ok &&
+        heif_image_create(size.width(), size.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                          &image)
+                .code == heif_error_Ok &&
+        heif_image_add_plane(image, heif_channel_interleaved, size.width(), size.height(), 8).code ==
+            heif_error_Ok) {
+        int stride = 0;
+        uint8_t *pixels = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width() * 3; x += 3) {
+                pixels[y * stride + x] = 40;
+                pixels[y * stride + x + 1] = 160;
+                pixels[y * stride + x + 2] = 170;
+            }
+        heif_encoder_set_lossy_quality(encoder, 60);
+        if (heif_context_encode_image(context, image, encoder, nullptr, &handle).code == heif_error_Ok) {
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = [](heif_context *, const void *data, size_t length, void *target) {
+                static_cast<QByteArray *>(target)->append(static_cast<const char *>(data), qsizetype(length));
+                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+            };
+            heif_context_write(context, &writer, &bytes);
+        }
+    }
+    if (handle)
+        heif_image_handle_release(handle);
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+// Photos are decoded at the size they are sent at, whatever their size as stored (an 8000 x 6000
+// photo once passed Qt's decoding limit and went up unshrunk), turned upright by their orientation,
+// and HEIC and AVIF become JPEG.
+TEST(ImagePreparation, PhotosShrinkUprightAndHeifBecomesJpeg)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QSize sent;
+        const char *name;
+    };
+    const QByteArray heic = heifPicture({2400, 1800}, heif_compression_HEVC);
+    const QByteArray avif = heifPicture({1200, 800}, heif_compression_AV1);
+    ASSERT_FALSE(heic.isEmpty()) << "libheif writes HEIC";
+    ASSERT_FALSE(avif.isEmpty()) << "libheif writes AVIF";
+    const Case cases[] = {
+        {"a 48-megapixel photo", photo({8000, 6000}), {2048, 1536}, "photo.jpg"},
+        {"a photo taken upright",
+         photo({4032, 3024}, QImageIOHandler::TransformationRotate90),
+         {1536, 2048},
+         "photo.jpg"},
+        {"HEIC", heic, {2048, 1536}, "photo.jpg"},
+        {"AVIF that fits", avif, {1200, 800}, "photo.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PreparedUpload sent =
+            prepareImageForUpload({c.bytes, QStringLiteral("photo.heic"), std::nullopt});
+        EXPECT_EQ(detectImageFormat(sent.bytes), SniffedImageFormat::jpeg);
+        EXPECT_EQ(sizeOf(sent.bytes), c.sent);
+        EXPECT_EQ(sent.fileName, QString::fromLatin1(c.name));
+        EXPECT_EQ(sent.mimeType, QStringLiteral("image/jpeg"));
+    }
+    // A HEIF file cut short is sent as it is.
+    const PreparedUpload broken{heic.left(heic.size() / 2), QStringLiteral("cut.heic"), std::nullopt};
+    const PreparedUpload kept = prepareImageForUpload(broken);
+    EXPECT_EQ(kept.bytes, broken.bytes);
+    EXPECT_EQ(kept.fileName, QStringLiteral("cut.heic"));
+}
+
+// A FIFO, a device or a folder is no file to attach: the checks refuse it at once instead of
+// reading it as empty (a FIFO blocked the window until something wrote to it).
+TEST_F(AttachmentChecks, OnlyRegularFilesAreRead)
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString &path : {fifo, m_dir.path(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        const PickedFile file = PickedFile::fromPath(path);
+        EXPECT_THROW(checkAttachmentSize(file), std::runtime_error);
+        EXPECT_THROW((void)looksLikeImage(file), std::runtime_error);
+    }
 }
 
 } // namespace
