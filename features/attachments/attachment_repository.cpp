@@ -7,7 +7,9 @@
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/store/collections/refresh_groups.h"
 #include "features/attachments/attachment_upload.h"
+#include "platform/http/body_stream.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -30,7 +32,8 @@ RequestOptions attachmentRequest(HttpMethod method, QString path)
 }
 
 QCoro::Task<Attachment> sendUpload(std::shared_ptr<HttpClient> client, std::optional<QString> entityId,
-                                   std::optional<QString> entityType, PreparedUpload file)
+                                   std::optional<QString> entityType, PreparedUpload file,
+                                   SendProgress progress)
 {
     MultipartForm form;
     const std::optional<QString> contentType = uploadContentType(file.mimeType, file.fileName);
@@ -46,6 +49,7 @@ QCoro::Task<Attachment> sendUpload(std::shared_ptr<HttpClient> client, std::opti
     options.body = std::move(form);
     options.sendTimeout = std::chrono::milliseconds(AttachmentRepository::kUploadSendTimeout);
     options.responseKind = ResponseKind::attachment;
+    options.sendProgress = std::move(progress);
     const Json body = co_await sendApiRequestForJson(std::move(client), std::move(options));
     Attachment attachment = readAttachment(body);
     co_return attachment;
@@ -86,16 +90,34 @@ QCoro::Task<> sendDelete(std::shared_ptr<HttpClient> client, QString attachmentI
                                                                    encodePathSegment(attachmentId)));
 }
 
+// Streams the body into the file as it arrives (an attachment may be tens of megabytes); the file
+// takes its name only once the whole body is written.
 QCoro::Task<> fetchInto(std::shared_ptr<HttpClient> client, QString downloadUrl, QString destination)
 {
     RequestOptions options = attachmentRequest(HttpMethod::get, std::move(downloadUrl));
-    options.responseType = ResponseType::bytes;
+    options.responseType = ResponseType::stream;
     options.responseKind = ResponseKind::attachment;
     const Response response = co_await sendApiRequest(std::move(client), std::move(options));
     QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly) || file.write(response.bytes()) != response.bytes().size() ||
-        !file.commit())
-        throw std::runtime_error("the downloaded file could not be written: " + destination.toStdString());
+    const auto unwritable = [&] {
+        response.stream->cancel();
+        return std::runtime_error("the downloaded file could not be written: " + destination.toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw unwritable();
+    std::optional<HttpError> failure;
+    try {
+        while (const std::optional<QByteArray> chunk = co_await response.stream->next()) {
+            if (file.write(*chunk) != chunk->size())
+                throw unwritable();
+        }
+    } catch (const HttpError &error) {
+        failure = error;
+    }
+    if (failure)
+        throw ApiError::fromHttpFailure(*failure);
+    if (!file.commit())
+        throw unwritable();
 }
 
 QCoro::Task<std::vector<Attachment>> loadEntityAttachments(Ref ref, EntityReference item)
@@ -131,10 +153,10 @@ std::optional<QString> uploadContentType(const std::optional<QString> &mimeType,
 
 QCoro::Task<Attachment> AttachmentRepository::upload(std::optional<QString> entityId,
                                                      std::optional<QString> entityType, PreparedUpload file,
-                                                     SendProgress) const
+                                                     SendProgress progress) const
 {
-    // The HTTP client does not report send progress yet; callers show an upload of unknown size.
-    return sendUpload(m_client, std::move(entityId), std::move(entityType), std::move(file));
+    return sendUpload(m_client, std::move(entityId), std::move(entityType), std::move(file),
+                      std::move(progress));
 }
 
 QCoro::Task<std::vector<Attachment>> AttachmentRepository::listForEntity(QString entityType, QString entityId) const

@@ -4,10 +4,15 @@
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "platform/http/http_client.h"
+#include "platform/images/scaled_image_reader.h"
 
+#include <QCoroFuture>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace quellory {
 
@@ -25,10 +30,12 @@ QCoro::Task<QImage> fetchImage(std::shared_ptr<HttpClient> client, QString url)
     options.responseType = ResponseType::bytes;
     options.responseKind = ResponseKind::attachment;
     const Response response = co_await sendApiRequest(std::move(client), std::move(options));
-    const QImage image = QImage::fromData(response.bytes());
-    if (image.isNull())
+    const QByteArray bytes = response.bytes();
+    const ScaledImage decoded = co_await QtConcurrent::run(
+        [bytes] { return readScaledImage(bytes, PrivateImageLoader::kLongestShownSide); });
+    if (decoded.image.isNull())
         throw std::runtime_error("the image could not be decoded");
-    co_return image;
+    co_return decoded.image;
 }
 
 } // namespace
@@ -72,7 +79,7 @@ PrivateImageLoader::~PrivateImageLoader() = default;
 
 QCoro::Task<QImage> PrivateImageLoader::load(QString url)
 {
-    if (const auto kept = m_kept.constFind(url); kept != m_kept.constEnd()) {
+    if (const QImage *kept = m_kept.object(url)) {
         QImage image = *kept;
         co_return image;
     }
@@ -108,11 +115,7 @@ QString PrivateImageLoader::resolve(const QString &url) const
 
 void PrivateImageLoader::keep(const QString &url, const QImage &image)
 {
-    if (!m_kept.contains(url))
-        m_keptOrder.append(url);
-    m_kept.insert(url, image);
-    while (m_keptOrder.size() > kKeptImages)
-        m_kept.remove(m_keptOrder.takeFirst());
+    m_kept.insert(url, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() / 1024)));
 }
 
 const Provider<std::shared_ptr<PrivateImageLoader>>

@@ -8,8 +8,8 @@
 #include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
 
+#include <QCache>
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -28,11 +28,15 @@ bool isOwnApiUrl(const QString &url, const QString &baseUrl);
 QString resolveImageUrl(const QString &url, const QString &baseUrl);
 
 // Loads images for one window's session: one fetch per URL at a time (a second view of an image
-// that is loading waits for it and takes the result), the decoded image kept for later views.
+// that is loading waits for it and takes the result), decoded off the window's thread at no more
+// than the size an image is shown at, and kept for later views within a memory budget (the least
+// recently viewed go first).
 class PrivateImageLoader : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kKeptImages = 200;
+    // The longest side an image is decoded at, and the memory the decoded images may take.
+    static constexpr int kLongestShownSide = 2048;
+    static constexpr qint64 kKeptBytes = 64LL * 1024 * 1024;
 
     explicit PrivateImageLoader(ProviderContainer &container, QObject *parent = nullptr);
     ~PrivateImageLoader() override;
@@ -47,8 +51,7 @@ private:
 
     ProviderContainer &m_container;
     std::map<QString, SharedFuture<QImage>> m_inFlight;
-    QHash<QString, QImage> m_kept;
-    QStringList m_keptOrder;
+    QCache<QString, QImage> m_kept{int(kKeptBytes / 1024)}; // costs in KiB
 };
 
 extern const Provider<std::shared_ptr<PrivateImageLoader>> privateImageLoaderProvider;

@@ -6,6 +6,23 @@ namespace quellory {
 
 namespace {
 
+// The bytes a body carries: a JSON text, raw bytes, or a form's fields and in-memory files.
+qint64 payloadLength(const RequestBody &body)
+{
+    if (const auto *json = std::get_if<JsonBody>(&body))
+        return qint64(json->value.dump().size());
+    if (const auto *raw = std::get_if<RawBody>(&body))
+        return raw->bytes.size();
+    qint64 length = 0;
+    if (const auto *form = std::get_if<MultipartForm>(&body)) {
+        for (const auto &field : form->fields())
+            length += field.value.toUtf8().size();
+        for (const auto &file : form->files())
+            length += file.bytes ? file.bytes->size() : 0;
+    }
+    return length;
+}
+
 QString normalisedPath(const QString &path)
 {
     QString result = path.section(QLatin1Char('?'), 0, 0);
@@ -152,6 +169,12 @@ QCoro::Task<Response> FakeTransport::send(RequestOptions options)
         throw HttpError(HttpErrorKind::cancelled, QStringLiteral("The request was cancelled."), options);
     const Answer answer = answerFor(options);
     auto prepared = prepare(answer, options);
+    // The body goes out in two halves.
+    if (options.sendProgress) {
+        const qint64 length = payloadLength(options.body);
+        options.sendProgress(length / 2, length);
+        options.sendProgress(length, length);
+    }
     if (answer.hold) {
         CancelRegistration registration;
         auto release = hold(options, registration);

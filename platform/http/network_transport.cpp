@@ -325,6 +325,8 @@ private:
                 return;
             self.m_connected = true;
             self.m_watchdog.uploadProgressed(sent, total);
+            if (self.m_options.sendProgress)
+                self.m_options.sendProgress(sent, std::max<qint64>(total, 0));
         });
         on(&QNetworkReply::metaDataChanged, [](Exchange &self) { self.onMetaData(); });
         on(&QNetworkReply::downloadProgress, [](Exchange &self, qint64 received, qint64) {

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace quellory {
@@ -47,6 +48,8 @@ struct RequestOptions {
     ResponseKind responseKind = ResponseKind::ordinary;
     std::optional<ResponseLimits> limits;
     CancelToken cancelToken;
+    // Told the bytes of the body sent so far and their total (0 when unknown), as they go out.
+    std::function<void(qint64 sent, qint64 total)> sendProgress;
     RequestExtras extras;
     // Cleared by the client once it has merged its base options, so a re-sent copy goes out as it is
     // (a header an interceptor removed stays removed).

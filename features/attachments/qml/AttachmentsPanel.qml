@@ -106,11 +106,30 @@ Column {
                     font: panel.theme.textFont("bodySmall")
                 }
             }
+            // Unknown sizes spin; a known fraction fills a bar of its own (switching the toolkit's
+            // bar from spinning to a value leaves its spinning parts behind).
             ProgressBar {
+                visible: panel.model.uploadProgress < 0
                 width: parent.width
                 height: 3
-                indeterminate: panel.model.uploadProgress < 0
-                value: Math.max(0, panel.model.uploadProgress)
+                indeterminate: true
+            }
+            Rectangle {
+                objectName: "attachmentUploadFraction"
+                visible: panel.model.uploadProgress >= 0
+                width: parent.width
+                height: 3
+                radius: 1.5
+                color: panel.theme.divider
+                Accessible.role: Accessible.ProgressBar
+                Accessible.name: "Upload progress " + Math.round(Math.max(0, panel.model.uploadProgress) * 100) + "%"
+
+                Rectangle {
+                    width: parent.width * Math.min(1, Math.max(0, panel.model.uploadProgress))
+                    height: parent.height
+                    radius: parent.radius
+                    color: panel.theme.accent
+                }
             }
         }
 

@@ -479,4 +479,21 @@ BatchItemResult ImportApi::readItemResult(const Json &result)
     return read;
 }
 
+std::vector<std::vector<ImportBatchItem>> importBatches(const std::vector<ImportBatchItem> &items)
+{
+    std::vector<std::vector<ImportBatchItem>> batches;
+    qsizetype bytes = 0;
+    for (const ImportBatchItem &item : items) {
+        const qsizetype size = qsizetype(item.second.dump().size());
+        if (batches.empty() || batches.back().size() >= kImportBatchItems ||
+            (!batches.back().empty() && bytes + size > kImportBatchBytes)) {
+            batches.emplace_back();
+            bytes = 0;
+        }
+        batches.back().push_back(item);
+        bytes += size;
+    }
+    return batches;
+}
+
 } // namespace quellory

@@ -53,6 +53,14 @@ struct BatchItemResult {
 // A batch item: its external id and its creation body.
 using ImportBatchItem = std::pair<QString, Json>;
 
+// The most items, and of JSON text, one batch request carries.
+inline constexpr std::size_t kImportBatchItems = 200;
+inline constexpr qsizetype kImportBatchBytes = 4 * 1024 * 1024;
+
+// The items cut into batches in order: a batch ends at kImportBatchItems items or before the item
+// that would take it past kImportBatchBytes; an item larger than that goes alone.
+std::vector<std::vector<ImportBatchItem>> importBatches(const std::vector<ImportBatchItem> &items);
+
 // The kind words of batches: "area", "project", "section", "note", "task".
 enum class ImportBatchKind { area, project, section, note, task };
 QString importBatchKindWord(ImportBatchKind kind);

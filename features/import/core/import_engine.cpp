@@ -17,7 +17,6 @@ namespace quellory {
 
 namespace {
 
-constexpr std::size_t kBatchSize = 200;
 constexpr int kSlowDownRetries = 3;
 
 struct BatchSpec {
@@ -200,7 +199,8 @@ QCoro::Task<> switchToBoards(RunPtr run, std::vector<QString> createdProjects)
         }
         if (failure)
             run->failures.push_back(
-                {externalId, kind, QStringLiteral("created, but the board view-mode update failed: ") + *failure});
+                {externalId, kind,
+                 QStringLiteral("created, but the board view-mode update failed: ") + *failure, true});
     }
 }
 
@@ -263,11 +263,8 @@ QCoro::Task<> sendInBatches(RunPtr run, BatchSpec phase)
 {
     const QString kindWord = importBatchKindWord(phase.kind);
     run->reportIfMoved(kindWord);
-    for (std::size_t start = 0; start < phase.items.size(); start += kBatchSize) {
-        const auto first = phase.items.begin() + static_cast<std::ptrdiff_t>(start);
-        const auto last = phase.items.begin() + static_cast<std::ptrdiff_t>(std::min(start + kBatchSize, phase.items.size()));
-        co_await sendBatch(run, phase.kind, std::vector<ImportBatchItem>(first, last));
-    }
+    for (std::vector<ImportBatchItem> &batch : importBatches(phase.items))
+        co_await sendBatch(run, phase.kind, std::move(batch));
 }
 
 // Adds the item unless the service already holds it.
@@ -303,7 +300,8 @@ BatchSpec taskPhase(ImportRun &run, const std::vector<PlanTask> &tasks)
             if (dropped)
                 run.failures.push_back({task.externalId, QStringLiteral("task"),
                                         QStringLiteral("recurrence dropped: \"") + *dropped +
-                                            QStringLiteral("\" is not a frequency the server understands")});
+                                            QStringLiteral("\" is not a frequency the server understands"),
+                                        true});
         } else {
             run.skipKnown();
         }

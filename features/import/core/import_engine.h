@@ -30,6 +30,8 @@ struct ImportFailure {
     QString externalId;
     QString entityType; // "area", "project", "section", "note" or "task"
     QString message;
+    // The item exists at the service with this part missing: a rerun skips it, so it is fixed by hand.
+    bool created = false;
     bool operator==(const ImportFailure &) const = default;
 };
 

@@ -76,8 +76,16 @@ std::optional<ImportFailureList> importFailureList(const ImportOutcome &outcome,
     }
     if (count > kImportFailureRowsShown)
         list.more = QStringLiteral("…and ") + formatThousands(count - kImportFailureRowsShown) + QStringLiteral(" more");
-    list.footer = QStringLiteral("Run the import again to retry these, anything already imported is skipped, not "
-                                 "duplicated.");
+    // A rerun retries only what was not created; what was created with a part missing it skips.
+    const auto created = [](const ImportFailure &failure) { return failure.created; };
+    QStringList footer;
+    if (!std::all_of(outcome.failures.begin(), outcome.failures.end(), created))
+        footer << QStringLiteral(
+            "Run the import again to retry these, anything already imported is skipped, not "
+            "duplicated.");
+    if (std::any_of(outcome.failures.begin(), outcome.failures.end(), created))
+        footer << QStringLiteral("A rerun skips items already created: fix these by hand.");
+    list.footer = footer.join(QLatin1Char(' '));
     return list;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace quellory {
 
@@ -115,8 +116,10 @@ private:
             return;
         }
         for (const QString &tag : row.tags)
-            if (!m_plan.tags.contains(tag))
+            if (!m_tagsSeen.contains(tag)) {
+                m_tagsSeen.insert(tag);
                 m_plan.tags.append(tag);
+            }
         if (row.kindText != u"TEXT" && row.kindText != u"NOTE" && row.kindText != u"CHECKLIST")
             add(notice("kind_unrecognized",
                        QStringLiteral("Unrecognized Kind \"%1\" for \"%2\"; imported as a text task").arg(row.kindText, row.title),
@@ -284,6 +287,7 @@ private:
 
     const QList<TickTickRow> &m_rows;
     ImportPlan m_plan; // tasks holds the top-level tasks until the end
+    QSet<QString> m_tagsSeen; // the tags of m_plan, for a lookup in constant time
     QStringList m_rowIds;
     RepeatSeriesLinks m_series;
     QHash<QString, qsizetype> m_rowByTaskId;

@@ -208,8 +208,7 @@ private:
             if (tag.size() > todoistTagLimit) {
                 notice("label_too_long",
                        QStringLiteral("A label on %1 is longer than %2 characters and is left off")
-                           .arg(quoted(title))
-                           .arg(todoistTagLimit),
+                           .arg(quoted(title), QString::number(todoistTagLimit)),
                        title);
                 continue;
             }
@@ -224,9 +223,7 @@ private:
         if (tags.size() > todoistTagsPerTask) {
             notice("too_many_labels",
                    QStringLiteral("%1 has %2 labels; only the first %3 are kept")
-                       .arg(quoted(title))
-                       .arg(tags.size())
-                       .arg(todoistTagsPerTask),
+                       .arg(quoted(title), QString::number(tags.size()), QString::number(todoistTagsPerTask)),
                    title);
             tags = tags.mid(0, todoistTagsPerTask);
             keys = keys.mid(0, todoistTagsPerTask);
@@ -398,9 +395,8 @@ private:
             return int(amount);
         notice("duration_dropped",
                QStringLiteral("The duration of %1 (%2 %3) cannot be kept; it imports without one")
-                   .arg(quoted(title))
-                   .arg(amount)
-                   .arg(item.durationUnit.value_or(QStringLiteral("units"))),
+                   .arg(quoted(title), QString::number(amount),
+                        item.durationUnit.value_or(QStringLiteral("units"))),
                title);
         return std::nullopt;
     }
@@ -467,9 +463,7 @@ private:
                    QStringLiteral(
                        "%1 was completed %2 time%3 in Todoist. The count comes across; Todoist does not "
                        "provide the dates")
-                       .arg(quoted(title))
-                       .arg(item.completedCount)
-                       .arg(plural(item.completedCount)),
+                       .arg(quoted(title), QString::number(item.completedCount), plural(item.completedCount)),
                    title);
             task.recurrenceCompletedCount =
                 int(std::min<qint64>(item.completedCount, std::numeric_limits<int>::max()));

@@ -80,5 +80,24 @@ TEST_F(AttachmentRepositoryTest, AnUploadSendsTheFileAndOnlyTheEntityPartsGiven)
     EXPECT_EQ(transport->requests().size(), sent) << "nothing is sent for a type that does not parse";
 }
 
+// The controller turns the transport's send reports into fractions of the upload, so the panel's
+// bar moves instead of spinning.
+TEST_F(AttachmentRepositoryTest, AnUploadReportsTheFractionSent)
+{
+    transport->on(HttpMethod::post, QStringLiteral("/attachments"),
+                  FakeTransport::Answer::json(row("u"), 201));
+    const AttachmentController controller(
+        std::make_shared<AttachmentRepository>(
+            std::make_shared<HttpClient>(transport, BaseOptions{QStringLiteral("https://svc.test"), {}})),
+        {});
+    std::vector<std::optional<double>> fractions;
+    runToEnd(controller.upload({QByteArray(1000, 'x'), QStringLiteral("notes.txt"), std::nullopt},
+                               std::nullopt, std::nullopt,
+                               [&](std::optional<double> fraction) { fractions.push_back(fraction); }));
+    ASSERT_EQ(fractions.size(), 2u);
+    EXPECT_NEAR(fractions[0].value_or(-1), 0.5, 0.01);
+    EXPECT_EQ(fractions[1], 1.0);
+}
+
 } // namespace
 } // namespace quellory

@@ -1,6 +1,15 @@
 // Which image URLs get the session's credentials, and how stored image URLs are resolved.
 #include "features/attachments/private_images.h"
 
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "platform/async/scheduler.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
+
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -44,6 +53,40 @@ TEST(PrivateImages, ResolvingDropsTheTokenAndPrefixesRelativePaths)
     };
     for (const auto &[url, resolved] : cases)
         EXPECT_EQ(resolveImageUrl(QString::fromLatin1(url), base), QString::fromLatin1(resolved)) << url;
+}
+
+// Images are decoded at no more than the size they are shown at, and the decoded ones kept take at
+// most the memory budget: the least recently viewed are fetched again, the latest come from memory.
+// (Two hundred full-size photos were once kept, decoded on the window's thread.)
+TEST(PrivateImages, TheLoaderKeepsImagesAtShownSizeWithinItsBudget)
+{
+    VirtualScheduler scheduler;
+    auto service = std::make_shared<FakeTransport>();
+    QImage photo(4000, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    service->setHandler(
+        [png](const RequestOptions &) { return FakeTransport::Answer::bytes(png, "image/png"); });
+    ProviderContainer container(
+        scheduler,
+        std::vector<Override>{apiConfigProvider.overrideWithValue(std::make_shared<ApiConfig>(
+                                  ApiConfig::Dependencies{}, QStringLiteral("https://api.test"))),
+                              apiClientProvider.overrideWithValue(std::make_shared<HttpClient>(service))});
+    const auto loader = container.read(privateImageLoaderProvider);
+    const auto url = [](int i) { return QStringLiteral("https://api.test/attachments/a%1/download").arg(i); };
+    // 2048 x 1024 at 4 bytes a pixel: 8 MiB each, so 8 fit in 64 MiB.
+    for (int i = 0; i < 20; ++i) {
+        const QImage image = testing::runToEnd(loader->load(url(i)));
+        ASSERT_EQ(image.size(), QSize(2048, 1024)) << i;
+    }
+    EXPECT_EQ(service->requests().size(), 20u);
+    testing::runToEnd(loader->load(url(19)));
+    EXPECT_EQ(service->requests().size(), 20u) << "the latest is kept";
+    testing::runToEnd(loader->load(url(0)));
+    EXPECT_EQ(service->requests().size(), 21u) << "the first went to stay within the budget";
 }
 
 } // namespace

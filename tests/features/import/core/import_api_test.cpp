@@ -148,5 +148,43 @@ TEST(ImportApiTest, AProjectCarriesItsAreaIdEvenWhenTheAreaIsNotSent)
     EXPECT_FALSE(importProjectBody(project, ids).contains("archived"));
 }
 
+// Batches end at 200 items or before 4 MiB of JSON; an item past that goes alone (a batch of
+// thirty 1.5 MB notes once went as one request far above what the service takes).
+TEST(ImportBatchesTest, BatchesAreCutByCountAndBySize)
+{
+    const auto items = [](std::initializer_list<std::pair<int, qsizetype>> runs) {
+        std::vector<ImportBatchItem> list;
+        for (const auto &[count, bytes] : runs)
+            for (int i = 0; i < count; ++i)
+                list.emplace_back(QStringLiteral("x%1").arg(list.size()),
+                                  Json{{"content", std::string(std::size_t(bytes), 'a')}});
+        return list;
+    };
+    const qsizetype mib = 1024 * 1024;
+    struct Case {
+        const char *what;
+        std::vector<ImportBatchItem> items;
+        std::vector<std::size_t> sizes;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"450 small", items({{450, 10}}), {200, 200, 50}},
+        {"six notes of 1.5 MiB", items({{6, mib + mib / 2}}), {2, 2, 2}},
+        {"a 5 MiB note between small ones", items({{3, 10}, {1, 5 * mib}, {3, 10}}), {3, 1, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::size_t> sizes;
+        std::size_t total = 0;
+        for (const auto &batch : importBatches(c.items)) {
+            sizes.push_back(batch.size());
+            for (const ImportBatchItem &item : batch)
+                EXPECT_EQ(item.first, c.items[total++].first) << "in order";
+        }
+        EXPECT_EQ(sizes, c.sizes);
+        EXPECT_EQ(total, c.items.size());
+    }
+}
+
 } // namespace
 } // namespace quellory

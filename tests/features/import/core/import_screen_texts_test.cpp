@@ -71,6 +71,34 @@ TEST(ImportScreenTextsTest, TheFailureListShowsTwentyRowsLabelledByFilePathOrKin
     EXPECT_FALSE(importFailureList(outcomeOf(0, 0, 20), plan)->more.has_value());
 }
 
+// A rerun is offered only for lines of items not created; items created with a part missing (a
+// board view, a dropped repeat) are skipped by a rerun, so their lines say to fix them by hand.
+TEST(ImportScreenTextsTest, TheFooterPromisesARetryOnlyForItemsNotCreated)
+{
+    const QString retry =
+        QStringLiteral("Run the import again to retry these, anything already imported is skipped, "
+                       "not duplicated.");
+    const QString byHand = QStringLiteral("A rerun skips items already created: fix these by hand.");
+    const ImportFailure refused{QStringLiteral("t1"), QStringLiteral("task"), QStringLiteral("no")};
+    const ImportFailure board{QStringLiteral("p1"), QStringLiteral("project"),
+                              QStringLiteral("created, but the board view-mode update failed: no"), true};
+    struct Case {
+        const char *what;
+        std::vector<ImportFailure> failures;
+        QString footer;
+    };
+    const Case cases[] = {
+        {"refused only", {refused}, retry},
+        {"created only", {board}, byHand},
+        {"both", {board, refused}, retry + QLatin1Char(' ') + byHand},
+    };
+    for (const Case &c : cases) {
+        ImportOutcome outcome;
+        outcome.failures = c.failures;
+        EXPECT_EQ(importFailureList(outcome, ImportPlan{})->footer, c.footer) << c.what;
+    }
+}
+
 TEST(ImportScreenTextsTest, TheGridKeepsItsKindOrderAndLeavesOutEmptyKinds)
 {
     const std::vector<std::pair<QString, int>> counts{{"area", 2}, {"widget", 1}, {"note", 0}, {"task", 3}};

@@ -297,6 +297,39 @@ TEST(TodoistMappingTest, TaskFieldsAndTheirNotices)
     }
 }
 
+// A title with "%1" or "%2" in it is quoted as it stands in each notice (the numbers of the notice
+// once went into the title's own markers).
+TEST(TodoistMappingTest, NoticesQuoteATitleWithPercentSignsAsItIs)
+{
+    const QString title = QStringLiteral("50%1 off %2");
+    TodoistItem task = item("t", title);
+    TodoistDue due;
+    due.date = QStringLiteral("2024-06-03T09:00:00");
+    due.string = QStringLiteral("every day");
+    due.recurring = true;
+    task.due = due;
+    {
+        TodoistItem &i = task;
+        i.durationAmount = 1;
+        i.durationUnit = QStringLiteral("day");
+        i.labels = QStringList(60, QString());
+        for (int n = 0; n < 60; ++n)
+            i.labels[n] = QStringLiteral("label%1").arg(n);
+        i.labels << QString(300, QLatin1Char('x'));
+        i.completedCount = 2;
+    }
+    const ImportPlan plan = mapTodoistAccount(account({task}), QStringLiteral("UTC"));
+    int quoted = 0;
+    for (const ImportNotice &notice : plan.notices) {
+        if (notice.code == QLatin1String("labels_unused") || notice.code == QLatin1String("labels_merged"))
+            continue;
+        EXPECT_TRUE(notice.message.contains(QStringLiteral("\"50%1 off %2\"")))
+            << notice.code.toStdString() << ": " << notice.message.toStdString();
+        ++quoted;
+    }
+    EXPECT_GE(quoted, 4) << "label too long, too many labels, duration, repeat history";
+}
+
 TEST(TodoistMappingTest, ARepeatOnADayMustLandOnItInTheProfileZone)
 {
     TodoistItem late = item("t", QStringLiteral("Bins"));
