@@ -4,22 +4,25 @@
 #include "features/import/ticktick/ticktick_mapping.h"
 #include "features/import/ticktick/ticktick_rows.h"
 
-#include <QFile>
+#include "features/import/core/import_file_read.h"
+
+#include <QCoroFuture>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <variant>
 
 namespace quellory {
 
 namespace {
 
-QString readUtf8File(const QString &path)
+// The largest export read; TickTick's own exports of years of tasks stay far below it.
+constexpr qint64 kMaxExportBytes = 128LL * 1024 * 1024;
+const QString kTooLarge = QStringLiteral("It is larger than 128 MB.");
+
+QString decodeUtf8(const QByteArray &bytes, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ImportFileSystemError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ImportFileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
@@ -27,9 +30,36 @@ QString readUtf8File(const QString &path)
     return text;
 }
 
-QCoro::Task<std::optional<ImportPlan>> readPlanOf(QString text)
+// The file read and mapped on the thread pool; the window only hears how far the read is.
+QCoro::Task<std::optional<ImportPlan>> readPlanFrom(QString path, std::shared_ptr<std::atomic_bool> cancelled,
+                                                    std::function<void(QString)> onProgress)
 {
-    co_return readTickTickPlan(text);
+    const auto fraction = [onProgress](double done) {
+        if (onProgress)
+            onProgress(QStringLiteral("Reading the export\u2026 %1%").arg(int(done * 100)));
+    };
+    const std::optional<ImportFileRead> read =
+        co_await readFileInBackground(path, kMaxExportBytes, fraction, cancelled);
+    if (!read)
+        co_return std::nullopt;
+    if (read->tooLarge)
+        throw TickTickFormatError(kTooLarge);
+    if (!read->error.isEmpty())
+        throw ImportFileSystemError(
+            QStringLiteral("cannot read %1: %2").arg(path, read->error).toStdString());
+    const QByteArray bytes = read->bytes;
+    std::variant<ImportPlan, std::exception_ptr> mapped = co_await QtConcurrent::run([bytes, path] {
+        try {
+            return std::variant<ImportPlan, std::exception_ptr>(readTickTickPlan(decodeUtf8(bytes, path)));
+        } catch (...) {
+            return std::variant<ImportPlan, std::exception_ptr>(std::current_exception());
+        }
+    });
+    if (auto *failure = std::get_if<std::exception_ptr>(&mapped))
+        std::rethrow_exception(*failure);
+    if (cancelled->load())
+        co_return std::nullopt;
+    co_return std::get<ImportPlan>(std::move(mapped));
 }
 
 } // namespace
@@ -45,10 +75,16 @@ QCoro::Task<std::optional<ChosenSource>> TickTickReader::choose(ChooseContext co
         context.filePicker.pickFile ? co_await context.filePicker.pickFile(QStringLiteral("csv")) : std::nullopt;
     if (!path || path->isEmpty())
         co_return std::nullopt;
-    const QString text = readUtf8File(*path);
+    // Checked before anything is read: a FIFO or a device would never end, a huge file never fit.
+    if (regularFileSize(*path) > kMaxExportBytes)
+        throw TickTickFormatError(kTooLarge);
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
     ChosenSource chosen;
     chosen.name = QFileInfo(*path).fileName();
-    chosen.readPlan = [text](std::function<void(QString)>) { return readPlanOf(text); };
+    chosen.cancel = [cancelled] { cancelled->store(true); };
+    chosen.readPlan = [file = *path, cancelled](std::function<void(QString)> onProgress) {
+        return readPlanFrom(file, cancelled, std::move(onProgress));
+    };
     co_return chosen;
 }
 

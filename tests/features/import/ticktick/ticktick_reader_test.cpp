@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace quellory;
 using quellory::testing::runToEnd;
 
@@ -53,7 +55,7 @@ TEST(TickTickReader, ChoosesOneCsvAndReadsItIntoAPlan)
     EXPECT_EQ(askedFor, QStringList{"csv"});
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->name, u"ticktick backup.csv");
-    EXPECT_FALSE(chosen->cancel);
+    EXPECT_TRUE(chosen->cancel) << "the read can be cancelled";
     QStringList progress;
     const std::optional<ImportPlan> plan =
         runToEnd(chosen->readPlan([&progress](QString text) { progress.append(text); }));
@@ -61,7 +63,8 @@ TEST(TickTickReader, ChoosesOneCsvAndReadsItIntoAPlan)
     ASSERT_EQ(plan->tasks.size(), 1u);
     EXPECT_EQ(plan->tasks[0].title, QString::fromUtf8("Café run"));
     EXPECT_EQ(plan->projects.size(), 1u);
-    EXPECT_TRUE(progress.isEmpty());
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.back(), QString::fromUtf8("Reading the export\u2026 100%"));
 }
 
 TEST(TickTickReader, CancelledPickerChoosesNothing)
@@ -71,15 +74,56 @@ TEST(TickTickReader, CancelledPickerChoosesNothing)
         EXPECT_FALSE(runToEnd(TickTickReader().choose(pickerAnswering(answer, &askedFor))).has_value());
 }
 
+// What is no file fails at once, before anything is read (a FIFO once blocked the window); text
+// that is not UTF-8 fails while the plan is read.
 TEST(TickTickReader, UnopenableOrNonUtf8FilesAreFileSystemErrors)
 {
     QTemporaryDir dir;
     const QString latin1 = writeFile(dir, QStringLiteral("latin1.csv"), QByteArray("Folder Name,Title\nCaf\xE9,x\n"));
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     QStringList askedFor;
-    for (const QString &path : {dir.filePath(QStringLiteral("missing.csv")), latin1, dir.path()}) {
+    for (const QString &path :
+         {dir.filePath(QStringLiteral("missing.csv")), dir.path(), fifo, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_THROW(runToEnd(TickTickReader().choose(pickerAnswering(path, &askedFor))), ImportFileSystemError);
     }
+    const std::optional<ChosenSource> chosen =
+        runToEnd(TickTickReader().choose(pickerAnswering(latin1, &askedFor)));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_THROW(runToEnd(chosen->readPlan([](QString) {})), ImportFileSystemError);
+}
+
+// A file over 128 MB is refused from its size, with the reason in the message; a read cancelled
+// gives no plan.
+TEST(TickTickReader, ATooLargeFileIsRefusedAndAReadCanBeCancelled)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("huge.csv"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Folder Name,List Name,Title,Kind,Status,Created Time\n");
+        file.resize(128LL * 1024 * 1024 + 1);
+    }
+    QStringList askedFor;
+    std::exception_ptr failure;
+    try {
+        runToEnd(TickTickReader().choose(pickerAnswering(huge, &askedFor)));
+    } catch (const TickTickFormatError &) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(TickTickReader().errorText(failure),
+              QStringLiteral("That file couldn't be read as a TickTick export. It is larger than 128 MB."));
+
+    const QString small = writeFile(dir, QStringLiteral("small.csv"),
+                                    QByteArray("Folder Name,List Name,Title,Kind,Status,Created Time\n"));
+    const std::optional<ChosenSource> chosen =
+        runToEnd(TickTickReader().choose(pickerAnswering(small, &askedFor)));
+    ASSERT_TRUE(chosen.has_value());
+    chosen->cancel();
+    EXPECT_FALSE(runToEnd(chosen->readPlan([](QString) {})).has_value());
 }
 
 TEST(TickTickReader, FileThatIsNoExportFailsWhileReadingThePlan)
