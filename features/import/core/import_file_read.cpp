@@ -93,6 +93,9 @@ QCoro::Task<std::optional<ImportFileRead>> readFileInBackground(QString path, qi
     ImportFileRead read = co_await future;
     if (cancelled->load())
         co_return std::nullopt;
+    // The watcher may drop the reports of a read that ended quickly: the end is always told.
+    if (onFraction && read.error.isEmpty())
+        onFraction(1.0);
     co_return read;
 }
 

@@ -248,14 +248,27 @@ std::optional<PlanNote> readMarkdownNote(const MarkdownFile &file, std::vector<I
     return note;
 }
 
+const char *markdownSkipText(MarkdownSkipReason reason)
+{
+    switch (reason) {
+    case MarkdownSkipReason::unopenable:
+        return "Quellory couldn't open it.";
+    case MarkdownSkipReason::notText:
+        return "It isn't UTF-8 text.";
+    case MarkdownSkipReason::tooLarge:
+        return "It is larger than 2 MB.";
+    case MarkdownSkipReason::nameNotUtf8:
+        return "Its name isn't UTF-8 text. Rename it, then import again.";
+    }
+    return "Quellory couldn't open it.";
+}
+
 ImportPlan buildMarkdownPlan(const std::vector<MarkdownFile> &files, const std::vector<MarkdownSkip> &skipped)
 {
     ImportPlan plan;
     for (const MarkdownSkip &skip : skipped)
-        plan.notices.push_back(notice("markdown_unreadable_file",
-                                      skip.reason == MarkdownSkipReason::unopenable ? "Quellory couldn't open it."
-                                                                                    : "It isn't UTF-8 text.",
-                                      skip.relativePath));
+        plan.notices.push_back(
+            notice("markdown_unreadable_file", markdownSkipText(skip.reason), skip.relativePath));
     QHash<QString, QString> pathOfId;
     QSet<QString> tagKeys;
     for (const MarkdownFile &file : files) {

@@ -23,9 +23,17 @@ struct MarkdownFile {
 };
 
 enum class MarkdownSkipReason {
-    notText,    // the bytes are not valid UTF-8
-    unopenable, // the file, or a folder below the chosen one, failed to open or to list
+    notText,     // the bytes are not valid UTF-8
+    unopenable,  // the file, or a folder below the chosen one, failed to open or to list
+    tooLarge,    // the file is larger than kMaxMarkdownFileBytes
+    nameNotUtf8, // the file's name is not UTF-8 text
 };
+
+// The largest Markdown file read; a larger one is skipped.
+inline constexpr qint64 kMaxMarkdownFileBytes = 2LL * 1024 * 1024;
+
+// The sentence a skipped file's notice gives ("It is larger than 2 MB.").
+const char *markdownSkipText(MarkdownSkipReason reason);
 
 struct MarkdownSkip {
     QString relativePath;
