@@ -90,6 +90,7 @@ Rectangle {
                     model: frame.windowContext.pages.createFeaturePanel("attachments", panelTask, "task", panelTask.modelData) as AttachmentsPanelModel
                     theme: frame.theme
                     editable: !panelTask.pageModel.completed
+                    compactWhenEmpty: true
                 }
                 connections: ItemConnectionsSection {
                     model: frame.windowContext.pages.createFeaturePanel("connectionsSection", panelTask, "task", panelTask.modelData) as ItemConnectionsSectionModel

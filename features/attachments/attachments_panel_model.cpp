@@ -63,6 +63,28 @@ QString AttachmentsPanelModel::listState() const
     return QStringLiteral("loading");
 }
 
+void AttachmentsPanelModel::setCompactWhenEmpty(bool compact)
+{
+    if (compact == m_compactWhenEmpty)
+        return;
+    m_compactWhenEmpty = compact;
+    emit changed();
+}
+
+QString AttachmentsPanelModel::presentation() const
+{
+    if (!m_compactWhenEmpty || uploading())
+        return QStringLiteral("full");
+    const QString state = listState();
+    // Nothing while the first list loads; an empty list shows only the add action, or nothing at all
+    // where nothing may be added.
+    if (state == u"loading" && !m_list.hasValue())
+        return QStringLiteral("none");
+    if (state == u"empty")
+        return m_editable ? QStringLiteral("compact") : QStringLiteral("none");
+    return QStringLiteral("full");
+}
+
 QObject *AttachmentsPanelModel::imageLoader() const
 {
     return m_providers.read(privateImageLoaderProvider).get();

@@ -34,6 +34,10 @@ class AttachmentsPanelModel : public QObject {
     Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY changed)
     // "loading", "failed", "empty" or "ready".
     Q_PROPERTY(QString listState READ listState NOTIFY changed)
+    // Set by a caller that shows a compact element for an item without attachments (the side panel).
+    Q_PROPERTY(bool compactWhenEmpty READ compactWhenEmpty WRITE setCompactWhenEmpty NOTIFY changed)
+    // "full" (the whole section), "compact" (only the caller's "Add attachment") or "none".
+    Q_PROPERTY(QString presentation READ presentation NOTIFY changed)
     // The loading placeholder shows only after the first 150 ms of a load.
     Q_PROPERTY(bool showsSkeleton READ showsSkeleton NOTIFY changed)
     // {id, name, size, isImage, url, icon (glyph text), color}, in the service's order.
@@ -54,6 +58,9 @@ public:
     QString uploadingName() const { return m_uploadingName.value_or(QString()); }
     double uploadProgress() const { return m_uploadProgress.value_or(-1); }
     QString listState() const;
+    bool compactWhenEmpty() const { return m_compactWhenEmpty; }
+    void setCompactWhenEmpty(bool compact);
+    QString presentation() const;
     bool showsSkeleton() const { return m_skeletonDue && listState() == u"loading"; }
     QVariantList rows() const { return m_rows; }
     QObject *imageLoader() const;
@@ -82,6 +89,7 @@ private:
     EntityReference m_item;
     QPointer<Surfaces> m_surfaces;
     bool m_editable = true;
+    bool m_compactWhenEmpty = false;
     std::optional<QString> m_uploadingName;
     std::optional<double> m_uploadProgress;
     bool m_skeletonDue = false;

@@ -15,6 +15,8 @@ Column {
     required property WindowTheme theme
     // Adding, the tile menus and deleting are offered.
     property bool editable: true
+    // For an item without attachments only an "Add attachment" row shows (the side panel).
+    property bool compactWhenEmpty: false
 
     objectName: "attachmentsPanel"
     width: 0
@@ -22,9 +24,45 @@ Column {
     Binding {
         panel.model.editable: panel.editable
     }
+    Binding {
+        panel.model.compactWhenEmpty: panel.compactWhenEmpty
+    }
+
+    Pressable {
+        objectName: "addAttachmentCompact"
+        visible: panel.model.presentation === "compact"
+        width: panel.width
+        height: 44
+        theme: panel.theme
+        label: "Add attachment"
+        borderRadius: 8
+        hoverColor: panel.theme.hoverOverlay
+        onActivated: panel.model.add()
+
+        Row {
+            spacing: 8
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: panel.theme.iconText(0xE0B1)
+                textFormat: Text.PlainText
+                font.family: panel.theme.iconFontFamily
+                font.pixelSize: 16
+                color: panel.theme.inkSecondary
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Add attachment"
+                textFormat: Text.PlainText
+                color: panel.theme.inkSecondary
+                font: panel.theme.textFont("bodySmall")
+            }
+        }
+    }
 
     Column {
         objectName: "attachmentsSection"
+        visible: panel.model.presentation === "full"
         width: panel.width
         spacing: 6
 

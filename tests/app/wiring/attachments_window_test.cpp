@@ -4,6 +4,8 @@
 // a picture the service does not have shows the failure box.
 
 #include "tests/app/wiring/note_window.h"
+
+#include "app/shell/panel_layout_state.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/notes/editor/editor_image_upload.h"
@@ -128,6 +130,38 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(tileName) == nullptr; }, 6s));
     EXPECT_EQ(window.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/attachments/")), 1);
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("attachmentsHint")) != nullptr; }));
+}
+
+// The side panel of a task without attachments shows only "Add attachment"; a file added from it
+// brings the whole section, with its tile. A completed task without attachments shows nothing.
+TEST(AttachmentsWindowTest, TheSidePanelOfATaskWithoutAttachmentsOffersOnlyAddAttachment)
+{
+    PickedFiles files;
+    StandInWindow window;
+    answerPicks(window, files.write(QStringLiteral("ticket.pdf"), "%PDF-1.4 ticket"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Fly home"));
+    window.context->window()->resize(1280, 800);
+    PanelLayoutState &panels = *window.context->shell()->panels();
+    panels.toggleSidebarCollapsed();
+    ASSERT_TRUE(waitUntil([&] { return panels.canShowDetailInPanel(); }));
+    panels.prepareForDetail();
+    panels.showTaskInPanel(QStringLiteral("t1"));
+    QQuickItem *compact = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (compact = window.shownItem(QStringLiteral("addAttachmentCompact"))) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentsSection")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentsHint")));
+    EXPECT_EQ(compact->property("label").toString(), QStringLiteral("Add attachment"));
+    saveThemeShots(window, QStringLiteral("attachments-compact"), 1280);
+
+    compact->forceActiveFocus();
+    window.press(Qt::Key_Space);
+    const QString tileName = QStringLiteral("attachmentTile_ticket.pdf");
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(tileName) != nullptr; }, 6s));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("attachmentsSection")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("addAttachmentCompact")));
 }
 
 constexpr auto kOneLine = R"({"document":{"type":"page","children":[)"
