@@ -1,7 +1,7 @@
 // The task's in-place editor over the stand-in service, at "/tasks/<id>": typing the title and the
 // description saves them a moment later; a change made elsewhere meanwhile turns the refused save
 // into a conflict copy that keeps the user's text; a save that fails leaves a draft that comes back
-// when the task is opened again.
+// when the task is opened again; the description takes mentions as a note's body does.
 
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
@@ -12,6 +12,7 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -281,6 +282,57 @@ TEST(TaskEditorWindowTest, AnotherTaskTakesTheEditorAndTheFirstKeepsWhatWasTyped
         << window.itemText(QStringLiteral("taskTitleField")).toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Plan trip today"; }, 5s))
         << window.stored().value("title", "");
+}
+
+// A task's description is the window's editor too: "@An" offers Anna, Enter puts her chip in place
+// of what was typed with the caret after it, the chip is saved as a mention, and a click on it
+// opens her page.
+TEST(TaskEditorWindowTest, AtAnAndEnterInTheDescriptionMentionAPersonWhoseChipOpensTheirPage)
+{
+    TaskEditorWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "p1"}, {"name", "Anna"}});
+    window.service.entities().create(QStringLiteral("people"), window.adaId, {{"id", "p2"}, {"name", "Bo"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openTask());
+    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" @An"));
+    const auto onlyAnna = [&] {
+        QQuickItem *first = window.shownItem(QStringLiteral("searchResult_0"));
+        QAccessibleInterface *face = first ? QAccessible::queryAccessibleInterface(first) : nullptr;
+        return face && face->text(QAccessible::Name) == u"Anna" &&
+               window.shownItem(QStringLiteral("searchResult_1")) == nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mentionMenu")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(onlyAnna, 4s));
+    QQuickItem *edit =
+        window.shownItem(window.shownItem(QStringLiteral("taskEditorPane")), QStringLiteral("blockText"));
+    EXPECT_EQ(window.context->window()->activeFocusItem(), edit) << "the description keeps the keys";
+
+    window.press(Qt::Key_Return);
+    const QString chipped = QStringLiteral("Pack bags ") + QChar(0xFFFC);
+    ASSERT_TRUE(waitUntil([&] { return window.blockText() == chipped; })) << window.blockText().toStdString();
+    EXPECT_EQ(edit->property("cursorPosition").toInt(), 11) << "the caret after the chip";
+    EXPECT_EQ(window.shownItem(QStringLiteral("mentionMenu")), nullptr);
+    EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("blockText")).size(), 1u) << "Enter added no line";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window.stored()
+                       .value("description_delta", "")
+                       .find(R"("mention":{"type":"person","id":"p1","name":"Anna","triggerType":"at"})") !=
+                   std::string::npos;
+        },
+        6s))
+        << window.stored().value("description_delta", "");
+    window.drawPendingFrame();
+    saveThemeShots(window, QStringLiteral("task-description-mention"), 1280);
+    saveThemeShots(window, QStringLiteral("task-description-mention"), 480);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+
+    ASSERT_GT(clickChip(window, edit, 10), 4) << "the chip is drawn wider than a caret";
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p1"); }))
+        << window.location().toStdString();
 }
 
 } // namespace
