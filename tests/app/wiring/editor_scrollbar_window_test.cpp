@@ -48,8 +48,11 @@ TEST(EditorScrollbarWindowTest, DraggingTheThumbToTheBottomShowsTheLastBlock)
         QTest::qWait(20);
     }
     QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, to);
-    EXPECT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Block 299")) != nullptr; }))
-        << "the last block in view";
+    const auto lastShown = [&] {
+        const std::vector<QQuickItem *> shown = shownItemsTopDown(window, QStringLiteral("blockText"));
+        return shown.empty() ? QString() : shown.back()->property("text").toString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return lastShown() == u"Block 299"; })) << lastShown().toStdString();
     EXPECT_TRUE(waitUntil([&] { return thumb->y() + thumb->height() >= bar->height() - 0.5; }))
         << thumb->y() << " + " << thumb->height() << " of " << bar->height();
 }

@@ -335,5 +335,28 @@ TEST(TaskEditorWindowTest, AtAnAndEnterInTheDescriptionMentionAPersonWhoseChipOp
         << window.location().toStdString();
 }
 
+// One Backspace right after a mention in the title takes the whole mention away; the next one
+// deletes one character as ever.
+TEST(TaskEditorWindowTest, OneBackspaceAfterAMentionInTheTitleTakesItAwayWhole)
+{
+    TaskEditorWindow window;
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+                                     {{"title", "Call [@Anna](person:p1)"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openTask());
+    ASSERT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Call @Anna"; }))
+        << window.itemText(QStringLiteral("taskTitleField")).toStdString();
+    window.click(window.shownItem(QStringLiteral("taskTitleField")));
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_Backspace);
+    EXPECT_EQ(window.itemText(QStringLiteral("taskTitleField")), QStringLiteral("Call "));
+    EXPECT_EQ(window.shownItem(QStringLiteral("taskTitleField"))->property("cursorPosition").toInt(), 5);
+    window.press(Qt::Key_Backspace);
+    EXPECT_EQ(window.itemText(QStringLiteral("taskTitleField")), QStringLiteral("Call"));
+    EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Call"; }, 5s))
+        << window.stored().value("title", "");
+}
+
 } // namespace
 } // namespace quellory::testing

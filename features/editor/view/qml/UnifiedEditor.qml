@@ -52,6 +52,16 @@ BlockEditor {
         if (!root.composition.compact && root.height > 0)
             scroll.update(root.rowsOnScreen(), root.height, root.width);
     }
+    // Brings the row to `alignment` of the viewport's height below its top, within the content.
+    function jumpTo(index: int, alignment: real): void {
+        root.positionViewAtIndex(index, ListView.Beginning);
+        const item = root.itemAtIndex(index);
+        if (!item)
+            return;
+        const top = root.originY - root.topMargin;
+        const bottom = Math.max(top, root.originY + root.contentHeight + root.bottomMargin - root.height);
+        root.contentY = Math.max(top, Math.min(item.y - alignment * root.height, bottom));
+    }
     onContentYChanged: Qt.callLater(root.updateScroll)
     onHeightChanged: Qt.callLater(root.updateScroll)
     onWidthChanged: Qt.callLater(root.updateScroll)
@@ -106,8 +116,7 @@ BlockEditor {
             onDragUpdated: (position, delta) => {
                 const travel = scrollbar.height - thumb.height;
                 const target = scroll.dragTo(travel > 0 ? thumbDrag.startFraction + (position.y - thumbDrag.startY) / travel : 0);
-                root.positionViewAtIndex(target.index, ListView.Beginning);
-                root.contentY -= target.alignment * root.height;
+                root.jumpTo(target.index, target.alignment);
             }
             onDragEnded: scroll.endDrag()
             onDragCancelled: scroll.endDrag()
