@@ -98,7 +98,7 @@ BlockFrame {
                     visible: card.canOpen
                     height: 28
                     verticalAlignment: Text.AlignVCenter
-                    text: frame.theme.iconText(0xE5C8)
+                    text: frame.theme.iconText(0xE5E1)
                     textFormat: Text.PlainText
                     color: frame.theme.inkTertiary
                     font.family: frame.theme.iconFontFamily

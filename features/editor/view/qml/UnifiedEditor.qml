@@ -62,11 +62,18 @@ BlockEditor {
         const bottom = Math.max(top, root.originY + root.contentHeight + root.bottomMargin - root.height);
         root.contentY = Math.max(top, Math.min(item.y - alignment * root.height, bottom));
     }
-    onContentYChanged: Qt.callLater(root.updateScroll)
-    onHeightChanged: Qt.callLater(root.updateScroll)
-    onWidthChanged: Qt.callLater(root.updateScroll)
-    onCountChanged: Qt.callLater(root.updateScroll)
-    onContentHeightChanged: Qt.callLater(root.updateScroll)
+    // Once the list has laid out what moved.
+    Timer {
+        id: scrollUpdate
+
+        interval: 0
+        onTriggered: root.updateScroll()
+    }
+    onContentYChanged: scrollUpdate.restart()
+    onHeightChanged: scrollUpdate.restart()
+    onWidthChanged: scrollUpdate.restart()
+    onCountChanged: scrollUpdate.restart()
+    onContentHeightChanged: scrollUpdate.restart()
 
     EditorScrollbar {
         id: scroll
