@@ -15,9 +15,18 @@ void EditorScrollbarThumbRecognizer::setHitTest(HitTest hitTest)
     m_hitTest = std::move(hitTest);
 }
 
+void EditorScrollbarThumbRecognizer::setHitArea(const QRectF &area)
+{
+    if (m_hitArea == area)
+        return;
+    m_hitArea = area;
+    emit hitAreaChanged();
+}
+
 bool EditorScrollbarThumbRecognizer::acceptsPress(const QMouseEvent &event) const
 {
-    if (!m_hitTest || !m_hitTest(event))
+    const bool hit = m_hitTest ? m_hitTest(event) : m_hitArea.contains(event.position());
+    if (!hit)
         return false;
     return dragCanStart(event);
 }
@@ -39,6 +48,8 @@ void EditorScrollbarThumbRecognizer::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    // A list the scrollbar lies over (a flickable) would take the drag over as its own flick.
+    setKeepMouseGrab(true);
     m_lastPosition = event->position();
     emit dragStarted(m_lastPosition);
 }
@@ -57,6 +68,7 @@ void EditorScrollbarThumbRecognizer::mouseReleaseEvent(QMouseEvent *)
     if (!m_dragging)
         return;
     m_dragging = false;
+    setKeepMouseGrab(false);
     emit dragEnded();
 }
 
@@ -65,6 +77,7 @@ void EditorScrollbarThumbRecognizer::mouseUngrabEvent()
     if (!m_dragging)
         return;
     m_dragging = false;
+    setKeepMouseGrab(false);
     emit dragCancelled();
 }
 

@@ -167,12 +167,7 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
     NotePageSeams seams;
     seams.back = std::move(back);
     seams.router = std::move(router);
-    seams.openItem = [navigator = window.navigator](const QString &kind, const QString &id) {
-        if (!entityRoutePath(kind, id))
-            return false;
-        navigator.openItem(kind, id);
-        return true;
-    };
+    seams.openItem = window.navigator.itemOpener();
     seams.openInConnectionsMap = [liveProviders = window.liveProviders,
                                   navigator = window.navigator](const QString &id) {
         ProviderContainer *container = liveProviders ? liveProviders() : nullptr;
@@ -308,6 +303,7 @@ QObject *makeScratchPageModel(const PageRequest &request)
     ScratchPadSeams seams;
     seams.close = request.window.navigator.backer(QStringLiteral("/tasks/today"));
     seams.handToPanel = request.window.handScratchPageToPanel;
+    seams.openItem = request.window.navigator.itemOpener();
     return makeWindowScratchPad(*request.window.providers, ScratchPadHost::page, std::move(seams),
                                 request.owner);
 }

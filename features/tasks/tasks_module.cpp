@@ -3,6 +3,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/refresh_groups.h"
 #include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/editor/mention_sources.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/page/task_detail_page_model.h"
 #include "features/tasks/editing/task_editor_model.h"
@@ -65,15 +66,20 @@ QObject *makeTaskDetailPageModel(const PageRequest &request)
     return new TaskDetailPageModel(*request.window.providers, taskId, std::move(seams), request.owner);
 }
 
-// The in-place editors of a page's task panes, over the window's container while it lives.
+// The in-place editors of a page's task panes, over the window's container while it lives; their
+// descriptions take "@" and "[[", and a chip there opens the item it names.
 QObject *makeTaskEditors(const PanelRequest &request)
 {
     const auto live = request.window.liveProviders;
     Scheduler *scheduler = request.window.scheduler;
     return new TaskEditors(
-        [live, scheduler](QObject *owner) -> TaskEditorModel * {
+        [live, scheduler, open = request.window.navigator.itemOpener()](QObject *owner) -> TaskEditorModel * {
             ProviderContainer *providers = live ? live() : nullptr;
-            return providers ? new TaskEditorModel(*providers, *scheduler, QString(), owner) : nullptr;
+            if (!providers)
+                return nullptr;
+            auto *model = new TaskEditorModel(*providers, *scheduler, QString(), owner);
+            model->setDescriptionComposer(taskDescriptionComposer(*providers, *scheduler, open));
+            return model;
         },
         request.owner);
 }

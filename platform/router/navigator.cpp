@@ -55,4 +55,14 @@ std::function<void()> Navigator::goerTo(const QString &location) const
     return [navigator = *this, location] { navigator.go(location); };
 }
 
+std::function<bool(const QString &kind, const QString &identifier)> Navigator::itemOpener() const
+{
+    return [self = *this](const QString &kind, const QString &identifier) {
+        if (!entityRoutePath(kind, identifier))
+            return false;
+        self.openItem(kind, identifier);
+        return true;
+    };
+}
+
 } // namespace quellory

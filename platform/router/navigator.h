@@ -41,6 +41,8 @@ public:
     std::function<void()> backer(const QString &fallback) const;
     // Goes to one fixed location.
     std::function<void()> goerTo(const QString &location) const;
+    // openItem for a kind that has a page, answering true; false, and nothing done, for another.
+    std::function<bool(const QString &kind, const QString &identifier)> itemOpener() const;
 
     // The router now; null when there is none.
     Router *router() const { return m_router ? m_router() : nullptr; }

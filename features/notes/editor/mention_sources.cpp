@@ -3,10 +3,15 @@
 #include "core/api/api_decode.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
+#include "core/session/auth/auth_state.h"
+#include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
+#include "features/editor/clipboard/editor_clipboard.h"
+#include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/plain_text.h"
 #include "features/editor/mentions/mention_candidates.h"
 #include "features/notes/data/note_mutations.h"
+#include "features/notes/editor/editor_toolbar.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/people/aliases/alias_repository.h"
 #include "features/people/people_lists.h"
@@ -214,6 +219,49 @@ MentionMenuSources noteMentionMenuSources(ProviderContainer &container, QString 
         return createNoteBeside(&container, noteId, std::move(title));
     };
     return sources;
+}
+
+UnifiedEditorParts windowEditorParts(ProviderContainer &container, MentionLooks &looks, QString noteId)
+{
+    UnifiedEditorParts parts;
+    parts.mentions = noteMentionMenuSources(container, std::move(noteId));
+    parts.looks = &looks;
+    parts.noteLookup = [&container]() -> editor::NoteLookup {
+        return [&container](const QString &title) -> std::optional<editor::NoteMatch> {
+            const auto notes = container.read(notesProvider);
+            const auto *loaded = notes.valueOrNull();
+            const std::optional<SearchResult> note =
+                loaded ? findNoteCandidateByTitle(noteMentionCandidates(*loaded), title) : std::nullopt;
+            if (!note)
+                return std::nullopt;
+            return editor::NoteMatch{note->id, note->name};
+        };
+    };
+    return parts;
+}
+
+std::shared_ptr<SystemEditorClipboard> windowEditorClipboard(ProviderContainer &container)
+{
+    return std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container] {
+        const AuthState auth = container.read(authStateProvider);
+        return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
+    }));
+}
+
+UnifiedEditorComposer
+taskDescriptionComposer(ProviderContainer &container, Scheduler &scheduler,
+                        std::function<bool(const QString &kind, const QString &id)> openItem)
+{
+    return [&container, &scheduler, openItem = std::move(openItem),
+            clipboard = windowEditorClipboard(container)](BlockEditorView &view, QObject *owner) {
+        auto *looks = new EditorMentionLooks(container, owner);
+        UnifiedEditorParts parts = windowEditorParts(container, *looks, QString());
+        parts.openItem = openItem;
+        parts.typingRules.push_back(inlineStyleKeyCommand());
+        parts.commands = editorCommandList(clipboard, &container.notifier(toastControllerProvider));
+        return new UnifiedEditorModel(view, scheduler, UnifiedEditorModel::Variant::compact,
+                                      QStringLiteral("task"), std::move(parts), owner);
+    };
 }
 
 } // namespace quellory

@@ -7,11 +7,14 @@
 
 #include "features/editor/mentions/mention_looks.h"
 #include "features/editor/mentions/mention_menu.h"
+#include "features/editor/view/unified_editor_model.h"
 #include "platform/providers/providers.h"
 
 #include <memory>
 
 namespace quellory {
+
+class SystemEditorClipboard;
 
 // Looks for one editor view, with the watches that keep them current (they end with the object).
 class EditorMentionLooks : public MentionLooks {
@@ -33,5 +36,20 @@ QString mentionItemPath(const QString &kind, const QString &id);
 // the service's mention search, and a new note made beside the note `noteId` (in its project, else
 // its area), its failure shown as a toast.
 MentionMenuSources noteMentionMenuSources(ProviderContainer &container, QString noteId);
+
+// What every editor of the window reads, whatever its document: the "@" and "[[" menu of
+// noteMentionMenuSources, the chips' looks, and "[[Title]]" of a loaded note made its mention.
+// The host adds its chips' taps, its hashtags and its commands.
+UnifiedEditorParts windowEditorParts(ProviderContainer &container, MentionLooks &looks, QString noteId);
+
+// The system clipboard as the window's editors use it: blocks copied carry the signed-in user.
+std::shared_ptr<SystemEditorClipboard> windowEditorClipboard(ProviderContainer &container);
+
+// A task description's composition: compact, of the kind "task", with the window's "@" and "[["
+// menu and chips (a chip opening its item with `openItem`), Ctrl+B, Ctrl+I and Ctrl+U and the
+// clipboard's keys; no slash menu and no hashtags (a task's tags are a field of their own).
+UnifiedEditorComposer
+taskDescriptionComposer(ProviderContainer &container, Scheduler &scheduler,
+                        std::function<bool(const QString &kind, const QString &id)> openItem);
 
 } // namespace quellory

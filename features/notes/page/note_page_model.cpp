@@ -16,6 +16,7 @@
 #include "features/notes/editor/editor_autoformat.h"
 #include "features/notes/editor/editor_image_upload.h"
 #include "features/notes/editor/editor_slash_menu.h"
+#include "features/notes/editor/embedded_task_card.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_finder.h"
 #include "ui/theme/material_icons.h"
@@ -35,6 +36,7 @@
 #include "features/editor/document/plain_text.h"
 #include "features/editor/document/stored_document.h"
 #include "features/editor/mentions/mention_candidates.h"
+#include "features/editor/view/unified_editor_model.h"
 #include "features/notes/data/note_actions.h"
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"
@@ -56,6 +58,7 @@
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/domain/task_json.h"
 #include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/today/task_row_actions.h"
 #include "platform/async/detach.h"
 #include "platform/editor/inline_color.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -209,6 +212,18 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
       m_seams(std::move(seams)), m_saveStatus(new SaveStatus(scheduler, this)),
       m_screen(std::make_shared<PageScreen>(container, m_alive))
 {
+    EmbeddedTaskCards::Actions taskActions;
+    taskActions.toggle = [this](const Task &task) {
+        const TaskActionContext context{
+            &m_container, m_screen, {}, &AppPalette::light(), snackbarTargetsOf(&m_container)};
+        detach(task.completedAt ? reopenFromRow(context, task) : completeFromRow(context, task),
+               QStringLiteral("NotePage.taskBlock"));
+    };
+    taskActions.open = [this](const QString &taskId) {
+        if (m_seams.openItem)
+            m_seams.openItem(QStringLiteral("task"), taskId);
+    };
+    m_taskCards = new EmbeddedTaskCards(container, std::move(taskActions), this);
     // Before any binding hears these signals, so that what they read is new.
     connect(this, &NotePageModel::bodyChanged, this, [this] { m_headerLine.reset(); });
     connect(this, &NotePageModel::changed, this, [this] { m_headerLine.reset(); });
@@ -344,31 +359,18 @@ void NotePageModel::open(const Note &opened)
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_find = new NoteFinder(m_view, this);
-    installTypingPasses();
     if (!m_mentionLooks)
         m_mentionLooks = new EditorMentionLooks(m_container, this);
-    showMentionLooks(*m_view, *m_mentionLooks);
     m_headingCollapse = std::make_unique<HeadingCollapseController>(
         m_controller->editorState(), m_container.read(headingCollapseStoreProvider),
         noteCollapseDocumentKey(note.id), m_scheduler);
     m_view->setHeadingCollapse(m_headingCollapse.get());
-    m_view->setEmbedTap([open = m_seams.openItem](const Json &attributes) {
-        const Json mention = attributes.value("mention", Json());
-        if (!open || !mention.is_object() || !mention.value("id", Json()).is_string() ||
-            !mention.value("type", Json()).is_string())
-            return false;
-        return open(jsonString(mention.at("type")), jsonString(mention.at("id")));
-    });
     m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged,
                                                                     const editor::Node &target, bool after) {
         return blockDropPath(*state, dragged, target, after);
     });
     if (!m_clipboard)
-        m_clipboard =
-            std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
-                const AuthState auth = container.read(authStateProvider);
-                return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
-            }));
+        m_clipboard = windowEditorClipboard(m_container);
     std::vector<EditorKeyCommand> commands =
         editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider), imagePaste());
     commands.insert(commands.begin(), todoTaskCommand());
@@ -383,14 +385,23 @@ void NotePageModel::open(const Note &opened)
                                     QStringLiteral("image"),
                                     {"image", "picture", "photo", "upload"},
                                     [this](BlockEditorView &) { pickImage(); }});
-    m_mentionMenu =
-        new EditorMentionMenu(*m_view, m_scheduler, noteMentionMenuSources(m_container, note.id), this);
-    std::vector<EditorKeyCommand> typingRules = m_slashMenu->commands();
-    typingRules.insert(typingRules.begin(), m_mentionMenu->command());
+    UnifiedEditorParts parts = windowEditorParts(m_container, *m_mentionLooks, note.id);
+    parts.openItem = m_seams.openItem;
+    parts.hashtags = [this, alive = m_alive]() -> editor::ResolveHashtag {
+        // A draft is no note of the service yet: nothing to tag.
+        if (!*alive || !m_record || journalDraft())
+            return {};
+        return [container = &m_container, screen = std::weak_ptr(m_screen), id = m_noteId](QString name) {
+            return resolveHashtag(container, screen, id, std::move(name));
+        };
+    };
+    parts.typingRules = m_slashMenu->commands();
     for (EditorKeyCommand &rule : noteAutoformatCommands())
-        typingRules.push_back(std::move(rule));
-    commands.insert(commands.begin(), typingRules.begin(), typingRules.end());
-    m_view->setCommands(std::move(commands));
+        parts.typingRules.push_back(std::move(rule));
+    parts.commands = std::move(commands);
+    m_editorModel =
+        std::make_unique<UnifiedEditorModel>(*m_view, m_scheduler, UnifiedEditorModel::Variant::full,
+                                             QStringLiteral("note"), std::move(parts), this);
     m_record->body = [controller = m_controller.get()] { return controller->documentJsonText(); };
     m_host = std::make_shared<NoteEditHost>();
     m_host->saveEnded = [this](std::optional<NoteSaveProblem> problem) { saveEnded(problem); };
@@ -681,56 +692,6 @@ EditorKeyCommand NotePageModel::linkCommand()
             return true;
         },
         overSelection};
-}
-
-namespace {
-
-std::vector<SearchResult> noteCandidatesOf(const AsyncValue<DecodedList<Note>> &notes)
-{
-    const auto *loaded = notes.valueOrNull();
-    return loaded ? noteMentionCandidates(*loaded) : std::vector<SearchResult>();
-}
-
-} // namespace
-
-void NotePageModel::installTypingPasses()
-{
-    m_wikiLinkPass.reset();
-    m_hashtagPass.reset();
-    if (!m_composition)
-        m_composition = new editor::EditorCompositionGuard(this);
-    editor::EditorState &state = m_controller->editorState();
-    m_composition->attach(&state);
-    const editor::PassApplied applied = [view = QPointer(m_view)](const editor::Node &block) {
-        const std::optional<editor::Selection> &selection = view ? view->state().selection() : std::nullopt;
-        if (selection && selection->isCollapsed() && selection->end.path == block.path())
-            view->moveCaretTo(BlockEditorView::keyOf(block), int(selection->end.offset));
-    };
-    m_wikiLinkPass = editor::installWikiLinkPass(
-        state,
-        [view = QPointer(m_view), container = &m_container]() -> editor::NoteLookup {
-            if (!view || view->readOnly())
-                return {};
-            return [container](const QString &title) -> std::optional<editor::NoteMatch> {
-                const std::optional<SearchResult> note =
-                    findNoteCandidateByTitle(noteCandidatesOf(container->read(notesProvider)), title);
-                if (!note)
-                    return std::nullopt;
-                return editor::NoteMatch{note->id, note->name};
-            };
-        },
-        m_composition, m_scheduler, applied);
-    m_hashtagPass = editor::installHashtagPass(
-        state,
-        [this, alive = m_alive]() -> editor::ResolveHashtag {
-            // A draft is no note of the service yet: nothing to tag.
-            if (!*alive || !m_record || !m_view || m_view->readOnly() || journalDraft())
-                return {};
-            return [container = &m_container, screen = std::weak_ptr(m_screen), id = m_noteId](QString name) {
-                return resolveHashtag(container, screen, id, std::move(name));
-            };
-        },
-        m_composition, m_scheduler, applied);
 }
 
 QCoro::Task<std::optional<editor::ResolvedTag>>

@@ -37,7 +37,8 @@ class CardIconColorSheet;
 class NoteFinder;
 class MentionLooks;
 class EditorSlashMenu;
-class EditorMentionMenu;
+class UnifiedEditorModel;
+class EmbeddedTaskCards;
 struct ClipboardImagePaste;
 struct PastedImage;
 struct PickedFile;
@@ -102,7 +103,8 @@ class NotePageModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("features/notes/page/note_finder.h")
     Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
-    Q_MOC_INCLUDE("features/editor/mentions/mention_menu.h")
+    Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
+    Q_MOC_INCLUDE("features/notes/editor/embedded_task_card.h")
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
@@ -133,8 +135,10 @@ class NotePageModel : public QObject {
     Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
     // The "/" menu of the note's blocks; none until the note has loaded.
     Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
-    // The "@" and "[[" menu; none until the note has loaded.
-    Q_PROPERTY(quellory::EditorMentionMenu *mentionMenu READ mentionMenu NOTIFY editorChanged)
+    // The editor's composition over the blocks (its "@" and "[[" menu); none until the note has loaded.
+    Q_PROPERTY(quellory::UnifiedEditorModel *composition READ composition NOTIFY editorChanged)
+    // What the body's task blocks complete, reopen and open their tasks through.
+    Q_PROPERTY(quellory::EmbeddedTaskCards *taskCards READ taskCards CONSTANT)
     // Focus mode leaves out the details line and the tags row.
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
     // A day's note the service does not have yet: no details line, no tags row, no hashtag tagging
@@ -190,7 +194,8 @@ public:
     QObject *editorObject() const;
     NoteFinder *find() const { return m_find; }
     EditorSlashMenu *slashMenu() const { return m_slashMenu; }
-    EditorMentionMenu *mentionMenu() const { return m_mentionMenu; }
+    UnifiedEditorModel *composition() const { return m_editorModel.get(); }
+    EmbeddedTaskCards *taskCards() const { return m_taskCards; }
     SaveStatus *saveStatus() const { return m_saveStatus; }
     bool focusMode() const;
     bool journalDraft() const;
@@ -365,7 +370,6 @@ private:
     EditorKeyCommand todoTaskCommand();
     // "[[Title]]" of a known note becomes its mention; "#name" and a blank tag the note and become
     // the tag's chip (not in a day's draft, which the service does not have yet).
-    void installTypingPasses();
     // The window can pick a picture to add (the slash menu's "Image", the toolbar's "Insert image").
     bool canPickImages() const;
     static QCoro::Task<std::optional<editor::ResolvedTag>> resolveHashtag(ProviderContainer *container,
@@ -411,14 +415,13 @@ private:
     // Goes before the editor state it listens to, saving what is still pending.
     std::unique_ptr<HeadingCollapseController> m_headingCollapse;
     BlockEditorView *m_view = nullptr;
-    editor::EditorCompositionGuard *m_composition = nullptr;
-    std::unique_ptr<QObject> m_wikiLinkPass;
-    std::unique_ptr<QObject> m_hashtagPass;
     // What the mention and tag chips of the body show.
     MentionLooks *m_mentionLooks = nullptr;
     NoteFinder *m_find = nullptr;
     EditorSlashMenu *m_slashMenu = nullptr;
-    EditorMentionMenu *m_mentionMenu = nullptr;
+    EmbeddedTaskCards *m_taskCards = nullptr;
+    // Goes before the editor state its passes watch.
+    std::unique_ptr<UnifiedEditorModel> m_editorModel;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // Why the last save failed, for the status line and the toast when the page is left.

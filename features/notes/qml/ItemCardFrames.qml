@@ -5,7 +5,7 @@ import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Theme
 
-// The item card, image, callout, code block, table and table of contents frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
+// The item card, image, callout, code block, table, table of contents and task frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
 // their own context, so the component is not bound to this file's.
 QtObject {
     id: frames
@@ -48,6 +48,13 @@ QtObject {
         TableOfContentsFrame {
             theme: frames.theme // qmllint disable unqualified
             editor: frames.editor // qmllint disable unqualified
+        }
+    }
+    readonly property Component task: Component {
+        EmbeddedTaskCardFrame {
+            theme: frames.theme // qmllint disable unqualified
+            editor: frames.editor // qmllint disable unqualified
+            cards: frames.page.taskCards // qmllint disable unqualified
         }
     }
     readonly property Component callout: Component {

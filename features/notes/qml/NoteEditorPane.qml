@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Attachments
+import Quellory.Editor.View
 import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls
@@ -373,10 +374,12 @@ Item {
         maximumWidth: pane.width - 2 * pane.padding
     }
 
-    BlockEditor {
+    UnifiedEditor {
         id: body
 
         objectName: "noteBody"
+        composition: pane.page.composition
+        theme: pane.theme
         // Leaving the body saves at once.
         onActiveFocusChanged: if (!body.activeFocus) pane.page.saveNow()
         anchors.top: header.bottom
@@ -388,15 +391,6 @@ Item {
         x: collapses ? Math.max(pane.padding - gutter, -Math.max(0, pane.x)) : pane.padding - gutter
         width: pane.width - pane.padding - x
         gutter: collapses ? 2 * body.controlSlot : Math.min(24, pane.padding)
-        headingStyles: true
-        mutedHeadingColor: pane.theme.inkSecondary
-        iconFontFamily: pane.theme.iconFontFamily
-        toggleGlyph: pane.theme.iconText(0xE353)
-        toggleColor: pane.theme.inkMuted
-        toggleHoverColor: pane.theme.subtleTint
-        reducedMotion: pane.theme.reducedMotion
-        badgeFont: pane.theme.textFont("caption", { weight: Font.Medium })
-        badgeColor: pane.theme.inkTertiary
         showsHandles: true
         handleColor: pane.theme.inkSecondary
         dropColor: pane.theme.accent
@@ -411,16 +405,9 @@ Item {
         onOpenLinkRequested: address => pane.page.openLink(address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         onContextMenuRequested: (key, anchor) => pane.page.openContextMenu(anchor)
-        editor: pane.page.editor as BlockEditorView
         blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code,
-                       toc: cardFrames.toc, table: cardFrames.table })
+                       toc: cardFrames.toc, table: cardFrames.table, task: cardFrames.task })
         bottomMargin: 80
-        // A to-do made into a task shows the task with a task's open circle.
-        labelMark: "○  "
-        textFont: pane.theme.textFont("bodyLarge")
-        textColor: pane.theme.ink
-        selectionColor: pane.theme.textSelection
-        dividerColor: pane.theme.divider
         codeColors: pane.page.codeColors(pane.theme.dark)
 
         ItemCardFrames {
@@ -454,16 +441,6 @@ Item {
     // The "/" menu of the blocks, at the caret of the block it was opened in.
     SlashMenuPopup {
         menu: pane.page.slashMenu
-        theme: pane.theme
-        caret: {
-            const at = body.focusedCaretInView;
-            return body.mapToItem(Overlay.overlay, at.x, at.y, at.width, at.height);
-        }
-    }
-
-    // The "@" and "[[" menu, at the caret of the block the trigger was typed in.
-    MentionMenuPopup {
-        menu: pane.page.mentionMenu
         theme: pane.theme
         caret: {
             const at = body.focusedCaretInView;

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Quellory.Editor.View
 import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls
@@ -143,34 +144,22 @@ Item {
         visible: root.pad.state === "loaded"
 
         Repeater {
-            model: root.pad.editor !== null ? [root.pad.editor] : []
+            model: root.pad.composition !== null ? [root.pad.composition] : []
 
-            delegate: BlockEditor {
+            delegate: UnifiedEditor {
                 id: body
 
                 required property var modelData
 
                 objectName: "scratchPadBody"
+                composition: body.modelData as UnifiedEditorModel
+                theme: root.theme
                 x: 16 - gutter
                 y: 12
                 width: scroller.width - x - 16
                 height: scroller.height - y
                 gutter: 16
-                headingStyles: true
-                mutedHeadingColor: root.theme.inkSecondary
-                iconFontFamily: root.theme.iconFontFamily
-                toggleGlyph: root.theme.iconText(0xE353)
-                toggleColor: root.theme.inkMuted
-                toggleHoverColor: root.theme.subtleTint
-                reducedMotion: root.theme.reducedMotion
-                badgeFont: root.theme.textFont("caption", { weight: Font.Medium })
-                badgeColor: root.theme.inkTertiary
-                editor: body.modelData as BlockEditorView
                 bottomMargin: 24
-                textFont: root.theme.textFont("bodyLarge")
-                textColor: root.theme.ink
-                selectionColor: root.theme.textSelection
-                dividerColor: root.theme.divider
                 Keys.onEscapePressed: root.pad.close()
 
                 Text {

@@ -2,8 +2,8 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
-#include "features/editor/mentions/mention_menu.h"
 #include "features/notes/editor/editor_slash_menu.h"
+#include "features/notes/editor/embedded_task_card.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/journal/daily_note_panel.h"
 #include "features/notes/list/note_list_drag.h"
@@ -40,11 +40,17 @@ struct NoteFinderForeign {
     QML_UNCREATABLE("Made by the note page with its editor")
 };
 
-struct EditorMentionMenuForeign {
+struct EmbeddedTaskCardForeign {
     Q_GADGET
-    QML_FOREIGN(quellory::EditorMentionMenu)
-    QML_NAMED_ELEMENT(EditorMentionMenu)
-    QML_UNCREATABLE("Made by the note page with its editor")
+    QML_FOREIGN(quellory::EmbeddedTaskCard)
+    QML_NAMED_ELEMENT(EmbeddedTaskCard)
+};
+
+struct EmbeddedTaskCardsForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::EmbeddedTaskCards)
+    QML_NAMED_ELEMENT(EmbeddedTaskCards)
+    QML_UNCREATABLE("Made by the note page")
 };
 
 struct EditorSlashMenuForeign {

@@ -87,6 +87,7 @@ QObject *makeFloatingScratchPadModel(const PanelRequest &request)
         return chooseNoteDestination(live, surfaces, std::move(prefill));
     };
     seams.popOut = request.window.popOutScratchPad;
+    seams.openItem = request.window.navigator.itemOpener();
     return makeWindowScratchPad(*request.window.providers, ScratchPadHost::floating, std::move(seams),
                                 request.owner);
 }

@@ -11,6 +11,7 @@
 #include "features/notes/editor/editor_autosaver.h"
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/editor_toolbar.h"
+#include "features/notes/editor/mention_sources.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -161,20 +162,20 @@ void ScratchPadModel::openEditor(const std::optional<QString> &stored,
     auto controller = std::make_unique<UnifiedEditorController>(stored, plainText, m_scheduler);
     auto *view = new BlockEditorView(controller->editorState(), this);
     if (!m_clipboard)
-        m_clipboard =
-            std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&providers = m_providers] {
-                const AuthState auth = providers.read(authStateProvider);
-                return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
-            }));
+        m_clipboard = windowEditorClipboard(m_providers);
     auto *slashMenu = new EditorSlashMenu(*view, this);
-    std::vector<EditorKeyCommand> commands = slashMenu->commands();
-    commands.push_back(inlineStyleKeyCommand());
+    if (!m_mentionLooks)
+        m_mentionLooks = new EditorMentionLooks(m_providers, this);
+    UnifiedEditorParts parts = windowEditorParts(m_providers, *m_mentionLooks, QString());
+    parts.openItem = m_seams.openItem;
+    parts.typingRules = slashMenu->commands();
+    parts.typingRules.push_back(inlineStyleKeyCommand());
     for (EditorKeyCommand &rule : noteAutoformatCommands())
-        commands.push_back(std::move(rule));
-    for (EditorKeyCommand &command :
-         editorCommandList(m_clipboard, &m_providers.notifier(toastControllerProvider)))
-        commands.push_back(std::move(command));
-    view->setCommands(std::move(commands));
+        parts.typingRules.push_back(std::move(rule));
+    parts.commands = editorCommandList(m_clipboard, &m_providers.notifier(toastControllerProvider));
+    // It goes with its view.
+    auto *composition = new UnifiedEditorModel(*view, m_scheduler, UnifiedEditorModel::Variant::full,
+                                               QStringLiteral("scratch"), std::move(parts), view);
     controller->addListener([this] {
         if (m_filled && m_autosaver)
             m_autosaver->markDirty();
@@ -194,6 +195,7 @@ void ScratchPadModel::openEditor(const std::optional<QString> &stored,
     m_controller = std::move(controller);
     m_view = view;
     m_slashMenu = slashMenu;
+    m_composition = composition;
     emit editorChanged();
     emit bodyChanged();
 }

@@ -5,6 +5,7 @@
 // a moment after each edit and when the pad closes, and the save state of its status line.
 
 #include "core/types/enums.h"
+#include "features/editor/view/unified_editor_model.h"
 #include "features/notes/editor/editor_draft_store.h"
 #include "features/notes/scratch_pad/scratch_pad_save_as_note.h"
 #include "platform/async/scheduler.h"
@@ -24,6 +25,7 @@ class BlockEditorView;
 class EditorAutosaver;
 struct EditorAutosaverSteps;
 class EditorSlashMenu;
+class MentionLooks;
 class SystemEditorClipboard;
 class UnifiedEditorController;
 class NoteRepository;
@@ -43,12 +45,15 @@ struct ScratchPadSeams {
     // The pad's page gives the pad to the floating panel of a window that is wide now; empty where
     // the pad is not a page.
     std::function<void()> handToPanel;
+    // Opens the item a mention chip names; false when it has no page. Empty: chips take no tap.
+    std::function<bool(const QString &kind, const QString &id)> openItem;
 };
 
 class ScratchPadModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
+    Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
     Q_PROPERTY(QString mode READ mode CONSTANT)
     // "loading", "loaded" or "error".
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
@@ -56,6 +61,8 @@ class ScratchPadModel : public QObject {
     // save as a note replaced what it showed. Null before the first fill.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
     Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
+    // The editor's composition over that editor (its "@" and "[[" menu).
+    Q_PROPERTY(quellory::UnifiedEditorModel *composition READ composition NOTIFY editorChanged)
     // The document holds no text (the placeholder shows).
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
@@ -86,6 +93,7 @@ public:
     QObject *editorObject() const;
     BlockEditorView *editorView() const;
     EditorSlashMenu *slashMenu() const;
+    UnifiedEditorModel *composition() const { return m_composition; }
     bool bodyEmpty() const;
     QString saveState() const;
     SaveStatus *saveStatus() const { return m_saveStatus; }
@@ -162,6 +170,9 @@ private:
     std::unique_ptr<UnifiedEditorController> m_controller;
     QPointer<BlockEditorView> m_view;
     QPointer<EditorSlashMenu> m_slashMenu;
+    QPointer<UnifiedEditorModel> m_composition;
+    // What the chips of the pad show.
+    MentionLooks *m_mentionLooks = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
     // The text as stored when the model went: the last save may finish after it.
     std::shared_ptr<QString> m_lastStoredText = std::make_shared<QString>();

@@ -14,8 +14,8 @@ namespace quellory {
 
 BlockDescriptionEditor::BlockDescriptionEditor(const std::optional<QString> &document,
                                                const std::optional<QString> &plainText, Scheduler &scheduler,
-                                               QObject *parent)
-    : QObject(parent), m_scheduler(scheduler)
+                                               UnifiedEditorComposer compose, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_compose(std::move(compose))
 {
     open(document, plainText);
 }
@@ -28,6 +28,11 @@ void BlockDescriptionEditor::open(const std::optional<QString> &document, const 
     auto controller = std::make_unique<UnifiedEditorController>(document, plainText, m_scheduler);
     m_view = new BlockEditorView(controller->editorState(), this);
     m_view->setReadOnly(m_readOnly);
+    // The composition goes with its view.
+    m_composition = m_compose
+                        ? m_compose(*m_view, m_view)
+                        : new UnifiedEditorModel(*m_view, m_scheduler, UnifiedEditorModel::Variant::compact,
+                                                 QStringLiteral("task"), {}, m_view);
     controller->addListener([this] {
         m_json.reset();
         emit documentChanged();

@@ -3,6 +3,7 @@
 // A task's description in the block editor, as the edit session sees it; and the shape and height
 // of the description area that shows it.
 
+#include "features/editor/view/unified_editor_model.h"
 #include "features/tasks/detail/task_edit_session.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 
 namespace quellory {
 
-class BlockEditorView;
 class Scheduler;
 class UnifiedEditorController;
 namespace editor {
@@ -22,8 +22,11 @@ class Document;
 class BlockDescriptionEditor final : public QObject, public TaskDescriptionEditor {
     Q_OBJECT
 public:
+    // `compose` makes the editor's composition over each new view; without it the view keeps the
+    // plain typing and standard keys.
     BlockDescriptionEditor(const std::optional<QString> &document, const std::optional<QString> &plainText,
-                           Scheduler &scheduler, QObject *parent = nullptr);
+                           Scheduler &scheduler, UnifiedEditorComposer compose = {},
+                           QObject *parent = nullptr);
     ~BlockDescriptionEditor() override;
 
     QString documentJson() const override;
@@ -35,6 +38,8 @@ public:
 
     // The view the screen draws; a new one after every load.
     BlockEditorView *view() const { return m_view; }
+    // The editor's composition over that view (a compact editor of the kind "task").
+    UnifiedEditorModel *composition() const { return m_composition; }
     const editor::Document &document() const;
     void setReadOnly(bool readOnly);
     // Clears the selection (the caret leaves an editor that is about to disappear).
@@ -49,8 +54,10 @@ private:
     void open(const std::optional<QString> &document, const std::optional<QString> &plainText);
 
     Scheduler &m_scheduler;
+    UnifiedEditorComposer m_compose;
     std::unique_ptr<UnifiedEditorController> m_controller;
     BlockEditorView *m_view = nullptr;
+    UnifiedEditorModel *m_composition = nullptr;
     bool m_readOnly = false;
     // The document's JSON text until the next change: the autosaver asks for it several times an edit.
     mutable std::optional<QString> m_json;

@@ -97,7 +97,8 @@ TaskEditorModel::~TaskEditorModel()
 
 std::unique_ptr<TaskDescriptionEditor> TaskEditorModel::makeEditor(const Task &task)
 {
-    auto made = std::make_unique<BlockDescriptionEditor>(task.descriptionDelta, task.description, m_scheduler);
+    auto made = std::make_unique<BlockDescriptionEditor>(task.descriptionDelta, task.description, m_scheduler,
+                                                         m_compose);
     made->setReadOnly(task.completedAt.has_value());
     return made;
 }
@@ -196,7 +197,7 @@ CharacterCount TaskEditorModel::titleCount() const
 
 QObject *TaskEditorModel::editorObject() const
 {
-    return m_shown ? m_shown->view() : nullptr;
+    return m_shown ? m_shown->composition() : nullptr;
 }
 
 bool TaskEditorModel::descriptionEmpty() const
@@ -227,6 +228,17 @@ int TaskEditorModel::chooseTitleMention(int start, int end, const QString &id, c
     const qsizetype caret = m_session->insertTitleMention(start, end, {id, kind, label, 0, 0, TokenTrigger::at});
     emit titleChanged();
     return int(caret);
+}
+
+int TaskEditorModel::removeTitleTokenBefore(int caret)
+{
+    const QString text = m_session->titleText();
+    const std::optional<TitleTokenSpan> token = tokenBeforeCaret(m_session->titleSpans(), text, caret);
+    if (!token)
+        return -1;
+    m_session->titleEdited(text.left(token->start) + text.mid(token->end));
+    emit titleChanged();
+    return int(token->start);
 }
 
 qreal TaskEditorModel::descriptionHeight(qreal width, qreal windowHeight) const

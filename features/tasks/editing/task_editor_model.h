@@ -5,6 +5,7 @@
 // line and its explanation.
 
 #include "core/model/tasks_notes.h"
+#include "features/editor/view/unified_editor_model.h"
 #include "features/tasks/editing/task_save_status.h"
 #include "platform/async/scheduler.h"
 #include "ui/toast/toast.h"
@@ -41,7 +42,7 @@ class TaskEditorModel : public QObject {
     Q_PROPERTY(bool titleTooLong READ titleTooLong NOTIFY titleChanged)
     Q_PROPERTY(QString titleCounterText READ titleCounterText NOTIFY titleChanged)
     Q_PROPERTY(QString titleCounterLabel READ titleCounterLabel NOTIFY titleChanged)
-    // The description's block editor view; null until the task has loaded.
+    // The description's editor (a compact UnifiedEditorModel over its view); null until the task has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
     // A completed task is read-only.
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY changed)
@@ -76,12 +77,19 @@ public:
     QString saveStatus() const;
     bool saveFailed() const;
     TaskEditSession &session() { return *m_session; }
+    // What the description's editors are made with from the next load on (the "@" menu, the chips,
+    // the clipboard); without it they keep the plain typing and standard keys.
+    void setDescriptionComposer(UnifiedEditorComposer compose) { m_compose = std::move(compose); }
 
     // The title field's text changed.
     Q_INVOKABLE void titleEdited(const QString &text);
     // A mention chosen for "@": [start, end) of the title (the trigger and its query) becomes the
     // item's token. Answers the caret just after it.
     Q_INVOKABLE int chooseTitleMention(int start, int end, const QString &id, const QString &kind, const QString &label);
+    // Backspace at the caret `caret` of the title (no selection): a mention or tag the caret stands
+    // in or right after goes whole. Answers the caret where it stood, -1 when there was none (the
+    // key deletes one character as ever).
+    Q_INVOKABLE int removeTitleTokenBefore(int caret);
     // The description editor's height for the width it has and the window's height.
     Q_INVOKABLE qreal descriptionHeight(qreal width, qreal windowHeight) const;
     // "Show why": the failure explained in a toast.
@@ -125,6 +133,7 @@ private:
     std::optional<Task> m_task;
     std::unique_ptr<TaskEditSession> m_session;
     BlockDescriptionEditor *m_shown = nullptr; // the session's editor
+    UnifiedEditorComposer m_compose;
     std::vector<qsizetype> m_paragraphs;
     // The failure toast shown by "Show why", dismissed once a later save succeeds.
     std::optional<ToastIdentity> m_failureToast;

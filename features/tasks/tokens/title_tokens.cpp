@@ -97,6 +97,18 @@ std::vector<TitleTokenSpan> shiftTokenSpans(const std::vector<TitleTokenSpan> &t
     return shifted;
 }
 
+std::optional<TitleTokenSpan> tokenBeforeCaret(const std::vector<TitleTokenSpan> &tokens, const QString &text,
+                                               qsizetype caret)
+{
+    if (caret <= 0)
+        return std::nullopt;
+    for (const TitleTokenSpan &token : tokens) {
+        if (token.start < caret && caret <= token.end && tokenStandsAtPlace(token, text))
+            return token;
+    }
+    return std::nullopt;
+}
+
 bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text)
 {
     if (token.start < 0 || token.start >= token.end || token.end > text.size())

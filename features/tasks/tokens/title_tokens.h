@@ -36,6 +36,11 @@ QString visibleText(const TitleTokenSpan &token);
 // Whether the token's range is inside `text` and holds exactly its visible text.
 bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text);
 
+// The token one Backspace at the caret `caret` (no selection) takes away whole: the first, in token
+// order, that stands at its place with start < caret <= end; none where the caret is in no token.
+std::optional<TitleTokenSpan> tokenBeforeCaret(const std::vector<TitleTokenSpan> &tokens, const QString &text,
+                                               qsizetype caret);
+
 // The tokens after [replacedStart, replacedEnd) of `oldText` was replaced so that the caret now
 // stands at `newCaret`: tokens ending at or before the replaced start, and tokens that no longer
 // read as themselves in `oldText`, stay as they are; tokens starting before the replaced end go;

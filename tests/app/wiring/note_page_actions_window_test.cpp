@@ -550,8 +550,9 @@ TEST(NotePageActionsWindowTest, ATodoBecomesATaskAndUndoTurnsItBack)
     EXPECT_EQ(field(tasks[0], "note_id"), "n2");
     const QString taskId = QString::fromStdString(field(tasks[0], "id"));
     QQuickItem *label = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (label = window.shownItem(QStringLiteral("blockLabel"))) != nullptr; }));
-    EXPECT_EQ(label->property("text").toString(), QStringLiteral("○  Book the ferry"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (label = window.shownItem(QStringLiteral("taskBlockTitleText"))) != nullptr; }));
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Book the ferry"));
     saveThemeShots(window, QStringLiteral("note-page-todo-task"), 1280);
     // The task block is saved with the note.
     ASSERT_TRUE(waitUntil([&] { return field(stored(window, "notes", QStringLiteral("n2")), "content_delta").find(
@@ -559,7 +560,7 @@ TEST(NotePageActionsWindowTest, ATodoBecomesATaskAndUndoTurnsItBack)
 
     window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
     ASSERT_TRUE(waitUntil([&] { return !stored(window, "tasks", taskId); }, 5s)) << "the task is deleted";
-    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("blockLabel")); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("taskBlock")); }));
     EXPECT_TRUE(waitUntil([&] {
         const std::string body = field(stored(window, "notes", QStringLiteral("n2")), "content_delta");
         return body.find(taskId.toStdString()) == std::string::npos && body.find("Book the ferry") != std::string::npos;

@@ -431,19 +431,6 @@ bool insertFromSlashMenu(StandInWindow &window, const QString &query)
     return true;
 }
 
-// Clicks the middle of the character (a chip) at `position` of a block's text; how wide it is drawn.
-qreal clickChip(StandInWindow &window, QQuickItem *edit, int position)
-{
-    QRectF start;
-    QRectF end;
-    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, position));
-    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end),
-                              Q_ARG(int, position + 1));
-    const QPointF chip((start.x() + end.x()) / 2, start.center().y());
-    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, edit->mapToScene(chip).toPoint());
-    return end.x() - start.x();
-}
-
 // The stretches drawn marked in a block's TextEdit: (start, length, strong) where strong is the
 // current match's stronger colour.
 std::vector<std::tuple<int, int, bool>> marksIn(QQuickItem *edit)

@@ -214,6 +214,31 @@ TEST(ScratchPadWindowTest, CtrlBMakesTheSelectedTextBold)
     EXPECT_EQ(storedPadText(window), QStringLiteral("call the vet"));
 }
 
+// The pad is the window's editor too: "@An" and Enter put Anna's chip in the pad, saved as her
+// mention.
+TEST(ScratchPadWindowTest, AtAnAndEnterMentionAPersonInThePad)
+{
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "p1"}, {"name", "Anna"}});
+    QQuickItem *body = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
+    typeInto(window, body, QStringLiteral("ask "));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window).startsWith(u"ask"); }))
+        << storedPadText(window).toStdString();
+    window.type(QStringLiteral("@An"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("searchResult_0")) != nullptr; }, 4s));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return storedPadBody(window).find(R"("mention":{"type":"person","id":"p1","name":"Anna")") !=
+                   std::string::npos;
+        },
+        6s))
+        << storedPadBody(window);
+    EXPECT_EQ(shownText(body), QStringLiteral("ask @Anna")) << "one chip, read as its label";
+}
+
 // The pad's own windows, shown or hidden.
 std::vector<QQuickWindow *> padWindows()
 {

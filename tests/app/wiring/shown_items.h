@@ -1,9 +1,11 @@
 #pragma once
 
 // Every shown item of one name in a window test's window, top to bottom (the rows of a list, the
-// blocks of an editor).
+// blocks of an editor), and a click on a chip among a block's text.
 
 #include "tests/app/wiring/stand_in_window.h"
+
+#include <QTest>
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +30,19 @@ inline std::vector<QQuickItem *> shownItemsTopDown(StandInWindow &window, const 
         return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
     });
     return found;
+}
+
+// Clicks the middle of the character (a chip) at `position` of a block's text; how wide it is drawn.
+inline qreal clickChip(StandInWindow &window, QQuickItem *edit, int position)
+{
+    QRectF start;
+    QRectF end;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, position));
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end),
+                              Q_ARG(int, position + 1));
+    const QPointF chip((start.x() + end.x()) / 2, start.center().y());
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, edit->mapToScene(chip).toPoint());
+    return end.x() - start.x();
 }
 
 } // namespace quellory::testing

@@ -1,7 +1,7 @@
 // The task's in-place editor over the stand-in service, at "/tasks/<id>": typing the title and the
 // description saves them a moment later; a change made elsewhere meanwhile turns the refused save
 // into a conflict copy that keeps the user's text; a save that fails leaves a draft that comes back
-// when the task is opened again.
+// when the task is opened again; the description takes mentions as a note's body does.
 
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
@@ -12,6 +12,7 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,80 @@ TEST(TaskEditorWindowTest, AnotherTaskTakesTheEditorAndTheFirstKeepsWhatWasTyped
         waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Call movers"; }, 5s))
         << window.itemText(QStringLiteral("taskTitleField")).toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Plan trip today"; }, 5s))
+        << window.stored().value("title", "");
+}
+
+// A task's description is the window's editor too: "@An" offers Anna, Enter puts her chip in place
+// of what was typed with the caret after it, the chip is saved as a mention, and a click on it
+// opens her page.
+TEST(TaskEditorWindowTest, AtAnAndEnterInTheDescriptionMentionAPersonWhoseChipOpensTheirPage)
+{
+    TaskEditorWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "p1"}, {"name", "Anna"}});
+    window.service.entities().create(QStringLiteral("people"), window.adaId, {{"id", "p2"}, {"name", "Bo"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openTask());
+    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" @An"));
+    const auto onlyAnna = [&] {
+        QQuickItem *first = window.shownItem(QStringLiteral("searchResult_0"));
+        QAccessibleInterface *face = first ? QAccessible::queryAccessibleInterface(first) : nullptr;
+        return face && face->text(QAccessible::Name) == u"Anna" &&
+               window.shownItem(QStringLiteral("searchResult_1")) == nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mentionMenu")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(onlyAnna, 4s));
+    QQuickItem *edit =
+        window.shownItem(window.shownItem(QStringLiteral("taskEditorPane")), QStringLiteral("blockText"));
+    EXPECT_EQ(window.context->window()->activeFocusItem(), edit) << "the description keeps the keys";
+
+    window.press(Qt::Key_Return);
+    const QString chipped = QStringLiteral("Pack bags ") + QChar(0xFFFC);
+    ASSERT_TRUE(waitUntil([&] { return window.blockText() == chipped; })) << window.blockText().toStdString();
+    EXPECT_EQ(edit->property("cursorPosition").toInt(), 11) << "the caret after the chip";
+    EXPECT_EQ(window.shownItem(QStringLiteral("mentionMenu")), nullptr);
+    EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("blockText")).size(), 1u) << "Enter added no line";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window.stored()
+                       .value("description_delta", "")
+                       .find(R"("mention":{"type":"person","id":"p1","name":"Anna","triggerType":"at"})") !=
+                   std::string::npos;
+        },
+        6s))
+        << window.stored().value("description_delta", "");
+    window.drawPendingFrame();
+    saveThemeShots(window, QStringLiteral("task-description-mention"), 1280);
+    saveThemeShots(window, QStringLiteral("task-description-mention"), 480);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+
+    ASSERT_GT(clickChip(window, edit, 10), 4) << "the chip is drawn wider than a caret";
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p1"); }))
+        << window.location().toStdString();
+}
+
+// One Backspace right after a mention in the title takes the whole mention away; the next one
+// deletes one character as ever.
+TEST(TaskEditorWindowTest, OneBackspaceAfterAMentionInTheTitleTakesItAwayWhole)
+{
+    TaskEditorWindow window;
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+                                     {{"title", "Call [@Anna](person:p1)"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openTask());
+    ASSERT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Call @Anna"; }))
+        << window.itemText(QStringLiteral("taskTitleField")).toStdString();
+    window.click(window.shownItem(QStringLiteral("taskTitleField")));
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_Backspace);
+    EXPECT_EQ(window.itemText(QStringLiteral("taskTitleField")), QStringLiteral("Call "));
+    EXPECT_EQ(window.shownItem(QStringLiteral("taskTitleField"))->property("cursorPosition").toInt(), 5);
+    window.press(Qt::Key_Backspace);
+    EXPECT_EQ(window.itemText(QStringLiteral("taskTitleField")), QStringLiteral("Call"));
+    EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Call"; }, 5s))
         << window.stored().value("title", "");
 }
 

@@ -227,6 +227,10 @@ TEST(EditorScrollbarThumbPress, AcceptsOnlyInsideTheInteractiveAreaWithThePrimar
     EditorScrollbarThumbRecognizer withoutHitTest;
     QObject::connect(&withoutHitTest, &EditorScrollbarThumbRecognizer::dragEnded, [] {});
     EXPECT_FALSE(withoutHitTest.acceptsPress(pressEvent(Qt::LeftButton, Qt::LeftButton)));
+    // A thumb's rectangle as the hit test: the track around it stays with the editor.
+    withoutHitTest.setHitArea(QRectF(0, 100, 12, 48));
+    EXPECT_TRUE(withoutHitTest.acceptsPress(pressEvent(Qt::LeftButton, Qt::LeftButton, {6, 120})));
+    EXPECT_FALSE(withoutHitTest.acceptsPress(pressEvent(Qt::LeftButton, Qt::LeftButton, {6, 20})));
 }
 
 TEST_F(RecognizerWindow, AThumbDragReportsItsMovesAndAPressOutsideGoesToTheEditor)

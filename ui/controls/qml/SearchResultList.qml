@@ -143,7 +143,8 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: root.itemCount
-            footer: Item { height: 6 }
+            // Room after the last row (a footer component cannot be made in a bound file).
+            bottomMargin: 6
 
             delegate: Rectangle {
                 id: row

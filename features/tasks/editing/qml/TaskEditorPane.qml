@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import Quellory.Platform.Editor
+import Quellory.Editor.View
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Pickers
 import Quellory.Tasks.Tokens
@@ -116,8 +116,21 @@ Item {
                 }
                 Keys.priority: Keys.BeforeItem
                 Keys.onPressed: event => {
-                    if (titleField.relayToPopup(event.key) || FocusSteps.passTab(titleField, event.key, event.modifiers))
+                    if (titleField.relayToPopup(event.key) || FocusSteps.passTab(titleField, event.key, event.modifiers)
+                            || titleField.removeWholeToken(event))
                         event.accepted = true
+                }
+                // One Backspace takes a mention or a tag away whole.
+                function removeWholeToken(event: KeyEvent): bool {
+                    if (event.key !== Qt.Key_Backspace || event.modifiers !== Qt.NoModifier || titleField.readOnly
+                            || titleField.selectionStart !== titleField.selectionEnd)
+                        return false
+                    const caret = pane.model.removeTitleTokenBefore(titleField.cursorPosition)
+                    if (caret < 0)
+                        return false
+                    titleField.text = pane.model.title
+                    titleField.cursorPosition = caret
+                    return true
                 }
                 // One line of text: Enter goes on to the description.
                 Keys.onReturnPressed: event => {
@@ -221,19 +234,17 @@ Item {
                 Repeater {
                     model: pane.model.editor !== null ? [pane.model.editor] : []
 
-                    delegate: BlockEditor {
+                    delegate: UnifiedEditor {
+                        id: description
+
                         required property var modelData
 
                         objectName: "taskDescriptionEditor"
                         blockName: "Description"
-                        tabStops: true
                         width: descriptionScope.width
                         height: descriptionScope.height
-                        editor: modelData as BlockEditorView
-                        textFont: pane.theme.textFont("bodyLarge")
-                        textColor: pane.theme.ink
-                        selectionColor: pane.theme.textSelection
-                        dividerColor: pane.theme.divider
+                        composition: description.modelData as UnifiedEditorModel
+                        theme: pane.theme
 
                         Text {
                             objectName: "taskDescriptionPlaceholder"

@@ -73,6 +73,37 @@ TEST(TitleTokens, TokenStandsOnlyWhereItsVisibleTextIs)
     EXPECT_EQ(inlineTokenSpans(text, tokens), standing);
 }
 
+TEST(TitleTokens, BackspaceTakesTheTokenTheCaretStandsInOrRightAfter)
+{
+    // "Ask @Ann #work": the mention at 4..8, the tag at 9..14.
+    const QString text = QStringLiteral("Ask @Ann #work");
+    const TitleTokenSpan ann =
+        token(QStringLiteral("Ann"), 4, TokenTrigger::at, QStringLiteral("person"), QStringLiteral("p1"));
+    const TitleTokenSpan work = token(QStringLiteral("work"), 9);
+    const TitleTokenSpan stale =
+        token(QStringLiteral("Bo"), 4, TokenTrigger::at, QStringLiteral("person"), QStringLiteral("p2"));
+    struct Case {
+        const char *what;
+        std::vector<TitleTokenSpan> tokens;
+        qsizetype caret;
+        std::optional<TitleTokenSpan> taken;
+    };
+    const Case cases[] = {
+        {"right after the mention", {ann, work}, 8, ann},
+        {"inside the mention", {ann, work}, 6, ann},
+        {"just after its trigger", {ann, work}, 5, ann},
+        {"at the mention's start", {ann, work}, 4, std::nullopt},
+        {"in the space between", {ann, work}, 9, std::nullopt},
+        {"right after the tag", {ann, work}, 14, work},
+        {"at the text's start", {ann, work}, 0, std::nullopt},
+        {"no tokens", {}, 8, std::nullopt},
+        {"a token that no longer reads as itself", {stale}, 6, std::nullopt},
+        {"the first standing one in token order", {stale, ann}, 8, ann},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tokenBeforeCaret(c.tokens, text, c.caret), c.taken) << c.what;
+}
+
 TEST(TitleTokens, MaskingKeepsTheLengthAndClampsRanges)
 {
     const QString m = QString(QChar(kMaskCharacter));

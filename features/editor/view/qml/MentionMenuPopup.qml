@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Quellory.Notes
+import Quellory.Editor.View
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 

@@ -1,0 +1,103 @@
+// The one editor composition over a headless view: what each host's parts give the editor (the
+// "@" menu first among the keys, the typing passes, the chips' taps), whatever the variant.
+
+#include "features/editor/view/unified_editor_model.h"
+
+#include "platform/async/scheduler.h"
+#include "platform/editor/editor_state.h"
+#include "platform/json/json.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace editor;
+
+const QString kMention = QStringLiteral(R"({"type":"person","id":"p1","name":"Anna","triggerType":"at"})");
+
+std::unique_ptr<Node> pageWithAChip()
+{
+    auto root = std::make_unique<Node>("page");
+    root->appendChild(makeTextNode(
+        "paragraph", Delta().insert("Ask ").insert(QString(QChar(0xFFFC)),
+                                                   Json{{"mention", parseJson(kMention.toStdString())}})));
+    return root;
+}
+
+QCoro::Task<std::vector<SearchResult>> noResults(QString, CancelToken, QStringList)
+{
+    co_return std::vector<SearchResult>();
+}
+
+QCoro::Task<std::optional<ResolvedTag>> noTag(QString)
+{
+    co_return std::nullopt;
+}
+
+TEST(UnifiedEditorModel, EachHostsPartsGiveTheEditorItsMenuPassesAndChipTaps)
+{
+    struct Case {
+        const char *what;
+        UnifiedEditorModel::Variant variant;
+        QString kind;
+        bool mentions;
+        bool notes;
+        bool hashtags;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a note", UnifiedEditorModel::Variant::full, QStringLiteral("note"), true, true, true, true},
+        {"a task description: no hashtags", UnifiedEditorModel::Variant::compact, QStringLiteral("task"),
+         true, true, false, true},
+        {"the plain editor of a task without the window", UnifiedEditorModel::Variant::compact,
+         QStringLiteral("task"), false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        VirtualScheduler scheduler;
+        EditorState state{Document(pageWithAChip())};
+        BlockEditorView view{state};
+        std::vector<std::pair<QString, QString>> opened;
+        UnifiedEditorParts parts;
+        if (c.mentions)
+            parts.mentions.search = noResults;
+        if (c.notes)
+            parts.noteLookup = [] {
+                return NoteLookup([](const QString &) { return std::optional<NoteMatch>(); });
+            };
+        if (c.hashtags)
+            parts.hashtags = [] { return ResolveHashtag(noTag); };
+        if (c.opens)
+            parts.openItem = [&](const QString &kind, const QString &id) {
+                opened.emplace_back(kind, id);
+                return true;
+            };
+        parts.typingRules.push_back({QStringLiteral("a host's typing rule"), QString(), {}, {}});
+        const UnifiedEditorModel model(view, scheduler, c.variant, c.kind, std::move(parts));
+
+        EXPECT_EQ(model.compact(), c.variant == UnifiedEditorModel::Variant::compact) << c.what;
+        EXPECT_EQ(model.variant(), c.variant == UnifiedEditorModel::Variant::compact ? u"compact" : u"full")
+            << c.what;
+        EXPECT_EQ(model.kind(), c.kind) << c.what;
+        EXPECT_EQ(model.mentionMenu() != nullptr, c.mentions) << c.what;
+        EXPECT_EQ(model.hasWikiLinkPass(), c.notes) << c.what;
+        EXPECT_EQ(model.hasHashtagPass(), c.hashtags) << c.what;
+        // The menu's keys come before the host's typing rules, and those before its other commands.
+        const std::vector<EditorKeyCommand> &commands = view.commands();
+        ASSERT_GE(commands.size(), 2u) << c.what;
+        EXPECT_EQ(commands[c.mentions ? 1 : 0].id, QStringLiteral("a host's typing rule")) << c.what;
+        if (c.mentions)
+            EXPECT_EQ(commands[0].id, QStringLiteral("move through the open mention menu")) << c.what;
+
+        EXPECT_EQ(view.tapEmbed(view.keyAt(0), 4), c.opens) << c.what;
+        if (c.opens)
+            EXPECT_EQ(opened, (std::vector<std::pair<QString, QString>>{
+                                  {QStringLiteral("person"), QStringLiteral("p1")}}))
+                << c.what;
+    }
+}
+
+} // namespace
+} // namespace quellory
