@@ -1,13 +1,15 @@
 #include "features/map/screen/connections_graph_screen_model.h"
 
-#include "platform/router/entity_routes.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
 #include "features/map/connections_page_stack.h"
+#include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/graph_painter.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
+#include "platform/router/entity_routes.h"
 
 #include <QPainter>
 
@@ -381,6 +383,45 @@ void ConnectionsGraphScreenModel::showMore()
 {
     m_container.notifier(graphNeighbourLimitProvider)
         .set(int(m_shown.nodes.size()) + m_shown.hiddenNeighbourCount);
+}
+
+QString ConnectionsGraphScreenModel::loadMoreText() const
+{
+    switch (m_loadMoreState) {
+    case LoadMoreState::loading:
+        return QStringLiteral("Loading relationships…");
+    case LoadMoreState::failed:
+        return QStringLiteral("Could not load more. Retry");
+    case LoadMoreState::idle:
+        break;
+    }
+    return QStringLiteral("Load more relationships");
+}
+
+void ConnectionsGraphScreenModel::loadMoreRelationships()
+{
+    if (m_loadMoreState == LoadMoreState::loading || !loadMoreShown())
+        return;
+    runLoadMore();
+}
+
+QCoro::Task<> ConnectionsGraphScreenModel::runLoadMore()
+{
+    const auto alive = m_alive.token();
+    ProviderContainer *container = &m_container;
+    m_loadMoreState = LoadMoreState::loading;
+    emit changed();
+    bool failed = false;
+    try {
+        co_await loadNextGraphPage(*container);
+    } catch (const std::exception &failure) {
+        logLine(QStringLiteral("[Map] more relationships failed: ") + QString::fromUtf8(failure.what()));
+        failed = true;
+    }
+    if (!alive)
+        co_return;
+    m_loadMoreState = failed ? LoadMoreState::failed : LoadMoreState::idle;
+    emit changed();
 }
 
 void ConnectionsGraphScreenModel::runEmptyAction()

@@ -7,8 +7,10 @@
 #include "features/map/graph_explorer.h"
 #include "features/map/graph_layout_runner.h"
 #include "features/map/graph_viewport.h"
+#include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QVariantList>
 
@@ -41,6 +43,10 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(QString panelTitle READ panelTitle NOTIFY changed)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
     Q_PROPERTY(bool showMoreVisible READ showMoreVisible NOTIFY changed)
+    // "Load more relationships" while the item's connections have a further page.
+    Q_PROPERTY(bool loadMoreShown READ loadMoreShown NOTIFY changed)
+    Q_PROPERTY(bool loadMoreBusy READ loadMoreBusy NOTIFY changed)
+    Q_PROPERTY(QString loadMoreText READ loadMoreText NOTIFY changed)
     Q_PROPERTY(QString cursor READ cursor NOTIFY changed)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
     Q_PROPERTY(QString accessibleHint READ accessibleHint CONSTANT)
@@ -63,6 +69,9 @@ public:
     QString panelTitle() const;
     QString noticeText() const;
     bool showMoreVisible() const { return m_shown.hiddenNeighbourCount > 0; }
+    bool loadMoreShown() const { return m_state == u"map" && m_loaded.nextCursor.has_value(); }
+    bool loadMoreBusy() const { return m_loadMoreState == LoadMoreState::loading; }
+    QString loadMoreText() const;
     QString cursor() const { return m_pointer->cursor(); }
     static QString accessibleName() { return QStringLiteral("Connections graph"); }
     static QString accessibleHint();
@@ -83,6 +92,8 @@ public:
     Q_INVOKABLE void openSelectedPage();
     Q_INVOKABLE void showMore();
     Q_INVOKABLE void runEmptyAction();
+    // The next page of the item's connections; again after a failure, never while one loads.
+    Q_INVOKABLE void loadMoreRelationships();
 
     // What the painter draws, for the map view.
     void paint(class QPainter &painter, QSizeF size, const struct GraphThemeColours &colours) const;
@@ -95,7 +106,10 @@ signals:
     void repaint();
 
 private:
+    enum class LoadMoreState { idle, loading, failed };
+
     void rebuild();
+    QCoro::Task<> runLoadMore();
     void handOffFocus(const GraphData &loaded);
     void layoutCheck();
     void onSnapshot();
@@ -131,6 +145,8 @@ private:
     double m_entrance = 1;
     Timer m_entranceTimer;
     TimePoint m_entranceStart;
+    LoadMoreState m_loadMoreState = LoadMoreState::idle;
+    AliveFlag m_alive;
 };
 
 QString graphDataNotice(const GraphData &data);

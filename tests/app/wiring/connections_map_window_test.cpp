@@ -1,10 +1,12 @@
 // The connections map over the stand-in service: a note's menu opens the map focused on the note,
 // a tap on a neighbour walks to it and the side panel shows it, Back steps back and then leaves
-// the map for the note again.
+// the map for the note again. An item's connections that come in pages load the next one from the
+// side panel.
 
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "tools/stand-in-service/stand_in_service.h"
 
 #include "features/map/connections_page_stack.h"
 #include "features/map/screen/connections_graph_screen_model.h"
@@ -162,6 +164,46 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/graph"); }))
         << window.location().toStdString();
+}
+
+TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    // One link a page of an item's connections.
+    ServiceRequest paging;
+    paging.method = QStringLiteral("POST");
+    paging.path = QStringLiteral("/test-control/graph/connections-page");
+    paging.headers.append(qMakePair(
+        QByteArray("Authorization"),
+        (QStringLiteral("Bearer ") + window.service.accounts().signIn(kAdaEmail, kAdaPassword).accessToken)
+            .toUtf8()));
+    paging.headers.append(
+        qMakePair(QByteArray(StandInService::kControlSecretHeader), window.service.controlSecret()));
+    paging.body = R"({"size": 1})";
+    ASSERT_EQ(window.service.handle(paging).status, 204);
+
+    ASSERT_TRUE(window.openWholeMap());
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n1")) != nullptr; }, 20s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphLoadMore")));
+    // Choosing the note in the panel shows its own connections: the first page holds one of its two.
+    window.click(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
+    QQuickItem *more = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (more = window.shownItem(QStringLiteral("graphLoadMore"))) != nullptr; }, 20s));
+    EXPECT_EQ(more->property("text").toString(), QStringLiteral("Load more relationships"));
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen);
+    const std::size_t before = screen->shown().nodes.size();
+
+    // By keyboard: the next page joins the map, and with no further page the row goes.
+    more->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphLoadMore")) == nullptr; }, 20s));
+    EXPECT_GT(screen->shown().nodes.size(), before);
 }
 
 TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)

@@ -244,10 +244,15 @@ FocusScope {
             objectName: "graphPanelList"
             anchors.top: panelHead.bottom
             anchors.topMargin: 8
-            anchors.bottom: showMore.top
+            anchors.bottom: panelFooter.top
             width: panel.width
             clip: true
             model: root.screen.panelItems
+            // Scrolled to its end, the list asks for the item's next page of relationships.
+            onAtYEndChanged: {
+                if (panelList.atYEnd && panelList.contentHeight > panelList.height && root.screen.loadMoreShown)
+                    root.screen.loadMoreRelationships();
+            }
 
             delegate: ItemDelegate {
                 id: row
@@ -280,19 +285,34 @@ FocusScope {
             }
         }
 
-        ThemedButton {
-            id: showMore
+        Column {
+            id: panelFooter
 
-            objectName: "graphShowAllLoaded"
-            theme: root.theme
-            kind: "outlined"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 10
             x: 14
-            height: visible ? Math.max(44, implicitHeight) : 0
-            visible: root.screen.showMoreVisible
-            text: "Show all loaded"
-            onClicked: root.screen.showMore()
+            width: panel.width - 28
+            spacing: 6
+
+            ThemedButton {
+                objectName: "graphShowAllLoaded"
+                theme: root.theme
+                kind: "outlined"
+                height: Math.max(44, implicitHeight)
+                visible: root.screen.showMoreVisible
+                text: "Show all loaded"
+                onClicked: root.screen.showMore()
+            }
+            ThemedButton {
+                objectName: "graphLoadMore"
+                theme: root.theme
+                height: Math.max(44, implicitHeight)
+                visible: root.screen.loadMoreShown
+                enabled: !root.screen.loadMoreBusy
+                busy: root.screen.loadMoreBusy
+                text: root.screen.loadMoreText
+                onClicked: root.screen.loadMoreRelationships()
+            }
         }
     }
 }
