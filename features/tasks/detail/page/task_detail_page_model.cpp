@@ -440,6 +440,12 @@ void TaskDetailPageModel::toggleFavorite()
     detach(ErrorSnackbar::guard(snackbarTargetsOf(&m_container), action), kLog);
 }
 
+void TaskDetailPageModel::viewConnections()
+{
+    if (m_seams.openInConnectionsMap)
+        m_seams.openInConnectionsMap(m_taskId);
+}
+
 void TaskDetailPageModel::tapProperty(const QString &key, const QRectF &anchor)
 {
     if (!m_task || m_task->completedAt)
@@ -473,9 +479,10 @@ QCoro::Task<> TaskDetailPageModel::menuRoad(QPointer<TaskDetailPageModel> self, 
         co_return;
     ProviderContainer *container = &self->m_container;
     // Attachments are not in this window yet: their entry is not offered rather than doing nothing.
-    std::vector<TaskMenuEntry> entries =
-        offeredMenuEntries(buildTaskMenuItems(*self->m_task, taskMoreMenuSlots(true, false)),
-                           container->read(boundTaskPickersProvider), true);
+    std::vector<TaskMenuEntry> entries = offeredMenuEntries(
+        buildTaskMenuItems(*self->m_task, taskMoreMenuSlots(true, self->canViewConnections() &&
+                                                                      self->m_seams.viewConnectionsInMenu)),
+        container->read(boundTaskPickersProvider), true);
     std::erase_if(entries, [](const TaskMenuEntry &entry) {
         return entry.key == u"attachments";
     });
@@ -509,6 +516,8 @@ void TaskDetailPageModel::runMenuEntry(const QString &key, const QRectF &anchor)
         detach(makeSubtaskATask(context, task), kLog);
     } else if (key == u"version_history") {
         emit versionHistoryRequested();
+    } else if (key == u"connections") {
+        viewConnections();
     } else if (key == u"duplicate") {
         detach(duplicateTaskFromDetail(context, task,
                                        [self](const QString &copyId) {
