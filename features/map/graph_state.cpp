@@ -170,13 +170,14 @@ const Provider<GraphRequestScope> graphRequestScopeProvider(QStringLiteral("grap
 
 const Provider<AsyncValue<GraphData>> graphDataProvider(QStringLiteral("graphDataProvider"), [](Ref &ref) {
     const AsyncValue<LoadedGraph> loaded = ref.watch(graphLoadProvider);
-    AsyncValue<GraphData> state =
-        loaded.hasError()    ? AsyncValue<GraphData>::fromError(loaded.error(), loaded.errorMessage())
-        : loaded.isLoading() ? AsyncValue<GraphData>::loading()
-                             : AsyncValue<GraphData>();
-    if (const LoadedGraph *graph = loaded.valueOrNull())
-        state = state.withPrevious(AsyncValue<GraphData>::data(graph->data));
-    return state;
+    const LoadedGraph *graph = loaded.valueOrNull();
+    if (!loaded.isLoading() && !loaded.hasError())
+        return graph ? AsyncValue<GraphData>::data(graph->data) : AsyncValue<GraphData>::loading();
+    // Loading again or failed: what was loaded before stays readable.
+    const AsyncValue<GraphData> state =
+        loaded.hasError() ? AsyncValue<GraphData>::fromError(loaded.error(), loaded.errorMessage())
+                          : AsyncValue<GraphData>::loading();
+    return graph ? state.withPrevious(AsyncValue<GraphData>::data(graph->data)) : state;
 });
 
 const Provider<bool> graphLoadingMoreProvider(QStringLiteral("graphLoadingMoreProvider"), [](Ref &ref) {

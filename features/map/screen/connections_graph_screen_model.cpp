@@ -144,8 +144,10 @@ double ConnectionsGraphScreenModel::panelWidth() const
 
 void ConnectionsGraphScreenModel::setSelected(const OptionalKey &key)
 {
-    if (key != m_selected)
+    if (key != m_selected) {
         m_dismissed.clear();
+        m_matches->clear();
+    }
     m_selected = key;
     rebuildDetail();
     emit changed();
@@ -200,7 +202,7 @@ void ConnectionsGraphScreenModel::rebuild()
 void ConnectionsGraphScreenModel::rebuildDetail()
 {
     m_detail = m_selected ? buildConnectionsDetail(m_loaded, *m_selected, m_dismissed) : ConnectionsDetail{};
-    m_matches->clear();
+    // A match just judged stays known to the runner, which sends its verdict after hiding it.
     for (const DetailMatch &match : m_detail.possibleMatches)
         m_matches->insert(QStringLiteral("graph-possible:") + *match.edge.id, match);
 }

@@ -301,18 +301,10 @@ TEST(AreaPageWindowTest, TwoNotesAreChosenAndMovedIntoAProjectTogether)
     move = window.shownItem(QStringLiteral("bulk_move"));
     ASSERT_TRUE(move);
     window.click(move);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("locationRow_0")) != nullptr; }));
-    window.type(QStringLiteral("Desk"));
     QQuickItem *desk = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        desk = nullptr;
-        for (int i = 0; !desk && window.shownItem(QStringLiteral("locationRow_") + QString::number(i)); ++i) {
-            QQuickItem *row = window.shownItem(QStringLiteral("locationRow_") + QString::number(i));
-            if (row->property("modelData").toMap().value(QStringLiteral("kind")).toString() == u"project")
-                desk = row;
-        }
-        return desk != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (desk = window.shownItem(QStringLiteral("moveTo_Desk"))) != nullptr; }))
+        << "the Move to picker lists the project";
+    QTest::qWait(200);
     window.click(desk);
     auto &entities = window.service.entities();
     for (const char *id : {"n1", "n2"}) {

@@ -3,6 +3,7 @@
 // the map for the note again. An item's connections that come in pages load the next one from the
 // side panel.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -164,6 +165,54 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/graph"); }))
         << window.location().toStdString();
+}
+
+TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejected)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "p2"}, {"name", "Bo Byron"}});
+    const auto suspected = window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                                            {{"source_type", "note"},
+                                                             {"source_id", "n1"},
+                                                             {"target_type", "person"},
+                                                             {"target_id", "p2"},
+                                                             {"link_type", "related"},
+                                                             {"relation_type", "references"},
+                                                             {"source_kind", "system"},
+                                                             {"relationship_state", "inferred"},
+                                                             {"explanation", "Mentioned as 'Bo'"}});
+    const QString linkId = QString::fromStdString(suspected.at("id").get<std::string>());
+    ASSERT_TRUE(window.openTripPlan());
+    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
+
+    // The neighbours under their kinds, then the possible match.
+    const auto text = [&](const QString &name) {
+        QQuickItem *item = window.shownItem(name);
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return text(QStringLiteral("graphGroup:note")) == QStringLiteral("Notes (1)");
+    })) << text(QStringLiteral("graphGroup:note")).toStdString();
+    EXPECT_EQ(text(QStringLiteral("graphGroup:person")), QStringLiteral("People (1)"));
+    EXPECT_EQ(text(QStringLiteral("graphPanelCount")), QStringLiteral("2"));
+    const QString row = QStringLiteral("possibleRow:graph-possible:") + linkId;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
+    EXPECT_TRUE(unnamedControls(window.shownItem(QStringLiteral("graphSidePanel"))).isEmpty())
+        << unnamedControls(window.shownItem(QStringLiteral("graphSidePanel"))).join(u' ').toStdString();
+    saveThemeShots(window, QStringLiteral("map-detail-panel"), 1280);
+    saveThemeShots(window, QStringLiteral("map-detail-panel"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // "Not related": the row goes at once and the service hears it.
+    window.click(window.shownItem(QStringLiteral("rejectMatch:graph-possible:") + linkId));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(row) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, linkId);
+        return stored && stored->value("feedback_verdict", nlohmann::ordered_json()) == "rejected";
+    }));
 }
 
 TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)

@@ -4,6 +4,7 @@
 // project and the people with recent items open. A service without discoveries shows only the map.
 
 #include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/location_rows.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
@@ -162,7 +163,7 @@ TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOp
     // Wide: the side column stands right of the found connections, its rows each with "Move".
     QQuickItem *side = window.shownItem(QStringLiteral("foundSide"));
     ASSERT_TRUE(side);
-    EXPECT_GT(side->x(), window.shownItem(QStringLiteral("foundHead:found-group:note:n1"))->width());
+    EXPECT_GT(side->x(), window.shownItem(QStringLiteral("foundHead:found-group:person:ada"))->width());
     QQuickItem *move = window.shownItem(QStringLiteral("move:homeless:task:t5"));
     ASSERT_TRUE(move);
     saveThemeShots(window, QStringLiteral("connections-found-side"), 1280);
@@ -172,13 +173,14 @@ TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOp
 
     // Tab reads the found connections, then the side column top to bottom, every stop named.
     QQuickItem *view = window.shownItem(QStringLiteral("foundView"));
-    window.shownItem(QStringLiteral("foundHead:found-group:note:n1"))->forceActiveFocus(Qt::TabFocusReason);
+    window.shownItem(QStringLiteral("foundHead:found-group:person:ada"))
+        ->forceActiveFocus(Qt::TabFocusReason);
     const TabWalk walk = walkTabs(window, view, 30);
     EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u' ').toStdString();
     EXPECT_TRUE(readingOrderBreaks(walk, view).isEmpty())
         << readingOrderBreaks(walk, view).join(u' ').toStdString();
     const QStringList names = visitedNames(walk);
-    EXPECT_LT(names.indexOf(QStringLiteral("foundHead:found-group:note:n1")),
+    EXPECT_LT(names.indexOf(QStringLiteral("foundHead:found-group:person:ada")),
               names.indexOf(QStringLiteral("homeless:task:t5")));
     EXPECT_LT(names.indexOf(QStringLiteral("foundInboxLink")), names.indexOf(QStringLiteral("person:ada")));
     EXPECT_TRUE(unnamedControls(view).isEmpty()) << unnamedControls(view).join(u' ').toStdString();
@@ -190,16 +192,8 @@ TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOp
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("locationRow_0")) != nullptr; }));
     window.type(QStringLiteral("Garden"));
     QQuickItem *garden = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        garden = nullptr;
-        for (int i = 0; !garden && window.shownItem(QStringLiteral("locationRow_") + QString::number(i));
-             ++i) {
-            QQuickItem *row = window.shownItem(QStringLiteral("locationRow_") + QString::number(i));
-            if (row->property("modelData").toMap().value(QStringLiteral("kind")).toString() == u"project")
-                garden = row;
-        }
-        return garden != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (garden = locationRowOfKind(window, QStringLiteral("project"))) != nullptr; }));
     window.click(garden);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("homeless:task:t5")) == nullptr; }));
     EXPECT_EQ(window.text("foundHomeCount"), QStringLiteral("6"));
@@ -241,15 +235,8 @@ TEST(ConnectionsPageWindowTest, AMoveTheServiceRefusesPutsTheItemBackAndSaysWhy)
     window.service.faults().arm(refused);
     window.click(move);
     QQuickItem *home = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        home = nullptr;
-        for (int i = 0; !home && window.shownItem(QStringLiteral("locationRow_") + QString::number(i)); ++i) {
-            QQuickItem *row = window.shownItem(QStringLiteral("locationRow_") + QString::number(i));
-            if (row->property("modelData").toMap().value(QStringLiteral("kind")).toString() == u"area")
-                home = row;
-        }
-        return home != nullptr;
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (home = locationRowOfKind(window, QStringLiteral("area"))) != nullptr; }));
     window.click(home);
     ASSERT_TRUE(waitUntil([&] { return !window.toast().isEmpty(); }, 5s));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("homeless:note:n2")) != nullptr; }));

@@ -163,6 +163,7 @@ TEST(GraphConnectionsTest, TheNextPageOfAnItemsConnectionsJoinsTheGraphItWasAske
         auto loading = container.listen(graphLoadingMoreProvider, [](const auto &, const auto &) {});
         scheduler.runUntilIdle();
         ASSERT_TRUE(watched.read().hasValue());
+        ASSERT_FALSE(watched.read().isLoading()) << "a loaded graph is no longer loading";
         transport->clearRequests();
         transport->once(HttpMethod::get, QStringLiteral("/graph/connections"),
                         FakeTransport::Answer(c.next).held());
@@ -194,6 +195,7 @@ TEST(GraphConnectionsTest, TheNextPageOfAnItemsConnectionsJoinsTheGraphItWasAske
         EXPECT_TRUE(done);
         EXPECT_EQ(threw, c.failed);
         EXPECT_FALSE(loading.read());
+        EXPECT_FALSE(watched.read().isLoading());
         const GraphData graph = watched.read().value();
         EXPECT_EQ(keysOf(graph), c.nodes);
         EXPECT_EQ(graph.nextCursor.has_value(), c.cursorLeft);

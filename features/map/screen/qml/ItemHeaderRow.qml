@@ -1,6 +1,5 @@
 import QtQuick
 import Quellory.Ui.Controls
-import Quellory.Ui.Theme
 
 // One item of the Found view as a row to open it: the kind's badge, the title and a second line.
 // "heading" heads a group, "item" is a row of its own, "minor" sits under a heading.
