@@ -277,7 +277,9 @@ FocusScope {
                 readonly property string rowType: row.modelData.type
 
                 width: panelList.width
-                height: row.rowType === "item" ? 44 : row.rowType === "match" ? matchHolder.height : label.implicitHeight + 12
+                height: row.rowType === "item" ? 44
+                        : row.rowType === "match" ? matchHolder.height
+                        : label.implicitHeight + (row.rowType === "heading" ? 20 : 12)
 
                 Text {
                     id: label
@@ -285,7 +287,7 @@ FocusScope {
                     objectName: row.modelData.key
                     visible: row.rowType === "heading" || row.rowType === "note"
                     x: 14
-                    y: row.rowType === "heading" ? 8 : 4
+                    y: row.rowType === "heading" ? 14 : 4
                     width: row.width - 28
                     wrapMode: Text.Wrap
                     text: row.rowType === "heading" || row.rowType === "note" ? row.modelData.title : ""

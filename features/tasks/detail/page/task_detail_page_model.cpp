@@ -478,14 +478,12 @@ QCoro::Task<> TaskDetailPageModel::menuRoad(QPointer<TaskDetailPageModel> self, 
     if (!self || !self->m_task)
         co_return;
     ProviderContainer *container = &self->m_container;
-    // Attachments are not in this window yet: their entry is not offered rather than doing nothing.
-    std::vector<TaskMenuEntry> entries = offeredMenuEntries(
-        buildTaskMenuItems(*self->m_task, taskMoreMenuSlots(true, self->canViewConnections() &&
-                                                                      self->m_seams.viewConnectionsInMenu)),
-        container->read(boundTaskPickersProvider), true);
-    std::erase_if(entries, [](const TaskMenuEntry &entry) {
-        return entry.key == u"attachments";
-    });
+    // Where the window has no sheet for them, attachments are not offered rather than doing nothing.
+    const TaskMenuSlots offered =
+        taskMoreMenuSlots(bool(self->m_seams.showAttachments),
+                          self->canViewConnections() && self->m_seams.viewConnectionsInMenu);
+    std::vector<TaskMenuEntry> entries = offeredMenuEntries(buildTaskMenuItems(*self->m_task, offered),
+                                                            container->read(boundTaskPickersProvider), true);
     std::vector<ChoiceMenuOption> options;
     for (const TaskMenuEntry &entry : entries)
         options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});
@@ -518,6 +516,9 @@ void TaskDetailPageModel::runMenuEntry(const QString &key, const QRectF &anchor)
         emit versionHistoryRequested();
     } else if (key == u"connections") {
         viewConnections();
+    } else if (key == u"attachments" && m_seams.showAttachments) {
+        // A completed task's attachments are shown, not changed.
+        m_seams.showAttachments(m_taskId, !task.completedAt.has_value());
     } else if (key == u"duplicate") {
         detach(duplicateTaskFromDetail(context, task,
                                        [self](const QString &copyId) {

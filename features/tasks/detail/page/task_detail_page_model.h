@@ -40,6 +40,8 @@ struct TaskDetailPageSeams {
     // in its top bar; the side panel, which has none, in "More options".
     std::function<void(QString taskId)> openInConnectionsMap;
     bool viewConnectionsInMenu = false;
+    // The task's attachments in a sheet, read-only unless `editable`; unset: "Attachments" isn't offered.
+    std::function<void(QString taskId, bool editable)> showAttachments;
     // Names the view in the log line of a failed delete.
     QString logSource = QStringLiteral("TaskDetailDialogs");
 };
@@ -135,7 +137,7 @@ public:
     // rectangle) and writes what is chosen.
     Q_INVOKABLE void tapProperty(const QString &key, const QRectF &anchor);
     // Runs one entry of the "More options" menu ("move", "promote", "duplicate", "delete",
-    // "version_history", "connections").
+    // "version_history", "connections", "attachments").
     Q_INVOKABLE void runMenuEntry(const QString &key, const QRectF &anchor);
 
 signals:
