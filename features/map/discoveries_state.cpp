@@ -323,6 +323,35 @@ DiscoveriesState followInbox(DiscoveriesState state, const QString &kind, const 
     return state;
 }
 
+std::optional<std::size_t> takeUnfiled(DiscoveriesState &state, const QString &kind, const QString &id)
+{
+    if (!state.needsAHome)
+        return std::nullopt;
+    std::vector<NeedsAHomeItem> &items = state.needsAHome->items;
+    const auto found = std::ranges::find_if(items, [&](const NeedsAHomeItem &item) {
+        return item.entity.entityType == kind && item.entity.entityId == id;
+    });
+    if (found == items.end())
+        return std::nullopt;
+    const auto index = std::size_t(found - items.begin());
+    items.erase(found);
+    state.needsAHome->total -= 1;
+    return index;
+}
+
+void putBackUnfiled(DiscoveriesState &state, const NeedsAHomeItem &item, std::size_t index)
+{
+    if (!state.needsAHome)
+        return;
+    std::vector<NeedsAHomeItem> &items = state.needsAHome->items;
+    if (std::ranges::find_if(items, [&](const NeedsAHomeItem &listed) {
+            return listed.entity.key() == item.entity.key();
+        }) != items.end())
+        return;
+    items.insert(items.begin() + std::ptrdiff_t(std::min(index, items.size())), item);
+    state.needsAHome->total += 1;
+}
+
 const FutureProvider<DiscoveriesState> graphDiscoveriesProvider(QStringLiteral("graphDiscoveriesProvider"),
                                                                 buildDiscoveries);
 
@@ -336,6 +365,37 @@ void restoreDiscovery(ProviderContainer &providers, const QString &connectionId)
 {
     publishChange(providers,
                   [&](DiscoveriesState state) { return restoreFound(std::move(state), connectionId); });
+}
+
+std::optional<TakenUnfiled> takeUnfiledItem(ProviderContainer &providers, const QString &kind,
+                                            const QString &id)
+{
+    if (!providers.exists(graphDiscoveriesProvider))
+        return std::nullopt;
+    const AsyncValue<DiscoveriesState> current = providers.read(graphDiscoveriesProvider);
+    if (!current.hasValue() || current.isLoading())
+        return std::nullopt;
+    DiscoveriesState state = current.value();
+    const std::optional<std::size_t> index = takeUnfiled(state, kind, id);
+    if (!index)
+        return std::nullopt;
+    const NeedsAHomeItem taken = current.value().needsAHome->items[*index];
+    const auto element = providers.obtain(graphDiscoveriesProvider);
+    publishChange(providers, [&](DiscoveriesState) { return state; });
+    return TakenUnfiled{taken, *index, element, element->generation()};
+}
+
+void putBackUnfiledItem(ProviderContainer &providers, const TakenUnfiled &taken)
+{
+    if (providers.isDisposed() || !providers.exists(graphDiscoveriesProvider))
+        return;
+    const auto element = providers.obtain(graphDiscoveriesProvider);
+    if (taken.build.lock() != element || element->generation() != taken.generation)
+        return;
+    publishChange(providers, [&](DiscoveriesState state) {
+        putBackUnfiled(state, taken.item, taken.index);
+        return state;
+    });
 }
 
 QCoro::Task<> loadMoreDiscoveries(ProviderContainer &providers)

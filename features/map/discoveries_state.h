@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -82,9 +85,31 @@ DiscoveriesState restoreFound(DiscoveriesState state, const QString &connectionI
 DiscoveriesState followInbox(DiscoveriesState state, const QString &kind, const QStringList &previous,
                              const QStringList &next);
 
+// Takes the unfiled item ("task" or "note" and its id) out of "Needs a home", the total one lower;
+// the place it had, none when it isn't listed.
+std::optional<std::size_t> takeUnfiled(DiscoveriesState &state, const QString &kind, const QString &id);
+// Puts the item back at `index` (past the end: last) with the total one higher, unless it is listed
+// again by then.
+void putBackUnfiled(DiscoveriesState &state, const NeedsAHomeItem &item, std::size_t index);
+
 // GET "/graph/discoveries" through the missing-route tracker: a service without it stays not
 // loaded and is not asked again for six hours.
 extern const FutureProvider<DiscoveriesState> graphDiscoveriesProvider;
+
+// An unfiled item taken out of the shown "Needs a home" while it moves, and the build of the
+// discoveries it was taken from.
+struct TakenUnfiled {
+    NeedsAHomeItem item;
+    std::size_t index = 0;
+    std::weak_ptr<const void> build;
+    std::uint64_t generation = 0;
+};
+// None when the discoveries aren't loaded or don't list the item.
+std::optional<TakenUnfiled> takeUnfiledItem(ProviderContainer &providers, const QString &kind,
+                                            const QString &id);
+// Puts it back in place, unless the discoveries were built again since (the new answer knows where
+// the item is).
+void putBackUnfiledItem(ProviderContainer &providers, const TakenUnfiled &taken);
 
 void hideDiscovery(ProviderContainer &providers, const QString &connectionId);
 void restoreDiscovery(ProviderContainer &providers, const QString &connectionId);

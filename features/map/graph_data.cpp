@@ -204,6 +204,29 @@ std::optional<GraphEdge> classifyGraphEdge(const RankedEdge &edge)
     return classified;
 }
 
+WorkspaceGraphPage mergeGraphPages(WorkspaceGraphPage older, const WorkspaceGraphPage &newer)
+{
+    QHash<QString, std::size_t> at;
+    for (std::size_t i = 0; i < older.nodes.size(); ++i)
+        at.insert(older.nodes[i].key(), i);
+    for (const GraphPageNode &node : newer.nodes) {
+        const auto found = at.constFind(node.key());
+        if (found != at.cend()) {
+            older.nodes[*found] = node;
+        } else {
+            at.insert(node.key(), older.nodes.size());
+            older.nodes.push_back(node);
+        }
+    }
+    older.edges.insert(older.edges.end(), newer.edges.begin(), newer.edges.end());
+    older.total = newer.total;
+    older.truncated = newer.truncated;
+    older.nodesTruncated = newer.nodesTruncated;
+    older.scopeLimited = newer.scopeLimited;
+    older.nextCursor = newer.nextCursor;
+    return older;
+}
+
 GraphData assembleGraphData(const WorkspaceGraphPage &page)
 {
     QSet<QString> knownKeys;

@@ -83,6 +83,9 @@ struct GraphPageNode {
     bool isCompleted = false;
     QStringList stackedIds;
     int stackCount = 1;
+
+    QString key() const { return type + QLatin1Char(':') + id; }
+    friend bool operator==(const GraphPageNode &, const GraphPageNode &) = default;
 };
 
 // A page of the service's graph answer ("/graph/edges", "/graph/connections").
@@ -94,7 +97,14 @@ struct WorkspaceGraphPage {
     bool nodesTruncated = false;
     bool scopeLimited = false;
     std::optional<QString> nextCursor;
+
+    friend bool operator==(const WorkspaceGraphPage &, const WorkspaceGraphPage &) = default;
 };
+
+// The pages loaded so far followed by the next one: nodes by item key in the order first seen, a
+// node on both pages taking the newer copy; the older edges then the newer ones (assembly pairs
+// them); the count, the flags and the cursor of the newer page.
+WorkspaceGraphPage mergeGraphPages(WorkspaceGraphPage older, const WorkspaceGraphPage &newer);
 
 // Throws RecordReadError on a missing key, a value of the wrong type or a malformed node; nodes of
 // kinds the map does not know are left out with one warning.

@@ -25,13 +25,19 @@ CancelToken tokenCancelledOnDispose(Ref &ref)
     return cancel.token();
 }
 
-QCoro::Task<GraphData> loadGraph(Ref ref)
+// What the map loaded: the graph as drawn and, for one item's connections, the pages behind it.
+struct LoadedGraph {
+    GraphData data;
+    GraphRequestScope scope;
+    std::optional<WorkspaceGraphPage> raw; // none for the whole workspace
+    bool loadingMore = false;
+
+    friend bool operator==(const LoadedGraph &, const LoadedGraph &) = default;
+};
+
+RequestOptions graphRequest(const GraphRequestScope &scope, bool direct, const std::optional<QString> &cursor)
 {
-    const GraphRequestScope scope = ref.watch(graphRequestScopeProvider);
-    const CancelToken cancel = tokenCancelledOnDispose(ref);
-    const auto client = ref.watch(apiClientProvider);
     const bool focused = scope.contextType && scope.contextId;
-    const bool direct = focused && scope.density == GraphDensity::direct;
     RequestOptions options = apiRequest(HttpMethod::get, direct ? QStringLiteral("/graph/connections")
                                                                 : QStringLiteral("/graph/edges"));
     if (focused) {
@@ -40,8 +46,15 @@ QCoro::Task<GraphData> loadGraph(Ref ref)
         if (!direct)
             options.query.add(QStringLiteral("scope"), QStringLiteral("nearby"));
     }
+    if (cursor)
+        options.query.add(QStringLiteral("cursor"), *cursor);
     options.responseKind = ResponseKind::feedPage;
-    options.cancelToken = cancel;
+    return options;
+}
+
+QCoro::Task<WorkspaceGraphPage> fetchGraphPage(std::shared_ptr<HttpClient> client, RequestOptions options,
+                                               bool direct)
+{
     Json answer;
     try {
         answer = co_await sendApiRequestForJson(client, std::move(options));
@@ -51,11 +64,42 @@ QCoro::Task<GraphData> loadGraph(Ref ref)
             throw ConnectionsUnavailableError(failure);
         throw;
     }
-    co_return assembleGraphData(readWorkspaceGraphPage(answer));
+    co_return readWorkspaceGraphPage(answer);
 }
 
-const FutureProvider<GraphData> graphLoadProvider(QStringLiteral("graphLoadProvider"),
-                                                  [](Ref &ref) { return loadGraph(ref); });
+QCoro::Task<LoadedGraph> loadGraph(Ref ref)
+{
+    const GraphRequestScope scope = ref.watch(graphRequestScopeProvider);
+    const CancelToken cancel = tokenCancelledOnDispose(ref);
+    const auto client = ref.watch(apiClientProvider);
+    const bool focused = scope.contextType && scope.contextId;
+    const bool direct = focused && scope.density == GraphDensity::direct;
+    RequestOptions options = graphRequest(scope, direct, std::nullopt);
+    options.cancelToken = cancel;
+    const WorkspaceGraphPage page = co_await fetchGraphPage(client, std::move(options), direct);
+    co_return LoadedGraph{assembleGraphData(page), scope, focused ? std::optional(page) : std::nullopt,
+                          false};
+}
+
+const FutureProvider<LoadedGraph> graphLoadProvider(QStringLiteral("graphLoadProvider"),
+                                                    [](Ref &ref) { return loadGraph(ref); });
+
+// Publishes a change of the loaded graph while the build it was read from is the current one.
+template <class F>
+bool changeLoadedGraph(ProviderContainer &container, const std::weak_ptr<const void> &build,
+                       std::uint64_t generation, F change)
+{
+    if (container.isDisposed() || !container.exists(graphLoadProvider))
+        return false;
+    const auto element = container.obtain(graphLoadProvider);
+    if (build.lock() != element || element->isDisposed() || element->generation() != generation)
+        return false;
+    const AsyncValue<LoadedGraph> current = container.read(graphLoadProvider);
+    if (!current.hasValue() || current.isLoading())
+        return false;
+    element->complete(generation, AsyncValue<LoadedGraph>::data(change(current.value())));
+    return true;
+}
 
 GraphData loadedOrEmpty(Ref &ref)
 {
@@ -124,8 +168,66 @@ const Provider<GraphRequestScope> graphRequestScopeProvider(QStringLiteral("grap
                                 ref.watch(graphDensityProvider));
 });
 
-const Provider<AsyncValue<GraphData>> graphDataProvider(QStringLiteral("graphDataProvider"),
-                                                        [](Ref &ref) { return ref.watch(graphLoadProvider); });
+const Provider<AsyncValue<GraphData>> graphDataProvider(QStringLiteral("graphDataProvider"), [](Ref &ref) {
+    const AsyncValue<LoadedGraph> loaded = ref.watch(graphLoadProvider);
+    const LoadedGraph *graph = loaded.valueOrNull();
+    if (!loaded.isLoading() && !loaded.hasError())
+        return graph ? AsyncValue<GraphData>::data(graph->data) : AsyncValue<GraphData>::loading();
+    // Loading again or failed: what was loaded before stays readable.
+    const AsyncValue<GraphData> state =
+        loaded.hasError() ? AsyncValue<GraphData>::fromError(loaded.error(), loaded.errorMessage())
+                          : AsyncValue<GraphData>::loading();
+    return graph ? state.withPrevious(AsyncValue<GraphData>::data(graph->data)) : state;
+});
+
+const Provider<bool> graphLoadingMoreProvider(QStringLiteral("graphLoadingMoreProvider"), [](Ref &ref) {
+    const AsyncValue<LoadedGraph> loaded = ref.watch(graphLoadProvider);
+    return loaded.valueOrNull() && loaded.valueOrNull()->loadingMore;
+});
+
+QCoro::Task<> loadNextGraphPage(ProviderContainer &container)
+{
+    ProviderContainer *providers = &container;
+    if (providers->isDisposed() || !providers->exists(graphLoadProvider))
+        co_return;
+    const AsyncValue<LoadedGraph> current = providers->read(graphLoadProvider);
+    const LoadedGraph *loaded = current.valueOrNull();
+    if (!loaded || current.isLoading() || loaded->loadingMore || !loaded->raw || !loaded->raw->nextCursor ||
+        !loaded->scope.contextType || !loaded->scope.contextId)
+        co_return;
+    const auto element = providers->obtain(graphLoadProvider);
+    const std::weak_ptr<const void> build = element;
+    const std::uint64_t generation = element->generation();
+    RequestOptions options = graphRequest(loaded->scope, true, loaded->raw->nextCursor);
+    // Cancelled when this graph's build ends: another item, a refresh, the map closed.
+    const CancelToken scopeEnded = element->cancelToken();
+    options.cancelToken = scopeEnded;
+    const std::shared_ptr<HttpClient> client = providers->read(apiClientProvider);
+    changeLoadedGraph(*providers, build, generation, [](LoadedGraph graph) {
+        graph.loadingMore = true;
+        return graph;
+    });
+    std::exception_ptr failure;
+    WorkspaceGraphPage next;
+    try {
+        next = co_await fetchGraphPage(client, std::move(options), true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (scopeEnded.isCancelled())
+        co_return;
+    const bool sameGraph = changeLoadedGraph(*providers, build, generation, [&](LoadedGraph graph) {
+        graph.loadingMore = false;
+        if (!failure && graph.raw) {
+            graph.raw = mergeGraphPages(std::move(*graph.raw), next);
+            graph.data = assembleGraphData(*graph.raw);
+        }
+        return graph;
+    });
+    // A graph built again since (another item, a refresh) has pages of its own: nothing failed.
+    if (failure && sameGraph)
+        std::rethrow_exception(failure);
+}
 
 void reloadGraphData(ProviderContainer &container)
 {

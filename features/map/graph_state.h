@@ -7,6 +7,7 @@
 #include "features/map/graph_exploration.h"
 #include "platform/providers/providers.h"
 
+#include <QCoro/QCoroTask>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,12 @@ extern const Provider<GraphRequestScope> graphRequestScopeProvider;
 GraphRequestScope graphRequestScopeFor(const OptionalKey &focus, const OptionalKey &context, GraphDensity density);
 // graphDataProvider (map_start_lists.h) is the loaded graph; reloadGraphData asks the service again.
 void reloadGraphData(ProviderContainer &container);
+// One item's connections come in pages: the next one joins the graph (its nextCursor says there is
+// one). Nothing happens for the whole workspace, without a further page or while one is loading; a
+// graph built again meanwhile keeps its own. A failure is passed on, the graph left as it was.
+QCoro::Task<> loadNextGraphPage(ProviderContainer &container);
+// True while loadNextGraphPage waits for its page.
+extern const Provider<bool> graphLoadingMoreProvider;
 
 extern const Provider<GraphData> graphExplorationDataProvider;
 extern const Provider<GraphData> filteredGraphDataProvider;

@@ -37,6 +37,7 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
         if (const auto logger = container->read(interactionsLoggerProvider))
             logLinkClick(*logger, linkId);
     };
+    found.openInbox = request.window.navigator.goerTo(QStringLiteral("/tasks/inbox"));
     return new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)), map,
                                     request.owner);
 }

@@ -4,7 +4,7 @@
 
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/time/date_time.h"
-#include "features/attachments/attachments_panel_model.h"
+#include "features/attachments/attachments_sheet.h"
 #include "features/editor/blocks/callout_block.h"
 #include "features/editor/blocks/card_icon_color_sheet.h"
 #include "features/filters/filter_editor_surface.h"
@@ -106,23 +106,6 @@ QCoro::Task<> showEditorSheetOn(QPointer<Surfaces> surfaces, Sheet *made, QStrin
 }
 
 // The note's attachments in a sheet over the window, their model kept until the sheet has gone.
-QCoro::Task<> showNoteAttachmentsOn(QPointer<Surfaces> surfaces, ProviderContainer *providers, QString noteId)
-{
-    if (!surfaces || !surfaces->stack())
-        co_return;
-    QPointer<OverlayStack> stack = surfaces->stack();
-    QPointer<AttachmentsPanelModel> model = new AttachmentsPanelModel(
-        *providers, QStringLiteral("note"), noteId, surfaces.data(), surfaces.data());
-    SharedFuture<OverlayResult> closing =
-        surfaces->showSurface({QStringLiteral("NoteAttachmentsSheet"),
-                               QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}}},
-                              SurfaceIntent::read);
-    const int overlayId = stack->topId();
-    co_await closing.task();
-    if (model)
-        deleteAfterExit(stack, overlayId, model.data());
-}
-
 // The block menu: the entry of the block's own kind is shown checked.
 QCoro::Task<std::optional<QString>> chooseBlockActionOn(QPointer<Surfaces> surfaces, QRectF anchor,
                                                         std::vector<BlockMenuItem> entries)
@@ -181,7 +164,8 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
         return showChoiceMenuOn(surfaces, anchor, std::move(items), std::nullopt, std::nullopt, kNotePageMenuWidth);
     };
     seams.showAttachments = [surfaces, providers = window.providers](const QString &id) {
-        detach(showNoteAttachmentsOn(surfaces, providers, id), QStringLiteral("NotePage.attachments"));
+        detach(showAttachmentsSheetOn(surfaces, providers, QStringLiteral("note"), id, true),
+               QStringLiteral("NotePage.attachments"));
     };
     seams.copyText = [](const QString &text) {
         if (QClipboard *clipboard = QGuiApplication::clipboard())

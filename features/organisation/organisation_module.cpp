@@ -1,5 +1,6 @@
 #include "features/organisation/organisation_module.h"
 
+#include "features/notes/data/note_bulk_actions.h"
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/editor/area_project_drafts.h"
@@ -90,6 +91,9 @@ QObject *makeAreaModel(const PageRequest &request)
     auto *model = new AreaScreenModel(*window.providers, identifierOf(request.location), std::move(seams),
                                       request.owner);
     model->setPaletteSource(paletteSourceOf(window.theme));
+    // The area's notes are chosen as the Inbox's are, with the notes' own actions.
+    model->selection()->setNoteActions(
+        noteBulkActionConfigs(window.providers, model->selection()->viewKey()));
     return model;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/refresh_groups.h"
+#include "features/attachments/attachments_sheet.h"
+#include "features/map/graph_state.h"
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/editor/mention_sources.h"
 #include "features/tasks/completed/completed_views.h"
@@ -39,6 +41,29 @@ QObject *makeDayScreenModel(const PageRequest &request, DayScreenKind kind)
     return model;
 }
 
+// "View connections": the map opens over the page, on the task.
+std::function<void(QString)> connectionsMapOpener(const WindowServices &window)
+{
+    if (!window.routeHasScreen || !window.routeHasScreen(QStringLiteral("/graph")))
+        return {};
+    return [liveProviders = window.liveProviders, navigator = window.navigator](const QString &taskId) {
+        ProviderContainer *container = liveProviders ? liveProviders() : nullptr;
+        if (!container)
+            return;
+        focusEntityInGraph(*container, QStringLiteral("task:") + taskId);
+        navigator.push(QStringLiteral("/graph"));
+    };
+}
+
+// "Attachments" of the task's menu: the sheet over the window's surfaces.
+std::function<void(QString, bool)> attachmentsSheetOpener(const WindowServices &window)
+{
+    return [surfaces = window.surfaces, providers = window.providers](const QString &taskId, bool editable) {
+        detach(showAttachmentsSheetOn(surfaces, providers, QStringLiteral("task"), taskId, editable),
+               QStringLiteral("TaskDetail.attachments"));
+    };
+}
+
 // A task's page at "/tasks/<id>": its links push the page of the item they name (refused when the
 // route would land elsewhere), and a copy's page takes the place of the page it was made from.
 QObject *makeTaskDetailPageModel(const PageRequest &request)
@@ -62,6 +87,8 @@ QObject *makeTaskDetailPageModel(const PageRequest &request)
             current->go(*route);
     };
     seams.palette = paletteSourceOf(request.window.theme);
+    seams.openInConnectionsMap = connectionsMapOpener(request.window);
+    seams.showAttachments = attachmentsSheetOpener(request.window);
     const QString taskId = decodePathSegment(request.location.section(QLatin1Char('/'), 2, 2));
     return new TaskDetailPageModel(*request.window.providers, taskId, std::move(seams), request.owner);
 }
@@ -108,6 +135,9 @@ QObject *makeDetailPanelTask(const PanelRequest &request)
             panel->showTask(copyId);
     };
     seams.palette = paletteSourceOf(request.window.theme);
+    seams.openInConnectionsMap = connectionsMapOpener(request.window);
+    seams.viewConnectionsInMenu = true;
+    seams.showAttachments = attachmentsSheetOpener(request.window);
     seams.logSource = QStringLiteral("DetailPanelTask");
     return new TaskDetailPageModel(*request.window.providers, request.id, std::move(seams), request.owner);
 }

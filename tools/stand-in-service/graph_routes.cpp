@@ -85,6 +85,15 @@ void GraphRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return graphPage(request, false); });
     router.add(QStringLiteral("GET"), QStringLiteral("/graph/connections"),
                [this](const ServiceRequest &request) { return graphPage(request, true); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/test-control/graph/connections-page"),
+               [this](const ServiceRequest &request) {
+                   const auto body = request.json();
+                   const auto size = body.find("size");
+                   if (size == body.end() || !size->is_number_integer() || size->get<int>() < 1)
+                       throw ServiceError(400, QStringLiteral("size must be a whole number above 0"));
+                   m_connectionsPageSize[m_accounts.requireUser(request)] = size->get<int>();
+                   return ServiceResponse::noContent();
+               });
     router.add(QStringLiteral("GET"), QStringLiteral("/graph/discoveries"),
                [this](const ServiceRequest &request) { return discoveries(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/graph/project-ranking"),
@@ -158,12 +167,33 @@ ServiceResponse GraphRoutes::graphPage(const ServiceRequest &request, bool conne
             return !near.contains(keyOf(edge, "source")) || !near.contains(keyOf(edge, "target"));
         });
     }
+    const auto total = edges.size();
+    std::optional<std::size_t> nextOffset;
+    if (const auto size = m_connectionsPageSize.find(userId);
+        connectionsOnly && size != m_connectionsPageSize.end()) {
+        const auto offset =
+            std::size_t(std::max(0, request.query.queryItemValue(QStringLiteral("cursor")).toInt()));
+        const std::size_t end = std::min(edges.size(), offset + std::size_t(size->second));
+        std::vector<ordered_json> page(edges.begin() + std::ptrdiff_t(std::min(offset, edges.size())),
+                                       edges.begin() + std::ptrdiff_t(end));
+        if (end < edges.size())
+            nextOffset = end;
+        std::set<std::string> reached{contextType.toStdString() + ":" + contextId.toStdString()};
+        for (const ordered_json &edge : page) {
+            reached.insert(keyOf(edge, "source"));
+            reached.insert(keyOf(edge, "target"));
+        }
+        std::erase_if(order, [&](const std::string &key) { return !reached.contains(key); });
+        edges = std::move(page);
+    }
     ordered_json nodeList = ordered_json::array();
     for (const std::string &key : order)
         nodeList.push_back(nodes.at(key));
-    const auto total = edges.size();
-    return ServiceResponse::json({{"edges", edges},     {"nodes", nodeList},         {"total", total},
-                                  {"truncated", false}, {"nodes_truncated", false}, {"scope_limited", false}});
+    ordered_json answer = {{"edges", edges},     {"nodes", nodeList},        {"total", total},
+                           {"truncated", false}, {"nodes_truncated", false}, {"scope_limited", false}};
+    if (nextOffset)
+        answer["next_cursor"] = std::to_string(*nextOffset);
+    return ServiceResponse::json(answer);
 }
 
 ordered_json GraphRoutes::endpoint(const QString &userId, const QString &kind, const QString &id) const
@@ -182,6 +212,7 @@ ordered_json GraphRoutes::endpoint(const QString &userId, const QString &kind, c
 ServiceResponse GraphRoutes::discoveries(const ServiceRequest &request) const
 {
     constexpr int kFoundPage = 20;
+    constexpr std::size_t kListed = 5; // unfiled items, and recent items of a person
     const QString userId = m_accounts.requireUser(request);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QString since = request.query.queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded);
@@ -248,21 +279,27 @@ ServiceResponse GraphRoutes::discoveries(const ServiceRequest &request) const
     }
     std::ranges::stable_sort(homeless, [](const auto &a, const auto &b) { return a.first > b.first; });
     ordered_json homeItems = ordered_json::array();
-    for (auto &[created, item] : homeless)
+    for (auto &[created, item] : homeless) {
+        if (homeItems.size() == kListed)
+            break;
         homeItems.push_back(std::move(item));
+    }
     ordered_json peopleItems = ordered_json::array();
     for (const auto &[personId, entry] : people) {
         const QString id = QString::fromStdString(personId);
         const std::optional<ordered_json> person = m_entities.current(QStringLiteral("people"), userId, id);
         if (!person)
             continue;
+        ordered_json recent = ordered_json::array();
+        for (std::size_t i = 0; i < entry.second.size() && i < kListed; ++i)
+            recent.push_back(entry.second[i]);
         peopleItems.push_back({{"person_id", personId},
                                {"name", itemTitle(QStringLiteral("person"), *person).toStdString()},
                                {"item_count", entry.second.size()},
-                               {"recent_items", entry.second}});
+                               {"recent_items", recent}});
     }
     return ServiceResponse::json({{"found_recently", foundRecently},
-                                  {"needs_a_home", {{"total", homeItems.size()}, {"items", homeItems}}},
+                                  {"needs_a_home", {{"total", homeless.size()}, {"items", homeItems}}},
                                   {"people", {{"total", peopleItems.size()}, {"items", peopleItems}}}});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <nlohmann/json.hpp>
@@ -31,9 +33,13 @@ class EntityStore;
 //           "items": [{"id", "source", "target", "weight", "link_type", "relation_type", "explanation"}],
 //           "next_cursor"?}, "needs_a_home": {"total", "items": [endpoint + "created_at"]},
 //           "people": {"total", "items": [{"person_id", "name", "item_count", "recent_items"}]}}
+//   POST /test-control/graph/connections-page {"size"} → 204: "/graph/connections" answers `size`
+//           edges a page from now on ("cursor" is the offset, "next_cursor" while more remain),
+//           each page with the context and the nodes its edges reach.
 // Found: the suggested links made since "since" (7 days back when absent), heaviest first, 20 a
 // page ("cursor" is the offset). Needs a home: open tasks and active notes in no area or project,
-// newest first. People: those linked to an item in the last 30 days. An endpoint is {"entity_type",
+// the newest 5 and the count of all. People: those linked to an item in the last 30 days, with 5 of
+// their items. An endpoint is {"entity_type",
 // "entity_id", "canonical_id", "title", "stack_count", "is_completed", "completed_at"}.
 class GraphRoutes final : public EndpointFamily {
 public:
@@ -48,6 +54,8 @@ private:
 
     EntityStore &m_entities;
     AccountStore &m_accounts;
+    // Edges a page of "/graph/connections" holds, by user; unset: all in one page.
+    std::map<QString, int> m_connectionsPageSize;
 };
 
 } // namespace quellory

@@ -1,19 +1,25 @@
 #include "features/map/screen/connections_graph_screen_model.h"
 
-#include "platform/router/entity_routes.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
+#include "features/connections/link_mutations.h"
+#include "features/connections/link_rows.h"
 #include "features/map/connections_page_stack.h"
+#include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/graph_painter.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
+#include "platform/router/entity_routes.h"
 
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 
 namespace quellory {
 
@@ -27,9 +33,25 @@ const QString kGraphPageName = QStringLiteral("ConnectionsGraphScreen");
 
 QVariantMap panelRow(const GraphNode &node)
 {
-    return {{QStringLiteral("key"), node.key()},
+    return {{QStringLiteral("type"), QStringLiteral("item")},
+            {QStringLiteral("key"), node.key()},
             {QStringLiteral("title"), plainTextFromMentionMarkup(node.title)},
             {QStringLiteral("kind"), entityKindLabelOrFallback(node.type)}};
+}
+
+// The verdict on a possible match as the panel showed it; one no longer shown fails.
+QCoro::Task<> sendDetailFeedback(ProviderContainer *providers, DetailMatch shown, LinkedEntity match,
+                                 QString verdict, std::optional<QString> reason)
+{
+    if (!shown.edge.id)
+        throw std::runtime_error(("Relationship " + match.id + " is no longer shown").toStdString());
+    const GraphEdge &edge = shown.edge;
+    RelationshipFeedbackTarget target{*edge.id,
+                                      {edge.sourceType, edge.sourceId},
+                                      {edge.targetType, edge.targetId},
+                                      shown.other.title,
+                                      shown.other.type == u"person"};
+    co_await LinkMutations(*providers).sendFeedback(std::move(target), std::move(verdict), std::move(reason));
 }
 
 } // namespace
@@ -90,6 +112,12 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     m_watches.push_back(holdSubscription(m_container.listen(graphHighlightedPathProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(graphShowWeakProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(graphFiltersProvider, changedAny)));
+    m_matchRunner = std::make_unique<SuggestionActionRunner>(
+        container, [providers = &container, matches = m_matches](LinkedEntity match, QString verdict,
+                                                                 std::optional<QString> reason) {
+            return sendDetailFeedback(providers, matches->value(QStringLiteral("graph-possible:") + match.id),
+                                      std::move(match), std::move(verdict), std::move(reason));
+        });
     rebuild();
 }
 
@@ -116,7 +144,12 @@ double ConnectionsGraphScreenModel::panelWidth() const
 
 void ConnectionsGraphScreenModel::setSelected(const OptionalKey &key)
 {
+    if (key != m_selected) {
+        m_dismissed.clear();
+        m_matches->clear();
+    }
     m_selected = key;
+    rebuildDetail();
     emit changed();
     emit repaint();
 }
@@ -161,8 +194,17 @@ void ConnectionsGraphScreenModel::rebuild()
             }
         }
     }
+    rebuildDetail();
     emit changed();
     emit repaint();
+}
+
+void ConnectionsGraphScreenModel::rebuildDetail()
+{
+    m_detail = m_selected ? buildConnectionsDetail(m_loaded, *m_selected, m_dismissed) : ConnectionsDetail{};
+    // A match just judged stays known to the runner, which sends its verdict after hiding it.
+    for (const DetailMatch &match : m_detail.possibleMatches)
+        m_matches->insert(QStringLiteral("graph-possible:") + *match.edge.id, match);
 }
 
 void ConnectionsGraphScreenModel::handOffFocus(const GraphData &loaded)
@@ -254,28 +296,110 @@ QString ConnectionsGraphScreenModel::panelTitle() const
 {
     if (!m_selected)
         return QStringLiteral("Items on the map");
-    return QStringLiteral("Connected items");
+    return m_container.read(graphViewModeProvider) == GraphViewMode::constellation
+               ? QStringLiteral("Linked groups")
+               : QStringLiteral("Direct connections");
+}
+
+QString ConnectionsGraphScreenModel::panelCount() const
+{
+    return m_selected ? QString::number(m_detail.neighbourCount) : QString();
+}
+
+QString ConnectionsGraphScreenModel::panelEmptyText() const
+{
+    return m_selected ? m_detail.emptyText : QString();
+}
+
+QVariantList ConnectionsGraphScreenModel::panelMatches() const
+{
+    QVariantList rows;
+    for (const DetailMatch &match : m_detail.possibleMatches)
+        rows << possibleMatchRow(QStringLiteral("graph-possible:") + *match.edge.id,
+                                 detailMatchEntity(match));
+    return rows;
+}
+
+void ConnectionsGraphScreenModel::openMatch(const QString &key)
+{
+    const auto found = m_matches->constFind(key);
+    if (found == m_matches->cend())
+        return;
+    if (found->edge.kind != EdgeSourceKind::structural && m_seams.reportLinkClick)
+        m_seams.reportLinkClick(*found->edge.id);
+    openItem(found->other.key());
+}
+
+void ConnectionsGraphScreenModel::actOnMatch(const QString &key, bool confirming)
+{
+    const auto found = m_matches->constFind(key);
+    if (found == m_matches->cend() || !m_selected)
+        return;
+    const QString id = *found->edge.id;
+    const QPointer<ConnectionsGraphScreenModel> self(this);
+    const auto dismiss = [self, id](bool hidden) {
+        if (!self)
+            return;
+        if (hidden)
+            self->m_dismissed.insert(id);
+        else
+            self->m_dismissed.remove(id);
+        self->rebuildDetail();
+        emit self->changed();
+    };
+    MatchSteps steps{[dismiss] { dismiss(true); }, [dismiss] { dismiss(false); }};
+    const LinkedEntity match = detailMatchEntity(*found);
+    const QString itemKind = m_selected->section(QLatin1Char(':'), 0, 0);
+    if (confirming)
+        m_matchRunner->confirm(match, std::move(steps));
+    else
+        m_matchRunner->reject(match, std::move(steps), itemKind);
+}
+
+void ConnectionsGraphScreenModel::confirmMatch(const QString &key)
+{
+    actOnMatch(key, true);
+}
+
+void ConnectionsGraphScreenModel::rejectMatch(const QString &key)
+{
+    actOnMatch(key, false);
 }
 
 QVariantList ConnectionsGraphScreenModel::panelItems() const
 {
     QVariantList rows;
-    if (!m_selected) {
-        std::vector<const GraphNode *> nodes;
-        for (const GraphNode &node : m_shown.nodes)
-            nodes.push_back(&node);
-        std::ranges::stable_sort(nodes, std::greater<>(), &GraphNode::degree);
-        for (const GraphNode *node : nodes) {
-            if (rows.size() >= kPanelItems)
-                break;
-            rows.append(panelRow(*node));
+    if (m_selected) {
+        for (const DetailGroup &group : m_detail.groups) {
+            rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("heading")},
+                                    {QStringLiteral("key"), QStringLiteral("graphGroup:") + group.kind},
+                                    {QStringLiteral("title"), group.heading}});
+            for (const DetailNeighbour &neighbour : group.neighbours)
+                rows.append(panelRow(neighbour.node));
+        }
+        if (!m_detail.emptyText.isEmpty())
+            rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("note")},
+                                    {QStringLiteral("key"), QStringLiteral("graphDetailEmpty")},
+                                    {QStringLiteral("title"), m_detail.emptyText}});
+        if (!m_detail.possibleMatches.empty())
+            rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("heading")},
+                                    {QStringLiteral("key"), QStringLiteral("graphGroup:possible")},
+                                    {QStringLiteral("title"), QStringLiteral("Possible matches")}});
+        for (QVariant &row : panelMatches()) {
+            QVariantMap match = row.toMap();
+            match.insert(QStringLiteral("type"), QStringLiteral("match"));
+            rows.append(match);
         }
         return rows;
     }
-    const QSet<QString> connected = m_container.read(graphConnectedKeysProvider(*m_selected));
-    for (const GraphNode &node : m_shown.nodes) {
-        if (node.key() != *m_selected && connected.contains(node.key()))
-            rows.append(panelRow(node));
+    std::vector<const GraphNode *> nodes;
+    for (const GraphNode &node : m_shown.nodes)
+        nodes.push_back(&node);
+    std::ranges::stable_sort(nodes, std::greater<>(), &GraphNode::degree);
+    for (const GraphNode *node : nodes) {
+        if (rows.size() >= kPanelItems)
+            break;
+        rows.append(panelRow(*node));
     }
     return rows;
 }
@@ -381,6 +505,45 @@ void ConnectionsGraphScreenModel::showMore()
 {
     m_container.notifier(graphNeighbourLimitProvider)
         .set(int(m_shown.nodes.size()) + m_shown.hiddenNeighbourCount);
+}
+
+QString ConnectionsGraphScreenModel::loadMoreText() const
+{
+    switch (m_loadMoreState) {
+    case LoadMoreState::loading:
+        return QStringLiteral("Loading relationships…");
+    case LoadMoreState::failed:
+        return QStringLiteral("Could not load more. Retry");
+    case LoadMoreState::idle:
+        break;
+    }
+    return QStringLiteral("Load more relationships");
+}
+
+void ConnectionsGraphScreenModel::loadMoreRelationships()
+{
+    if (m_loadMoreState == LoadMoreState::loading || !loadMoreShown())
+        return;
+    runLoadMore();
+}
+
+QCoro::Task<> ConnectionsGraphScreenModel::runLoadMore()
+{
+    const auto alive = m_alive.token();
+    ProviderContainer *container = &m_container;
+    m_loadMoreState = LoadMoreState::loading;
+    emit changed();
+    bool failed = false;
+    try {
+        co_await loadNextGraphPage(*container);
+    } catch (const std::exception &failure) {
+        logLine(QStringLiteral("[Map] more relationships failed: ") + QString::fromUtf8(failure.what()));
+        failed = true;
+    }
+    if (!alive)
+        co_return;
+    m_loadMoreState = failed ? LoadMoreState::failed : LoadMoreState::idle;
+    emit changed();
 }
 
 void ConnectionsGraphScreenModel::runEmptyAction()

@@ -5,7 +5,9 @@
 #include "core/types/entity_kind.h"
 #include "features/connections/link_mutations.h"
 #include "features/connections/link_rows.h"
+#include "features/map/screen/unfiled_moves.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/toast/toast_controller.h"
@@ -52,7 +54,86 @@ QCoro::Task<> sendFoundFeedback(ProviderContainer *providers, FoundConnection co
     co_await LinkMutations(*providers).sendFeedback(std::move(target), std::move(verdict), std::move(reason));
 }
 
+QVariantMap headerRow(const QString &key, const DiscoveryEndpoint &entity, const QString &subtitle)
+{
+    const QString title = plain(entity.title);
+    QVariantMap row = kindBadge(entity.entityType, entity.isCompleted);
+    row.insert(
+        {{QStringLiteral("key"), key},
+         {QStringLiteral("title"), title},
+         {QStringLiteral("subtitle"), subtitle},
+         {QStringLiteral("completed"), entity.isCompleted},
+         {QStringLiteral("label"), subtitle.isEmpty() ? title : title + QStringLiteral(". ") + subtitle}});
+    return row;
+}
+
+QString homeKey(const DiscoveryEndpoint &entity)
+{
+    return QStringLiteral("homeless:") + entity.key();
+}
+
+QString personKey(const QString &personId)
+{
+    return QStringLiteral("person:") + personId;
+}
+
+QString personItemKey(const QString &personId, const DiscoveryEndpoint &entity)
+{
+    return personKey(personId) + QLatin1Char('/') + entity.key();
+}
+
+DiscoveryEndpoint personEndpoint(const PersonDiscovery &person)
+{
+    DiscoveryEndpoint entity;
+    entity.entityType = QStringLiteral("person");
+    entity.entityId = person.personId;
+    entity.canonicalId = person.personId;
+    entity.title = person.name;
+    return entity;
+}
+
 } // namespace
+
+QVariantList needsAHomeRows(const NeedsAHome &home)
+{
+    QVariantList rows;
+    for (const NeedsAHomeItem &item : home.items) {
+        QStringList subtitle{entityKindLabelOrFallback(item.entity.entityType)};
+        if (item.createdAt)
+            subtitle << QStringLiteral("Added ") + formatShortDate(item.createdAt->toLocal());
+        // An unfiled item is never shown as done.
+        DiscoveryEndpoint entity = item.entity;
+        entity.isCompleted = false;
+        QVariantMap row = headerRow(homeKey(entity), entity, subtitle.join(QStringLiteral(" · ")));
+        row.insert(QStringLiteral("moveLabel"),
+                   QStringLiteral("Move ") + row.value(QStringLiteral("title")).toString());
+        rows << row;
+    }
+    return rows;
+}
+
+QString seeAllInInboxText(const NeedsAHome &home)
+{
+    if (home.total <= qint64(home.items.size()))
+        return {};
+    return QStringLiteral("See all ") + formatThousands(home.total) + QStringLiteral(" in the Inbox");
+}
+
+QVariantList peopleRows(const std::vector<PersonDiscovery> &people)
+{
+    QVariantList rows;
+    for (const PersonDiscovery &person : people) {
+        QVariantMap row =
+            headerRow(personKey(person.personId), personEndpoint(person),
+                      formatCountNoun(person.itemCount, u"item") + QStringLiteral(" in the last 30 days"));
+        QVariantList items;
+        for (const DiscoveryEndpoint &item : person.recentItems)
+            items << headerRow(personItemKey(person.personId, item), item, QString());
+        row.insert(QStringLiteral("items"), items);
+        rows << row;
+    }
+    return rows;
+}
 
 std::vector<FoundGroup> buildFoundGroups(const DiscoveriesState &state)
 {
@@ -136,9 +217,16 @@ void FoundConnectionsModel::refresh()
     if (!value.hasValue()) {
         m_state = value.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
         m_errorText = value.hasError() ? value.errorMessage() : QString();
+        if (!value.hasError() && !m_skeleton)
+            m_skeleton = std::make_unique<SkeletonLoader>(m_providers.scheduler(),
+                                                          QStringLiteral("what Quellory found"));
+        else if (value.hasError())
+            m_skeleton.reset();
         emit changed();
         return;
     }
+    // The view lets go of the placeholder (the signal below) before it goes.
+    const std::unique_ptr<SkeletonLoader> placeholder = std::move(m_skeleton);
     m_discoveries = value.value();
     m_state = m_discoveries.loaded ? QStringLiteral("ready") : QStringLiteral("hidden");
     m_empty = m_discoveries.page.items.empty() && !m_discoveries.page.nextCursor &&
@@ -167,7 +255,91 @@ void FoundConnectionsModel::refresh()
                       {QStringLiteral("rows"), rows}});
         m_groups << entry;
     }
+    fillSideColumn();
     emit changed();
+}
+
+void FoundConnectionsModel::fillSideColumn()
+{
+    m_entries.clear();
+    m_homeItems = m_discoveries.needsAHome ? needsAHomeRows(*m_discoveries.needsAHome) : QVariantList();
+    if (m_discoveries.needsAHome) {
+        for (const NeedsAHomeItem &item : m_discoveries.needsAHome->items)
+            m_entries.insert(homeKey(item.entity), item.entity);
+    }
+    m_people = m_discoveries.people ? peopleRows(*m_discoveries.people) : QVariantList();
+    if (m_discoveries.people) {
+        for (const PersonDiscovery &person : *m_discoveries.people) {
+            m_entries.insert(personKey(person.personId), personEndpoint(person));
+            for (const DiscoveryEndpoint &item : person.recentItems)
+                m_entries.insert(personItemKey(person.personId, item), item);
+        }
+    }
+}
+
+bool FoundConnectionsModel::homeShown() const
+{
+    return m_state == u"ready" && !m_homeItems.isEmpty();
+}
+
+QString FoundConnectionsModel::homeCount() const
+{
+    return m_discoveries.needsAHome ? formatThousands(m_discoveries.needsAHome->total) : QString();
+}
+
+QString FoundConnectionsModel::homeLabel() const
+{
+    const qint64 total = m_discoveries.needsAHome ? m_discoveries.needsAHome->total : 0;
+    return QStringLiteral("Needs a home, ") + formatCountNoun(total, u"item");
+}
+
+QString FoundConnectionsModel::inboxLinkText() const
+{
+    return m_discoveries.needsAHome ? seeAllInInboxText(*m_discoveries.needsAHome) : QString();
+}
+
+bool FoundConnectionsModel::peopleShown() const
+{
+    return m_state == u"ready" && !m_people.isEmpty();
+}
+
+QString FoundConnectionsModel::peopleCount() const
+{
+    return formatThousands(m_people.size());
+}
+
+QString FoundConnectionsModel::peopleLabel() const
+{
+    return QStringLiteral("People, ") + formatCountNoun(m_people.size(), u"person", u"people");
+}
+
+void FoundConnectionsModel::openEntry(const QString &key)
+{
+    const auto entry = m_entries.constFind(key);
+    if (entry != m_entries.cend() && m_seams.open)
+        m_seams.open(entry->entityType, entry->canonicalId);
+}
+
+void FoundConnectionsModel::moveHomeItem(const QString &key, double x, double y, double width, double height)
+{
+    const auto entry = m_entries.constFind(key);
+    if (entry == m_entries.cend() || !key.startsWith(u"homeless:"))
+        return;
+    ProviderContainer *providers = &m_providers;
+    ErrorSnackbarTargets snackbar;
+    snackbar.context = [alive = m_alive.token(), providers]() -> ToastController * {
+        return alive && !providers->isDisposed() ? &providers->notifier(toastControllerProvider) : nullptr;
+    };
+    detach(moveUnfiledItem(
+               providers, {entry->entityType, entry->entityId}, MenuAnchor(QRectF(x, y, width, height)),
+               [alive = m_alive.token()] { return bool(alive); }, std::move(snackbar)),
+           QStringLiteral("Found.move"));
+}
+
+void FoundConnectionsModel::showInbox()
+{
+    if (m_seams.openInbox && !inboxLinkText().isEmpty())
+        m_seams.openInbox();
 }
 
 int FoundConnectionsModel::days() const

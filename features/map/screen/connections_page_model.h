@@ -9,6 +9,7 @@
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
+#include "ui/widgets/skeleton_loader.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -35,10 +36,16 @@ LinkedEntity foundMatchEntity(const FoundConnection &connection, const Discovery
 // A reference found by the head's own name says nothing its row doesn't.
 bool isRedundantExplanation(const FoundConnection &connection, const DiscoveryEndpoint &head);
 
+// The side column's rows as the view draws them.
+QVariantList needsAHomeRows(const NeedsAHome &home);
+QString seeAllInInboxText(const NeedsAHome &home);
+QVariantList peopleRows(const std::vector<PersonDiscovery> &people);
+
 struct FoundViewSeams {
     std::function<void(const QString &kind, const QString &id)> open; // an item's page
     std::function<void(const QString &linkId)> reportLinkClick;
     std::function<DateTime()> now;
+    std::function<void()> openInbox;
 };
 
 class FoundConnectionsModel : public QObject {
@@ -57,6 +64,21 @@ class FoundConnectionsModel : public QObject {
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+    // Shown while the first answer loads (after a short delay); null otherwise.
+    Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY changed)
+    // The side column: tasks and notes with no project or area, then people with recent items.
+    Q_PROPERTY(bool homeShown READ homeShown NOTIFY changed)
+    Q_PROPERTY(QString homeCount READ homeCount NOTIFY changed)
+    Q_PROPERTY(QString homeLabel READ homeLabel NOTIFY changed)
+    // {key, title, subtitle, icon, color, label, moveLabel}.
+    Q_PROPERTY(QVariantList homeItems READ homeItems NOTIFY changed)
+    // "See all N in the Inbox" while the Inbox holds more than are listed, else empty.
+    Q_PROPERTY(QString inboxLinkText READ inboxLinkText NOTIFY changed)
+    Q_PROPERTY(bool peopleShown READ peopleShown NOTIFY changed)
+    Q_PROPERTY(QString peopleCount READ peopleCount NOTIFY changed)
+    Q_PROPERTY(QString peopleLabel READ peopleLabel NOTIFY changed)
+    // {key, title, subtitle, icon, color, label, items: [{key, title, icon, color, completed, label}]}.
+    Q_PROPERTY(QVariantList people READ people NOTIFY changed)
 
 public:
     FoundConnectionsModel(ProviderContainer &providers, FoundViewSeams seams, QObject *parent = nullptr);
@@ -74,6 +96,16 @@ public:
     QVariantList groups() const { return m_groups; }
     bool hasMore() const { return m_state == u"ready" && m_discoveries.page.nextCursor.has_value(); }
     bool loadingMore() const { return m_loadingMore; }
+    SkeletonLoader *loadingSkeleton() const { return m_skeleton.get(); }
+    bool homeShown() const;
+    QString homeCount() const;
+    QString homeLabel() const;
+    QVariantList homeItems() const { return m_homeItems; }
+    QString inboxLinkText() const;
+    bool peopleShown() const;
+    QString peopleCount() const;
+    QString peopleLabel() const;
+    QVariantList people() const { return m_people; }
 
     // Starts watching the discoveries, the first time the view is shown.
     void activate();
@@ -84,6 +116,11 @@ public:
     Q_INVOKABLE void reject(const QString &key);
     Q_INVOKABLE void showMore();
     Q_INVOKABLE void retry();
+    // A "Needs a home" row, a person or one of a person's items.
+    Q_INVOKABLE void openEntry(const QString &key);
+    // "Move" on a "Needs a home" row; the picker opens at the button (window coordinates).
+    Q_INVOKABLE void moveHomeItem(const QString &key, double x, double y, double width, double height);
+    Q_INVOKABLE void showInbox();
 
 signals:
     void changed();
@@ -95,6 +132,7 @@ private:
     };
 
     void refresh();
+    void fillSideColumn();
     void act(const QString &key, bool confirming);
     QCoro::Task<> runShowMore();
     int days() const;
@@ -112,6 +150,10 @@ private:
     DiscoveriesState m_discoveries;
     QVariantList m_groups;
     QHash<QString, DiscoveryEndpoint> m_heads; // by group key
+    QVariantList m_homeItems;
+    QVariantList m_people;
+    QHash<QString, DiscoveryEndpoint> m_entries; // side-column rows by key
+    std::unique_ptr<SkeletonLoader> m_skeleton;
     AliveFlag m_alive;
 };
 

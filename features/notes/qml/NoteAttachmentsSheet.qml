@@ -5,7 +5,8 @@ import Quellory.Attachments
 import Quellory.Ui.Theme
 
 // The overlay content "NoteAttachmentsSheet": the note's attachments under an "Attachments" header,
-// scrolled by the sheet. The host gives `content`, whose "model" is the AttachmentsPanelModel.
+// scrolled by the sheet. The host gives `content`, whose "model" is the AttachmentsPanelModel and
+// whose "editable" (true when absent) allows adding and removing.
 FocusScope {
     id: sheet
 
@@ -90,6 +91,8 @@ FocusScope {
                 y: 16
                 width: scroller.width - 32
                 model: attachments.modelData
+                // The opener says whether attachments may be added and removed (a completed task's may not).
+                editable: sheet.content.editable !== false
                 theme: sheet.theme
             }
         }

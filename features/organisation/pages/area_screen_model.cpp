@@ -255,10 +255,15 @@ void AreaScreenModel::publishItems(const QStringList &hits)
         }
         items.push_back(std::move(keyed));
     }
-    // The bar selects among the area's own tasks, unsorted.
+    // The bar selects among the area's own tasks, unsorted, and its notes as listed.
     for (const auto &task : m_inputs.tasks)
         selectable << task->id;
     m_selection->setOrderedIds(selectable);
+    QStringList notes;
+    for (const AreaPageItem &item : m_view.items)
+        if (item.kind == AreaItemKind::note && !item.id.isEmpty())
+            notes << item.id;
+    m_selection->setOrderedNoteIds(notes);
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
 }

@@ -126,6 +126,23 @@ TEST(AddConnectionWindowTest, ATaskIsLinkedToANoteByHandAndTheNoteListsIt)
     const QString incoming = QStringLiteral("linkRow:backlink:") + QString::fromStdString(made->at("id").get<std::string>());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(incoming) != nullptr; }));
     EXPECT_TRUE(window.shownItem(incoming)->property("label").toString().startsWith(QStringLiteral("Book flights")));
+
+    // "View connections" of the task's top bar opens the map on the task, the note beside it.
+    ASSERT_TRUE(window.open(QStringLiteral("/tasks/t1")));
+    QQuickItem *view = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (view = window.shownItem(QStringLiteral("taskPageViewConnections"))) != nullptr; }));
+    EXPECT_EQ(view->property("label").toString(), QStringLiteral("View connections"));
+    window.click(view);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/graph"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QQuickItem *title = window.shownItem(QStringLiteral("graphSelectedTitle"));
+            return title && title->property("text").toString() == QStringLiteral("Book flights");
+        },
+        20s));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n1")) != nullptr; }));
 }
 
 

@@ -1,7 +1,10 @@
 // The area page in a real main window over the stand-in service, as a user meets it: opened from
 // the sidebar's area row, switched between its tasks and notes, searched with Ctrl+F, two tasks
-// selected, the area edited in the editor and deleted with its projects moved to another area.
+// selected, the area edited in the editor and deleted with its projects moved to another area. The
+// area's connections follow its last row, folded until opened; two of its notes are chosen and
+// moved into a project together.
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/organisation/pages/area_screen_model.h"
@@ -229,6 +232,94 @@ TEST(AreaPageWindowTest, FindScrollsAFarMatchNearAThirdDown)
 }
 
 // An area the tree does not hold: "Area not found", with no header.
+TEST(AreaPageWindowTest, TheAreasConnectionsFollowItsRowsFoldedUntilOpened)
+{
+    StandInWindow window;
+    seedArea(window);
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n9"}, {"title", "Neighbours' numbers"}, {"content", "Call"}});
+    const QString linkId = storeLink(window, "area", "home", "note", "n9");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->go(QStringLiteral("/areas/home"));
+    QQuickItem *header = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        header = window.shownItem(QStringLiteral("connectionsSectionHeader"));
+        return header && header->property("label").toString() == QStringLiteral("1 connection");
+    })) << (header ? header->property("label").toString().toStdString() : std::string("no section"));
+    QTest::qWait(400);
+    const QString row = QStringLiteral("linkRow:link:") + linkId;
+    EXPECT_FALSE(window.shownItem(row)) << "an area's section never opens by itself";
+    StandInWindow::bringIntoView(header);
+    header->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(row)->property("label").toString().startsWith(
+        QStringLiteral("Neighbours' numbers")));
+    // The section sits below the area's last row.
+    QQuickItem *slot = window.shownItem(QStringLiteral("areaConnectionsSlot"));
+    ASSERT_TRUE(slot);
+    QQuickItem *lastRow = window.shownItem(QStringLiteral("taskRow_t3"));
+    ASSERT_TRUE(lastRow);
+    EXPECT_GE(slot->mapToScene(QPointF()).y(), lastRow->mapToScene(QPointF(0, lastRow->height())).y());
+    window.settleRequests();
+}
+
+TEST(AreaPageWindowTest, TwoNotesAreChosenAndMovedIntoAProjectTogether)
+{
+    StandInWindow window;
+    seedArea(window);
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n2"}, {"title", "Seed order"}, {"content", "Beans"}, {"area_id", "home"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->go(QStringLiteral("/areas/home"));
+    AreaScreenModel *page = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (page = pageModel(window)) && page->bodyState() == QStringLiteral("content"); }));
+    page->chooseTab(QStringLiteral("notes"));
+    QQuickItem *first = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (first = window.shownItem(QStringLiteral("areaSelectArea_n1"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("areaSelectArea_n2")) != nullptr; }));
+    QTest::qWait(300);
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, Qt::ControlModifier,
+                      StandInWindow::centreOf(first));
+    ASSERT_TRUE(waitUntil([&] { return page->selection()->selecting(); }));
+    window.click(window.shownItem(QStringLiteral("areaSelectArea_n2")));
+    ASSERT_TRUE(waitUntil([&] { return page->selection()->selectedCount() == 2; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("areaSelectedTint_n1")));
+    QQuickItem *move = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (move = window.shownItem(QStringLiteral("bulk_move"))) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("area-note-selection"), 1280);
+    saveThemeShots(window, QStringLiteral("area-note-selection"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    move = window.shownItem(QStringLiteral("bulk_move"));
+    ASSERT_TRUE(move);
+    window.click(move);
+    QQuickItem *desk = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (desk = window.shownItem(QStringLiteral("moveTo_Desk"))) != nullptr; }))
+        << "the Move to picker lists the project";
+    QTest::qWait(200);
+    window.click(desk);
+    auto &entities = window.service.entities();
+    for (const char *id : {"n1", "n2"}) {
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto note =
+                    entities.current(QStringLiteral("notes"), window.adaId, QString::fromLatin1(id));
+                return note && stringField(*note, "project_id") == QStringLiteral("desk");
+            },
+            std::chrono::seconds(5)))
+            << id;
+    }
+    window.settleRequests();
+}
+
 TEST(AreaPageWindowTest, AnUnknownAreaIsNotFound)
 {
     StandInWindow window;

@@ -1,10 +1,13 @@
 // The connections map over the stand-in service: a note's menu opens the map focused on the note,
 // a tap on a neighbour walks to it and the side panel shows it, Back steps back and then leaves
-// the map for the note again.
+// the map for the note again. An item's connections that come in pages load the next one from the
+// side panel.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "tools/stand-in-service/stand_in_service.h"
 
 #include "features/map/connections_page_stack.h"
 #include "features/map/screen/connections_graph_screen_model.h"
@@ -162,6 +165,94 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/graph"); }))
         << window.location().toStdString();
+}
+
+TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejected)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "p2"}, {"name", "Bo Byron"}});
+    const auto suspected = window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                                            {{"source_type", "note"},
+                                                             {"source_id", "n1"},
+                                                             {"target_type", "person"},
+                                                             {"target_id", "p2"},
+                                                             {"link_type", "related"},
+                                                             {"relation_type", "references"},
+                                                             {"source_kind", "system"},
+                                                             {"relationship_state", "inferred"},
+                                                             {"explanation", "Mentioned as 'Bo'"}});
+    const QString linkId = QString::fromStdString(suspected.at("id").get<std::string>());
+    ASSERT_TRUE(window.openTripPlan());
+    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
+
+    // The neighbours under their kinds, then the possible match.
+    const auto text = [&](const QString &name) {
+        QQuickItem *item = window.shownItem(name);
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return text(QStringLiteral("graphGroup:note")) == QStringLiteral("Notes (1)");
+    })) << text(QStringLiteral("graphGroup:note")).toStdString();
+    EXPECT_EQ(text(QStringLiteral("graphGroup:person")), QStringLiteral("People (1)"));
+    EXPECT_EQ(text(QStringLiteral("graphPanelCount")), QStringLiteral("2"));
+    const QString row = QStringLiteral("possibleRow:graph-possible:") + linkId;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
+    EXPECT_TRUE(unnamedControls(window.shownItem(QStringLiteral("graphSidePanel"))).isEmpty())
+        << unnamedControls(window.shownItem(QStringLiteral("graphSidePanel"))).join(u' ').toStdString();
+    saveThemeShots(window, QStringLiteral("map-detail-panel"), 1280);
+    saveThemeShots(window, QStringLiteral("map-detail-panel"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // "Not related": the row goes at once and the service hears it.
+    window.click(window.shownItem(QStringLiteral("rejectMatch:graph-possible:") + linkId));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(row) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, linkId);
+        return stored && stored->value("feedback_verdict", nlohmann::ordered_json()) == "rejected";
+    }));
+}
+
+TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    // One link a page of an item's connections.
+    ServiceRequest paging;
+    paging.method = QStringLiteral("POST");
+    paging.path = QStringLiteral("/test-control/graph/connections-page");
+    paging.headers.append(qMakePair(
+        QByteArray("Authorization"),
+        (QStringLiteral("Bearer ") + window.service.accounts().signIn(kAdaEmail, kAdaPassword).accessToken)
+            .toUtf8()));
+    paging.headers.append(
+        qMakePair(QByteArray(StandInService::kControlSecretHeader), window.service.controlSecret()));
+    paging.body = R"({"size": 1})";
+    ASSERT_EQ(window.service.handle(paging).status, 204);
+
+    ASSERT_TRUE(window.openWholeMap());
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n1")) != nullptr; }, 20s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphLoadMore")));
+    // Choosing the note in the panel shows its own connections: the first page holds one of its two.
+    window.click(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
+    QQuickItem *more = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (more = window.shownItem(QStringLiteral("graphLoadMore"))) != nullptr; }, 20s));
+    EXPECT_EQ(more->property("text").toString(), QStringLiteral("Load more relationships"));
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen);
+    const std::size_t before = screen->shown().nodes.size();
+
+    // By keyboard: the next page joins the map, and with no further page the row goes.
+    more->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphLoadMore")) == nullptr; }, 20s));
+    EXPECT_GT(screen->shown().nodes.size(), before);
 }
 
 TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)

@@ -1,7 +1,10 @@
 // The Connections page over the stand-in service: the sidebar's Connections opens "Found", where
 // what the service found lately stands under the item it concerns; a match is rejected and brought
-// back with Undo, another confirmed. A service without discoveries shows only the map.
+// back with Undo, another confirmed. Beside them the items that need a home are moved into a
+// project and the people with recent items open. A service without discoveries shows only the map.
 
+#include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/location_rows.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
@@ -92,7 +95,7 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
     EXPECT_TRUE(window.shownItem(QStringLiteral("possibleRow:found:") + flightsToAda));
     EXPECT_TRUE(window.shownItem(QStringLiteral("possibleRow:found:") + packing));
     EXPECT_EQ(window.text("foundHeadingTitle"), QStringLiteral("Last 7 days"));
-    EXPECT_EQ(window.text("foundCount"), QStringLiteral("3"));
+    EXPECT_EQ(window.text("foundHeadingCount"), QStringLiteral("3"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("connectionsViewSwitch")));
     saveThemeShots(window, QStringLiteral("connections-found"), 1280);
     saveThemeShots(window, QStringLiteral("connections-found"), 480);
@@ -109,11 +112,11 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(tripRow) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return window.toast() == QStringLiteral("Not related: \"Trip plan\""); }));
     ASSERT_TRUE(waitUntil([&] { return window.verdictOf(tripToAda) == "rejected"; }));
-    EXPECT_EQ(window.text("foundCount"), QStringLiteral("2"));
+    EXPECT_EQ(window.text("foundHeadingCount"), QStringLiteral("2"));
     window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(tripRow) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return window.verdictOf(tripToAda) != "rejected"; }));
-    EXPECT_EQ(window.text("foundCount"), QStringLiteral("3"));
+    EXPECT_EQ(window.text("foundHeadingCount"), QStringLiteral("3"));
 
     // "Good connection": the match leaves Found and the service establishes it.
     QTest::qWait(300);
@@ -131,6 +134,113 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
     window.click(window.shownItem(QStringLiteral("connectionsView_map")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
     EXPECT_FALSE(window.shownItem(QStringLiteral("foundView")));
+}
+
+TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOpensPeopleAndTheInbox)
+{
+    ConnectionsPageWindow window;
+    window.create("areas", {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0}});
+    window.create("projects",
+                  {{"id", "p-garden"}, {"name", "Garden"}, {"area_id", "a-home"}, {"sort_order", 0}});
+    // Seven items in no project or area, the newest last made; five are listed.
+    for (const char *id : {"t3", "t4", "t5"})
+        window.create("tasks", {{"id", id}, {"title", std::string("Errand ") + id}});
+    window.found("note", "n1", "person", "ada");
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openFromSidebar());
+
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("foundHome")) != nullptr; }, 20s));
+    EXPECT_EQ(window.text("foundHomeCount"), QStringLiteral("7"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("foundHome"))->property("label").toString(),
+              QStringLiteral("Needs a home, 7 items"));
+    QQuickItem *inbox = window.shownItem(QStringLiteral("foundInboxLink"));
+    ASSERT_TRUE(inbox);
+    EXPECT_EQ(inbox->property("text").toString(), QStringLiteral("See all 7 in the Inbox"));
+    QQuickItem *ada = window.shownItem(QStringLiteral("person:ada"));
+    ASSERT_TRUE(ada);
+    EXPECT_EQ(ada->property("label").toString(), QStringLiteral("Ada. 1 item in the last 30 days"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("person:ada/note:n1")));
+    // Wide: the side column stands right of the found connections, its rows each with "Move".
+    QQuickItem *side = window.shownItem(QStringLiteral("foundSide"));
+    ASSERT_TRUE(side);
+    EXPECT_GT(side->x(), window.shownItem(QStringLiteral("foundHead:found-group:person:ada"))->width());
+    QQuickItem *move = window.shownItem(QStringLiteral("move:homeless:task:t5"));
+    ASSERT_TRUE(move);
+    saveThemeShots(window, QStringLiteral("connections-found-side"), 1280);
+    saveThemeShots(window, QStringLiteral("connections-found-side"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // Tab reads the found connections, then the side column top to bottom, every stop named.
+    QQuickItem *view = window.shownItem(QStringLiteral("foundView"));
+    window.shownItem(QStringLiteral("foundHead:found-group:person:ada"))
+        ->forceActiveFocus(Qt::TabFocusReason);
+    const TabWalk walk = walkTabs(window, view, 30);
+    EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u' ').toStdString();
+    EXPECT_TRUE(readingOrderBreaks(walk, view).isEmpty())
+        << readingOrderBreaks(walk, view).join(u' ').toStdString();
+    const QStringList names = visitedNames(walk);
+    EXPECT_LT(names.indexOf(QStringLiteral("foundHead:found-group:person:ada")),
+              names.indexOf(QStringLiteral("homeless:task:t5")));
+    EXPECT_LT(names.indexOf(QStringLiteral("foundInboxLink")), names.indexOf(QStringLiteral("person:ada")));
+    EXPECT_TRUE(unnamedControls(view).isEmpty()) << unnamedControls(view).join(u' ').toStdString();
+
+    // "Move" by keyboard: the picker opens, "Garden" is chosen, the task leaves the list at once and
+    // lands in the project; the count drops and the next unfiled item takes the freed place.
+    move->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("locationRow_0")) != nullptr; }));
+    window.type(QStringLiteral("Garden"));
+    QQuickItem *garden = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (garden = locationRowOfKind(window, QStringLiteral("project"))) != nullptr; }));
+    window.click(garden);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("homeless:task:t5")) == nullptr; }));
+    EXPECT_EQ(window.text("foundHomeCount"), QStringLiteral("6"));
+    EXPECT_EQ(inbox->property("text").toString(), QStringLiteral("See all 6 in the Inbox"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
+                                                               QStringLiteral("t5"));
+            return row && row->value("project_id", nlohmann::ordered_json()) == "p-garden";
+        },
+        5s));
+
+    // The person opens their page; back on Found, the Inbox link goes to the Inbox.
+    window.click(window.shownItem(QStringLiteral("person:ada")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/ada"); }));
+    ASSERT_TRUE(window.openFromSidebar());
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("foundInboxLink")) != nullptr; }, 20s));
+    window.click(window.shownItem(QStringLiteral("foundInboxLink")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/inbox"); }));
+}
+
+TEST(ConnectionsPageWindowTest, AMoveTheServiceRefusesPutsTheItemBackAndSaysWhy)
+{
+    ConnectionsPageWindow window;
+    window.create("areas", {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openFromSidebar());
+    QQuickItem *move = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (move = window.shownItem(QStringLiteral("move:homeless:note:n2"))); }, 20s));
+    EXPECT_EQ(window.text("foundHomeCount"), QStringLiteral("4"));
+
+    FaultRule refused;
+    refused.kind = FaultKind::BadRequest;
+    refused.method = QStringLiteral("PUT");
+    refused.path = QStringLiteral("/notes/n2");
+    refused.count = 0;
+    window.service.faults().arm(refused);
+    window.click(move);
+    QQuickItem *home = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (home = locationRowOfKind(window, QStringLiteral("area"))) != nullptr; }));
+    window.click(home);
+    ASSERT_TRUE(waitUntil([&] { return !window.toast().isEmpty(); }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("homeless:note:n2")) != nullptr; }));
+    EXPECT_EQ(window.text("foundHomeCount"), QStringLiteral("4"));
 }
 
 TEST(ConnectionsPageWindowTest, AServiceWithoutDiscoveriesShowsTheMapWithoutTheSwitch)

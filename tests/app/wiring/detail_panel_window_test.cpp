@@ -701,6 +701,17 @@ TEST_F(DetailPanelWindowTest, TheTasksConnectionsShowInThePanel)
     EXPECT_TRUE(inPanel(QStringLiteral("panelTaskConnectionsSlot")));
     EXPECT_EQ(inPanel(row)->property("label").toString(),
               QStringLiteral("Garden log. You linked this. Linked"));
+
+    // The panel has no top bar: its "More options" menu opens the map on the task.
+    window.click(inPanel(QStringLiteral("panelTaskMore")));
+    choose(QStringLiteral("connections"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/graph"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QQuickItem *title = shown(QStringLiteral("graphSelectedTitle"));
+            return title && title->property("text").toString() == QStringLiteral("Water the plants");
+        },
+        20s));
 }
 
 } // namespace

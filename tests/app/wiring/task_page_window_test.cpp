@@ -202,6 +202,39 @@ TEST_F(TaskPageWindowTest, MoreOptionsDuplicatesAndDeletesWithUndo)
     EXPECT_TRUE(waitUntil([&] { return stored(copyId).has_value(); })) << "Undo restores the copy";
 }
 
+// "Attachments" of the page's menu shows the task's attachments in a sheet; a completed task's can
+// be looked at but not added to.
+TEST_F(TaskPageWindowTest, TheMenusAttachmentsSheetIsReadOnlyForACompletedTask)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    window.seedTask(QStringLiteral("done"), QStringLiteral("Book the ferry"));
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("done"),
+                                     {{"completed_at", "2026-12-01T10:00:00.000Z"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_trip")) != nullptr; }));
+    struct Case {
+        const char *id;
+        bool addable;
+    };
+    for (const Case &c : {Case{"trip", true}, Case{"done", false}}) {
+        SCOPED_TRACE(c.id);
+        window.context->router()->go(QStringLiteral("/tasks/") + QString::fromLatin1(c.id));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskPageMore")) != nullptr; }));
+        QTest::qWait(300);
+        window.click(shown(QStringLiteral("taskPageMore")));
+        choose(QStringLiteral("attachments"));
+        QQuickItem *sheet = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (sheet = shown(QStringLiteral("noteAttachmentsSheet"))) != nullptr; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return StandInWindow::shownItem(sheet, QStringLiteral("attachmentsPanel")) != nullptr; }));
+        EXPECT_EQ(StandInWindow::shownItem(sheet, QStringLiteral("addAttachmentButton")) != nullptr,
+                  c.addable);
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    }
+}
+
 TEST_F(TaskPageWindowTest, ASubtasksParentLinkOpensTheParent)
 {
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));

@@ -242,8 +242,10 @@ TEST_F(LinkRepositoryServiceTest, DiscoveriesPageWhatWasFoundAndListWhatNeedsAHo
     EXPECT_FALSE(rest.at("found_recently").contains("next_cursor"));
     // t1 and the 22 new tasks are in no project; the note n1 is filed.
     EXPECT_EQ(first.at("needs_a_home").at("total"), 23);
+    EXPECT_EQ(first.at("needs_a_home").at("items").size(), 5u);
     ASSERT_EQ(first.at("people").at("items").size(), 1u);
     EXPECT_EQ(first.at("people").at("items")[0].at("item_count"), 22);
+    EXPECT_EQ(first.at("people").at("items")[0].at("recent_items").size(), 5u);
 }
 
 TEST_F(LinkRepositoryServiceTest, DeleteRemovesTheLinkAndRefusesAnUnknownOne)

@@ -125,5 +125,50 @@ TEST(DiscoveriesStateTest, AnItemThatLeavesTheInboxLeavesNeedsAHomeAndReturnsInI
     EXPECT_EQ(homeOf(state), (QStringList{"task:c"}));
 }
 
+TEST(DiscoveriesStateTest, AMovedItemLeavesNeedsAHomeAndAFailedMoveReturnsItToItsPlace)
+{
+    struct Case {
+        const char *name;
+        const char *kind;
+        const char *id;
+        std::optional<std::size_t> index;
+        QStringList taken;
+        // Before the put back: how many listed items go, as a later answer might have them.
+        std::size_t dropAfter;
+        QStringList restored;
+    };
+    const Case cases[] = {
+        {"the middle one", "note", "b", 1, {"task:a", "task:c"}, 0, {"task:a", "note:b", "task:c"}},
+        {"the first one", "task", "a", 0, {"note:b", "task:c"}, 0, {"task:a", "note:b", "task:c"}},
+        {"past a shorter list", "task", "c", 2, {"task:a", "note:b"}, 1, {"task:a", "task:c"}},
+        {"another kind of the id",
+         "note",
+         "a",
+         std::nullopt,
+         {"task:a", "note:b", "task:c"},
+         0,
+         {"task:a", "note:b", "task:c"}},
+    };
+    for (const Case &c : cases) {
+        DiscoveriesState state = readDiscoveriesOverview(overview(Json::array()));
+        const NeedsAHomeItem item = state.needsAHome->items[c.index.value_or(0)];
+        const std::optional<std::size_t> index =
+            takeUnfiled(state, QString::fromLatin1(c.kind), QString::fromLatin1(c.id));
+        EXPECT_EQ(index, c.index) << c.name;
+        EXPECT_EQ(homeOf(state), c.taken) << c.name;
+        EXPECT_EQ(state.needsAHome->total, c.index ? 2 : 3) << c.name;
+        if (!index)
+            continue;
+        state.needsAHome->items.resize(state.needsAHome->items.size() - c.dropAfter);
+        putBackUnfiled(state, item, *index);
+        EXPECT_EQ(homeOf(state), c.restored) << c.name;
+        EXPECT_EQ(state.needsAHome->total, 3) << c.name;
+        // Listed again meanwhile: it stays once, and the count with it.
+        putBackUnfiled(state, item, 0);
+        EXPECT_EQ(homeOf(state), c.restored) << c.name;
+        EXPECT_EQ(state.needsAHome->total, 3) << c.name;
+    }
+}
+
 } // namespace
 } // namespace quellory::testing

@@ -3,6 +3,8 @@
 
 #include "features/map/screen/connections_page_model.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -75,6 +77,54 @@ TEST(FoundViewTest, AnExplanationThatOnlyRepeatsTheHeadsNameIsLeftOut)
         EXPECT_EQ(isRedundantExplanation(connection, head), c.redundant)
             << c.explanation << " " << c.relation;
     }
+}
+
+QStringList field(const QVariantList &rows, const char *name)
+{
+    QStringList values;
+    for (const QVariant &row : rows)
+        values << row.toMap().value(QString::fromLatin1(name)).toString();
+    return values;
+}
+
+TEST(FoundViewTest, UnfiledRowsSayTheirKindAndWhenTheyWereAddedAndTheInboxLinkShowsOnlyWhenMoreWait)
+{
+    const DateTime added = DateTime::local(QDate::currentDate().year(), 6, 15);
+    NeedsAHome home;
+    DiscoveryEndpoint done = end("task", "t1", "Book flights");
+    done.isCompleted = true;
+    home.items = {{done, added}, {end("note", "n1", "Trip plan"), std::nullopt}};
+    const QVariantList rows = needsAHomeRows(home);
+    EXPECT_EQ(field(rows, "key"), (QStringList{"homeless:task:t1", "homeless:note:n1"}));
+    EXPECT_EQ(field(rows, "subtitle"), (QStringList{"Task · Added Jun 15", "Note"}));
+    EXPECT_EQ(field(rows, "label"), (QStringList{"Book flights. Task · Added Jun 15", "Trip plan. Note"}));
+    EXPECT_EQ(field(rows, "moveLabel"), (QStringList{"Move Book flights", "Move Trip plan"}));
+    // Never drawn as done.
+    EXPECT_EQ(field(rows, "completed"), (QStringList{"false", "false"}));
+
+    struct Case {
+        qint64 total;
+        const char *link;
+    };
+    for (const Case &c : {Case{12, "See all 12 in the Inbox"}, Case{1234, "See all 1,234 in the Inbox"},
+                          Case{2, ""}, Case{1, ""}}) {
+        home.total = c.total;
+        EXPECT_EQ(seeAllInInboxText(home), QString::fromLatin1(c.link)) << c.total;
+    }
+}
+
+TEST(FoundViewTest, APersonRowCountsTheirRecentItemsAndListsThemUnderIt)
+{
+    PersonDiscovery ada{QStringLiteral("p1"), QStringLiteral("Ada"), 1, {end("task", "t1", "Book flights")}};
+    PersonDiscovery bo{QStringLiteral("p2"), QStringLiteral("Bo"), 3, {}};
+    const QVariantList rows = peopleRows({ada, bo});
+    EXPECT_EQ(field(rows, "key"), (QStringList{"person:p1", "person:p2"}));
+    EXPECT_EQ(field(rows, "subtitle"),
+              (QStringList{"1 item in the last 30 days", "3 items in the last 30 days"}));
+    const QVariantList adaItems = rows[0].toMap().value(QStringLiteral("items")).toList();
+    EXPECT_EQ(field(adaItems, "key"), (QStringList{"person:p1/task:t1"}));
+    EXPECT_EQ(field(adaItems, "label"), (QStringList{"Book flights"}));
+    EXPECT_TRUE(rows[1].toMap().value(QStringLiteral("items")).toList().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // One item's connections on a service that lacks "/graph/connections": the map says they are not
-// available yet instead of a server failure; other failures stay what they are.
+// available yet instead of a server failure; other failures stay what they are. Their further pages
+// join the graph while it is the one they were asked for.
 
 #include "features/connections/link_repository.h"
 #include "features/map/map_start_lists.h"
@@ -9,6 +10,8 @@
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
+
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,153 @@ TEST(GraphConnectionsTest, AMissingRouteSaysItemConnectionsAreNotAvailableYet)
         } catch (...) {
         }
         EXPECT_EQ(unavailable, c.unavailable);
+    }
+}
+
+Json node(const char *type, const char *id, const char *title)
+{
+    return {{"id", id},           {"type", type},
+            {"title", title},     {"is_completed", false},
+            {"canonical_id", id}, {"stacked_ids", Json::array({id})},
+            {"stack_count", 1}};
+}
+
+Json edge(const char *target)
+{
+    return {{"link_id", std::string("l-") + target},
+            {"source_type", "note"},
+            {"source_id", "n1"},
+            {"target_type", "task"},
+            {"target_id", target},
+            {"link_type", "related"},
+            {"relation_type", ""},
+            {"source_kind", "manual"},
+            {"relevance", 0.5},
+            {"tier", "primary"},
+            {"relationship_state", "established"},
+            {"feedback_verdict", nullptr},
+            {"explanation", ""}};
+}
+
+Json graphPage(Json nodes, Json edges, std::optional<const char *> next)
+{
+    Json page = {{"edges", edges},     {"nodes", nodes},           {"total", 3},
+                 {"truncated", false}, {"nodes_truncated", false}, {"scope_limited", false}};
+    if (next)
+        page["next_cursor"] = *next;
+    return page;
+}
+
+QStringList keysOf(const GraphData &graph)
+{
+    QStringList keys;
+    for (const GraphNode &node : graph.nodes)
+        keys << node.key();
+    keys.sort();
+    return keys;
+}
+
+TEST(GraphConnectionsTest, TheNextPageOfAnItemsConnectionsJoinsTheGraphItWasAskedFor)
+{
+    const Json first = graphPage(Json::array({node("note", "n1", "Trip"), node("task", "t1", "Book")}),
+                                 Json::array({edge("t1")}), "1");
+    const Json second = graphPage(Json::array({node("note", "n1", "Trip plan"), node("task", "t2", "Pack")}),
+                                  Json::array({edge("t2")}), std::nullopt);
+    struct Case {
+        const char *name;
+        std::optional<const char *> context; // none: the whole workspace
+        GraphDensity density;
+        Json firstPage;
+        FakeTransport::Answer next;
+        bool rebuiltMeanwhile;
+        std::size_t requests; // of "/graph/connections" with a cursor
+        QStringList nodes;    // after the load
+        bool failed;
+        bool cursorLeft;
+    };
+    const QStringList both{"note:n1", "task:t1", "task:t2"};
+    const QStringList firstOnly{"note:n1", "task:t1"};
+    const std::vector<Case> cases = {
+        {"direct", "note:n1", GraphDensity::direct, first, FakeTransport::Answer::json(second), false, 1,
+         both, false, false},
+        {"nearby", "note:n1", GraphDensity::nearby, first, FakeTransport::Answer::json(second), false, 1,
+         both, false, false},
+        {"the last page",
+         "note:n1",
+         GraphDensity::direct,
+         second,
+         FakeTransport::Answer::json(second),
+         false,
+         0,
+         {"note:n1", "task:t2"},
+         false,
+         false},
+        {"the workspace", std::nullopt, GraphDensity::all, first, FakeTransport::Answer::json(second), false,
+         0, firstOnly, false, true},
+        {"a failure", "note:n1", GraphDensity::direct, first, FakeTransport::Answer::empty(500), false, 1,
+         firstOnly, true, true},
+        {"a graph built again", "note:n1", GraphDensity::direct, first, FakeTransport::Answer::json(second),
+         true, 1, firstOnly, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler scheduler;
+        const auto transport = std::make_shared<FakeTransport>();
+        transport->on(HttpMethod::get, QStringLiteral("/graph/connections"),
+                      FakeTransport::Answer::json(c.firstPage));
+        transport->on(HttpMethod::get, QStringLiteral("/graph/edges"),
+                      FakeTransport::Answer::json(c.firstPage));
+        const auto client =
+            std::make_shared<HttpClient>(transport, BaseOptions{.baseUrl = "https://service.test"});
+        ProviderContainer container(scheduler, {apiClientProvider.overrideWithValue(client)});
+        if (c.context)
+            container.notifier(graphContextEntityProvider).set(QString::fromLatin1(*c.context));
+        container.notifier(graphDensityProvider).set(c.density);
+        auto watched = container.listen(graphDataProvider, [](const auto &, const auto &) {});
+        auto loading = container.listen(graphLoadingMoreProvider, [](const auto &, const auto &) {});
+        scheduler.runUntilIdle();
+        ASSERT_TRUE(watched.read().hasValue());
+        ASSERT_FALSE(watched.read().isLoading()) << "a loaded graph is no longer loading";
+        transport->clearRequests();
+        transport->once(HttpMethod::get, QStringLiteral("/graph/connections"),
+                        FakeTransport::Answer(c.next).held());
+
+        bool threw = false;
+        bool done = false;
+        auto run = [](ProviderContainer *providers, bool *threw, bool *done) -> QCoro::Task<> {
+            try {
+                co_await loadNextGraphPage(*providers);
+            } catch (...) {
+                *threw = true;
+            }
+            *done = true;
+        }(&container, &threw, &done);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(loading.read(), c.requests > 0);
+        // A second ask while the page loads sends nothing more.
+        runToEnd(loadNextGraphPage(container));
+        if (c.rebuiltMeanwhile)
+            reloadGraphData(container);
+        transport->releaseAll();
+        scheduler.runUntilIdle();
+        runToEnd(std::move(run));
+
+        std::size_t paged = 0;
+        for (const RequestOptions &request : transport->requests())
+            paged += request.query.contains(QStringLiteral("cursor")) ? 1 : 0;
+        EXPECT_EQ(paged, c.requests);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(threw, c.failed);
+        EXPECT_FALSE(loading.read());
+        EXPECT_FALSE(watched.read().isLoading());
+        const GraphData graph = watched.read().value();
+        EXPECT_EQ(keysOf(graph), c.nodes);
+        EXPECT_EQ(graph.nextCursor.has_value(), c.cursorLeft);
+        if (c.nodes == both) {
+            EXPECT_EQ(graph.links.size(), 2u);
+            const auto note = std::ranges::find(graph.nodes, QStringLiteral("note:n1"), &GraphNode::key);
+            EXPECT_EQ(note->title, QStringLiteral("Trip plan")); // the newer copy
+        }
     }
 }
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Connections
 import Quellory.Map.Screen
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
@@ -230,11 +231,24 @@ FocusScope {
                 text: "Open"
                 onClicked: root.screen.openSelectedPage()
             }
-            Text {
-                text: root.screen.panelTitle
-                textFormat: Text.PlainText
-                color: root.theme.inkTertiary
-                font: root.theme.textFont("caption")
+            Row {
+                spacing: 6
+
+                Text {
+                    objectName: "graphPanelTitle"
+                    text: root.screen.panelTitle
+                    textFormat: Text.PlainText
+                    color: root.theme.inkTertiary
+                    font: root.theme.textFont("caption")
+                }
+                Text {
+                    objectName: "graphPanelCount"
+                    visible: text.length > 0
+                    text: root.screen.panelCount
+                    textFormat: Text.PlainText
+                    color: root.theme.inkTertiary
+                    font: root.theme.textFont("caption", { weight: Font.Bold })
+                }
             }
         }
 
@@ -244,55 +258,124 @@ FocusScope {
             objectName: "graphPanelList"
             anchors.top: panelHead.bottom
             anchors.topMargin: 8
-            anchors.bottom: showMore.top
+            anchors.bottom: panelFooter.top
             width: panel.width
             clip: true
             model: root.screen.panelItems
+            // Scrolled to its end, the list asks for the item's next page of relationships.
+            onAtYEndChanged: {
+                if (panelList.atYEnd && panelList.contentHeight > panelList.height && root.screen.loadMoreShown)
+                    root.screen.loadMoreRelationships();
+            }
 
-            delegate: ItemDelegate {
+            delegate: Item {
                 id: row
 
                 required property var modelData
+                required property int index
 
-                objectName: "graphPanelRow:" + row.modelData.key
+                readonly property string rowType: row.modelData.type
+
                 width: panelList.width
-                height: 44
-                onClicked: root.screen.openItem(row.modelData.key)
+                height: row.rowType === "item" ? 44
+                        : row.rowType === "match" ? matchHolder.height
+                        : label.implicitHeight + (row.rowType === "heading" ? 20 : 12)
 
-                contentItem: Column {
-                    spacing: 2
+                Text {
+                    id: label
 
-                    Text {
-                        width: row.width - 28
-                        elide: Text.ElideRight
-                        text: row.modelData.title
-                        textFormat: Text.PlainText
-                        color: root.theme.ink
-                        font: root.theme.textFont("bodyMedium")
+                    objectName: row.modelData.key
+                    visible: row.rowType === "heading" || row.rowType === "note"
+                    x: 14
+                    y: row.rowType === "heading" ? 14 : 4
+                    width: row.width - 28
+                    wrapMode: Text.Wrap
+                    text: row.rowType === "heading" || row.rowType === "note" ? row.modelData.title : ""
+                    textFormat: Text.PlainText
+                    color: row.rowType === "heading" ? root.theme.inkSecondary : root.theme.inkTertiary
+                    font: root.theme.textFont(row.rowType === "heading" ? "sectionCaps" : "caption")
+                    Accessible.role: row.rowType === "heading" ? Accessible.Heading : Accessible.StaticText
+                    Accessible.name: text
+                }
+                ItemDelegate {
+                    id: entry
+
+                    objectName: "graphPanelRow:" + row.modelData.key
+                    visible: row.rowType === "item"
+                    width: row.width
+                    height: 44
+                    Accessible.name: row.rowType === "item" ? row.modelData.title + ", " + row.modelData.kind : ""
+                    onClicked: root.screen.openItem(row.modelData.key)
+
+                    contentItem: Column {
+                        spacing: 2
+
+                        Text {
+                            width: entry.width - 28
+                            elide: Text.ElideRight
+                            text: row.rowType === "item" ? row.modelData.title : ""
+                            textFormat: Text.PlainText
+                            color: root.theme.ink
+                            font: root.theme.textFont("bodyMedium")
+                        }
+                        Text {
+                            text: row.rowType === "item" ? row.modelData.kind : ""
+                            textFormat: Text.PlainText
+                            color: root.theme.inkTertiary
+                            font: root.theme.textFont("caption")
+                        }
                     }
-                    Text {
-                        text: row.modelData.kind
-                        textFormat: Text.PlainText
-                        color: root.theme.inkTertiary
-                        font: root.theme.textFont("caption")
+                }
+                Item {
+                    id: matchHolder
+
+                    x: 8
+                    width: row.width - 16
+                    height: childrenRect.height
+
+                    Repeater {
+                        model: row.rowType === "match" ? [row.modelData] : []
+
+                        PossibleMatchRow {
+                            width: matchHolder.width
+                            theme: root.theme
+                            onOpened: key => root.screen.openMatch(key)
+                            onConfirmed: key => root.screen.confirmMatch(key)
+                            onRejected: key => root.screen.rejectMatch(key)
+                        }
                     }
                 }
             }
         }
 
-        ThemedButton {
-            id: showMore
+        Column {
+            id: panelFooter
 
-            objectName: "graphShowAllLoaded"
-            theme: root.theme
-            kind: "outlined"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 10
             x: 14
-            height: visible ? Math.max(44, implicitHeight) : 0
-            visible: root.screen.showMoreVisible
-            text: "Show all loaded"
-            onClicked: root.screen.showMore()
+            width: panel.width - 28
+            spacing: 6
+
+            ThemedButton {
+                objectName: "graphShowAllLoaded"
+                theme: root.theme
+                kind: "outlined"
+                height: Math.max(44, implicitHeight)
+                visible: root.screen.showMoreVisible
+                text: "Show all loaded"
+                onClicked: root.screen.showMore()
+            }
+            ThemedButton {
+                objectName: "graphLoadMore"
+                theme: root.theme
+                height: Math.max(44, implicitHeight)
+                visible: root.screen.loadMoreShown
+                enabled: !root.screen.loadMoreBusy
+                busy: root.screen.loadMoreBusy
+                text: root.screen.loadMoreText
+                onClicked: root.screen.loadMoreRelationships()
+            }
         }
     }
 }

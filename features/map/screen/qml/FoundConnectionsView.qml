@@ -6,9 +6,11 @@ import Quellory.Connections
 import Quellory.Map.Screen
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // "Found": the connections the service found lately, each under the item it concerns, to open,
-// confirm or reject; a short note when nothing was found.
+// confirm or reject; a short note when nothing was found. Beside them (under them on a narrow
+// window) the tasks and notes that need a home and the people with recent items.
 Item {
     id: view
 
@@ -17,17 +19,26 @@ Item {
 
     objectName: "foundView"
 
-    Text {
+    Item {
         objectName: "foundLoading"
         visible: view.model.state === "loading"
         x: 20
-        y: 16
-        text: "Loading what Quellory found…"
-        textFormat: Text.PlainText
-        color: view.theme.inkTertiary
-        font: view.theme.textFont("caption")
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        y: 8
+        width: Math.min(view.width - 40, view.width >= 880 ? 980 : 600)
+
+        Repeater {
+            model: view.model.loadingSkeleton !== null ? [view.model.loadingSkeleton] : []
+
+            FoundLoadingSkeleton {
+                id: placeholder
+
+                required property SkeletonLoaderModel modelData
+
+                model: placeholder.modelData
+                theme: view.theme
+                wide: view.width >= 880
+            }
+        }
     }
 
     Column {
@@ -68,177 +79,104 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        Column {
+        Item {
             id: content
+
+            readonly property bool wide: scroller.width >= 880
+            readonly property bool sideShown: !view.model.empty && (view.model.homeShown || view.model.peopleShown)
 
             x: 20
             y: 8
-            width: Math.min(scroller.width - 40, scroller.width >= 880 ? 980 : 600)
+            width: Math.min(scroller.width - 40, content.wide ? 980 : 600)
+            height: content.wide ? Math.max(main.height, side.height) : main.height + (content.sideShown ? side.height : 0)
 
             Column {
-                objectName: "foundEmpty"
-                visible: view.model.empty
-                width: Math.min(content.width, 520)
-                topPadding: 16
-                spacing: 8
+                id: main
 
-                Text {
-                    width: parent.width
-                    text: view.model.emptyHeading
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: view.theme.ink
-                    font: view.theme.textFont("panelTitle", { weight: Font.Bold })
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-                Text {
-                    width: parent.width
-                    text: view.model.emptyText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: view.theme.inkSecondary
-                    font: view.theme.textFont("rowTitle")
-                }
-            }
+                width: content.wide ? (content.width - 48) * 3 / 5 : content.width
 
-            Row {
-                objectName: "foundHeading"
-                visible: !view.model.empty
-                bottomPadding: 6
-                spacing: 8
-                Accessible.role: Accessible.Heading
-                Accessible.name: view.model.headingLabel
+                Column {
+                    objectName: "foundEmpty"
+                    visible: view.model.empty
+                    width: Math.min(main.width, 520)
+                    topPadding: 16
+                    spacing: 8
 
-                Text {
-                    objectName: "foundHeadingTitle"
-                    text: view.model.heading
-                    textFormat: Text.PlainText
-                    color: view.theme.ink
-                    font: view.theme.textFont("sectionCaps")
-                }
-                Text {
-                    objectName: "foundCount"
-                    visible: view.model.countLabel.length > 0
-                    text: view.model.countLabel
-                    textFormat: Text.PlainText
-                    color: view.theme.inkTertiary
-                    font: view.theme.textFont("sectionCaps")
-                }
-            }
-
-            Text {
-                objectName: "foundNoneNote"
-                visible: !view.model.empty && view.model.noneNote.length > 0
-                width: content.width
-                topPadding: 8
-                bottomPadding: 8
-                text: view.model.noneNote
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: view.theme.inkTertiary
-                font: view.theme.textFont("caption")
-            }
-
-            Repeater {
-                model: view.model.groups
-
-                delegate: Column {
-                    id: group
-
-                    required property var modelData
-
-                    objectName: group.modelData.key
-                    width: content.width
-                    topPadding: 8
-
-                    Pressable {
-                        id: head
-
-                        objectName: "foundHead:" + group.modelData.key
-                        width: group.width
-                        height: Math.max(44, headTexts.implicitHeight + 16)
-                        theme: view.theme
-                        borderRadius: 8
-                        hoverColor: view.theme.surfaceSunken
-                        label: group.modelData.label
-                        tooltip: "Open " + group.modelData.title
-                        onActivated: view.model.openHead(group.modelData.key)
-
-                        Item {
-                            width: head.width
-                            height: head.height
-
-                            Rectangle {
-                                id: badge
-
-                                x: 4
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 28
-                                height: 28
-                                radius: 6
-                                color: Qt.alpha(group.modelData.color, 0.14)
-
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: view.theme.iconText(group.modelData.icon)
-                                    textFormat: Text.PlainText
-                                    font.family: view.theme.iconFontFamily
-                                    font.pixelSize: 16
-                                    color: group.modelData.color
-                                }
-                            }
-                            Column {
-                                id: headTexts
-
-                                anchors.left: badge.right
-                                anchors.leftMargin: 8
-                                anchors.right: parent.right
-                                anchors.rightMargin: 4
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 2
-
-                                Text {
-                                    width: headTexts.width
-                                    text: group.modelData.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font: view.theme.textFont("rowTitle", { weight: Font.Bold, strikeout: group.modelData.completed })
-                                    color: group.modelData.completed ? view.theme.inkTertiary : view.theme.ink
-                                }
-                                Text {
-                                    width: headTexts.width
-                                    text: group.modelData.subtitle
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    color: view.theme.inkTertiary
-                                    font: view.theme.textFont("micro")
-                                }
-                            }
-                        }
+                    Text {
+                        width: parent.width
+                        text: view.model.emptyHeading
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: view.theme.ink
+                        font: view.theme.textFont("panelTitle", { weight: Font.Bold })
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
+                    Text {
+                        width: parent.width
+                        text: view.model.emptyText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: view.theme.inkSecondary
+                        font: view.theme.textFont("rowTitle")
+                    }
+                }
 
-                    Item {
-                        width: group.width
-                        height: matches.height
+                DiscoveriesSectionHeader {
+                    objectName: "foundHeading"
+                    visible: !view.model.empty
+                    theme: view.theme
+                    compact: true
+                    title: view.model.heading
+                    count: view.model.countLabel
+                    label: view.model.headingLabel
+                }
 
-                        Rectangle {
-                            x: 17
-                            width: 1
-                            height: matches.height
-                            color: view.theme.divider
+                Text {
+                    objectName: "foundNoneNote"
+                    visible: !view.model.empty && view.model.noneNote.length > 0
+                    width: main.width
+                    topPadding: 8
+                    bottomPadding: 8
+                    text: view.model.noneNote
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: view.theme.inkTertiary
+                    font: view.theme.textFont("caption")
+                }
+
+                Repeater {
+                    model: view.model.groups
+
+                    delegate: Column {
+                        id: group
+
+                        required property var modelData
+
+                        objectName: group.modelData.key
+                        width: main.width
+                        topPadding: 8
+
+                        ItemHeaderRow {
+                            objectName: "foundHead:" + group.modelData.key
+                            width: group.width
+                            theme: view.theme
+                            entry: group.modelData
+                            rowStyle: "heading"
+                            onActivated: view.model.openHead(group.modelData.key)
                         }
-                        Column {
+
+                        IndentedRows {
                             id: matches
 
-                            x: 36
-                            width: group.width - 36
+                            width: group.width
+                            theme: view.theme
 
                             Repeater {
                                 model: group.modelData.rows
 
                                 delegate: PossibleMatchRow {
-                                    width: matches.width
+                                    width: matches.rowWidth
                                     theme: view.theme
                                     onOpened: key => view.model.openMatch(key)
                                     onConfirmed: key => view.model.confirm(key)
@@ -248,22 +186,136 @@ Item {
                         }
                     }
                 }
+
+                Item {
+                    visible: view.model.hasMore
+                    width: main.width
+                    height: 8
+                }
+                ThemedButton {
+                    objectName: "foundShowMore"
+                    visible: view.model.hasMore
+                    theme: view.theme
+                    kind: "outlined"
+                    busy: view.model.loadingMore
+                    text: "Show more possible matches"
+                    Accessible.name: "Show more possible matches"
+                    onClicked: view.model.showMore()
+                }
             }
 
-            Item {
-                visible: view.model.hasMore
-                width: content.width
-                height: 8
-            }
-            ThemedButton {
-                objectName: "foundShowMore"
-                visible: view.model.hasMore
-                theme: view.theme
-                kind: "outlined"
-                busy: view.model.loadingMore
-                text: "Show more possible matches"
-                Accessible.name: "Show more possible matches"
-                onClicked: view.model.showMore()
+            Column {
+                id: side
+
+                objectName: "foundSide"
+                visible: content.sideShown
+                x: content.wide ? main.width + 48 : 0
+                y: content.wide ? 0 : main.height
+                width: content.wide ? (content.width - 48) * 2 / 5 : content.width
+
+                DiscoveriesSectionHeader {
+                    objectName: "foundHome"
+                    visible: view.model.homeShown
+                    theme: view.theme
+                    compact: content.wide
+                    title: "Needs a home"
+                    count: view.model.homeCount
+                    label: view.model.homeLabel
+                }
+                Repeater {
+                    model: view.model.homeShown ? view.model.homeItems : []
+
+                    delegate: Row {
+                        id: homeRow
+
+                        required property var modelData
+
+                        width: side.width
+                        spacing: 4
+
+                        ItemHeaderRow {
+                            objectName: homeRow.modelData.key
+                            width: homeRow.width - move.width - homeRow.spacing
+                            theme: view.theme
+                            entry: homeRow.modelData
+                            onActivated: view.model.openEntry(homeRow.modelData.key)
+                        }
+                        ThemedButton {
+                            id: move
+
+                            objectName: "move:" + homeRow.modelData.key
+                            anchors.verticalCenter: parent.verticalCenter
+                            theme: view.theme
+                            text: "Move"
+                            Accessible.name: homeRow.modelData.moveLabel
+                            onClicked: {
+                                const corner = move.mapToItem(null, 0, 0);
+                                view.model.moveHomeItem(homeRow.modelData.key, corner.x, corner.y, move.width, move.height);
+                            }
+                        }
+                    }
+                }
+                ThemedButton {
+                    objectName: "foundInboxLink"
+                    visible: view.model.homeShown && view.model.inboxLinkText.length > 0
+                    theme: view.theme
+                    text: view.model.inboxLinkText
+                    onClicked: view.model.showInbox()
+                }
+
+                DiscoveriesSectionHeader {
+                    objectName: "foundPeople"
+                    visible: view.model.peopleShown
+                    theme: view.theme
+                    compact: content.wide && !view.model.homeShown
+                    title: "People"
+                    count: view.model.peopleCount
+                    label: view.model.peopleLabel
+                }
+                Repeater {
+                    model: view.model.peopleShown ? view.model.people : []
+
+                    delegate: Column {
+                        id: person
+
+                        required property var modelData
+
+                        width: side.width
+
+                        ItemHeaderRow {
+                            objectName: person.modelData.key
+                            width: person.width
+                            theme: view.theme
+                            entry: person.modelData
+                            rowStyle: "heading"
+                            onActivated: view.model.openEntry(person.modelData.key)
+                        }
+                        IndentedRows {
+                            id: recent
+
+                            visible: person.modelData.items.length > 0
+                            width: person.width
+                            theme: view.theme
+
+                            Repeater {
+                                model: person.modelData.items
+
+                                delegate: ItemHeaderRow {
+                                    id: recentRow
+
+                                    required property var modelData
+
+                                    objectName: recentRow.modelData.key
+                                    width: recent.rowWidth
+                                    theme: view.theme
+                                    entry: recentRow.modelData
+                                    rowStyle: "minor"
+                                    onActivated: view.model.openEntry(recentRow.modelData.key)
+                                }
+                            }
+                        }
+                    }
+                }
             }
         }
     }

@@ -1,9 +1,10 @@
 import QtQuick
+import Quellory.Connections
 import Quellory.Organisation.Pages
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
 
-// An area's page as the window shows it at "/areas/<id>".
+// An area's page as the window shows it at "/areas/<id>", with the area's connections.
 Item {
     id: areaPage
 
@@ -17,5 +18,11 @@ Item {
         anchors.fill: parent
         screen: areaPage.screenModel
         theme: areaPage.theme
+        connections: ItemConnectionsSection {
+            model: areaPage.host.createPanel("connectionsSection", areaPage, "area", areaPage.screenModel.areaId) as ItemConnectionsSectionModel
+            panelModel: areaPage.host.createPanel("connections", areaPage, "area", areaPage.screenModel.areaId) as ConnectionsPanelModel
+            theme: areaPage.theme
+            autoExpand: false
+        }
     }
 }

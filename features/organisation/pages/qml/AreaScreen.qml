@@ -20,6 +20,8 @@ PageScaffold {
     id: root
 
     required property AreaScreenModel screen
+    // The area's connections section, when the window gives one: it follows the list's last row.
+    property Item connections: null
 
     maxContentWidth: 720
     scrollView: list
@@ -317,6 +319,8 @@ PageScaffold {
             model: root.screen.itemModel
             boundsBehavior: Flickable.DragAndOvershootBounds
             reuseItems: false
+            // Room after the rows for the connections section, which sits there.
+            bottomMargin: listConnectionsSlot.height
             ScrollBar.vertical: AppScrollBar { theme: root.theme }
 
             onDragEnded: if (list.contentY < list.originY - 64) root.screen.pullToRefresh()
@@ -437,17 +441,48 @@ PageScaffold {
                     }
                 }
 
-                NoteRow {
-                    id: noteRow
+                Item {
+                    id: noteBox
 
-                    objectName: "areaNote_" + entry.itemId
-                    noteId: entry.itemId
                     visible: entry.kind === "note"
                     width: parent.width
-                    theme: root.theme
-                    title: entry.title
-                    handleGap: true
-                    onOpened: root.screen.openNote(entry.itemId)
+                    height: visible ? noteRow.height : 0
+
+                    NoteRow {
+                        id: noteRow
+
+                        objectName: "areaNote_" + entry.itemId
+                        noteId: entry.itemId
+                        width: noteBox.width
+                        theme: root.theme
+                        title: entry.title
+                        handleGap: true
+                        onOpened: root.screen.openNote(entry.itemId)
+                    }
+                    // A selected note: a light tint of the text colour and a border.
+                    Rectangle {
+                        objectName: "areaSelectedTint_" + entry.itemId
+                        visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
+                                 && root.screen.selection.isSelected(entry.itemId)
+                        anchors.fill: parent
+                        radius: 8
+                        color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+                        border.width: 1
+                        border.color: root.theme.border
+                    }
+                    // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
+                    MouseArea {
+                        objectName: "areaSelectArea_" + entry.itemId
+                        enabled: root.screen.selection.selectsNotes
+                        anchors.fill: parent
+                        onPressed: mouse => {
+                            const focused = root.Window.activeFocusItem;
+                            const typing = focused instanceof TextInput || focused instanceof TextEdit;
+                            const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
+                            mouse.accepted = root.screen.selection.selecting || (modified && !typing);
+                        }
+                        onClicked: mouse => root.screen.selection.clickNote(entry.itemId, mouse.modifiers)
+                    }
                 }
 
                 Text {
@@ -491,6 +526,26 @@ PageScaffold {
                         font: root.theme.textFont("caption")
                     }
                 }
+            }
+        }
+
+        // The connections section after the list's last row, scrolling with it.
+        Item {
+            id: listConnectionsSlot
+
+            objectName: "areaConnectionsSlot"
+            parent: list.contentItem
+            visible: list.visible
+            x: Math.max(0, (list.width - width) / 2)
+            y: list.originY + list.contentHeight
+            width: Math.min(list.width - 40, 720)
+            height: root.connections ? root.connections.height + 48 : 0
+
+            Binding {
+                when: root.connections !== null
+                root.connections.parent: listConnectionsSlot
+                root.connections.y: 24
+                root.connections.width: listConnectionsSlot.width
             }
         }
     }

@@ -440,6 +440,12 @@ void TaskDetailPageModel::toggleFavorite()
     detach(ErrorSnackbar::guard(snackbarTargetsOf(&m_container), action), kLog);
 }
 
+void TaskDetailPageModel::viewConnections()
+{
+    if (m_seams.openInConnectionsMap)
+        m_seams.openInConnectionsMap(m_taskId);
+}
+
 void TaskDetailPageModel::tapProperty(const QString &key, const QRectF &anchor)
 {
     if (!m_task || m_task->completedAt)
@@ -472,13 +478,12 @@ QCoro::Task<> TaskDetailPageModel::menuRoad(QPointer<TaskDetailPageModel> self, 
     if (!self || !self->m_task)
         co_return;
     ProviderContainer *container = &self->m_container;
-    // Attachments are not in this window yet: their entry is not offered rather than doing nothing.
-    std::vector<TaskMenuEntry> entries =
-        offeredMenuEntries(buildTaskMenuItems(*self->m_task, taskMoreMenuSlots(true, false)),
-                           container->read(boundTaskPickersProvider), true);
-    std::erase_if(entries, [](const TaskMenuEntry &entry) {
-        return entry.key == u"attachments";
-    });
+    // Where the window has no sheet for them, attachments are not offered rather than doing nothing.
+    const TaskMenuSlots offered =
+        taskMoreMenuSlots(bool(self->m_seams.showAttachments),
+                          self->canViewConnections() && self->m_seams.viewConnectionsInMenu);
+    std::vector<TaskMenuEntry> entries = offeredMenuEntries(buildTaskMenuItems(*self->m_task, offered),
+                                                            container->read(boundTaskPickersProvider), true);
     std::vector<ChoiceMenuOption> options;
     for (const TaskMenuEntry &entry : entries)
         options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});
@@ -509,6 +514,11 @@ void TaskDetailPageModel::runMenuEntry(const QString &key, const QRectF &anchor)
         detach(makeSubtaskATask(context, task), kLog);
     } else if (key == u"version_history") {
         emit versionHistoryRequested();
+    } else if (key == u"connections") {
+        viewConnections();
+    } else if (key == u"attachments" && m_seams.showAttachments) {
+        // A completed task's attachments are shown, not changed.
+        m_seams.showAttachments(m_taskId, !task.completedAt.has_value());
     } else if (key == u"duplicate") {
         detach(duplicateTaskFromDetail(context, task,
                                        [self](const QString &copyId) {

@@ -36,6 +36,12 @@ struct TaskDetailPageSeams {
     std::function<void(QString taskId)> replace;
     // The palette of the window's current theme; the light one when it answers none.
     std::function<const AppPalette *()> palette;
+    // Opens the connections map on the task; unset where the window has no map. The page offers it
+    // in its top bar; the side panel, which has none, in "More options".
+    std::function<void(QString taskId)> openInConnectionsMap;
+    bool viewConnectionsInMenu = false;
+    // The task's attachments in a sheet, read-only unless `editable`; unset: "Attachments" isn't offered.
+    std::function<void(QString taskId, bool editable)> showAttachments;
     // Names the view in the log line of a failed delete.
     QString logSource = QStringLiteral("TaskDetailDialogs");
 };
@@ -80,6 +86,8 @@ class TaskDetailPageModel : public QObject {
     // priority, location or section chosen there goes to the task at once.
     Q_PROPERTY(QObject *titleTriggers READ titleTriggers CONSTANT)
     Q_PROPERTY(QString favoriteLabel READ favoriteLabel NOTIFY changed)
+    // "View connections" of the top bar and the "More options" menu: the window has the map.
+    Q_PROPERTY(bool canViewConnections READ canViewConnections CONSTANT)
     // label() answers the fixed texts "back", "more", "gone", "goneDetail", "goBack", "retry",
     // "loading", "titlePlaceholder".
 
@@ -113,6 +121,7 @@ public:
     QObject *subtasks() const;
     QObject *titleTriggers() const;
     QString favoriteLabel() const;
+    bool canViewConnections() const { return bool(m_seams.openInConnectionsMap); }
     const std::optional<Task> &task() const { return m_task; }
 
     Q_INVOKABLE QString label(const QString &key) const;
@@ -121,13 +130,14 @@ public:
     Q_INVOKABLE void toggleCompletion();
     Q_INVOKABLE void openParent();
     Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void viewConnections();
     // "More options" anchored at the button (window coordinates); the chosen entry runs.
     Q_INVOKABLE void openMoreMenu(const QRectF &anchor);
     // A property row's tap: its picker opens at `anchor` (the row, or the pointer as a zero-size
     // rectangle) and writes what is chosen.
     Q_INVOKABLE void tapProperty(const QString &key, const QRectF &anchor);
     // Runs one entry of the "More options" menu ("move", "promote", "duplicate", "delete",
-    // "version_history").
+    // "version_history", "connections", "attachments").
     Q_INVOKABLE void runMenuEntry(const QString &key, const QRectF &anchor);
 
 signals:

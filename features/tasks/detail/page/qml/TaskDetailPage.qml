@@ -92,6 +92,17 @@ Item {
             }
 
             IconButton {
+                objectName: "taskPageViewConnections"
+                visible: root.page.canViewConnections
+                theme: root.theme
+                glyph: "\ue9f4"
+                glyphColor: root.theme.inkSecondary
+                label: "View connections"
+                tooltip: "View connections"
+                onActivated: root.page.viewConnections()
+            }
+
+            IconButton {
                 id: moreButton
 
                 objectName: "taskPageMore"
