@@ -96,7 +96,7 @@ TEST(CalendarGridsTest, TheYearHeatmapCountsDaysAndStreaks)
     EXPECT_EQ(heatmap.completed.at(QStringLiteral("2026-03-09")), 2);
     EXPECT_EQ(heatmap.scheduled.at(QStringLiteral("2026-03-12")), 1);
     EXPECT_EQ(heatmap.longestStreak, 3);
-    EXPECT_EQ(heatmap.currentStreak, 2) << "a streak up to yesterday still runs";
+    EXPECT_EQ(heatmap.currentStreak, 0) << "a streak that ended yesterday is over until today has a completion";
     EXPECT_DOUBLE_EQ(heatmap.averagePerDay, 6.0 / 69);
 }
 
