@@ -377,7 +377,9 @@ Json AnalyticsRoutes::yearlySummary(const ServiceRequest &request, const QString
 {
     const QDateTime now = m_clock();
     const int year = yearOf(request, utcDay(now).year());
-    const auto inYear = [year](const std::optional<QDateTime> &time) { return time && time->date().year() == year; };
+    const auto inYear = [year](const std::optional<QDateTime> &time) {
+        return time && time->date().year() == year;
+    };
     qint64 created = 0, completed = 0, onTime = 0, notes = 0;
     QSet<QDate> activeDays;
     std::map<QDate, qint64> byDay;
@@ -426,7 +428,9 @@ Json AnalyticsRoutes::yearlySummary(const ServiceRequest &request, const QString
     for (const Json &project : m_entities.all(QStringLiteral("projects"), userId)) {
         const std::string id = textAt(project, "id");
         if (const auto found = byProject.find(id); found != byProject.end())
-            top.push_back(Json{{"project_id", id}, {"project_name", textAt(project, "name")}, {"tasks_completed", found->second}});
+            top.push_back(Json{{"project_id", id},
+                               {"project_name", textAt(project, "name")},
+                               {"tasks_completed", found->second}});
     }
     std::stable_sort(top.begin(), top.end(), [](const Json &a, const Json &b) {
         return a["tasks_completed"].get<qint64>() > b["tasks_completed"].get<qint64>();
@@ -435,23 +439,27 @@ Json AnalyticsRoutes::yearlySummary(const ServiceRequest &request, const QString
         top.erase(top.begin() + 5, top.end());
     static const std::array<const char *, 7> weekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
-    return Json{{"year", year},
-                {"total_tasks_completed", completed},
-                {"total_tasks_created", created},
-                {"total_notes_created", notes},
-                {"completion_rate", created > 0 ? double(completed) / double(created) : 0.0},
-                {"on_time_rate", completed > 0 ? double(onTime) / double(completed) : 0.0},
-                {"best_month", busiest(byMonth, [](int month) { return QLocale::c().monthName(month); })},
-                {"best_day", bestDay.isValid() ? Json(bestDay.toString(QStringLiteral("MMMM d")).toStdString()) : Json()},
-                {"most_productive_hour",
-                 busiest(byHour, [](int hour) { return QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')); })},
-                {"most_productive_day", busiest(byWeekday, [](int day) { return QString::fromLatin1(weekdays[std::size_t(day)]); })},
-                {"longest_completion_streak", longest},
-                {"longest_login_streak", activeDays.isEmpty() ? 0 : 1},
-                {"top_projects", top},
-                {"total_active_days", activeDays.size()},
-                {"total_ai_interactions", 0},
-                {"computed_at", isoText(now)}};
+    return Json{
+        {"year", year},
+        {"total_tasks_completed", completed},
+        {"total_tasks_created", created},
+        {"total_notes_created", notes},
+        {"completion_rate", created > 0 ? double(completed) / double(created) : 0.0},
+        {"on_time_rate", completed > 0 ? double(onTime) / double(completed) : 0.0},
+        {"best_month", busiest(byMonth, [](int month) { return QLocale::c().monthName(month); })},
+        {"best_day",
+         bestDay.isValid() ? Json(bestDay.toString(QStringLiteral("MMMM d")).toStdString()) : Json()},
+        {"most_productive_hour",
+         busiest(byHour,
+                 [](int hour) { return QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')); })},
+        {"most_productive_day",
+         busiest(byWeekday, [](int day) { return QString::fromLatin1(weekdays[std::size_t(day)]); })},
+        {"longest_completion_streak", longest},
+        {"longest_login_streak", activeDays.isEmpty() ? 0 : 1},
+        {"top_projects", top},
+        {"total_active_days", activeDays.size()},
+        {"total_ai_interactions", 0},
+        {"computed_at", isoText(now)}};
 }
 
 Json AnalyticsRoutes::completionCounts(const ServiceRequest &request, const QString &userId) const

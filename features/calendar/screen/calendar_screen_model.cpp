@@ -865,8 +865,9 @@ void CalendarScreenModel::buildYear(const CalendarViewState &state)
     const AsyncValue<YearHeatmap> loaded = m_container.read(yearHeatmapProvider(year));
     if (!loaded.hasValue() || (loaded.hasError() && !loaded.isLoading())) {
         // Loading shows the placeholder; a failure its "Try again".
-        m_year = QVariantMap{{QStringLiteral("state"), loaded.hasError() && !loaded.isLoading() ? QStringLiteral("error")
-                                                                                                : QStringLiteral("loading")},
+        m_year = QVariantMap{{QStringLiteral("state"), loaded.hasError() && !loaded.isLoading()
+                                                           ? QStringLiteral("error")
+                                                           : QStringLiteral("loading")},
                              {QStringLiteral("cards"), QVariantList()}};
         return;
     }

@@ -96,7 +96,8 @@ QCoro::Task<std::optional<YearlySummaryData>> yearlySummaryCall(std::shared_ptr<
 
 } // namespace
 
-QCoro::Task<std::optional<YearlySummaryData>> AnalyticsRepository::fetchYearlySummary(std::optional<int> year) const
+QCoro::Task<std::optional<YearlySummaryData>>
+AnalyticsRepository::fetchYearlySummary(std::optional<int> year) const
 {
     return yearlySummaryCall(m_client, year);
 }

@@ -337,7 +337,8 @@ std::map<QString, qint64> readCompletionCounts(const Json &answer)
         std::map<QString, qint64> counts;
         const Json days = memberOf(object, "counts");
         if (!days.is_object())
-            throw std::invalid_argument("\"counts\" must be an object, got " + jsonKindPhrase(days).toStdString());
+            throw std::invalid_argument("\"counts\" must be an object, got " +
+                                        jsonKindPhrase(days).toStdString());
         for (auto day = days.begin(); day != days.end(); ++day)
             counts[QString::fromStdString(day.key())] = truncatedNumber(days, day.key().c_str());
         return counts;
@@ -536,7 +537,8 @@ QCoro::Task<std::map<QString, qint64>> TaskRepository::completionCounts(int year
     QueryParameters query;
     query.add(QStringLiteral("year"), QString::number(year));
     return completionCountsCall(
-        m_shared, requestOf(HttpMethod::get, QStringLiteral("/tasks/completion-counts"), NoBody{}, std::move(query)));
+        m_shared,
+        requestOf(HttpMethod::get, QStringLiteral("/tasks/completion-counts"), NoBody{}, std::move(query)));
 }
 
 QCoro::Task<std::vector<EntityVersion>> TaskRepository::getTaskVersions(QString id) const

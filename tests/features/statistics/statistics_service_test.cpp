@@ -190,8 +190,10 @@ TEST_F(StatisticsServiceTest, TheYearlySummaryAsksForItsYearAndANullAnswerIsNoSu
 {
     const AnalyticsRepository analytics(m_client);
     const int thisYear = QDateTime::currentDateTimeUtc().date().year();
-    EXPECT_FALSE(runToEnd(analytics.fetchYearlySummary(std::nullopt)).has_value()) << "nothing done this year yet";
-    EXPECT_EQ(queriesTo("/analytics/yearly-summary"), QStringList{QString()}) << "no year sends no query at all";
+    EXPECT_FALSE(runToEnd(analytics.fetchYearlySummary(std::nullopt)).has_value())
+        << "nothing done this year yet";
+    EXPECT_EQ(queriesTo("/analytics/yearly-summary"), QStringList{QString()})
+        << "no year sends no query at all";
 
     add("projects", Json{{"id", "p1"}, {"user_id", m_userId.toStdString()}, {"name", "Garden"}});
     addTask("t1", "p1");
@@ -213,6 +215,9 @@ TEST_F(StatisticsServiceTest, TheYearlySummaryAsksForItsYearAndANullAnswerIsNoSu
     auto failed = container().listen(yearlySummaryProvider(thisYear - 2), [](const auto &, const auto &) {});
     ASSERT_TRUE(settle([&] { return !container().read(yearlySummaryProvider(thisYear - 2)).isLoading(); }));
     EXPECT_TRUE(container().read(yearlySummaryProvider(thisYear - 2)).hasError());
+    container().invalidate(yearlySummaryProvider(thisYear - 2));
+    ASSERT_TRUE(settle([&] { return !container().read(yearlySummaryProvider(thisYear - 2)).isLoading(); }));
+    EXPECT_FALSE(container().read(yearlySummaryProvider(thisYear - 2)).hasError()) << "asked again, it loads";
     auto shown = container().listen(yearlySummaryProvider(thisYear), [](const auto &, const auto &) {});
     ASSERT_TRUE(settle([&] { return !container().read(yearlySummaryProvider(thisYear)).isLoading(); }));
     const auto current = container().read(yearlySummaryProvider(thisYear));
@@ -233,7 +238,8 @@ TEST_F(StatisticsServiceTest, CompletionCountsComeByDayForTheYearAsked)
     EXPECT_EQ(counts, (std::map<QString, qint64>{{today.toString(Qt::ISODate), 2}}));
     EXPECT_TRUE(runToEnd(tasks.completionCounts(today.year() - 1)).empty());
     EXPECT_EQ(queriesTo("/tasks/completion-counts"),
-              (QStringList{QStringLiteral("year=%1").arg(today.year()), QStringLiteral("year=%1").arg(today.year() - 1)}));
+              (QStringList{QStringLiteral("year=%1").arg(today.year()),
+                           QStringLiteral("year=%1").arg(today.year() - 1)}));
     failNext("GET", "/tasks/completion-counts");
     EXPECT_EQ(apiFailureOf(tasks.completionCounts(today.year())).statusCode, 503);
 }

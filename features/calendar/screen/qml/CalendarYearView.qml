@@ -158,23 +158,23 @@ Flickable {
 
             Stat {
                 objectName: "yearCompleted"
-                value: root.year.completed
+                value: root.year.completed ?? ""
                 caption: "COMPLETED"
                 tone: root.theme.accent
             }
             Divider {}
             Stat {
-                value: root.year.streak
+                value: root.year.streak ?? ""
                 caption: "STREAK"
             }
             Divider {}
             Stat {
-                value: root.year.best
+                value: root.year.best ?? ""
                 caption: "BEST"
             }
             Divider {}
             Stat {
-                value: root.year.average
+                value: root.year.average ?? ""
                 caption: "AVG/DAY"
             }
         }

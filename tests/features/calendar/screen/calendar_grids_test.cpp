@@ -94,10 +94,14 @@ TEST(CalendarGridsTest, TheYearHeatmapTakesTheServicesCountsAndItsStreaksEndToda
         int longest;
     };
     const Case cases[] = {
-        {"a run up to today", countsOf({{QDate(2024, 3, 5), 2}, {QDate(2024, 3, 6), 1}, {QDate(2024, 3, 8), 4}}),
+        {"a run up to today",
+         countsOf({{QDate(2024, 3, 5), 2}, {QDate(2024, 3, 6), 1}, {QDate(2024, 3, 8), 4}}),
          QDate(2024, 3, 8), 7, 1, 2},
         {"nothing yet today ends the streak",
-         countsOf({{QDate(2026, 1, 1), 1}, {QDate(2026, 1, 2), 1}, {QDate(2026, 1, 3), 1}, {QDate(2026, 3, 8), 1},
+         countsOf({{QDate(2026, 1, 1), 1},
+                   {QDate(2026, 1, 2), 1},
+                   {QDate(2026, 1, 3), 1},
+                   {QDate(2026, 3, 8), 1},
                    {QDate(2026, 3, 9), 2}}),
          QDate(2026, 3, 10), 6, 0, 3},
         {"a day reported with 0 still counts", countsOf({{QDate(2026, 3, 9), 0}, {QDate(2026, 3, 10), 3}}),
@@ -133,11 +137,13 @@ TEST(CalendarGridsTest, TheYearHeatmapSchedulesOpenDueTasksOfItsYearAndAveragesO
     EXPECT_EQ(heatmap.scheduled, (std::map<QString, qint64>{{QStringLiteral("2026-03-12"), 2}}))
         << "neither a completed task, one without a due date nor one due another year";
     EXPECT_DOUBLE_EQ(heatmap.averagePerDay, 6.0 / 69);
-    EXPECT_DOUBLE_EQ(yearHeatmapOf(counts, {}, 2027, QDate(2026, 3, 10)).averagePerDay, 0.0) << "a year to come";
-    EXPECT_DOUBLE_EQ(yearHeatmapOf(countsOf({{QDate(2024, 2, 29), 732}}), {}, 2024, QDate(2026, 3, 10)).averagePerDay,
-                     2.0)
+    EXPECT_DOUBLE_EQ(yearHeatmapOf(counts, {}, 2027, QDate(2026, 3, 10)).averagePerDay, 0.0)
+        << "a year to come";
+    EXPECT_DOUBLE_EQ(
+        yearHeatmapOf(countsOf({{QDate(2024, 2, 29), 732}}), {}, 2024, QDate(2026, 3, 10)).averagePerDay, 2.0)
         << "a past leap year has 366 days";
-    EXPECT_DOUBLE_EQ(yearHeatmapOf(countsOf({{QDate(2026, 1, 1), 3}}), {}, 2026, QDate(2026, 1, 1)).averagePerDay, 3.0)
+    EXPECT_DOUBLE_EQ(
+        yearHeatmapOf(countsOf({{QDate(2026, 1, 1), 3}}), {}, 2026, QDate(2026, 1, 1)).averagePerDay, 3.0)
         << "1 January is one day elapsed";
 }
 
