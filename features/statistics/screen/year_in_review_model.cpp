@@ -148,17 +148,8 @@ void YearInReviewScreenModel::rebuild()
 
 void YearInReviewScreenModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton =
-            std::make_unique<SkeletonLoader>(m_container.scheduler(), label(QStringLiteral("loading")));
-        emit loadingSkeletonChanged();
-        return;
-    }
-    // The view lets go of it before it goes.
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), label(QStringLiteral("loading")),
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 void YearInReviewScreenModel::chooseYear(int year)

@@ -30,4 +30,11 @@ inline std::vector<QQuickItem *> shownItemsTopDown(StandInWindow &window, const 
     return found;
 }
 
+// The "text" of the shown item of that name; empty when none is shown.
+inline QString shownText(StandInWindow &window, const QString &name)
+{
+    QQuickItem *item = window.shownItem(name);
+    return item ? item->property("text").toString() : QString();
+}
+
 } // namespace quellory::testing

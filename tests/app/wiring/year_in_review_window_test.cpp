@@ -4,6 +4,7 @@
 // counts; and the calendar's year view shading a day after a completion.
 
 #include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -15,12 +16,6 @@ namespace quellory {
 namespace {
 
 using namespace testing;
-
-QString textOf(StandInWindow &window, const QString &name)
-{
-    QQuickItem *item = window.shownItem(name);
-    return item ? item->property("text").toString() : QString();
-}
 
 // Scrolls the statistics page until the item stands at its top.
 void scrollToTop(StandInWindow &window, const QString &name)
@@ -88,7 +83,7 @@ TEST_F(YearInReviewWindowTest, TheHeaderButtonOpensTheYearItsMenuOtherYearsAFail
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(plot)
                     ->text(QAccessible::Name)
                     .endsWith(QStringLiteral(", 2 completed.")));
-    EXPECT_EQ(textOf(window, QStringLiteral("rhythmPeak")), QStringLiteral("Peak 2 in an hour"));
+    EXPECT_EQ(shownText(window, QStringLiteral("rhythmPeak")), QStringLiteral("Peak 2 in an hour"));
     saveThemeShots(window, QStringLiteral("statistics_rhythm"), 1280,
                    [&] { scrollToTop(window, QStringLiteral("rhythmBlock")); });
     saveThemeShots(window, QStringLiteral("statistics_rhythm"), 480,
@@ -104,7 +99,7 @@ TEST_F(YearInReviewWindowTest, TheHeaderButtonOpensTheYearItsMenuOtherYearsAFail
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/analytics/yearly"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("yearHeroCard")) != nullptr; }));
     EXPECT_EQ(summaryRequests(QStringLiteral("year=%1").arg(thisYear)), 1);
-    EXPECT_EQ(textOf(window, QStringLiteral("yearHeroCompleted")), QStringLiteral("2"));
+    EXPECT_EQ(shownText(window, QStringLiteral("yearHeroCompleted")), QStringLiteral("2"));
     QQuickItem *project = window.shownItem(QStringLiteral("yearTopProject_1"));
     ASSERT_TRUE(project);
     EXPECT_EQ(project->property("label").toString(), QStringLiteral("Number 1, Garden, 2 tasks completed"));
@@ -133,7 +128,7 @@ TEST_F(YearInReviewWindowTest, TheHeaderButtonOpensTheYearItsMenuOtherYearsAFail
     EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_") + QString::number(thisYear + 1)));
     window.click(window.shownItem(lastYear));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("yearInReviewEmpty")) != nullptr; }));
-    EXPECT_EQ(textOf(window, QStringLiteral("yearInReviewEmptyTitle")),
+    EXPECT_EQ(shownText(window, QStringLiteral("yearInReviewEmptyTitle")),
               QStringLiteral("No data for %1 yet").arg(thisYear - 1));
     saveThemeShots(window, QStringLiteral("year_in_review_empty"), 1280);
     saveThemeShots(window, QStringLiteral("year_in_review_empty"), 480);
@@ -173,11 +168,11 @@ TEST_F(YearInReviewWindowTest, TheProfileCountsTheUsersActivity)
     window.context->router()->go(QStringLiteral("/profile"));
     ASSERT_TRUE(
         waitUntil([&] { return window.shownItem(QStringLiteral("activityValue_Completed")) != nullptr; }));
-    EXPECT_EQ(textOf(window, QStringLiteral("activityValue_Completed")), QStringLiteral("2"));
-    EXPECT_EQ(textOf(window, QStringLiteral("activityValue_Tasks created")), QStringLiteral("3"));
+    EXPECT_EQ(shownText(window, QStringLiteral("activityValue_Completed")), QStringLiteral("2"));
+    EXPECT_EQ(shownText(window, QStringLiteral("activityValue_Tasks created")), QStringLiteral("3"));
     ASSERT_TRUE(
         waitUntil([&] { return window.shownItem(QStringLiteral("activityValue_Knowledge")) != nullptr; }));
-    EXPECT_EQ(textOf(window, QStringLiteral("activityValue_Knowledge")), QStringLiteral("0"));
+    EXPECT_EQ(shownText(window, QStringLiteral("activityValue_Knowledge")), QStringLiteral("0"));
     EXPECT_FALSE(window.shownItem(QStringLiteral("activityCardError")));
     saveThemeShots(window, QStringLiteral("profile_activity"), 1280);
     saveThemeShots(window, QStringLiteral("profile_activity"), 480);

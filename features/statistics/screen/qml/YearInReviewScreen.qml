@@ -16,6 +16,8 @@ Item {
     required property YearInReviewScreenModel screen
     required property WindowTheme theme
     property bool sidebarCollapsed: false
+    // {"completed", "createdLine"}
+    readonly property var hero: root.screen.hero
 
     signal searchRequested
     signal menuRequested
@@ -214,8 +216,8 @@ Item {
                     GradientStop { position: 1; color: "#8F3520" }
                 }
                 Accessible.role: Accessible.StaticText
-                Accessible.name: (root.screen.hero.completed ?? "") + " " + root.screen.label("tasksCompleted") + ", "
-                                 + (root.screen.hero.createdLine ?? "")
+                Accessible.name: (root.hero.completed ?? "") + " " + root.screen.label("tasksCompleted") + ", "
+                                 + (root.hero.createdLine ?? "")
 
                 Column {
                     id: hero
@@ -226,7 +228,7 @@ Item {
                     Text {
                         objectName: "yearHeroCompleted"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: root.screen.hero.completed ?? ""
+                        text: root.hero.completed ?? ""
                         textFormat: Text.PlainText
                         color: "white"
                         font: root.theme.textFont("displayMedium", { weight: Font.Black })
@@ -249,7 +251,7 @@ Item {
                             id: pill
 
                             anchors.centerIn: parent
-                            text: root.screen.hero.createdLine ?? ""
+                            text: root.hero.createdLine ?? ""
                             textFormat: Text.PlainText
                             color: "white"
                             font: root.theme.textFont("labelMedium", { weight: Font.Bold })
