@@ -54,11 +54,11 @@ void ActivityCardModel::rebuild()
     const auto statOf = [&](qint64 value) { return statsShown ? std::optional(value) : std::nullopt; };
     const AnalyticsStats figures = statsShown ? stats.value() : AnalyticsStats{};
     const std::vector<ActivityTile> tiles{
-        {QStringLiteral("Tasks created"), statOf(figures.tasks.created), 0xE85D},
+        {QStringLiteral("Tasks created"), statOf(figures.tasks.created), 0xE05B},
         {QStringLiteral("Completed"), statOf(figures.tasks.completed), 0xE86C},
         {QStringLiteral("Notes"), statOf(figures.notes.created), 0xE873},
         {QStringLiteral("Knowledge"),
-         knowledgeShown ? std::optional(qint64(knowledge.value().size())) : std::nullopt, 0xE90F}};
+         knowledgeShown ? std::optional(qint64(knowledge.value().size())) : std::nullopt, 0xEA4A}};
     const ActivityPlaceholders placeholders = activityPlaceholders(tiles);
     m_tiles.clear();
     for (std::size_t i = 0; i < tiles.size(); ++i)

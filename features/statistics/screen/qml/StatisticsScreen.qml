@@ -67,7 +67,7 @@ Item {
             HeaderIconButton {
                 objectName: "yearInReviewButton"
                 theme: root.theme
-                glyph: ControlIcons.icon(0xE878)
+                glyph: ControlIcons.icon(0xE122)
                 tooltip: root.screen.label("yearInReview")
                 onActivated: root.screen.openYearInReview()
             }

@@ -47,7 +47,7 @@ Item {
                     focus: true
                     anchors.verticalCenter: parent.verticalCenter
                     theme: root.theme
-                    glyph: ControlIcons.icon(0xE5C4)
+                    glyph: ControlIcons.icon(0xF572)
                     tooltip: root.screen.label("back")
                     onActivated: root.screen.back()
                 }
@@ -57,7 +57,7 @@ Item {
                     objectName: "yearMenuButton"
                     anchors.verticalCenter: parent.verticalCenter
                     theme: root.theme
-                    glyph: ControlIcons.icon(0xE916)
+                    glyph: ControlIcons.icon(0xEFA5)
                     tooltip: root.screen.label("chooseYear")
                     onActivated: {
                         const corner = yearButton.mapToItem(null, 0, 0)
@@ -108,7 +108,7 @@ Item {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.theme.iconText(0xE2C1)
+                text: root.theme.iconText(0xE173)
                 textFormat: Text.PlainText
                 color: root.theme.accent
                 font.family: root.theme.iconFontFamily
@@ -151,7 +151,7 @@ Item {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.theme.iconText(0xE878)
+                text: root.theme.iconText(0xF051F)
                 textFormat: Text.PlainText
                 color: root.theme.inkMuted
                 font.family: root.theme.iconFontFamily
