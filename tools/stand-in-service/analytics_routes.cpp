@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -119,6 +120,8 @@ void AnalyticsRoutes::registerRoutes(ServiceRouter &router)
     add(router, "/analytics/time-patterns", &AnalyticsRoutes::timePatterns);
     add(router, "/analytics/projects", &AnalyticsRoutes::projects);
     add(router, "/analytics/areas", &AnalyticsRoutes::areas);
+    add(router, "/analytics/yearly-summary", &AnalyticsRoutes::yearlySummary);
+    add(router, "/tasks/completion-counts", &AnalyticsRoutes::completionCounts);
 }
 
 namespace {
@@ -126,6 +129,23 @@ namespace {
 Window windowOf(const QDateTime &now, int days)
 {
     return Window{now.addDays(-days), now};
+}
+
+} // namespace
+
+namespace {
+
+// "year" as a whole number from 1970 to 9999; `fallback` when the query has none.
+int yearOf(const ServiceRequest &request, std::optional<int> fallback)
+{
+    const QString text = request.query.queryItemValue(QStringLiteral("year"));
+    if (text.isEmpty() && fallback)
+        return *fallback;
+    bool valid = false;
+    const int year = text.toInt(&valid);
+    if (!valid || year < 1970 || year > 9999)
+        throw ServiceError(422, QStringLiteral("year must be a whole number from 1970 to 9999"));
+    return year;
 }
 
 } // namespace
@@ -347,6 +367,110 @@ Json AnalyticsRoutes::areas(const ServiceRequest &request, const QString &userId
     }
     const std::size_t total = rows.size();
     return Json{{"period", window.toJson()}, {"areas", rows}, {"total_areas", total}};
+}
+
+} // namespace quellory
+
+namespace quellory {
+
+Json AnalyticsRoutes::yearlySummary(const ServiceRequest &request, const QString &userId) const
+{
+    const QDateTime now = m_clock();
+    const int year = yearOf(request, utcDay(now).year());
+    const auto inYear = [year](const std::optional<QDateTime> &time) {
+        return time && time->date().year() == year;
+    };
+    qint64 created = 0, completed = 0, onTime = 0, notes = 0;
+    QSet<QDate> activeDays;
+    std::map<QDate, qint64> byDay;
+    std::array<qint64, 13> byMonth{};
+    std::array<qint64, 24> byHour{};
+    std::array<qint64, 7> byWeekday{};
+    std::map<std::string, qint64> byProject;
+    for (const Json &task : m_entities.all(QStringLiteral("tasks"), userId)) {
+        if (const auto made = timeAt(task, "created_at"); inYear(made)) {
+            ++created;
+            activeDays.insert(made->date());
+        }
+        const auto done = timeAt(task, "completed_at");
+        if (!inYear(done))
+            continue;
+        ++completed;
+        activeDays.insert(done->date());
+        ++byDay[done->date()];
+        ++byMonth[std::size_t(done->date().month())];
+        ++byHour[std::size_t(done->time().hour())];
+        ++byWeekday[std::size_t(done->date().dayOfWeek() % 7)];
+        if (const std::string project = textAt(task, "project_id"); !project.empty())
+            ++byProject[project];
+        const auto due = timeAt(task, "due_date");
+        onTime += !due || done->date() <= due->date() ? 1 : 0;
+    }
+    for (const Json &note : m_entities.all(QStringLiteral("notes"), userId))
+        notes += inYear(timeAt(note, "created_at")) ? 1 : 0;
+    if (created == 0 && completed == 0 && notes == 0)
+        return Json();
+    qint64 longest = 0, run = 0;
+    QDate previous, bestDay;
+    for (const auto &[day, count] : byDay) {
+        run = previous.isValid() && previous.daysTo(day) == 1 ? run + 1 : 1;
+        longest = std::max(longest, run);
+        previous = day;
+        if (!bestDay.isValid() || count > byDay[bestDay])
+            bestDay = day;
+    }
+    // The first of equal maxima, as text; null when nothing was completed.
+    const auto busiest = [](const auto &counts, auto name) {
+        const auto top = std::max_element(counts.begin(), counts.end());
+        return *top > 0 ? Json(name(int(std::distance(counts.begin(), top))).toStdString()) : Json();
+    };
+    Json top = Json::array();
+    for (const Json &project : m_entities.all(QStringLiteral("projects"), userId)) {
+        const std::string id = textAt(project, "id");
+        if (const auto found = byProject.find(id); found != byProject.end())
+            top.push_back(Json{{"project_id", id},
+                               {"project_name", textAt(project, "name")},
+                               {"tasks_completed", found->second}});
+    }
+    std::stable_sort(top.begin(), top.end(), [](const Json &a, const Json &b) {
+        return a["tasks_completed"].get<qint64>() > b["tasks_completed"].get<qint64>();
+    });
+    if (top.size() > 5)
+        top.erase(top.begin() + 5, top.end());
+    static const std::array<const char *, 7> weekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                      "Thursday", "Friday", "Saturday"};
+    return Json{
+        {"year", year},
+        {"total_tasks_completed", completed},
+        {"total_tasks_created", created},
+        {"total_notes_created", notes},
+        {"completion_rate", created > 0 ? double(completed) / double(created) : 0.0},
+        {"on_time_rate", completed > 0 ? double(onTime) / double(completed) : 0.0},
+        {"best_month", busiest(byMonth, [](int month) { return QLocale::c().monthName(month); })},
+        {"best_day",
+         bestDay.isValid() ? Json(bestDay.toString(QStringLiteral("MMMM d")).toStdString()) : Json()},
+        {"most_productive_hour",
+         busiest(byHour,
+                 [](int hour) { return QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')); })},
+        {"most_productive_day",
+         busiest(byWeekday, [](int day) { return QString::fromLatin1(weekdays[std::size_t(day)]); })},
+        {"longest_completion_streak", longest},
+        {"longest_login_streak", activeDays.isEmpty() ? 0 : 1},
+        {"top_projects", top},
+        {"total_active_days", activeDays.size()},
+        {"total_ai_interactions", 0},
+        {"computed_at", isoText(now)}};
+}
+
+Json AnalyticsRoutes::completionCounts(const ServiceRequest &request, const QString &userId) const
+{
+    const int year = yearOf(request, std::nullopt);
+    Json counts = Json::object();
+    for (const auto &[day, count] : completionsByDay(m_entities.all(QStringLiteral("tasks"), userId))) {
+        if (day.year() == year)
+            counts[dayText(day)] = count;
+    }
+    return Json{{"counts", counts}};
 }
 
 } // namespace quellory

@@ -17,6 +17,9 @@ namespace quellory {
 //   GET /analytics/time-patterns?range=   → {"period", "hourly", "daily", "rhythm", "most_productive_*"}
 //   GET /analytics/projects?range=        → {"period", "projects", "top_by_completions", ...}
 //   GET /analytics/areas?range=           → {"period", "areas", "total_areas"}
+//   GET /analytics/yearly-summary[?year=] → the year's summary (the current year without one), or
+//                                           null while nothing was created or completed in it
+//   GET /tasks/completion-counts?year=    → {"counts": {"yyyy-MM-dd": tasks completed that day}}
 class AnalyticsRoutes final : public EndpointFamily {
 public:
     using Clock = std::function<QDateTime()>;
@@ -38,6 +41,8 @@ private:
     Json timePatterns(const ServiceRequest &request, const QString &userId) const;
     Json projects(const ServiceRequest &request, const QString &userId) const;
     Json areas(const ServiceRequest &request, const QString &userId) const;
+    Json yearlySummary(const ServiceRequest &request, const QString &userId) const;
+    Json completionCounts(const ServiceRequest &request, const QString &userId) const;
 
     EntityStore &m_entities;
     AccountStore &m_accounts;

@@ -137,4 +137,18 @@ void SkeletonLoader::updateShimmer()
     emit shimmerRunningChanged();
 }
 
+void showSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, bool shown, Scheduler &scheduler,
+                        const QString &label, const std::function<void()> &announce)
+{
+    if (shown == bool(loader))
+        return;
+    if (shown) {
+        loader = std::make_unique<SkeletonLoader>(scheduler, label);
+        announce();
+        return;
+    }
+    const std::unique_ptr<SkeletonLoader> gone = std::move(loader);
+    announce();
+}
+
 } // namespace quellory

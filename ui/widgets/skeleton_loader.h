@@ -18,6 +18,8 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace quellory {
 
@@ -106,5 +108,10 @@ private:
     AnimationController m_shimmer;
     Timer m_revealTimer;
 };
+
+// Makes `loader` while `shown` and drops it otherwise; `announce` runs after a new one is made and
+// before an old one goes, so the view lets go of it first. Nothing happens when it already is so.
+void showSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, bool shown, Scheduler &scheduler,
+                        const QString &label, const std::function<void()> &announce);
 
 } // namespace quellory

@@ -106,45 +106,6 @@ QCoro::Task<QString> nextOccurrencesText(ProviderContainer *container, GoogleCal
 
 } // namespace
 
-YearHeatmap yearHeatmapOf(const std::vector<std::shared_ptr<const Task>> &tasks, int year, QDate today)
-{
-    YearHeatmap heatmap;
-    std::set<QDate> doneDays;
-    for (const auto &task : tasks) {
-        if (!task)
-            continue;
-        if (task->completedAt) {
-            const QDate day = localDateOnly(*task->completedAt);
-            if (day.year() != year)
-                continue;
-            ++heatmap.completed[isoOf(day)];
-            ++heatmap.totalCompleted;
-            doneDays.insert(day);
-        } else if (const std::optional<QDate> due = taskDueDay(*task); due && due->year() == year) {
-            ++heatmap.scheduled[isoOf(*due)];
-        }
-    }
-    int run = 0;
-    QDate previous;
-    for (const QDate &day : doneDays) {
-        run = previous.isValid() && previous.daysTo(day) == 1 ? run + 1 : 1;
-        heatmap.longestStreak = std::max(heatmap.longestStreak, run);
-        previous = day;
-    }
-    // The current streak ends today, or yesterday while today has nothing yet.
-    QDate day = doneDays.contains(today) ? today : today.addDays(-1);
-    while (doneDays.contains(day)) {
-        ++heatmap.currentStreak;
-        day = day.addDays(-1);
-    }
-    const QDate first(year, 1, 1);
-    const int elapsed = year < today.year()   ? first.daysInYear()
-                        : year == today.year() ? int(first.daysTo(today)) + 1
-                                               : 0;
-    heatmap.averagePerDay = elapsed > 0 ? double(heatmap.totalCompleted) / elapsed : 0;
-    return heatmap;
-}
-
 CalendarScreenModel::CalendarScreenModel(ProviderContainer &container, CalendarScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams))
 {
@@ -159,6 +120,7 @@ CalendarScreenModel::~CalendarScreenModel()
 {
     m_minuteTimer.reset();
     m_windowWatch.reset();
+    m_yearWatch.reset();
     m_watches.clear();
 }
 
@@ -273,6 +235,12 @@ bool CalendarScreenModel::handleKey(int key, int modifiers, bool ownFocus, bool 
 void CalendarScreenModel::retry()
 {
     m_container.invalidate(tasksProvider);
+}
+
+void CalendarScreenModel::retryYear()
+{
+    if (m_yearWatch)
+        m_container.invalidate(yearHeatmapProvider(m_watchedYear));
 }
 
 QString CalendarScreenModel::hourLabel(int hour) const
@@ -659,6 +627,8 @@ void CalendarScreenModel::rebuild()
         buildYear(state);
         break;
     }
+    if (state.viewMode != CalendarViewMode::year)
+        m_yearWatch.reset();
     // The views draw their rows anew on every change; an equal rebuild keeps them (and a drag).
     if (before != std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year) || state != m_shownState) {
         m_shownState = state;
@@ -886,11 +856,22 @@ void CalendarScreenModel::buildYear(const CalendarViewState &state)
 {
     const int year = state.anchorMonth.year();
     const QDate today = todayDate();
-    const auto &tasks = m_container.read(tasksProvider);
-    std::vector<std::shared_ptr<const Task>> all;
-    if (const auto *list = tasks.valueOrNull())
-        all.assign(list->begin(), list->end());
-    const YearHeatmap heatmap = yearHeatmapOf(all, year, today);
+    if (!m_yearWatch || m_watchedYear != year) {
+        m_yearWatch.reset();
+        m_watchedYear = year;
+        m_yearWatch = holdSubscription(
+            m_container.listen(yearHeatmapProvider(year), [this](const auto &, const auto &) { rebuild(); }));
+    }
+    const AsyncValue<YearHeatmap> loaded = m_container.read(yearHeatmapProvider(year));
+    if (!loaded.hasValue() || (loaded.hasError() && !loaded.isLoading())) {
+        // Loading shows the placeholder; a failure its "Try again".
+        m_year = QVariantMap{{QStringLiteral("state"), loaded.hasError() && !loaded.isLoading()
+                                                           ? QStringLiteral("error")
+                                                           : QStringLiteral("loading")},
+                             {QStringLiteral("cards"), QVariantList()}};
+        return;
+    }
+    const YearHeatmap &heatmap = loaded.value();
     QVariantList cards;
     for (int month = 1; month <= 12; ++month) {
         const bool current = year == today.year() && month == today.month();
@@ -902,9 +883,9 @@ void CalendarScreenModel::buildYear(const CalendarViewState &state)
                 cells.append(QVariantMap{{QStringLiteral("blank"), true}});
                 continue;
             }
-            const QString key = isoOf(*day);
-            const int done = heatmap.completed.contains(key) ? heatmap.completed.at(key) : 0;
-            const int due = heatmap.scheduled.contains(key) ? heatmap.scheduled.at(key) : 0;
+            const QString key = heatmapDayKey(*day);
+            const int done = heatmap.completed.contains(key) ? int(heatmap.completed.at(key)) : 0;
+            const int due = heatmap.scheduled.contains(key) ? int(heatmap.scheduled.at(key)) : 0;
             completed += done;
             scheduled += due;
             const bool past = *day <= today;
@@ -921,7 +902,8 @@ void CalendarScreenModel::buildYear(const CalendarViewState &state)
                                  {QStringLiteral("spoken"), yearMonthSummary(year, month, current, completed, scheduled)},
                                  {QStringLiteral("cells"), cells}});
     }
-    m_year = QVariantMap{{QStringLiteral("completed"), heatmap.totalCompleted},
+    m_year = QVariantMap{{QStringLiteral("state"), QStringLiteral("ready")},
+                         {QStringLiteral("completed"), heatmap.totalCompleted},
                          {QStringLiteral("streak"), heatmap.currentStreak},
                          {QStringLiteral("best"), heatmap.longestStreak},
                          {QStringLiteral("average"), QString::number(heatmap.averagePerDay, 'f', 1)},

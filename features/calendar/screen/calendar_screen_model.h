@@ -11,6 +11,7 @@
 #include "features/calendar/screen/calendar_event_moves.h"
 #include "features/calendar/screen/calendar_view_state.h"
 #include "features/calendar/screen/timeline_layout.h"
+#include "features/calendar/screen/year_heatmap.h"
 #include "ui/surfaces/surfaces.h"
 
 #include <QCoro/QCoroTask>
@@ -47,17 +48,6 @@ struct CalendarScreenSeams {
     std::function<bool(const QString &noteId)> openNote;
     std::function<void(const QString &address)> openLink;
 };
-
-// The year's figures of the heat map.
-struct YearHeatmap {
-    std::map<QString, int> completed; // by "yyyy-MM-dd"
-    std::map<QString, int> scheduled;
-    int totalCompleted = 0;
-    int currentStreak = 0;
-    int longestStreak = 0;
-    double averagePerDay = 0;
-};
-YearHeatmap yearHeatmapOf(const std::vector<std::shared_ptr<const Task>> &tasks, int year, QDate today);
 
 class CalendarScreenModel : public QObject {
     Q_OBJECT
@@ -107,6 +97,8 @@ public:
     // A key press on the screen; true when it was a calendar shortcut and was applied.
     Q_INVOKABLE bool handleKey(int key, int modifiers, bool ownFocus, bool textFocused);
     Q_INVOKABLE void retry();
+    // The year view's "Try again": asks the shown year's counts again.
+    Q_INVOKABLE void retryYear();
     // The hour gutter's label: "0".."23" with the 24-hour clock, else "12 AM", "3 PM".
     Q_INVOKABLE QString hourLabel(int hour) const;
 
@@ -190,6 +182,9 @@ private:
     CalendarScreenSeams m_seams;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<void> m_windowWatch;
+    // The heat map of the year the year view shows, while it shows.
+    std::shared_ptr<void> m_yearWatch;
+    int m_watchedYear = 0;
     std::optional<EventWindow> m_window;
     QString m_loadState = QStringLiteral("loading");
     std::optional<CalendarViewState> m_shownState;

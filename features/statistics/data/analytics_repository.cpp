@@ -79,6 +79,29 @@ QCoro::Task<AreasAnalyticsData> AnalyticsRepository::fetchAreasAnalytics(StatsRa
     return getRecord<AreasAnalyticsData>(m_client, QStringLiteral("/analytics/areas"), rangeQuery(range));
 }
 
+namespace {
+
+QCoro::Task<std::optional<YearlySummaryData>> yearlySummaryCall(std::shared_ptr<HttpClient> client,
+                                                                std::optional<int> year)
+{
+    RequestOptions options = apiRequest(HttpMethod::get, QStringLiteral("/analytics/yearly-summary"));
+    if (year)
+        options.query.add(QStringLiteral("year"), QString::number(*year));
+    const Json answer = co_await sendApiRequestForJson(std::move(client), std::move(options));
+    if (answer.is_null())
+        co_return std::nullopt;
+    std::optional<YearlySummaryData> summary = fromJson<YearlySummaryData>(answer);
+    co_return summary;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<YearlySummaryData>>
+AnalyticsRepository::fetchYearlySummary(std::optional<int> year) const
+{
+    return yearlySummaryCall(m_client, year);
+}
+
 QCoro::Task<GamificationProgress> ServiceGamificationRepository::progress()
 {
     return getRecord<GamificationProgress>(m_client, QStringLiteral("/gamification/progress"), {});

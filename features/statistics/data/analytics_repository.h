@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace quellory {
 
@@ -31,6 +32,9 @@ public:
     QCoro::Task<TimePatternsData> fetchTimePatterns(StatsRange range) const;
     QCoro::Task<ProjectsAnalyticsData> fetchProjectsAnalytics(StatsRange range) const;
     QCoro::Task<AreasAnalyticsData> fetchAreasAnalytics(StatsRange range) const;
+    // The service's summary of a calendar year, the current one without a year; none when the
+    // service has nothing for it yet (a null answer).
+    QCoro::Task<std::optional<YearlySummaryData>> fetchYearlySummary(std::optional<int> year) const;
 
 private:
     std::shared_ptr<HttpClient> m_client;

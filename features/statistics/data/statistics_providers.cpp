@@ -62,6 +62,13 @@ QCoro::Task<AnalyticsStats> loadAllTimeStats(Ref ref)
     co_return stats;
 }
 
+QCoro::Task<std::optional<YearlySummaryData>> loadYearlySummary(Ref ref, std::optional<int> year)
+{
+    const auto repository = repositoryOf(ref);
+    std::optional<YearlySummaryData> summary = co_await repository->fetchYearlySummary(year);
+    co_return summary;
+}
+
 } // namespace
 
 const Provider<std::shared_ptr<AnalyticsRepository>>
@@ -90,6 +97,9 @@ const FutureProvider<AreasAnalyticsData>
 const FutureProvider<AnalyticsPageData> analyticsPageDataProvider(QStringLiteral("analyticsPageDataProvider"),
                                                                   loadPageData);
 const FutureProvider<AnalyticsStats> allTimeStatsProvider(QStringLiteral("allTimeStatsProvider"), loadAllTimeStats);
+
+const FutureProviderFamily<std::optional<YearlySummaryData>, std::optional<int>>
+    yearlySummaryProvider(QStringLiteral("yearlySummaryProvider"), loadYearlySummary);
 
 std::shared_ptr<GamificationRepository> buildServiceGamificationRepository(Ref &ref)
 {

@@ -8,6 +8,7 @@
 #include "platform/providers/providers.h"
 
 #include <memory>
+#include <optional>
 
 namespace quellory {
 
@@ -40,6 +41,10 @@ extern const FutureProvider<AreasAnalyticsData> areasAnalyticsProvider;
 extern const FutureProvider<AnalyticsPageData> analyticsPageDataProvider;
 // The stats of the whole history, whatever range the screen shows.
 extern const FutureProvider<AnalyticsStats> allTimeStatsProvider;
+
+// One calendar year's summary from the service, keyed by the year (none asks for the current one);
+// none when the service has no summary for it.
+extern const FutureProviderFamily<std::optional<YearlySummaryData>, std::optional<int>> yearlySummaryProvider;
 
 // The service's gamification repository over the window's client, for binding
 // gamificationRepositoryProvider.

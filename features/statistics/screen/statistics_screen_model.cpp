@@ -1,15 +1,16 @@
 #include "features/statistics/screen/statistics_screen_model.h"
 
 #include "core/types/count_format.h"
+#include "features/goals/goal_providers.h"
 #include "features/preferences/bool_preference.h"
 #include "features/statistics/achievements_grid.h"
+#include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/activity_chart.h"
 #include "features/statistics/screen/goal_rows.h"
 #include "features/statistics/screen/project_rows.h"
-#include "features/goals/goal_providers.h"
-#include "features/tasks/actions/task_action_seams.h"
-#include "features/statistics/data/statistics_providers.h"
+#include "features/statistics/screen/rhythm.h"
 #include "features/statistics/screen/stats_texts.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/providers/held_subscription.h"
 
@@ -103,6 +104,39 @@ QVariantMap projectValues(const ProjectsAnalyticsData &projects)
             {QStringLiteral("message"), rows.isEmpty() ? projectsEmptyMessage(projects) : QString()}};
 }
 
+QVariantMap rhythmValues(const TimePatternsData &patterns, const RhythmMatrix &matrix)
+{
+    QVariantList summary;
+    for (const auto &[label, value] : rhythmSummaryItems(patterns))
+        summary.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}});
+    QVariantList shades;
+    for (const auto &row : matrix.counts) {
+        for (const qint64 count : row)
+            shades.append(rhythmShade(count, matrix.peak));
+    }
+    std::vector<HourlyDataPoint> points;
+    for (const auto &point : patterns.hourly)
+        points.push_back(*point);
+    const HourStrip strip = hourStripOf(points);
+    QVariantList stripShades;
+    QVariantList tooltips;
+    QVariantList marks;
+    for (int hour = 0; hour < 24; ++hour) {
+        marks.append(rhythmHourMark(hour).value_or(QString()));
+        stripShades.append(strip.shades[std::size_t(hour)]);
+        tooltips.append(hourStripTooltip(hour, strip.counts[std::size_t(hour)]));
+    }
+    return {{QStringLiteral("summary"), summary},
+            {QStringLiteral("matrix"), hasRhythmData(patterns)},
+            {QStringLiteral("shades"), shades},
+            {QStringLiteral("peak"), rhythmPeakText(matrix)},
+            {QStringLiteral("spoken"), rhythmSpokenLabel(matrix)},
+            {QStringLiteral("strip"), QVariantMap{{QStringLiteral("empty"), strip.max == 0},
+                                                  {QStringLiteral("shades"), stripShades},
+                                                  {QStringLiteral("tooltips"), tooltips},
+                                                  {QStringLiteral("marks"), marks}}}};
+}
+
 } // namespace
 
 StatisticsScreenModel::StatisticsScreenModel(ProviderContainer &container, StatisticsScreenSeams seams,
@@ -150,8 +184,9 @@ QString StatisticsScreenModel::label(const QString &key) const
         {QStringLiteral("retry"), QStringLiteral("Try again")},
         {QStringLiteral("emptyTitle"), QStringLiteral("Nothing to measure yet")},
         {QStringLiteral("emptyMessage"),
-         QStringLiteral("Complete a few tasks and this page fills in: what you finished, when you tend to finish "
-                        "it, and which projects it went to.")},
+         QStringLiteral(
+             "Complete a few tasks and this page fills in: what you finished, when you tend to finish "
+             "it, and which projects it went to.")},
         {QStringLiteral("emptyAction"), QStringLiteral("Go to Today")},
         {QStringLiteral("rangeGroup"), QStringLiteral("Time range")},
         {QStringLiteral("streaks"), QStringLiteral("Streaks")},
@@ -169,6 +204,13 @@ QString StatisticsScreenModel::label(const QString &key) const
         {QStringLiteral("activityEmptyMessage"), QStringLiteral("Finish a task and it lands here.")},
         {QStringLiteral("completedLegend"), QStringLiteral("Completed")},
         {QStringLiteral("createdLegend"), QStringLiteral("Created")},
+        {QStringLiteral("yearInReview"), QStringLiteral("Year in Review")},
+        {QStringLiteral("rhythmTitle"), QStringLiteral("Rhythm")},
+        {QStringLiteral("rhythmLess"), QStringLiteral("Less")},
+        {QStringLiteral("rhythmMore"), QStringLiteral("More")},
+        {QStringLiteral("stripHeading"), QStringLiteral("By hour of day")},
+        {QStringLiteral("stripLabel"), QStringLiteral("Completions by hour of day.")},
+        {QStringLiteral("stripEmpty"), QStringLiteral("No completions in this period yet.")},
     };
     return labels.value(key);
 }
@@ -192,9 +234,14 @@ void StatisticsScreenModel::rebuild()
     fillGoals();
     showLoadingSkeleton(m_state == u"loading");
     // Lists in QML are made anew on every change: announce only real ones.
-    const QVariantList shown{m_state,        m_insight,     m_rangeChips,   m_level,    m_summaryTiles,
-                             m_summaryLabel, m_streakTiles, m_streakLabel,  m_activity, m_areas,
-                             m_goals,        m_projects,    m_achievements, m_achievementsFooter};
+    const QVariantList shown{m_state,        m_insight,
+                             m_rangeChips,   m_level,
+                             m_summaryTiles, m_summaryLabel,
+                             m_streakTiles,  m_streakLabel,
+                             m_activity,     m_areas,
+                             m_goals,        m_projects,
+                             m_achievements, m_achievementsFooter,
+                             m_rhythm};
     if (shown == m_shown)
         return;
     m_shown = shown;
@@ -203,16 +250,8 @@ void StatisticsScreenModel::rebuild()
 
 void StatisticsScreenModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), label(QStringLiteral("loading")));
-        emit loadingSkeletonChanged();
-        return;
-    }
-    // The view lets go of it before it goes.
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), label(QStringLiteral("loading")),
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range)
@@ -230,6 +269,19 @@ void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range
     m_activity = activityValues(data.history, range);
     m_areas = areaValues(data.areas);
     m_projects = projectValues(data.projects);
+    std::vector<RhythmCell> cells;
+    for (const auto &cell : data.timePatterns.rhythm)
+        cells.push_back(*cell);
+    const RhythmMatrix matrix = rhythmMatrixOf(cells);
+    m_rhythmCounts = matrix.counts;
+    m_rhythm = rhythmValues(data.timePatterns, matrix);
+}
+
+QString StatisticsScreenModel::rhythmDetail(int day, int hour) const
+{
+    if (day < 0 || day > 6 || hour < 0 || hour > 23)
+        return {};
+    return rhythmCellDetail(day, hour, m_rhythmCounts[std::size_t(day)][std::size_t(hour)]);
 }
 
 void StatisticsScreenModel::fillProgress()
@@ -324,6 +376,12 @@ void StatisticsScreenModel::goToToday()
 {
     if (m_seams.go)
         m_seams.go(QStringLiteral("/tasks/today"));
+}
+
+void StatisticsScreenModel::openYearInReview()
+{
+    if (m_seams.push)
+        m_seams.push(QStringLiteral("/analytics/yearly"));
 }
 
 void StatisticsScreenModel::openArea(const QString &areaId)

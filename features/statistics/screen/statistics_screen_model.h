@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,9 @@ class StatisticsScreenModel : public QObject {
     // The Projects section: {"tiles", "rows": [{"id", "name", "completed", "neglected", "countText",
     // "idleText", "spoken"}], "message"} with the message only when no project is kept.
     Q_PROPERTY(QVariantMap projects READ projects NOTIFY changed)
+    // The Rhythm section: {"summary": [{"label", "value"}], "matrix": bool, "shades": 168 levels row
+    // by row, "peak", "spoken", "strip": {"empty", "shades": 24 levels, "tooltips": 24 texts}}.
+    Q_PROPERTY(QVariantMap rhythm READ rhythm NOTIFY changed)
     // Earned first: {"name", "description", "icon", "earned", "date"}; empty hides the section.
     Q_PROPERTY(QVariantList achievements READ achievements NOTIFY changed)
     Q_PROPERTY(QString achievementsFooter READ achievementsFooter NOTIFY changed)
@@ -84,6 +89,9 @@ public:
     QVariantMap areas() const { return m_areas; }
     QVariantMap goals() const { return m_goals; }
     QVariantMap projects() const { return m_projects; }
+    QVariantMap rhythm() const { return m_rhythm; }
+    // The line over the rhythm matrix while a cell is selected: "Sundays at 12 AM: 1 task".
+    Q_INVOKABLE QString rhythmDetail(int day, int hour) const;
     QVariantList achievements() const { return m_achievements; }
     QString achievementsFooter() const { return m_achievementsFooter; }
     SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
@@ -93,6 +101,8 @@ public:
     Q_INVOKABLE void chooseRange(int index);
     Q_INVOKABLE void retry();
     Q_INVOKABLE void goToToday();
+    // The header's "Year in Review": the year's summary over the statistics page.
+    Q_INVOKABLE void openYearInReview();
     Q_INVOKABLE void openArea(const QString &areaId);
     // A goal row pushes "/goals/<id>"; the row for the rest goes to "/goals".
     Q_INVOKABLE void openGoal(const QString &goalId);
@@ -129,6 +139,8 @@ private:
     QVariantMap m_areas;
     QVariantMap m_goals;
     QVariantMap m_projects;
+    QVariantMap m_rhythm;
+    std::array<std::array<qint64, 24>, 7> m_rhythmCounts{};
     QVariantList m_shown; // everything above as last announced
     QVariantList m_achievements;
     QString m_achievementsFooter;

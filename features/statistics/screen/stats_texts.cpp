@@ -264,10 +264,9 @@ std::vector<AreaRowText> areaActivityRows(const AreasAnalyticsData &areas)
         row.caption = percent + QStringLiteral("% of completions");
         if (area.projectsCount >= 1)
             row.caption += QStringLiteral(" · ") + plural(area.projectsCount, "project");
+        // One arg() for all three: a "%1" inside the user's area name stays text.
         row.spokenLabel = QStringLiteral("%1, %2 completed, %3 percent of all completions")
-                              .arg(area.areaName)
-                              .arg(area.tasksCompleted)
-                              .arg(percent);
+                              .arg(area.areaName, QString::number(area.tasksCompleted), percent);
         rows.push_back(std::move(row));
     }
     return rows;

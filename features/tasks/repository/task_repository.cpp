@@ -331,6 +331,28 @@ QCoro::Task<std::map<QString, TaskCounts>> projectCountsCall(SharedRef shared, R
     co_return counts;
 }
 
+std::map<QString, qint64> readCompletionCounts(const Json &answer)
+{
+    const auto readAll = [](const Json &object) {
+        std::map<QString, qint64> counts;
+        const Json days = memberOf(object, "counts");
+        if (!days.is_object())
+            throw std::invalid_argument("\"counts\" must be an object, got " +
+                                        jsonKindPhrase(days).toStdString());
+        for (auto day = days.begin(); day != days.end(); ++day)
+            counts[QString::fromStdString(day.key())] = truncatedNumber(days, day.key().c_str());
+        return counts;
+    };
+    return decodeApiObject(answer, readAll, label("completionCounts"));
+}
+
+QCoro::Task<std::map<QString, qint64>> completionCountsCall(SharedRef shared, RequestOptions options)
+{
+    const Response response = co_await send(shared->parts.client, std::move(options));
+    std::map<QString, qint64> counts = readCompletionCounts(response.json());
+    co_return counts;
+}
+
 QCoro::Task<std::vector<EntityVersion>> versionsCall(SharedRef shared, RequestOptions options)
 {
     const Response response = co_await send(shared->parts.client, std::move(options));
@@ -508,6 +530,15 @@ QCoro::Task<TaskCounts> TaskRepository::countTasks(std::optional<QString> projec
 QCoro::Task<std::map<QString, TaskCounts>> TaskRepository::countTasksByProject() const
 {
     return projectCountsCall(m_shared, requestOf(HttpMethod::get, QStringLiteral("/tasks/counts/projects")));
+}
+
+QCoro::Task<std::map<QString, qint64>> TaskRepository::completionCounts(int year) const
+{
+    QueryParameters query;
+    query.add(QStringLiteral("year"), QString::number(year));
+    return completionCountsCall(
+        m_shared,
+        requestOf(HttpMethod::get, QStringLiteral("/tasks/completion-counts"), NoBody{}, std::move(query)));
 }
 
 QCoro::Task<std::vector<EntityVersion>> TaskRepository::getTaskVersions(QString id) const

@@ -121,6 +121,8 @@ public:
                                                       CompletedScope scope) const;
     QCoro::Task<TaskCounts> countTasks(std::optional<QString> projectId, std::optional<QString> parentId) const;
     QCoro::Task<std::map<QString, TaskCounts>> countTasksByProject() const;
+    // The tasks completed on each day of `year`, by "yyyy-MM-dd"; each count truncated to a whole number.
+    QCoro::Task<std::map<QString, qint64>> completionCounts(int year) const;
     QCoro::Task<std::vector<EntityVersion>> getTaskVersions(QString id) const;
     // One saved version and its restore, by the id of the version's list entry (not its number).
     QCoro::Task<TaskVersionDetail> getTaskVersion(QString id, QString versionId) const;

@@ -45,4 +45,11 @@ inline qreal clickChip(StandInWindow &window, QQuickItem *edit, int position)
     return end.x() - start.x();
 }
 
+// The "text" of the shown item of that name; empty when none is shown.
+inline QString shownText(StandInWindow &window, const QString &name)
+{
+    QQuickItem *item = window.shownItem(name);
+    return item ? item->property("text").toString() : QString();
+}
+
 } // namespace quellory::testing

@@ -3,6 +3,7 @@
 // sidebar open the statistics page, whose overview, level card, streaks and achievements follow what
 // the service holds; the range chips fetch the chosen range.
 
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -17,12 +18,6 @@ namespace quellory {
 namespace {
 
 using namespace testing;
-
-QString textOf(StandInWindow &window, const QString &name)
-{
-    QQuickItem *item = window.shownItem(name);
-    return item ? item->property("text").toString() : QString();
-}
 
 // The next completion of Ada's levels her up and earns two achievements.
 void primeAward(StandInWindow &window)
@@ -94,19 +89,20 @@ TEST(StatisticsWindowTest, ALevelUpOnTodayShowsItsToastAndTheStatisticsPageShows
     window.click(window.shownItem(QStringLiteral("navRow_statistics")));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/statistics"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("statisticsOverview")) != nullptr; }));
-    EXPECT_TRUE(textOf(window, QStringLiteral("statisticsInsight")).startsWith(QStringLiteral("You finish most tasks around ")))
+    EXPECT_TRUE(shownText(window, QStringLiteral("statisticsInsight"))
+                    .startsWith(QStringLiteral("You finish most tasks around ")))
         << "one completion, with its hour and weekday";
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("levelCard")) != nullptr; }));
-    EXPECT_EQ(textOf(window, QStringLiteral("levelName")), QStringLiteral("Dough Roller"));
-    EXPECT_EQ(textOf(window, QStringLiteral("levelCaption")), QStringLiteral("150 XP to Filling Mixer"));
+    EXPECT_EQ(shownText(window, QStringLiteral("levelName")), QStringLiteral("Dough Roller"));
+    EXPECT_EQ(shownText(window, QStringLiteral("levelCaption")), QStringLiteral("150 XP to Filling Mixer"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("achievementsSection")) != nullptr; }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("achievementTile_First Step")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("achievementTile_Early Bird")));
-    EXPECT_EQ(textOf(window, QStringLiteral("achievementsFooter")), QStringLiteral("4 more to discover"));
+    EXPECT_EQ(shownText(window, QStringLiteral("achievementsFooter")), QStringLiteral("4 more to discover"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("streakSummary")));
-    EXPECT_EQ(textOf(window, QStringLiteral("areasMessage")), QStringLiteral("No areas yet."));
-    EXPECT_EQ(textOf(window, QStringLiteral("goalsEmpty")), QStringLiteral("No goals yet."));
-    EXPECT_EQ(textOf(window, QStringLiteral("projectsMessage")), QStringLiteral("No projects yet."));
+    EXPECT_EQ(shownText(window, QStringLiteral("areasMessage")), QStringLiteral("No areas yet."));
+    EXPECT_EQ(shownText(window, QStringLiteral("goalsEmpty")), QStringLiteral("No goals yet."));
+    EXPECT_EQ(shownText(window, QStringLiteral("projectsMessage")), QStringLiteral("No projects yet."));
 
     saveThemeShots(window, QStringLiteral("statistics"), 1280);
     saveThemeShots(window, QStringLiteral("statistics"), 480);
@@ -166,7 +162,8 @@ TEST(StatisticsWindowTest, ProjectAndAreaRowsShowWhatWasDoneAndOpenTheirPages)
     QQuickItem *area = window.shownItem(QStringLiteral("areaRow_Home"));
     ASSERT_TRUE(area);
     EXPECT_EQ(area->property("label").toString(), QStringLiteral("Home, 2 completed, 100 percent of all completions"));
-    EXPECT_EQ(textOf(window, QStringLiteral("statisticsInsight")).left(29), QStringLiteral("You finish most tasks around "));
+    EXPECT_EQ(shownText(window, QStringLiteral("statisticsInsight")).left(29),
+              QStringLiteral("You finish most tasks around "));
 
     window.click(rowInMiddle(window, QStringLiteral("projectRow_Garden")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/projects/garden"); }))

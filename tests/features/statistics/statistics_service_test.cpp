@@ -186,6 +186,64 @@ TEST_F(StatisticsServiceTest, StatusFailuresArriveAsApiErrors)
     EXPECT_EQ(apiFailureOf(ServiceGamificationRepository(m_client).progress()).statusCode, 503);
 }
 
+TEST_F(StatisticsServiceTest, TheYearlySummaryAsksForItsYearAndANullAnswerIsNoSummary)
+{
+    const AnalyticsRepository analytics(m_client);
+    const int thisYear = QDateTime::currentDateTimeUtc().date().year();
+    EXPECT_FALSE(runToEnd(analytics.fetchYearlySummary(std::nullopt)).has_value())
+        << "nothing done this year yet";
+    EXPECT_EQ(queriesTo("/analytics/yearly-summary"), QStringList{QString()})
+        << "no year sends no query at all";
+
+    add("projects", Json{{"id", "p1"}, {"user_id", m_userId.toStdString()}, {"name", "Garden"}});
+    addTask("t1", "p1");
+    addTask("t2", "p1");
+    complete("t1");
+    complete("t2");
+    const std::optional<YearlySummaryData> summary = runToEnd(analytics.fetchYearlySummary(thisYear));
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->year, thisYear);
+    EXPECT_EQ(summary->totalTasksCompleted, 2);
+    ASSERT_EQ(summary->topProjects.size(), 1u);
+    EXPECT_EQ(summary->topProjects.front()->projectName, QStringLiteral("Garden"));
+    EXPECT_EQ(summary->topProjects.front()->tasksCompleted, 2);
+    EXPECT_EQ(queriesTo("/analytics/yearly-summary").last(), QStringLiteral("year=%1").arg(thisYear));
+    EXPECT_FALSE(runToEnd(analytics.fetchYearlySummary(thisYear - 1)).has_value());
+
+    // The family keeps one member per year; a failed year leaves the others alone.
+    failNext("GET", "/analytics/yearly-summary");
+    auto failed = container().listen(yearlySummaryProvider(thisYear - 2), [](const auto &, const auto &) {});
+    ASSERT_TRUE(settle([&] { return !container().read(yearlySummaryProvider(thisYear - 2)).isLoading(); }));
+    EXPECT_TRUE(container().read(yearlySummaryProvider(thisYear - 2)).hasError());
+    container().invalidate(yearlySummaryProvider(thisYear - 2));
+    ASSERT_TRUE(settle([&] { return !container().read(yearlySummaryProvider(thisYear - 2)).isLoading(); }));
+    EXPECT_FALSE(container().read(yearlySummaryProvider(thisYear - 2)).hasError()) << "asked again, it loads";
+    auto shown = container().listen(yearlySummaryProvider(thisYear), [](const auto &, const auto &) {});
+    ASSERT_TRUE(settle([&] { return !container().read(yearlySummaryProvider(thisYear)).isLoading(); }));
+    const auto current = container().read(yearlySummaryProvider(thisYear));
+    ASSERT_TRUE(current.hasValue());
+    EXPECT_EQ(current.value()->totalTasksCompleted, 2);
+}
+
+TEST_F(StatisticsServiceTest, CompletionCountsComeByDayForTheYearAsked)
+{
+    addTask("t1");
+    addTask("t2");
+    addTask("t3");
+    complete("t1");
+    complete("t2");
+    const TaskRepository &tasks = *container().read(taskRepositoryProvider);
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const std::map<QString, qint64> counts = runToEnd(tasks.completionCounts(today.year()));
+    EXPECT_EQ(counts, (std::map<QString, qint64>{{today.toString(Qt::ISODate), 2}}));
+    EXPECT_TRUE(runToEnd(tasks.completionCounts(today.year() - 1)).empty());
+    EXPECT_EQ(queriesTo("/tasks/completion-counts"),
+              (QStringList{QStringLiteral("year=%1").arg(today.year()),
+                           QStringLiteral("year=%1").arg(today.year() - 1)}));
+    failNext("GET", "/tasks/completion-counts");
+    EXPECT_EQ(apiFailureOf(tasks.completionCounts(today.year())).statusCode, 503);
+}
+
 TEST(StatisticsRecords, RepliesAreReadByTheirRules)
 {
     const Json period{{"start", "2026-03-01T00:00:00Z"}, {"end", "2026-03-08T00:00:00Z"}};

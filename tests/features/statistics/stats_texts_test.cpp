@@ -194,6 +194,12 @@ TEST(StatsTexts, AreaRowsListTheActiveAreasByCompletionsWithTheirShare)
     EXPECT_EQ(rows[2].color, QString()) << "five digits are no colour";
     EXPECT_EQ(rows[1].spokenLabel, QStringLiteral("Work, 1 completed, 33 percent of all completions"));
 
+    // An area's name is the user's text: a "%1" in it stays as typed.
+    AreasAnalyticsData sale;
+    sale.areas = {area("50%1 off", 2, 2)};
+    EXPECT_EQ(areaActivityRows(sale).at(0).spokenLabel,
+              QStringLiteral("50%1 off, 2 completed, 100 percent of all completions"));
+
     AreasAnalyticsData quiet;
     quiet.totalAreas = 1;
     quiet.areas = {area("Idle", 0, 0)};

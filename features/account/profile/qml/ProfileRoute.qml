@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Account.Profile
+import Quellory.Statistics.Screen
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
 
@@ -10,12 +11,14 @@ Item {
     required property WindowTheme theme
     required property PageHost host
     readonly property ProfileScreenModel screenModel: profilePage.host.createModel(profilePage) as ProfileScreenModel
+    readonly property ActivityCardModel activityModel: profilePage.host.createPanel("activityCard", profilePage, "", "") as ActivityCardModel
 
     objectName: "profilePage"
 
     ProfileScreen {
         anchors.fill: parent
         model: profilePage.screenModel
+        activity: profilePage.activityModel
         theme: profilePage.theme
     }
 }

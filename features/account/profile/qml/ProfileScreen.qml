@@ -3,16 +3,19 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
+import Quellory.Statistics.Screen
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
 // "Profile": the picture (or initials), the display name with its in-place editor, the e-mail row,
-// "Member since", the e-mail banner, the way to the active sessions and the sign-out.
+// "Member since", the e-mail banner, "Your activity", the way to the active sessions and the sign-out.
 Rectangle {
     id: root
 
     required property ProfileScreenModel model
     required property WindowTheme theme
+    // The "Your activity" card's model, made by the window for this page.
+    required property ActivityCardModel activity
 
     color: root.theme.background
 
@@ -277,6 +280,16 @@ Rectangle {
                 message: root.model.pendingBannerText
                 actionLabel: "Change"
                 onAction: root.model.changeEmail()
+            }
+
+            ActivityCard {
+                width: page.width
+                height: implicitHeight
+                card: root.activity
+                theme: root.theme
+                color: root.theme.surface
+                titleColor: root.theme.ink
+                labelColor: root.theme.inkSecondary
             }
 
             Rectangle {

@@ -93,6 +93,55 @@ Flickable {
         }
     }
 
+    // While the year's counts load: one block where the cards go.
+    Rectangle {
+        objectName: "calendarYearLoading"
+        x: 20
+        y: 12
+        width: root.width - 40
+        height: 320
+        radius: 12
+        visible: root.year.state === "loading"
+        color: root.theme.hoverOverlay
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Loading this year"
+    }
+
+    Column {
+        objectName: "calendarYearError"
+        x: 20
+        y: 48
+        width: root.width - 40
+        visible: root.year.state === "error"
+        spacing: 12
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.theme.iconText(0xE000)
+            textFormat: Text.PlainText
+            color: root.theme.error
+            font.family: root.theme.iconFontFamily
+            font.pixelSize: 40
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "This year's figures did not load."
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("bodyLarge")
+        }
+        ThemedButton {
+            objectName: "calendarYearRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: root.theme
+            kind: "outlined"
+            text: "Try again"
+            onClicked: root.screen.retryYear()
+        }
+    }
+
     Column {
         id: page
 
@@ -100,6 +149,7 @@ Flickable {
         y: 12
         width: root.width - 40
         spacing: 16
+        visible: root.year.state === "ready"
 
         Row {
             objectName: "yearStats"
@@ -107,23 +157,24 @@ Flickable {
             spacing: 12
 
             Stat {
-                value: root.year.completed
+                objectName: "yearCompleted"
+                value: root.year.completed ?? ""
                 caption: "COMPLETED"
                 tone: root.theme.accent
             }
             Divider {}
             Stat {
-                value: root.year.streak
+                value: root.year.streak ?? ""
                 caption: "STREAK"
             }
             Divider {}
             Stat {
-                value: root.year.best
+                value: root.year.best ?? ""
                 caption: "BEST"
             }
             Divider {}
             Stat {
-                value: root.year.average
+                value: root.year.average ?? ""
                 caption: "AVG/DAY"
             }
         }

@@ -63,6 +63,15 @@ Item {
         onSearchRequested: root.searchRequested()
         onMenuRequested: root.menuRequested()
         title: root.screen.title
+        actions: Component {
+            HeaderIconButton {
+                objectName: "yearInReviewButton"
+                theme: root.theme
+                glyph: ControlIcons.icon(0xE122)
+                tooltip: root.screen.label("yearInReview")
+                onActivated: root.screen.openYearInReview()
+            }
+        }
     }
 
     Item {
@@ -292,9 +301,26 @@ Item {
             }
 
             StatsSection {
-                objectName: "projectsBlock"
+                objectName: "rhythmBlock"
                 opacity: root.entranceOf(3)
                 transform: Translate { y: 10 * (1 - root.entranceOf(3)) }
+                visible: root.screen.state === "data"
+                theme: root.theme
+                width: body.width
+                title: root.screen.label("rhythmTitle")
+
+                RhythmSection {
+                    theme: root.theme
+                    width: body.width
+                    rhythm: root.screen.rhythm
+                    screen: root.screen
+                }
+            }
+
+            StatsSection {
+                objectName: "projectsBlock"
+                opacity: root.entranceOf(4)
+                transform: Translate { y: 10 * (1 - root.entranceOf(4)) }
                 visible: root.screen.state === "data"
                 theme: root.theme
                 width: body.width
@@ -313,8 +339,8 @@ Item {
 
             StatsSection {
                 objectName: "areasBlock"
-                opacity: root.entranceOf(4)
-                transform: Translate { y: 10 * (1 - root.entranceOf(4)) }
+                opacity: root.entranceOf(5)
+                transform: Translate { y: 10 * (1 - root.entranceOf(5)) }
                 visible: root.screen.state === "data"
                 theme: root.theme
                 width: body.width
@@ -332,8 +358,8 @@ Item {
 
             StatsSection {
                 objectName: "goalsBlock"
-                opacity: root.entranceOf(5)
-                transform: Translate { y: 10 * (1 - root.entranceOf(5)) }
+                opacity: root.entranceOf(6)
+                transform: Translate { y: 10 * (1 - root.entranceOf(6)) }
                 visible: root.screen.state === "data"
                 theme: root.theme
                 width: body.width
@@ -353,8 +379,8 @@ Item {
 
             StatsSection {
                 objectName: "achievementsBlock"
-                opacity: root.entranceOf(6)
-                transform: Translate { y: 10 * (1 - root.entranceOf(6)) }
+                opacity: root.entranceOf(7)
+                transform: Translate { y: 10 * (1 - root.entranceOf(7)) }
                 visible: root.screen.state === "data" && root.screen.achievements.length > 0
                 theme: root.theme
                 width: body.width

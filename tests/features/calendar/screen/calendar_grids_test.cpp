@@ -75,29 +75,76 @@ TEST(CalendarGridsTest, ShadingStepsScaleWithTheYearsAverage)
     EXPECT_FALSE(yearDaysTappable(27.9, 28));
 }
 
-TEST(CalendarGridsTest, TheYearHeatmapCountsDaysAndStreaks)
+std::map<QString, qint64> countsOf(std::initializer_list<std::pair<QDate, qint64>> days)
 {
-    const QDate today(2026, 3, 10);
-    std::vector<std::shared_ptr<const Task>> tasks;
-    const auto completedOn = [&](QDate day) {
-        auto task = std::make_shared<Task>();
-        task->id = QString::number(tasks.size());
-        task->completedAt = DateTime::local(day.year(), day.month(), day.day(), 12).toUtc();
-        tasks.push_back(task);
+    std::map<QString, qint64> counts;
+    for (const auto &[day, count] : days)
+        counts[heatmapDayKey(day)] = count;
+    return counts;
+}
+
+TEST(CalendarGridsTest, TheYearHeatmapTakesTheServicesCountsAndItsStreaksEndToday)
+{
+    struct Case {
+        const char *name;
+        std::map<QString, qint64> counts;
+        QDate today;
+        qint64 total;
+        int current;
+        int longest;
     };
-    for (const QDate day : {QDate(2026, 1, 1), QDate(2026, 1, 2), QDate(2026, 1, 3), QDate(2026, 3, 8),
-                            QDate(2026, 3, 9), QDate(2026, 3, 9), QDate(2025, 12, 31)})
-        completedOn(day);
-    auto due = std::make_shared<Task>();
-    due->dueDate = DateTime::utc(2026, 3, 12); // a date-only task: the UTC midnight of its day
-    tasks.push_back(due);
-    const YearHeatmap heatmap = yearHeatmapOf(tasks, 2026, today);
-    EXPECT_EQ(heatmap.totalCompleted, 6);
-    EXPECT_EQ(heatmap.completed.at(QStringLiteral("2026-03-09")), 2);
-    EXPECT_EQ(heatmap.scheduled.at(QStringLiteral("2026-03-12")), 1);
-    EXPECT_EQ(heatmap.longestStreak, 3);
-    EXPECT_EQ(heatmap.currentStreak, 2) << "a streak up to yesterday still runs";
+    const Case cases[] = {
+        {"a run up to today",
+         countsOf({{QDate(2024, 3, 5), 2}, {QDate(2024, 3, 6), 1}, {QDate(2024, 3, 8), 4}}),
+         QDate(2024, 3, 8), 7, 1, 2},
+        {"nothing yet today ends the streak",
+         countsOf({{QDate(2026, 1, 1), 1},
+                   {QDate(2026, 1, 2), 1},
+                   {QDate(2026, 1, 3), 1},
+                   {QDate(2026, 3, 8), 1},
+                   {QDate(2026, 3, 9), 2}}),
+         QDate(2026, 3, 10), 6, 0, 3},
+        {"a day reported with 0 still counts", countsOf({{QDate(2026, 3, 9), 0}, {QDate(2026, 3, 10), 3}}),
+         QDate(2026, 3, 10), 3, 2, 2},
+        {"no counts", {}, QDate(2026, 3, 10), 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const YearHeatmap heatmap = yearHeatmapOf(c.counts, {}, c.today.year(), c.today);
+        EXPECT_EQ(heatmap.totalCompleted, c.total);
+        EXPECT_EQ(heatmap.currentStreak, c.current);
+        EXPECT_EQ(heatmap.longestStreak, c.longest);
+        EXPECT_EQ(heatmap.completed, c.counts);
+    }
+    EXPECT_EQ(heatmapDayKey(QDate(2024, 3, 7)), QStringLiteral("2024-03-07"));
+}
+
+TEST(CalendarGridsTest, TheYearHeatmapSchedulesOpenDueTasksOfItsYearAndAveragesOverElapsedDays)
+{
+    const auto taskDue = [](DateTime due, bool completed) {
+        auto task = std::make_shared<Task>();
+        task->dueDate = due;
+        if (completed)
+            task->completedAt = due;
+        return std::shared_ptr<const Task>(task);
+    };
+    const std::vector<std::shared_ptr<const Task>> tasks{
+        taskDue(DateTime::utc(2026, 3, 12), false), // a date-only task: the UTC midnight of its day
+        taskDue(DateTime::utc(2026, 3, 12), false), taskDue(DateTime::utc(2026, 3, 13), true),
+        taskDue(DateTime::utc(2027, 1, 2), false), std::make_shared<const Task>()};
+    const std::map<QString, qint64> counts = countsOf({{QDate(2026, 1, 5), 6}});
+    const YearHeatmap heatmap = yearHeatmapOf(counts, tasks, 2026, QDate(2026, 3, 10));
+    EXPECT_EQ(heatmap.scheduled, (std::map<QString, qint64>{{QStringLiteral("2026-03-12"), 2}}))
+        << "neither a completed task, one without a due date nor one due another year";
     EXPECT_DOUBLE_EQ(heatmap.averagePerDay, 6.0 / 69);
+    EXPECT_DOUBLE_EQ(yearHeatmapOf(counts, {}, 2027, QDate(2026, 3, 10)).averagePerDay, 0.0)
+        << "a year to come";
+    EXPECT_DOUBLE_EQ(
+        yearHeatmapOf(countsOf({{QDate(2024, 2, 29), 732}}), {}, 2024, QDate(2026, 3, 10)).averagePerDay, 2.0)
+        << "a past leap year has 366 days";
+    EXPECT_DOUBLE_EQ(
+        yearHeatmapOf(countsOf({{QDate(2026, 1, 1), 3}}), {}, 2026, QDate(2026, 1, 1)).averagePerDay, 3.0)
+        << "1 January is one day elapsed";
 }
 
 GoogleCalendarEvent occurrence(const QString &id, std::optional<QString> series, std::optional<DateTime> start)
