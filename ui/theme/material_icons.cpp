@@ -143,8 +143,7 @@ const MaterialGlyph kGlyphs[] = {
     // Page headers, sort menus and small shared widgets.
     {0xE3DC, 0xE5D2, "menu"},
     {0xF572, 0xE5C4, "arrow_back"},
-    // The year in review's highlights: the best month and the busiest hour.
-    {0xE5FD, 0xEBCC, "calendar_month"},
+    // The year in review's busiest hour.
     {0xE03A, 0xE8B5, "schedule"},
     {0xE353, 0xE5CF, "expand_more"},
     {0xE5D2, 0xE164, "sort"},

@@ -102,6 +102,17 @@ Item {
         }
     }
 
+    // The notice's shadow, 4 px down.
+    Rectangle {
+        visible: notice.visible
+        x: notice.x
+        y: notice.y + 4
+        width: notice.width
+        height: notice.height
+        radius: notice.radius
+        color: Qt.alpha(layer.theme.shadowTint, 0.22)
+    }
+
     Rectangle {
         id: notice
 

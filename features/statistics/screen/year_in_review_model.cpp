@@ -53,7 +53,7 @@ YearReviewCards yearReviewCards(const YearlySummaryData &summary)
                    tile(summary.longestCompletionStreak, "best streak", 0xE392, "positive"),
                    tile(summary.totalActiveDays, "active days", 0xE122),
                    tile(summary.totalAiInteractions, "AI chats", 0xE5C5)};
-    addHighlight(cards.highlights, summary.bestMonth, "Best month", 0xE5FD);
+    addHighlight(cards.highlights, summary.bestMonth, "Best month", 0xF06BB);
     addHighlight(cards.highlights, summary.bestDay, "Standout day", 0xE122);
     addHighlight(cards.highlights, summary.mostProductiveHour, "Busiest hour", 0xE03A);
     addHighlight(cards.highlights, summary.mostProductiveDay, "Busiest day of the week", 0xE66A);

@@ -159,17 +159,38 @@ TEST(QuickAddWindowTest, TodaysAddTaskMakesOneTaskPerTypedDay)
     }));
 }
 
+// Signs in, opens the composer from Today and types "Feed the fish" on three dates; the composer once
+// it offers three tasks.
+QuickAddComposerState *typedOnThreeDates(StandInWindow &window)
+{
+    if (!window.boot() || !window.signIn())
+        return nullptr;
+    QuickAddComposerState *composer = openFromToday(window);
+    if (!composer)
+        return nullptr;
+    window.type(QStringLiteral("Feed the fish mon, wed and fri"));
+    return waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }) ? composer
+                                                                                               : nullptr;
+}
+
+// Submits "Feed the fish" on three dates of which only `made` get through: the toast counts them, the
+// made ones are listed, and the composer closes all the same.
+void submitExpectingTasksMade(StandInWindow &window, int made)
+{
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    const QString toast = QStringLiteral("Added %1 of 3 tasks. Add the rest again.").arg(made);
+    EXPECT_TRUE(waitUntil([&] { return toastText(window) == toast; })) << toastText(window).toStdString();
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")).size(), made);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+}
+
 // A multi-date entry whose third create the service refuses: the two made stay, the toast says how
 // many, and the composer closes all the same.
 TEST(QuickAddWindowTest, AnExtraTaskThatFailsIsCountedInTheToast)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    QuickAddComposerState *composer = openFromToday(window);
+    QuickAddComposerState *composer = typedOnThreeDates(window);
     ASSERT_TRUE(composer);
-    window.type(QStringLiteral("Feed the fish mon, wed and fri"));
-    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }));
     // The third create is refused: armed once the second one was answered.
     const auto arming = QObject::connect(&window.service, &StandInService::requestLogged, [&] {
         if (window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tasks")) == 2 &&
@@ -177,13 +198,8 @@ TEST(QuickAddWindowTest, AnExtraTaskThatFailsIsCountedInTheToast)
             window.service.faults().arm(
                 {FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
     });
-    window.click(window.shownItem(QStringLiteral("composerSubmit")));
-    EXPECT_TRUE(waitUntil([&] {
-        return toastText(window) == QStringLiteral("Added 2 of 3 tasks. Add the rest again.");
-    })) << toastText(window).toStdString();
+    submitExpectingTasksMade(window, 2);
     QObject::disconnect(arming);
-    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")).size(), 2);
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
 }
 
 // The second of three dates refused after the first task's tags failed too: the toast counts the
@@ -193,12 +209,8 @@ TEST(QuickAddWindowTest, DatesNotMadeStayAsADraftThatAddsTheRest)
 {
     StandInWindow window;
     const QString home = seedTag(window, "Home");
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    QuickAddComposerState *composer = openFromToday(window);
+    QuickAddComposerState *composer = typedOnThreeDates(window);
     ASSERT_TRUE(composer);
-    window.type(QStringLiteral("Feed the fish mon, wed and fri"));
-    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }));
     composer->setTagIds({home});
     const QList<DateTime> rest = composer->taskInput().extraDates;
     ASSERT_EQ(rest.size(), 2);
@@ -214,13 +226,8 @@ TEST(QuickAddWindowTest, DatesNotMadeStayAsADraftThatAddsTheRest)
             window.service.faults().arm(
                 {FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
     });
-    window.click(window.shownItem(QStringLiteral("composerSubmit")));
-    EXPECT_TRUE(waitUntil([&] {
-        return toastText(window) == QStringLiteral("Added 1 of 3 tasks. Add the rest again.");
-    })) << toastText(window).toStdString();
+    submitExpectingTasksMade(window, 1);
     QObject::disconnect(arming);
-    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")).size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
 
     const QString asked = QStringLiteral("Feed the fish %1, %2")
                               .arg(rest[0].toLocal().toQDateTime().date().toString(Qt::ISODate),

@@ -167,6 +167,17 @@ TEST(QuickAddMergeTest, RepeatHintsBecomeRulesOnlyWhenARuleCanCarryThem)
 namespace quellory {
 namespace {
 
+// The dates a parse found, the first one first.
+QList<DateTime> datesOf(const TitleParseResult &parse)
+{
+    QList<DateTime> dates;
+    if (parse.date)
+        dates << DateTime::fromQDateTime(*parse.date);
+    for (const QDateTime &further : parse.dates)
+        dates << DateTime::fromQDateTime(further);
+    return dates;
+}
+
 // The title a draft keeps for the dates whose tasks were not made reads back as exactly those dates,
 // at the task's time, with the rest of the title as it was.
 TEST(QuickAddRemainingDatesTest, TheRewrittenTitleParsesBackToTheDatesNotMade)
@@ -187,21 +198,11 @@ TEST(QuickAddRemainingDatesTest, TheRewrittenTitleParsesBackToTheDatesNotMade)
         SCOPED_TRACE(c.title);
         const QString title = QString::fromUtf8(c.title);
         const TitleParseResult parse = parseTitle(title, {}, kNow);
-        QList<DateTime> all;
-        if (parse.date)
-            all << DateTime::fromQDateTime(*parse.date);
-        for (const QDateTime &further : parse.dates)
-            all << DateTime::fromQDateTime(further);
-        const QList<DateTime> rest = all.mid(c.keepFrom);
+        const QList<DateTime> rest = datesOf(parse).mid(c.keepFrom);
         const QString rewritten = titleForRemainingDates(title, parse, rest, parse.hasTime);
         EXPECT_EQ(rewritten, QString::fromUtf8(c.expected));
         const TitleParseResult again = parseTitle(rewritten, {}, kNow);
-        QList<DateTime> read;
-        if (again.date)
-            read << DateTime::fromQDateTime(*again.date);
-        for (const QDateTime &further : again.dates)
-            read << DateTime::fromQDateTime(further);
-        EXPECT_EQ(read, rest);
+        EXPECT_EQ(datesOf(again), rest);
         EXPECT_EQ(again.hasTime, parse.hasTime);
     }
 }
