@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Tasks.Detail
+import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
@@ -294,33 +295,15 @@ Item {
                         width: 24
                         height: 32
 
-                        Pressable {
+                        MarkCompleteButton {
                             objectName: "taskPageCompletion"
                             anchors.centerIn: parent
-                            width: 24
-                            height: 24
+                            width: 32
+                            height: 32
+                            controller: root.page.completion
                             theme: root.theme
-                            label: root.page.completed ? "Reopen" : "Complete"
-                            onActivated: root.page.toggleCompletion()
-
-                            Rectangle {
-                                width: 24
-                                height: 24
-                                radius: 12
-                                color: root.page.completed ? root.theme.priorityColor(root.page.priority) : "transparent"
-                                border.width: 2
-                                border.color: root.theme.priorityColor(root.page.priority)
-
-                                Text {
-                                    anchors.centerIn: parent
-                                    visible: root.page.completed
-                                    text: "\ue5ca"
-                                    font.family: root.theme.iconFontFamily
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 16
-                                    color: root.theme.background
-                                }
-                            }
+                            ringColor: root.page.completionRingColor === "" ? root.theme.inkMuted : root.theme[root.page.completionRingColor]
+                            strokeWidth: root.page.completionRingWidth
                         }
                     }
 
