@@ -105,7 +105,6 @@ Item {
             visible: root.grid
             width: goals.width
             aspectRatio: 0.85
-            rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
 
             Repeater {
                 model: root.grid ? goals.cards : []

@@ -3,6 +3,7 @@
 // task page's and the side panel's completion boxes animate and sound as a row's check does.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
 #include "features/tasks/row/completion_controls.h"
@@ -105,6 +106,9 @@ TEST_F(CompletionSoundWindowTest, ThePagesAndThePanelsBoxesCompleteAsARowDoes)
         [&] { return (pageBox = window.shownItem(QStringLiteral("taskPageCompletion"))) != nullptr; }));
     QTest::qWait(300); // the page's entrance
     completeThroughTheBox(window, pageBox, "water");
+    QTest::qWait(300);
+    saveThemeShots(window, QStringLiteral("task_page_completed"), 1280);
+    saveThemeShots(window, QStringLiteral("task_page_completed"), 480);
     window.context->router()->pop();
 
     // The side panel, docked beside Today; the sound service starts over so its player shows anew.

@@ -3,6 +3,7 @@
 // dismissing that with Escape, and finding the goal on the archived goals page once archived.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "features/goals/goal_mutations.h"
 #include "features/goals/screen/goal_celebration_host.h"
@@ -104,6 +105,12 @@ TEST(GoalsWindowTest, GridTilesAimAt340AndTheCardLiftsUnderThePointer)
             EXPECT_DOUBLE_EQ(card->y(), (index / c.columns) * (c.tileWidth / 0.85 + 12)) << index;
         }
     }
+    saveThemeShots(window, QStringLiteral("goals_grid"), 1280);
+    saveThemeShots(window, QStringLiteral("goals_grid"), 480);
+    // The header makes its actions anew for the narrow layout.
+    ASSERT_TRUE(
+        waitUntil([&] { return (viewMode = window.shownItem(QStringLiteral("goalsViewMode"))) != nullptr; }));
+    EXPECT_EQ(QSizeF(viewMode->width(), viewMode->height()), QSizeF(92, 44)) << "below 600 wide";
     shown->resize(1280, 800);
     QTest::qWait(300);
 

@@ -133,7 +133,6 @@ Flickable {
             objectName: "yearMonths"
             width: page.width
             aspectRatio: 0.95
-            rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
 
             Repeater {
                 model: root.year.cards
