@@ -109,6 +109,11 @@ TEST_F(CompletionSoundWindowTest, ThePagesAndThePanelsBoxesCompleteAsARowDoes)
     QTest::qWait(300);
     saveThemeShots(window, QStringLiteral("task_page_completed"), 1280);
     saveThemeShots(window, QStringLiteral("task_page_completed"), 480);
+    // The narrow page's footer gives both times on one line.
+    QQuickItem *times = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (times = window.shownItem(QStringLiteral("createdCompletedText"))) != nullptr; }));
+    EXPECT_EQ(times->property("text").toString(), QStringLiteral("Created just now · Completed just now"));
     window.context->router()->pop();
 
     // The side panel, docked beside Today; the sound service starts over so its player shows anew.

@@ -349,6 +349,16 @@ QString TaskDetailPageModel::createdText() const
     return m_task ? QStringLiteral("Created ") + relativeTimeLong(m_task->createdAt) : QString();
 }
 
+QDateTime TaskDetailPageModel::createdAt() const
+{
+    return m_task ? m_task->createdAt.toQDateTime() : QDateTime();
+}
+
+QDateTime TaskDetailPageModel::completedAt() const
+{
+    return m_task && m_task->completedAt ? m_task->completedAt->toQDateTime() : QDateTime();
+}
+
 QString TaskDetailPageModel::completedText() const
 {
     return m_task && m_task->completedAt ? QStringLiteral("Completed ") + relativeTimeLong(*m_task->completedAt)

@@ -9,6 +9,7 @@
 #include "features/tasks/actions/task_action_context.h"
 #include "platform/providers/providers.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -80,6 +81,9 @@ class TaskDetailPageModel : public QObject {
     Q_PROPERTY(QString recurrenceSummary READ recurrenceSummaryText NOTIFY changed)
     Q_PROPERTY(QStringList recurrenceLines READ recurrenceLines NOTIFY changed)
     Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
+    // The times themselves, for the compact page's one-line footer; completedAt is invalid while open.
+    Q_PROPERTY(QDateTime createdAt READ createdAt NOTIFY changed)
+    Q_PROPERTY(QDateTime completedAt READ completedAt NOTIFY changed)
     Q_PROPERTY(QString completedText READ completedText NOTIFY changed)
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
     // The subtasks panel (SubtasksPanelModel) of a top-level task; null for a subtask.
@@ -119,6 +123,8 @@ public:
     QString recurrenceSummaryText() const;
     QStringList recurrenceLines() const;
     QString createdText() const;
+    QDateTime createdAt() const;
+    QDateTime completedAt() const;
     QString completedText() const;
     bool favorite() const { return m_favorite; }
     QObject *subtasks() const;

@@ -455,6 +455,7 @@ Item {
                             width: mainColumn.width - 72
                             page: root.page
                             theme: root.theme
+                            compact: true
                         }
                     }
                 }
