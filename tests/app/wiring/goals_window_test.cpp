@@ -111,6 +111,11 @@ TEST(GoalsWindowTest, GridTilesAimAt340AndTheCardLiftsUnderThePointer)
     ASSERT_TRUE(
         waitUntil([&] { return (viewMode = window.shownItem(QStringLiteral("goalsViewMode"))) != nullptr; }));
     EXPECT_EQ(QSizeF(viewMode->width(), viewMode->height()), QSizeF(92, 44)) << "below 600 wide";
+    QQuickItem *title = StandInWindow::shownItem(window.shownItem(QStringLiteral("goalsHeader")),
+                                                 QStringLiteral("pageHeaderTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_LE(title->mapToScene(QPointF(title->width(), 0)).x(), viewMode->mapToScene(QPointF(0, 0)).x())
+        << "the wider switch stays clear of the title";
     shown->resize(1280, 800);
     QTest::qWait(300);
 
