@@ -90,9 +90,9 @@ bool DetailPanelDock::toggleShown() const
     return m_panels->canDockDetail() || closingAiWouldMakeRoom(m_panels->layout());
 }
 
-QString DetailPanelDock::toggleLabel() const
+QString DetailPanelDock::toggleShortcut() const
 {
-    return QStringLiteral("Show panel (%1)").arg(shortcutLabel(QStringLiteral("\\")));
+    return shortcutLabel(QStringLiteral("\\"));
 }
 
 void DetailPanelDock::showPanel()

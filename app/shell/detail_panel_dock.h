@@ -54,8 +54,8 @@ class DetailPanelDock : public QObject {
     // The strip at the page's edge that shows the panel again: while it is not docked but fits, or
     // would fit once a docked assistant panel closed.
     Q_PROPERTY(bool toggleShown READ toggleShown NOTIFY changed)
-    Q_PROPERTY(QString toggleLabel READ toggleLabel CONSTANT)
-    Q_PROPERTY(QString toggleSpokenLabel READ toggleSpokenLabel CONSTANT)
+    // The shortcut that toggles the panel, as its tooltip shows it ("Ctrl+\\").
+    Q_PROPERTY(QString toggleShortcut READ toggleShortcut CONSTANT)
 
 public:
     DetailPanelDock(PanelLayoutState *panels, Scheduler &scheduler, DetailPanelDockSeams seams,
@@ -72,8 +72,7 @@ public:
     QString openFullViewLabel() const { return QStringLiteral("Open full view"); }
     QString collapseLabel() const;
     bool toggleShown() const;
-    QString toggleLabel() const;
-    QString toggleSpokenLabel() const { return QStringLiteral("Show detail panel"); }
+    QString toggleShortcut() const;
 
     // The router's location, at the start and after every move (the header's back label follows
     // it). After a move, a panel showing a task or a note goes back to the daily note on the next

@@ -1,6 +1,7 @@
 #include "core/input/modifier_click_recognizer.h"
 
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyleHints>
 
@@ -27,23 +28,46 @@ void ModifierClickRecognizer::setTextInputFocus(FocusQuery query)
     m_textInputFocus = std::move(query);
 }
 
+void ModifierClickRecognizer::setSelecting(bool selecting)
+{
+    if (selecting == m_selecting)
+        return;
+    m_selecting = selecting;
+    emit selectingChanged();
+}
+
 bool ModifierClickRecognizer::acceptsPress(const QMouseEvent &event)
 {
     if (event.buttons() != Qt::LeftButton)
         return false;
-    if (m_textInputFocus ? m_textInputFocus() : textInputHasFocus(window()))
-        return false;
     SelectionModifierSet held =
         m_keyboardState ? selectionModifiersFrom(m_keyboardState()) : heldSelectionModifiers();
-    if (held.empty())
-        return false;
+    if (!m_selecting) {
+        if (m_textInputFocus ? m_textInputFocus() : textInputHasFocus(window()))
+            return false;
+        if (held.empty())
+            return false;
+    }
     m_pressModifiers = std::move(held);
     return tapCanStart();
 }
 
 bool ModifierClickRecognizer::tapCanStart() const
 {
-    return isEnabled() && bool(m_clickHandler);
+    return isEnabled() &&
+           (m_clickHandler || isSignalConnected(QMetaMethod::fromSignal(&ModifierClickRecognizer::clicked)));
+}
+
+int ModifierClickRecognizer::qtModifiers(const SelectionModifierSet &held)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (held.contains(SelectionModifier::control))
+        modifiers |= Qt::ControlModifier;
+    if (held.contains(SelectionModifier::meta))
+        modifiers |= Qt::MetaModifier;
+    if (held.contains(SelectionModifier::shift))
+        modifiers |= Qt::ShiftModifier;
+    return modifiers.toInt();
 }
 
 void ModifierClickRecognizer::mousePressEvent(QMouseEvent *event)
@@ -69,8 +93,11 @@ void ModifierClickRecognizer::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool tapped = m_tapping && contains(event->position());
     m_tapping = false;
-    if (tapped && m_clickHandler)
+    if (!tapped)
+        return;
+    if (m_clickHandler)
         m_clickHandler(m_pressModifiers);
+    emit clicked(qtModifiers(m_pressModifiers));
 }
 
 void ModifierClickRecognizer::mouseUngrabEvent()

@@ -1,7 +1,9 @@
 #pragma once
 
-// Multi-select by click: a row's tap that counts only while Ctrl, Meta or Shift is held. Presses
-// it refuses stay with the row's other gestures and the items beneath.
+// Multi-select by click: a row's tap that counts only while Ctrl, Meta or Shift is held (or, while
+// the list is selecting, any primary tap). Presses it refuses stay with the row's other gestures and
+// the items beneath. In QML it is the `ModifierClickRecognizer` of Quellory.Ui.Controls, reporting
+// its taps through `clicked`.
 
 #include "core/input/selection_modifiers.h"
 
@@ -15,6 +17,8 @@ namespace quellory {
 
 class ModifierClickRecognizer : public QQuickItem {
     Q_OBJECT
+    // The list is in selection mode: a primary press counts without a modifier too.
+    Q_PROPERTY(bool selecting READ selecting WRITE setSelecting NOTIFY selectingChanged)
 public:
     using ClickHandler = std::function<void(const SelectionModifierSet &modifiers)>;
     using KeyboardState = std::function<Qt::KeyboardModifiers()>;
@@ -29,11 +33,20 @@ public:
     // Whether a text input has keyboard focus: textInputHasFocus(window()) unless replaced.
     void setTextInputFocus(FocusQuery query);
 
-    // Accepts a press only when its buttons are exactly the primary button, no text input has focus
-    // and a selection modifier is held; then stores the held set and answers whether a tap can
-    // start here at all (enabled, with a click handler). A refused press leaves the set unchanged.
+    bool selecting() const { return m_selecting; }
+    void setSelecting(bool selecting);
+
+    // Accepts a press only when its buttons are exactly the primary button and, unless selecting,
+    // no text input has focus and a selection modifier is held; then stores the held set and
+    // answers whether a tap can start here at all (enabled, with a click handler or a connection to
+    // `clicked`). A refused press leaves the set unchanged.
     bool acceptsPress(const QMouseEvent &event);
     const SelectionModifierSet &pressModifiers() const { return m_pressModifiers; }
+
+signals:
+    void selectingChanged();
+    // A tap, with the selection modifiers held at its press as Qt keyboard modifiers.
+    void clicked(int modifiers);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -43,6 +56,7 @@ protected:
 
 private:
     bool tapCanStart() const;
+    static int qtModifiers(const SelectionModifierSet &held);
 
     ClickHandler m_clickHandler;
     KeyboardState m_keyboardState;
@@ -50,6 +64,7 @@ private:
     SelectionModifierSet m_pressModifiers;
     QPointF m_pressPosition;
     bool m_tapping = false;
+    bool m_selecting = false;
 };
 
 } // namespace quellory

@@ -1,5 +1,7 @@
 #include "ui/controls/display_pieces.h"
 
+#include <QEasingCurve>
+
 #include <algorithm>
 
 namespace quellory {
@@ -21,6 +23,21 @@ double hoverLiftOffset(bool enabled, bool hovered, bool pressed, bool reducedMot
 bool hoverLiftRaised(bool enabled, bool hovered, bool pressed)
 {
     return enabled && hovered && !pressed;
+}
+
+double staggeredRise(int index, double progress)
+{
+    const double start = std::clamp(index * 0.18, 0.0, 1.0);
+    const double end = std::clamp(start + 0.6, 0.0, 1.0);
+    if (end <= start)
+        return progress >= end ? 1 : 0;
+    const double t = std::clamp((progress - start) / (end - start), 0.0, 1.0);
+    static const QEasingCurve curve = [] {
+        QEasingCurve bezier(QEasingCurve::BezierSpline);
+        bezier.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1, 1));
+        return bezier;
+    }();
+    return curve.valueForProgress(t);
 }
 
 EdgeFades scrollEdgeFades(double pixels, double minExtent, double maxExtent)

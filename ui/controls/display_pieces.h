@@ -17,6 +17,13 @@ double hoverLiftOffset(bool enabled, bool hovered, bool pressed, bool reducedMot
 // What the lift's content is told: raised while hovered and not pressed (also under reduced motion).
 bool hoverLiftRaised(bool enabled, bool hovered, bool pressed);
 
+// StaggeredRise: how far the item at `index` has entered when its parent entrance is at `progress`
+// (0 to 1): its own stretch starts at index x 0.18 and lasts 0.6 (both within 0 to 1), eased out
+// with the cubic (0.215, 0.61, 0.355, 1). The view shows it at that opacity, (1 - value) x 8 below
+// its place.
+double staggeredRise(int index, double progress);
+inline constexpr double kStaggeredRiseDrop = 8;
+
 struct EdgeFades {
     bool start = false;
     bool end = false;

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
+import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
@@ -303,55 +304,18 @@ Rectangle {
         }
 
         // Shows the hidden detail panel again.
-        Item {
+        PanelRevealStrip {
             id: detailToggle
 
-            readonly property bool shown: root.detailDock !== null && root.detailDock.toggleShown
-
             objectName: "detailPanelToggle"
-            visible: detailToggle.shown
+            visible: detailToggle.width > 0
             anchors.right: detailSlot.left
             y: noticeSlot.height
-            width: detailToggle.shown ? 28 : 0
             height: parent.height - y
-
-            Rectangle {
-                width: ShellMetrics.dividerWidth
-                height: parent.height
-                color: root.theme.divider
-            }
-
-            Rectangle {
-                objectName: "detailPanelToggleButton"
-                x: 2
-                y: 8
-                width: 24
-                height: 24
-                radius: 6
-                color: toggleMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
-                Accessible.role: Accessible.Button
-                Accessible.name: root.detailDock ? root.detailDock.toggleSpokenLabel : ""
-
-                Text {
-                    anchors.centerIn: parent
-                    font.family: ShellMetrics.iconFontFamily
-                    font.pixelSize: 16
-                    text: "\ue5e0"
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                }
-
-                MouseArea {
-                    id: toggleMouse
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: root.detailDock.showPanel()
-                }
-
-                ToolTip.visible: toggleMouse.containsMouse
-                ToolTip.text: root.detailDock ? root.detailDock.toggleLabel : ""
-            }
+            theme: root.theme
+            shown: root.detailDock !== null && root.detailDock.toggleShown
+            shortcutText: root.detailDock ? root.detailDock.toggleShortcut : ""
+            onPressed: root.detailDock.showPanel()
         }
 
         ResizablePanel {

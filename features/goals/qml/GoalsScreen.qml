@@ -67,7 +67,7 @@ Item {
         required property var cards
 
         width: root.contentWidth
-        implicitHeight: root.grid ? flow.implicitHeight : list.implicitHeight
+        implicitHeight: root.grid ? cards.implicitHeight : list.implicitHeight
 
         Column {
             id: list
@@ -98,15 +98,13 @@ Item {
             }
         }
 
-        Flow {
-            id: flow
+        ResponsiveCardGrid {
+            id: cards
 
-            readonly property int columns: Math.max(1, Math.ceil((goals.width + 12) / (340 + 12)))
-            readonly property real cellWidth: (goals.width - (flow.columns - 1) * 12) / flow.columns
-
+            objectName: "goalsGrid"
             visible: root.grid
             width: goals.width
-            spacing: 12
+            aspectRatio: 0.85
 
             Repeater {
                 model: root.grid ? goals.cards : []
@@ -117,14 +115,12 @@ Item {
                     required property var modelData
                     required property int index
 
-                    width: flow.cellWidth
-                    height: flow.cellWidth / 0.85
                     goal: cell.modelData
                     screen: root.screen
                     theme: root.theme
 
                     onDragged: (dx, dy) => {
-                        const target = cell.index + Math.round(dy / (cell.height + 12)) * flow.columns
+                        const target = cell.index + Math.round(dy / (cell.height + 12)) * cards.columns
                                        + Math.round(dx / (cell.width + 12))
                         root.screen.moveGoal(cell.index, Math.max(0, Math.min(goals.cards.length - 1, target)))
                     }
@@ -158,26 +154,12 @@ Item {
         Row {
             spacing: 4
 
-            Row {
-                Accessible.name: "View mode"
-                spacing: 0
-
-                HeaderButton {
-                    objectName: "goalsListView"
-                    glyph: "\ue8ef"
-                    label: "List view"
-                    tooltip: "List view"
-                    highlighted: !root.grid
-                    onActivated: root.screen.setViewMode("list")
-                }
-                HeaderButton {
-                    objectName: "goalsGridView"
-                    glyph: "\ue9b0"
-                    label: "Grid view"
-                    tooltip: "Grid view"
-                    highlighted: root.grid
-                    onActivated: root.screen.setViewMode("grid")
-                }
+            ViewModeSwitch {
+                objectName: "goalsViewMode"
+                anchors.verticalCenter: parent.verticalCenter
+                theme: root.theme
+                value: root.grid
+                onChosen: value => root.screen.setViewMode(value ? "grid" : "list")
             }
             HeaderButton {
                 id: sortButton

@@ -63,7 +63,12 @@ void CheckAnimation::setValue(bool value, bool reducedMotion)
     m_first.cancel();
     m_second.cancel();
     const double end = value ? 1 : 0;
-    m_animating = !reducedMotion;
+    // Views animate only while `animating`: it is told apart from the new targets, so a view's
+    // animation is on before the values it animates change.
+    if (m_animating != !reducedMotion) {
+        m_animating = !reducedMotion;
+        notify();
+    }
     if (reducedMotion) {
         setTargets(end, end, end);
         return;

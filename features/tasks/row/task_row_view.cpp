@@ -149,6 +149,15 @@ QString taskCardHint(bool completed)
                      : QStringLiteral("Enter opens, Space completes, menu key moves to a section");
 }
 
+CompletionBoxStyle completionBoxStyle(TaskPriority priority, bool completed)
+{
+    if (completed)
+        return {RowColor::tertiary, 1.5};
+    return {priorityRole(priority), priority == TaskPriority::high     ? 2.5
+                                    : priority == TaskPriority::medium ? 2.0
+                                                                       : 1.5};
+}
+
 TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, const TaskRowListContext *context,
                              const TaskRowExtras &extras, bool completedLocally, bool active, QDate today)
 {
@@ -163,13 +172,9 @@ TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, co
     Q_UNUSED(active); // an active row keeps the ink colour; the background marks it
 
     view.checkValue = task.completedAt.has_value() || completedLocally || options.completedView;
-    if (options.completedView) {
-        view.ringColor = RowColor::tertiary;
-        view.ringStroke = 1.5;
-    } else {
-        view.ringColor = priorityRole(task.priority);
-        view.ringStroke = task.priority == TaskPriority::high ? 2.5 : task.priority == TaskPriority::medium ? 2.0 : 1.5;
-    }
+    const CompletionBoxStyle ring = completionBoxStyle(task.priority, options.completedView);
+    view.ringColor = ring.color;
+    view.ringStroke = ring.width;
 
     view.pendingSync = extras.pendingSync;
     const bool parentShownByList = context && context->parentId && context->parentId == task.parentId;

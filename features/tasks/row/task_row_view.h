@@ -149,6 +149,14 @@ QString visibleTitleText(const QString &markup);
 // The theme colour of a priority's mark ("priorityHigh" ...); empty for no priority.
 QString priorityRole(TaskPriority priority);
 
+// The ring of a task's completion box: a completed task's in the tertiary colour at 1.5; an open
+// one's in its priority's colour (empty: the muted one), 2.5 wide for high, 2 for medium, 1.5 else.
+struct CompletionBoxStyle {
+    QString color;
+    double width = 1.5;
+};
+CompletionBoxStyle completionBoxStyle(TaskPriority priority, bool completed);
+
 // How long the task takes: "45m", "2h", "1h 30m"; empty when it has no duration above 0.
 QString taskDurationText(const Task &task);
 // The due text the row shows (may be empty); day words come from the application clock.

@@ -160,7 +160,7 @@ TEST(DetailPanelToggle, ShowsWhileTheHiddenPanelFitsAndBringsItBack)
         EXPECT_EQ(panels.aiEvicted(), c.assistantOpen);
     }
     VirtualScheduler scheduler;
-    EXPECT_EQ(DetailPanelDock(nullptr, scheduler, {}).toggleLabel(), QStringLiteral("Show panel (Ctrl+\\)"));
+    EXPECT_EQ(DetailPanelDock(nullptr, scheduler, {}).toggleShortcut(), QStringLiteral("Ctrl+\\"));
 }
 
 TEST(DetailPanelToggle, FocusModeTakesThePanelsColumnAwayAndItemsOpenAsPages)

@@ -181,11 +181,16 @@ TEST_F(DetailPanelWindowTest, EscapeHidesThePanelForNowAndCtrlBackslashTogglesIt
 
     // While hidden, the strip at the page's edge brings it back.
     QQuickItem *toggle = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("panelRevealButton"))) != nullptr; }));
+    EXPECT_EQ(toggle->property("tooltip").toString(), QStringLiteral("Show panel (Ctrl+\\)"));
+    EXPECT_EQ(toggle->property("label").toString(), QStringLiteral("Show detail panel"));
     saveThemeShots(window, QStringLiteral("detail-panel-hidden"), 1280);
-    ASSERT_TRUE(
-        waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    // The strip opens to its full 24 px before it is clicked.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *strip = shown(QStringLiteral("detailPanelToggle"));
+        return strip && strip->width() == 24 &&
+               (toggle = shown(QStringLiteral("panelRevealButton"))) != nullptr;
+    }));
     window.click(toggle);
     EXPECT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
     EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("detailPanelToggle")); }));

@@ -131,7 +131,8 @@ TEST_F(GoalDetailWindowTest, EditLogCoverArchiveAndMissing)
     ASSERT_TRUE(waitUntil([&] { return stored(id)->at("archived_at").is_null(); }));
     ASSERT_TRUE(waitFor(QStringLiteral("goalCard_") + id));
     // The grid's card shows the cover, here its load failure.
-    window.click(waitFor(QStringLiteral("goalsGridView")));
+    window.click(
+        StandInWindow::shownItem(waitFor(QStringLiteral("goalsViewMode")), QStringLiteral("segment_1")));
     ASSERT_TRUE(waitFor(QStringLiteral("goalGridCoverFailed_") + id));
     window.photograph(kShots, QStringLiteral("goals_grid_cover"));
 

@@ -3,13 +3,16 @@
 // dismissing that with Escape, and finding the goal on the archived goals page once archived.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "features/goals/goal_mutations.h"
 #include "features/goals/screen/goal_celebration_host.h"
 #include "features/settings/archived/archived_page_model.h"
 #include "platform/router/router.h"
+#include "ui/theme/theme.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +25,118 @@ const QString kShots = QStringLiteral("/work/shots/s17-goals");
 std::vector<nlohmann::ordered_json> storedGoals(StandInWindow &window)
 {
     return window.service.entities().all(QStringLiteral("goals"), window.adaId);
+}
+
+// Clicks the list (0) or grid (1) segment of the header's view switch.
+void chooseView(StandInWindow &window, int segment)
+{
+    QQuickItem *viewMode = window.shownItem(QStringLiteral("goalsViewMode"));
+    ASSERT_TRUE(viewMode);
+    window.click(StandInWindow::shownItem(viewMode, QStringLiteral("segment_%1").arg(segment)));
+}
+
+void seedGoal(StandInWindow &window, const QString &id, const char *title, int order)
+{
+    window.service.entities().create(QStringLiteral("goals"), window.adaId,
+                                     {{"id", id.toStdString()},
+                                      {"user_id", window.adaId.toStdString()},
+                                      {"title", title},
+                                      {"goal_type", "numeric"},
+                                      {"status", "active"},
+                                      {"target_value", 10},
+                                      {"current_value", 2},
+                                      {"unit", "books"},
+                                      {"sort_order", order},
+                                      {"completed_at", nullptr},
+                                      {"archived_at", nullptr}});
+}
+
+TEST(GoalsWindowTest, GridTilesAimAt340AndTheCardLiftsUnderThePointer)
+{
+    StandInWindow window;
+    const QStringList ids = {QStringLiteral("1b5c4f2e-7d1a-4c1b-9a3e-1f2d3c4b5a61"),
+                             QStringLiteral("2b5c4f2e-7d1a-4c1b-9a3e-1f2d3c4b5a62"),
+                             QStringLiteral("3b5c4f2e-7d1a-4c1b-9a3e-1f2d3c4b5a63")};
+    seedGoal(window, ids[0], "Read books", 0);
+    seedGoal(window, ids[1], "Run a marathon", 1);
+    seedGoal(window, ids[2], "Learn Welsh", 2);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/goals"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalCard_") + ids[2]) != nullptr; }));
+
+    // The switch by keys: Right from List picks Grid; Left on List is left to the page.
+    QQuickItem *viewMode = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (viewMode = window.shownItem(QStringLiteral("goalsViewMode"))) != nullptr; }));
+    EXPECT_EQ(QSizeF(viewMode->width(), viewMode->height()), QSizeF(72, 32));
+    viewMode->forceActiveFocus(Qt::TabFocusReason);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewMode, &left);
+    EXPECT_FALSE(left.isAccepted());
+    window.press(Qt::Key_Right);
+    QQuickItem *grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (grid = window.shownItem(QStringLiteral("goalsGrid"))) != nullptr; }));
+
+    // The grid's width is set through the window's: tiles of about 340 with gaps of 12.
+    const struct {
+        double width;
+        int columns;
+        double tileWidth;
+    } cases[] = {{700, 2, 344}, {704, 2, 346}, {705, 3, 227}};
+    QQuickWindow *shown = window.context->window();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        // The grid is the page's width less 32, up to 720.
+        QQuickItem *header = window.shownItem(QStringLiteral("goalsHeader"));
+        ASSERT_TRUE(header);
+        for (int step = 0; step < 3 && grid->width() != c.width; ++step) {
+            shown->resize(shown->width() + int(c.width + 32 - header->width()), 800);
+            QTest::qWait(150);
+        }
+        ASSERT_EQ(grid->width(), c.width);
+        window.drawPendingFrame();
+        EXPECT_EQ(grid->property("columns").toInt(), c.columns);
+        for (int index = 0; index < 3; ++index) {
+            QQuickItem *card = window.shownItem(QStringLiteral("goalGridCard_") + ids[index]);
+            ASSERT_TRUE(card);
+            EXPECT_DOUBLE_EQ(card->width(), c.tileWidth) << index;
+            EXPECT_DOUBLE_EQ(card->x(), (index % c.columns) * (c.tileWidth + 12)) << index;
+            EXPECT_DOUBLE_EQ(card->y(), (index / c.columns) * (c.tileWidth / 0.85 + 12)) << index;
+        }
+    }
+    saveThemeShots(window, QStringLiteral("goals_grid"), 1280);
+    saveThemeShots(window, QStringLiteral("goals_grid"), 480);
+    // The header makes its actions anew for the narrow layout.
+    ASSERT_TRUE(
+        waitUntil([&] { return (viewMode = window.shownItem(QStringLiteral("goalsViewMode"))) != nullptr; }));
+    EXPECT_EQ(QSizeF(viewMode->width(), viewMode->height()), QSizeF(92, 44)) << "below 600 wide";
+    QQuickItem *title = StandInWindow::shownItem(window.shownItem(QStringLiteral("goalsHeader")),
+                                                 QStringLiteral("pageHeaderTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_LE(title->mapToScene(QPointF(title->width(), 0)).x(), viewMode->mapToScene(QPointF(0, 0)).x())
+        << "the wider switch stays clear of the title";
+    shown->resize(1280, 800);
+    QTest::qWait(300);
+
+    // Under the pointer the card rises a pixel with its border raised; pressed, it sinks; a tap
+    // opens the goal.
+    QQuickItem *card = window.shownItem(QStringLiteral("goalGridCard_") + ids[0]);
+    QQuickItem *frame = StandInWindow::shownItem(card, QStringLiteral("goalGridFrame_") + ids[0]);
+    QQuickItem *content = StandInWindow::shownItem(card, QStringLiteral("liftContent"));
+    ASSERT_TRUE(frame && content);
+    const QPoint onCover = card->mapToScene(QPointF(card->width() / 2, card->height() / 4)).toPoint();
+    QTest::mouseMove(shown, onCover);
+    ASSERT_TRUE(waitUntil([&] { return card->property("lifted").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return content->y() == -1; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return frame->property("border").value<QObject *>()->property("color").value<QColor>() ==
+               window.context->theme()->border();
+    }));
+    QTest::mousePress(shown, Qt::LeftButton, {}, onCover);
+    EXPECT_TRUE(waitUntil([&] { return !card->property("lifted").toBool() && content->y() == 1; }));
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, onCover);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/goals/") + ids[0]; }));
 }
 
 TEST(GoalsWindowTest, CreateCompleteCelebrateAndFindTheArchivedGoal)
@@ -74,10 +189,10 @@ TEST(GoalsWindowTest, CreateCompleteCelebrateAndFindTheArchivedGoal)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalCard_") + id) != nullptr; }));
     EXPECT_EQ(window.location(), QStringLiteral("/goals"));
     window.photograph(kShots, QStringLiteral("goals_screen"));
-    window.click(window.shownItem(QStringLiteral("goalsGridView")));
+    chooseView(window, 1);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalGridCard_") + id) != nullptr; }));
     window.photograph(kShots, QStringLiteral("goals_grid"));
-    window.click(window.shownItem(QStringLiteral("goalsListView")));
+    chooseView(window, 0);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalCard_") + id) != nullptr; }));
 
     // Completing it shows the celebration at once; Escape dismisses it.

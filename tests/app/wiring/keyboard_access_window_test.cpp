@@ -310,8 +310,8 @@ TEST(KeyboardAccessWindowTest, TabWalksEachMainScreenInItsVisualOrderWithEveryCo
                 "deleteAccountRow", "trashRow", "replayWelcomeRow"})},
         {"calendar", "/calendar", "calendarPrevious", names({"calendarPrevious", "calendarNext"})},
         {"habits", "/habits", "addHabitRow", names({"addHabitRow"})},
-        {"goals", "/goals", "goalsListView",
-         names({"goalsListView", "goalsGridView", "goalsSort", "goalsShowCompleted", "addGoalTile"})},
+        {"goals", "/goals", "goalsViewMode",
+         names({"goalsViewMode", "goalsSort", "goalsShowCompleted", "addGoalTile"})},
         {"people", "/people", "peopleAddPerson", names({"peopleAddPerson"})},
     };
     ScreenReaderOn reader;

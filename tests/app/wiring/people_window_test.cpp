@@ -64,6 +64,19 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
 
+    // A row is the shared hover row: shaded and showing "More options" under the pointer.
+    QQuickItem *bo = window.shownItem(QStringLiteral("personRow_p2"));
+    QQuickItem *shade = StandInWindow::shownItem(bo, QStringLiteral("hoverRowShade"));
+    QQuickItem *more = StandInWindow::shownItem(bo, QStringLiteral("personMore"));
+    ASSERT_TRUE(shade && more);
+    EXPECT_EQ(more->opacity(), 0);
+    window.hover(bo);
+    EXPECT_TRUE(waitUntil([&] { return shade->property("shownHovered").toBool() && more->opacity() == 1; }));
+    window.hover(more);
+    QTest::qWait(250);
+    EXPECT_EQ(more->opacity(), 1) << "the button stays while the pointer is on it";
+    QTest::mouseMove(window.context->window(), QPoint(5, 790));
+
     // The search finds the organisation's name in capitals; hiding it shows everyone again.
     window.click(window.shownItem(QStringLiteral("peopleSearchToggle")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("peopleSearchField")) != nullptr; }));

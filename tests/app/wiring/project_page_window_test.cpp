@@ -369,6 +369,8 @@ TEST_F(ProjectPageWindowTest, ABoardColumnsAddTaskAddsIntoItsSectionAndFindTints
     QQuickItem *add = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (add = window.shownItem(QStringLiteral("columnAddTask_harvest"))); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("columnAddTask_none"))) << "\"No Section\" has one too";
+    EXPECT_TRUE(add->property("activeFocusOnTab").toBool()) << "a Tab stop";
+    EXPECT_EQ(add->property("label").toString(), QStringLiteral("Add task"));
 
     window.click(add);
     QuickAddComposerState *composer = nullptr;

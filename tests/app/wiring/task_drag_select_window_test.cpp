@@ -6,6 +6,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/tasks/listprefs/list_preferences.h"
+#include "platform/router/router.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -258,6 +259,31 @@ TEST_F(TaskDragSelectWindowTest, ThreeSelectedTasksMoveWithMoveTo)
     }));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }))
         << "the move ends selection mode";
+}
+
+// A Ctrl press of the primary button while another is held is no selection tap: the row takes it
+// as its own click. Let go of the other button, the same press starts selection mode.
+TEST_F(TaskDragSelectWindowTest, ACtrlTapWithAnotherButtonHeldIsTheRowsOwnClick)
+{
+    ASSERT_TRUE(signedInOnToday());
+    QQuickWindow *shown = window.context->window();
+    QTest::qWait(300); // past the list's entrance
+    const QPoint onA = StandInWindow::centreOf(row("a"));
+    QTest::mousePress(shown, Qt::MiddleButton, Qt::ControlModifier, onA);
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ControlModifier, onA);
+    QTest::mouseRelease(shown, Qt::MiddleButton, Qt::ControlModifier, onA);
+    QTest::qWait(300);
+    EXPECT_EQ(window.shownItem(QStringLiteral("multiSelectBar")), nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *title = window.shownItem(QStringLiteral("taskTitleField"));
+        return title && title->property("text").toString() == QStringLiteral("Task A");
+    })) << "the row's own click opened the task";
+
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return row("b") != nullptr; }));
+    QTest::qWait(300);
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ControlModifier, StandInWindow::centreOf(row("b")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("multiSelectBar")) != nullptr; }));
 }
 
 TEST_F(TaskDragSelectWindowTest, EscapeLeavesSelectionAndDeselectAllKeepsTheBar)

@@ -131,6 +131,42 @@ TEST_F(TaskPageWindowTest, ARowOpensThePageWhosePickersWriteEveryChange)
 
 // Subtasks added one after another list in the order they were added, on the page and as the
 // service keeps them.
+// The page enters once: the main column, then the properties, then the connections fade in and
+// rise 8 px into place, each behind the one before.
+TEST_F(TaskPageWindowTest, TheColumnsAndConnectionsRiseInOneAfterAnother)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_trip")) != nullptr; }));
+    window.context->router()->push(QStringLiteral("/tasks/trip"));
+    const char *const names[] = {"taskPageMainRise", "taskPagePropertiesRise", "taskPageConnectionsRise"};
+    QQuickItem *content[3] = {};
+    ASSERT_TRUE(waitUntil([&] {
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *rise = shown(QString::fromLatin1(names[i]));
+            content[i] = rise ? StandInWindow::shownItem(rise, QStringLiteral("riseContent")) : nullptr;
+            if (!content[i])
+                return false;
+        }
+        return true;
+    }));
+    bool staggered = false;
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::qWait(4);
+        const double main = content[0]->opacity(), properties = content[1]->opacity(),
+                     connections = content[2]->opacity();
+        EXPECT_GE(main, properties);
+        EXPECT_GE(properties, connections);
+        EXPECT_DOUBLE_EQ(content[2]->y(), (1 - connections) * 8);
+        staggered = staggered || (main > properties && properties > connections);
+        return connections == 1.0;
+    }));
+    EXPECT_TRUE(staggered) << "seen in between: each block behind the one before";
+    for (QQuickItem *block : content)
+        EXPECT_EQ(block->y(), 0);
+}
+
 TEST_F(TaskPageWindowTest, SubtasksListInTheOrderTheyWereAdded)
 {
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));

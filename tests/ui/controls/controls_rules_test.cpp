@@ -211,6 +211,29 @@ TEST(HoverPieces, SurfaceAndLift)
     }
 }
 
+TEST(DisplayPieces, StaggeredRiseRunsEachIndexOverItsOwnStretchEasedOut)
+{
+    const struct {
+        int index;
+        double progress;
+        double low, high; // the value lies within
+    } cases[] = {
+        {0, 0, 0, 0},         {0, 0.6, 1, 1},  {0, 1, 1, 1},   {1, 0.18, 0, 0}, {1, 0.78, 1, 1},
+        {2, 0.36, 0, 0},      {2, 0.96, 1, 1}, {2, 0.2, 0, 0}, {5, 1, 1, 1}, // starts at 0.9, ends at 1
+        {0, 0.3, 0.75, 0.95}, // half its stretch: well past half, eased out
+        {1, 0.33, 0.4, 0.75}, // a quarter in
+        {0, -1, 0, 0},        {0, 2, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.index << " at " << c.progress);
+        const double value = staggeredRise(c.index, c.progress);
+        EXPECT_GE(value, c.low - 1e-9);
+        EXPECT_LE(value, c.high + 1e-9);
+    }
+    EXPECT_LT(staggeredRise(1, 0.5), staggeredRise(0, 0.5)) << "a later index is behind an earlier one";
+    EXPECT_LT(staggeredRise(2, 0.5), staggeredRise(1, 0.5));
+}
+
 TEST(ScrollPieces, EdgeFadesKeepOnePixelAtTheEnd)
 {
     const struct {

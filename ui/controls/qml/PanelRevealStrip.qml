@@ -27,6 +27,7 @@ Item {
     Pressable {
         id: strip
 
+        objectName: "panelRevealButton"
         theme: root.theme
         anchors.right: parent.right
         width: 24

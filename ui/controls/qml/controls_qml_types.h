@@ -2,6 +2,7 @@
 
 // Makes the controls' state objects, built in the controls library, known to QML by type.
 
+#include "core/input/modifier_click_recognizer.h"
 #include "ui/controls/inline_fields.h"
 #include "ui/controls/mention_chip.h"
 #include "ui/controls/save_status.h"
@@ -15,6 +16,13 @@ struct InlineRenameStateForeign {
     Q_GADGET
     QML_FOREIGN(quellory::InlineRenameState)
     QML_NAMED_ELEMENT(InlineRenameState)
+};
+
+// The multi-select rows' Ctrl, Meta and Shift taps: `onClicked: modifiers => ...`.
+struct ModifierClickRecognizerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ModifierClickRecognizer)
+    QML_NAMED_ELEMENT(ModifierClickRecognizer)
 };
 
 struct MentionHoverForeign {

@@ -125,6 +125,11 @@ double ControlsStyle::hoverLiftOffset(bool enabled, bool hovered, bool pressed, 
     return quellory::hoverLiftOffset(enabled, hovered, pressed, reducedMotion);
 }
 
+double ControlsStyle::staggeredRise(int index, double progress) const
+{
+    return quellory::staggeredRise(index, progress);
+}
+
 bool ControlsStyle::hoverLiftRaised(bool enabled, bool hovered, bool pressed) const
 {
     return quellory::hoverLiftRaised(enabled, hovered, pressed);

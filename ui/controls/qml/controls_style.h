@@ -64,6 +64,7 @@ public:
     Q_INVOKABLE bool hoverSurfaceShown(bool enabled, bool tracked, const QVariant &hoveredOverride) const;
     Q_INVOKABLE double hoverLiftOffset(bool enabled, bool hovered, bool pressed, bool reducedMotion) const;
     Q_INVOKABLE bool hoverLiftRaised(bool enabled, bool hovered, bool pressed) const;
+    Q_INVOKABLE double staggeredRise(int index, double progress) const;
     // [start, end]: which edge fades show.
     Q_INVOKABLE QVariantList scrollEdgeFades(double pixels, double minExtent, double maxExtent) const;
     Q_INVOKABLE double headerProgressFraction(int done, int total) const;

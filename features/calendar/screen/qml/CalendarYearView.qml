@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.CalendarScreen
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The year view: the year's figures, twelve month cards shaded by completed (past) and scheduled
@@ -14,8 +15,6 @@ Flickable {
     required property WindowTheme theme
 
     readonly property var year: root.screen.year
-    readonly property int columns: Math.max(1, Math.ceil((root.width - 40 + 12) / (340 + 12)))
-    readonly property real cardWidth: (root.width - 40 - (root.columns - 1) * 12) / root.columns
 
     objectName: "calendarYearView"
     contentHeight: page.implicitHeight + 40
@@ -179,9 +178,12 @@ Flickable {
             }
         }
 
-        Flow {
+        ResponsiveCardGrid {
+            id: months
+
+            objectName: "yearMonths"
             width: page.width
-            spacing: 12
+            aspectRatio: 0.95
 
             Repeater {
                 model: root.year.cards
@@ -191,12 +193,10 @@ Flickable {
 
                     required property var modelData
 
-                    readonly property real cellSide: (root.cardWidth - 12 - 9) / 7
+                    readonly property real cellSide: (months.tileWidth - 12 - 9) / 7
                     readonly property bool daysTappable: card.cellSide >= (root.theme.compact ? 44 : 28)
 
                     objectName: "yearMonth_" + modelData.month
-                    width: root.cardWidth
-                    height: root.cardWidth / 0.95
                     theme: root.theme
                     label: modelData.spoken
                     borderRadius: 10

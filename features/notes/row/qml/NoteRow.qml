@@ -91,10 +91,11 @@ FocusableListRow {
             }
             const onTitle = row.mapToItem(titleText, mouse.x, mouse.y)
             const link = row.titleMarkup.length > 0 ? titleText.linkAt(onTitle.x, onTitle.y) : ""
-            const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0
-            if (row.selectionMode || modified)
-                row.selectClicked(mouse.modifiers)
-            else if (link !== "")
+            // Selection mode's taps and Ctrl, Meta or Shift taps go to the recognizer below; a press
+            // it refused (another button held) picks nothing.
+            if (row.selectionMode)
+                return
+            if (link !== "")
                 row.mentionActivated(Number(link))
             else
                 row.opened()
@@ -103,6 +104,14 @@ FocusableListRow {
             if (!row.selectionMode)
                 row.longPressed()
         }
+    }
+
+    ModifierClickRecognizer {
+        objectName: "noteRowSelectArea"
+        width: row.width
+        height: row.height
+        selecting: row.selectionMode
+        onClicked: modifiers => row.selectClicked(modifiers)
     }
 
     // In selection mode: the tick box.

@@ -137,18 +137,8 @@ PageScaffold {
                         glyph: ControlIcons.icon(0xE280)
                         tooltip: "View options"
                         onActivated: root.toggleOptions()
+                        showDot: root.screen.optionsActive
                         Component.onCompleted: root.optionsAnchor = optionsButton
-
-                        Rectangle {
-                            visible: root.screen.optionsActive
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.margins: 6
-                            width: 6
-                            height: 6
-                            radius: 3
-                            color: root.theme.accent
-                        }
                     }
                     HeaderIconButton {
                         id: actionsButton
@@ -428,16 +418,11 @@ PageScaffold {
                         border.color: root.theme.border
                     }
                     // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
-                    MouseArea {
+                    ModifierClickRecognizer {
                         objectName: "areaSelectArea_" + entry.itemId
                         anchors.fill: parent
-                        onPressed: mouse => {
-                            const focused = root.Window.activeFocusItem;
-                            const typing = focused instanceof TextInput || focused instanceof TextEdit;
-                            const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
-                            mouse.accepted = taskBox.selecting || (modified && !typing);
-                        }
-                        onClicked: mouse => root.screen.selection.click(entry.itemId, mouse.modifiers)
+                        selecting: taskBox.selecting
+                        onClicked: modifiers => root.screen.selection.click(entry.itemId, modifiers)
                     }
                 }
 

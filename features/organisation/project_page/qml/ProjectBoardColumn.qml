@@ -491,8 +491,10 @@ Rectangle {
     Component.onCompleted: root.scrollToMatch()
 
     // "Add task": the composer with the project and this column's section.
-    Rectangle {
+    Pressable {
         id: addTaskRow
+
+        readonly property bool lit: addTaskRow.hovered || addTaskRow.activeFocus
 
         objectName: "columnAddTask_" + (root.isSection ? root.column.sectionId : "none")
         visible: !root.column.collapsed && root.page.canAddTask
@@ -500,26 +502,35 @@ Rectangle {
         y: root.height - height - 8
         width: root.width - 16
         height: 32
-        radius: 8
-        color: addTaskHover.hovered ? root.theme.surfaceRaised : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: "Add task"
+        theme: root.theme
+        borderRadius: 8
+        hoverColor: root.theme.surfaceRaised
+        label: "Add task"
+        onActivated: root.page.addTaskToSection(root.column.sectionId)
 
-        HoverHandler {
-            id: addTaskHover
-        }
-        Text {
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: "+  Add task"
-            textFormat: Text.PlainText
-            color: addTaskHover.hovered ? root.theme.ink : root.theme.inkMuted
-            font: root.theme.textFont("rowTitle", { weight: Font.Medium })
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.page.addTaskToSection(root.column.sectionId)
+        // The content box is centred; the row starts 8 from the left edge.
+        Row {
+            x: 8 - (addTaskRow.width - width) / 2
+            width: addTaskRow.width - 16
+            height: addTaskRow.height
+            spacing: 8
+
+            AddGlyph {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                radius: 10
+                theme: root.theme
+                circleColor: addTaskRow.lit ? root.theme.primary : "transparent"
+                glyphColor: addTaskRow.lit ? root.theme.onFill : root.theme.inkMuted
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Add task"
+                textFormat: Text.PlainText
+                color: addTaskRow.lit ? root.theme.ink : root.theme.inkMuted
+                font: root.theme.textFont("rowTitle", { weight: Font.Medium })
+            }
         }
     }
 

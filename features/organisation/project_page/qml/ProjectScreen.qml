@@ -533,15 +533,10 @@ PageScaffold {
                                     border.width: 1
                                     border.color: root.theme.border
                                 }
-                                MouseArea {
+                                ModifierClickRecognizer {
                                     anchors.fill: parent
-                                    onPressed: mouse => {
-                                        const focused = root.Window.activeFocusItem;
-                                        const typing = focused instanceof TextInput || focused instanceof TextEdit;
-                                        const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
-                                        mouse.accepted = rowBox.selecting || (modified && !typing);
-                                    }
-                                    onClicked: mouse => root.page.selection.click(rowBox.taskId, mouse.modifiers)
+                                    selecting: rowBox.selecting
+                                    onClicked: modifiers => root.page.selection.click(rowBox.taskId, modifiers)
                                 }
                                 TaskDragHandle {
                                     x: 2

@@ -6,7 +6,7 @@ import Quellory.Ui.Controls
 // One person: avatar, name and second line, and "More options" while the pointer is over the row.
 // Click, Enter or Space opens the person; the menu comes from the button, a secondary click or the
 // context-menu keys; Delete deletes at once.
-FocusableListRow {
+HoverListRow {
     id: row
 
     property string name: ""
@@ -24,40 +24,19 @@ FocusableListRow {
     signal menuRequested(real x, real y, real width, real height)
 
     height: 64
-    Accessible.name: row.spokenLabel
+    semanticLabel: row.spokenLabel
     Accessible.role: Accessible.ListItem
 
-    onActivated: row.openRequested()
-    onContextMenuRequested: {
+    // The shared row's hover and press shading, taps and menu requests (secondary click, the
+    // context-menu keys, a long press).
+    onTapped: {
+        row.forceActiveFocus()
+        row.openRequested()
+    }
+    onContextMenuRequested: position => row.menuRequested(position.x, position.y, 0, 0)
+    onSecondaryAction: {
         const at = row.mapToItem(null, 0, 0)
         row.menuRequested(at.x, at.y, row.width, row.height)
-    }
-
-    Rectangle {
-        width: row.width
-        height: row.height
-        radius: 8
-        color: hover.hovered ? row.theme.surfaceSunken : "transparent"
-    }
-
-    HoverHandler {
-        id: hover
-    }
-
-    MouseArea {
-        width: row.width
-        height: row.height
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        cursorShape: Qt.PointingHandCursor
-        onClicked: mouse => {
-            if (mouse.button === Qt.RightButton) {
-                const at = row.mapToItem(null, mouse.x, mouse.y)
-                row.menuRequested(at.x, at.y, 0, 0)
-            } else {
-                row.forceActiveFocus()
-                row.openRequested()
-            }
-        }
     }
 
     PersonAvatar {
@@ -114,7 +93,7 @@ FocusableListRow {
         hoverColor: row.theme.surfaceRaised
         label: row.moreLabel
         tooltip: row.moreLabel
-        opacity: hover.hovered || row.activeFocus ? 1 : 0
+        opacity: row.hovered || more.hovered || row.activeFocus ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
         onActivated: {
             const at = row.mapToItem(null, 0, 0)

@@ -16,6 +16,7 @@
 #include "features/tasks/domain/recurrence_texts.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/pickers/inline_trigger_controller.h"
+#include "features/tasks/row/completion_controls.h"
 #include "features/tasks/row/task_row_view.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "features/tasks/today/task_row_host.h"
@@ -26,6 +27,8 @@
 
 #include <QPointer>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace quellory {
 
@@ -74,12 +77,18 @@ QString deadlineTone(DeadlineState state)
 
 } // namespace
 
-TaskDetailPageModel::TaskDetailPageModel(ProviderContainer &container, QString taskId, TaskDetailPageSeams seams,
-                                         QObject *parent)
+TaskDetailPageModel::TaskDetailPageModel(ProviderContainer &container, QString taskId,
+                                         TaskDetailPageSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_taskId(std::move(taskId)), m_seams(std::move(seams)),
-      m_actions(new TaskRowHost(container, this)), m_titleTriggers(new InlineTriggerController(container, this))
+      m_actions(new TaskRowHost(container, this)),
+      m_titleTriggers(new InlineTriggerController(container, this)),
+      m_completion(new MarkCompleteController(this))
 {
     m_actions->setPaletteSource(m_seams.palette);
+    m_completion->feedback = [this](HapticKind kind, bool withSound) {
+        m_container.read(taskFeedbackProvider)(kind, withSound);
+    };
+    m_completion->onChange = [this](bool) { toggleCompletion(); };
     connectTitleTriggers();
     const auto redo = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(pendingDeleteIdsProvider, redo)));
@@ -140,6 +149,13 @@ void TaskDetailPageModel::rebuild()
             m_parent = Parent{parent->id, parent->kind == TaskParentRef::Kind::note, parent->title};
     }
     m_titleTriggers->setProjectId(m_task && m_task->projectId ? *m_task->projectId : QString());
+    if (m_task) {
+        if (!m_completionShown)
+            m_completion->resetValue(completed());
+        else if (m_completion->value() != completed())
+            m_completion->setValue(completed());
+        m_completionShown = true;
+    }
     rebuildRows();
     emit changed();
 }
@@ -272,6 +288,16 @@ int TaskDetailPageModel::priority() const
     return m_task ? static_cast<int>(m_task->priority) : 0;
 }
 
+QString TaskDetailPageModel::completionRingColor() const
+{
+    return m_task ? completionBoxStyle(m_task->priority, completed()).color : QString();
+}
+
+double TaskDetailPageModel::completionRingWidth() const
+{
+    return std::max(2.0, m_task ? completionBoxStyle(m_task->priority, completed()).width : 2.0);
+}
+
 QString TaskDetailPageModel::parentLabel() const
 {
     if (!m_parent)
@@ -321,6 +347,16 @@ QStringList TaskDetailPageModel::recurrenceLines() const
 QString TaskDetailPageModel::createdText() const
 {
     return m_task ? QStringLiteral("Created ") + relativeTimeLong(m_task->createdAt) : QString();
+}
+
+QDateTime TaskDetailPageModel::createdAt() const
+{
+    return m_task ? m_task->createdAt.toQDateTime() : QDateTime();
+}
+
+QDateTime TaskDetailPageModel::completedAt() const
+{
+    return m_task && m_task->completedAt ? m_task->completedAt->toQDateTime() : QDateTime();
 }
 
 QString TaskDetailPageModel::completedText() const

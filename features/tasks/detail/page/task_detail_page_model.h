@@ -9,6 +9,7 @@
 #include "features/tasks/actions/task_action_context.h"
 #include "platform/providers/providers.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -26,6 +27,7 @@ class SkeletonLoader;
 class TaskRowHost;
 class SubtasksPanelModel;
 class InlineTriggerController;
+class MarkCompleteController;
 
 struct TaskDetailPageSeams {
     // Pops the page, or goes to "/tasks/today" when nothing can be popped.
@@ -58,6 +60,13 @@ class TaskDetailPageModel : public QObject {
     Q_PROPERTY(QString descriptionPreview READ descriptionPreview NOTIFY changed)
     Q_PROPERTY(bool completed READ completed NOTIFY changed)
     Q_PROPERTY(int priority READ priority NOTIFY changed)
+    // The title's completion box (a MarkCompleteController): it follows `completed`, animating as a
+    // row's check does, and a tap plays the row's feedback and sound before it toggles the task.
+    Q_PROPERTY(quellory::MarkCompleteController *completion READ completion CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/row/completion_controls.h")
+    // The box's ring: a theme colour name (empty: the muted colour) and its width, never below 2.
+    Q_PROPERTY(QString completionRingColor READ completionRingColor NOTIFY changed)
+    Q_PROPERTY(double completionRingWidth READ completionRingWidth NOTIFY changed)
     // The parent link: its spoken label ("Open parent task, " + title), its title and kind.
     Q_PROPERTY(bool hasParent READ hasParent NOTIFY changed)
     Q_PROPERTY(QString parentLabel READ parentLabel NOTIFY changed)
@@ -78,6 +87,9 @@ class TaskDetailPageModel : public QObject {
     Q_PROPERTY(QString recurrenceSummary READ recurrenceSummaryText NOTIFY changed)
     Q_PROPERTY(QStringList recurrenceLines READ recurrenceLines NOTIFY changed)
     Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
+    // The times themselves, for the compact page's one-line footer; completedAt is invalid while open.
+    Q_PROPERTY(QDateTime createdAt READ createdAt NOTIFY changed)
+    Q_PROPERTY(QDateTime completedAt READ completedAt NOTIFY changed)
     Q_PROPERTY(QString completedText READ completedText NOTIFY changed)
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
     // The subtasks panel (SubtasksPanelModel) of a top-level task; null for a subtask.
@@ -104,6 +116,9 @@ public:
     QString descriptionPreview() const;
     bool completed() const;
     int priority() const;
+    MarkCompleteController *completion() const { return m_completion; }
+    QString completionRingColor() const;
+    double completionRingWidth() const;
     bool hasParent() const { return m_parent.has_value(); }
     QString parentLabel() const;
     QString parentTitle() const;
@@ -116,6 +131,8 @@ public:
     QString recurrenceSummaryText() const;
     QStringList recurrenceLines() const;
     QString createdText() const;
+    QDateTime createdAt() const;
+    QDateTime completedAt() const;
     QString completedText() const;
     bool favorite() const { return m_favorite; }
     QObject *subtasks() const;
@@ -163,6 +180,9 @@ private:
     std::unique_ptr<SkeletonLoader> m_loader;
     SubtasksPanelModel *m_subtasks = nullptr;
     InlineTriggerController *m_titleTriggers;
+    MarkCompleteController *m_completion;
+    // Whether the box has shown a loaded task yet: the first one is shown at rest.
+    bool m_completionShown = false;
     struct Parent {
         QString id;
         bool isNote = false;

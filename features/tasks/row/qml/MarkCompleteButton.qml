@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Tasks.Row
 import Quellory.Ui.Theme
+import Quellory.Ui.Controls
 
 // The 44-px check of task tiles outside the lists; a tap asks the owner for the negated value.
 Item {
@@ -21,9 +22,18 @@ Item {
     Accessible.name: controller.accessibleName
     Accessible.checkable: controller.plain
     Accessible.checked: controller.value
+    Accessible.onPressAction: root.controller.tap()
+    Accessible.onToggleAction: root.controller.tap()
 
     Behavior on opacity {
         NumberAnimation { duration: 150 }
+    }
+
+    // The check settles at once under reduced motion.
+    Binding {
+        target: root.controller
+        property: "reducedMotion"
+        value: root.theme.reducedMotion
     }
 
     Keys.onPressed: event => {
@@ -35,6 +45,7 @@ Item {
     }
 
     CheckPainter {
+        objectName: "markCompletePainter"
         anchors.centerIn: parent
         width: root.size
         height: root.size
@@ -66,5 +77,11 @@ Item {
         anchors.fill: parent
         cursorShape: root.controller.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.controller.tap()
+    }
+
+    FocusRing {
+        theme: root.theme
+        shown: root.activeFocus
+        radius: Math.min(root.width, root.height) / 2
     }
 }

@@ -19,9 +19,11 @@ class DateBadges : public QObject {
 public:
     using QObject::QObject;
 
-    // An invalid completion time: not completed.
+    // An invalid completion time: not completed; empty while there is no creation time yet.
     Q_INVOKABLE static QString createdCompletedLine(const QDateTime &createdAt, const QDateTime &completedAt)
     {
+        if (!createdAt.isValid())
+            return {};
         std::optional<DateTime> completed;
         if (completedAt.isValid())
             completed = DateTime::fromQDateTime(completedAt);

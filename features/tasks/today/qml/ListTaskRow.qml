@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One task row of a list that selects and reorders: the row, its tint while selected, the click that
@@ -54,16 +55,11 @@ Item {
         border.color: rowBox.theme.border
     }
     // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
-    MouseArea {
+    ModifierClickRecognizer {
         objectName: "selectArea_" + rowBox.taskId
         anchors.fill: parent
-        onPressed: mouse => {
-            const focused = rowBox.Window.activeFocusItem;
-            const typing = focused instanceof TextInput || focused instanceof TextEdit;
-            const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
-            mouse.accepted = rowBox.selecting || (modified && !typing);
-        }
-        onClicked: mouse => rowBox.selection.click(rowBox.taskId, mouse.modifiers)
+        selecting: rowBox.selecting
+        onClicked: modifiers => rowBox.selection.click(rowBox.taskId, modifiers)
     }
     TaskDragHandle {
         x: 2

@@ -248,21 +248,17 @@ PageScaffold {
                         placeLater.restart();
                     }
 
-                    Text {
-                        anchors.centerIn: parent
-                        text: "\u2630"
-                        color: root.theme.inkSecondary
-                        font.pixelSize: 15
-                    }
-                    Rectangle {
+                    DotBadgeIcon {
                         objectName: "optionsDot"
-                        visible: root.screen.optionsActive
-                        x: parent.width - 8
-                        y: 3
-                        width: 6
-                        height: 6
-                        radius: 3
-                        color: root.theme.accent
+                        anchors.centerIn: parent
+                        theme: root.theme
+                        showDot: root.screen.optionsActive
+
+                        Text {
+                            text: "\u2630"
+                            color: root.theme.inkSecondary
+                            font.pixelSize: 15
+                        }
                     }
                     MouseArea {
                         id: optionsArea
@@ -527,18 +523,13 @@ PageScaffold {
                                     border.color: root.theme.border
                                 }
                                 // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
-                                MouseArea {
+                                ModifierClickRecognizer {
                                     objectName: "selectArea_" + entry.noteId
                                     enabled: root.screen.selection.selectsNotes
                                     width: noteItem.width
                                     height: noteItem.height
-                                    onPressed: mouse => {
-                                        const focused = noteItem.Window.activeFocusItem;
-                                        const typing = focused instanceof TextInput || focused instanceof TextEdit;
-                                        const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
-                                        mouse.accepted = root.screen.selection.selecting || (modified && !typing);
-                                    }
-                                    onClicked: mouse => root.screen.selection.clickNote(entry.noteId, mouse.modifiers)
+                                    selecting: root.screen.selection.selecting
+                                    onClicked: modifiers => root.screen.selection.clickNote(entry.noteId, modifiers)
                                 }
                             }
                         }

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace quellory::testing {
 namespace {
@@ -45,6 +47,29 @@ TEST(CheckAnimation, ControllersStartInTurnAndJumpUnderReducedMotion)
     EXPECT_FALSE(check.animating());
     EXPECT_EQ(check.fill() + check.check() + check.pop(), 3);
     EXPECT_EQ(scheduler.pendingTimers(), 0u);
+}
+
+// A view turns its animations on from `animating`: each change of it is told before the targets
+// move, or the view would jump to them.
+TEST(CheckAnimation, TheAnimatingFlagIsToldBeforeTheTargetsMove)
+{
+    VirtualScheduler scheduler;
+    CheckAnimation check(scheduler, false);
+    std::vector<std::pair<bool, double>> told; // (animating, fill) at each notification
+    check.onChanged = [&] { told.emplace_back(check.animating(), check.fill()); };
+    check.setValue(true, false);
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), std::make_pair(true, 0.0)) << "the flag first, the fill still empty";
+    EXPECT_EQ(told.back(), std::make_pair(true, 1.0));
+
+    told.clear();
+    check.setValue(false, false);
+    EXPECT_EQ(told.front().second, 1.0) << "still animating: no second flag change before the targets";
+    scheduler.advance(100ms);
+    told.clear();
+    check.setValue(true, true);
+    EXPECT_EQ(told.front(), std::make_pair(false, 0.0))
+        << "reduced motion: the flag goes off before the jump";
 }
 
 TEST(CheckAnimation, LabelsAndTapFeedback)

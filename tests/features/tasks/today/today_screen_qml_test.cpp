@@ -176,7 +176,7 @@ TEST_F(TodayScreenQml, TheOptionsPopoverFiltersByPriorityAndShowsCompleted)
 {
     TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday(), false);
     show(fixture);
-    EXPECT_FALSE(item("optionsDot")->isVisible()) << "the view's defaults";
+    EXPECT_FALSE(item("optionsDot")->property("showDot").toBool()) << "the view's defaults";
     EXPECT_FALSE(item("optionsPopover")->isVisible());
     click("viewOptionsButton");
     ASSERT_TRUE(item("optionsPopover")->isVisible());
@@ -191,7 +191,7 @@ TEST_F(TodayScreenQml, TheOptionsPopoverFiltersByPriorityAndShowsCompleted)
     EXPECT_TRUE(item("taskRow_o1")) << "high stays";
     EXPECT_FALSE(item("taskRow_t2")) << "medium leaves";
     EXPECT_FALSE(item("taskRow_o2")) << "no priority leaves";
-    EXPECT_TRUE(item("optionsDot")->isVisible());
+    EXPECT_TRUE(item("optionsDot")->property("showDot").toBool());
 
     EXPECT_FALSE(item("groupTitle_Completed"));
     click("showCompletedRow");

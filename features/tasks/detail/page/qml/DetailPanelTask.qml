@@ -217,32 +217,19 @@ Item {
                 width: content.width
                 spacing: 0
 
-                Pressable {
-                    objectName: "panelTaskCompletion"
-                    y: 4
+                Item {
                     width: 24
-                    height: 24
-                    theme: root.theme
-                    label: root.page.completed ? "Reopen" : "Complete"
-                    onActivated: root.page.toggleCompletion()
+                    height: 32
 
-                    Rectangle {
-                        width: 24
-                        height: 24
-                        radius: 12
-                        color: root.page.completed ? root.theme.priorityColor(root.page.priority) : "transparent"
-                        border.width: 2
-                        border.color: root.theme.priorityColor(root.page.priority)
-
-                        Text {
-                            anchors.centerIn: parent
-                            visible: root.page.completed
-                            text: "\ue5ca"
-                            font.family: root.theme.iconFontFamily
-                            textFormat: Text.PlainText
-                            font.pixelSize: 16
-                            color: root.theme.background
-                        }
+                    MarkCompleteButton {
+                        objectName: "panelTaskCompletion"
+                        anchors.centerIn: parent
+                        width: 32
+                        height: 32
+                        controller: root.page.completion
+                        theme: root.theme
+                        ringColor: root.page.completionRingColor === "" ? root.theme.inkMuted : root.theme[root.page.completionRingColor]
+                        strokeWidth: root.page.completionRingWidth
                     }
                 }
 

@@ -2,16 +2,18 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Tasks.Detail
+import Quellory.Tasks.Row
 import Quellory.Ui.Theme
 
 // The end of the task page's properties: the repeat progress of a repeating task (its summary, then
 // the next occurrence, the end and the counts), then the details box with the creation and
-// completion times under a divider.
+// completion times under a divider; on a compact page the times share one line instead.
 Column {
     id: footer
 
     required property TaskDetailPageModel page
     required property WindowTheme theme
+    property bool compact: false
 
     spacing: 0
 
@@ -60,33 +62,46 @@ Column {
         }
     }
 
-    Rectangle {
+    CreatedCompletedLine {
+        visible: footer.compact
         width: footer.width
-        height: 1
-        color: footer.theme.divider
+        theme: footer.theme
+        createdAt: footer.page.createdAt
+        completedAt: footer.page.completedAt
     }
 
-    Item {
-        width: 1
-        height: 16
-    }
-
-    Text {
-        objectName: "taskCreatedText"
+    Column {
+        visible: !footer.compact
         width: footer.width
-        text: footer.page.createdText
-        textFormat: Text.PlainText
-        font: footer.theme.textFont("labelMedium")
-        color: footer.theme.inkMuted
-    }
 
-    Text {
-        visible: footer.page.completedText !== ""
-        width: footer.width
-        topPadding: 4
-        text: footer.page.completedText
-        textFormat: Text.PlainText
-        font: footer.theme.textFont("labelMedium")
-        color: footer.theme.inkMuted
+        Rectangle {
+            width: footer.width
+            height: 1
+            color: footer.theme.divider
+        }
+
+        Item {
+            width: 1
+            height: 16
+        }
+
+        Text {
+            objectName: "taskCreatedText"
+            width: footer.width
+            text: footer.page.createdText
+            textFormat: Text.PlainText
+            font: footer.theme.textFont("labelMedium")
+            color: footer.theme.inkMuted
+        }
+
+        Text {
+            visible: footer.page.completedText !== ""
+            width: footer.width
+            topPadding: 4
+            text: footer.page.completedText
+            textFormat: Text.PlainText
+            font: footer.theme.textFont("labelMedium")
+            color: footer.theme.inkMuted
+        }
     }
 }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Tasks.Detail
+import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
@@ -25,6 +26,31 @@ Item {
     readonly property bool compact: root.width < 600
     readonly property real margin: root.compact ? 16 : 24
     readonly property bool showsTask: root.page.state === "task"
+    // The page's entrance, run once when the task first shows (at its end at once under reduced
+    // motion): the main column, the properties and the connections rise in after one another.
+    property real entrance: 0
+
+    function enter() {
+        if (!root.showsTask || root.entrance > 0 || entranceAnimation.running)
+            return
+        if (root.theme.reducedMotion)
+            root.entrance = 1
+        else
+            entranceAnimation.start()
+    }
+
+    onShowsTaskChanged: root.enter()
+    Component.onCompleted: root.enter()
+
+    NumberAnimation {
+        id: entranceAnimation
+
+        target: root
+        property: "entrance"
+        from: 0
+        to: 1
+        duration: 600
+    }
 
     component IconButton: Pressable {
         id: button
@@ -240,202 +266,249 @@ Item {
             width: content.contentWidth
             spacing: 24
 
-            Column {
-                id: mainColumn
+            StaggeredRise {
+                objectName: "taskPageMainRise"
+                index: 0
+                progress: root.entrance
 
-                width: root.compact ? content.width : content.width - 220 - content.spacing
+                Column {
+                    id: mainColumn
 
-                // The parent link, or 8 of space above the title of a top-level task.
-                Item {
-                    width: mainColumn.width
-                    height: root.page.hasParent ? 44 : 8
+                    width: root.compact ? content.width : content.width - 220 - content.spacing
 
-                    Pressable {
-                        id: parentLink
-
-                        objectName: "taskPageParentLink"
-                        visible: root.page.hasParent
-                        x: 72
-                        height: 44
-                        width: Math.min(parentRow.implicitWidth + 8, mainColumn.width - 72)
-                        theme: root.theme
-                        borderRadius: 6
-                        hoverColor: root.theme.surfaceSunken
-                        label: root.page.parentLabel
-                        onActivated: root.page.openParent()
-
-                        Row {
-                            id: parentRow
-
-                            height: 44
-                            spacing: 4
-
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: root.page.parentIsNote ? "\uf1fc" : "\ue86c"
-                                font.family: root.theme.iconFontFamily
-                                textFormat: Text.PlainText
-                                font.pixelSize: 14
-                                color: root.theme.inkTertiary
-                            }
-
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: Math.min(implicitWidth, mainColumn.width - 100)
-                                text: root.page.parentTitle
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font: root.theme.textFont("labelMedium", { weight: Font.Medium })
-                                color: root.theme.inkSecondary
-                            }
-                        }
-                    }
-                }
-
-                Row {
-                    width: mainColumn.width
-                    spacing: 0
-
+                    // The parent link, or 8 of space above the title of a top-level task.
                     Item {
-                        width: 20
-                        height: 1
-                    }
-
-                    Item {
-                        width: 24
-                        height: 32
+                        width: mainColumn.width
+                        height: root.page.hasParent ? 44 : 8
 
                         Pressable {
-                            objectName: "taskPageCompletion"
-                            anchors.centerIn: parent
-                            width: 24
-                            height: 24
-                            theme: root.theme
-                            label: root.page.completed ? "Reopen" : "Complete"
-                            onActivated: root.page.toggleCompletion()
+                            id: parentLink
 
-                            Rectangle {
-                                width: 24
-                                height: 24
-                                radius: 12
-                                color: root.page.completed ? root.theme.priorityColor(root.page.priority) : "transparent"
-                                border.width: 2
-                                border.color: root.theme.priorityColor(root.page.priority)
+                            objectName: "taskPageParentLink"
+                            visible: root.page.hasParent
+                            x: 72
+                            height: 44
+                            width: Math.min(parentRow.implicitWidth + 8, mainColumn.width - 72)
+                            theme: root.theme
+                            borderRadius: 6
+                            hoverColor: root.theme.surfaceSunken
+                            label: root.page.parentLabel
+                            onActivated: root.page.openParent()
+
+                            Row {
+                                id: parentRow
+
+                                height: 44
+                                spacing: 4
 
                                 Text {
-                                    anchors.centerIn: parent
-                                    visible: root.page.completed
-                                    text: "\ue5ca"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: root.page.parentIsNote ? "\uf1fc" : "\ue86c"
                                     font.family: root.theme.iconFontFamily
                                     textFormat: Text.PlainText
-                                    font.pixelSize: 16
-                                    color: root.theme.background
+                                    font.pixelSize: 14
+                                    color: root.theme.inkTertiary
+                                }
+
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, mainColumn.width - 100)
+                                    text: root.page.parentTitle
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    font: root.theme.textFont("labelMedium", { weight: Font.Medium })
+                                    color: root.theme.inkSecondary
                                 }
                             }
                         }
                     }
 
-                    Item {
-                        width: 8
-                        height: 1
-                    }
-
-                    // Where the title and description are edited (the window's editor), else shown read-only.
-                    Item {
-                        id: editorSlot
-
-                        objectName: "taskEditorSlot"
-                        width: mainColumn.width - 52
-                        height: root.editor ? root.editor.height : slotColumn.height
-
-                        Binding {
-                            when: root.editor !== null
-                            root.editor.parent: editorSlot
-                            root.editor.width: editorSlot.width
-                        }
-
-                        Column {
-                            id: slotColumn
-
-                            visible: root.editor === null
-                            width: editorSlot.width
-                            spacing: 12
-
-                            Text {
-                                objectName: "taskPageTitle"
-                                width: slotColumn.width
-                                text: root.page.title !== "" ? root.page.title : root.page.label("titlePlaceholder")
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                lineHeight: 1.33
-                                font: root.theme.textFont("headlineSmall", { weight: Font.Medium, strikeout: root.page.completed })
-                                color: root.page.title === "" ? root.theme.inkMuted
-                                    : root.page.completed ? root.theme.inkTertiary : root.theme.ink
-                            }
-
-                            Text {
-                                objectName: "taskPageDescription"
-                                visible: root.page.descriptionPreview !== ""
-                                width: slotColumn.width
-                                text: root.page.descriptionPreview
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                font: root.theme.textFont("bodyLarge")
-                                color: root.theme.inkSecondary
-                            }
-                        }
-                    }
-                }
-
-                // The subtasks panel, for a task that is not itself a subtask.
-                Repeater {
-                    model: root.page.subtasks !== null ? [root.page.subtasks] : []
-
-                    delegate: SubtasksPanel {
-                        required property SubtasksPanelModel modelData
-
-                        objectName: "subtasksPanel"
+                    Row {
                         width: mainColumn.width
-                        topPadding: 16
-                        panel: modelData
-                        theme: root.theme
+                        spacing: 0
+
+                        Item {
+                            width: 20
+                            height: 1
+                        }
+
+                        Item {
+                            width: 24
+                            height: 32
+
+                            MarkCompleteButton {
+                                objectName: "taskPageCompletion"
+                                anchors.centerIn: parent
+                                width: 32
+                                height: 32
+                                controller: root.page.completion
+                                theme: root.theme
+                                ringColor: root.page.completionRingColor === "" ? root.theme.inkMuted : root.theme[root.page.completionRingColor]
+                                strokeWidth: root.page.completionRingWidth
+                            }
+                        }
+
+                        Item {
+                            width: 8
+                            height: 1
+                        }
+
+                        // Where the title and description are edited (the window's editor), else shown read-only.
+                        Item {
+                            id: editorSlot
+
+                            objectName: "taskEditorSlot"
+                            width: mainColumn.width - 52
+                            height: root.editor ? root.editor.height : slotColumn.height
+
+                            Binding {
+                                when: root.editor !== null
+                                root.editor.parent: editorSlot
+                                root.editor.width: editorSlot.width
+                            }
+
+                            Column {
+                                id: slotColumn
+
+                                visible: root.editor === null
+                                width: editorSlot.width
+                                spacing: 12
+
+                                Text {
+                                    objectName: "taskPageTitle"
+                                    width: slotColumn.width
+                                    text: root.page.title !== "" ? root.page.title : root.page.label("titlePlaceholder")
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    lineHeight: 1.33
+                                    font: root.theme.textFont("headlineSmall", { weight: Font.Medium, strikeout: root.page.completed })
+                                    color: root.page.title === "" ? root.theme.inkMuted
+                                        : root.page.completed ? root.theme.inkTertiary : root.theme.ink
+                                }
+
+                                Text {
+                                    objectName: "taskPageDescription"
+                                    visible: root.page.descriptionPreview !== ""
+                                    width: slotColumn.width
+                                    text: root.page.descriptionPreview
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font: root.theme.textFont("bodyLarge")
+                                    color: root.theme.inkSecondary
+                                }
+                            }
+                        }
+                    }
+
+                    // The subtasks panel, for a task that is not itself a subtask.
+                    Repeater {
+                        model: root.page.subtasks !== null ? [root.page.subtasks] : []
+
+                        delegate: SubtasksPanel {
+                            required property SubtasksPanelModel modelData
+
+                            objectName: "subtasksPanel"
+                            width: mainColumn.width
+                            topPadding: 16
+                            panel: modelData
+                            theme: root.theme
+                        }
+                    }
+
+                    Item {
+                        width: 1
+                        height: 40
+                    }
+
+                    // The narrow page: the property list and the footer end the one column.
+                    Column {
+                        visible: root.compact
+                        width: mainColumn.width
+                        spacing: 0
+
+                        Repeater {
+                            model: root.compact ? root.page.compactRows : []
+
+                            delegate: Column {
+                                id: compactEntry
+
+                                required property var modelData
+
+                                width: mainColumn.width
+
+                                TaskPropertyRow {
+                                    width: mainColumn.width
+                                    theme: root.theme
+                                    compact: true
+                                    entry: compactEntry.modelData
+                                    onTapped: (key, anchor) => root.page.tapProperty(key, anchor)
+                                }
+
+                                Text {
+                                    visible: compactEntry.modelData.notice !== ""
+                                    x: 72
+                                    bottomPadding: 6
+                                    text: compactEntry.modelData.notice
+                                    textFormat: Text.PlainText
+                                    font: root.theme.textFont("labelSmall", { weight: Font.Medium })
+                                    color: root.theme.warning
+                                }
+                            }
+                        }
+
+                        Item {
+                            width: 1
+                            height: 16
+                        }
+
+                        TaskDetailFooter {
+                            x: 72
+                            width: mainColumn.width - 72
+                            page: root.page
+                            theme: root.theme
+                            compact: true
+                        }
                     }
                 }
+            }
 
-                Item {
-                    width: 1
-                    height: 40
-                }
+            StaggeredRise {
+                objectName: "taskPagePropertiesRise"
+                visible: !root.compact
+                index: 1
+                progress: root.entrance
 
-                // The narrow page: the property list and the footer end the one column.
                 Column {
-                    visible: root.compact
-                    width: mainColumn.width
-                    spacing: 0
+                    id: propertiesColumn
+
+                    objectName: "taskPropertiesColumn"
+                    visible: !root.compact
+                    width: 220
+                    topPadding: 8
 
                     Repeater {
-                        model: root.compact ? root.page.compactRows : []
+                        model: root.compact ? [] : root.page.propertyRows
 
                         delegate: Column {
-                            id: compactEntry
+                            id: columnEntry
 
                             required property var modelData
 
-                            width: mainColumn.width
+                            width: propertiesColumn.width
 
                             TaskPropertyRow {
-                                width: mainColumn.width
+                                width: propertiesColumn.width
                                 theme: root.theme
-                                compact: true
-                                entry: compactEntry.modelData
+                                entry: columnEntry.modelData
                                 onTapped: (key, anchor) => root.page.tapProperty(key, anchor)
                             }
 
                             Text {
-                                visible: compactEntry.modelData.notice !== ""
-                                x: 72
-                                bottomPadding: 6
-                                text: compactEntry.modelData.notice
+                                objectName: "taskDeadlineConflict"
+                                visible: columnEntry.modelData.notice !== ""
+                                x: 40
+                                bottomPadding: 4
+                                text: columnEntry.modelData.notice
                                 textFormat: Text.PlainText
                                 font: root.theme.textFont("labelSmall", { weight: Font.Medium })
                                 color: root.theme.warning
@@ -449,61 +522,10 @@ Item {
                     }
 
                     TaskDetailFooter {
-                        x: 72
-                        width: mainColumn.width - 72
+                        width: propertiesColumn.width
                         page: root.page
                         theme: root.theme
                     }
-                }
-            }
-
-            Column {
-                id: propertiesColumn
-
-                objectName: "taskPropertiesColumn"
-                visible: !root.compact
-                width: 220
-                topPadding: 8
-
-                Repeater {
-                    model: root.compact ? [] : root.page.propertyRows
-
-                    delegate: Column {
-                        id: columnEntry
-
-                        required property var modelData
-
-                        width: propertiesColumn.width
-
-                        TaskPropertyRow {
-                            width: propertiesColumn.width
-                            theme: root.theme
-                            entry: columnEntry.modelData
-                            onTapped: (key, anchor) => root.page.tapProperty(key, anchor)
-                        }
-
-                        Text {
-                            objectName: "taskDeadlineConflict"
-                            visible: columnEntry.modelData.notice !== ""
-                            x: 40
-                            bottomPadding: 4
-                            text: columnEntry.modelData.notice
-                            textFormat: Text.PlainText
-                            font: root.theme.textFont("labelSmall", { weight: Font.Medium })
-                            color: root.theme.warning
-                        }
-                    }
-                }
-
-                Item {
-                    width: 1
-                    height: 16
-                }
-
-                TaskDetailFooter {
-                    width: propertiesColumn.width
-                    page: root.page
-                    theme: root.theme
                 }
             }
         }
@@ -525,19 +547,25 @@ Item {
             }
         }
 
-        Item {
-            id: connectionsSlot
-
-            objectName: "taskConnectionsSlot"
+        StaggeredRise {
+            objectName: "taskPageConnectionsRise"
             x: content.x
             y: content.height + 24 + attachmentsSlot.height
-            width: content.contentWidth
-            height: root.connections ? root.connections.height + 24 : 0
+            index: 2
+            progress: root.entrance
 
-            Binding {
-                when: root.connections !== null
-                root.connections.parent: connectionsSlot
-                root.connections.width: connectionsSlot.width
+            Item {
+                id: connectionsSlot
+
+                objectName: "taskConnectionsSlot"
+                width: content.contentWidth
+                height: root.connections ? root.connections.height + 24 : 0
+
+                Binding {
+                    when: root.connections !== null
+                    root.connections.parent: connectionsSlot
+                    root.connections.width: connectionsSlot.width
+                }
             }
         }
     }
