@@ -127,12 +127,18 @@ TEST(HeadingCollapseWindowTest, ACollapsedHeadingHidesItsSectionAndStaysCollapse
     EXPECT_TRUE(waitUntil([&] { return shownBlocks(window) == all; })) << shownBlocks(window).join(u',').toStdString();
     EXPECT_FALSE(window.storedKeys()) << "forgotten at once";
 
-    // The toggle collapses and expands again.
+    // The toggle collapses and expands again. The topmost toggle is Plan's: another heading the
+    // pointer crossed on its way may show its own for a moment.
+    const auto planToggle = [&] {
+        const auto toggles = shownItemsTopDown(window, QStringLiteral("sectionToggle"));
+        return toggles.empty() ? nullptr : toggles.front();
+    };
     window.hover(window.blockNamed(QStringLiteral("Plan")));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sectionToggle")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("sectionToggle")));
-    ASSERT_TRUE(waitUntil([&] { return shownBlocks(window).size() == 3; }));
-    window.click(window.shownItem(QStringLiteral("sectionToggle")));
+    ASSERT_TRUE(waitUntil([&] { return planToggle() != nullptr; }));
+    window.click(planToggle());
+    ASSERT_TRUE(waitUntil([&] { return shownBlocks(window).size() == 3; }))
+        << shownBlocks(window).join(u',').toStdString();
+    window.click(planToggle());
     EXPECT_TRUE(waitUntil([&] { return shownBlocks(window) == all; }));
     EXPECT_FALSE(window.shownItem(QStringLiteral("hiddenSectionBadge")));
     EXPECT_FALSE(window.storedKeys());
