@@ -9,178 +9,178 @@ namespace quellory {
 
 namespace {
 
-const QHash<QString, ResultTypeSpec> &specTable()
+const QHash<QString, ResultTypeTraits> &traitsTable()
 {
-    static const QHash<QString, ResultTypeSpec> table{
+    static const QHash<QString, ResultTypeTraits> table{
         {QStringLiteral("task_list"),
-         {ResultTypeSpec::Shape::list, "tasks", ResultTypeSpec::Card::task, "task", nullptr, nullptr,
+         {ResultTypeTraits::Shape::list, "tasks", ResultTypeTraits::Card::task, "task", nullptr, nullptr,
           nullptr}},
         {QStringLiteral("task_detail"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Task"}},
         {QStringLiteral("task_created"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Task created"}},
         {QStringLiteral("task_updated"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Task updated"}},
         {QStringLiteral("task_completed"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Task completed"}},
         {QStringLiteral("task_moved"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Task moved"}},
         {QStringLiteral("task_restored"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Earlier version restored"}},
         {QStringLiteral("recurrence_set"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Repeat set"}},
         {QStringLiteral("recurrence_cleared"),
-         {ResultTypeSpec::Shape::single, "task", ResultTypeSpec::Card::task, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "task", ResultTypeTraits::Card::task, nullptr, nullptr, nullptr,
           "Repeat removed"}},
         {QStringLiteral("task_deleted"),
-         {ResultTypeSpec::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
           "Task deleted"}},
         {QStringLiteral("task_versions"),
-         {ResultTypeSpec::Shape::versions, "versions", std::nullopt, "version", nullptr, nullptr, nullptr}},
+         {ResultTypeTraits::Shape::versions, "versions", std::nullopt, "version", nullptr, nullptr, nullptr}},
         {QStringLiteral("note_list"),
-         {ResultTypeSpec::Shape::list, "notes", ResultTypeSpec::Card::note, "note", nullptr, nullptr,
+         {ResultTypeTraits::Shape::list, "notes", ResultTypeTraits::Card::note, "note", nullptr, nullptr,
           nullptr}},
         {QStringLiteral("note_detail"),
-         {ResultTypeSpec::Shape::single, "note", ResultTypeSpec::Card::note, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "note", ResultTypeTraits::Card::note, nullptr, nullptr, nullptr,
           "Note"}},
         {QStringLiteral("note_created"),
-         {ResultTypeSpec::Shape::single, "note", ResultTypeSpec::Card::note, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "note", ResultTypeTraits::Card::note, nullptr, nullptr, nullptr,
           "Note created"}},
         {QStringLiteral("note_updated"),
-         {ResultTypeSpec::Shape::single, "note", ResultTypeSpec::Card::note, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "note", ResultTypeTraits::Card::note, nullptr, nullptr, nullptr,
           "Note updated"}},
         {QStringLiteral("note_restored"),
-         {ResultTypeSpec::Shape::single, "note", ResultTypeSpec::Card::note, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "note", ResultTypeTraits::Card::note, nullptr, nullptr, nullptr,
           "Earlier version restored"}},
         {QStringLiteral("note_deleted"),
-         {ResultTypeSpec::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
           "Note deleted"}},
         {QStringLiteral("note_versions"),
-         {ResultTypeSpec::Shape::versions, "versions", std::nullopt, "version", nullptr, nullptr, nullptr}},
+         {ResultTypeTraits::Shape::versions, "versions", std::nullopt, "version", nullptr, nullptr, nullptr}},
         {QStringLiteral("project_list"),
-         {ResultTypeSpec::Shape::list, "projects", ResultTypeSpec::Card::project, "project", nullptr, nullptr,
-          nullptr}},
+         {ResultTypeTraits::Shape::list, "projects", ResultTypeTraits::Card::project, "project", nullptr,
+          nullptr, nullptr}},
         {QStringLiteral("project_created"),
-         {ResultTypeSpec::Shape::single, "project", ResultTypeSpec::Card::project, nullptr, nullptr, nullptr,
-          "Project created"}},
+         {ResultTypeTraits::Shape::single, "project", ResultTypeTraits::Card::project, nullptr, nullptr,
+          nullptr, "Project created"}},
         {QStringLiteral("project_updated"),
-         {ResultTypeSpec::Shape::single, "project", ResultTypeSpec::Card::project, nullptr, nullptr, nullptr,
-          "Project updated"}},
+         {ResultTypeTraits::Shape::single, "project", ResultTypeTraits::Card::project, nullptr, nullptr,
+          nullptr, "Project updated"}},
         {QStringLiteral("area_list"),
-         {ResultTypeSpec::Shape::list, "areas", ResultTypeSpec::Card::area, "area", nullptr, nullptr,
+         {ResultTypeTraits::Shape::list, "areas", ResultTypeTraits::Card::area, "area", nullptr, nullptr,
           nullptr}},
         {QStringLiteral("area_created"),
-         {ResultTypeSpec::Shape::single, "area", ResultTypeSpec::Card::area, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "area", ResultTypeTraits::Card::area, nullptr, nullptr, nullptr,
           "Area created"}},
         {QStringLiteral("section_list"),
-         {ResultTypeSpec::Shape::list, "sections", ResultTypeSpec::Card::reference, "section", nullptr,
+         {ResultTypeTraits::Shape::list, "sections", ResultTypeTraits::Card::reference, "section", nullptr,
           "section", nullptr}},
         {QStringLiteral("section_created"),
-         {ResultTypeSpec::Shape::single, "section", ResultTypeSpec::Card::reference, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "section", ResultTypeTraits::Card::reference, nullptr, nullptr,
           "section", "Section created"}},
         {QStringLiteral("section_updated"),
-         {ResultTypeSpec::Shape::single, "section", ResultTypeSpec::Card::reference, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "section", ResultTypeTraits::Card::reference, nullptr, nullptr,
           "section", "Section updated"}},
         {QStringLiteral("section_deleted"),
-         {ResultTypeSpec::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
           "Section deleted"}},
         {QStringLiteral("person_list"),
-         {ResultTypeSpec::Shape::list, "people", ResultTypeSpec::Card::person, "contact", "contacts", nullptr,
-          nullptr}},
+         {ResultTypeTraits::Shape::list, "people", ResultTypeTraits::Card::person, "contact", "contacts",
+          nullptr, nullptr}},
         {QStringLiteral("person_detail"),
-         {ResultTypeSpec::Shape::single, "person", ResultTypeSpec::Card::person, nullptr, nullptr, nullptr,
-          "Contact"}},
+         {ResultTypeTraits::Shape::single, "person", ResultTypeTraits::Card::person, nullptr, nullptr,
+          nullptr, "Contact"}},
         {QStringLiteral("goal_list"),
-         {ResultTypeSpec::Shape::list, "goals", ResultTypeSpec::Card::goal, "goal", nullptr, nullptr,
+         {ResultTypeTraits::Shape::list, "goals", ResultTypeTraits::Card::goal, "goal", nullptr, nullptr,
           nullptr}},
         {QStringLiteral("goal_detail"),
-         {ResultTypeSpec::Shape::single, "goal", ResultTypeSpec::Card::goal, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "goal", ResultTypeTraits::Card::goal, nullptr, nullptr, nullptr,
           "Goal"}},
         {QStringLiteral("goal_created"),
-         {ResultTypeSpec::Shape::single, "goal", ResultTypeSpec::Card::goal, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "goal", ResultTypeTraits::Card::goal, nullptr, nullptr, nullptr,
           "Goal created"}},
         {QStringLiteral("goal_updated"),
-         {ResultTypeSpec::Shape::single, "goal", ResultTypeSpec::Card::goal, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "goal", ResultTypeTraits::Card::goal, nullptr, nullptr, nullptr,
           "Progress updated"}},
         {QStringLiteral("calendar_events"),
-         {ResultTypeSpec::Shape::list, "events", ResultTypeSpec::Card::event, "event", nullptr, nullptr,
+         {ResultTypeTraits::Shape::list, "events", ResultTypeTraits::Card::event, "event", nullptr, nullptr,
           nullptr}},
         {QStringLiteral("calendar_event_created"),
-         {ResultTypeSpec::Shape::single, "event", ResultTypeSpec::Card::event, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "event", ResultTypeTraits::Card::event, nullptr, nullptr, nullptr,
           "Event created"}},
         {QStringLiteral("calendar_event_updated"),
-         {ResultTypeSpec::Shape::single, "event", ResultTypeSpec::Card::event, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::single, "event", ResultTypeTraits::Card::event, nullptr, nullptr, nullptr,
           "Event updated"}},
         {QStringLiteral("calendar_event_deleted"),
-         {ResultTypeSpec::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
           "Event removed"}},
         {QStringLiteral("tag_list"),
-         {ResultTypeSpec::Shape::list, "tags", ResultTypeSpec::Card::reference, "tag", nullptr, "tag",
+         {ResultTypeTraits::Shape::list, "tags", ResultTypeTraits::Card::reference, "tag", nullptr, "tag",
           nullptr}},
         {QStringLiteral("tag_created"),
-         {ResultTypeSpec::Shape::single, "tag", ResultTypeSpec::Card::reference, nullptr, nullptr, "tag",
+         {ResultTypeTraits::Shape::single, "tag", ResultTypeTraits::Card::reference, nullptr, nullptr, "tag",
           "Tag created"}},
         {QStringLiteral("tag_added"),
-         {ResultTypeSpec::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
           "Tag added"}},
         {QStringLiteral("tag_removed"),
-         {ResultTypeSpec::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
           "Tag removed"}},
         {QStringLiteral("memory_list"),
-         {ResultTypeSpec::Shape::list, "memories", ResultTypeSpec::Card::memory, "memory", "memories",
+         {ResultTypeTraits::Shape::list, "memories", ResultTypeTraits::Card::memory, "memory", "memories",
           nullptr, nullptr}},
         {QStringLiteral("memory_saved"),
-         {ResultTypeSpec::Shape::single, "memory", ResultTypeSpec::Card::memory, nullptr, nullptr, nullptr,
-          "Saved to memory"}},
+         {ResultTypeTraits::Shape::single, "memory", ResultTypeTraits::Card::memory, nullptr, nullptr,
+          nullptr, "Saved to memory"}},
         {QStringLiteral("memory_merged"),
-         {ResultTypeSpec::Shape::single, "memory", ResultTypeSpec::Card::memory, nullptr, nullptr, nullptr,
-          "Memory updated"}},
+         {ResultTypeTraits::Shape::single, "memory", ResultTypeTraits::Card::memory, nullptr, nullptr,
+          nullptr, "Memory updated"}},
         {QStringLiteral("memory_updated"),
-         {ResultTypeSpec::Shape::single, "memory", ResultTypeSpec::Card::memory, nullptr, nullptr, nullptr,
-          "Memory updated"}},
+         {ResultTypeTraits::Shape::single, "memory", ResultTypeTraits::Card::memory, nullptr, nullptr,
+          nullptr, "Memory updated"}},
         {QStringLiteral("memory_deleted"),
-         {ResultTypeSpec::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::confirmation, nullptr, std::nullopt, nullptr, nullptr, nullptr,
           "Memory forgotten"}},
         {QStringLiteral("entity_search"),
-         {ResultTypeSpec::Shape::list, "results", ResultTypeSpec::Card::reference, "match", "matches",
+         {ResultTypeTraits::Shape::list, "results", ResultTypeTraits::Card::reference, "match", "matches",
           nullptr, nullptr}},
         {QStringLiteral("connections"),
-         {ResultTypeSpec::Shape::list, "connections", ResultTypeSpec::Card::reference, "connection", nullptr,
-          nullptr, nullptr}},
+         {ResultTypeTraits::Shape::list, "connections", ResultTypeTraits::Card::reference, "connection",
+          nullptr, nullptr, nullptr}},
         {QStringLiteral("related_entities"),
-         {ResultTypeSpec::Shape::list, "related", ResultTypeSpec::Card::reference, "item", nullptr, nullptr,
-          nullptr}},
+         {ResultTypeTraits::Shape::list, "related", ResultTypeTraits::Card::reference, "item", nullptr,
+          nullptr, nullptr}},
         {QStringLiteral("hub_entities"),
-         {ResultTypeSpec::Shape::list, "hubs", ResultTypeSpec::Card::reference, "item", nullptr, nullptr,
+         {ResultTypeTraits::Shape::list, "hubs", ResultTypeTraits::Card::reference, "item", nullptr, nullptr,
           nullptr}},
         {QStringLiteral("connection_explanation"),
-         {ResultTypeSpec::Shape::figures, "narrative", std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::figures, "narrative", std::nullopt, nullptr, nullptr, nullptr,
           "How they connect"}},
         {QStringLiteral("productivity_stats"),
-         {ResultTypeSpec::Shape::figures, "stats", std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::figures, "stats", std::nullopt, nullptr, nullptr, nullptr,
           "Completions, streak and backlog"}},
         {QStringLiteral("time_patterns"),
-         {ResultTypeSpec::Shape::figures, "patterns", std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::figures, "patterns", std::nullopt, nullptr, nullptr, nullptr,
           "Your best hours and days"}},
         {QStringLiteral("productivity_insights"),
-         {ResultTypeSpec::Shape::figures, "insights", std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::figures, "insights", std::nullopt, nullptr, nullptr, nullptr,
           "What it noticed"}},
         {QStringLiteral("project_analytics"),
-         {ResultTypeSpec::Shape::figures, "projects", std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::figures, "projects", std::nullopt, nullptr, nullptr, nullptr,
           "Activity by project"}},
         {QStringLiteral("yearly_summary"),
-         {ResultTypeSpec::Shape::figures, "summary", std::nullopt, nullptr, nullptr, nullptr,
+         {ResultTypeTraits::Shape::figures, "summary", std::nullopt, nullptr, nullptr, nullptr,
           "The year in numbers"}},
         {QStringLiteral("weather"),
-         {ResultTypeSpec::Shape::single, nullptr, ResultTypeSpec::Card::weather, nullptr, nullptr, nullptr,
-          nullptr}},
+         {ResultTypeTraits::Shape::single, nullptr, ResultTypeTraits::Card::weather, nullptr, nullptr,
+          nullptr, nullptr}},
     };
     return table;
 }
@@ -215,12 +215,12 @@ bool looksLikeCode(const QString &text)
 
 } // namespace
 
-const ResultTypeSpec *resultTypeSpecFor(const std::optional<QString> &resultType)
+const ResultTypeTraits *resultTypeTraitsFor(const std::optional<QString> &resultType)
 {
     if (!resultType)
         return nullptr;
-    const auto found = specTable().constFind(*resultType);
-    return found == specTable().constEnd() ? nullptr : &*found;
+    const auto found = traitsTable().constFind(*resultType);
+    return found == traitsTable().constEnd() ? nullptr : &*found;
 }
 
 std::optional<QString> resultTypeOf(const std::optional<Json> &result)
@@ -308,25 +308,26 @@ QString toolErrorText(const ToolCallState &call)
     return error.isEmpty() || looksLikeCode(error) ? fallback : error;
 }
 
-QString resultItemNoun(const ResultTypeSpec &spec, qint64 count)
+QString resultItemNoun(const ResultTypeTraits &traits, qint64 count)
 {
-    const QString singular = spec.itemNoun ? QString::fromLatin1(spec.itemNoun) : QStringLiteral("result");
+    const QString singular =
+        traits.itemNoun ? QString::fromLatin1(traits.itemNoun) : QStringLiteral("result");
     if (count == 1)
         return singular;
-    return spec.itemPluralNoun ? QString::fromLatin1(spec.itemPluralNoun) : singular + QLatin1Char('s');
+    return traits.itemPluralNoun ? QString::fromLatin1(traits.itemPluralNoun) : singular + QLatin1Char('s');
 }
 
-Json resultPayloadValue(const Json &result, const ResultTypeSpec &spec)
+Json resultPayloadValue(const Json &result, const ResultTypeTraits &traits)
 {
-    if (!spec.payloadKey)
+    if (!traits.payloadKey)
         return result;
-    return result.is_object() && result.contains(spec.payloadKey) ? result.at(spec.payloadKey) : Json();
+    return result.is_object() && result.contains(traits.payloadKey) ? result.at(traits.payloadKey) : Json();
 }
 
-QString resultCountText(const Json &result, const ResultTypeSpec &spec)
+QString resultCountText(const Json &result, const ResultTypeTraits &traits)
 {
     qint64 count = 0;
-    const Json payload = resultPayloadValue(result, spec);
+    const Json payload = resultPayloadValue(result, traits);
     if (result.is_object() && result.contains("count") && result.at("count").is_number_integer())
         count = result.at("count").get<qint64>();
     else if (payload.is_array())
@@ -334,17 +335,17 @@ QString resultCountText(const Json &result, const ResultTypeSpec &spec)
     const QString filterText = textOf(result, "filter");
     const QString filter =
         hasText(result, "filter") && filterText != u"all" ? filterText + QLatin1Char(' ') : QString();
-    const QString noun = resultItemNoun(spec, count);
+    const QString noun = resultItemNoun(traits, count);
     if (count != 0)
         return formatThousands(count) + QLatin1Char(' ') + filter + noun + QStringLiteral(" found");
     return QStringLiteral("No ") + filter + noun + QStringLiteral(" found");
 }
 
-std::optional<Json> resultPayload(const Json &result, const ResultTypeSpec &spec)
+std::optional<Json> resultPayload(const Json &result, const ResultTypeTraits &traits)
 {
-    if (!spec.payloadKey)
+    if (!traits.payloadKey)
         return result;
-    const Json value = resultPayloadValue(result, spec);
+    const Json value = resultPayloadValue(result, traits);
     return value.is_object() ? std::optional<Json>(value) : std::nullopt;
 }
 
@@ -361,63 +362,63 @@ QString toolResultSummary(const std::optional<Json> &result)
                                          : QStringLiteral("It did not go through");
     const QString message = textOf(*result, "message");
     const bool hasMessage = hasText(*result, "message");
-    const ResultTypeSpec *spec = resultTypeSpecFor(type);
-    if (!spec)
+    const ResultTypeTraits *traits = resultTypeTraitsFor(type);
+    if (!traits)
         return hasMessage ? message : done;
-    const QString label = spec->summaryLabel ? QString::fromUtf8(spec->summaryLabel) : done;
-    switch (spec->shape) {
-    case ResultTypeSpec::Shape::list:
-        return resultCountText(*result, *spec);
-    case ResultTypeSpec::Shape::single:
-        if (spec->card == ResultTypeSpec::Card::weather)
+    const QString label = traits->summaryLabel ? QString::fromUtf8(traits->summaryLabel) : done;
+    switch (traits->shape) {
+    case ResultTypeTraits::Shape::list:
+        return resultCountText(*result, *traits);
+    case ResultTypeTraits::Shape::single:
+        if (traits->card == ResultTypeTraits::Card::weather)
             return hasText(*result, "location") ? QStringLiteral("Weather for ") + textOf(*result, "location")
                                                 : QStringLiteral("Weather");
         return hasMessage ? message : label;
-    case ResultTypeSpec::Shape::figures:
-        if (hasFiguresToShow(resultPayloadValue(*result, *spec)))
+    case ResultTypeTraits::Shape::figures:
+        if (hasFiguresToShow(resultPayloadValue(*result, *traits)))
             return label;
         return hasMessage ? message : label;
-    case ResultTypeSpec::Shape::versions:
-        if (!readVersions(resultPayloadValue(*result, *spec), 1).empty())
-            return resultCountText(*result, *spec);
-        return hasMessage ? message : resultCountText(*result, *spec);
-    case ResultTypeSpec::Shape::confirmation:
+    case ResultTypeTraits::Shape::versions:
+        if (!readVersions(resultPayloadValue(*result, *traits), 1).empty())
+            return resultCountText(*result, *traits);
+        return hasMessage ? message : resultCountText(*result, *traits);
+    case ResultTypeTraits::Shape::confirmation:
         return hasMessage ? message : label;
     }
     return done;
 }
 
-bool resultItemCanShow(const Json &item, const ResultTypeSpec &spec)
+bool resultItemCanShow(const Json &item, const ResultTypeTraits &traits)
 {
-    if (spec.card != ResultTypeSpec::Card::reference)
+    if (traits.card != ResultTypeTraits::Card::reference)
         return true;
     return nonBlankText(item, "title").has_value() || nonBlankText(item, "name").has_value();
 }
 
 bool toolResultHasDetails(const std::optional<Json> &result)
 {
-    const ResultTypeSpec *spec = resultTypeSpecFor(resultTypeOf(result));
-    if (!spec)
+    const ResultTypeTraits *traits = resultTypeTraitsFor(resultTypeOf(result));
+    if (!traits)
         return false;
-    const Json payload = resultPayloadValue(*result, *spec);
-    switch (spec->shape) {
-    case ResultTypeSpec::Shape::list:
+    const Json payload = resultPayloadValue(*result, *traits);
+    switch (traits->shape) {
+    case ResultTypeTraits::Shape::list:
         return payload.is_array() && std::ranges::any_of(payload, [&](const Json &item) {
-                   return item.is_object() && resultItemCanShow(item, *spec);
+                   return item.is_object() && resultItemCanShow(item, *traits);
                });
-    case ResultTypeSpec::Shape::single: {
-        const std::optional<Json> single = resultPayload(*result, *spec);
+    case ResultTypeTraits::Shape::single: {
+        const std::optional<Json> single = resultPayload(*result, *traits);
         if (!single)
             return false;
-        if (spec->card == ResultTypeSpec::Card::weather)
+        if (traits->card == ResultTypeTraits::Card::weather)
             return single->contains("current_temp") && !single->at("current_temp").is_null();
-        return resultItemCanShow(*single, *spec);
+        return resultItemCanShow(*single, *traits);
     }
-    case ResultTypeSpec::Shape::figures:
+    case ResultTypeTraits::Shape::figures:
         return hasFiguresToShow(payload);
-    case ResultTypeSpec::Shape::versions:
+    case ResultTypeTraits::Shape::versions:
         return !readVersions(payload, 1).empty();
-    case ResultTypeSpec::Shape::confirmation:
+    case ResultTypeTraits::Shape::confirmation:
         return false;
     }
     return false;

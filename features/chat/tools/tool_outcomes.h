@@ -15,7 +15,7 @@
 namespace quellory {
 
 // ToolCallStatus: running, success, failed or declined (core/types/enums.h).
-struct ResultTypeSpec {
+struct ResultTypeTraits {
     enum class Shape { list, single, figures, versions, confirmation };
     enum class Card { task, note, person, project, area, event, goal, memory, reference, weather };
 
@@ -31,7 +31,7 @@ struct ResultTypeSpec {
 };
 
 // How results of an exact "result_type" read; none for an absent or unlisted type.
-const ResultTypeSpec *resultTypeSpecFor(const std::optional<QString> &resultType);
+const ResultTypeTraits *resultTypeTraitsFor(const std::optional<QString> &resultType);
 // The result's "result_type" when it is text.
 std::optional<QString> resultTypeOf(const std::optional<Json> &result);
 
@@ -46,16 +46,16 @@ QString toolSkipReasonText(const ToolCallState &call);
 QString toolErrorText(const ToolCallState &call);
 QString toolResultSummary(const std::optional<Json> &result);
 // "12 tasks found", "3 overdue tasks found", "No tasks found".
-QString resultCountText(const Json &result, const ResultTypeSpec &spec);
+QString resultCountText(const Json &result, const ResultTypeTraits &traits);
 // "task", "tasks", "contacts", "result".
-QString resultItemNoun(const ResultTypeSpec &spec, qint64 count);
+QString resultItemNoun(const ResultTypeTraits &traits, qint64 count);
 bool toolResultHasDetails(const std::optional<Json> &result);
 // The payload of a `single` result: the whole result, or the object under the payload key.
-std::optional<Json> resultPayload(const Json &result, const ResultTypeSpec &spec);
+std::optional<Json> resultPayload(const Json &result, const ResultTypeTraits &traits);
 // The value under the payload key (the whole result without one); null when absent.
-Json resultPayloadValue(const Json &result, const ResultTypeSpec &spec);
+Json resultPayloadValue(const Json &result, const ResultTypeTraits &traits);
 // Whether a listed item has what its card needs: a reference item needs a non-blank "title" or "name".
-bool resultItemCanShow(const Json &item, const ResultTypeSpec &spec);
+bool resultItemCanShow(const Json &item, const ResultTypeTraits &traits);
 
 // "is_overdue" -> "Overdue", "avg_tasks_per_day" -> "Average tasks per day".
 QString humanizeKey(const QString &key);

@@ -380,32 +380,32 @@ QVariantMap weatherCard(const Json &result)
     return card;
 }
 
-std::optional<QVariantMap> itemCard(const Json &item, const ResultTypeSpec &spec, const DateTime &now)
+std::optional<QVariantMap> itemCard(const Json &item, const ResultTypeTraits &traits, const DateTime &now)
 {
-    if (!spec.card)
+    if (!traits.card)
         return std::nullopt;
-    switch (*spec.card) {
-    case ResultTypeSpec::Card::task:
+    switch (*traits.card) {
+    case ResultTypeTraits::Card::task:
         return taskCard(item, now);
-    case ResultTypeSpec::Card::note:
+    case ResultTypeTraits::Card::note:
         return noteCard(item, now);
-    case ResultTypeSpec::Card::person:
+    case ResultTypeTraits::Card::person:
         return personCard(item);
-    case ResultTypeSpec::Card::project:
+    case ResultTypeTraits::Card::project:
         return projectCard(item);
-    case ResultTypeSpec::Card::area:
+    case ResultTypeTraits::Card::area:
         return areaCard(item);
-    case ResultTypeSpec::Card::event:
+    case ResultTypeTraits::Card::event:
         return eventCard(item);
-    case ResultTypeSpec::Card::goal:
+    case ResultTypeTraits::Card::goal:
         return goalCard(item);
-    case ResultTypeSpec::Card::memory:
+    case ResultTypeTraits::Card::memory:
         return memoryCard(item);
-    case ResultTypeSpec::Card::reference:
-        return referenceCard(item, spec.referenceKind
-                                       ? std::optional<QString>(QString::fromLatin1(spec.referenceKind))
+    case ResultTypeTraits::Card::reference:
+        return referenceCard(item, traits.referenceKind
+                                       ? std::optional<QString>(QString::fromLatin1(traits.referenceKind))
                                        : std::nullopt);
-    case ResultTypeSpec::Card::weather:
+    case ResultTypeTraits::Card::weather:
         return weatherCard(item);
     }
     return std::nullopt;
@@ -440,36 +440,37 @@ QVariantMap versionRow(const EntityVersion &version, const DateTime &now)
 ToolResultContent toolResultContent(const std::optional<Json> &result, const DateTime &now)
 {
     ToolResultContent content;
-    const ResultTypeSpec *spec = resultTypeSpecFor(resultTypeOf(result));
-    if (!spec)
+    const ResultTypeTraits *traits = resultTypeTraitsFor(resultTypeOf(result));
+    if (!traits)
         return content;
-    const Json payload = resultPayloadValue(*result, *spec);
-    switch (spec->shape) {
-    case ResultTypeSpec::Shape::list: {
+    const Json payload = resultPayloadValue(*result, *traits);
+    switch (traits->shape) {
+    case ResultTypeTraits::Shape::list: {
         if (!payload.is_array())
             break;
         qint64 kept = 0;
         for (const Json &item : payload) {
-            if (!item.is_object() || !resultItemCanShow(item, *spec))
+            if (!item.is_object() || !resultItemCanShow(item, *traits))
                 continue;
             ++kept;
             if (content.cards.size() < 5) {
-                if (auto card = itemCard(item, *spec, now))
+                if (auto card = itemCard(item, *traits, now))
                     content.cards << *card;
             }
         }
         if (kept > 5)
             content.footnote = QStringLiteral("and ") + QString::number(kept - 5) + QStringLiteral(" more ") +
-                               resultItemNoun(*spec, kept - 5);
+                               resultItemNoun(*traits, kept - 5);
         break;
     }
-    case ResultTypeSpec::Shape::single:
-        if (const auto single = resultPayload(*result, *spec); single && resultItemCanShow(*single, *spec)) {
-            if (auto card = itemCard(*single, *spec, now))
+    case ResultTypeTraits::Shape::single:
+        if (const auto single = resultPayload(*result, *traits);
+            single && resultItemCanShow(*single, *traits)) {
+            if (auto card = itemCard(*single, *traits, now))
                 content.cards << *card;
         }
         break;
-    case ResultTypeSpec::Shape::figures: {
+    case ResultTypeTraits::Shape::figures: {
         const std::vector<FigureBlock> blocks = readFigureBlocks(payload);
         for (std::size_t index = 0; index < blocks.size() && index < 5; ++index)
             content.cards << figuresCard(blocks[index]);
@@ -478,7 +479,7 @@ ToolResultContent toolResultContent(const std::optional<Json> &result, const Dat
                 QStringLiteral("and ") + QString::number(blocks.size() - 5) + QStringLiteral(" more");
         break;
     }
-    case ResultTypeSpec::Shape::versions: {
+    case ResultTypeTraits::Shape::versions: {
         const std::vector<EntityVersion> shown = readVersions(payload, 5);
         for (const EntityVersion &version : shown)
             content.cards << versionRow(version, now);
@@ -487,7 +488,7 @@ ToolResultContent toolResultContent(const std::optional<Json> &result, const Dat
             content.footnote = QStringLiteral("and ") + QString::number(older) + QStringLiteral(" older");
         break;
     }
-    case ResultTypeSpec::Shape::confirmation:
+    case ResultTypeTraits::Shape::confirmation:
         break;
     }
     return content;
