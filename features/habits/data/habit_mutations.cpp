@@ -306,14 +306,24 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
                            : std::nullopt;
     habits(container).replaceHabit(local);
     const auto repository = container->read(habitRepositoryProvider);
-    const std::exception_ptr refused =
-        (co_await refusalOf(
-             archived ? repository->archiveHabit(id, local) : repository->unarchiveHabit(id, local), alive))
-            .failure;
-    if (!refused)
+    std::optional<Habit> answered;
+    std::exception_ptr failure;
+    try {
+        answered =
+            co_await (archived ? repository->archiveHabit(id, local) : repository->unarchiveHabit(id, local));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
         co_return;
+    if (!failure) {
+        // The service's copy carries the version the next edit must name.
+        if (answered)
+            habits(container).replaceHabit(*answered);
+        co_return;
+    }
     habits(container).restoreHabit(*before);
-    std::rethrow_exception(refused);
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<> HabitMutations::deleteHabit(QString id)

@@ -82,21 +82,22 @@ QCoro::Task<> sendAndForget(std::shared_ptr<HttpClient> client, QPointer<EntityC
 
 // An archive or restore: the answered habit is stored, or the caller's copy when the answer does not
 // read as one, so a restart or a store re-read still shows the habit.
-QCoro::Task<> sendAndKeep(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
-                          RequestOptions options, QString id, std::optional<Habit> local)
+QCoro::Task<std::optional<Habit>> sendAndKeep(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                              RequestOptions options, QString id, std::optional<Habit> local)
 {
     const Json answer = co_await send(std::move(client), std::move(options));
     try {
-        const Habit habit = readHabit(answer, QStringLiteral("HabitRepository.setArchived"));
+        Habit habit = readHabit(answer, QStringLiteral("HabitRepository.setArchived"));
         if (habit.id == id) {
             storeRow(cache, id, answer);
-            co_return;
+            co_return habit;
         }
     } catch (const std::exception &) {
         // Not a habit: the caller's copy stands in for it.
     }
     if (local)
         storeRow(cache, id, toJson(*local));
+    co_return std::nullopt;
 }
 
 // Steps 1-3 of reading a check-in or skip answer; any failure becomes the unreadable-response ApiError.
@@ -185,13 +186,14 @@ QCoro::Task<> HabitRepository::deleteHabit(QString id) const
     return sendAndForget(m_client, m_cache, requestFor(HttpMethod::del, habitPath(id)), id);
 }
 
-QCoro::Task<> HabitRepository::archiveHabit(QString id, std::optional<Habit> local) const
+QCoro::Task<std::optional<Habit>> HabitRepository::archiveHabit(QString id, std::optional<Habit> local) const
 {
     RequestOptions options = requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/archive")), local);
     return sendAndKeep(m_client, m_cache, std::move(options), std::move(id), std::move(local));
 }
 
-QCoro::Task<> HabitRepository::unarchiveHabit(QString id, std::optional<Habit> local) const
+QCoro::Task<std::optional<Habit>> HabitRepository::unarchiveHabit(QString id,
+                                                                  std::optional<Habit> local) const
 {
     RequestOptions options = requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/unarchive")), local);
     return sendAndKeep(m_client, m_cache, std::move(options), std::move(id), std::move(local));

@@ -42,8 +42,12 @@ public:
     QCoro::Task<> deleteHabit(QString id) const;
     // POST ".../archive" and ".../unarchive": the answered habit is stored, else `local` (which is
     // also what the store shows while the request waits in the outbox).
-    QCoro::Task<> archiveHabit(QString id, std::optional<Habit> local = std::nullopt) const;
-    QCoro::Task<> unarchiveHabit(QString id, std::optional<Habit> local = std::nullopt) const;
+    // The service's habit as it answered; none when the answer is no habit (the stored row is then
+    // `local`).
+    QCoro::Task<std::optional<Habit>> archiveHabit(QString id,
+                                                   std::optional<Habit> local = std::nullopt) const;
+    QCoro::Task<std::optional<Habit>> unarchiveHabit(QString id,
+                                                     std::optional<Habit> local = std::nullopt) const;
     // POST ".../checkin" with the request and "date" (today when none).
     QCoro::Task<CheckinResponse> checkIn(QString id, CheckinRequest request,
                                          std::optional<QDate> date = std::nullopt,

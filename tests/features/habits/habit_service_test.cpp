@@ -300,6 +300,32 @@ TEST_F(HabitServiceTest, SkipClearArchiveAndDeleteThroughTheList)
     EXPECT_FALSE(listed(QStringLiteral("h2")).has_value());
 }
 
+// The list takes the service's copy after an archive or a restore, so an edit made next carries the
+// version the service holds and is not refused as a conflict.
+TEST_F(HabitServiceTest, AnEditAfterArchiveAndRestoreCarriesTheAnsweredVersion)
+{
+    seedHabit(QStringLiteral("h1"));
+    loadList();
+    const qint64 seeded = listed(QStringLiteral("h1"))->version;
+    runToEnd(mutations().archive(QStringLiteral("h1")));
+    runToEnd(mutations().restore(QStringLiteral("h1")));
+    const Habit shown = *listed(QStringLiteral("h1"));
+    EXPECT_EQ(shown.version, seeded + 2);
+    EXPECT_FALSE(shown.archivedAt.has_value());
+
+    UpdateHabitRequest rename;
+    rename.title = QStringLiteral("Read more");
+    rename.habitKind = shown.habitKind;
+    rename.scheduleType = shown.scheduleType;
+    rename.period = shown.period;
+    rename.goalDirection = shown.goalDirection;
+    rename.expectedVersion = shown.version;
+    ASSERT_TRUE(runToEnd(mutations().update(QStringLiteral("h1"), rename)));
+    EXPECT_EQ(
+        m_service.entities().get(QStringLiteral("habits"), m_userId, QStringLiteral("h1")).value("title", ""),
+        "Read more");
+}
+
 TEST_F(HabitServiceTest, CreatesAndUpdatesOptimisticallyWithConflicts)
 {
     loadList();

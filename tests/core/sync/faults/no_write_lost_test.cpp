@@ -6,26 +6,18 @@
 // conflict or reported on the failure stream with an expected reason; the stores and the service
 // hold the same tasks; and the run proves it met enough writes and every kind of fault.
 // QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
+#include "tests/core/sync/faults/fault_run.h"
 #include "tests/core/sync/faults/task_digests.h"
-#include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/api/api_error.h"
-#include "core/sync/outbox/outbox_settlement.h"
 #include "core/sync/outbox/queued_change_text.h"
 #include "core/types/enum_table.h"
 #include "features/tasks/lists/task_days.h"
-#include "tools/stand-in-service/fault_injection.h"
-#include "tools/stand-in-service/realtime_events.h"
-#include "tools/stand-in-service/stand_in_service.h"
-
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <iostream>
 #include <map>
-#include <random>
 #include <set>
 #include <sstream>
 
@@ -35,17 +27,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kPassword = QStringLiteral("correct horse");
-
-constexpr std::array kEveryFault = {
-    FaultKind::DropBeforeApply, FaultKind::DropAfterApply, FaultKind::Unavailable,    FaultKind::Delay,
-    FaultKind::NotHttp,         FaultKind::RequestTimeout, FaultKind::DeliveredTwice, FaultKind::RepeatedFeedPage,
-};
+using quellory::testing::describe;
 
 // The least a run must have met to count as a proof.
 constexpr int kLeastAcknowledged = 30;
-constexpr int kLeastHitsOfEachFault = 1;
-constexpr int kLeastRealtimeStreams = 2;
 
 enum class Write { Create, Edit, Complete, Delete };
 
@@ -76,29 +61,9 @@ struct Acknowledged {
     std::optional<DateTime> dueDate;
 };
 
-std::string describe(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return error.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 QString priorityWord(TaskPriority priority)
 {
     return enumName(priority);
-}
-
-// The text at `key`; empty when it is missing or no text.
-std::string textAt(const Json &object, const char *key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 std::optional<std::int64_t> instantOf(const Json &value)
@@ -174,56 +139,10 @@ Json bodyOf(const QByteArray &text)
     return Json::parse(text.toStdString(), nullptr, false);
 }
 
-class NoWriteLost : public ::testing::TestWithParam<unsigned> {
+class NoWriteLost : public FaultRunFixture {
 protected:
-    void SetUp() override
-    {
-        service.start();
-        config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, service.baseUrl().toString());
-        rng.seed(GetParam());
-        elapsed.start();
-        QObject::connect(&service.realtime(), &RealtimeEvents::streamOpened, [this] { ++realtimeStreams; });
-    }
-
-    int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng); }
-
-    QString newId()
-    {
-        std::uniform_int_distribution<quint32> word;
-        const quint32 a = word(rng), b = word(rng), c = word(rng), d = word(rng);
-        return QUuid(a, quint16(b), quint16((b >> 16 & 0x0fff) | 0x4000), uchar(c | 0x80), uchar(c >> 8),
-                     uchar(c >> 16), uchar(c >> 24), uchar(d), uchar(d >> 8), uchar(d >> 16), uchar(d >> 24))
-            .toString(QUuid::WithoutBraces);
-    }
-
     // A date-only due date, as the editor sets one: the UTC midnight of its day.
     DateTime randomDueDay() { return taskDayStart(QDate(2027, 1, 1).addDays(roll(365))); }
-
-    // The kinds come round in turn, so every kind is armed in every run; the seed picks the rest.
-    void armNextFault()
-    {
-        static const QStringList methods = {QString(), QStringLiteral("POST"), QStringLiteral("PUT"),
-                                            QStringLiteral("DELETE"), QStringLiteral("GET")};
-        FaultRule rule;
-        rule.kind = kEveryFault[armed++ % kEveryFault.size()];
-        rule.count = 1 + roll(2);
-        // Failures with no real answer of the service never count towards giving a write up: more
-        // of them in a row than the outbox's retry budget (3) must not lose the write.
-        if (rule.kind == FaultKind::NotHttp)
-            rule.count = 1 + roll(4);
-        rule.method = methods[roll(int(methods.size()))];
-        if (rule.kind == FaultKind::RepeatedFeedPage) {
-            rule.method = QStringLiteral("GET");
-            rule.path = QStringLiteral("/sync/changes");
-        }
-        if (rule.kind == FaultKind::Unavailable)
-            rule.retryAfterSeconds = roll(2);
-        if (rule.kind == FaultKind::Delay)
-            rule.delay = std::chrono::milliseconds(100 + roll(300));
-        service.faults().arm(rule);
-        log << elapsed.elapsed() << "ms arm " << FaultInjection::nameOf(rule.kind) << " x" << rule.count << ' '
-            << rule.method.toStdString() << ' ' << rule.path.toStdString() << '\n';
-    }
 
     // A task of window `w`'s list; the other window's tasks less often, so both edit some of them.
     std::optional<QString> pickTarget(int w)
@@ -240,16 +159,6 @@ protected:
         if (candidates.empty())
             return std::nullopt;
         return candidates[roll(int(candidates.size()))];
-    }
-
-    template <typename T> std::exception_ptr attempt(QCoro::Task<T> task)
-    {
-        try {
-            runToEnd(std::move(task));
-            return nullptr;
-        } catch (...) {
-            return std::current_exception();
-        }
     }
 
     void settleWrite(Acknowledged write, const std::exception_ptr &failure)
@@ -324,68 +233,18 @@ protected:
                     attempt(windows[w]->mutations().deleteTask(*id)));
     }
 
-    void syncOnce(int w)
-    {
-        windows[w]->reconnect();
-        const auto failure = attempt(windows[w]->sync()->syncNowForced());
-        log << elapsed.elapsed() << "ms w" << w << " sync " << (failure ? describe(failure) : "done") << '\n';
-    }
-
-    // Both windows online, outboxes empty, and each pulled the feed after the other's last replay.
-    bool settle()
-    {
-        service.faults().clear();
-        for (auto &window : windows) {
-            if (!window->network->isOnline())
-                window->setOnline(true);
-        }
-        // Five failures in a row open a window's circuit breaker for 30 s: a run that met them waits
-        // that long before its replay goes on.
-        QElapsedTimer settling;
-        settling.start();
-        for (int round = 0; round < 20 || settling.elapsed() < 40'000; ++round) {
-            for (int w : {0, 1})
-                syncOnce(w);
-            if (windows[0]->queue()->queue().empty() && windows[1]->queue()->queue().empty()) {
-                for (int w : {0, 1})
-                    syncOnce(w);
-                return true;
-            }
-            if (round >= 3)
-                spinUntil([] { return false; }, 1s);
-        }
-        return false;
-    }
-
     void run()
     {
-        const QString email = QStringLiteral("seed%1@example.com").arg(GetParam());
-        for (int w : {0, 1}) {
-            windows[w] = std::make_unique<TasksWindow>(scheduler, config, QStringLiteral("device-%1").arg(w),
-                                                       TasksWindowOptions{.realtime = true});
-            windows[w]->queue()->failures().listen(
-                [this, w](const QueuedChangeFailure &failure) { failures[w].push_back(failure); });
-        }
-        ASSERT_TRUE(runToEnd(windows[0]->auth().registerAccount(email, kPassword, QStringLiteral("Ada"))));
-        ASSERT_TRUE(runToEnd(windows[1]->auth().signIn(email, kPassword)));
-        for (auto &window : windows) {
-            ASSERT_TRUE(spinUntil([&] { return window->sync()->completedCycles() >= 1; }, 10s));
-            window->mount();
-        }
+        for (int w : {0, 1})
+            openWindow(w);
+        signInBoth(QStringLiteral("seed%1@example.com").arg(GetParam()));
+        if (HasFatalFailure())
+            return;
 
-        const int soak = std::max(1, qEnvironmentVariableIntValue("QUELLORY_FAULT_SOAK"));
-        const int steps = 2 * opsPerWindow * soak;
+        const int steps = stepsOf(opsPerWindow);
         for (int step = 0; step < steps; ++step) {
             const int w = roll(2);
-            if (roll(7) == 0)
-                windows[w]->network->setOnline(!windows[w]->network->isOnline());
-            if (step % 3 == 0)
-                armNextFault();
-            if (step == steps / 2) {
-                log << elapsed.elapsed() << "ms restart\n";
-                service.restart();
-                ++restarts;
-            }
+            disturb(w, step, steps);
             const int op = creators.size() < 3 ? 0 : roll(10);
             if (op < 4)
                 create(w, step);
@@ -610,34 +469,20 @@ protected:
         for (const auto &write : acknowledged)
             ++byWrite[write.write];
         std::ostringstream out;
-        out << "seed " << GetParam() << ": " << acknowledged.size() << " writes kept (" << byWrite[Write::Create]
-            << " creates, " << byWrite[Write::Edit] << " edits, " << byWrite[Write::Complete] << " completions, "
-            << byWrite[Write::Delete] << " deletes), " << refused << " refused; faults hit:";
-        for (FaultKind kind : kEveryFault)
-            out << ' ' << FaultInjection::nameOf(kind) << '=' << service.faults().hitCount(kind);
+        out << "seed " << GetParam() << ": " << acknowledged.size() << " writes kept ("
+            << byWrite[Write::Create] << " creates, " << byWrite[Write::Edit] << " edits, "
+            << byWrite[Write::Complete] << " completions, " << byWrite[Write::Delete] << " deletes), "
+            << refused << " refused; faults hit:" << faultCounts();
         out << "; restarts " << restarts << ", realtime streams " << realtimeStreams << ", failures reported "
             << failuresReported << " (" << accountedAsFailed << " kept writes among them), conflicts left "
             << conflictsLeft[0].size() + conflictsLeft[1].size();
         return out.str();
     }
 
-    std::string faultsHit()
-    {
-        std::ostringstream out;
-        for (const auto &hit : service.faults().hits())
-            out << "  " << FaultInjection::nameOf(hit.kind) << ' ' << hit.method.toStdString() << ' '
-                << hit.path.toStdString() << '\n';
-        return out.str();
-    }
-
     void checkTheRunMetEnough()
     {
         EXPECT_GE(int(acknowledged.size()), kLeastAcknowledged) << "too few kept writes to prove anything";
-        for (FaultKind kind : kEveryFault)
-            EXPECT_GE(service.faults().hitCount(kind), kLeastHitsOfEachFault)
-                << "the run never met " << FaultInjection::nameOf(kind);
-        EXPECT_GE(restarts, 1);
-        EXPECT_GE(realtimeStreams, kLeastRealtimeStreams) << "both windows kept a realtime stream open";
+        checkTheFaultsWereMet();
     }
 
     // On failure prints the seed, the run's steps and the faults it met; the figures always.
@@ -645,31 +490,17 @@ protected:
     {
         run();
         std::cerr << figures() << '\n';
-        if (HasFailure())
-            ADD_FAILURE() << "seed " << GetParam() << ", the run:\n" << log.str() << "faults hit:\n" << faultsHit();
-        else if (qEnvironmentVariableIsSet("QUELLORY_FAULT_LOG"))
-            std::cerr << "seed " << GetParam() << ", the run:\n" << log.str() << "faults hit:\n" << faultsHit();
+        reportTheRun();
         windows[1].reset();
         windows[0].reset();
     }
 
-    StandInService service;
-    SystemScheduler scheduler;
-    std::shared_ptr<ApiConfig> config;
-    std::mt19937 rng;
-    std::unique_ptr<TasksWindow> windows[2];
     std::map<QString, int> creators; // task id → the window that created it
     std::vector<Acknowledged> acknowledged;
-    std::vector<QueuedChangeFailure> failures[2];
     std::vector<ConflictEntry> conflictsLeft[2];
     int refused = 0;
     int failuresReported = 0;
     int accountedAsFailed = 0;
-    int restarts = 0;
-    int realtimeStreams = 0;
-    std::size_t armed = 0;
-    std::ostringstream log;
-    QElapsedTimer elapsed;
     int opsPerWindow = 30;
 };
 

@@ -43,6 +43,8 @@ struct TasksWindowOptions {
     QString storeRoot;
     // The saved session; none: kept in memory for this window only.
     std::shared_ptr<KeyStore> keyStore;
+    // The service's notes; otherwise the window's note list is empty.
+    bool notes = false;
 };
 
 class TasksWindow {
@@ -69,8 +71,9 @@ public:
         overrides.push_back(apiConfigProvider.overrideWithValue(config));
         overrides.push_back(secureStorageProvider.overrideWithValue(m_keyStore));
         overrides.push_back(connectivityServiceProvider.overrideWithValue(connectivity));
-        // No notes in these windows: their list is empty rather than unprovided.
-        overrides.push_back(noteCollectionSessionProvider.overrideWithValue(CollectionFetch(noNotes)));
+        // Without notes a window's note list is empty rather than unprovided.
+        if (!options.notes)
+            overrides.push_back(noteCollectionSessionProvider.overrideWithValue(CollectionFetch(noNotes)));
         overrides.push_back(overrideSessionScope(m_host));
         m_container = std::make_unique<ProviderContainer>(scheduler, std::move(overrides));
         m_container->notifier(deviceIdProvider).set(deviceId);

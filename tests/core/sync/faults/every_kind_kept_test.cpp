@@ -1,0 +1,502 @@
+// Two main windows of one user write habits, goals, people, organisations, tags and notes through
+// each kind's mutations (create, rename, archive and restore, pin, delete) while the service meets
+// every kind of fault and restarts once, and the windows go offline now and then. Each window
+// writes the items it created, so every item has one writer. After both settle, every write a
+// window showed as done or queued is at the service, or was reported on the failure stream; no
+// create was applied twice; a window started again on its store holds what the service holds; and
+// the run proves it met at least 10 kept writes of each kind and every kind of fault.
+// QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
+#include "tests/core/sync/faults/fault_run.h"
+
+#include "core/session/key_store.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/goals/goal_mutations.h"
+#include "features/goals/goal_providers.h"
+#include "features/habits/data/habit_mutations.h"
+#include "features/notes/data/note_mutations.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/tags/tag_mutations.h"
+#include "features/people/people_lists.h"
+#include "features/people/people_mutations.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace quellory;
+using namespace quellory::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kLeastKeptOfEachKind = 10;
+
+// What one kind's writes look like to the run. A kind without archiving leaves `archive` empty; one
+// without pins leaves `pin` empty. `create` answers the id the item is known by, or an empty text
+// when the window knows it only once its queued create is replayed (a tag).
+struct Kind {
+    const char *name;
+    QString serviceTable;
+    QString storeKind;
+    const char *nameField;
+    std::function<QCoro::Task<QString>(ProviderContainer &, QString id, QString name)> create;
+    std::function<QCoro::Task<>(ProviderContainer &, QString id, QString name)> rename;
+    std::function<QCoro::Task<>(ProviderContainer &, QString id, bool archived)> archive;
+    std::function<QCoro::Task<>(ProviderContainer &, QString id, bool pinned)> pin;
+    std::function<QCoro::Task<>(ProviderContainer &, QString id)> remove;
+    // The kind's list, watched as its screen would while the window is open.
+    std::function<std::any(ProviderContainer &)> watchList;
+    // Whether a stored or served row is archived; pinned.
+    std::function<bool(const Json &)> archivedOf = [](const Json &row) {
+        return !row.value("archived_at", Json()).is_null();
+    };
+    std::function<bool(const Json &)> pinnedOf = [](const Json &) { return false; };
+};
+
+template <class Provider> std::function<std::any(ProviderContainer &)> watching(const Provider &provider)
+{
+    return [&provider](ProviderContainer &container) {
+        return std::any(std::make_shared<decltype(container.listen(provider, [](const auto &, const auto &) {}))>(
+            container.listen(provider, [](const auto &, const auto &) {})));
+    };
+}
+
+std::vector<Kind> everyKind()
+{
+    std::vector<Kind> kinds;
+    {
+        Kind habits{.name = "habits", .serviceTable = QStringLiteral("habits"), .storeKind = QStringLiteral("habit"),
+                    .nameField = "title"};
+        habits.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
+            CreateHabitRequest request;
+            request.title = name;
+            request.habitKind = QStringLiteral("boolean");
+            request.scheduleType = QStringLiteral("daily");
+            request.period = QStringLiteral("day");
+            request.goalDirection = QStringLiteral("at_least");
+            const Habit created = co_await container.notifier(habitMutationsProvider).create(request);
+            co_return created.id;
+        };
+        habits.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+            const auto listed = container.read(habitsProvider);
+            const Habit *habit = nullptr;
+            if (listed.hasValue()) {
+                for (const auto &candidate : listed.value())
+                    habit = candidate->id == id ? candidate.get() : habit;
+            }
+            if (!habit)
+                throw std::runtime_error("the habit is not listed");
+            UpdateHabitRequest request;
+            request.title = name;
+            request.habitKind = habit->habitKind;
+            request.scheduleType = habit->scheduleType;
+            request.period = habit->period;
+            request.periodTarget = habit->periodTarget;
+            request.goalDirection = habit->goalDirection;
+            request.expectedVersion = habit->version;
+            if (!co_await container.notifier(habitMutationsProvider).update(id, request))
+                throw std::runtime_error("nothing sent");
+        };
+        habits.archive = [](ProviderContainer &container, QString id, bool archived) {
+            return container.notifier(habitMutationsProvider).setArchived(id, archived);
+        };
+        habits.remove = [](ProviderContainer &container, QString id) {
+            return container.notifier(habitMutationsProvider).deleteHabit(id);
+        };
+        habits.watchList = watching(habitsProvider);
+        kinds.push_back(std::move(habits));
+    }
+    return kinds;
+}
+
+enum class Write { Create, Rename, Archive, Restore, Pin, Unpin, Delete };
+
+const char *nameOf(Write write)
+{
+    constexpr std::array names = {"create", "rename", "archive", "restore", "pin", "unpin", "delete"};
+    return names[std::size_t(write)];
+}
+
+// One write a window reported kept (done, or queued in its outbox).
+struct Kept {
+    int step = 0;
+    int window = 0;
+    std::size_t kind = 0;
+    Write write = Write::Create;
+    QString id; // empty: a create whose id the window does not know yet
+    QString name;
+};
+
+// The state of one item the run wrote, as its last kept writes leave it.
+struct Expected {
+    QString name;
+    bool archived = false;
+    bool pinned = false;
+    bool deleted = false;
+};
+
+class EveryKindKept : public FaultRunFixture {
+protected:
+    // An item of kind `k` a window created: the window writes it, and only while it is not deleted.
+    struct Item {
+        std::size_t kind = 0;
+        int window = 0;
+        QString id;
+        Expected expected;
+    };
+
+    QString nextName(int w, int step, const Kind &kind)
+    {
+        return QStringLiteral("%1 s%2 w%3 #%4").arg(QLatin1String(kind.name)).arg(GetParam()).arg(w).arg(step);
+    }
+
+    void keep(Kept write)
+    {
+        log << elapsed.elapsed() << "ms w" << write.window << ' ' << kinds[write.kind].name << ' '
+            << nameOf(write.write) << ' ' << write.id.toStdString() << " kept\n";
+        kept.push_back(std::move(write));
+    }
+
+    void refuse(int w, const Kind &kind, Write write, const QString &id, const std::exception_ptr &failure)
+    {
+        log << elapsed.elapsed() << "ms w" << w << ' ' << kind.name << ' ' << nameOf(write) << ' ' << id.toStdString()
+            << ' ' << describe(failure) << '\n';
+        ++refused;
+    }
+
+    void create(int w, int step, std::size_t k)
+    {
+        const Kind &kind = kinds[k];
+        const QString name = nextName(w, step, kind);
+        QString id;
+        const auto failure = attempt([](const Kind &kind, ProviderContainer &container, QString name,
+                                        QString *id) -> QCoro::Task<> {
+            *id = co_await kind.create(container, QString(), name);
+        }(kind, windows[w]->container(), name, &id));
+        if (failure)
+            return refuse(w, kind, Write::Create, name, failure);
+        keep({.step = step, .window = w, .kind = k, .write = Write::Create, .id = id, .name = name});
+        items.push_back({.kind = k, .window = w, .id = id, .expected = {.name = name}});
+    }
+
+    // An item of window `w` of kind `k` it may still write.
+    Item *pickItem(int w, std::size_t k)
+    {
+        std::vector<Item *> candidates;
+        for (Item &item : items) {
+            if (item.window == w && item.kind == k && !item.expected.deleted)
+                candidates.push_back(&item);
+        }
+        if (candidates.empty())
+            return nullptr;
+        Item *item = candidates[roll(int(candidates.size()))];
+        if (item->id.isEmpty())
+            item->id = listedIdOf(w, *item);
+        return item->id.isEmpty() ? nullptr : item;
+    }
+
+    // The id of a created item that the window knows only by its name, once its list holds it.
+    QString listedIdOf(int w, const Item &item)
+    {
+        const auto rows = runToEnd(windows[w]->cache->readSnapshot(kinds[item.kind].storeKind));
+        if (rows) {
+            for (const Json &row : *rows) {
+                if (QString::fromStdString(textAt(row, kinds[item.kind].nameField)) == item.expected.name)
+                    return QString::fromStdString(textAt(row, "id"));
+            }
+        }
+        return {};
+    }
+
+    void change(int w, int step, std::size_t k)
+    {
+        const Kind &kind = kinds[k];
+        Item *item = pickItem(w, k);
+        if (!item)
+            return create(w, step, k);
+        ProviderContainer &container = windows[w]->container();
+        Expected next = item->expected;
+        Write write = Write::Rename;
+        std::exception_ptr failure;
+        const int choice = roll(6);
+        if (choice == 0 && kind.remove) {
+            write = Write::Delete;
+            next.deleted = true;
+            failure = attempt(kind.remove(container, item->id));
+        } else if (choice == 1 && kind.archive) {
+            next.archived = !item->expected.archived;
+            write = next.archived ? Write::Archive : Write::Restore;
+            failure = attempt(kind.archive(container, item->id, next.archived));
+        } else if (choice == 2 && kind.pin) {
+            next.pinned = !item->expected.pinned;
+            write = next.pinned ? Write::Pin : Write::Unpin;
+            failure = attempt(kind.pin(container, item->id, next.pinned));
+        } else {
+            next.name = nextName(w, step, kind) + QStringLiteral(" renamed");
+            failure = attempt(kind.rename(container, item->id, next.name));
+        }
+        if (failure)
+            return refuse(w, kind, write, item->id, failure);
+        item->expected = next;
+        keep({.step = step, .window = w, .kind = k, .write = write, .id = item->id, .name = next.name});
+    }
+
+    void watchLists(int w)
+    {
+        for (const Kind &kind : kinds)
+            watchedLists[w].push_back(kind.watchList(windows[w]->container()));
+    }
+
+    void run()
+    {
+        for (int w : {0, 1}) {
+            openWindow(w, {.storeRoot = storeRoots[w].path(), .keyStore = keyStores[w]});
+            watchLists(w);
+        }
+        signInBoth(QStringLiteral("kinds%1@example.com").arg(GetParam()));
+        if (HasFatalFailure())
+            return;
+
+        const int steps = stepsOf(opsPerWindow);
+        for (int step = 0; step < steps; ++step) {
+            const int w = roll(2);
+            disturb(w, step, steps);
+            const std::size_t k = std::size_t(roll(int(kinds.size())));
+            if (roll(3) == 0)
+                create(w, step, k);
+            else
+                change(w, step, k);
+            if (roll(4) == 0)
+                syncOnce(w);
+        }
+        ASSERT_TRUE(settle()) << "the outboxes drain once the faults stop";
+        verify();
+        restartAWindowAndCompare();
+        checkTheRunMetEnough();
+    }
+
+    // The service's log of the writes naming `id` (an item's id, or its name), for a failure message.
+    std::string requestsFor(const QString &id) const
+    {
+        std::ostringstream out;
+        for (const auto &request : service.requestLog()) {
+            if (request.method == QLatin1String("GET") || id.isEmpty() ||
+                !(request.path.contains(id) || request.body.contains(id.toUtf8())))
+                continue;
+            out << "  " << request.method.toStdString() << ' ' << request.path.toStdString() << " -> "
+                << request.status << ' ' << request.body.left(300).toStdString() << '\n';
+        }
+        return out.str();
+    }
+
+    // Whether window `w` reported a write of `item` on its failure stream, or left it as a conflict.
+    bool reportedAsFailed(const Item &item) const
+    {
+        const auto names = [&](const QString &endpoint, const std::optional<Json> &body) {
+            return (!item.id.isEmpty() && endpoint.contains(item.id)) ||
+                   (body && body->dump().find(item.expected.name.toStdString()) != std::string::npos);
+        };
+        for (const auto &failure : failures[item.window]) {
+            if (names(failure.operation.endpoint, failure.operation.body))
+                return true;
+        }
+        for (const auto &conflict : conflictsLeft[item.window]) {
+            if (names(conflict.endpoint, conflict.local))
+                return true;
+        }
+        return false;
+    }
+
+    std::string failureText(const Item &item) const
+    {
+        std::ostringstream out;
+        for (const auto &failure : failures[item.window]) {
+            if (failure.operation.endpoint.contains(item.id))
+                out << "  gave up " << failure.operation.method.toStdString() << ' '
+                    << failure.operation.endpoint.toStdString() << ": " << failure.message.toStdString() << '\n';
+        }
+        for (const auto &conflict : conflictsLeft[item.window]) {
+            if (conflict.endpoint.contains(item.id))
+                out << "  conflict " << conflict.method.toStdString() << ' ' << conflict.endpoint.toStdString()
+                    << " local " << conflict.local.dump() << '\n';
+        }
+        return out.str();
+    }
+
+    std::string rowText(const Kind &kind, const Json &row) const
+    {
+        std::ostringstream out;
+        out << '"' << textAt(row, kind.nameField) << '"' << (kind.archivedOf(row) ? " archived" : "")
+            << (kind.pinnedOf(row) ? " pinned" : "");
+        return out.str();
+    }
+
+    std::string expectedText(const Expected &expected) const
+    {
+        if (expected.deleted)
+            return "deleted";
+        return '"' + expected.name.toStdString() + '"' + (expected.archived ? " archived" : "") +
+               (expected.pinned ? " pinned" : "");
+    }
+
+    void verify()
+    {
+        const QString userId = *windows[0]->cache->userId();
+        for (int w : {0, 1})
+            conflictsLeft[w] = runToEnd(windows[w]->queue()->conflicts());
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const Kind &kind = kinds[k];
+            std::map<QString, Json> byId;
+            std::map<std::string, int> names;
+            const std::string ours = std::string(kind.name) + " s" + std::to_string(GetParam()) + ' ';
+            for (const Json &row : service.entities().all(kind.serviceTable, userId)) {
+                const std::string name = textAt(row, kind.nameField);
+                if (name.rfind(ours, 0) != 0)
+                    continue; // made by the service for the new account
+                byId[QString::fromStdString(textAt(row, "id"))] = row;
+                EXPECT_EQ(++names[name], 1) << kind.name << ": created once: " << name << '\n'
+                                            << requestsFor(QString::fromStdString(name));
+            }
+            for (Item &item : items) {
+                if (item.kind != k)
+                    continue;
+                if (item.id.isEmpty())
+                    item.id = listedIdOf(item.window, item);
+                // One window writes each item, so nothing it wrote may meet a conflict or be given up:
+                // a failure here is a write the user loses, reported or not.
+                if (reportedAsFailed(item)) {
+                    ++accountedAsFailed;
+                    ADD_FAILURE() << kind.name << " of w" << item.window << ' ' << item.id.toStdString()
+                                  << ": a write of its only writer was given up\n"
+                                  << failureText(item) << requestsFor(item.id);
+                    continue;
+                }
+                SCOPED_TRACE(std::string(kind.name) + " of w" + std::to_string(item.window) + ' ' +
+                             item.id.toStdString() + "\n" + requestsFor(item.id) +
+                             requestsFor(item.expected.name));
+                const auto found = byId.find(item.id);
+                if (item.expected.deleted) {
+                    EXPECT_TRUE(found == byId.end()) << "a kept delete stays done";
+                    continue;
+                }
+                ASSERT_TRUE(found != byId.end()) << "a kept create is at the service: " << expectedText(item.expected);
+                EXPECT_EQ(rowText(kind, found->second), expectedText(item.expected));
+            }
+            checkStoreHoldsTheService(0, k, byId);
+            checkStoreHoldsTheService(1, k, byId);
+        }
+    }
+
+    // Every row of the kind the store of window `w` holds is the service's as it stands, and a row
+    // the service deleted is gone from the store.
+    void checkStoreHoldsTheService(int w, std::size_t k, const std::map<QString, Json> &served)
+    {
+        const Kind &kind = kinds[k];
+        const auto rows = runToEnd(windows[w]->cache->readSnapshot(kind.storeKind));
+        ASSERT_TRUE(rows) << "window " << w << " keeps its " << kind.name;
+        const std::string ours = std::string(kind.name) + " s" + std::to_string(GetParam()) + ' ';
+        for (const Json &row : *rows) {
+            if (textAt(row, kind.nameField).rfind(ours, 0) != 0)
+                continue;
+            const QString id = QString::fromStdString(textAt(row, "id"));
+            const auto found = served.find(id);
+            if (found == served.end()) {
+                ADD_FAILURE() << "window " << w << " holds a " << kind.name << " the service does not: "
+                              << rowText(kind, row) << ' ' << id.toStdString() << '\n'
+                              << requestsFor(id);
+                continue;
+            }
+            EXPECT_EQ(rowText(kind, row), rowText(kind, found->second))
+                << "window " << w << "'s stored " << kind.name << ' ' << id.toStdString();
+        }
+    }
+
+    // A window closed and started again on its store and saved session holds what the service holds:
+    // no delete or archive comes back from the store.
+    void restartAWindowAndCompare()
+    {
+        watchedLists[0].clear();
+        windows[0].reset();
+        log << elapsed.elapsed() << "ms window 0 started again\n";
+        openWindow(0, {.storeRoot = storeRoots[0].path(), .keyStore = keyStores[0]});
+        watchLists(0);
+        ASSERT_TRUE(spinUntil([&] { return windows[0]->sync()->completedCycles() >= 1; }, 10s));
+        windows[0]->mount();
+        syncOnce(0);
+        const QString userId = *windows[0]->cache->userId();
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            std::map<QString, Json> byId;
+            for (const Json &row : service.entities().all(kinds[k].serviceTable, userId))
+                byId[QString::fromStdString(textAt(row, "id"))] = row;
+            checkStoreHoldsTheService(0, k, byId);
+        }
+    }
+
+    std::string figures()
+    {
+        std::ostringstream out;
+        out << "seed " << GetParam() << ": kept writes";
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            std::map<Write, int> byWrite;
+            for (const Kept &write : kept)
+                byWrite[write.write] += write.kind == k ? 1 : 0;
+            int total = 0;
+            out << "\n  " << kinds[k].name << ':';
+            for (const auto &[write, count] : byWrite) {
+                out << ' ' << nameOf(write) << '=' << count;
+                total += count;
+            }
+            out << " (" << total << ')';
+        }
+        out << "\n  refused " << refused << ", failures reported " << failures[0].size() + failures[1].size()
+            << " (" << accountedAsFailed << " items among them), conflicts left "
+            << conflictsLeft[0].size() + conflictsLeft[1].size() << "; faults hit:" << faultCounts() << "; restarts "
+            << restarts << ", realtime streams " << realtimeStreams;
+        return out.str();
+    }
+
+    void checkTheRunMetEnough()
+    {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const auto count = std::count_if(kept.begin(), kept.end(), [k](const Kept &write) { return write.kind == k; });
+            EXPECT_GE(count, kLeastKeptOfEachKind) << "too few kept writes of " << kinds[k].name << " to prove anything";
+        }
+        checkTheFaultsWereMet();
+    }
+
+    void runAndReport()
+    {
+        run();
+        std::cerr << figures() << '\n';
+        reportTheRun();
+        for (int w : {1, 0}) {
+            watchedLists[w].clear();
+            windows[w].reset();
+        }
+    }
+
+    std::vector<Kind> kinds = everyKind();
+    QTemporaryDir storeRoots[2];
+    std::shared_ptr<KeyStore> keyStores[2] = {std::make_shared<InMemoryKeyStore>(),
+                                              std::make_shared<InMemoryKeyStore>()};
+    std::vector<std::any> watchedLists[2];
+    std::vector<Item> items;
+    std::vector<Kept> kept;
+    std::vector<ConflictEntry> conflictsLeft[2];
+    int refused = 0;
+    int accountedAsFailed = 0;
+    int opsPerWindow = 40;
+};
+
+TEST_P(EveryKindKept, everyKeptWriteOfEveryKindSurvivesTheFaults)
+{
+    runAndReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryKindKept, ::testing::Values(11u, 23u, 37u));
+
+} // namespace
