@@ -21,6 +21,7 @@
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/people/people_lists.h"
 #include "features/preferences/bool_preference.h"
 #include "features/preferences/bottom_bar_config.h"
 #include "features/preferences/service_notice.h"
@@ -195,6 +196,7 @@ std::shared_ptr<void> watchShellInputs(ProviderContainer &providers, const Shell
     feed->registry.emplace(providers.watch(refreshRegistryProvider));
     if (const auto registry = feed->registry->read()) {
         registerOrganisationLists(*registry);
+        registerPeopleLists(*registry);
         registerJournalLists(*registry);
     }
 

@@ -1,5 +1,6 @@
 #include "features/people/people_lists.h"
 
+#include "core/store/collections/list_registration.h"
 #include "features/people/people_repository.h"
 #include "features/tasks/detail/detail_seams.h"
 
@@ -63,6 +64,13 @@ PeopleNotifier::PeopleNotifier()
 const NotifierProvider<OrganizationsNotifier> organizationsProvider(QStringLiteral("organizationsProvider"),
                                                                     KeepAlive::yes);
 const NotifierProvider<PeopleNotifier> peopleProvider(QStringLiteral("peopleProvider"), KeepAlive::yes);
+
+void registerPeopleLists(RefreshRegistry &registry)
+{
+    registerCacheBackedList(registry, peopleProvider, InvalidationGroup::people, QStringLiteral("person"));
+    registerCacheBackedList(registry, organizationsProvider, InvalidationGroup::organizations,
+                            QStringLiteral("organization"));
+}
 
 const Provider<DecodedList<Organization>>
     activeOrganizationsProvider(QStringLiteral("activeOrganizationsProvider"),

@@ -7,6 +7,7 @@
 #include "core/model/people_links.h"
 #include "core/store/collections/cache_backed_notifier.h"
 #include "core/store/collections/collection_descriptor.h"
+#include "core/store/collections/refresh_groups.h"
 #include "platform/providers/providers.h"
 
 #include <QString>
@@ -99,6 +100,10 @@ extern const ProviderFamily<DecodedList<PersonWithOrg>, QString> peopleByOrgProv
 
 // The active organisations that may be the parent of `id` (organisationParentCandidatesProvider's rule).
 DecodedList<Organization> parentCandidates(const DecodedList<Organization> &active, const QString &id);
+
+// The people and organisation lists' silent refreshes for their groups, and their re-reads of the
+// store for their kinds.
+void registerPeopleLists(RefreshRegistry &registry);
 
 // Binds activePeopleProvider to the people list.
 std::vector<Override> peopleOverrides();

@@ -98,10 +98,14 @@ template <typename Side> QCoro::Task<> setArchived(Handle<Side> handle, QString 
     std::exception_ptr failure;
     try {
         auto repository = handle.repository();
-        if (archived)
-            co_await repository->archive(id);
-        else
-            co_await repository->unarchive(id);
+        const typename Side::Record answer =
+            co_await (archived ? repository->archive(id) : repository->unarchive(id));
+        // The service's version and archive time, so that the next edit or delete names the version
+        // the service holds.
+        local.version = answer.version;
+        local.archivedAt = answer.archivedAt;
+        local.updatedAt = answer.updatedAt;
+        handle.change([&](auto &list) { list.replaceById(local); });
     } catch (...) {
         failure = std::current_exception();
     }

@@ -176,6 +176,50 @@ TEST_F(PeopleServiceTest, ARefusedDeleteOrArchivePutsThePersonBack)
     EXPECT_EQ(container().read(activePeopleProvider).size(), 1u);
 }
 
+// The list takes the version an archive or a restore answered, so what the user does next names the
+// version the service holds and is not refused as a conflict.
+TEST_F(PeopleServiceTest, AnEditOrDeleteAfterArchiveAndRestoreIsNotAConflict)
+{
+    add("organizations", {{"id", "o1"}, {"name", "North"}});
+    add("people", {{"id", "p1"}, {"name", "Ada"}});
+    loadLists();
+    auto &people = container().notifier(personMutationsProvider);
+    runToEnd(people.archive(QStringLiteral("p1")));
+    runToEnd(people.unarchive(QStringLiteral("p1")));
+    UpdatePersonRequest rename;
+    rename.name = QStringLiteral("Ada L.");
+    EXPECT_TRUE(runToEnd(people.update(QStringLiteral("p1"), rename)));
+    EXPECT_EQ(
+        m_service.entities().get(QStringLiteral("people"), m_userId, QStringLiteral("p1")).value("name", ""),
+        "Ada L.");
+
+    auto &organizations = container().notifier(organizationMutationsProvider);
+    runToEnd(organizations.archive(QStringLiteral("o1")));
+    runToEnd(organizations.remove(QStringLiteral("o1")));
+    EXPECT_FALSE(
+        m_service.entities().current(QStringLiteral("organizations"), m_userId, QStringLiteral("o1")));
+}
+
+// A change made elsewhere reaches the lists when the sync refreshes the people and organisation groups.
+TEST_F(PeopleServiceTest, TheGroupsRefreshBringTheServicesChangesIntoTheLists)
+{
+    add("organizations", {{"id", "o1"}, {"name", "North"}});
+    add("people", {{"id", "p1"}, {"name", "Ada"}});
+    loadLists();
+    RefreshRegistry registry;
+    registerPeopleLists(registry);
+    m_service.entities().update(QStringLiteral("people"), m_userId, QStringLiteral("p1"),
+                                {{"name", "Ada L."}});
+    m_service.entities().update(QStringLiteral("organizations"), m_userId, QStringLiteral("o1"),
+                                {{"name", "South"}});
+    for (InvalidationGroup group : {InvalidationGroup::people, InvalidationGroup::organizations}) {
+        for (const GroupRefresher &refresh : registry.groupRefreshers(group))
+            EXPECT_TRUE(runToEnd(refresh(container(), {})));
+    }
+    EXPECT_EQ(listedPeople(), QStringList{QStringLiteral("Ada L.")});
+    EXPECT_EQ(listedOrganizations(), QStringList{QStringLiteral("South")});
+}
+
 TEST_F(PeopleServiceTest, APersonUpdateReadsThePersonAgainAndAQueuedOneKeepsTheLocalCopy)
 {
     add("organizations", {{"id", "o2"}, {"name", "South"}});

@@ -13,7 +13,9 @@
 #include "features/goals/goal_mutations.h"
 #include "features/goals/goal_providers.h"
 #include "features/habits/data/habit_mutations.h"
+#include "features/notes/data/note_catch_up.h"
 #include "features/notes/data/note_mutations.h"
+#include "features/organisation/integration/organisation_refresh.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/organisation/tags/tag_mutations.h"
 #include "features/people/people_lists.h"
@@ -109,6 +111,143 @@ std::vector<Kind> everyKind()
         };
         habits.watchList = watching(habitsProvider);
         kinds.push_back(std::move(habits));
+    }
+    {
+        Kind people{.name = "people",
+                    .serviceTable = QStringLiteral("people"),
+                    .storeKind = QStringLiteral("person"),
+                    .nameField = "name"};
+        people.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
+            CreatePersonRequest request;
+            request.name = name;
+            const Person created = co_await container.notifier(personMutationsProvider).create(request);
+            co_return created.id;
+        };
+        people.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+            UpdatePersonRequest request;
+            request.name = name;
+            co_await container.notifier(personMutationsProvider).update(id, request);
+        };
+        people.archive = [](ProviderContainer &container, QString id, bool archived) {
+            auto &mutations = container.notifier(personMutationsProvider);
+            return archived ? mutations.archive(id) : mutations.unarchive(id);
+        };
+        people.remove = [](ProviderContainer &container, QString id) {
+            return container.notifier(personMutationsProvider).remove(id);
+        };
+        people.watchList = watching(peopleProvider);
+        kinds.push_back(std::move(people));
+    }
+    {
+        Kind organizations{.name = "organizations",
+                           .serviceTable = QStringLiteral("organizations"),
+                           .storeKind = QStringLiteral("organization"),
+                           .nameField = "name"};
+        organizations.create = [](ProviderContainer &container, QString,
+                                  QString name) -> QCoro::Task<QString> {
+            CreateOrganizationRequest request;
+            request.name = name;
+            const Organization created =
+                co_await container.notifier(organizationMutationsProvider).create(request);
+            co_return created.id;
+        };
+        organizations.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+            UpdateOrganizationRequest request;
+            request.name = name;
+            co_await container.notifier(organizationMutationsProvider).update(id, request);
+        };
+        organizations.archive = [](ProviderContainer &container, QString id, bool archived) {
+            auto &mutations = container.notifier(organizationMutationsProvider);
+            return archived ? mutations.archive(id) : mutations.unarchive(id);
+        };
+        organizations.remove = [](ProviderContainer &container, QString id) {
+            return container.notifier(organizationMutationsProvider).remove(id);
+        };
+        organizations.watchList = watching(organizationsProvider);
+        kinds.push_back(std::move(organizations));
+    }
+    {
+        Kind goals{.name = "goals",
+                   .serviceTable = QStringLiteral("goals"),
+                   .storeKind = QStringLiteral("goal"),
+                   .nameField = "title"};
+        goals.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
+            CreateGoalRequest request;
+            request.title = name;
+            request.goalType = QStringLiteral("binary");
+            request.status = QStringLiteral("not_started");
+            const Goal created = co_await container.notifier(goalMutationsProvider).createGoal(request);
+            co_return created.id;
+        };
+        goals.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+            UpdateGoalRequest request;
+            request.title = name;
+            if (!co_await container.notifier(goalMutationsProvider).updateGoal(id, request))
+                throw std::runtime_error("nothing sent");
+        };
+        goals.archive = [](ProviderContainer &container, QString id, bool archived) -> QCoro::Task<> {
+            if (!co_await container.notifier(goalMutationsProvider).setArchived(id, archived))
+                throw std::runtime_error("nothing sent");
+        };
+        goals.remove = [](ProviderContainer &container, QString id) {
+            return container.notifier(goalMutationsProvider).deleteGoal(id);
+        };
+        goals.watchList = watching(goalsProvider);
+        kinds.push_back(std::move(goals));
+    }
+    {
+        Kind tags{.name = "tags",
+                  .serviceTable = QStringLiteral("tags"),
+                  .storeKind = QStringLiteral("tag"),
+                  .nameField = "name"};
+        tags.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
+            CreateTagRequest request;
+            request.name = name;
+            const std::optional<Tag> created =
+                co_await container.notifier(tagMutationsProvider).createTag(request);
+            co_return created ? created->id : QString();
+        };
+        tags.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+            UpdateTagRequest request;
+            request.name = name;
+            co_await container.notifier(tagMutationsProvider).updateTag(id, request);
+        };
+        tags.remove = [](ProviderContainer &container, QString id) {
+            return container.notifier(tagMutationsProvider).deleteTag(id);
+        };
+        tags.watchList = watching(tagsProvider);
+        kinds.push_back(std::move(tags));
+    }
+    {
+        Kind notes{.name = "notes",
+                   .serviceTable = QStringLiteral("notes"),
+                   .storeKind = QStringLiteral("note"),
+                   .nameField = "title"};
+        notes.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
+            CreateNoteRequest request;
+            request.title = name;
+            const Note created = co_await container.notifier(noteMutationsProvider).createNote(request);
+            co_return created.id;
+        };
+        notes.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+            UpdateNoteRequest request;
+            request.title = name;
+            co_await container.notifier(noteMutationsProvider).updateNote(id, request, std::nullopt);
+        };
+        notes.archive = [](ProviderContainer &container, QString id, bool archived) {
+            return container.notifier(noteMutationsProvider).setArchived(id, archived);
+        };
+        // The pin control flips the listed note's pin.
+        notes.pin = [](ProviderContainer &container, QString id, bool) {
+            return container.notifier(noteMutationsProvider).togglePin(id);
+        };
+        notes.remove = [](ProviderContainer &container, QString id) {
+            return container.notifier(noteMutationsProvider).deleteNote(id);
+        };
+        notes.watchList = watching(notesProvider);
+        notes.archivedOf = [](const Json &row) { return row.value("is_archived", false); };
+        notes.pinnedOf = [](const Json &row) { return row.value("is_pinned", false); };
+        kinds.push_back(std::move(notes));
     }
     return kinds;
 }
@@ -231,7 +370,7 @@ protected:
             next.archived = !item->expected.archived;
             write = next.archived ? Write::Archive : Write::Restore;
             failure = attempt(kind.archive(container, item->id, next.archived));
-        } else if (choice == 2 && kind.pin) {
+        } else if (choice == 2 && kind.pin && !item->expected.archived) { // archived notes offer no pin
             next.pinned = !item->expected.pinned;
             write = next.pinned ? Write::Pin : Write::Unpin;
             failure = attempt(kind.pin(container, item->id, next.pinned));
@@ -245,21 +384,34 @@ protected:
         keep({.step = step, .window = w, .kind = k, .write = write, .id = item->id, .name = next.name});
     }
 
+    // As the window's notes module wires it: the note list follows the service.
+    static std::vector<Override> wiring()
+    {
+        return {noteCollectionSessionProvider.overrideWith(noteCatchUpFetch)};
+    }
+
+    // As the window's shell does once it is shown: the lists of the features outside the tasks
+    // domain join its refreshes; then the screens watch their lists.
     void watchLists(int w)
     {
+        if (const auto registry = windows[w]->container().read(refreshRegistryProvider)) {
+            registerOrganisationLists(*registry);
+            registerPeopleLists(*registry);
+        }
         for (const Kind &kind : kinds)
             watchedLists[w].push_back(kind.watchList(windows[w]->container()));
     }
 
     void run()
     {
-        for (int w : {0, 1}) {
-            openWindow(w, {.storeRoot = storeRoots[w].path(), .keyStore = keyStores[w]});
-            watchLists(w);
-        }
+        for (int w : {0, 1})
+            openWindow(w, {.storeRoot = storeRoots[w].path(), .keyStore = keyStores[w], .more = wiring()});
         signInBoth(QStringLiteral("kinds%1@example.com").arg(GetParam()));
         if (HasFatalFailure())
             return;
+        // The screens open once signed in.
+        for (int w : {0, 1})
+            watchLists(w);
 
         const int steps = stepsOf(opsPerWindow);
         for (int step = 0; step < steps; ++step) {
@@ -422,7 +574,7 @@ protected:
         watchedLists[0].clear();
         windows[0].reset();
         log << elapsed.elapsed() << "ms window 0 started again\n";
-        openWindow(0, {.storeRoot = storeRoots[0].path(), .keyStore = keyStores[0]});
+        openWindow(0, {.storeRoot = storeRoots[0].path(), .keyStore = keyStores[0], .more = wiring()});
         watchLists(0);
         ASSERT_TRUE(spinUntil([&] { return windows[0]->sync()->completedCycles() >= 1; }, 10s));
         windows[0]->mount();
@@ -489,7 +641,7 @@ protected:
     std::vector<ConflictEntry> conflictsLeft[2];
     int refused = 0;
     int accountedAsFailed = 0;
-    int opsPerWindow = 40;
+    int opsPerWindow = 120;
 };
 
 TEST_P(EveryKindKept, everyKeptWriteOfEveryKindSurvivesTheFaults)

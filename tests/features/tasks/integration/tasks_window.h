@@ -43,8 +43,8 @@ struct TasksWindowOptions {
     QString storeRoot;
     // The saved session; none: kept in memory for this window only.
     std::shared_ptr<KeyStore> keyStore;
-    // The service's notes; otherwise the window's note list is empty.
-    bool notes = false;
+    // More of the window's wiring (the notes' catch-up fetch, say); without it the note list is empty.
+    std::vector<Override> more;
 };
 
 class TasksWindow {
@@ -72,8 +72,9 @@ public:
         overrides.push_back(secureStorageProvider.overrideWithValue(m_keyStore));
         overrides.push_back(connectivityServiceProvider.overrideWithValue(connectivity));
         // Without notes a window's note list is empty rather than unprovided.
-        if (!options.notes)
-            overrides.push_back(noteCollectionSessionProvider.overrideWithValue(CollectionFetch(noNotes)));
+        overrides.push_back(noteCollectionSessionProvider.overrideWithValue(CollectionFetch(noNotes)));
+        for (Override &override : options.more)
+            overrides.push_back(std::move(override));
         overrides.push_back(overrideSessionScope(m_host));
         m_container = std::make_unique<ProviderContainer>(scheduler, std::move(overrides));
         m_container->notifier(deviceIdProvider).set(deviceId);
