@@ -200,7 +200,7 @@ private:
                    QTcpSocket *socket)
     {
         if (fault.kind == FaultKind::RepeatedFeedPage) {
-            const auto page = m_lastFeedPage.find(m_service.accounts().userOf(converted).value_or(QString()));
+            const auto page = m_lastFeedPage.find(feedReaderOf(converted).value_or(QString()));
             if (!isFeedRead(converted) || page == m_lastFeedPage.end()) {
                 respond(answered(converted), request, socket);
                 return;
@@ -271,13 +271,23 @@ private:
         return request.method == QLatin1String("GET") && request.path == QLatin1String("/sync/changes");
     }
 
-    // Answers the request, keeping each user's last feed page for a repeated-page fault.
+    // Who reads the feed: the user and the device. A page is served again to the device that read it:
+    // another device of the user may be far ahead, and its page would skip what this one never read.
+    std::optional<QString> feedReaderOf(const ServiceRequest &converted) const
+    {
+        const auto user = m_service.accounts().userOf(converted);
+        if (!user)
+            return std::nullopt;
+        return *user + QLatin1Char(' ') + QString::fromUtf8(converted.header("X-Device-Id"));
+    }
+
+    // Answers the request, keeping each reader's last feed page for a repeated-page fault.
     ServiceResponse answered(const ServiceRequest &converted)
     {
         ServiceResponse answer = m_service.handle(converted);
         if (isFeedRead(converted) && answer.status == 200) {
-            if (const auto user = m_service.accounts().userOf(converted))
-                m_lastFeedPage.insert(*user, answer);
+            if (const auto reader = feedReaderOf(converted))
+                m_lastFeedPage.insert(*reader, answer);
         }
         return answer;
     }
@@ -318,7 +328,7 @@ private:
     }
 
     StandInService &m_service;
-    QHash<QString, ServiceResponse> m_lastFeedPage; // by user
+    QHash<QString, ServiceResponse> m_lastFeedPage; // by feedReaderOf
 };
 
 QByteArray LoggedRequest::redacted(const QByteArray &credential)

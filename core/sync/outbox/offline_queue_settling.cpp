@@ -273,9 +273,7 @@ QCoro::Task<> OfflineQueueService::updateQueued(QString opId, QueuedChange chang
 QCoro::Task<> OfflineQueueService::stampVersion(QString opId, qint64 version)
 {
     QueuedChange stamp = [version](QueuedOperation operation) {
-        Json body = operation.body.value_or(Json::object());
-        body["expected_version"] = version;
-        operation.body = std::move(body);
+        operation = withVersionGuard(std::move(operation), version);
         operation.versionRestamped = true;
         return operation;
     };

@@ -1,5 +1,7 @@
 #include "core/sync/outbox/queued_operation.h"
 
+#include <QUrlQuery>
+
 #include <QTimeZone>
 
 #include <map>
@@ -82,6 +84,50 @@ QString endpointPath(const QString &endpoint)
 QStringList pathSegments(const QString &endpoint)
 {
     return endpointPath(endpoint).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+namespace {
+
+const QString kGuardItem = QStringLiteral("expected_version");
+
+QUrlQuery queryOf(const QString &endpoint)
+{
+    return QUrlQuery(endpoint.section(QLatin1Char('?'), 1));
+}
+
+} // namespace
+
+std::optional<qint64> versionGuardOf(const QueuedOperation &operation)
+{
+    if (operation.body && operation.body->is_object()) {
+        const auto guard = operation.body->find("expected_version");
+        if (guard != operation.body->end())
+            return guard->is_number_integer() ? std::optional(guard->get<qint64>()) : std::nullopt;
+    }
+    const QUrlQuery query = queryOf(operation.endpoint);
+    if (!query.hasQueryItem(kGuardItem))
+        return std::nullopt;
+    bool whole = false;
+    const qint64 version = query.queryItemValue(kGuardItem).toLongLong(&whole);
+    return whole ? std::optional(version) : std::nullopt;
+}
+
+QueuedOperation withVersionGuard(QueuedOperation operation, qint64 version)
+{
+    QUrlQuery query = queryOf(operation.endpoint);
+    const bool inBody =
+        operation.body && operation.body->is_object() && operation.body->contains("expected_version");
+    if (!inBody && query.hasQueryItem(kGuardItem)) {
+        query.removeAllQueryItems(kGuardItem);
+        query.addQueryItem(kGuardItem, QString::number(version));
+        operation.endpoint =
+            endpointPath(operation.endpoint) + QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
+        return operation;
+    }
+    Json body = operation.body.value_or(Json::object());
+    body["expected_version"] = version;
+    operation.body = std::move(body);
+    return operation;
 }
 
 std::optional<QueuedTarget> classifyQueuedEndpoint(const QString &method, const QString &endpoint,

@@ -45,6 +45,13 @@ QString endpointPath(const QString &endpoint);
 // Path segments without empty ones.
 QStringList pathSegments(const QString &endpoint);
 
+// The version an operation names as the one it was made against: "expected_version" of its body, or
+// of its query (a delete carries it there).
+std::optional<qint64> versionGuardOf(const QueuedOperation &operation);
+// The operation naming `version` instead, where it names one (its query when that carries the guard,
+// its body otherwise).
+QueuedOperation withVersionGuard(QueuedOperation operation, qint64 version);
+
 // Nothing when the endpoint is not one of a cached entity.
 std::optional<QueuedTarget> classifyQueuedEndpoint(const QString &method, const QString &endpoint,
                                                    const std::optional<Json> &body);

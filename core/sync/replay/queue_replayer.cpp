@@ -47,12 +47,12 @@ std::optional<qint64> integerAt(const std::optional<Json> &object, const char *k
     return value->get<qint64>();
 }
 
-// A PUT, PATCH or DELETE whose body carries a numeric guard.
+// A PUT, PATCH or DELETE that carries a numeric guard.
 std::optional<qint64> guardOf(const QueuedOperation &operation)
 {
     if (!isGuardedMethod(operation.method))
         return std::nullopt;
-    return integerAt(operation.body, "expected_version");
+    return versionGuardOf(operation);
 }
 
 bool isDelete(const QueuedOperation &operation)
@@ -193,21 +193,19 @@ QCoro::Task<> QueueReplayer::processQueue(std::shared_ptr<HttpClient> client, Of
         std::rethrow_exception(failure);
 }
 
-std::optional<Json> QueueReplayer::stampExpectedVersion(const QueuedOperation &operation) const
+QueuedOperation QueueReplayer::stampExpectedVersion(const QueuedOperation &operation) const
 {
     const auto guard = guardOf(operation);
     if (!guard)
-        return operation.body;
+        return operation;
     const auto written = m_versionsWritten.find(endpointPath(operation.endpoint));
     if (written == m_versionsWritten.end() || written->second == *guard)
-        return operation.body;
+        return operation;
     syncLog(QStringLiteral("Re-stamping %1 guard %2 → %3 (written by this run)")
                 .arg(operation.endpoint)
                 .arg(*guard)
                 .arg(written->second));
-    Json body = *operation.body;
-    body["expected_version"] = written->second;
-    return body;
+    return withVersionGuard(operation, written->second);
 }
 
 QCoro::Task<Response> QueueReplayer::send(QueuedOperation operation, std::optional<Json> body)
@@ -242,15 +240,16 @@ QCoro::Task<ReplayStep> QueueReplayer::replayOne(QueuedOperation operation)
     const auto alive = m_alive.token();
     // The outbox holds what goes out under the operation's key: when the answer is lost (a dropped
     // connection, a crash), the repeat carries the same body, or the service refuses the key as reused.
-    if (auto body = stampExpectedVersion(operation); body != operation.body) {
-        OfflineQueueService::QueuedChange stamp = [body](QueuedOperation queued) {
-            queued.body = body;
+    if (const QueuedOperation stamped = stampExpectedVersion(operation); stamped != operation) {
+        OfflineQueueService::QueuedChange stamp = [stamped](QueuedOperation queued) {
+            queued.body = stamped.body;
+            queued.endpoint = stamped.endpoint;
             return queued;
         };
         co_await queue->updateQueued(operation.opId, std::move(stamp));
         if (!alive)
             co_return ReplayStep::Stop;
-        operation.body = std::move(body);
+        operation = stamped;
     }
     std::optional<HttpError> httpFailure;
     std::exception_ptr otherFailure;
@@ -281,8 +280,7 @@ QCoro::Task<> QueueReplayer::acknowledge(QueuedOperation operation, std::optiona
                                          std::optional<qint64> version)
 {
     // Read before this answer's version is recorded: the guard as it went out.
-    const auto sentGuard =
-        guardOf(operation) ? integerAt(stampExpectedVersion(operation), "expected_version") : std::nullopt;
+    const auto sentGuard = guardOf(operation) ? guardOf(stampExpectedVersion(operation)) : std::nullopt;
     const auto target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
     std::optional<QString> versionKey;
     if (target && target->kind == QueuedOperationKind::Create && !target->entityId.isEmpty())
@@ -339,7 +337,7 @@ QCoro::Task<> QueueReplayer::carryVersionForward(QueuedOperation settled, qint64
         // Not the once-only conflict re-stamp: versionRestamped stays as it is.
         OfflineQueueService::QueuedChange carry = [sentGuard, version](QueuedOperation operation) {
             if (guardOf(operation) == sentGuard)
-                (*operation.body)["expected_version"] = version;
+                operation = withVersionGuard(std::move(operation), version);
             return operation;
         };
         co_await queue->updateQueued(opId, std::move(carry));

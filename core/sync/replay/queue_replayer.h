@@ -50,7 +50,7 @@ private:
     };
 
     QCoro::Task<ReplayStep> replayOne(QueuedOperation operation);
-    std::optional<Json> stampExpectedVersion(const QueuedOperation &operation) const;
+    QueuedOperation stampExpectedVersion(const QueuedOperation &operation) const;
     QCoro::Task<Response> send(QueuedOperation operation, std::optional<Json> body);
     // Settles the operation. The version its write produced is `version` when given (an "already
     // applied" answer may name it), else the answer's.

@@ -2,9 +2,10 @@
 // each kind's mutations (create, rename, archive and restore, pin, delete) while the service meets
 // every kind of fault and restarts once, and the windows go offline now and then. Each window
 // writes the items it created, so every item has one writer. After both settle, every write a
-// window showed as done or queued is at the service, or was reported on the failure stream; no
-// create was applied twice; a window started again on its store holds what the service holds; and
-// the run proves it met at least 10 kept writes of each kind and every kind of fault.
+// window showed as done or queued is at the service, or was reported on the failure stream (never as
+// a conflict: one writer cannot conflict with itself); no create was applied twice; a window started
+// again on its store holds what the service holds; and the run proves it met at least 10 kept
+// writes of each kind and every kind of fault.
 // QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
 #include "tests/core/sync/faults/fault_run.h"
 
@@ -37,6 +38,16 @@ namespace {
 
 constexpr int kLeastKeptOfEachKind = 10;
 
+// A field of a kind the run writes on its own, with a value of its own each time.
+struct Detail {
+    const char *name;
+    std::function<QCoro::Task<>(ProviderContainer &, QString id, Json value)> write;
+    // The field as a served row holds it.
+    std::function<Json(const Json &row)> read;
+    // The value the write made at `step` sets, given the one the item holds now (null: never written).
+    std::function<Json(const Json &current, int step)> next;
+};
+
 // What one kind's writes look like to the run. A kind without archiving leaves `archive` empty; one
 // without pins leaves `pin` empty. `create` answers the id the item is known by, or an empty text
 // when the window knows it only once its queued create is replayed (a tag).
@@ -57,7 +68,36 @@ struct Kind {
         return !row.value("archived_at", Json()).is_null();
     };
     std::function<bool(const Json &)> pinnedOf = [](const Json &) { return false; };
+    std::vector<Detail> details;
 };
+
+// The text of a note document of one paragraph, as the editor saves it.
+QString noteDocument(const QString &text)
+{
+    const Json paragraph{{"type", "paragraph"},
+                         {"data", {{"delta", Json::array({{{"insert", text.toStdString()}}})}}}};
+    return QString::fromStdString(
+        Json{{"document", {{"type", "page"}, {"children", Json::array({paragraph})}}}}.dump());
+}
+
+// The paragraph text of a served note's document; null without one.
+Json noteDocumentText(const Json &row)
+{
+    const std::string delta = textAt(row, "content_delta");
+    const Json document = Json::parse(delta, nullptr, false);
+    const Json *insert = nullptr;
+    try {
+        insert = &document.at("document").at("children").at(0).at("data").at("delta").at(0).at("insert");
+    } catch (const std::exception &) {
+        return Json();
+    }
+    return *insert;
+}
+
+Json textValue(const char *what, int step)
+{
+    return Json(std::string(what) + ' ' + std::to_string(step));
+}
 
 template <class Provider> std::function<std::any(ProviderContainer &)> watching(const Provider &provider)
 {
@@ -135,6 +175,16 @@ std::vector<Kind> everyKind()
         people.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(personMutationsProvider).remove(id);
         };
+        people.details.push_back(
+            {.name = "email",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 UpdatePersonRequest request;
+                 request.email = QString::fromStdString(value.get<std::string>());
+                 co_await container.notifier(personMutationsProvider).update(id, request);
+             },
+             .read = [](const Json &row) { return row.value("email", Json()); },
+             .next = [](const Json &,
+                        int step) { return Json("p" + std::to_string(step) + "@example.com"); }});
         people.watchList = watching(peopleProvider);
         kinds.push_back(std::move(people));
     }
@@ -192,6 +242,16 @@ std::vector<Kind> everyKind()
         goals.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(goalMutationsProvider).deleteGoal(id);
         };
+        goals.details.push_back(
+            {.name = "progress",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 GoalProgressRequest request;
+                 request.value = value.get<double>();
+                 if (!co_await container.notifier(goalMutationsProvider).updateProgress(id, request))
+                     throw std::runtime_error("nothing sent");
+             },
+             .read = [](const Json &row) { return row.value("current_value", Json()); },
+             .next = [](const Json &, int step) { return Json(double(step)); }});
         goals.watchList = watching(goalsProvider);
         kinds.push_back(std::move(goals));
     }
@@ -244,6 +304,16 @@ std::vector<Kind> everyKind()
         notes.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(noteMutationsProvider).deleteNote(id);
         };
+        // The editor's save while the user types.
+        notes.details.push_back(
+            {.name = "content",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 UpdateNoteRequest request;
+                 request.contentDelta = noteDocument(QString::fromStdString(value.get<std::string>()));
+                 co_await container.notifier(noteMutationsProvider).saveNote(id, request, std::nullopt);
+             },
+             .read = noteDocumentText,
+             .next = [](const Json &, int step) { return textValue("typed", step); }});
         notes.watchList = watching(notesProvider);
         notes.archivedOf = [](const Json &row) { return row.value("is_archived", false); };
         notes.pinnedOf = [](const Json &row) { return row.value("is_pinned", false); };
@@ -252,11 +322,12 @@ std::vector<Kind> everyKind()
     return kinds;
 }
 
-enum class Write { Create, Rename, Archive, Restore, Pin, Unpin, Delete };
+enum class Write { Create, Rename, Archive, Restore, Pin, Unpin, Detail, Delete };
 
 const char *nameOf(Write write)
 {
-    constexpr std::array names = {"create", "rename", "archive", "restore", "pin", "unpin", "delete"};
+    constexpr std::array names = {"create", "rename", "archive", "restore",
+                                  "pin",    "unpin",  "detail",  "delete"};
     return names[std::size_t(write)];
 }
 
@@ -276,6 +347,7 @@ struct Expected {
     bool archived = false;
     bool pinned = false;
     bool deleted = false;
+    std::map<std::string, Json> details; // the details written, by name
 };
 
 class EveryKindKept : public FaultRunFixture {
@@ -286,6 +358,9 @@ protected:
         int window = 0;
         QString id;
         Expected expected;
+        // The writes the window reported failed: a failure whose answer was lost (a dropped
+        // connection, an unreadable answer) may still have reached the service.
+        std::vector<Expected> refusedStates;
     };
 
     QString nextName(int w, int step, const Kind &kind)
@@ -361,7 +436,7 @@ protected:
         Expected next = item->expected;
         Write write = Write::Rename;
         std::exception_ptr failure;
-        const int choice = roll(6);
+        const int choice = roll(7);
         if (choice == 0 && kind.remove) {
             write = Write::Delete;
             next.deleted = true;
@@ -374,12 +449,22 @@ protected:
             next.pinned = !item->expected.pinned;
             write = next.pinned ? Write::Pin : Write::Unpin;
             failure = attempt(kind.pin(container, item->id, next.pinned));
+        } else if (choice == 3 && !kind.details.empty()) {
+            const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
+            const auto held = item->expected.details.find(detail.name);
+            const Json value =
+                detail.next(held == item->expected.details.end() ? Json() : held->second, step);
+            next.details[detail.name] = value;
+            write = Write::Detail;
+            failure = attempt(detail.write(container, item->id, value));
         } else {
             next.name = nextName(w, step, kind) + QStringLiteral(" renamed");
             failure = attempt(kind.rename(container, item->id, next.name));
         }
-        if (failure)
+        if (failure) {
+            item->refusedStates.push_back(next);
             return refuse(w, kind, write, item->id, failure);
+        }
         item->expected = next;
         keep({.step = step, .window = w, .kind = k, .write = write, .id = item->id, .name = next.name});
     }
@@ -463,6 +548,45 @@ protected:
         return false;
     }
 
+    // Each compared field of the served row is as the last kept write left it, or as a later write
+    // reported failed would have.
+    bool servedAsKeptOrRefused(const Kind &kind, const Json &row, const Item &item) const
+    {
+        const auto either = [&](auto field, auto served) {
+            return field(item.expected) == served ||
+                   std::ranges::any_of(item.refusedStates,
+                                       [&](const Expected &state) { return field(state) == served; });
+        };
+        bool same = either([](const Expected &state) { return state.name.toStdString(); },
+                           textAt(row, kind.nameField)) &&
+                    either([](const Expected &state) { return state.archived; }, kind.archivedOf(row)) &&
+                    either([](const Expected &state) { return state.pinned; }, kind.pinnedOf(row));
+        for (const Detail &detail : kind.details) {
+            const auto written = item.expected.details.find(detail.name);
+            if (written == item.expected.details.end())
+                continue;
+            same = same && either(
+                               [&](const Expected &state) {
+                                   const auto value = state.details.find(detail.name);
+                                   return value == state.details.end() ? written->second : value->second;
+                               },
+                               detail.read(row));
+        }
+        return same;
+    }
+
+    bool metAConflict(const Item &item) const
+    {
+        for (const auto &failure : failures[item.window]) {
+            if (failure.operation.endpoint.contains(item.id) &&
+                failure.reason == QueuedChangeFailureReason::VersionConflict)
+                return true;
+        }
+        return std::ranges::any_of(conflictsLeft[item.window], [&](const ConflictEntry &conflict) {
+            return conflict.endpoint.contains(item.id);
+        });
+    }
+
     std::string failureText(const Item &item) const
     {
         std::ostringstream out;
@@ -479,11 +603,19 @@ protected:
         return out.str();
     }
 
-    std::string rowText(const Kind &kind, const Json &row) const
+    // The compared fields of a row: its name, archive and pin, and the details `written` names.
+    std::string rowText(const Kind &kind, const Json &row,
+                        const std::map<std::string, Json> &written = {}) const
     {
         std::ostringstream out;
         out << '"' << textAt(row, kind.nameField) << '"' << (kind.archivedOf(row) ? " archived" : "")
             << (kind.pinnedOf(row) ? " pinned" : "");
+        for (const auto &entry : written) {
+            for (const Detail &detail : kind.details) {
+                if (entry.first == detail.name)
+                    out << ' ' << detail.name << '=' << detail.read(row).dump();
+            }
+        }
         return out.str();
     }
 
@@ -491,8 +623,11 @@ protected:
     {
         if (expected.deleted)
             return "deleted";
-        return '"' + expected.name.toStdString() + '"' + (expected.archived ? " archived" : "") +
-               (expected.pinned ? " pinned" : "");
+        std::string text = '"' + expected.name.toStdString() + '"' + (expected.archived ? " archived" : "") +
+                           (expected.pinned ? " pinned" : "");
+        for (const auto &[name, value] : expected.details)
+            text += ' ' + name + '=' + value.dump();
+        return text;
     }
 
     void verify()
@@ -522,9 +657,10 @@ protected:
                 // a failure here is a write the user loses, reported or not.
                 if (reportedAsFailed(item)) {
                     ++accountedAsFailed;
-                    ADD_FAILURE() << kind.name << " of w" << item.window << ' ' << item.id.toStdString()
-                                  << ": a write of its only writer was given up\n"
-                                  << failureText(item) << requestsFor(item.id);
+                    if (metAConflict(item))
+                        ADD_FAILURE() << kind.name << " of w" << item.window << ' ' << item.id.toStdString()
+                                      << ": a write of its only writer met a conflict\n"
+                                      << failureText(item) << requestsFor(item.id);
                     continue;
                 }
                 SCOPED_TRACE(std::string(kind.name) + " of w" + std::to_string(item.window) + ' ' +
@@ -535,8 +671,12 @@ protected:
                     EXPECT_TRUE(found == byId.end()) << "a kept delete stays done";
                     continue;
                 }
+                if (found == byId.end() && std::ranges::any_of(item.refusedStates, &Expected::deleted))
+                    continue;
                 ASSERT_TRUE(found != byId.end()) << "a kept create is at the service: " << expectedText(item.expected);
-                EXPECT_EQ(rowText(kind, found->second), expectedText(item.expected));
+                EXPECT_TRUE(servedAsKeptOrRefused(kind, found->second, item))
+                    << "served: " << rowText(kind, found->second, item.expected.details)
+                    << "\nkept:   " << expectedText(item.expected);
             }
             checkStoreHoldsTheService(0, k, byId);
             checkStoreHoldsTheService(1, k, byId);

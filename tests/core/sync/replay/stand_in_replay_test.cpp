@@ -107,5 +107,38 @@ TEST_F(StandInReplayTest, CreatesEditsAndDeletesWrittenOfflineReachTheServiceInO
     EXPECT_EQ(storedRow("n1")->pending, 0);
 }
 
+// A delete names its version in its query. Behind an edit of the same person queued before it, it is
+// sent with the version the edit wrote, not refused as a conflict with the user's own edit.
+TEST_F(StandInReplayTest, ADeleteGuardedInItsQueryFollowsTheVersionOfAnEditQueuedBeforeIt)
+{
+    const QString id = QStringLiteral("6b1f2f3a-5c7d-4e8f-9a0b-1c2d3e4f5a6b");
+    for (const char *root : {"people", "organizations"}) {
+        SCOPED_TRACE(root);
+        const QString path = QStringLiteral("/%1/%2").arg(QLatin1String(root), id);
+        const Json created = runToEnd(m_client->post(QStringLiteral("/%1").arg(QLatin1String(root)),
+                                                     JsonBody{{{"id", id.toStdString()}, {"name", "Ada"}}}))
+                                 .json();
+        ASSERT_EQ(created.value("version", 0), 1);
+        if (!m_queue)
+            startQueue();
+        enqueue("PUT", path, Json{{"name", "Ada L."}, {"expected_version", 1}});
+        enqueue("DELETE", path + QStringLiteral("?expected_version=1"));
+
+        QueueReplayOutbox outbox(
+            *m_queue, [this] { return m_client; }, &m_clock);
+        runToEnd(outbox.replay([](Duration) { return testing::noWait(); }));
+
+        EXPECT_TRUE(m_failures.empty()) << m_failures.front().message.toStdString();
+        EXPECT_TRUE(m_queue->queue().empty());
+        try {
+            runToEnd(m_client->get(path));
+            ADD_FAILURE() << "the delete reached the service";
+        } catch (const HttpError &error) {
+            EXPECT_EQ(error.statusCode(), 404);
+        }
+        m_failures.clear();
+    }
+}
+
 } // namespace
 } // namespace quellory
