@@ -495,6 +495,18 @@ QCoro::Task<ReplayStep> QueueReplayer::onVersionConflict(QueuedOperation operati
                         .arg(statusText(*refetchFailure)));
             co_return ReplayStep::Stop;
         }
+        // The service's copy cannot be read right now: the edit waits, as after any server error,
+        // rather than being given up as a conflict it may not be.
+        const int status = refetchFailure->statusCode();
+        if (status == 408 || (status >= 500 && status <= 599)) {
+            syncLog(QStringLiteral("Conflict refetch failed (%1), keeping the write")
+                        .arg(statusText(*refetchFailure)));
+            const bool kept = co_await m_run.queue->retryOrFail(
+                operation.opId, QStringLiteral("server error (%1)").arg(statusText(*refetchFailure)));
+            if (!alive)
+                co_return ReplayStep::Stop;
+            co_return kept ? ReplayStep::Stop : ReplayStep::Next;
+        }
         syncLog(QStringLiteral("Conflict refetch failed (%1)").arg(statusText(*refetchFailure)));
         co_return co_await giveUpAsConflict(operation);
     }

@@ -11,6 +11,7 @@
 
 #include "core/session/key_store.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/sync/outbox/queued_operation.h"
 #include "features/goals/goal_mutations.h"
 #include "features/goals/goal_providers.h"
 #include "features/habits/data/habit_mutations.h"
@@ -310,7 +311,14 @@ std::vector<Kind> everyKind()
              .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
                  UpdateNoteRequest request;
                  request.contentDelta = noteDocument(QString::fromStdString(value.get<std::string>()));
-                 co_await container.notifier(noteMutationsProvider).saveNote(id, request, std::nullopt);
+                 // Against the note as the page shows it.
+                 std::optional<Note> shown;
+                 const auto listed = container.read(notesProvider);
+                 for (const auto &note : listed.hasValue() ? listed.value() : DecodedList<Note>{})
+                     shown = note->id == id ? std::optional<Note>(*note) : shown;
+                 if (!shown)
+                     throw std::runtime_error("the note is not listed");
+                 co_await container.notifier(noteMutationsProvider).saveNote(id, request, shown);
              },
              .read = noteDocumentText,
              .next = [](const Json &, int step) { return textValue("typed", step); }});
@@ -742,12 +750,26 @@ protected:
                 out << ' ' << nameOf(write) << '=' << count;
                 total += count;
             }
-            out << " (" << total << ')';
+            out << " (" << total << "); faults met:" << faultsMetBy(kinds[k]);
         }
         out << "\n  refused " << refused << ", failures reported " << failures[0].size() + failures[1].size()
             << " (" << accountedAsFailed << " items among them), conflicts left "
             << conflictsLeft[0].size() + conflictsLeft[1].size() << "; faults hit:" << faultCounts() << "; restarts "
             << restarts << ", realtime streams " << realtimeStreams;
+        return out.str();
+    }
+
+    // The faults that met a request of the kind, by fault.
+    std::string faultsMetBy(const Kind &kind)
+    {
+        std::map<FaultKind, int> met;
+        for (const auto &hit : service.faults().hits()) {
+            if (pathSegments(hit.path).value(0) == kind.serviceTable)
+                ++met[hit.kind];
+        }
+        std::ostringstream out;
+        for (FaultKind fault : kEveryFault)
+            out << ' ' << FaultInjection::nameOf(fault) << '=' << met[fault];
         return out.str();
     }
 

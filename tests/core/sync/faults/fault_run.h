@@ -99,8 +99,6 @@ protected:
     // The kinds come round in turn, so every kind is armed in every run; the seed picks the rest.
     void armNextFault()
     {
-        static const QStringList methods = {QString(), QStringLiteral("POST"), QStringLiteral("PUT"),
-                                            QStringLiteral("DELETE"), QStringLiteral("GET")};
         FaultRule rule;
         rule.kind = kEveryFault[armed++ % kEveryFault.size()];
         rule.count = 1 + roll(2);
@@ -108,7 +106,7 @@ protected:
         // of them in a row than the outbox's retry budget (3) must not lose the write.
         if (rule.kind == FaultKind::NotHttp)
             rule.count = 1 + roll(4);
-        rule.method = methods[roll(int(methods.size()))];
+        rule.method = faultMethods[roll(int(faultMethods.size()))];
         if (rule.kind == FaultKind::RepeatedFeedPage) {
             rule.method = QStringLiteral("GET");
             rule.path = QStringLiteral("/sync/changes");
@@ -223,6 +221,9 @@ protected:
         return 2 * perWindow * std::max(1, qEnvironmentVariableIntValue("QUELLORY_FAULT_SOAK"));
     }
 
+    // The methods a fault may be armed for (any, when empty): those the run's writes use, and reads.
+    QStringList faultMethods = {QString(), QStringLiteral("POST"), QStringLiteral("PUT"),
+                                QStringLiteral("DELETE"), QStringLiteral("GET")};
     StandInService service;
     SystemScheduler scheduler;
     std::shared_ptr<ApiConfig> config;
