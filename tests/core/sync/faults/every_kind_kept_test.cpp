@@ -43,8 +43,8 @@ constexpr int kLeastKeptOfEachKind = 10;
 struct Detail {
     const char *name;
     std::function<QCoro::Task<>(ProviderContainer &, QString id, Json value)> write;
-    // The field as a served row holds it.
-    std::function<Json(const Json &row)> read;
+    // The field as the service holds it for a served row (some live in rows of their own).
+    std::function<Json(const Json &row, const EntityStore &served, const QString &userId)> read;
     // The value the write made at `step` sets, given the one the item holds now (null: never written).
     std::function<Json(const Json &current, int step)> next;
 };
@@ -93,6 +93,18 @@ Json noteDocumentText(const Json &row)
         return Json();
     }
     return *insert;
+}
+
+// The state of a habit's check-in today as the service holds it: the last record of the day decides.
+Json todaysCheckIn(const Json &habit, const EntityStore &served, const QString &userId)
+{
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    std::string state = "none";
+    for (const Json &record : served.all(QStringLiteral("habit_checkins"), userId)) {
+        if (textAt(record, "habit_id") == textAt(habit, "id") && textAt(record, "local_date") == today)
+            state = record.value("skipped", false) ? "skipped" : "done";
+    }
+    return Json(state);
 }
 
 Json textValue(const char *what, int step)
@@ -150,6 +162,25 @@ std::vector<Kind> everyKind()
         habits.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(habitMutationsProvider).deleteHabit(id);
         };
+        // Today's check-in: done, skipped or cleared, as the habit row's controls do.
+        habits.details.push_back(
+            {.name = "today",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 auto &mutations = container.notifier(habitMutationsProvider);
+                 const std::string state = value.get<std::string>();
+                 if (state == "done")
+                     co_await mutations.checkIn(id);
+                 else if (state == "skipped")
+                     co_await mutations.skipToday(id);
+                 else
+                     co_await mutations.clearToday(id);
+             },
+             .read = todaysCheckIn,
+             .next =
+                 [](const Json &, int step) {
+                     constexpr std::array states = {"done", "skipped", "none"};
+                     return Json(states[std::size_t(step) % states.size()]);
+                 }});
         habits.watchList = watching(habitsProvider);
         kinds.push_back(std::move(habits));
     }
@@ -183,7 +214,8 @@ std::vector<Kind> everyKind()
                  request.email = QString::fromStdString(value.get<std::string>());
                  co_await container.notifier(personMutationsProvider).update(id, request);
              },
-             .read = [](const Json &row) { return row.value("email", Json()); },
+             .read = [](const Json &row, const EntityStore &,
+                        const QString &) { return row.value("email", Json()); },
              .next = [](const Json &,
                         int step) { return Json("p" + std::to_string(step) + "@example.com"); }});
         people.watchList = watching(peopleProvider);
@@ -251,7 +283,8 @@ std::vector<Kind> everyKind()
                  if (!co_await container.notifier(goalMutationsProvider).updateProgress(id, request))
                      throw std::runtime_error("nothing sent");
              },
-             .read = [](const Json &row) { return row.value("current_value", Json()); },
+             .read = [](const Json &row, const EntityStore &,
+                        const QString &) { return row.value("current_value", Json()); },
              .next = [](const Json &, int step) { return Json(double(step)); }});
         goals.watchList = watching(goalsProvider);
         kinds.push_back(std::move(goals));
@@ -320,7 +353,8 @@ std::vector<Kind> everyKind()
                      throw std::runtime_error("the note is not listed");
                  co_await container.notifier(noteMutationsProvider).saveNote(id, request, shown);
              },
-             .read = noteDocumentText,
+             .read = [](const Json &row, const EntityStore &,
+                        const QString &) { return noteDocumentText(row); },
              .next = [](const Json &, int step) { return textValue("typed", step); }});
         notes.watchList = watching(notesProvider);
         notes.archivedOf = [](const Json &row) { return row.value("is_archived", false); };
@@ -457,7 +491,7 @@ protected:
             next.pinned = !item->expected.pinned;
             write = next.pinned ? Write::Pin : Write::Unpin;
             failure = attempt(kind.pin(container, item->id, next.pinned));
-        } else if (choice == 3 && !kind.details.empty()) {
+        } else if (choice == 3 && !kind.details.empty() && !item->expected.archived) {
             const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
             const auto held = item->expected.details.find(detail.name);
             const Json value =
@@ -558,7 +592,7 @@ protected:
 
     // Each compared field of the served row is as the last kept write left it, or as a later write
     // reported failed would have.
-    bool servedAsKeptOrRefused(const Kind &kind, const Json &row, const Item &item) const
+    bool servedAsKeptOrRefused(const Kind &kind, const Json &row, const Item &item)
     {
         const auto either = [&](auto field, auto served) {
             return field(item.expected) == served ||
@@ -578,7 +612,7 @@ protected:
                                    const auto value = state.details.find(detail.name);
                                    return value == state.details.end() ? written->second : value->second;
                                },
-                               detail.read(row));
+                               detail.read(row, service.entities(), userIdOfRun()));
         }
         return same;
     }
@@ -612,8 +646,7 @@ protected:
     }
 
     // The compared fields of a row: its name, archive and pin, and the details `written` names.
-    std::string rowText(const Kind &kind, const Json &row,
-                        const std::map<std::string, Json> &written = {}) const
+    std::string rowText(const Kind &kind, const Json &row, const std::map<std::string, Json> &written = {})
     {
         std::ostringstream out;
         out << '"' << textAt(row, kind.nameField) << '"' << (kind.archivedOf(row) ? " archived" : "")
@@ -621,7 +654,8 @@ protected:
         for (const auto &entry : written) {
             for (const Detail &detail : kind.details) {
                 if (entry.first == detail.name)
-                    out << ' ' << detail.name << '=' << detail.read(row).dump();
+                    out << ' ' << detail.name << '='
+                        << detail.read(row, service.entities(), userIdOfRun()).dump();
             }
         }
         return out.str();
@@ -757,6 +791,11 @@ protected:
             << conflictsLeft[0].size() + conflictsLeft[1].size() << "; faults hit:" << faultCounts() << "; restarts "
             << restarts << ", realtime streams " << realtimeStreams;
         return out.str();
+    }
+
+    QString userIdOfRun() const
+    {
+        return windows[0] ? windows[0]->cache->userId().value_or(QString()) : QString();
     }
 
     // The faults that met a request of the kind, by fault.
