@@ -42,6 +42,7 @@
 #include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
+#include "tools/stand-in-service/widget_routes.h"
 
 #include <QAbstractHttpServer>
 #include <QCryptographicHash>
@@ -371,6 +372,8 @@ void StandInService::addStandardFamilies()
     addFamily(std::move(tasks));
     addFamily(std::make_unique<GamificationRoutes>(*m_gamification, m_accounts));
     addFamily(std::make_unique<AnalyticsRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
+    addFamily(
+        std::make_unique<WidgetRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<NoteRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));
