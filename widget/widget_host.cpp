@@ -115,6 +115,10 @@ void WidgetHost::fetch()
 
 void WidgetHost::show(const TodayEntry &entry)
 {
+    NativeLog::write(QStringLiteral("[Widget] showing %1: %2 of %3 tasks")
+                         .arg(toString(entry.state))
+                         .arg(entry.payload.tasks.size())
+                         .arg(entry.payload.total));
     m_window.showEntry(entry);
     Q_EMIT entryShown();
 }
