@@ -1,6 +1,6 @@
 #include "shared-native/widget_reload_socket.h"
 
-#include <QStandardPaths>
+#include "shared-native/user_socket.h"
 
 namespace quellory::widget_reload {
 
@@ -12,10 +12,7 @@ constexpr auto reloadWord = "reload";
 
 QString socketPath()
 {
-    auto directory = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (directory.isEmpty())
-        directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return directory + QLatin1Char('/') + QLatin1String(socketName);
+    return user_socket::path(QLatin1String(socketName));
 }
 
 QByteArray encode(const std::optional<QString> &kind)

@@ -206,6 +206,19 @@ void TodayWindow::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT activateRequested();
 }
 
+// The window's own ring shows while it has the keys (Enter then opens the application).
+void TodayWindow::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TodayWindow::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void TodayWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {

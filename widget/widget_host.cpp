@@ -2,15 +2,14 @@
 
 #include "shared-native/native_log.h"
 #include "shared-native/quellory_api_client.h"
+#include "shared-native/user_socket.h"
 #include "shared-native/widget_reload_socket.h"
 #include "widget/today_window.h"
 
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <utility>
 
@@ -42,24 +41,17 @@ WidgetHost::~WidgetHost() = default;
 
 QString WidgetHost::defaultAppSocketPath()
 {
-    QString directory = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (directory.isEmpty())
-        directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(directory).filePath(QStringLiteral("quellory.sock"));
+    return user_socket::path(QStringLiteral("quellory.sock"));
 }
 
 bool WidgetHost::listen()
 {
     m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_options.socketPath)) {
-        QLocalServer::removeServer(m_options.socketPath);
-        if (!m_server->listen(m_options.socketPath)) {
-            NativeLog::write(QStringLiteral("[Widget] cannot listen on %1: %2")
-                                 .arg(m_options.socketPath, m_server->errorString()));
-            m_server.reset();
-            return false;
-        }
+    if (const auto error = user_socket::listen(*m_server, m_options.socketPath)) {
+        NativeLog::write(
+            QStringLiteral("[Widget] cannot listen on %1: %2").arg(m_options.socketPath, *error));
+        m_server.reset();
+        return false;
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &WidgetHost::acceptConnections);
     return true;
