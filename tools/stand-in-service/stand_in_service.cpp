@@ -388,14 +388,18 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<CalendarRoutes>(m_store, m_accounts));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<AliasRoutes>(m_entities, m_accounts));
-    addFamily(std::make_unique<ImportRoutes>(m_store, m_entities, m_accounts));
+    auto imports = std::make_unique<ImportRoutes>(m_store, m_entities, m_accounts);
+    m_imports = imports.get();
+    addFamily(std::move(imports));
     addFamily(std::make_unique<KnowledgeRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     addFamily(std::make_unique<DateRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<WeatherRoutes>(
         m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
-    addFamily(std::make_unique<AttachmentRoutes>(m_store, m_accounts));
+    auto attachments = std::make_unique<AttachmentRoutes>(m_store, m_accounts);
+    m_attachments = attachments.get();
+    addFamily(std::move(attachments));
     // After the families with routes of their own under "/tags/".
     addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));
