@@ -16,8 +16,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quellory-widget"));
     QApplication::setApplicationVersion(QStringLiteral(QUELLORY_VERSION));
-    // Quitting is the window manager's or the session's; the window is a tool window without a close
-    // button.
+    // The program ends with its window (closed by the window manager or the session).
     QApplication::setQuitOnLastWindowClosed(true);
 
     QCommandLineParser parser;
