@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <memory>
 
@@ -131,6 +132,7 @@ struct Call {
     QByteArray method;
     std::optional<QuelloryAPIClient::Body> body;
     Session session;
+    QuelloryAPIClient::Headers headers;
     QString token;
     // Refresh tokens this call has already exchanged; the service rotates them, so sending one
     // again would be a replay that ends the whole session.
@@ -178,6 +180,8 @@ void sendCall(const CallPtr &call, std::function<void(const Exchange &)> handle)
     const auto contentType = call->body ? call->body->contentType : QStringLiteral("application/json");
     auto request = jsonRequest(*url, contentType);
     request.setRawHeader("Authorization", "Bearer " + call->token.toUtf8());
+    for (const auto &[name, value] : call->headers)
+        request.setRawHeader(name, value);
     send(request, call->method, call->body ? call->body->data : QByteArray(),
          [call, handle = std::move(handle)](Exchange exchange) {
              if (exchange.transportFailed) {
@@ -299,17 +303,52 @@ void QuelloryAPIClient::refreshTokens(Session session, TokenDone done)
 void QuelloryAPIClient::authorizedRequest(const QString &path, const QByteArray &method,
                                           std::optional<Body> body, std::optional<Session> session, Done done)
 {
+    authorizedRequest(path, method, std::move(body), std::move(session), {}, std::move(done));
+}
+
+void QuelloryAPIClient::authorizedRequest(const QString &path, const QByteArray &method,
+                                          std::optional<Body> body, std::optional<Session> session,
+                                          Headers headers, Done done)
+{
     if (!session)
         session = SharedAuthManager::loadSession();
     if (!session)
         return done(APIError::of(Kind::notSignedIn));
     if (!SharedAuthManager::isCurrent(session->identity))
         return done(APIError::of(Kind::sessionChanged));
-    auto call = std::make_shared<Call>(
-        Call{path, method, std::move(body), *session, session->accessToken, {}, std::move(done)});
+    auto call = std::make_shared<Call>(Call{path,
+                                            method,
+                                            std::move(body),
+                                            *session,
+                                            std::move(headers),
+                                            session->accessToken,
+                                            {},
+                                            std::move(done)});
     if (needsRefresh(call->token))
         return refreshThen(call, call->session, [call] { firstSend(call); });
     firstSend(call);
+}
+
+namespace {
+
+QuelloryAPIClient::Done outcomeOnly(QuelloryAPIClient::OutcomeDone done)
+{
+    return [done = std::move(done)](APIResult<QByteArray> result) {
+        if (const auto *error = std::get_if<APIError>(&result))
+            return done(*error);
+        done(std::nullopt);
+    };
+}
+
+} // namespace
+
+void QuelloryAPIClient::completeTask(const QString &id, OutcomeDone done)
+{
+    const auto path = QStringLiteral("/tasks/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+                      QStringLiteral("/complete");
+    const auto key = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+    authorizedRequest(path, "POST", std::nullopt, std::nullopt, {{"Idempotency-Key", key}},
+                      outcomeOnly(std::move(done)));
 }
 
 void QuelloryAPIClient::snoozeTaskReminder(const QString &id, int minutes, SnoozeDone done)
@@ -317,11 +356,7 @@ void QuelloryAPIClient::snoozeTaskReminder(const QString &id, int minutes, Snooz
     const QJsonObject payload{{QStringLiteral("minutes"), minutes}};
     Body body{QJsonDocument(payload).toJson(QJsonDocument::Compact), QStringLiteral("application/json")};
     authorizedRequest(QStringLiteral("/tasks/") + id + QStringLiteral("/reminders/snooze"), "POST",
-                      std::move(body), std::nullopt, [done = std::move(done)](APIResult<QByteArray> result) {
-                          if (const auto *error = std::get_if<APIError>(&result))
-                              return done(*error);
-                          done(std::nullopt);
-                      });
+                      std::move(body), std::nullopt, outcomeOnly(std::move(done)));
 }
 
 } // namespace quellory

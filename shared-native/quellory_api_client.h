@@ -3,6 +3,7 @@
 #include "shared-native/shared_auth_manager.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -52,7 +53,10 @@ public:
     using Session = SharedAuthManager::Session;
     using Done = std::function<void(APIResult<QByteArray>)>;
     using TokenDone = std::function<void(APIResult<QString>)>;
-    using SnoozeDone = std::function<void(std::optional<APIError>)>;
+    using OutcomeDone = std::function<void(std::optional<APIError>)>;
+    using SnoozeDone = OutcomeDone;
+    // Headers sent besides those every request carries.
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
     static constexpr std::chrono::seconds expiryMargin{60};
     // Idle time-out of every exchange.
@@ -68,6 +72,12 @@ public:
     // one); gives the body of a 2xx answer.
     static void authorizedRequest(const QString &path, const QByteArray &method, std::optional<Body> body,
                                   std::optional<Session> session, Done done);
+    static void authorizedRequest(const QString &path, const QByteArray &method, std::optional<Body> body,
+                                  std::optional<Session> session, Headers headers, Done done);
+    // POST "/tasks/<id>/complete" with the stored session; the id is percent-encoded, so one holding
+    // "/" or "?" still names one task. Each call is one press, with an Idempotency-Key of its own: a
+    // lost answer sent again by the network stack cannot complete a repeating task twice.
+    static void completeTask(const QString &id, OutcomeDone done);
     // Exchanges the session's refresh token; gives the access token to use from now on.
     static void refreshTokens(Session session, TokenDone done);
 

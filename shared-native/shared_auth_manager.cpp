@@ -185,6 +185,40 @@ std::optional<QString> SharedAuthManager::saveRefreshedTokens(const QString &acc
     return result.value_or(std::nullopt);
 }
 
+std::optional<QByteArray> SharedAuthManager::widgetSnapshot(WidgetSnapshotSlot slot,
+                                                            const SharedSessionIdentity &identity)
+{
+    return withStore([&](SharedSessionStore &store) { return store.snapshot(slot, identity); })
+        .value_or(std::nullopt);
+}
+
+bool SharedAuthManager::saveWidgetSnapshot(const QByteArray &data, WidgetSnapshotSlot slot,
+                                           const SharedSessionIdentity &identity)
+{
+    return withStore([&](SharedSessionStore &store) { return store.saveSnapshot(data, slot, identity); })
+        .value_or(false);
+}
+
+void SharedAuthManager::clearWidgetSnapshot(WidgetSnapshotSlot slot, const SharedSessionIdentity &identity)
+{
+    withStore([&](SharedSessionStore &store) {
+        store.clearSnapshot(slot, identity);
+        return true;
+    });
+}
+
+bool SharedAuthManager::whileCurrent(const SharedSessionIdentity &identity, const std::function<void()> &body)
+{
+    return withStore([&](SharedSessionStore &store) {
+               const auto stored = store.readIdentity();
+               if (!stored || *stored != identity || identity.serverUrl != SharedConfig::serverUrl())
+                   return false;
+               body();
+               return true;
+           })
+        .value_or(false);
+}
+
 bool SharedAuthManager::clearTokens()
 {
     bool tokensGone = false;

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -46,6 +48,29 @@ public:
     // Removes the identity, the snapshots and both tokens; the tokens go even without a container.
     // True when both tokens are gone.
     static bool clearTokens();
+
+    // The slot's bytes for `identity`; none also when the store or the lock is unavailable.
+    static std::optional<QByteArray> widgetSnapshot(WidgetSnapshotSlot slot,
+                                                    const SharedSessionIdentity &identity);
+    // True only when the bytes were written for `identity`, the stored one.
+    static bool saveWidgetSnapshot(const QByteArray &data, WidgetSnapshotSlot slot,
+                                   const SharedSessionIdentity &identity);
+    // Removes the slot of `identity` when it is the stored one; failures are ignored.
+    static void clearWidgetSnapshot(WidgetSnapshotSlot slot, const SharedSessionIdentity &identity);
+    // Runs `body` under the lock while `identity` is the stored one and its server the configured
+    // one; false, without running it, otherwise. `body` must not take the lock again.
+    static bool whileCurrent(const SharedSessionIdentity &identity, const std::function<void()> &body);
+    // Hands `value` to `completion` while `identity` is current (at once without one); otherwise,
+    // after the lock is released, what `signedOut` makes. `completion` runs exactly once.
+    template <typename T>
+    static void deliver(T value, const std::optional<SharedSessionIdentity> &identity,
+                        const std::function<T()> &signedOut, const std::function<void(T)> &completion)
+    {
+        if (!identity)
+            return completion(std::move(value));
+        if (!whileCurrent(*identity, [&] { completion(std::move(value)); }))
+            completion(signedOut());
+    }
 
     // The token's payload object; none unless it is three dot-separated parts whose middle one is
     // base64url JSON.

@@ -229,6 +229,59 @@ void SharedSessionStore::clear()
     remove(filePath(noteSnapshotFileName));
 }
 
+const char *SharedSessionStore::fileNameOf(WidgetSnapshotSlot slot)
+{
+    return slot == WidgetSnapshotSlot::today ? todaySnapshotFileName : noteSnapshotFileName;
+}
+
+std::optional<QByteArray> SharedSessionStore::snapshot(WidgetSnapshotSlot slot,
+                                                       const SharedSessionIdentity &identity) const
+{
+    const auto stored = readIdentity();
+    if (!stored || *stored != identity)
+        return std::nullopt;
+    const auto path = filePath(fileNameOf(slot));
+    if (!fileExists(path))
+        return std::nullopt;
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(readWhole(path), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw std::runtime_error("snapshot: not a JSON object");
+    const auto object = document.object();
+    const auto session = object.value(QLatin1String("session"));
+    const auto data = object.value(QLatin1String("data"));
+    if (!session.isObject() || !data.isString())
+        throw std::runtime_error("snapshot: \"session\" or \"data\" is missing");
+    const auto owner = SharedSessionIdentity::fromJson(QJsonDocument(session.toObject()).toJson());
+    if (owner != identity)
+        return std::nullopt;
+    const auto bytes =
+        QByteArray::fromBase64Encoding(data.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        throw std::runtime_error("snapshot: \"data\" is not Base64");
+    return *bytes;
+}
+
+bool SharedSessionStore::saveSnapshot(const QByteArray &data, WidgetSnapshotSlot slot,
+                                      const SharedSessionIdentity &identity)
+{
+    const auto stored = readIdentity();
+    if (!stored || *stored != identity)
+        return false;
+    const QJsonObject object{{QStringLiteral("session"), QJsonDocument::fromJson(identity.toJson()).object()},
+                             {QStringLiteral("data"), QString::fromLatin1(data.toBase64())}};
+    write(filePath(fileNameOf(slot)), QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+void SharedSessionStore::clearSnapshot(WidgetSnapshotSlot slot, const SharedSessionIdentity &identity)
+{
+    const auto stored = readIdentity();
+    if (!stored || *stored != identity)
+        return;
+    remove(filePath(fileNameOf(slot)));
+}
+
 void SharedSessionStore::write(const QString &path, const QByteArray &data)
 {
     auto temp = nativePath(path + QStringLiteral(".XXXXXX"));

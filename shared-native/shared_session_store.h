@@ -23,6 +23,10 @@ struct SharedSessionIdentity {
     friend bool operator==(const SharedSessionIdentity &, const SharedSessionIdentity &) = default;
 };
 
+// The widget's snapshot files in the container: today's tasks, and today's note (kept for the shell's
+// clearing only).
+enum class WidgetSnapshotSlot { today, todayNote };
+
 // Holds an exclusive flock on a file for its lifetime. A fresh descriptor per lock: flock conflicts
 // between descriptors of one process too, so threads and processes are serialised alike.
 class SharedFileLock {
@@ -86,6 +90,16 @@ public:
     void clear();
     // The stored identity; none when there is no file. Throws when it cannot be read or decoded.
     std::optional<SharedSessionIdentity> readIdentity() const;
+
+    static const char *fileNameOf(WidgetSnapshotSlot slot);
+    // The slot's kept bytes when both the stored identity and the slot's own are `identity`. Throws
+    // when a file cannot be read or decoded.
+    std::optional<QByteArray> snapshot(WidgetSnapshotSlot slot, const SharedSessionIdentity &identity) const;
+    // Keeps `data` in the slot ({"session", "data": Base64}, private) while `identity` is the stored
+    // one; false, writing nothing, otherwise. Throws when writing fails.
+    bool saveSnapshot(const QByteArray &data, WidgetSnapshotSlot slot, const SharedSessionIdentity &identity);
+    // Removes the slot's file while `identity` is the stored one.
+    void clearSnapshot(WidgetSnapshotSlot slot, const SharedSessionIdentity &identity);
 
     // Writes atomically: a temporary file in the same directory, private (0600) from its creation,
     // renamed over the target. Throws std::system_error.

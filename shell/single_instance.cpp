@@ -1,6 +1,7 @@
 #include "shell/single_instance.h"
 
 #include "platform/log/log.h"
+#include "shared-native/user_socket.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -27,10 +28,7 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultSocketPath()
 {
-    QString directory = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (directory.isEmpty())
-        directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(directory).filePath(QStringLiteral("quellory.sock"));
+    return user_socket::path(QStringLiteral("quellory.sock"));
 }
 
 QByteArray SingleInstance::encodeRequest(const std::optional<QUrl> &link)
@@ -118,15 +116,11 @@ bool SingleInstance::sendRequest(const QByteArray &line, int timeoutMs)
 bool SingleInstance::listen()
 {
     m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        // Nobody answered the hand-off, so what is there is left over from a crash.
-        QLocalServer::removeServer(m_socketPath);
-        if (!m_server->listen(m_socketPath)) {
-            logLine(QStringLiteral("[Shell] single-instance socket failed: ") + m_server->errorString());
-            m_server.reset();
-            return false;
-        }
+    // Nobody answered the hand-off, so a socket there is left over from a crash.
+    if (const auto error = user_socket::listen(*m_server, m_socketPath)) {
+        logLine(QStringLiteral("[Shell] single-instance socket failed: ") + *error);
+        m_server.reset();
+        return false;
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     return true;

@@ -1,7 +1,11 @@
 #include "features/attachments/attachments_module.h"
 
+#include "core/session/auth/auth_state_notifier.h"
 #include "features/attachments/attachments_panel_model.h"
+#include "features/attachments/private_image_store.h"
 #include "ui/surfaces/surfaces.h"
+
+#include <QUuid>
 
 namespace quellory {
 
@@ -14,6 +18,20 @@ QObject *makeAttachmentsPanel(const PanelRequest &request)
                                      request.window.surfaces.data(), request.owner);
 }
 
+// The window's private images on disk: a folder per user and window under the user's private area,
+// which the main window's sign-out deletes for the user signing out, and no one else.
+std::shared_ptr<WindowImageCaches> makeWindowImageCaches(Ref &ref)
+{
+    const QString owner =
+        ref.read(isMainWindowStorageProvider)
+            ? PrivateImageCaches::primaryOwner()
+            : PrivateImageCaches::windowOwner(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString directory = PrivateImageCaches::defaultDirectory();
+    return std::make_shared<WindowImageCaches>(owner, directory, [directory](const QString &key) {
+        return std::make_shared<PrivateImageStore>(directory, key);
+    });
+}
+
 } // namespace
 
 FeatureModule attachmentsModule()
@@ -21,6 +39,9 @@ FeatureModule attachmentsModule()
     FeatureModule module;
     module.name = QStringLiteral("attachments");
     module.panels = {{QStringLiteral("attachments"), makeAttachmentsPanel}};
+    module.overrides = [](WindowServicesSource) {
+        return std::vector<Override>{windowImageCachesProvider.overrideWith(makeWindowImageCaches)};
+    };
     return module;
 }
 

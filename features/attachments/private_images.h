@@ -16,6 +16,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace quellory {
 
@@ -27,10 +29,19 @@ bool isOwnApiUrl(const QString &url, const QString &baseUrl);
 // path under the base URL.
 QString resolveImageUrl(const QString &url, const QString &baseUrl);
 
+class PrivateImageStore;
+
+// A load that ended because its image session closed (a sign-out): not a failure to show.
+class PrivateImageSessionEnded : public std::runtime_error {
+public:
+    PrivateImageSessionEnded() : std::runtime_error("Image session ended") {}
+};
+
 // Loads images for one window's session: one fetch per URL at a time (a second view of an image
 // that is loading waits for it and takes the result), decoded off the window's thread at no more
 // than the size an image is shown at, and kept for later views within a memory budget (the least
-// recently viewed go first).
+// recently viewed go first). The service's own images also go through the user's disk cache of the
+// window (windowImageCachesProvider), when one is bound.
 class PrivateImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +59,7 @@ public:
 
 private:
     void keep(const QString &url, const QImage &image);
+    std::shared_ptr<PrivateImageStore> sessionStore(const QString &baseUrl);
 
     ProviderContainer &m_container;
     std::map<QString, SharedFuture<QImage>> m_inFlight;
@@ -55,5 +67,7 @@ private:
 };
 
 extern const Provider<std::shared_ptr<PrivateImageLoader>> privateImageLoaderProvider;
+// The signed-in user whose disk cache the service's images go through; none while signed out.
+extern const Provider<std::optional<QString>> privateImageUserProvider;
 
 } // namespace quellory

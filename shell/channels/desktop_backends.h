@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -53,6 +55,28 @@ public:
     static constexpr auto signalName = "Reload";
 
     void reload(const std::optional<QString> &kind) override;
+};
+
+// Tells the desktop widget program over its socket (shared-native/widget_reload_socket.h): one
+// "reload [kind]" line, sent without waiting. Nothing happens when no widget program runs.
+class LocalSocketWidgetReloader : public WidgetReloader {
+public:
+    // Empty: the widget program's default socket.
+    explicit LocalSocketWidgetReloader(QString socketPath = {});
+    void reload(const std::optional<QString> &kind) override;
+
+private:
+    QString m_socketPath;
+};
+
+// Hands each reload to every reloader in turn.
+class WidgetReloaders : public WidgetReloader {
+public:
+    explicit WidgetReloaders(std::vector<std::shared_ptr<WidgetReloader>> reloaders);
+    void reload(const std::optional<QString> &kind) override;
+
+private:
+    std::vector<std::shared_ptr<WidgetReloader>> m_reloaders;
 };
 
 // The login item's state, numbered as the platforms report it.

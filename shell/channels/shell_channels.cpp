@@ -138,7 +138,8 @@ ShellChannelBackends linuxShellChannelBackends(std::shared_ptr<SharedStateStore>
     backends.badge = std::make_shared<LauncherEntryBadge>(std::move(tooltip));
     backends.sharedState = std::move(sharedState);
     backends.onSharedStateChanged = [] {}; // nothing in this process reacts to it
-    backends.widgets = std::make_shared<DBusWidgetReloader>();
+    backends.widgets = std::make_shared<WidgetReloaders>(std::vector<std::shared_ptr<WidgetReloader>>{
+        std::make_shared<DBusWidgetReloader>(), std::make_shared<LocalSocketWidgetReloader>()});
     backends.loginItem = std::make_shared<XdgAutostartLoginItem>(
         XdgAutostartLoginItem::defaultDesktopFilePath(), XdgAutostartLoginItem::defaultExecutable());
     backends.updateSettings = std::make_shared<FileUpdateSettings>(FileUpdateSettings::defaultPath());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#ifdef QUELLORY_TEST_GUI
+#if defined(QUELLORY_TEST_WIDGETS)
+#include <QApplication>
+using TestApplication = QApplication;
+#elif defined(QUELLORY_TEST_GUI)
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #else

@@ -1,5 +1,9 @@
 #include "tools/stand-in-service/attachment_routes.h"
 
+#include <QCryptographicHash>
+
+#include <algorithm>
+
 #include "tools/stand-in-service/account_store.h"
 
 #include <QDateTime>
@@ -146,10 +150,24 @@ void AttachmentRoutes::registerRoutes(ServiceRouter &router)
                    const Json file = m_files.value(key, nullptr);
                    if (file.is_null())
                        throw ServiceError(404, QStringLiteral("no such attachment"));
-                   ServiceResponse response;
-                   response.contentType = QByteArray::fromStdString(file.value("content_type", ""));
-                   response.body = QByteArray::fromBase64(
+                   ++m_downloads;
+                   const QByteArray bytes = QByteArray::fromBase64(
                        QByteArray::fromStdString(m_bytes.value(key).value("bytes", "")));
+                   const QByteArray tag =
+                       '"' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32) +
+                       '"';
+                   ServiceResponse response;
+                   response.headers.append({"ETag", tag});
+                   if (!m_downloadCacheControl.isEmpty())
+                       response.headers.append({"Cache-Control", m_downloadCacheControl});
+                   const auto wanted = request.header("If-None-Match").split(',');
+                   if (std::any_of(wanted.begin(), wanted.end(),
+                                   [&](const QByteArray &candidate) { return candidate.trimmed() == tag; })) {
+                       response.status = 304;
+                       return response;
+                   }
+                   response.contentType = QByteArray::fromStdString(file.value("content_type", ""));
+                   response.body = bytes;
                    return response;
                });
 }

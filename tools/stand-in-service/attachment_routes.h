@@ -18,8 +18,10 @@ class AccountStore;
 //        part, 413 above the size limit.
 //   GET  /attachments/entity/:type/:id → the item's attachments, oldest first.
 //   DELETE /attachments/:id → 204; 404 when it is not the user's.
-//   GET  /attachments/:id/download → the uploaded bytes with their content type, for the user who
-//        uploaded them; 404 for anyone else. The files are kept in the service's database.
+//   GET  /attachments/:id/download → the uploaded bytes with their content type and an "ETag" (a hash
+//        of the bytes), for the user who uploaded them; 304 without a body when "If-None-Match" names
+//        that tag; 404 for anyone else. "Cache-Control" is sent when a test set it. The files are kept
+//        in the service's database.
 class AttachmentRoutes final : public EndpointFamily {
 public:
     static constexpr int kMaxFilesPerItem = 10;
@@ -27,6 +29,10 @@ public:
 
     AttachmentRoutes(ServiceStore &store, AccountStore &accounts);
     void registerRoutes(ServiceRouter &router) override;
+    // Tests: the "Cache-Control" value of every download ("max-age=60"); empty sends none.
+    void setDownloadCacheControl(QByteArray value) { m_downloadCacheControl = std::move(value); }
+    // Downloads answered so far, 304s included.
+    int downloads() const { return m_downloads; }
 
 private:
     AccountStore &m_accounts;
@@ -35,6 +41,8 @@ private:
     StoredDocuments m_files;
     StoredDocuments m_bytes;
     qint64 m_uploads = 0;
+    QByteArray m_downloadCacheControl;
+    int m_downloads = 0;
 };
 
 } // namespace quellory

@@ -147,6 +147,8 @@ ServiceResponse ImportRoutes::externalIds(const ServiceRequest &request) const
 ServiceResponse ImportRoutes::batch(const ServiceRequest &request)
 {
     const QString userId = m_accounts.requireUser(request);
+    if (m_maxBatchBytes > 0 && request.body.size() > m_maxBatchBytes)
+        throw ServiceError(413, QStringLiteral("the batch is larger than %1 bytes").arg(m_maxBatchBytes));
     const ordered_json body = request.json();
     if (!body.is_object())
         throw ServiceError(400, QStringLiteral("the body must be an object"));

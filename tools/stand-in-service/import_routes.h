@@ -30,13 +30,16 @@ class EntityStore;
 //                                            items of the run that name it go into that area. A
 //                                            task's or note's "tag_names" become links to the tags
 //                                            of those names, made when missing. 400 past 200 items
-//                                            or for an unknown source or kind.
+//                                            or for an unknown source or kind; 413 when the body is
+//                                            larger than a test set (setMaxBatchBytes).
 //   POST /imports/runs {"source", "imported_counts", "skipped", "failed"} → 201 and the run record
 // Slow-down answers and faults come from the rate-limit and fault controls, as for every route.
 class ImportRoutes final : public EndpointFamily {
 public:
     ImportRoutes(ServiceStore &store, EntityStore &entities, AccountStore &accounts);
     void registerRoutes(ServiceRouter &router) override;
+    // Tests: the largest batch body taken, as a service behind a proxy has one; 0 takes any.
+    void setMaxBatchBytes(qint64 bytes) { m_maxBatchBytes = bytes; }
 
 private:
     struct Imported {
@@ -58,6 +61,7 @@ private:
     StoredDocuments
         m_stored; // by m_imported's key: {"by_kind", "tasks_outside_a_series", "areas_filed_into"}
     std::map<QString, Imported> m_imported; // user id + "|" + source word
+    qint64 m_maxBatchBytes = 0;
 };
 
 } // namespace quellory

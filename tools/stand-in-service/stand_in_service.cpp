@@ -42,6 +42,7 @@
 #include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
+#include "tools/stand-in-service/widget_routes.h"
 
 #include <QAbstractHttpServer>
 #include <QCryptographicHash>
@@ -381,6 +382,8 @@ void StandInService::addStandardFamilies()
     addFamily(std::move(tasks));
     addFamily(std::make_unique<GamificationRoutes>(*m_gamification, m_accounts));
     addFamily(std::make_unique<AnalyticsRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
+    addFamily(
+        std::make_unique<WidgetRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<NoteRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));
@@ -395,14 +398,18 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<CalendarRoutes>(m_store, m_accounts));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<AliasRoutes>(m_entities, m_accounts));
-    addFamily(std::make_unique<ImportRoutes>(m_store, m_entities, m_accounts));
+    auto imports = std::make_unique<ImportRoutes>(m_store, m_entities, m_accounts);
+    m_imports = imports.get();
+    addFamily(std::move(imports));
     addFamily(std::make_unique<KnowledgeRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     addFamily(std::make_unique<DateRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<WeatherRoutes>(
         m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
-    addFamily(std::make_unique<AttachmentRoutes>(m_store, m_accounts));
+    auto attachments = std::make_unique<AttachmentRoutes>(m_store, m_accounts);
+    m_attachments = attachments.get();
+    addFamily(std::move(attachments));
     // After the families with routes of their own under "/tags/".
     addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));

@@ -29,6 +29,8 @@ class PreferenceRoutes;
 class AppVersionRoutes;
 class ActionPermissionRoutes;
 class ChatRoutes;
+class AttachmentRoutes;
+class ImportRoutes;
 class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
@@ -99,6 +101,8 @@ public:
     ChatRoutes &chat() { return *m_chat; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
     FaultInjection &faults() { return *m_faults; }
+    AttachmentRoutes &attachments() { return *m_attachments; }
+    ImportRoutes &imports() { return *m_imports; }
     SignUpSteps &signUpSteps() { return m_signUpSteps; }
     // The simulated Google and Apple pages and their completion endpoints.
     ProviderSignIns &providerSignIns() { return *m_providerSignIns; }
@@ -163,6 +167,8 @@ private:
     PreferenceRoutes *m_preferences = nullptr; // owned by m_families
     ActionPermissionRoutes *m_actionPermissions = nullptr; // owned by m_families
     ChatRoutes *m_chat = nullptr;                          // owned by m_families
+    AttachmentRoutes *m_attachments = nullptr;             // owned by m_families
+    ImportRoutes *m_imports = nullptr;                     // owned by m_families
     AppVersionRoutes *m_appVersion = nullptr;  // owned by m_families
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;

@@ -6,6 +6,7 @@
 #include "platform/async/when_all.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"
+#include "platform/providers/seams.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -164,5 +165,27 @@ QCoro::Task<> deleteLegacyImageCache(QString temporaryDirectory)
     }
     removeRecursively(folder);
 }
+
+WindowImageCaches::WindowImageCaches(QString ownerLabel, QString directory,
+                                     PrivateImageCaches::SessionFactory factory,
+                                     PrivateImageCaches::ToolkitCacheClear clearToolkitCache)
+    : m_ownerLabel(std::move(ownerLabel)), m_directory(std::move(directory)), m_factory(std::move(factory)),
+      m_clearToolkitCache(std::move(clearToolkitCache))
+{
+}
+
+std::shared_ptr<PrivateImageCaches> WindowImageCaches::current()
+{
+    if (!m_current || m_current->isClosed())
+        m_current =
+            std::make_shared<PrivateImageCaches>(m_ownerLabel, m_directory, m_factory, m_clearToolkitCache);
+    return m_current;
+}
+
+const Provider<std::shared_ptr<WindowImageCaches>> windowImageCachesProvider(
+    QStringLiteral("windowImageCachesProvider"), [](Ref &) { return std::shared_ptr<WindowImageCaches>(); },
+    KeepAlive::yes);
+
+const SeamRegistration windowImageCachesSeam(windowImageCachesProvider, "s35");
 
 } // namespace quellory

@@ -4,6 +4,7 @@
 // the files they leave in the user's private folder.
 
 #include "platform/async/shared_future.h"
+#include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -93,6 +94,27 @@ private:
     bool m_closed = false;
     std::map<QString, Entry> m_sessions;
 };
+
+// A window's private image caches across its sessions: the set a sign-out closed is replaced by a
+// fresh one the next time it is asked for, so the next user of the window gets sessions again.
+class WindowImageCaches {
+public:
+    WindowImageCaches(QString ownerLabel, QString directory, PrivateImageCaches::SessionFactory factory,
+                      PrivateImageCaches::ToolkitCacheClear clearToolkitCache = {});
+
+    std::shared_ptr<PrivateImageCaches> current();
+
+private:
+    QString m_ownerLabel;
+    QString m_directory;
+    PrivateImageCaches::SessionFactory m_factory;
+    PrivateImageCaches::ToolkitCacheClear m_clearToolkitCache;
+    std::shared_ptr<PrivateImageCaches> m_current;
+};
+
+// The window's caches; none until the attachments feature binds it (images are then kept in memory
+// only, and sign-out has no image files to delete).
+extern const Provider<std::shared_ptr<WindowImageCaches>> windowImageCachesProvider;
 
 // Synchronous core of PrivateImageCaches::deleteUserFiles, for callers off the event loop.
 void deleteUserImageFiles(const QString &directory, const QString &serverUrl, const QString &userId);

@@ -1,6 +1,7 @@
 #include "core/session/wiring/session_overrides.h"
 #include "platform/providers/seams.h"
 
+#include "core/session/teardown/private_image_caches.h"
 #include "core/session/teardown/user_preference_cleanup.h"
 
 #include "core/api/api_client.h"
@@ -89,6 +90,9 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
         services.overdueAlerts = std::make_shared<PreferenceOverdueAlerts>(std::move(preferences));
     }
 
+    // Read at each sign-out: the set then open is the one holding the user's sessions.
+    const auto imageCaches = ref.read(windowImageCachesProvider);
+
     SignOutSessionCalls calls;
     calls.push = ref.read(pushTeardownHookProvider);
     if (auto coordinator = ref.read(tokenRefreshCoordinatorProvider))
@@ -99,8 +103,15 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
         };
         calls.drainRevocations = [revocations] { return revocations->drain(); };
     }
-    return std::make_shared<SequenceSignOutRunner>(SequenceSignOutRunner::Dependencies{
-        &ref.scheduler(), std::move(reporter), [services] { return services; }, std::move(calls)});
+    return std::make_shared<SequenceSignOutRunner>(
+        SequenceSignOutRunner::Dependencies{&ref.scheduler(), std::move(reporter),
+                                            [services, imageCaches] {
+                                                auto current = services;
+                                                if (imageCaches)
+                                                    current.imageCaches = imageCaches->current();
+                                                return current;
+                                            },
+                                            std::move(calls)});
 }
 
 } // namespace

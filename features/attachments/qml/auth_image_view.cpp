@@ -19,6 +19,9 @@ QCoro::Task<> loadInto(QPointer<AuthImageView> view, QPointer<PrivateImageLoader
         if (!loader)
             throw std::runtime_error("Sign in to view this image");
         image = co_await loader->load(url);
+    } catch (const PrivateImageSessionEnded &) {
+        // Signed out while it loaded: the view goes with the session, nothing to report.
+        co_return;
     } catch (const std::exception &failure) {
         error = QString::fromUtf8(failure.what());
     } catch (...) {

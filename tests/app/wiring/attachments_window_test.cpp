@@ -7,14 +7,19 @@
 
 #include "app/shell/panel_layout_state.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/heif_picture.h"
 
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/teardown/private_image_caches.h"
 #include "features/notes/editor/editor_image_upload.h"
+#include "tools/stand-in-service/attachment_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -75,6 +80,28 @@ public:
 void answerPicks(StandInWindow &window, const QString &path)
 {
     window.shellServices.pickFile = [path]() { return answerPath(path); };
+}
+
+QCoro::Task<> signOutOf(ProviderContainer *providers)
+{
+    co_await providers->notifier(authStateProvider).signOut();
+}
+
+// The folders of a user's private images, of every window.
+QStringList imageFoldersOf(const StandInWindow &window, const QString &userId)
+{
+    const QString prefix = PrivateImageCaches::userPrefix(window.serviceUrl.toString(), userId);
+    return QDir(PrivateImageCaches::defaultDirectory()).entryList({prefix + QLatin1Char('*')}, QDir::Dirs);
+}
+
+// The answers to the downloads of attachments, latest last: the status and the tag they named.
+QList<std::pair<int, QByteArray>> downloadsOf(const StandInWindow &window)
+{
+    QList<std::pair<int, QByteArray>> answers;
+    for (const auto &request : window.service.requestLog())
+        if (request.method == QLatin1String("GET") && request.path.endsWith(QLatin1String("/download")))
+            answers.append({request.status, request.header("If-None-Match")});
+    return answers;
 }
 
 TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheConfirmation)
@@ -319,6 +346,59 @@ TEST(AttachmentsWindowTest, APictureTheServiceDoesNotHaveShowsTheFailureBox)
     });
     EXPECT_TRUE(askedWithoutToken) << "the stored token is dropped and the path resolved against the service";
     saveThemeShots(window, QStringLiteral("note-image-failed"), 1280);
+}
+
+// A HEIC photo goes up as a JPEG, and its thumbnail is kept on disk for the user: after a restart it
+// is asked for again with its tag, and the service's 304 shows the kept bytes; signing out deletes
+// the user's image folders and leaves another user's alone.
+TEST(AttachmentsWindowTest, AHeicThumbnailIsKeptOnDiskAcrossARestartAndGoesWithTheSignOut)
+{
+    PickedFiles files;
+    StandInWindow window;
+    window.keptKeyStore = std::make_shared<InMemoryKeyStore>(); // a restart finds Ada signed in
+    answerPicks(window,
+                files.write(QStringLiteral("bed.heic"), heifPicture({480, 240}, heif_compression_HEVC)));
+    // Another user of this computer with images of their own.
+    const QString otherFolder =
+        PrivateImageCaches::defaultDirectory() + QLatin1Char('/') +
+        PrivateImageCaches::userPrefix(window.serviceUrl.toString(), QStringLiteral("u-other")) +
+        QString(64, QLatin1Char('a'));
+    ASSERT_TRUE(QDir().mkpath(otherFolder));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Plant the bed"));
+
+    const QString tileName = QStringLiteral("attachmentTile_bed.jpg");
+    const auto thumbnailReady = [&] {
+        QQuickItem *tile = window.shownItem(tileName);
+        QQuickItem *thumbnail =
+            tile ? tile->findChild<QQuickItem *>(QStringLiteral("attachmentThumbnail")) : nullptr;
+        return thumbnail && thumbnail->property("status").toString() == QStringLiteral("ready");
+    };
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
+    ASSERT_TRUE(waitUntil(thumbnailReady, 8s));
+    ASSERT_FALSE(downloadsOf(window).isEmpty());
+    EXPECT_EQ(downloadsOf(window).constLast().first, 200);
+    EXPECT_EQ(imageFoldersOf(window, window.adaId).size(), 1);
+
+    window.context.reset();
+    window.service.clearRequestLog();
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(waitUntil(thumbnailReady, 8s));
+    const auto again = downloadsOf(window);
+    ASSERT_EQ(again.size(), 1) << "one download for the tile";
+    EXPECT_EQ(again.front().first, 304);
+    EXPECT_FALSE(again.front().second.isEmpty()) << "asked with the kept tag";
+
+    QCoro::waitFor(signOutOf(&window.context->providers()));
+    EXPECT_TRUE(waitUntil([&] { return imageFoldersOf(window, window.adaId).isEmpty(); }, 6s));
+    EXPECT_TRUE(QDir(otherFolder).exists()) << "another user's images stay";
+    QDir(otherFolder).removeRecursively();
 }
 
 } // namespace

@@ -2,14 +2,18 @@
 #include "shell/channels/shell_channels.h"
 
 #include "platform/log/log.h"
+#include "shared-native/widget_reload_socket.h"
 #include "tests/shell/channels/bus_signal_recorder.h"
 #include "tests/shell/channels/channel_fakes.h"
+#include "tests/support/wait_until.h"
 
 #include <QDBusArgument>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -233,6 +237,59 @@ TEST_F(LinuxBusBackends, WidgetReloadNamesTheKindOrNoneForEveryKind)
     ASSERT_TRUE(waitFor(recorder, 2));
     EXPECT_EQ(recorder.messages.at(0).arguments(), QVariantList{QStringLiteral("QuelloryTodayWidget")});
     EXPECT_EQ(recorder.messages.at(1).arguments(), QVariantList{QString()});
+}
+
+// The widget program's end of the reload socket: the lines it was sent, one connection each.
+struct ReloadListener {
+    QLocalServer server;
+    QByteArray received;
+
+    bool listen(const QString &path)
+    {
+        QObject::connect(&server, &QLocalServer::newConnection, [this] {
+            while (auto *socket = server.nextPendingConnection())
+                QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                                 [this, socket] { received += socket->readAll(); });
+        });
+        return server.listen(path);
+    }
+};
+
+TEST(LocalSocketWidgetReloaderTest, EachReloadIsALineTheWidgetProgramReads)
+{
+    QTemporaryDir dir;
+    const auto path = dir.filePath(QStringLiteral("widget.sock"));
+    ReloadListener widget;
+    ASSERT_TRUE(widget.listen(path));
+    // The application hands every reload to the bus and to the widget program's socket.
+    WidgetReloaders reloaders(
+        {std::make_shared<DBusWidgetReloader>(), std::make_shared<LocalSocketWidgetReloader>(path)});
+    reloaders.reload(QStringLiteral("QuelloryTodayWidget"));
+    ASSERT_TRUE(testing::waitUntil([&] { return widget.received.count('\n') == 1; }));
+    reloaders.reload(std::nullopt);
+    ASSERT_TRUE(testing::waitUntil([&] { return widget.received.count('\n') == 2; }));
+    const auto lines = widget.received.split('\n');
+    using Request = std::optional<std::optional<QString>>;
+    EXPECT_EQ(widget_reload::decode(lines[0]), Request(QStringLiteral("QuelloryTodayWidget")));
+    EXPECT_EQ(widget_reload::decode(lines[1]), Request(std::optional<QString>()));
+    EXPECT_EQ(widget_reload::decode("activate"), std::nullopt);
+}
+
+TEST(LocalSocketWidgetReloaderTest, WithoutAWidgetProgramAReloadIsDroppedQuietly)
+{
+    QTemporaryDir dir;
+    LocalSocketWidgetReloader reloader(dir.filePath(QStringLiteral("nobody.sock")));
+    reloader.reload(std::nullopt);
+    testing::pumpEventsFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nobody.sock"))));
+}
+
+TEST(LocalSocketWidgetReloaderTest, TheDefaultSocketIsTheUsersRuntimeOne)
+{
+    const auto saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
+    EXPECT_EQ(widget_reload::socketPath(), QStringLiteral("/run/user/4242/quellory-widget.sock"));
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 } // namespace
