@@ -1,6 +1,7 @@
-// Two main windows of one user write habits, goals, people, organisations, tags and notes through
-// each kind's mutations (create, rename, archive and restore, pin, delete) while the service meets
-// every kind of fault and restarts once, and the windows go offline now and then. Each window
+// Two main windows of one user write habits, goals, people, organisations, tags, saved filters and
+// notes through each kind's mutations (create, rename, archive and restore, pin, check-ins, progress,
+// e-mail, note text, delete) while the service meets every kind of fault and restarts once, and the
+// windows go offline now and then. Each window
 // writes the items it created, so every item has one writer. After both settle, every write a
 // window showed as done or queued is at the service, or was reported on the failure stream (never as
 // a conflict: one writer cannot conflict with itself); no create was applied twice; a window started
@@ -12,6 +13,7 @@
 #include "core/session/key_store.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/queued_operation.h"
+#include "features/filters/filter_mutations.h"
 #include "features/goals/goal_mutations.h"
 #include "features/goals/goal_providers.h"
 #include "features/habits/data/habit_mutations.h"
@@ -22,6 +24,7 @@
 #include "features/organisation/tags/tag_mutations.h"
 #include "features/people/people_lists.h"
 #include "features/people/people_mutations.h"
+#include "features/tasks/auxiliary/pinned_filters_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +314,38 @@ std::vector<Kind> everyKind()
         };
         tags.watchList = watching(tagsProvider);
         kinds.push_back(std::move(tags));
+    }
+    {
+        Kind filters{.name = "filters",
+                     .serviceTable = QStringLiteral("filters"),
+                     .storeKind = QStringLiteral("filter"),
+                     .nameField = "name"};
+        filters.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
+            CreatePinnedFilterRequest request;
+            request.name = name;
+            const PinnedFilter created =
+                co_await container.notifier(filterMutationsProvider).createFilter(request);
+            co_return created.id;
+        };
+        // The editor sends the whole filter.
+        filters.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+            const auto listed = container.read(pinnedFiltersProvider);
+            std::optional<PinnedFilter> held;
+            for (const auto &filter : listed.hasValue() ? listed.value() : PinnedFilterList{})
+                held = filter->id == id ? std::optional<PinnedFilter>(*filter) : held;
+            if (!held)
+                throw std::runtime_error("the filter is not listed");
+            UpdatePinnedFilterRequest request;
+            request.name = name;
+            request.color = held->color;
+            request.criteria = held->criteria;
+            co_await container.notifier(filterMutationsProvider).updateFilter(id, request);
+        };
+        filters.remove = [](ProviderContainer &container, QString id) {
+            return container.notifier(filterMutationsProvider).deleteFilter(id);
+        };
+        filters.watchList = watching(pinnedFiltersProvider);
+        kinds.push_back(std::move(filters));
     }
     {
         Kind notes{.name = "notes",
