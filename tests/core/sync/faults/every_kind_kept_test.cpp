@@ -9,6 +9,7 @@
 // writes of each kind and every kind of fault.
 // QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
 #include "tests/core/sync/faults/fault_run.h"
+#include "tests/core/sync/faults/note_documents.h"
 
 #include "core/session/key_store.h"
 #include "core/store/collections/collection_providers.h"
@@ -74,15 +75,6 @@ struct Kind {
     std::function<bool(const Json &)> pinnedOf = [](const Json &) { return false; };
     std::vector<Detail> details;
 };
-
-// The text of a note document of one paragraph, as the editor saves it.
-QString noteDocument(const QString &text)
-{
-    const Json paragraph{{"type", "paragraph"},
-                         {"data", {{"delta", Json::array({{{"insert", text.toStdString()}}})}}}};
-    return QString::fromStdString(
-        Json{{"document", {{"type", "page"}, {"children", Json::array({paragraph})}}}}.dump());
-}
 
 // The paragraph text of a served note's document; null without one.
 Json noteDocumentText(const Json &row)
@@ -591,20 +583,6 @@ protected:
         verify();
         restartAWindowAndCompare();
         checkTheRunMetEnough();
-    }
-
-    // The service's log of the writes naming `id` (an item's id, or its name), for a failure message.
-    std::string requestsFor(const QString &id) const
-    {
-        std::ostringstream out;
-        for (const auto &request : service.requestLog()) {
-            if (request.method == QLatin1String("GET") || id.isEmpty() ||
-                !(request.path.contains(id) || request.body.contains(id.toUtf8())))
-                continue;
-            out << "  " << request.method.toStdString() << ' ' << request.path.toStdString() << " -> "
-                << request.status << ' ' << request.body.left(300).toStdString() << '\n';
-        }
-        return out.str();
     }
 
     // Whether window `w` reported a write of `item` on its failure stream, or left it as a conflict.

@@ -178,6 +178,22 @@ protected:
         return false;
     }
 
+    // The service's log of the writes naming `id` (an item's id, or a text it carried), for a failure
+    // message.
+    std::string requestsFor(const QString &id) const
+    {
+        std::ostringstream out;
+        for (const auto &request : service.requestLog()) {
+            if (request.method == QLatin1String("GET") || id.isEmpty() ||
+                !(request.path.contains(id) || request.body.contains(id.toUtf8())))
+                continue;
+            out << "  " << request.method.toStdString() << ' ' << request.path.toStdString() << '?'
+                << request.query.toStdString() << " key=" << request.header("Idempotency-Key").toStdString()
+                << " -> " << request.status << ' ' << request.body.left(300).toStdString() << '\n';
+        }
+        return out.str();
+    }
+
     // "drop-before=2 drop-after=1 …" for the figures of a run.
     std::string faultCounts()
     {

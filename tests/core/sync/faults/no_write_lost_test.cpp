@@ -262,21 +262,6 @@ protected:
         checkTheRunMetEnough();
     }
 
-    // The service's log of the writes naming `id` (a task's id, or a title), for the failure message.
-    std::string requestsFor(const QString &id) const
-    {
-        std::ostringstream out;
-        for (const auto &request : service.requestLog()) {
-            if (request.method == QLatin1String("GET") ||
-                !(request.path.contains(id) || request.body.contains(id.toUtf8())))
-                continue;
-            out << "  " << request.method.toStdString() << ' ' << request.path.toStdString() << '?'
-                << request.query.toStdString() << " key=" << request.header("Idempotency-Key").toStdString()
-                << " -> " << request.status << ' ' << request.body.left(300).toStdString() << '\n';
-        }
-        return out.str();
-    }
-
     unsigned partsApplied(const Acknowledged &write) const
     {
         unsigned parts = 0;

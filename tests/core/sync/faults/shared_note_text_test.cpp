@@ -7,6 +7,7 @@
 // dropped silently, whichever window saved last.
 // QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
 #include "tests/core/sync/faults/fault_run.h"
+#include "tests/core/sync/faults/note_documents.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "features/notes/data/note_catch_up.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int kNotes = 3;
 constexpr int kLeastKeptSaves = 20;
-
-// A note document of one paragraph, as the editor saves it.
-QString documentOf(const QString &text)
-{
-    const Json paragraph{{"type", "paragraph"}, {"data", {{"delta", Json::array({{{"insert", text.toStdString()}}})}}}};
-    return QString::fromStdString(Json{{"document", {{"type", "page"}, {"children", Json::array({paragraph})}}}}.dump());
-}
 
 class SharedNoteText : public FaultRunFixture {
 protected:
@@ -79,7 +73,7 @@ protected:
         const int n = roll(kNotes);
         const QString text = QStringLiteral("typed s%1 w%2 #%3").arg(GetParam()).arg(w).arg(step);
         UpdateNoteRequest request;
-        request.contentDelta = documentOf(text);
+        request.contentDelta = noteDocument(text);
         // The editor saves against the note as it shows it.
         const auto failure = attempt(notes(w).saveNote(noteIds[n], request, listedNote(w, noteIds[n])));
         log << elapsed.elapsed() << "ms w" << w << " note " << n << " \"" << text.toStdString() << "\" "
@@ -158,17 +152,6 @@ protected:
         return false;
     }
 
-    std::string writesNaming(const QString &id) const
-    {
-        std::ostringstream out;
-        for (const auto &request : service.requestLog()) {
-            if (request.method != QLatin1String("GET") && (request.path.contains(id) || request.body.contains(id.toUtf8())))
-                out << "  " << request.method.toStdString() << ' ' << request.path.toStdString() << " -> "
-                    << request.status << ' ' << request.body.left(200).toStdString() << '\n';
-        }
-        return out.str();
-    }
-
     void verify()
     {
         const QString userId = *windows[0]->cache->userId();
@@ -200,7 +183,7 @@ protected:
                 << "w" << w << "'s last text of note " << n << " \"" << text.toStdString()
                 << "\" is at the service, in the note or a copy of it; the service holds:\n"
                 << served << "the writes naming the note:\n"
-                << writesNaming(noteIds[n]);
+                << requestsFor(noteIds[n]);
         }
     }
 
