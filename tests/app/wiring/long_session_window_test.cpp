@@ -1,0 +1,308 @@
+// A long session: one main window over the stand-in service, driven by a scripted user (seeded) who
+// moves between the main screens, adds tasks from the header, completes them and sometimes takes a
+// completion back with Undo, and types into a note, while the service now and then answers late,
+// answers 503, drops a connection after applying a write or times out. Each step stands for 10 s of
+// the user's time. Afterwards every task added is at the service once, every completion kept is
+// there and every undone one is not, the note holds the last text typed, the QML engine warned of
+// nothing, and (in the full run) the process's memory grew by at most a fifth after the first five
+// minutes.
+// QUELLORY_LONG_SESSION_STEPS=<n> sets the steps (180 is 30 minutes; scripts/long-session runs that).
+#include "tests/app/wiring/stand_in_window.h"
+#include "tools/stand-in-service/fault_injection.h"
+
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+
+namespace quellory::testing {
+namespace {
+
+constexpr int kSecondsPerStep = 10;
+constexpr int kFullSessionSteps = 30 * 60 / kSecondsPerStep;
+constexpr int kShortSessionSteps = 40;
+const QString kNoteId = QStringLiteral("c1b2d3e4-0000-4000-8000-00000000000a");
+
+// The resident memory of this process, in KiB.
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// The QML engine's warnings while the session runs.
+class QmlWarnings {
+public:
+    QmlWarnings()
+    {
+        s_self = this;
+        m_previous = qInstallMessageHandler(&QmlWarnings::handle);
+    }
+    ~QmlWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_self = nullptr;
+    }
+    QStringList taken()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_warnings;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        const bool fromQml = QByteArray(context.category ? context.category : "").startsWith("qt.qml") ||
+                             message.contains(QLatin1String(".qml:"));
+        if (s_self && (type == QtWarningMsg || type == QtCriticalMsg) && fromQml) {
+            const std::lock_guard lock(s_self->m_mutex);
+            s_self->m_warnings << message;
+        }
+        if (s_self && s_self->m_previous)
+            s_self->m_previous(type, context, message);
+    }
+
+    static inline QmlWarnings *s_self = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    std::mutex m_mutex;
+    QStringList m_warnings;
+};
+
+class LongSession {
+public:
+    explicit LongSession(unsigned seed) : m_rng(seed) {}
+
+    int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_rng); }
+
+    bool start()
+    {
+        window.service.entities().create(
+            QStringLiteral("notes"), window.adaId,
+            {{"id", kNoteId.toStdString()},
+             {"title", "Session notes"},
+             {"content_delta",
+              R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Start"}]}}]}})"}});
+        if (!window.boot() || !window.signIn())
+            return false;
+        window.context->window()->resize(1280, 800);
+        return true;
+    }
+
+    void go(const QString &route)
+    {
+        window.context->router()->go(route);
+        if (waitUntil([&] { return window.location() == route; }))
+            visited.insert(route);
+    }
+
+    void visitAScreen()
+    {
+        static const QStringList routes = {
+            QStringLiteral("/tasks/today"), QStringLiteral("/tasks/inbox"),     QStringLiteral("/tasks/upcoming"),
+            QStringLiteral("/notes"),       QStringLiteral("/calendar"),        QStringLiteral("/habits"),
+            QStringLiteral("/goals"),       QStringLiteral("/people"),          QStringLiteral("/graph"),
+            QStringLiteral("/settings"),    QStringLiteral("/tasks/completed"), QStringLiteral("/analytics"),
+        };
+        go(routes[roll(int(routes.size()))]);
+    }
+
+    void addATask(int step)
+    {
+        go(QStringLiteral("/tasks/today"));
+        if (!waitUntil([&] { return window.shownItem(QStringLiteral("headerAddTask")) != nullptr; }))
+            return;
+        window.click(window.shownItem(QStringLiteral("headerAddTask")));
+        if (!waitUntil([&] { return window.shownItem(QStringLiteral("composerTextEdit")) != nullptr; }))
+            return;
+        const QString title = QStringLiteral("Session task %1").arg(step);
+        window.type(title);
+        window.press(Qt::Key_Return);
+        if (waitUntil([&] { return window.shownItem(QStringLiteral("composerTextEdit")) == nullptr; }))
+            added << title;
+        else
+            window.press(Qt::Key_Escape);
+    }
+
+    // A task row of today's list with its check, and the task's id.
+    std::pair<QQuickItem *, QString> openTaskOnToday()
+    {
+        go(QStringLiteral("/tasks/today"));
+        QQuickItem *found = nullptr;
+        QString id;
+        waitUntil([&] {
+            for (const QString &title : added) {
+                const QString candidate = idOf(title);
+                if (candidate.isEmpty() || done.contains(candidate))
+                    continue;
+                QQuickItem *row = window.shownItem(QStringLiteral("taskRow_") + candidate);
+                if (QQuickItem *check = row ? StandInWindow::shownItem(row, QStringLiteral("completionCheck")) : nullptr) {
+                    found = check;
+                    id = candidate;
+                    return true;
+                }
+            }
+            return false;
+        }, std::chrono::seconds(2));
+        return {found, id};
+    }
+
+    void completeATask()
+    {
+        const auto [check, id] = openTaskOnToday();
+        if (!check)
+            return;
+        window.click(check);
+        done.insert(id);
+        ++completions;
+        // Now and then the user takes it back from the toast.
+        if (roll(3) != 0)
+            return;
+        ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+        if (!waitUntil([&] { return toasts.current() && toasts.current()->hasUndo(); }, std::chrono::seconds(2)))
+            return;
+        const UndoAction undo = std::get<ToastUndoAction>(toasts.current()->action).undo;
+        QCoro::waitFor(undo());
+        done.erase(id);
+        ++undone;
+    }
+
+    void typeInTheNote(int step)
+    {
+        go(QStringLiteral("/notes/") + kNoteId);
+        if (!waitUntil([&] { return window.shownItem(QStringLiteral("blockText")) != nullptr; }))
+            return;
+        window.click(window.shownItem(QStringLiteral("blockText")));
+        window.press(Qt::Key_End);
+        const QString words = QStringLiteral(" w%1").arg(step);
+        window.type(words);
+        typed += words;
+    }
+
+    void armAFault()
+    {
+        static const FaultKind kinds[] = {FaultKind::Delay, FaultKind::Unavailable, FaultKind::DropAfterApply,
+                                          FaultKind::RequestTimeout};
+        FaultRule rule;
+        rule.kind = kinds[roll(4)];
+        rule.count = 1;
+        rule.method = roll(2) == 0 ? QStringLiteral("POST") : QStringLiteral("PUT");
+        rule.delay = std::chrono::milliseconds(200 + roll(400));
+        window.service.faults().arm(rule);
+    }
+
+    void step(int at)
+    {
+        if (at % 5 == 0)
+            armAFault();
+        const int choice = roll(10);
+        if (choice < 3)
+            visitAScreen();
+        else if (choice < 6)
+            addATask(at);
+        else if (choice < 8)
+            completeATask();
+        else
+            typeInTheNote(at);
+        QTest::qWait(20);
+    }
+
+    QString idOf(const QString &title)
+    {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+            if (row.value("title", std::string()) == title.toStdString())
+                return QString::fromStdString(row.value("id", std::string()));
+        }
+        return {};
+    }
+
+    // The window has nothing left to send.
+    bool settled()
+    {
+        window.service.faults().clear();
+        const auto queue = window.context->providers().read(offlineQueueServiceProvider);
+        return waitUntil([&] { return queue->queue().empty() && !queue->inFlight(); }, std::chrono::seconds(60));
+    }
+
+    StandInWindow window;
+    std::set<QString> visited;
+    QStringList added;
+    std::set<QString> done;
+    QString typed;
+    int completions = 0;
+    int undone = 0;
+
+private:
+    std::mt19937 m_rng;
+};
+
+TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsOff)
+{
+    const int steps = qEnvironmentVariableIsSet("QUELLORY_LONG_SESSION_STEPS")
+                          ? qEnvironmentVariableIntValue("QUELLORY_LONG_SESSION_STEPS")
+                          : kShortSessionSteps;
+    const int fiveMinutes = 5 * 60 / kSecondsPerStep;
+    QmlWarnings warnings;
+    LongSession session(7);
+    ASSERT_TRUE(session.start());
+
+    long atFiveMinutes = 0;
+    for (int at = 0; at < steps; ++at) {
+        session.step(at);
+        if (at + 1 == std::min(fiveMinutes, steps))
+            atFiveMinutes = residentKiB();
+    }
+    ASSERT_TRUE(session.settled()) << "the outbox drains once the faults stop";
+    const long atEnd = residentKiB();
+
+    // Every task added is at the service once; every completion kept holds, every undone one not.
+    std::map<std::string, int> titles;
+    for (const auto &row : session.window.service.entities().all(QStringLiteral("tasks"), session.window.adaId))
+        ++titles[row.value("title", std::string())];
+    for (const QString &title : session.added)
+        EXPECT_EQ(titles[title.toStdString()], 1) << title.toStdString();
+    for (const QString &title : session.added) {
+        const QString id = session.idOf(title);
+        const auto row = session.window.service.entities().current(QStringLiteral("tasks"), session.window.adaId, id);
+        ASSERT_TRUE(row) << title.toStdString();
+        EXPECT_EQ(!row->value("completed_at", nlohmann::ordered_json()).is_null(), session.done.contains(id))
+            << title.toStdString();
+    }
+    // The note holds what was typed last.
+    if (!session.typed.isEmpty()) {
+        EXPECT_TRUE(waitUntil([&] {
+            const auto note =
+                session.window.service.entities().current(QStringLiteral("notes"), session.window.adaId, kNoteId);
+            return note && note->value("content_delta", std::string()).find(session.typed.toStdString()) !=
+                               std::string::npos;
+        }));
+    }
+    EXPECT_EQ(warnings.taken(), QStringList{}) << "the QML engine warned";
+
+    std::cerr << "long session: " << steps << " steps (" << steps * kSecondsPerStep / 60 << " min), "
+              << session.visited.size() << " screens visited, " << session.added.size() << " tasks added, "
+              << session.completions << " completions (" << session.undone << " undone), "
+              << session.typed.size() << " characters typed; memory " << atFiveMinutes / 1024 << " MiB at "
+              << std::min(fiveMinutes, steps) * kSecondsPerStep / 60 << " min, " << atEnd / 1024
+              << " MiB at the end\n";
+    if (steps >= kFullSessionSteps)
+        EXPECT_LE(atEnd, atFiveMinutes + atFiveMinutes / 5) << "memory after the run within 20% of 5 minutes in";
+}
+
+} // namespace
+} // namespace quellory::testing
