@@ -302,14 +302,19 @@ QString editorDocumentJsonText(const editor::Document &document)
     return QString::fromStdString(document.toJsonUtf8());
 }
 
+bool hasWellFormedData(const Node &block)
+{
+    const BlockTypeRule *rule = BlockSchema::find(block.type());
+    return rule && keysHaveTheirKinds(block.data(), BlockSchema::nodeLevelKeys()) &&
+           keysHaveTheirKinds(block.data(), rule->keys);
+}
+
 bool isWellFormedBlock(const Node &block)
 {
     const BlockTypeRule *rule = BlockSchema::find(block.type());
-    if (!rule)
+    if (!rule || !hasWellFormedData(block))
         return false;
     const Json &data = block.data();
-    if (!keysHaveTheirKinds(data, BlockSchema::nodeLevelKeys()) || !keysHaveTheirKinds(data, rule->keys))
-        return false;
     if (rule->extraCheck && !rule->extraCheck(block))
         return false;
     const auto delta = data.find("delta");

@@ -27,6 +27,9 @@ FocusScope {
     property bool multiLine: false
     property real minimumHeight: 0
     property var keyRelay: null
+    // Backspace at a caret: a function of the caret that takes a whole mention before it and answers
+    // whether it did; none: the key deletes one character.
+    property var takesTokenBefore: null
     // What a screen reader calls the field: its placeholder unless told otherwise.
     property string accessibleName: field.placeholder
     property Component triggerPopup: null
@@ -110,6 +113,11 @@ FocusScope {
         Keys.priority: Keys.BeforeItem
         Keys.onPressed: event => {
             if (field.keyRelay && field.keyRelay.handleKey(event)) {
+                event.accepted = true
+                return
+            }
+            if (event.key === Qt.Key_Backspace && event.modifiers === Qt.NoModifier && field.takesTokenBefore
+                    && edit.selectionStart === edit.selectionEnd && field.takesTokenBefore(edit.cursorPosition)) {
                 event.accepted = true
                 return
             }

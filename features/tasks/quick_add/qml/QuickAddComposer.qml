@@ -17,6 +17,8 @@ FocusScope {
     required property WindowTheme theme
     // The title's "@", "#", "!", "/" and ">" popups; none: the title has no inline triggers.
     property InlineTriggerController triggers: null
+    // The description's "@" popup; none: the description has no inline trigger.
+    property InlineTriggerController descriptionTriggers: null
     // The title field, for the inline trigger popups to hook into.
     readonly property alias titleField: title
     // The height the composer may take; the fields scroll beyond it less 48.
@@ -51,6 +53,27 @@ FocusScope {
         theme: composer.theme
         controller: composer.triggers
         field: title
+    }
+    QtObject {
+        id: descriptionKeyRelay
+
+        function handleKey(event: KeyEvent): bool {
+            return composer.descriptionTriggers !== null && composer.descriptionTriggers.handleKey(event.key)
+        }
+    }
+    InlineTriggerPopup {
+        theme: composer.theme
+        controller: composer.descriptionTriggers
+        field: description
+    }
+    // A mention chosen for the description's "@": the description holds its token from now on.
+    Connections {
+        target: composer.descriptionTriggers
+        function onMentionChosen(start: int, end: int, id: string, kind: string, label: string) {
+            const caret = composer.composerState.chooseDescriptionMention(start, end, id, kind, label)
+            description.editor.text = composer.composerState.description
+            description.editor.cursorPosition = caret
+        }
     }
     // Tags typed as "#name" are taken out of the title on submit.
     Connections {
@@ -168,6 +191,14 @@ FocusScope {
                     textFont: composer.theme.textFont("bodyLarge", { weight: Font.Medium })
                     Component.onCompleted: composer.composerState.setTitlePainter(title.painter)
                     keyRelay: composer.triggers ? keyRelay : null
+                    takesTokenBefore: caret => {
+                        const at = composer.composerState.removeTitleTokenBefore(caret)
+                        if (at < 0)
+                            return false
+                        title.editor.text = composer.composerState.title
+                        title.editor.cursorPosition = at
+                        return true
+                    }
                     onEdited: (text, selectionStart, selectionEnd) => {
                         composer.composerState.setTitleValue(text, selectionStart, selectionEnd)
                         if (composer.triggers)
@@ -216,7 +247,21 @@ FocusScope {
                     initialText: composer.composerState.description
                     placeholder: composer.composerState.descriptionHint
                     textColor: composer.theme.inkSecondary
-                    onEdited: text => composer.composerState.setDescription(text)
+                    keyRelay: composer.descriptionTriggers ? descriptionKeyRelay : null
+                    tokens: composer.composerState.descriptionTokenList
+                    takesTokenBefore: caret => {
+                        const at = composer.composerState.removeDescriptionTokenBefore(caret)
+                        if (at < 0)
+                            return false
+                        description.editor.text = composer.composerState.description
+                        description.editor.cursorPosition = at
+                        return true
+                    }
+                    onEdited: (text, selectionStart, selectionEnd) => {
+                        composer.composerState.setDescription(text)
+                        if (composer.descriptionTriggers)
+                            composer.descriptionTriggers.update(text, selectionEnd)
+                    }
                     onEnterPressed: composer.submitFromKeys()
                 }
 
