@@ -27,7 +27,7 @@ bool readableAddress(const Json &data)
 
 bool drawable(const Node &block)
 {
-    if (!hasWellFormedData(block))
+    if (!hasWellFormedData(block) || !hasWellFormedText(block))
         return false;
     const QString &type = block.type();
     if (type == BlockTypes::code || type == BlockTypes::callout || type == BlockTypes::itemCard ||

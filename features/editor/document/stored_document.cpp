@@ -309,22 +309,31 @@ bool hasWellFormedData(const Node &block)
            keysHaveTheirKinds(block.data(), rule->keys);
 }
 
-bool isWellFormedBlock(const Node &block)
+bool hasWellFormedText(const Node &block)
 {
-    const BlockTypeRule *rule = BlockSchema::find(block.type());
-    if (!rule || !hasWellFormedData(block))
-        return false;
     const Json &data = block.data();
-    if (rule->extraCheck && !rule->extraCheck(block))
-        return false;
     const auto delta = data.find("delta");
     if (delta == data.end() || !delta->is_array())
-        return !rule->carriesText;
+        return true;
     for (const auto &op : *delta) {
         if (op.is_object() && op.contains("insert") && !isWellFormedInsert(op))
             return false;
     }
     return true;
+}
+
+bool isWellFormedBlock(const Node &block)
+{
+    const BlockTypeRule *rule = BlockSchema::find(block.type());
+    if (!rule || !hasWellFormedData(block))
+        return false;
+    if (rule->extraCheck && !rule->extraCheck(block))
+        return false;
+    const Json &data = block.data();
+    const auto delta = data.find("delta");
+    if (delta == data.end() || !delta->is_array())
+        return !rule->carriesText;
+    return hasWellFormedText(block);
 }
 
 bool isWellFormedTable(const Node &table)

@@ -91,6 +91,8 @@ bool isWellFormedBlock(const editor::Node &block);
 // A known type whose data values, the node-level ones ("align", "textDirection", "bgColor")
 // included, have their kinds; nothing else of the block is looked at.
 bool hasWellFormedData(const editor::Node &block);
+// The inserts of the block's delta have well-typed attributes; true without a delta.
+bool hasWellFormedText(const editor::Node &block);
 bool isWellFormedTable(const editor::Node &table);
 bool isWellFormedTableCell(const editor::Node &cell);
 

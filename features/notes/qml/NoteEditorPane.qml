@@ -5,7 +5,6 @@ import QtQuick.Controls
 import Quellory.Attachments
 import Quellory.Editor.View
 import Quellory.Notes
-import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
@@ -284,7 +283,6 @@ Item {
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onOpenLinkRequested: address => pane.page.openLink(address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
-        onContextMenuRequested: (key, anchor) => pane.page.openContextMenu(anchor)
         blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code,
                        toc: cardFrames.toc, table: cardFrames.table, task: cardFrames.task })
         bottomMargin: 80

@@ -230,15 +230,19 @@ ListView {
             if (row < 0)
                 return;
             glide.stop();
-            const from = root.contentY;
-            if (root.itemAtIndex(row) === null || root.reducedMotion) {
+            const item = root.itemAtIndex(row);
+            if (item === null || root.reducedMotion) {
                 root.positionViewAtIndex(row, ListView.Contain);
                 return;
             }
-            root.positionViewAtIndex(row, ListView.Contain);
-            const to = root.contentY;
-            root.contentY = from;
-            glide.to = to;
+            let to = root.contentY;
+            if (item.y < root.contentY)
+                to = item.y;
+            else if (item.y + item.height > root.contentY + root.height)
+                to = Math.min(item.y, item.y + item.height - root.height);
+            const top = root.originY - root.topMargin;
+            const bottom = Math.max(top, root.originY + root.contentHeight + root.bottomMargin - root.height);
+            glide.to = Math.max(top, Math.min(to, bottom));
             glide.start();
         }
     }

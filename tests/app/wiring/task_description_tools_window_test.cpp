@@ -75,7 +75,7 @@ struct DescriptionWindow : StandInWindow {
 
 // The bar floats within the description's box over the selected text, offers what the task's
 // editor can do (no "Make it a task"), and its Bold reaches the service; with the keys in the title
-// it is gone.
+// it is gone. A right-click offers Cut, Copy and Paste.
 TEST(TaskDescriptionToolsWindowTest, SelectedTextGetsTheFormattingBarWithinTheDescription)
 {
     DescriptionWindow window("Pack bags");
@@ -108,6 +108,13 @@ TEST(TaskDescriptionToolsWindowTest, SelectedTextGetsTheFormattingBarWithinTheDe
     window.click(window.inPane("taskTitleField"));
     EXPECT_TRUE(waitUntil([&] { return window.inPane("editorToolbar") == nullptr; }))
         << "no bar while the keys are elsewhere";
+
+    // The right-click menu of the description, as a note's.
+    window.click(window.inPane("blockText"), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_copy")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_cut")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_paste")));
+    window.press(Qt::Key_Escape);
 }
 
 // Ctrl+F in the description opens its find bar above it with the keys in the query; Enter and

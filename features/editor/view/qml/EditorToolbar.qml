@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import Quellory.Editor.View
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls

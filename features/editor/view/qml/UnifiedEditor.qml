@@ -38,6 +38,9 @@ BlockEditor {
     unreadableTextColor: root.theme.inkSecondary
     unreadableFont: root.theme.textFont("caption")
 
+    // The right-click menu of the blocks (Cut, Copy, Paste), where the host gives one.
+    onContextMenuRequested: (key, anchor) => root.composition.openContextMenu(anchor)
+
     // The rows on screen, in pixels from the viewport's top, for the scroll estimate.
     function rowsOnScreen(): var {
         const rows = [];

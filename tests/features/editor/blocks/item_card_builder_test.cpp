@@ -154,7 +154,7 @@ TEST(BlockCheckTest, EveryKindOfBlockThatCannotBeDrawnIsShownAsTheBox)
         EditorState state(Document::fromJson(
             Json{{"document", Json{{"type", "page"}, {"children", Json::array({c.block})}}}}));
         const std::string before = state.document().toJsonUtf8();
-        const Node &block = *state.document().root().childAt(0);
+        const editor::Node &block = *state.document().root().childAt(0);
         EXPECT_EQ(blockIsShown(block), c.shown) << c.what;
         BlockEditorView view(state);
         view.setBlockCheck(blockIsShown);
