@@ -675,6 +675,17 @@ TEST(NotePageWindowTest, MentionChipsFollowRenamesAndStrikeDeletedPeople)
         << window.location().toStdString();
 }
 
+// The block of that text is drawn whole within the window.
+bool wholeBlockInView(StandInWindow &window, QStringView text)
+{
+    for (QQuickItem *edit : blockTexts(window))
+        if (edit->property("text").toString() == text) {
+            const QPointF at = edit->mapToScene(QPointF(0, 0));
+            return at.y() >= 0 && at.y() + edit->height() <= window.context->window()->height();
+        }
+    return false;
+}
+
 // A contents block, `lead`, `lines` paragraphs "Line <n>" and a level-2 heading `last`.
 std::string contentsNote(const std::string &lead, int lines, const char *last)
 {
@@ -713,15 +724,7 @@ TEST(NotePageWindowTest, TheTableOfContentsListsTheHeadingsAndOpensThem)
     window.context->window()->resize(1280, 800);
     window.drawPendingFrame();
 
-    const auto budgetShown = [&] {
-        for (QQuickItem *edit : blockTexts(window)) {
-            if (edit->property("text").toString() != u"Budget")
-                continue;
-            const QPointF at = edit->mapToScene(QPointF(0, 0));
-            return at.y() >= 0 && at.y() + edit->height() <= window.context->window()->height();
-        }
-        return false;
-    };
+    const auto budgetShown = [&] { return wholeBlockInView(window, u"Budget"); };
     ASSERT_FALSE(budgetShown()) << "the last heading starts out of view";
     window.click(shownItemsTopDown(window, QStringLiteral("tocEntry")).at(1));
     EXPECT_TRUE(waitUntil(budgetShown));
@@ -749,14 +752,7 @@ TEST(NotePageWindowTest, TheContentsBringAHeadingJustBelowTheScreenIntoView)
     ASSERT_TRUE(list);
     window.drawPendingFrame();
     const qreal start = list->property("contentY").toReal();
-    const auto soonShown = [&] {
-        for (QQuickItem *edit : blockTexts(window))
-            if (edit->property("text").toString() == u"Soon") {
-                const QPointF at = edit->mapToScene(QPointF(0, 0));
-                return at.y() >= 0 && at.y() + edit->height() <= window.context->window()->height();
-            }
-        return false;
-    };
+    const auto soonShown = [&] { return wholeBlockInView(window, u"Soon"); };
     ASSERT_FALSE(soonShown()) << "the heading starts below the screen";
     window.click(shownItemsTopDown(window, QStringLiteral("tocEntry")).at(0));
     EXPECT_TRUE(waitUntil(soonShown));

@@ -349,7 +349,8 @@ TEST_F(TaskPickersWindowTest, TheComposersDescriptionTakesMentionsThatOneBackspa
     window.type(QStringLiteral("@jo"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return textOf(edit) == QStringLiteral("Ask @Joanna"); })) << textOf(edit).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return textOf(edit) == QStringLiteral("Ask @Joanna"); }))
+        << textOf(edit).toStdString();
     window.type(QStringLiteral(" first"));
 
     window.press(Qt::Key_Return, Qt::ControlModifier);
