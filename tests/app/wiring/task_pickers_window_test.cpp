@@ -311,8 +311,8 @@ TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedT
 }
 
 // "@" in the composer's description lists people as the title's does; Enter puts the mention in,
-// one Backspace takes it away whole (in the title too), and the created task's description keeps
-// the mention's markup.
+// one Backspace takes it away whole (in the title too), Escape closes only the list, and the created
+// task's description keeps the mention's markup.
 TEST_F(TaskPickersWindowTest, TheComposersDescriptionTakesMentionsThatOneBackspaceRemoves)
 {
     window.service.entities().create(QStringLiteral("people"), window.adaId,
@@ -352,6 +352,13 @@ TEST_F(TaskPickersWindowTest, TheComposersDescriptionTakesMentionsThatOneBackspa
     ASSERT_TRUE(waitUntil([&] { return textOf(edit) == QStringLiteral("Ask @Joanna"); }))
         << textOf(edit).toStdString();
     window.type(QStringLiteral(" first"));
+    // Escape closes only the description's list; the composer stays.
+    window.type(QStringLiteral(" @jo"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) == nullptr; }));
+    EXPECT_TRUE(shown(QStringLiteral("composerDescription"))) << "the composer is still open";
+    window.type(QStringLiteral("hn"));
 
     window.press(Qt::Key_Return, Qt::ControlModifier);
     std::string saved;
@@ -361,7 +368,7 @@ TEST_F(TaskPickersWindowTest, TheComposersDescriptionTakesMentionsThatOneBackspa
                 saved = row.value("description", std::string());
         return !saved.empty();
     }));
-    EXPECT_EQ(saved, "Ask [@Joanna](person:person-joanna) first");
+    EXPECT_EQ(saved, "Ask [@Joanna](person:person-joanna) first @john");
 }
 
 } // namespace

@@ -116,7 +116,9 @@ FocusScope {
     Keys.onShortcutOverride: event => {
         // An open trigger popup takes Escape first, then a parsed phrase, and only then the surface.
         if (event.key === Qt.Key_Escape && (composer.composerState.canTakeBackParse
-                                            || (composer.triggers !== null && composer.triggers.popup !== null)))
+                                            || (composer.triggers !== null && composer.triggers.popup !== null)
+                                            || (composer.descriptionTriggers !== null
+                                                && composer.descriptionTriggers.popup !== null)))
             event.accepted = true
     }
     Keys.onEscapePressed: event => {
