@@ -348,7 +348,7 @@ TEST_F(TaskPickersWindowTest, TheComposersDescriptionTakesMentionsThatOneBackspa
     EXPECT_EQ(textOf(edit), QStringLiteral("Ask "));
     window.type(QStringLiteral("@jo"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
-    window.press(Qt::Key_Return);
+    window.press(Qt::Key_Tab);
     ASSERT_TRUE(waitUntil([&] { return textOf(edit) == QStringLiteral("Ask @Joanna"); }))
         << textOf(edit).toStdString();
     window.type(QStringLiteral(" first"));

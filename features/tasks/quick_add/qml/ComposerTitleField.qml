@@ -26,6 +26,7 @@ FocusScope {
     // Enter adds a line break (only with Ctrl or Cmd does it submit).
     property bool multiLine: false
     property real minimumHeight: 0
+    // Relays the keys to an open popup: handleKey(event) takes them, `open` says whether one is open.
     property var keyRelay: null
     // Backspace at a caret: a function of the caret that takes a whole mention before it and answers
     // whether it did; none: the key deletes one character.
@@ -111,6 +112,11 @@ FocusScope {
         onCursorPositionChanged: field.report()
 
         Keys.priority: Keys.BeforeItem
+        // An open popup takes Tab to choose, ahead of the window's moving the focus on.
+        Keys.onShortcutOverride: event => {
+            if (event.key === Qt.Key_Tab && field.keyRelay && field.keyRelay.open)
+                event.accepted = true
+        }
         Keys.onPressed: event => {
             if (field.keyRelay && field.keyRelay.handleKey(event)) {
                 event.accepted = true

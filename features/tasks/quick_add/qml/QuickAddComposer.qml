@@ -45,6 +45,8 @@ FocusScope {
     QtObject {
         id: keyRelay
 
+        readonly property bool open: composer.triggers !== null && composer.triggers.popup !== null
+
         function handleKey(event: KeyEvent): bool {
             return composer.triggers !== null && composer.triggers.handleKey(event.key)
         }
@@ -56,6 +58,8 @@ FocusScope {
     }
     QtObject {
         id: descriptionKeyRelay
+
+        readonly property bool open: composer.descriptionTriggers !== null && composer.descriptionTriggers.popup !== null
 
         function handleKey(event: KeyEvent): bool {
             return composer.descriptionTriggers !== null && composer.descriptionTriggers.handleKey(event.key)
