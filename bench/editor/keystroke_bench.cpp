@@ -1,7 +1,9 @@
 // One typed character to the next frame in the block editor over 5,000 paragraphs: the key reaches
 // the focused block's TextEdit, its bridge writes the text into the document, the view brings its
 // rows up to date and the window draws. Set beside one bare TextEdit taking the same key and frame,
-// the floor of any text item. The target for the editor is 8 ms.
+// the floor of any text item. The target for the editor is 8 ms, also with the typing passes of
+// the editor's composition on (wiki-links, hashtags, the "@" menu's key, the find keys) as every
+// note has them.
 //
 // Test build (-O0 with AddressSanitizer, offscreen software rendering), one run on the shared machine
 // at a load average near 37 (mean time per key and frame):
@@ -11,6 +13,8 @@
 //   one bare TextEdit                     3.2 ms                      3.8 ms
 
 #include "bench/bench_targets.h"
+#include "features/editor/view/unified_editor_model.h"
+#include "platform/async/scheduler.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/view/block_editor_view.h"
 
@@ -109,17 +113,51 @@ void typeAndDraw(benchmark::State &state, QQuickWindow &window)
     }
 }
 
-void BM_BlockEditorKeystroke(benchmark::State &state)
+// The block editor over `view` in a window of its own, typed into.
+void typeIntoEditor(benchmark::State &state, BlockEditorView &view)
 {
-    editor::EditorState editorState(paragraphs(int(state.range(0))));
-    BlockEditorView view(editorState);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     auto window = showWindow(engine, kEditorQml,
                              {{QStringLiteral("editorView"), QVariant::fromValue(static_cast<QObject *>(&view))}});
     typeAndDraw(state, *window);
 }
+
+void BM_BlockEditorKeystroke(benchmark::State &state)
+{
+    editor::EditorState editorState(paragraphs(int(state.range(0))));
+    BlockEditorView view(editorState);
+    typeIntoEditor(state, view);
+}
 BENCHMARK(BM_BlockEditorKeystroke)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+QCoro::Task<std::vector<SearchResult>> noResults(QString, CancelToken, QStringList)
+{
+    co_return std::vector<SearchResult>();
+}
+
+QCoro::Task<std::optional<editor::ResolvedTag>> noTag(QString)
+{
+    co_return std::nullopt;
+}
+
+// The same with a note's composition over the view: its passes look at every typed character.
+void BM_ComposedEditorKeystroke(benchmark::State &state)
+{
+    editor::EditorState editorState(paragraphs(int(state.range(0))));
+    BlockEditorView view(editorState);
+    SystemScheduler scheduler;
+    UnifiedEditorParts parts;
+    parts.mentions.search = noResults;
+    parts.noteLookup = [] {
+        return editor::NoteLookup([](const QString &) { return std::optional<editor::NoteMatch>(); });
+    };
+    parts.hashtags = [] { return editor::ResolveHashtag(noTag); };
+    UnifiedEditorModel composition(view, scheduler, UnifiedEditorModel::Variant::full, QStringLiteral("note"),
+                                   std::move(parts));
+    typeIntoEditor(state, view);
+}
+BENCHMARK(BM_ComposedEditorKeystroke)->Arg(5'000)->Unit(benchmark::kMillisecond);
 
 void BM_BareTextEditKeystroke(benchmark::State &state)
 {
@@ -133,3 +171,6 @@ BENCHMARK(BM_BareTextEditKeystroke)->Unit(benchmark::kMillisecond);
 } // namespace quellory
 
 QUELLORY_BENCH_TARGET({.figure = "BM_BlockEditorKeystroke", .floor = "BM_BareTextEditKeystroke", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_ComposedEditorKeystroke",
+                       .floor = "BM_BareTextEditKeystroke",
+                       .goal = 8});

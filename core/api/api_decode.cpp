@@ -2,7 +2,6 @@
 
 #include "core/model/record.h"
 #include "core/time/date_time.h"
-#include "core/types/block_positions.h"
 #include "core/types/enum_table.h"
 
 #include <stdexcept>
@@ -20,8 +19,6 @@ std::optional<QString> decodingFailureText(const std::exception_ptr &error)
     } catch (const DateTimeParseError &failure) {
         return QString::fromUtf8(failure.what());
     } catch (const EnumWordError &failure) {
-        return QString::fromUtf8(failure.what());
-    } catch (const BlockReadError &failure) {
         return QString::fromUtf8(failure.what());
     } catch (const JsonParseError &failure) {
         return failure.message();

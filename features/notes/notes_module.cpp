@@ -14,6 +14,7 @@
 #include "features/notes/data/note_export.h"
 #include "features/notes/data/note_repository.h"
 #include "features/notes/editor/block_menu.h"
+#include "features/notes/editor/editor_chrome.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/journal/daily_note_panel.h"
 #include "features/notes/journal/journal_state.h"
@@ -65,18 +66,6 @@ ProviderContainer *liveContainer(const WindowServices &window)
 QCoro::Task<> nothingToOpen()
 {
     co_return;
-}
-
-// The link dialog over the window; its form goes with it.
-QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces,
-                                                     std::optional<QString> current)
-{
-    if (!surfaces)
-        co_return std::nullopt;
-    const QPointer<LinkEditForm> form = new LinkEditForm(std::move(current), surfaces);
-    co_await runFormDialog(surfaces, QStringLiteral("LinkEditDialog"), form, true);
-    std::optional<QString> answer = form ? form->result() : std::nullopt;
-    co_return answer;
 }
 
 // A sheet of the editor over the window (an item card's icon and colour, a callout's style): its
@@ -159,10 +148,8 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
         focusEntityInGraph(*container, QStringLiteral("note:") + id);
         navigator.push(QStringLiteral("/graph"));
     };
-    seams.showMenu = [surfaces, theme = window.theme](QRectF anchor, QList<ChoiceMenuItem> items) {
-        resolveThemeIconColors(items, theme);
-        return showChoiceMenuOn(surfaces, anchor, std::move(items), std::nullopt, std::nullopt, kNotePageMenuWidth);
-    };
+    EditorChromeSeams editorSeams = windowEditorChromeSeams(surfaces, window.theme, kNotePageMenuWidth);
+    seams.showMenu = std::move(editorSeams.showMenu);
     seams.showAttachments = [surfaces, providers = window.providers](const QString &id) {
         detach(showAttachmentsSheetOn(surfaces, providers, QStringLiteral("note"), id, true),
                QStringLiteral("NotePage.attachments"));
@@ -174,9 +161,7 @@ QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QStri
     seams.showBlockMenu = [surfaces](QRectF anchor, std::vector<BlockMenuItem> entries) {
         return chooseBlockActionOn(surfaces, anchor, std::move(entries));
     };
-    seams.askLinkAddress = [surfaces](std::optional<QString> current) {
-        return askLinkAddressOn(surfaces, std::move(current));
-    };
+    seams.askLinkAddress = std::move(editorSeams.askLinkAddress);
     seams.showCardSheet = [surfaces](CardIconColorSheet *sheet) {
         return showEditorSheetOn(surfaces, sheet, QStringLiteral("CardIconColorSheet"));
     };

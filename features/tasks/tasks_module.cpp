@@ -100,12 +100,14 @@ QObject *makeTaskEditors(const PanelRequest &request)
     const auto live = request.window.liveProviders;
     Scheduler *scheduler = request.window.scheduler;
     return new TaskEditors(
-        [live, scheduler, open = request.window.navigator.itemOpener()](QObject *owner) -> TaskEditorModel * {
+        [live, scheduler, open = request.window.navigator.itemOpener(),
+         seams = windowEditorChromeSeams(request.window.surfaces, request.window.theme,
+                                         SurfaceSize::choiceMenuWidth)](QObject *owner) -> TaskEditorModel * {
             ProviderContainer *providers = live ? live() : nullptr;
             if (!providers)
                 return nullptr;
             auto *model = new TaskEditorModel(*providers, *scheduler, QString(), owner);
-            model->setDescriptionComposer(taskDescriptionComposer(*providers, *scheduler, open));
+            model->setDescriptionComposer(taskDescriptionComposer(*providers, *scheduler, open, seams));
             return model;
         },
         request.owner);

@@ -1,4 +1,5 @@
 #include "features/editor/blocks/item_card_block.h"
+#include "features/editor/blocks/block_check.h"
 
 #include "core/types/small_helpers.h"
 #include "features/editor/document/document_loading.h"
@@ -34,25 +35,7 @@ void updateCard(editor::EditorState &state, const Node &card, Json changes)
 
 bool ItemCardBlockBuilder::accepts(const Node &node)
 {
-    try {
-        return node.type() == BlockTypes::itemCard && isWellFormedBlock(node) && node.hasDelta();
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("ShapeCheckedBlockBuilder: unreadable ") + node.type() + QStringLiteral(": ") +
-                errorTypeName(error));
-        return false;
-    }
-}
-
-EditorKeyCommand keepUnreadableCardCommand()
-{
-    return {QStringLiteral("keep a card that cannot be shown"), QStringLiteral("backspace"),
-            [](BlockEditorView &view, const EditorKeyEvent &event) {
-                if (event.key != Qt::Key_Backspace || event.cursor != 0 || event.rowHasSelection)
-                    return false;
-                const Node *before = view.nodeForKey(view.textKeyBefore(event.rowKey));
-                return before && before->type() == BlockTypes::itemCard && !ItemCardBlockBuilder::accepts(*before);
-            },
-            {}};
+    return node.type() == BlockTypes::itemCard && blockIsShown(node);
 }
 
 ItemCardContent itemCardContent(const Node &node)

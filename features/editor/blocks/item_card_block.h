@@ -22,21 +22,15 @@ class InlineFieldEditor;
 struct EditorKeyCommand;
 struct KnownIcon;
 
-// Whether the editor shows a node as an item card, and how: the node must pass the stored format's
-// block check (a text, every key of its kind); any other node is shown as the unreadable-block
-// fallback and never changed by the editor.
+// Whether the editor shows a node as an item card: it must pass the editor's block check
+// (blockIsShown: a text, every key of its kind); any other node is shown as the unreadable-block
+// box and never changed by the editor.
 struct ItemCardBlockBuilder {
     static constexpr double padding = 6;
     static inline const QString placeholder = QStringLiteral("Describe it…");
 
-    // Logs "ShapeCheckedBlockBuilder: unreadable " with the type and the error when the check throws,
-    // and then answers false.
     static bool accepts(const editor::Node &node);
 };
-
-// Backspace at the start of the block after a card shown as the fallback does nothing: the block's
-// text would go into the fallback's hidden text, and the fallback's node must stay as it was read.
-EditorKeyCommand keepUnreadableCardCommand();
 
 // What a card shows, read from its node.
 struct ItemCardContent {

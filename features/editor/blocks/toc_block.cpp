@@ -49,7 +49,7 @@ void TableOfContentsBlock::open(int index)
     BlockEditorView *view = editor();
     if (!view || index < 0 || index >= m_entries.size())
         return;
-    view->reveal(m_entries.at(index).toMap().value(QStringLiteral("key")).toString());
+    view->glideTo(m_entries.at(index).toMap().value(QStringLiteral("key")).toString());
 }
 
 } // namespace quellory

@@ -302,24 +302,38 @@ QString editorDocumentJsonText(const editor::Document &document)
     return QString::fromStdString(document.toJsonUtf8());
 }
 
-bool isWellFormedBlock(const Node &block)
+bool hasWellFormedData(const Node &block)
 {
     const BlockTypeRule *rule = BlockSchema::find(block.type());
-    if (!rule)
-        return false;
+    return rule && keysHaveTheirKinds(block.data(), BlockSchema::nodeLevelKeys()) &&
+           keysHaveTheirKinds(block.data(), rule->keys);
+}
+
+bool hasWellFormedText(const Node &block)
+{
     const Json &data = block.data();
-    if (!keysHaveTheirKinds(data, BlockSchema::nodeLevelKeys()) || !keysHaveTheirKinds(data, rule->keys))
-        return false;
-    if (rule->extraCheck && !rule->extraCheck(block))
-        return false;
     const auto delta = data.find("delta");
     if (delta == data.end() || !delta->is_array())
-        return !rule->carriesText;
+        return true;
     for (const auto &op : *delta) {
         if (op.is_object() && op.contains("insert") && !isWellFormedInsert(op))
             return false;
     }
     return true;
+}
+
+bool isWellFormedBlock(const Node &block)
+{
+    const BlockTypeRule *rule = BlockSchema::find(block.type());
+    if (!rule || !hasWellFormedData(block))
+        return false;
+    if (rule->extraCheck && !rule->extraCheck(block))
+        return false;
+    const Json &data = block.data();
+    const auto delta = data.find("delta");
+    if (delta == data.end() || !delta->is_array())
+        return !rule->carriesText;
+    return hasWellFormedText(block);
 }
 
 bool isWellFormedTable(const Node &table)

@@ -88,6 +88,11 @@ QString editorDocumentJsonText(const editor::Document &document);
 // extra check, and a delta (present exactly when the type carries text) whose inserts have
 // well-typed attributes. Looks at the one block, not its descendants.
 bool isWellFormedBlock(const editor::Node &block);
+// A known type whose data values, the node-level ones ("align", "textDirection", "bgColor")
+// included, have their kinds; nothing else of the block is looked at.
+bool hasWellFormedData(const editor::Node &block);
+// The inserts of the block's delta have well-typed attributes; true without a delta.
+bool hasWellFormedText(const editor::Node &block);
 bool isWellFormedTable(const editor::Node &table);
 bool isWellFormedTableCell(const editor::Node &cell);
 

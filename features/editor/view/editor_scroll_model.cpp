@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quellory {
 
@@ -12,6 +13,7 @@ namespace {
 
 const QString kHeaderKey = QStringLiteral("\x01header");
 const QString kFooterKey = QStringLiteral("\x01footer");
+constexpr double kNoEdge = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
@@ -64,8 +66,19 @@ void EditorScrollModel::setItems(std::vector<ScrollItem> items)
     for (size_t index = 0; index < m_items.size(); ++index)
         if (m_measured[index] >= 0)
             kept.insert(m_items[index].key, {qsizetype(index), m_measured[index]});
+    QHash<QString, double> edges; // the last leading edges, by key
+    for (const int index : m_lastShown)
+        edges.insert(m_items[size_t(index)].key, m_lastLeading[size_t(index)]);
     std::vector<ScrollItem> old = std::exchange(m_items, std::move(items));
     const size_t count = m_items.size();
+    m_lastLeading.assign(count, kNoEdge);
+    m_lastShown.clear();
+    for (size_t index = 0; index < count && !edges.isEmpty(); ++index)
+        if (const auto edge = edges.constFind(m_items[index].key); edge != edges.cend()) {
+            m_lastLeading[index] = *edge;
+            m_lastShown.push_back(int(index));
+            edges.erase(edge);
+        }
     m_kinds.assign(count, 0);
     m_sizes.assign(count, 0);
     m_measured.assign(count, -1);
@@ -167,21 +180,9 @@ void EditorScrollModel::update(const std::vector<VisibleItem> &visible, double e
     for (const VisibleItem &item : shown)
         record(item.index, item.trailing - item.leading);
     fitLines();
-    // One pass: each item's measured height, else its kind's line at its size.
-    const double *measured = m_measured.data();
-    const double *sizes = m_sizes.data();
-    const int *kinds = m_kinds.data();
-    const Line *lines = m_lines.data();
     const int first = shown.front().index;
-    double total = 0;
-    double before = 0;
-    for (int index = 0; index < count; ++index) {
-        if (index == first)
-            before = total;
-        const Line &line = lines[kinds[index]];
-        const double estimate = line.intercept + line.slope * sizes[index];
-        total += measured[index] >= 0 ? measured[index] : estimate > 0 ? estimate : 0;
-    }
+    const double before = estimatedSum(0, first);
+    const double total = before + estimatedSum(first, count);
     m_totalExtent = total;
     m_offset = before - shown.front().leading;
 
@@ -191,9 +192,8 @@ void EditorScrollModel::update(const std::vector<VisibleItem> &visible, double e
             moved = 0.0;
         } else {
             for (const VisibleItem &item : shown) {
-                const auto last = m_lastLeadingEdges.constFind(m_items[size_t(item.index)].key);
-                if (last != m_lastLeadingEdges.cend()) {
-                    moved = *last - item.leading;
+                if (const double last = m_lastLeading[size_t(item.index)]; !std::isnan(last)) {
+                    moved = last - item.leading;
                     break;
                 }
             }
@@ -215,9 +215,38 @@ void EditorScrollModel::update(const std::vector<VisibleItem> &visible, double e
     if (m_offset <= 0.5)
         m_fraction = 0;
 
-    m_lastLeadingEdges.clear();
-    for (const VisibleItem &item : shown)
-        m_lastLeadingEdges.insert(m_items[size_t(item.index)].key, item.leading);
+    for (const int index : m_lastShown)
+        m_lastLeading[size_t(index)] = kNoEdge;
+    m_lastShown.clear();
+    for (const VisibleItem &item : shown) {
+        m_lastLeading[size_t(item.index)] = item.leading;
+        m_lastShown.push_back(item.index);
+    }
+}
+
+// Four running sums side by side: each addition waits only for the one four items before it.
+double EditorScrollModel::estimatedSum(int from, int to) const
+{
+    const double *measured = m_measured.data();
+    const double *sizes = m_sizes.data();
+    const int *kinds = m_kinds.data();
+    const Line *lines = m_lines.data();
+    const auto height = [&](int index) {
+        const Line &line = lines[kinds[index]];
+        const double estimate = std::max(0.0, line.intercept + line.slope * sizes[index]);
+        return measured[index] >= 0 ? measured[index] : estimate;
+    };
+    double sums[4] = {0, 0, 0, 0};
+    int index = from;
+    for (; index + 4 <= to; index += 4) {
+        sums[0] += height(index);
+        sums[1] += height(index + 1);
+        sums[2] += height(index + 2);
+        sums[3] += height(index + 3);
+    }
+    for (; index < to; ++index)
+        sums[0] += height(index);
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 void EditorScrollModel::beginDrag()

@@ -100,6 +100,8 @@ private:
     void record(int index, double height);
     void clearMeasurements();
     void fitLines();
+    // The estimated heights of the items [from, to).
+    double estimatedSum(int from, int to) const;
 
     std::vector<ScrollItem> m_items;
     // Per item: its kind's number, its size, and its measured height (negative while unmeasured).
@@ -115,7 +117,10 @@ private:
     double m_totalExtent = 0;
     double m_offset = 0;
     double m_fraction = 0;
-    QHash<QString, double> m_lastLeadingEdges;
+    // Per item: its leading edge at the last update (NaN where it was not on screen), and the items
+    // that were.
+    std::vector<double> m_lastLeading;
+    std::vector<int> m_lastShown;
     bool m_needsReset = true;
     struct Anchor {
         double fraction = 0;

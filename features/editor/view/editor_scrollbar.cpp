@@ -1,5 +1,8 @@
 #include "features/editor/view/editor_scrollbar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/editor/editor_state.h"
 #include "platform/editor/node.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -82,6 +85,8 @@ void EditorScrollbar::update(const QVariantList &visible, double extent, double 
     if (m_model.dragging())
         m_model.dragTo(dragged);
     emit changed();
+    if (std::abs(m_model.fraction() - dragged) > 0.000001)
+        emit moved();
 }
 
 void EditorScrollbar::beginDrag()
@@ -101,6 +106,17 @@ void EditorScrollbar::endDrag()
 {
     m_model.endDrag();
     emit changed();
+}
+
+double trackPageOffset(double offset, double viewport, double pointer, double thumbTop, double thumbBottom,
+                       double top, double bottom)
+{
+    double page = 0;
+    if (pointer > thumbBottom)
+        page = 0.8 * viewport;
+    else if (pointer < thumbTop)
+        page = -0.8 * viewport;
+    return std::clamp(offset + page, top, std::max(top, bottom));
 }
 
 } // namespace quellory

@@ -19,6 +19,12 @@ class BlockEditorView;
 // the length of its own text (nested blocks are rows of their own).
 std::vector<ScrollItem> scrollItemsOfRows(const BlockEditorView &view);
 
+// A press on the track away from the thumb pages by 0.8 of the viewport towards the pointer (down
+// when it is below the thumb, up when above; nothing on the thumb): the new scroll offset, kept
+// within [top, bottom].
+double trackPageOffset(double offset, double viewport, double pointer, double thumbTop, double thumbBottom,
+                       double top, double bottom);
+
 class EditorScrollbar : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("platform/editor/view/block_editor_view.h")
@@ -50,10 +56,17 @@ public:
     // and by how much of the viewport it starts below it.
     Q_INVOKABLE QVariantMap dragTo(double fraction);
     Q_INVOKABLE void endDrag();
+    Q_INVOKABLE double pageOffset(double offset, double viewport, double pointer, double thumbTop,
+                                  double thumbBottom, double top, double bottom) const
+    {
+        return trackPageOffset(offset, viewport, pointer, thumbTop, thumbBottom, top, bottom);
+    }
 
 signals:
     void editorChanged();
     void changed();
+    // The thumb moved by an update (the scrollbar shows a while).
+    void moved();
 
 private:
     void documentChanged();

@@ -1,15 +1,32 @@
 #include "features/editor/view/unified_editor_model.h"
 
+#include "features/editor/blocks/block_check.h"
 #include "features/editor/mentions/composition_guard.h"
 #include "features/editor/mentions/mention_looks.h"
+#include "features/editor/view/editor_finder.h"
 #include "platform/json/json.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quellory {
 
 UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &scheduler, Variant variant,
                                        QString kind, UnifiedEditorParts parts, QObject *parent)
-    : QObject(parent), m_view(&view), m_variant(variant), m_kind(std::move(kind))
+    : QObject(parent), m_view(&view), m_variant(variant), m_kind(std::move(kind)),
+      m_find(parts.findBar ? new EditorFinder(&view, this) : nullptr), m_chrome(std::move(parts.chrome))
 {
+    if (m_chrome.watchUploads)
+        m_uploadsWatch = m_chrome.watchUploads([this] { emit uploadsChanged(); });
+    connect(&view.state(), &editor::EditorState::selectionChanged, this, &UnifiedEditorModel::toolbarChanged);
+    connect(&view.state(), &editor::EditorState::transactionApplied, this,
+            [this](const editor::TransactionEvent &event) {
+                if (event.phase == editor::TransactionEvent::Phase::After)
+                    emit toolbarChanged();
+            });
+    connect(&view, &BlockEditorView::readOnlyChanged, this, &UnifiedEditorModel::toolbarChanged);
+    // A block the editor cannot draw is shown as the box, and stays as it was read.
+    view.setBlockCheck(blockIsShown);
     if (parts.looks)
         showMentionLooks(view, *parts.looks);
     if (parts.openItem) {
@@ -22,11 +39,13 @@ UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &schedul
         });
     }
     installPasses(scheduler, parts);
-    std::vector<EditorKeyCommand> commands;
+    std::vector<EditorKeyCommand> commands{keepUnreadableBlockCommand()};
     if (parts.mentions.candidates || parts.mentions.search) {
         m_mentionMenu = new EditorMentionMenu(view, scheduler, std::move(parts.mentions), this);
         commands.push_back(m_mentionMenu->command());
     }
+    if (m_find)
+        commands.push_back(findCommand());
     for (EditorKeyCommand &rule : parts.typingRules)
         commands.push_back(std::move(rule));
     for (EditorKeyCommand &command : parts.commands)
@@ -35,6 +54,109 @@ UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &schedul
 }
 
 UnifiedEditorModel::~UnifiedEditorModel() = default;
+
+qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept)
+{
+    constexpr qreal room = 44;
+    constexpr qreal gap = 8;
+    constexpr qreal edge = 4;
+    qreal top = firstLineTop - room - gap;
+    if (top < edge)
+        top = lastLineBottom + gap;
+    top = std::clamp(top, edge, std::max(edge, boxHeight - room - edge));
+    return kept && std::abs(*kept - top) <= 0.5 ? *kept : top;
+}
+
+EditorKeyCommand UnifiedEditorModel::findCommand()
+{
+    const auto findKey = [](const BlockEditorView &, const EditorKeyEvent &event) {
+        return (event.key == Qt::Key_F || event.key == Qt::Key_H) && event.control() && !event.shift() &&
+               !(event.modifiers & Qt::AltModifier);
+    };
+    return {
+        QStringLiteral("find"), QStringLiteral("ctrl+f"),
+        [find = QPointer<EditorFinder>(m_find), findKey](BlockEditorView &view, const EditorKeyEvent &event) {
+            if (!find || !findKey(view, event))
+                return false;
+            if (event.key == Qt::Key_H)
+                find->openReplace();
+            else
+                find->openBar();
+            return true;
+        },
+        findKey};
+}
+
+bool UnifiedEditorModel::toolbarShown() const
+{
+    if (!m_view || m_view->readOnly() || !m_editorFocused || !m_chrome.toolbarButtons)
+        return false;
+    const auto &selection = m_view->state().selection();
+    return selection && !selection->isCollapsed();
+}
+
+void UnifiedEditorModel::setEditorFocused(bool focused)
+{
+    if (focused == m_editorFocused)
+        return;
+    m_editorFocused = focused;
+    emit toolbarChanged();
+}
+
+QVariantList UnifiedEditorModel::toolbarButtons() const
+{
+    return toolbarShown() ? m_chrome.toolbarButtons() : QVariantList();
+}
+
+qreal UnifiedEditorModel::toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight)
+{
+    if (!toolbarShown()) {
+        m_toolbarTop.reset();
+        return 0;
+    }
+    m_toolbarTop = toolbarTop(firstLineTop, lastLineBottom, boxHeight, m_toolbarTop);
+    return *m_toolbarTop;
+}
+
+void UnifiedEditorModel::runToolbarAction(const QString &name)
+{
+    if (toolbarShown() && m_chrome.runToolbarAction)
+        m_chrome.runToolbarAction(name);
+}
+
+void UnifiedEditorModel::openTextStyleMenu(const QRectF &anchor)
+{
+    if (toolbarShown() && m_chrome.openTextStyleMenu)
+        m_chrome.openTextStyleMenu(anchor);
+}
+
+void UnifiedEditorModel::openColorMenu(const QString &kind, const QRectF &anchor, bool dark)
+{
+    if (toolbarShown() && m_chrome.openColorMenu)
+        m_chrome.openColorMenu(kind, anchor, dark);
+}
+
+void UnifiedEditorModel::openContextMenu(const QRectF &anchor)
+{
+    if (m_view && m_view->state().selection() && m_chrome.openContextMenu)
+        m_chrome.openContextMenu(anchor);
+}
+
+bool UnifiedEditorModel::takesDrops() const
+{
+    return m_view && !m_view->readOnly() && m_chrome.dropFiles;
+}
+
+void UnifiedEditorModel::dropFiles(const QList<QUrl> &urls)
+{
+    if (takesDrops())
+        m_chrome.dropFiles(urls);
+}
+
+bool UnifiedEditorModel::imageUploading() const
+{
+    return m_chrome.uploads && m_chrome.uploads() > 0;
+}
 
 void UnifiedEditorModel::installPasses(Scheduler &scheduler, const UnifiedEditorParts &parts)
 {

@@ -7,7 +7,8 @@
 // then the host's typing rules, then its other commands, and runs the typing passes behind an
 // input method's composition. The variant says how the editor is drawn: "full" (a page of its
 // own: block handles, link cards, the slash menu) or "compact" (a field among others, as a task's
-// description).
+// description). Both kinds draw the formatting bar over selected text, the find bar, take dropped
+// pictures and show while a picture of the document uploads, as far as the host gives the actions.
 
 #include "features/editor/mentions/mention_menu.h"
 #include "features/editor/mentions/typing_passes.h"
@@ -15,6 +16,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
+#include <QUrl>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -22,10 +26,33 @@
 
 namespace quellory {
 
+class EditorFinder;
 class MentionLooks;
 namespace editor {
 class EditorCompositionGuard;
 }
+
+// What the editor does around its blocks, each given by the host; none of a part: that control is
+// not offered.
+struct UnifiedEditorChrome {
+    // The formatting bar's buttons over the current selection, each a map of "name", "label" (its
+    // tooltip), "active" and "face".
+    std::function<QVariantList()> toolbarButtons;
+    // A button of the bar other than the menus, by name.
+    std::function<void(const QString &name)> runToolbarAction;
+    // The bar's "Text style" menu below its button (window coordinates).
+    std::function<void(const QRectF &anchor)> openTextStyleMenu;
+    // The bar's "Text color" ("textColor") or "Highlight" ("highlight") menu for the appearance in use.
+    std::function<void(const QString &kind, const QRectF &anchor, bool dark)> openColorMenu;
+    // The right-click menu at `anchor`.
+    std::function<void(const QRectF &anchor)> openContextMenu;
+    // Files dropped onto the blocks: the pictures among them are added.
+    std::function<void(const QList<QUrl> &urls)> dropFiles;
+    // How many pictures of the document are being uploaded, and a watch of that count (held by
+    // the composition while it lives).
+    std::function<int()> uploads;
+    std::function<std::shared_ptr<void>(std::function<void()> changed)> watchUploads;
+};
 
 struct UnifiedEditorParts {
     // What the "@" and "[[" menu offers; without candidates and search the editor has no menu.
@@ -42,7 +69,16 @@ struct UnifiedEditorParts {
     std::vector<EditorKeyCommand> typingRules;
     // Last: the host's other commands (the clipboard's, the standard ones).
     std::vector<EditorKeyCommand> commands = standardEditorKeyCommands();
+    UnifiedEditorChrome chrome;
+    // The host shows the find bar (Ctrl+F, Ctrl+H); without it the editor leaves those keys alone.
+    bool findBar = false;
 };
+
+// Where the formatting bar goes, in the editor box's coordinates: 8 above the room it takes (44) over
+// the first selected line, or 8 below the last selected line when that would leave less than 4
+// above; kept within 4 of the box's edges. A top within half a pixel of the one kept stays (no
+// redraw while scrolling that little).
+qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept);
 
 class UnifiedEditorModel : public QObject {
     Q_OBJECT
@@ -54,6 +90,17 @@ class UnifiedEditorModel : public QObject {
     // What the document belongs to: "note", "task" or "scratch".
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(bool compact READ compact CONSTANT)
+    // The find bar over the blocks (Ctrl+F; Ctrl+H with its replace row); null where the host shows none.
+    Q_PROPERTY(quellory::EditorFinder *find READ find CONSTANT)
+    // The formatting bar shows over selected text while the editor (or the bar itself) has the keys.
+    Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
+    Q_PROPERTY(bool editorFocused READ editorFocused WRITE setEditorFocused NOTIFY toolbarChanged)
+    // Each a map of "name", "label" (its tooltip), "active" and "face"; empty while the bar is hidden.
+    Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
+    // Dropped files are taken (an editable editor whose host adds pictures).
+    Q_PROPERTY(bool takesDrops READ takesDrops NOTIFY toolbarChanged)
+    // A picture of the document is being uploaded ("Uploading image…").
+    Q_PROPERTY(bool imageUploading READ imageUploading NOTIFY uploadsChanged)
 
 public:
     enum class Variant { full, compact };
@@ -69,9 +116,32 @@ public:
     bool compact() const { return m_variant == Variant::compact; }
     bool hasWikiLinkPass() const { return m_wikiLinkPass != nullptr; }
     bool hasHashtagPass() const { return m_hashtagPass != nullptr; }
+    EditorFinder *find() const { return m_find; }
+
+    bool toolbarShown() const;
+    bool editorFocused() const { return m_editorFocused; }
+    void setEditorFocused(bool focused);
+    QVariantList toolbarButtons() const;
+    bool takesDrops() const;
+    bool imageUploading() const;
+    // The bar's top in the editor's box for the selected lines (the box's coordinates); the kept
+    // top while it moved half a pixel or less, forgotten whenever the bar hides.
+    Q_INVOKABLE qreal toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight);
+    Q_INVOKABLE void runToolbarAction(const QString &name);
+    Q_INVOKABLE void openTextStyleMenu(const QRectF &anchor);
+    Q_INVOKABLE void openColorMenu(const QString &kind, const QRectF &anchor, bool dark);
+    // The right-click menu of the blocks: Cut, Copy and Paste (Copy alone when read-only).
+    Q_INVOKABLE void openContextMenu(const QRectF &anchor);
+    Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
+
+signals:
+    void toolbarChanged();
+    void uploadsChanged();
 
 private:
     void installPasses(Scheduler &scheduler, const UnifiedEditorParts &parts);
+    // Ctrl+F and Ctrl+H open the find bar.
+    EditorKeyCommand findCommand();
 
     QPointer<BlockEditorView> m_view;
     Variant m_variant;
@@ -80,9 +150,16 @@ private:
     editor::EditorCompositionGuard *m_composition = nullptr;
     std::unique_ptr<QObject> m_wikiLinkPass;
     std::unique_ptr<QObject> m_hashtagPass;
+    EditorFinder *m_find = nullptr;
+    UnifiedEditorChrome m_chrome;
+    std::shared_ptr<void> m_uploadsWatch;
+    bool m_editorFocused = false;
+    std::optional<qreal> m_toolbarTop;
 };
 
 // Makes the composition of a view the host has just made (parented to `owner`).
 using UnifiedEditorComposer = std::function<UnifiedEditorModel *(BlockEditorView &view, QObject *owner)>;
+// The composer of the document of the item with the id given.
+using UnifiedEditorComposerFor = std::function<UnifiedEditorComposer(const QString &ownerId)>;
 
 } // namespace quellory

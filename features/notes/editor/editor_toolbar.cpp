@@ -350,18 +350,6 @@ bool runToolbarButton(editor::EditorState &state, const QString &name)
     return true;
 }
 
-qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept)
-{
-    constexpr qreal room = 44;
-    constexpr qreal gap = 8;
-    constexpr qreal edge = 4;
-    qreal top = firstLineTop - room - gap;
-    if (top < edge)
-        top = lastLineBottom + gap;
-    top = std::clamp(top, edge, std::max(edge, boxHeight - room - edge));
-    return kept && std::abs(*kept - top) <= 0.5 ? *kept : top;
-}
-
 EditorKeyCommand inlineStyleKeyCommand()
 {
     const auto styleFor = [](const BlockEditorView &view, const EditorKeyEvent &event) -> const char * {

@@ -92,12 +92,6 @@ std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool
 // for an unknown name.
 bool runToolbarButton(editor::EditorState &state, const QString &name);
 
-// Where the bar goes, in the editor box's coordinates: 8 above the room it takes (44) over the first
-// selected line, or 8 below the last selected line when that would leave less than 4 above; kept
-// within 4 of the box's edges. A top within half a pixel of the one kept stays (no redraw while
-// scrolling that little).
-qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept);
-
 // Ctrl+B, Ctrl+I and Ctrl+U over selected text in an editable editor: the style goes on, or off where
 // all of the selection has it. It takes those keys ahead of the window's shortcuts (Ctrl+B is also the
 // sidebar's).

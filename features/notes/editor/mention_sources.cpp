@@ -248,19 +248,29 @@ std::shared_ptr<SystemEditorClipboard> windowEditorClipboard(ProviderContainer &
     }));
 }
 
-UnifiedEditorComposer
+UnifiedEditorComposerFor
 taskDescriptionComposer(ProviderContainer &container, Scheduler &scheduler,
-                        std::function<bool(const QString &kind, const QString &id)> openItem)
+                        std::function<bool(const QString &kind, const QString &id)> openItem,
+                        EditorChromeSeams seams)
 {
-    return [&container, &scheduler, openItem = std::move(openItem),
-            clipboard = windowEditorClipboard(container)](BlockEditorView &view, QObject *owner) {
-        auto *looks = new EditorMentionLooks(container, owner);
-        UnifiedEditorParts parts = windowEditorParts(container, *looks, QString());
-        parts.openItem = openItem;
-        parts.typingRules.push_back(inlineStyleKeyCommand());
-        parts.commands = editorCommandList(clipboard, &container.notifier(toastControllerProvider));
-        return new UnifiedEditorModel(view, scheduler, UnifiedEditorModel::Variant::compact,
-                                      QStringLiteral("task"), std::move(parts), owner);
+    seams.makeTasks = nullptr;
+    return [&container, &scheduler, openItem = std::move(openItem), seams = std::move(seams),
+            clipboard = windowEditorClipboard(container)](const QString &taskId) -> UnifiedEditorComposer {
+        return [&container, &scheduler, openItem, seams, clipboard, taskId](BlockEditorView &view,
+                                                                            QObject *owner) {
+            auto *looks = new EditorMentionLooks(container, owner);
+            const EditorOwner item{QStringLiteral("task"), taskId};
+            UnifiedEditorParts parts = windowEditorParts(container, *looks, QString());
+            parts.openItem = openItem;
+            parts.typingRules.push_back(inlineStyleKeyCommand());
+            parts.commands = editorCommandList(
+                clipboard, &container.notifier(toastControllerProvider),
+                windowImagePaste(container, scheduler, QPointer<BlockEditorView>(&view), item));
+            parts.chrome = windowEditorChrome(container, scheduler, view, item, clipboard, seams);
+            parts.findBar = true;
+            return new UnifiedEditorModel(view, scheduler, UnifiedEditorModel::Variant::compact,
+                                          QStringLiteral("task"), std::move(parts), owner);
+        };
     };
 }
 

@@ -8,6 +8,7 @@
 #include "features/editor/mentions/mention_looks.h"
 #include "features/editor/mentions/mention_menu.h"
 #include "features/editor/view/unified_editor_model.h"
+#include "features/notes/editor/editor_chrome.h"
 #include "platform/providers/providers.h"
 
 #include <memory>
@@ -45,11 +46,14 @@ UnifiedEditorParts windowEditorParts(ProviderContainer &container, MentionLooks 
 // The system clipboard as the window's editors use it: blocks copied carry the signed-in user.
 std::shared_ptr<SystemEditorClipboard> windowEditorClipboard(ProviderContainer &container);
 
-// A task description's composition: compact, of the kind "task", with the window's "@" and "[["
-// menu and chips (a chip opening its item with `openItem`), Ctrl+B, Ctrl+I and Ctrl+U and the
-// clipboard's keys; no slash menu and no hashtags (a task's tags are a field of their own).
-UnifiedEditorComposer
+// The composition of the description of the task with the id given: compact, of the kind "task", with
+// the window's "@" and "[[" menu and chips (a chip opening its item with `openItem`), Ctrl+B, Ctrl+I
+// and Ctrl+U, the clipboard's keys, the formatting bar and the right-click menu (over `seams`), the
+// find bar and pictures dropped or pasted as the task's attachments; no slash menu, no hashtags (a
+// task's tags are a field of their own) and no "Make it a task".
+UnifiedEditorComposerFor
 taskDescriptionComposer(ProviderContainer &container, Scheduler &scheduler,
-                        std::function<bool(const QString &kind, const QString &id)> openItem);
+                        std::function<bool(const QString &kind, const QString &id)> openItem,
+                        EditorChromeSeams seams);
 
 } // namespace quellory

@@ -14,11 +14,10 @@
 #include "features/editor/blocks/item_card_block.h"
 #include "features/notes/editor/block_drop.h"
 #include "features/notes/editor/editor_autoformat.h"
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/notes/editor/editor_chrome.h"
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/embedded_task_card.h"
 #include "features/notes/page/note_edit_session.h"
-#include "features/notes/page/note_finder.h"
 #include "ui/theme/material_icons.h"
 
 #include "core/api/api_error.h"
@@ -236,9 +235,6 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
         })));
     m_watches.push_back(
         hold(m_container.listen(focusModeProvider, [this](const auto &, const auto &) { emit changed(); })));
-    m_watches.push_back(
-        hold(m_container.listen(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId)),
-                                [this](const auto &, const auto &) { emit changed(); })));
     // A sync or a realtime event brings the note's newer version into the notes list first.
     m_watches.push_back(hold(m_container.listen(notesProvider, [this](const auto &, const auto &list) {
         emit flagsChanged();
@@ -358,7 +354,6 @@ void NotePageModel::open(const Note &opened)
     m_record->note = note;
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
-    m_find = new NoteFinder(m_view, this);
     if (!m_mentionLooks)
         m_mentionLooks = new EditorMentionLooks(m_container, this);
     m_headingCollapse = std::make_unique<HeadingCollapseController>(
@@ -371,15 +366,16 @@ void NotePageModel::open(const Note &opened)
     });
     if (!m_clipboard)
         m_clipboard = windowEditorClipboard(m_container);
-    std::vector<EditorKeyCommand> commands =
-        editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider), imagePaste());
+    const EditorOwner owner{QStringLiteral("note"), note.id};
+    std::vector<EditorKeyCommand> commands = editorCommandList(
+        m_clipboard, &m_container.notifier(toastControllerProvider),
+        windowImagePaste(m_container, m_scheduler, QPointer<BlockEditorView>(m_view), owner));
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, inlineStyleKeyCommand());
     if (m_seams.askLinkAddress)
         commands.insert(commands.begin() + 2, linkCommand());
-    commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_slashMenu = new EditorSlashMenu(*m_view, this);
-    if (canPickImages())
+    if (windowPicksImages(m_container))
         m_slashMenu->addInsertItem({QStringLiteral("Image"),
                                     QStringLiteral("Upload a picture"),
                                     QStringLiteral("image"),
@@ -399,6 +395,14 @@ void NotePageModel::open(const Note &opened)
     for (EditorKeyCommand &rule : noteAutoformatCommands())
         parts.typingRules.push_back(std::move(rule));
     parts.commands = std::move(commands);
+    EditorChromeSeams chrome{.showMenu = m_seams.showMenu, .askLinkAddress = m_seams.askLinkAddress};
+    chrome.makeTasks = [this, alive = m_alive](editor::EditorState &state, std::vector<quint64> todos) {
+        if (*alive && m_record)
+            makeTasks(state, std::move(todos));
+    };
+    parts.chrome =
+        windowEditorChrome(m_container, m_scheduler, *m_view, owner, m_clipboard, std::move(chrome));
+    parts.findBar = true;
     m_editorModel =
         std::make_unique<UnifiedEditorModel>(*m_view, m_scheduler, UnifiedEditorModel::Variant::full,
                                              QStringLiteral("note"), std::move(parts), this);
@@ -417,9 +421,7 @@ void NotePageModel::open(const Note &opened)
         markEdited();
         refreshOutline();
         emit bodyChanged();
-        emit toolbarChanged();
     });
-    connect(m_view, &BlockEditorView::selectionChanged, this, &NotePageModel::toolbarChanged);
     m_state = QStringLiteral("loaded");
     refreshOutline();
     auto &fresh = m_container.notifier(freshNoteIdsProvider);
@@ -546,120 +548,6 @@ void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &c
         return makeTasks(state, std::move(todos));
     }
     runBlockMenuAction(state, *block, choice);
-}
-
-bool NotePageModel::toolbarShown() const
-{
-    if (!m_view || m_view->readOnly() || !m_editorFocused)
-        return false;
-    const auto &selection = m_view->state().selection();
-    return selection && !selection->isCollapsed();
-}
-
-void NotePageModel::setEditorFocused(bool focused)
-{
-    if (focused == m_editorFocused)
-        return;
-    m_editorFocused = focused;
-    emit toolbarChanged();
-}
-
-qreal NotePageModel::toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight)
-{
-    if (!toolbarShown()) {
-        m_toolbarTop.reset();
-        return 0;
-    }
-    m_toolbarTop = toolbarTop(firstLineTop, lastLineBottom, boxHeight, m_toolbarTop);
-    return *m_toolbarTop;
-}
-
-QVariantList NotePageModel::toolbarButtons() const
-{
-    QVariantList buttons;
-    if (!toolbarShown())
-        return buttons;
-    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true, canPickImages()))
-        buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
-                                      {QStringLiteral("label"), button.label},
-                                      {QStringLiteral("active"), button.active},
-                                      {QStringLiteral("face"), button.face}});
-    return buttons;
-}
-
-void NotePageModel::runToolbarAction(const QString &name)
-{
-    if (!toolbarShown() || !m_record)
-        return;
-    editor::EditorState &state = m_view->state();
-    if (name == u"makeTask") {
-        if (std::vector<quint64> todos = taskCandidatesIn(state); !todos.empty())
-            makeTasks(state, std::move(todos));
-        return;
-    }
-    if (name == u"link") {
-        if (m_seams.askLinkAddress)
-            detach(editSelectionLink(&state, m_seams.askLinkAddress), QStringLiteral("NotePage.link"));
-        return;
-    }
-    if (name == u"image") {
-        if (canPickImages())
-            pickImage();
-        return;
-    }
-    runToolbarButton(state, name);
-}
-
-void NotePageModel::openTextStyleMenu(const QRectF &anchor)
-{
-    if (!toolbarShown() || !m_seams.showMenu)
-        return;
-    QList<ChoiceMenuItem> items;
-    for (const TextStyleRow &row : textStyleRows(m_view->state()))
-        items.push_back({.value = row.value,
-                         .label = row.label,
-                         .icon = row.marked ? materialIconText(0xE156) : QString()});
-    // The style goes to the blocks selected when the menu opened, wherever the focus is by then.
-    detach(
-        [](QPointer<BlockEditorView> view, std::optional<editor::Selection> selection,
-           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
-            const std::optional<QString> chosen = co_await std::move(choosing);
-            if (chosen && view && !view->readOnly())
-                applyTextStyle(view->state(), selection, *chosen);
-        }(QPointer<BlockEditorView>(m_view), m_view->state().selection(),
-                                                         m_seams.showMenu(anchor, std::move(items))),
-        QStringLiteral("NotePage.textStyle"));
-}
-
-void NotePageModel::openColorMenu(const QString &kind, const QRectF &anchor, bool dark)
-{
-    const bool highlight = kind == u"highlight";
-    if (!toolbarShown() || !m_seams.showMenu || (!highlight && kind != u"textColor"))
-        return;
-    const std::vector<InlineColorSwatch> swatches = highlight ? highlightSwatches(dark) : textColorSwatches(dark);
-    QList<ChoiceMenuItem> items{
-        {.value = QStringLiteral("remove"),
-         .label = highlight ? QStringLiteral("Remove highlight") : QStringLiteral("Remove color"),
-         .icon = materialIconText(0xE16A)},
-        choiceMenuDivider()};
-    for (const InlineColorSwatch &swatch : swatches)
-        items.push_back({.value = editor::inlineColorText(swatch.argb),
-                         .label = swatch.name,
-                         .icon = materialIconText(0xE163),
-                         .iconColor = QColor::fromRgba(swatch.argb).name(QColor::HexArgb)});
-    // The colour goes to the text selected when the menu opened, wherever the focus is by then.
-    detach(
-        [](QPointer<BlockEditorView> view, std::optional<editor::Selection> selection, bool highlight,
-           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
-            const std::optional<QString> chosen = co_await std::move(choosing);
-            if (!chosen || !view || view->readOnly())
-                co_return;
-            const char *key = highlight ? "bg_color" : "font_color";
-            applyInlineColor(view->state(), selection, key,
-                             *chosen == u"remove" ? std::nullopt : editor::readInlineColor(*chosen));
-        }(QPointer<BlockEditorView>(m_view), m_view->state().selection(), highlight,
-                                                         m_seams.showMenu(anchor, std::move(items))),
-        QStringLiteral("NotePage.color"));
 }
 
 bool NotePageModel::openLink(const QString &address)
@@ -1126,105 +1014,9 @@ QObject *NotePageModel::imageLoader() const
     return m_container.read(privateImageLoaderProvider).get();
 }
 
-bool NotePageModel::imageUploading() const
-{
-    return m_container.read(editorImageUploadsProvider(editorUploadKey(QStringLiteral("note"), m_noteId))) >
-           0;
-}
-
-bool NotePageModel::canPickImages() const
-{
-    return m_container.isOverridden(pickAttachmentFileProvider);
-}
-
 void NotePageModel::pickImage()
 {
-    detach(uploadPickedImage(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId),
-           QStringLiteral("NotePage.image"));
-}
-
-QCoro::Task<> NotePageModel::uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                               QPointer<BlockEditorView> view, QString noteId)
-{
-    std::optional<PreparedUpload> prepared;
-    try {
-        const std::optional<QString> path = co_await container->read(pickAttachmentFileProvider)();
-        if (!*alive || !path || path->isEmpty())
-            co_return;
-        prepared = checkAttachmentSize(PickedFile::fromPath(*path));
-    } catch (...) {
-        if (*alive)
-            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
-        co_return;
-    }
-    if (!view)
-        co_return;
-    co_await uploadAndInsertImage(container, QPointer<editor::EditorState>(&view->state()), noteId,
-                                  QStringLiteral("note"), std::move(*prepared));
-}
-
-ClipboardImagePaste NotePageModel::imagePaste()
-{
-    return {&m_scheduler, [this](PastedImage image) { uploadPastedImage(std::move(image)); }};
-}
-
-void NotePageModel::openContextMenu(const QRectF &anchor)
-{
-    if (!m_view || !m_clipboard || !m_seams.showMenu || !m_view->state().selection())
-        return;
-    QList<ChoiceMenuItem> items;
-    for (const auto &[value, label] : editorContextMenuItems(m_view->readOnly()))
-        items.push_back({.value = value, .label = label});
-    detach(
-        [](NotePageModel *page, std::shared_ptr<bool> alive,
-           QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
-            const std::optional<QString> chosen = co_await std::move(choosing);
-            if (chosen && *alive && page->m_view)
-                runEditorContextChoice(*page->m_view, *page->m_clipboard,
-                                       &page->m_container.notifier(toastControllerProvider),
-                                       page->imagePaste(), *chosen);
-        }(this, m_alive, m_seams.showMenu(anchor, std::move(items))),
-        QStringLiteral("NotePage.contextMenu"));
-}
-
-void NotePageModel::uploadPastedImage(PastedImage image)
-{
-    if (!m_view || m_view->readOnly())
-        return;
-    const qint64 now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(m_scheduler.now().time_since_epoch()).count();
-    PreparedUpload file{image.bytes, pastedImageFileName(image, now), std::nullopt};
-    detach(uploadAndInsertImage(&m_container, QPointer<editor::EditorState>(&m_view->state()), m_noteId,
-                                QStringLiteral("note"), std::move(file)),
-           QStringLiteral("NotePage.pastedImage"));
-}
-
-void NotePageModel::dropFiles(const QList<QUrl> &urls)
-{
-    std::vector<PickedFile> files;
-    for (const QUrl &url : urls)
-        if (url.isLocalFile())
-            files.push_back(PickedFile::fromPath(url.toLocalFile()));
-    if (files.empty() || !m_view || m_view->readOnly())
-        return;
-    detach(
-        insertDropped(&m_container, m_alive, QPointer<BlockEditorView>(m_view), m_noteId, std::move(files)),
-        QStringLiteral("NotePage.drop"));
-}
-
-QCoro::Task<> NotePageModel::insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                           QPointer<BlockEditorView> view, QString noteId,
-                                           std::vector<PickedFile> files)
-{
-    if (!view)
-        co_return;
-    try {
-        co_await insertImagesFromFiles(container, QPointer<editor::EditorState>(&view->state()), noteId,
-                                       QStringLiteral("note"), std::move(files), [alive] { return *alive; });
-    } catch (...) {
-        if (*alive)
-            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
-    }
+    pickAndInsertImage(m_container, QPointer<BlockEditorView>(m_view), {QStringLiteral("note"), m_noteId});
 }
 
 } // namespace quellory

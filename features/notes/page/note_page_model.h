@@ -34,14 +34,10 @@ namespace quellory {
 class BlockEditorView;
 class CalloutStylePicker;
 class CardIconColorSheet;
-class NoteFinder;
 class MentionLooks;
 class EditorSlashMenu;
 class UnifiedEditorModel;
 class EmbeddedTaskCards;
-struct ClipboardImagePaste;
-struct PastedImage;
-struct PickedFile;
 
 struct EditorKeyCommand;
 struct LiveNoteText;
@@ -101,7 +97,6 @@ struct NotePageSeams {
 
 class NotePageModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("features/notes/page/note_finder.h")
     Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
     Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
     Q_MOC_INCLUDE("features/notes/editor/embedded_task_card.h")
@@ -131,8 +126,6 @@ class NotePageModel : public QObject {
     Q_PROPERTY(quellory::SaveStatus *saveStatus READ saveStatus CONSTANT)
     // The note's blocks; null until the note has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
-    // The find bar over the note's blocks (Ctrl+F); none until the note has loaded.
-    Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
     // The "/" menu of the note's blocks; none until the note has loaded.
     Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
     // The editor's composition over the blocks (its "@" and "[[" menu); none until the note has loaded.
@@ -147,19 +140,11 @@ class NotePageModel : public QObject {
     // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
-    // The formatting bar shows over selected text of the body.
-    // The bar shows over selected text while the editor (or the bar itself) has the focus.
-    Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
-    Q_PROPERTY(bool editorFocused READ editorFocused WRITE setEditorFocused NOTIFY toolbarChanged)
-    // Each a map of "name", "label" (its tooltip) and "active".
-    Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
     // True once a just-created note has opened: the view gives its title field the focus, then
     // calls titleFocused().
     Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
     // The private image loader of the window, for the note's image blocks.
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
-    // An image of this note is being uploaded.
-    Q_PROPERTY(bool imageUploading READ imageUploading NOTIFY changed)
     // The note's pin and favourite, for the top bar's buttons.
     Q_PROPERTY(bool pinned READ pinned NOTIFY flagsChanged)
     Q_PROPERTY(bool favorite READ favorite NOTIFY flagsChanged)
@@ -192,7 +177,6 @@ public:
     QString detailsLead() const { return headerLine().lead; }
     QString details() const { return headerLine().tail; }
     QObject *editorObject() const;
-    NoteFinder *find() const { return m_find; }
     EditorSlashMenu *slashMenu() const { return m_slashMenu; }
     UnifiedEditorModel *composition() const { return m_editorModel.get(); }
     EmbeddedTaskCards *taskCards() const { return m_taskCards; }
@@ -200,10 +184,7 @@ public:
     bool focusMode() const;
     bool journalDraft() const;
     QVariantList tags() const;
-    bool toolbarShown() const;
     QObject *imageLoader() const;
-    bool imageUploading() const;
-    QVariantList toolbarButtons() const;
     bool titleFocusWanted() const { return m_titleFocusWanted; }
     bool pinned() const;
     bool favorite() const;
@@ -214,8 +195,6 @@ public:
     std::optional<Note> note() const { return m_record ? std::optional(m_record->note) : std::nullopt; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
-    // Files dropped onto the body: the pictures among them are uploaded and inserted at the caret.
-    Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
     Q_INVOKABLE QString label(const QString &key) const;
     // The title field's text changed.
     Q_INVOKABLE void titleEdited(const QString &text);
@@ -256,22 +235,6 @@ public:
     Q_INVOKABLE void openNoteInConnectionsMap();
     // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).
     Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
-    // A button of the formatting bar, by name.
-    bool editorFocused() const { return m_editorFocused; }
-    void setEditorFocused(bool focused);
-    // The bar's top in the body's box for the selected lines (the body's coordinates); the kept top
-    // while it moved half a pixel or less, forgotten whenever the bar hides.
-    Q_INVOKABLE qreal toolbarTopFor(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight);
-    Q_INVOKABLE void runToolbarAction(const QString &name);
-    // The toolbar's "Text style" menu below its button: Normal or a heading of level 1 to 3 for the
-    // selected blocks.
-    Q_INVOKABLE void openTextStyleMenu(const QRectF &anchor);
-    // The toolbar's "Text color" (`kind` "textColor") or "Highlight" menu below its button: "Remove
-    // color" / "Remove highlight", then the swatches of the appearance in use (`dark`), for the text
-    // selected when the menu opened.
-    Q_INVOKABLE void openColorMenu(const QString &kind, const QRectF &anchor, bool dark);
-    // The right-click menu of the body at `anchor`: Cut, Copy and Paste (Copy alone when read-only).
-    Q_INVOKABLE void openContextMenu(const QRectF &anchor);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // Whether the link card offers "Edit link" (the window has the link dialog).
@@ -300,7 +263,6 @@ signals:
     // The editor is made once, when the note has loaded.
     void editorChanged();
     void bodyChanged();
-    void toolbarChanged();
     void flagsChanged();
     void outlineChanged();
     // The menu's "Find in note": the view opens the find bar and gives it the keys.
@@ -313,15 +275,6 @@ private:
     void open(const Note &note);
     // The slash menu's "Image": a file from the picker, checked, uploaded and inserted at the caret.
     void pickImage();
-    static QCoro::Task<> insertDropped(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                       QPointer<BlockEditorView> view, QString noteId,
-                                       std::vector<PickedFile> files);
-    // What a paste does with a picture alone on the clipboard.
-    ClipboardImagePaste imagePaste();
-    // A picture pasted from the clipboard: uploaded as an attachment of the note, then inserted.
-    void uploadPastedImage(PastedImage image);
-    static QCoro::Task<> uploadPickedImage(ProviderContainer *container, std::shared_ptr<bool> alive,
-                                           QPointer<BlockEditorView> view, QString noteId);
     // The title field's text, also while its save is pending.
     QString currentTitle() const;
     QString snapshot() const;
@@ -370,8 +323,6 @@ private:
     EditorKeyCommand todoTaskCommand();
     // "[[Title]]" of a known note becomes its mention; "#name" and a blank tag the note and become
     // the tag's chip (not in a day's draft, which the service does not have yet).
-    // The window can pick a picture to add (the slash menu's "Image", the toolbar's "Insert image").
-    bool canPickImages() const;
     static QCoro::Task<std::optional<editor::ResolvedTag>> resolveHashtag(ProviderContainer *container,
                                                                           std::weak_ptr<ScreenContext> screen,
                                                                           QString noteId, QString name);
@@ -417,7 +368,6 @@ private:
     BlockEditorView *m_view = nullptr;
     // What the mention and tag chips of the body show.
     MentionLooks *m_mentionLooks = nullptr;
-    NoteFinder *m_find = nullptr;
     EditorSlashMenu *m_slashMenu = nullptr;
     EmbeddedTaskCards *m_taskCards = nullptr;
     // Goes before the editor state its passes watch.
@@ -428,8 +378,6 @@ private:
     std::optional<NoteSaveProblem> m_saveProblem;
     mutable std::optional<NoteHeaderLine> m_headerLine;
     SaveStatus *m_saveStatus = nullptr;
-    bool m_editorFocused = false;
-    std::optional<qreal> m_toolbarTop;
     bool m_titleFocusWanted = false;
     // Opened just after it was created: left blank, it is discarded when the page closes.
     bool m_fresh = false;

@@ -5,7 +5,6 @@ import QtQuick.Controls
 import Quellory.Attachments
 import Quellory.Editor.View
 import Quellory.Notes
-import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
@@ -238,126 +237,6 @@ Item {
         }
     }
 
-    // The editor counts as focused while the keys are in the body or in the bar over it.
-    readonly property bool editorFocused: {
-        for (let item = pane.Window.activeFocusItem; item; item = item.parent) {
-            if (item === body || item === toolbar)
-                return true;
-        }
-        return false;
-    }
-    Binding {
-        target: pane.page
-        property: "editorFocused"
-        value: pane.editorFocused
-    }
-
-    // The formatting bar over selected text, floating above its first line (below its last one when
-    // there is no room above).
-    Rectangle {
-        id: toolbar
-
-        readonly property rect lines: body.focusedSelectionInView
-
-        objectName: "editorToolbar"
-        visible: pane.page.toolbarShown
-        z: 2
-        x: pane.padding
-        y: body.y + (pane.page.toolbarShown ? pane.page.toolbarTopFor(toolbar.lines.y, toolbar.lines.y + toolbar.lines.height,
-                                                                     body.height) : 0)
-        width: Math.min(toolbarRow.implicitWidth + 12, pane.width - 2 * pane.padding)
-        height: 38
-        radius: 10
-        color: pane.theme.surfaceRaised
-        border.width: 1
-        border.color: pane.theme.border
-        clip: true
-
-        // The buttons' faces; the tooltips are the model's labels.
-        readonly property var faces: ({
-            bold: "B", italic: "I", underline: "U", strikethrough: "S", code: "</>", quote: "“ ”",
-            bulleted_list: "•", numbered_list: "1.", todo_list: "☐", makeTask: "Make it a task",
-            link: "Link", divider: "—", clear: "Tx", codeBlock: "{ }", callout: "💡", image: "Image",
-            textColor: "A ▾", highlight: "🖍 ▾"
-        })
-
-        // A bar wider than the pane scrolls sideways.
-        Flickable {
-            objectName: "editorToolbarScroll"
-            anchors.fill: parent
-            anchors.leftMargin: 6
-            anchors.rightMargin: 6
-            contentWidth: toolbarRow.implicitWidth
-            contentHeight: height
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-
-            Row {
-                id: toolbarRow
-
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
-
-                Repeater {
-                    model: pane.page.toolbarButtons
-
-                    delegate: Pressable {
-                        id: toolbarButton
-
-                        required property var modelData
-
-                        objectName: "toolbar_" + modelData.name
-                        theme: pane.theme
-                        width: Math.max(30, face.implicitWidth + 16)
-                        height: 30
-                        borderRadius: 6
-                        hoverColor: pane.theme.hoverOverlay
-                        label: modelData.label
-                        tooltip: modelData.label
-                        onActivated: {
-                            const name = toolbarButton.modelData.name;
-                            if (name !== "textStyle" && name !== "textColor" && name !== "highlight") {
-                                pane.page.runToolbarAction(name);
-                                return;
-                            }
-                            // The menus open below the button.
-                            const corner = toolbarButton.mapToItem(null, 0, 0);
-                            const anchor = Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height);
-                            if (name === "textStyle")
-                                pane.page.openTextStyleMenu(anchor);
-                            else
-                                pane.page.openColorMenu(name, anchor, pane.theme.dark);
-                        }
-
-                        Rectangle {
-                            width: toolbarButton.width
-                            height: toolbarButton.height
-                            radius: 6
-                            color: toolbarButton.modelData.active ? pane.theme.surfaceSunken : "transparent"
-                        }
-                        Text {
-                            id: face
-
-                            x: (toolbarButton.width - implicitWidth) / 2
-                            y: (toolbarButton.height - implicitHeight) / 2
-                            text: toolbarButton.modelData.face !== "" ? toolbarButton.modelData.face + " ▾"
-                                                                      : toolbar.faces[toolbarButton.modelData.name] ?? toolbarButton.modelData.label
-                            textFormat: Text.PlainText
-                            color: toolbarButton.modelData.active ? pane.theme.ink : pane.theme.inkSecondary
-                            font.family: pane.theme.textFont("labelLarge").family
-                            font.pixelSize: 14
-                            font.bold: toolbarButton.modelData.name === "bold"
-                            font.italic: toolbarButton.modelData.name === "italic"
-                            font.underline: toolbarButton.modelData.name === "underline"
-                            font.strikeout: toolbarButton.modelData.name === "strikethrough"
-                        }
-                    }
-                }
-            }
-        }
-    }
-
     // Without the header (the daily note in the side panel) the save status sits under the blocks,
     // at the right.
     SaveStatusIndicator {
@@ -404,7 +283,6 @@ Item {
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onOpenLinkRequested: address => pane.page.openLink(address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
-        onContextMenuRequested: (key, anchor) => pane.page.openContextMenu(anchor)
         blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code,
                        toc: cardFrames.toc, table: cardFrames.table, task: cardFrames.task })
         bottomMargin: 80
@@ -446,32 +324,5 @@ Item {
             const at = body.focusedCaretInView;
             return body.mapToItem(Overlay.overlay, at.x, at.y, at.width, at.height);
         }
-    }
-
-    // Files dropped onto the body; the pictures among them are added.
-    DropArea {
-        objectName: "noteBodyDropArea"
-        x: body.x
-        y: body.y
-        width: body.width
-        height: body.height
-        keys: ["text/uri-list"]
-        onDropped: drop => {
-            if (drop.hasUrls) {
-                pane.page.dropFiles(drop.urls)
-                drop.accept(Qt.CopyAction)
-            }
-        }
-    }
-
-    // While a picture of the note is uploading.
-    BusyIndicator {
-        objectName: "noteImageUploading"
-        x: body.x + body.width - width
-        y: body.y
-        width: 20
-        height: 20
-        visible: pane.page.imageUploading
-        running: visible
     }
 }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Quellory.Editor.View
 import Quellory.Notes
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -48,42 +49,35 @@ Item {
     }
 
     // The find bar (a Repeater, as its delegate uses this file's ids), at most 720 wide.
-    readonly property NoteFindBar findBar: findRepeater.count > 0 ? findRepeater.itemAt(0) as NoteFindBar : null
+    readonly property EditorFindBar findBar: findRepeater.count > 0 ? findRepeater.itemAt(0) as EditorFindBar : null
 
+    // The blocks take both keys themselves; these serve the title and the rest of the page.
     Shortcut {
         sequences: ["Ctrl+F"]
         enabled: root.visible && root.findBar !== null && (root.focusPlace === "here" || (root.focusPlace === "" && root.takesFindKeyUnfocused))
-        onActivated: {
-            root.page.find.openBar();
-            root.findBar.field.forceActiveFocus();
-            root.findBar.field.selectAll();
-        }
+        onActivated: root.page.composition.find.openBar()
     }
 
     // Ctrl+H: the find bar with its replace row, on a note that can be edited.
     Shortcut {
         sequences: ["Ctrl+H"]
-        enabled: root.visible && root.findBar !== null && root.page.find.canReplace
+        enabled: root.visible && root.findBar !== null && root.page.composition.find.canReplace
                  && (root.focusPlace === "here" || (root.focusPlace === "" && root.takesFindKeyUnfocused))
-        onActivated: {
-            root.page.find.openReplace();
-            root.findBar.field.forceActiveFocus();
-            root.findBar.field.selectAll();
-        }
+        onActivated: root.page.composition.find.openReplace()
     }
 
     Repeater {
         id: findRepeater
 
-        model: root.page.find !== null ? 1 : 0
+        model: root.page.composition !== null ? 1 : 0
 
-        delegate: NoteFindBar {
-            visible: root.page.find.open
+        delegate: EditorFindBar {
+            visible: root.page.composition.find.open
             x: Math.max(16, (root.editorAreaWidth - width) / 2)
             y: root.barHeight
             width: Math.min(720, root.editorAreaWidth - 32)
             height: implicitHeight
-            find: root.page.find
+            find: root.page.composition.find
             theme: root.theme
             // The note takes the keys back.
             onClosed: root.forceActiveFocus()
@@ -113,11 +107,8 @@ Item {
         target: root.page
 
         function onFindRequested(): void {
-            if (root.findBar === null)
-                return;
-            root.page.find.openBar();
-            root.findBar.field.forceActiveFocus();
-            root.findBar.field.selectAll();
+            if (root.findBar !== null)
+                root.page.composition.find.openBar();
         }
     }
 

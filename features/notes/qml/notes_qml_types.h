@@ -9,7 +9,6 @@
 #include "features/notes/list/note_list_drag.h"
 #include "features/notes/list/note_list_screens.h"
 #include "features/notes/list/notes_screen_model.h"
-#include "features/notes/page/note_finder.h"
 #include "features/notes/page/note_page_model.h"
 #include "features/notes/scratch_pad/save_note_form.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
@@ -31,13 +30,6 @@ struct NoteListDragControllerForeign {
     QML_FOREIGN(quellory::NoteListDragController)
     QML_NAMED_ELEMENT(NoteListDragController)
     QML_UNCREATABLE("Made by the notes screen")
-};
-
-struct NoteFinderForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::NoteFinder)
-    QML_NAMED_ELEMENT(NoteFinder)
-    QML_UNCREATABLE("Made by the note page with its editor")
 };
 
 struct EmbeddedTaskCardForeign {

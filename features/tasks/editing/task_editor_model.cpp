@@ -97,8 +97,9 @@ TaskEditorModel::~TaskEditorModel()
 
 std::unique_ptr<TaskDescriptionEditor> TaskEditorModel::makeEditor(const Task &task)
 {
-    auto made = std::make_unique<BlockDescriptionEditor>(task.descriptionDelta, task.description, m_scheduler,
-                                                         m_compose);
+    auto made =
+        std::make_unique<BlockDescriptionEditor>(task.descriptionDelta, task.description, m_scheduler,
+                                                 m_compose ? m_compose(task.id) : UnifiedEditorComposer());
     made->setReadOnly(task.completedAt.has_value());
     return made;
 }

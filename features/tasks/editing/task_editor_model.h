@@ -79,7 +79,7 @@ public:
     TaskEditSession &session() { return *m_session; }
     // What the description's editors are made with from the next load on (the "@" menu, the chips,
     // the clipboard); without it they keep the plain typing and standard keys.
-    void setDescriptionComposer(UnifiedEditorComposer compose) { m_compose = std::move(compose); }
+    void setDescriptionComposer(UnifiedEditorComposerFor compose) { m_compose = std::move(compose); }
 
     // The title field's text changed.
     Q_INVOKABLE void titleEdited(const QString &text);
@@ -133,7 +133,7 @@ private:
     std::optional<Task> m_task;
     std::unique_ptr<TaskEditSession> m_session;
     BlockDescriptionEditor *m_shown = nullptr; // the session's editor
-    UnifiedEditorComposer m_compose;
+    UnifiedEditorComposerFor m_compose;
     std::vector<qsizetype> m_paragraphs;
     // The failure toast shown by "Show why", dismissed once a later save succeeds.
     std::optional<ToastIdentity> m_failureToast;

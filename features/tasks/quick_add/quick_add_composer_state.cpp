@@ -180,6 +180,14 @@ QVariantList QuickAddComposerState::titleTokenList() const
     return list;
 }
 
+QVariantList QuickAddComposerState::descriptionTokenList() const
+{
+    QVariantList list;
+    for (const TitleTokenSpan &token : m_descriptionTokens)
+        list.append(tokenEntry(token));
+    return list;
+}
+
 QVariantList QuickAddComposerState::highlights() const
 {
     QVariantList list;
@@ -571,6 +579,37 @@ int QuickAddComposerState::chooseMention(int start, int end, const QString &id, 
     emit titleChanged();
     reparseTitle();
     return int(next.caret);
+}
+
+int QuickAddComposerState::chooseDescriptionMention(int start, int end, const QString &id,
+                                                    const QString &kind, const QString &label)
+{
+    MentionInsertion next = insertMentionToken(m_description, m_descriptionTokens, start, end,
+                                               {id, kind, label, 0, 0, TokenTrigger::at});
+    m_description = std::move(next.text);
+    m_descriptionTokens = std::move(next.tokens);
+    emit descriptionChanged();
+    publish();
+    return int(next.caret);
+}
+
+int QuickAddComposerState::removeTitleTokenBefore(int caret)
+{
+    const QString text = m_titleField.text();
+    const std::optional<TitleTokenSpan> token = tokenBeforeCaret(m_titleField.tokens(), text, caret);
+    if (!token)
+        return -1;
+    setTitleValue(text.left(token->start) + text.mid(token->end), int(token->start), int(token->start));
+    return int(token->start);
+}
+
+int QuickAddComposerState::removeDescriptionTokenBefore(int caret)
+{
+    const std::optional<TitleTokenSpan> token = tokenBeforeCaret(m_descriptionTokens, m_description, caret);
+    if (!token)
+        return -1;
+    setDescription(m_description.left(token->start) + m_description.mid(token->end));
+    return int(token->start);
 }
 
 bool QuickAddComposerState::tapTitleAt(int position)

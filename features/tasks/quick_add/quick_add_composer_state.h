@@ -59,6 +59,8 @@ class QuickAddComposerState : public QObject {
     Q_PROPERTY(QString descriptionHint READ descriptionHint NOTIFY changed)
     // [{id, kind, name, trigger, start, end}] for the field's mention painter.
     Q_PROPERTY(QVariantList titleTokenList READ titleTokenList NOTIFY titleChanged)
+    // The same for the description's mentions.
+    Q_PROPERTY(QVariantList descriptionTokenList READ descriptionTokenList NOTIFY descriptionChanged)
     // [{start, end, kind, color}]: the parsed phrases still applied, in the highlight colour.
     Q_PROPERTY(QVariantList highlights READ highlights NOTIFY changed)
     // The theme's colour for parsed phrases; the view binds it.
@@ -89,6 +91,7 @@ public:
     QString titleHint() const;
     QString descriptionHint() const;
     QVariantList titleTokenList() const;
+    QVariantList descriptionTokenList() const;
     QVariantList highlights() const;
     QColor highlightColor() const { return m_highlightColor; }
     void setHighlightColor(const QColor &color);
@@ -147,6 +150,14 @@ public:
     // mention token. Answers the caret after it, for the field to show with the new `title`.
     Q_INVOKABLE int chooseMention(int start, int end, const QString &id, const QString &kind,
                                           const QString &label);
+    // The same for an "@" of the description.
+    Q_INVOKABLE int chooseDescriptionMention(int start, int end, const QString &id, const QString &kind,
+                                             const QString &label);
+    // Backspace at `caret` right after (or inside) a mention or tag of the title or the description:
+    // the whole token goes. Answers the caret where it stood, -1 when no token ends there (the key
+    // then deletes one character as ever).
+    Q_INVOKABLE int removeTitleTokenBefore(int caret);
+    Q_INVOKABLE int removeDescriptionTokenBefore(int caret);
     // The "!" menu of the title: a pick of the user's own (a later parse no longer changes it).
     Q_INVOKABLE void choosePriority(const QString &priority);
     // A tag chosen or created in the title: an existing tag's id, or empty and a name to create.

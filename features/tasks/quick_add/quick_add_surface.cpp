@@ -56,9 +56,14 @@ QCoro::Task<bool> openQuickAddComposer(QPointer<Surfaces> surfaces, QuickAddComp
     options.dialogMaxWidth = kQuickAddComposerWidth;
     SharedFuture<OverlayResult> closing = surfaces->showSurface(
         {QString::fromLatin1(kQuickAddComposerComponent),
-         QVariantMap{{QStringLiteral("composer"), QVariant::fromValue(static_cast<QObject *>(composer.data()))},
-                     {QStringLiteral("triggers"),
-                      QVariant::fromValue(static_cast<QObject *>(titleTriggersOf(*container, composer)))}}},
+         QVariantMap{
+             {QStringLiteral("composer"), QVariant::fromValue(static_cast<QObject *>(composer.data()))},
+             {QStringLiteral("triggers"),
+              QVariant::fromValue(static_cast<QObject *>(titleTriggersOf(*container, composer)))},
+             // The description's "@" (its only trigger).
+             {QStringLiteral("descriptionTriggers"),
+              QVariant::fromValue(
+                  static_cast<QObject *>(new InlineTriggerController(*container, composer)))}}},
         SurfaceIntent::compose, std::move(options));
     *overlayId = stack->topId();
     QObject::connect(composer, &QuickAddComposerState::finished, composer, [stack, overlayId] {

@@ -42,6 +42,11 @@ ListView {
     // Frames drawn around the text of blocks of a type, by type name: each a Component of a BlockFrame.
     // A "table" frame draws its cells itself, so the rows of the blocks inside a table fold away.
     property var blockFrames: ({})
+    // A block the editor cannot show (the view's block check refuses it) is a quiet box saying so.
+    property color unreadableFill: "#f2f2f2"
+    property color unreadableBorder: root.dividerColor
+    property color unreadableTextColor: root.textColor
+    property font unreadableFont: root.badgeFont
     // A block dragged by its handle (where the editor moves blocks): its key, and the row and half
     // where it would land, shown as a line at that edge.
     property string draggedKey: ""
@@ -219,6 +224,37 @@ ListView {
             if (row >= 0)
                 root.positionViewAtIndex(row, ListView.Contain);
         }
+        // A row laid out already is glided to; one that is not is jumped to.
+        function onGlideRequested(key: string) {
+            const row = root.editor.rowOf(key);
+            if (row < 0)
+                return;
+            glide.stop();
+            const item = root.itemAtIndex(row);
+            if (item === null || root.reducedMotion) {
+                root.positionViewAtIndex(row, ListView.Contain);
+                return;
+            }
+            let to = root.contentY;
+            if (item.y < root.contentY)
+                to = item.y;
+            else if (item.y + item.height > root.contentY + root.height)
+                to = Math.min(item.y, item.y + item.height - root.height);
+            const top = root.originY - root.topMargin;
+            const bottom = Math.max(top, root.originY + root.contentHeight + root.bottomMargin - root.height);
+            glide.to = Math.max(top, Math.min(to, bottom));
+            glide.start();
+        }
+    }
+
+    NumberAnimation {
+        id: glide
+
+        target: root
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.215, 0.61, 0.355, 1, 1, 1]
     }
 
     delegate: Item {
@@ -233,6 +269,7 @@ ListView {
         required property bool checked
         required property bool collapsed
         required property bool inToggle
+        required property bool unreadable
 
         readonly property bool isTodo: row.blockType === "todo_list"
         readonly property bool isQuote: row.blockType === "quote"
@@ -259,7 +296,7 @@ ListView {
         readonly property BlockFrame frameItem: frameLoader.item as BlockFrame
 
         width: ListView.view.width
-        height: frameItem ? frameItem.height + 6 : isText ? Math.max(edit.implicitHeight, isTodo ? 28 : 0) + 6
+        height: unreadable ? unreadableBox.height + 10 : frameItem ? frameItem.height + 6 : isText ? Math.max(edit.implicitHeight, isTodo ? 28 : 0) + 6
                                                  : labelText.visible ? labelText.implicitHeight + 6 : 13
 
         function takePendingFocus() {
@@ -483,7 +520,7 @@ ListView {
         Loader {
             id: frameLoader
 
-            active: root.blockFrames[row.blockType] !== undefined
+            active: !row.unreadable && root.blockFrames[row.blockType] !== undefined
             x: root.gutter + row.depth * root.indent
             y: 3
             width: parent.width - x
@@ -500,7 +537,7 @@ ListView {
             id: edit
 
             objectName: "blockText"
-            visible: row.isText && !(row.frameItem && row.frameItem.hidesText)
+            visible: row.isText && !row.unreadable && !(row.frameItem && row.frameItem.hidesText)
             Accessible.role: Accessible.EditableText
             Accessible.name: root.blockName
             Accessible.multiLine: true
@@ -761,12 +798,41 @@ ListView {
             color: root.dropColor
         }
 
+        // The box of a block the editor cannot show; the block stays in the document as it was read.
+        Rectangle {
+            id: unreadableBox
+
+            objectName: "unreadableBlock"
+            visible: row.unreadable
+            x: root.gutter + row.depth * root.indent
+            y: 5
+            width: parent.width - x
+            height: unreadableText.implicitHeight + 16
+            radius: 8
+            color: root.unreadableFill
+            border.width: 1
+            border.color: root.unreadableBorder
+
+            Text {
+                id: unreadableText
+
+                x: 12
+                y: 8
+                width: parent.width - 24
+                text: "This block couldn't be shown."
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: root.unreadableTextColor
+                font: root.unreadableFont
+            }
+        }
+
         // A block without text that names something (a task block's task) shows the name.
         Text {
             id: labelText
 
             objectName: "blockLabel"
-            visible: !row.isText && !row.frameItem && row.label.length > 0
+            visible: !row.isText && !row.unreadable && !row.frameItem && row.label.length > 0
             x: root.gutter + row.depth * root.indent
             y: 3
             width: parent.width - x
@@ -778,7 +844,7 @@ ListView {
         }
 
         Loader {
-            active: !row.isText && !labelText.visible && !row.frameItem && root.otherBlock !== null
+            active: !row.isText && !row.unreadable && !labelText.visible && !row.frameItem && root.otherBlock !== null
             x: root.gutter + row.depth * root.indent
             y: 6
             width: parent.width - x
@@ -787,7 +853,7 @@ ListView {
         }
         Rectangle {
             objectName: "blockRule"
-            visible: !row.isText && !labelText.visible && !row.frameItem && root.otherBlock === null
+            visible: !row.isText && !row.unreadable && !labelText.visible && !row.frameItem && root.otherBlock === null
             x: root.gutter + row.depth * root.indent
             y: 6
             width: parent.width - x

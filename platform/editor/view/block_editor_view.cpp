@@ -80,11 +80,17 @@ bool mayRenumber(const editor::Operation &operation, const editor::Document &doc
 } // namespace
 
 BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
-    : QObject(parent), m_state(&state),
-      m_rows(new KeyedListModel({{TypeRole, "blockType"}, {DepthRole, "depth"}, {TextRole, "text"}, {IsTextRole, "isText"},
-                                 {LabelRole, "label"}, {MarkerRole, "marker"}, {CheckedRole, "checked"},
-                                 {CollapsedRole, "collapsed"}, {InToggleRole, "inToggle"}},
-                                this))
+    : QObject(parent), m_state(&state), m_rows(new KeyedListModel({{TypeRole, "blockType"},
+                                                                   {DepthRole, "depth"},
+                                                                   {TextRole, "text"},
+                                                                   {IsTextRole, "isText"},
+                                                                   {LabelRole, "label"},
+                                                                   {MarkerRole, "marker"},
+                                                                   {CheckedRole, "checked"},
+                                                                   {CollapsedRole, "collapsed"},
+                                                                   {InToggleRole, "inToggle"},
+                                                                   {UnreadableRole, "unreadable"}},
+                                                                  this))
 {
     connect(&state, &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
         if (event.phase == editor::TransactionEvent::Phase::After)
@@ -132,7 +138,20 @@ KeyedItem BlockEditorView::rowOfNode(const Node &node) const
              {MarkerRole, listMarkerOf(node, depth)},
              {CheckedRole, isChecked(node)},
              {CollapsedRole, editor::isToggleList(node) && m_toggles.isCollapsed(node)},
-             {InToggleRole, node.parent() && editor::isToggleList(*node.parent())}}};
+             {InToggleRole, node.parent() && editor::isToggleList(*node.parent())},
+             {UnreadableRole, m_blockCheck && node.parent() && !m_blockCheck(node)}}};
+}
+
+void BlockEditorView::setBlockCheck(BlockCheck check)
+{
+    m_blockCheck = std::move(check);
+    refreshRows();
+}
+
+bool BlockEditorView::unreadable(const QString &key) const
+{
+    const Node *node = nodeForKey(key);
+    return node && m_blockCheck && node->parent() && !m_blockCheck(*node);
 }
 
 void BlockEditorView::refreshRows()
@@ -702,6 +721,13 @@ void BlockEditorView::reveal(const QString &key)
     if (const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr)
         m_collapse->reveal(*top);
     emit revealRequested(key);
+}
+
+void BlockEditorView::glideTo(const QString &key)
+{
+    if (const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr)
+        m_collapse->reveal(*top);
+    emit glideRequested(key);
 }
 
 bool BlockEditorView::sectionToggleShown(const QString &key) const

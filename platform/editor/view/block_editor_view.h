@@ -69,6 +69,10 @@ struct TextHighlight {
 using BlockDropRule =
     std::function<std::optional<editor::NodePath>(const editor::Node &dragged, const editor::Node &target, bool after)>;
 
+// Whether the editor can show a block as its type is drawn; a block it cannot show is drawn as the
+// unreadable-block box instead, and the editor never changes it.
+using BlockCheck = std::function<bool(const editor::Node &block)>;
+
 // A click on an embed (a mention, a tag) with the attributes of its run: true when it was acted on.
 using EmbedTap = std::function<bool(const Json &attributes)>;
 
@@ -107,6 +111,7 @@ public:
     // MarkerRole: what a list item shows before its text ("•", "3."), else empty.
     // CheckedRole: a to-do is done. CollapsedRole: a toggle list is closed (as this view shows it).
     // InToggleRole: the block is a child of a toggle list (it is drawn beside the toggle's rail).
+    // UnreadableRole: the block check refuses the block (the page never).
     enum Role {
         TypeRole = Qt::UserRole + 1,
         DepthRole,
@@ -116,7 +121,8 @@ public:
         MarkerRole,
         CheckedRole,
         CollapsedRole,
-        InToggleRole
+        InToggleRole,
+        UnreadableRole
     };
 
     explicit BlockEditorView(editor::EditorState &state, QObject *parent = nullptr);
@@ -196,6 +202,10 @@ public:
     void setHighlights(QHash<QString, std::vector<TextHighlight>> highlights);
     std::vector<TextHighlight> highlightsIn(const QString &key) const { return m_highlights.value(key); }
     void setBlockDropRule(BlockDropRule rule) { m_dropRule = std::move(rule); }
+    // The rows are read again with the check.
+    void setBlockCheck(BlockCheck check);
+    // The block of the row is drawn as the unreadable-block box.
+    bool unreadable(const QString &key) const;
     bool movesBlocks() const { return m_dropRule && !m_readOnly; }
     // Whether dropping the dragged row on the upper or lower half of the target row moves it.
     Q_INVOKABLE bool canDropBlock(const QString &draggedKey, const QString &targetKey, bool after) const;
@@ -212,6 +222,8 @@ public:
 
     // Scrolls the row into view, first opening the collapsed sections that hide it.
     void reveal(const QString &key);
+    // The same, gliding there over 300 ms where the row is laid out (a jump where it is not).
+    void glideTo(const QString &key);
 
     // Heading collapse: the controller the rows read (none: nothing collapses). Not owned.
     void setHeadingCollapse(HeadingCollapseController *controller);
@@ -242,6 +254,7 @@ signals:
     void focusRequested(const QString &key, int position);
     void highlightsChanged();
     void revealRequested(const QString &key);
+    void glideRequested(const QString &key);
     void headingCollapseChanged();
     void embedsChanged();
 
@@ -266,6 +279,7 @@ private:
     std::vector<EditorKeyCommand> m_commands = standardEditorKeyCommands();
     QHash<QString, std::vector<TextHighlight>> m_highlights;
     BlockDropRule m_dropRule;
+    BlockCheck m_blockCheck;
     EmbedTap m_embedTap;
     EmbedLooks m_embedLooks;
     QPointer<HeadingCollapseController> m_collapse;

@@ -4,6 +4,7 @@
 // a picture the service does not have shows the failure box.
 
 #include "tests/app/wiring/note_window.h"
+#include "tests/app/wiring/picture_files.h"
 
 #include "app/shell/panel_layout_state.h"
 #include "tests/app/wiring/window_shots.h"
@@ -39,32 +40,6 @@ QCoro::Task<std::optional<QString>> answerPath(QString path)
 {
     co_return path;
 }
-
-// A picture of one colour, as PNG bytes.
-QByteArray pngBytes(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(0x3E, 0x57, 0x66));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-struct PickedFiles {
-    QTemporaryDir dir;
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QString picture(const QString &name, QSize size) { return write(name, pngBytes(size)); }
-};
 
 // Keeps the URLs the window hands to the desktop.
 class OpenedFiles final : public UrlLauncher {
@@ -265,8 +240,11 @@ TEST(AttachmentsWindowTest, DroppedFilesAddThePicturesAndTellTheRest)
                                 [&] { return window.blockWithText(QStringLiteral("Garden")) != nullptr; }));
     QObject *page = window.shownItem(QStringLiteral("notePage"))->property("pageModel").value<QObject *>();
     ASSERT_TRUE(page);
-    QMetaObject::invokeMethod(page, "dropFiles",
-                              Q_ARG(QList<QUrl>, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(png)})));
+    QObject *editor = page->property("composition").value<QObject *>();
+    ASSERT_TRUE(editor);
+    QMetaObject::invokeMethod(
+        editor, "dropFiles",
+        Q_ARG(QList<QUrl>, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(png)})));
     ASSERT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s));
     EXPECT_TRUE(window.saved(R"("width":300)")) << window.savedBody();
     EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/attachments")), 1) << "the PDF is not sent";

@@ -432,24 +432,24 @@ TEST_F(DetailPanelWindowTest, CtrlFFindsInTheNotePageThatHoldsTheFocus)
     ASSERT_TRUE(waitUntil([&] { return (routed = shown(QStringLiteral("notePage"))) != nullptr; }));
     QTest::qWait(300); // the editors settle into place
     const auto barIn = [&](QQuickItem *page) {
-        return StandInWindow::shownItem(page, QStringLiteral("noteFindBar"));
+        return StandInWindow::shownItem(page, QStringLiteral("editorFindBar"));
     };
 
     window.context->window()->contentItem()->forceActiveFocus();
     window.press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return barIn(routed) != nullptr; }))
         << "the routed page's, with the focus in neither";
-    EXPECT_FALSE(inPanel(QStringLiteral("noteFindBar")));
+    EXPECT_FALSE(inPanel(QStringLiteral("editorFindBar")));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !barIn(routed); }));
 
     window.click(inPanel(QStringLiteral("blockText")));
     window.press(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteFindBar")) != nullptr; }))
+    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("editorFindBar")) != nullptr; }))
         << "the panel's, holding the focus";
     EXPECT_FALSE(barIn(routed));
     window.type(QStringLiteral("tomato"));
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteFindStatus"))) == u"1 of 1"; }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("editorFindStatus"))) == u"1 of 1"; }));
 }
 
 // The panel's own content is today's daily note, loaded without making one: the day's journal draft

@@ -471,14 +471,14 @@ TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
     ASSERT_TRUE(window.signIn());
     window.context->router()->push(QStringLiteral("/notes/n4"));
     ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 2; }));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("noteFindBar"))) << "closed until asked for";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("editorFindBar"))) << "closed until asked for";
 
     window.press(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteFindBar")) != nullptr; }));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("noteReplaceRow")))
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("editorFindBar")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("editorReplaceRow")))
         << "Ctrl+F opens the bar without its replace row";
     window.type(QStringLiteral("pack"));
-    const auto status = [&] { return itemText(window, QStringLiteral("noteFindStatus")); };
+    const auto status = [&] { return itemText(window, QStringLiteral("editorFindStatus")); };
     EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 2"); })) << status().toStdString();
     std::vector<QQuickItem *> blocks = blockTexts(window);
     EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]) == Marks{{0, 4, true}, {14, 4, false}}; }));
@@ -494,14 +494,14 @@ TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
     saveThemeShots(window, QStringLiteral("note-find"), 1280);
 
     // Letter case counts once the switch is on.
-    window.click(window.shownItem(QStringLiteral("noteFindCase")));
+    window.click(window.shownItem(QStringLiteral("editorFindCase")));
     EXPECT_EQ(status(), QStringLiteral("1 of 1"));
     EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]) == Marks{{14, 4, true}}; }));
-    window.click(window.shownItem(QStringLiteral("noteFindCase")));
+    window.click(window.shownItem(QStringLiteral("editorFindCase")));
 
     // As a pattern, "ba." finds "bag" in both blocks; "(" is no pattern and marks nothing.
-    window.click(window.shownItem(QStringLiteral("noteFindPattern")));
-    QQuickItem *query = window.shownItem(QStringLiteral("noteFindQuery"));
+    window.click(window.shownItem(QStringLiteral("editorFindPattern")));
+    QQuickItem *query = window.shownItem(QStringLiteral("editorFindQuery"));
     window.click(query);
     window.press(Qt::Key_A, Qt::ControlModifier);
     window.type(QStringLiteral("ba."));
@@ -515,7 +515,7 @@ TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
     // Outside pattern mode the same query is searched as it stands.
     window.press(Qt::Key_A, Qt::ControlModifier);
     window.type(QStringLiteral("("));
-    window.click(window.shownItem(QStringLiteral("noteFindPattern")));
+    window.click(window.shownItem(QStringLiteral("editorFindPattern")));
     EXPECT_EQ(status(), QStringLiteral("1 of 1"));
     EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[1]) == Marks{{14, 1, true}}; }));
 
@@ -530,9 +530,9 @@ TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
     EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[1]) == Marks{{10, 3, false}, {22, 3, false}}; }));
 
     // Escape in the bar closes it and takes the marks away.
-    window.click(window.shownItem(QStringLiteral("noteFindQuery")));
+    window.click(window.shownItem(QStringLiteral("editorFindQuery")));
     window.press(Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteFindBar")); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("editorFindBar")); }));
     EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]).empty() && marksIn(blocks[1]).empty(); }));
 }
 
@@ -556,33 +556,33 @@ TEST(NotePageWindowTest, CtrlHReplacesTheCurrentMatchOrAllOfThem)
     ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 2; }));
 
     window.press(Qt::Key_H, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteReplaceRow")) != nullptr; }));
-    QQuickItem *bar = window.shownItem(QStringLiteral("noteFindBar"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("editorReplaceRow")) != nullptr; }));
+    QQuickItem *bar = window.shownItem(QStringLiteral("editorFindBar"));
     const auto tooltip = [&](const char *name) {
         return window.shownItem(QString::fromLatin1(name))->property("tooltip").toString();
     };
-    EXPECT_EQ(tooltip("noteFindPattern"), QStringLiteral("Use regex"));
-    EXPECT_EQ(tooltip("noteFindPrevious"), QStringLiteral("Previous match (Shift+Enter)"));
-    EXPECT_EQ(tooltip("noteFindNext"), QStringLiteral("Next match (Enter)"));
-    EXPECT_EQ(tooltip("noteFindReplaceToggle"), QStringLiteral("Hide replace"));
+    EXPECT_EQ(tooltip("editorFindPattern"), QStringLiteral("Use regex"));
+    EXPECT_EQ(tooltip("editorFindPrevious"), QStringLiteral("Previous match (Shift+Enter)"));
+    EXPECT_EQ(tooltip("editorFindNext"), QStringLiteral("Next match (Enter)"));
+    EXPECT_EQ(tooltip("editorFindReplaceToggle"), QStringLiteral("Hide replace"));
 
-    window.click(window.shownItem(QStringLiteral("noteFindPattern")));
-    window.click(window.shownItem(QStringLiteral("noteFindQuery")));
+    window.click(window.shownItem(QStringLiteral("editorFindPattern")));
+    window.click(window.shownItem(QStringLiteral("editorFindQuery")));
     window.type(QStringLiteral("(\\w+)-(\\w+)"));
-    const auto status = [&] { return itemText(window, QStringLiteral("noteFindStatus")); };
+    const auto status = [&] { return itemText(window, QStringLiteral("editorFindStatus")); };
     EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 3"); })) << status().toStdString();
-    window.click(window.shownItem(QStringLiteral("noteReplaceText")));
+    window.click(window.shownItem(QStringLiteral("editorReplaceText")));
     window.type(QStringLiteral("\\2 and \\1"));
     EXPECT_TRUE(unnamedControls(bar).isEmpty()) << unnamedControls(bar).join(u',').toStdString();
-    window.click(window.shownItem(QStringLiteral("noteFindQuery")));
+    window.click(window.shownItem(QStringLiteral("editorFindQuery")));
     const TabWalk walk = walkTabs(window, bar, 8);
-    EXPECT_EQ(
-        visitedNames(walk).mid(0, 9),
-        (QStringList{"noteFindQuery", "noteFindCase", "noteFindPattern", "noteFindPrevious", "noteFindNext",
-                     "noteFindClose", "noteReplaceText", "noteReplaceOne", "noteReplaceAll"}));
+    EXPECT_EQ(visitedNames(walk).mid(0, 9),
+              (QStringList{"editorFindQuery", "editorFindCase", "editorFindPattern", "editorFindPrevious",
+                           "editorFindNext", "editorFindClose", "editorReplaceText", "editorReplaceOne",
+                           "editorReplaceAll"}));
 
-    window.click(window.shownItem(QStringLiteral("noteReplaceText")));
-    EXPECT_EQ(itemText(window, QStringLiteral("noteReplaceText")), QStringLiteral("\\2 and \\1"));
+    window.click(window.shownItem(QStringLiteral("editorReplaceText")));
+    EXPECT_EQ(itemText(window, QStringLiteral("editorReplaceText")), QStringLiteral("\\2 and \\1"));
     window.press(Qt::Key_Return);
     std::vector<QQuickItem *> blocks = blockTexts(window);
     EXPECT_TRUE(waitUntil([&] {
@@ -591,7 +591,7 @@ TEST(NotePageWindowTest, CtrlHReplacesTheCurrentMatchOrAllOfThem)
     EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 2"); })) << status().toStdString();
     saveThemeShots(window, QStringLiteral("note-replace"), 1280);
 
-    window.click(window.shownItem(QStringLiteral("noteReplaceAll")));
+    window.click(window.shownItem(QStringLiteral("editorReplaceAll")));
     EXPECT_TRUE(waitUntil([&] {
         return blocks[1]->property("text").toString() == QStringLiteral("down and up and out and in");
     })) << blocks[1]->property("text").toString().toStdString();
@@ -599,10 +599,10 @@ TEST(NotePageWindowTest, CtrlHReplacesTheCurrentMatchOrAllOfThem)
     EXPECT_TRUE(window.saved("down and up and out and in")) << window.savedBody();
 
     // The toggle hides the row again.
-    window.click(window.shownItem(QStringLiteral("noteFindReplaceToggle")));
-    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteReplaceRow")); }));
-    window.click(window.shownItem(QStringLiteral("noteFindReplaceToggle")));
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteReplaceRow")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("editorFindReplaceToggle")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("editorReplaceRow")); }));
+    window.click(window.shownItem(QStringLiteral("editorFindReplaceToggle")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("editorReplaceRow")) != nullptr; }));
     saveThemeShots(window, QStringLiteral("note-replace"), 480);
 }
 
@@ -675,19 +675,36 @@ TEST(NotePageWindowTest, MentionChipsFollowRenamesAndStrikeDeletedPeople)
         << window.location().toStdString();
 }
 
+// The block of that text is drawn whole within the window.
+bool wholeBlockInView(StandInWindow &window, QStringView text)
+{
+    for (QQuickItem *edit : blockTexts(window))
+        if (edit->property("text").toString() == text) {
+            const QPointF at = edit->mapToScene(QPointF(0, 0));
+            return at.y() >= 0 && at.y() + edit->height() <= window.context->window()->height();
+        }
+    return false;
+}
+
+// A contents block, `lead`, `lines` paragraphs "Line <n>" and a level-2 heading `last`.
+std::string contentsNote(const std::string &lead, int lines, const char *last)
+{
+    std::string children = R"({"type":"toc"},)" + lead;
+    for (int i = 0; i < lines; ++i)
+        children +=
+            R"({"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(i) + R"("}]}},)";
+    return children + R"({"type":"heading","data":{"level":2,"delta":[{"insert":")" + last + R"("}]}})";
+}
+
 // A table of contents lists the page's headings in a card titled "In this page"; a click on an entry
 // brings its heading into view, far down a long note. The slash menu inserts one; while the page has
 // no heading it says how to fill it.
 TEST(NotePageWindowTest, TheTableOfContentsListsTheHeadingsAndOpensThem)
 {
     NoteWindow window;
-    std::string children =
-        R"({"type":"toc"},{"type":"heading","data":{"level":1,"delta":[{"insert":"Plan"}]}},)";
-    for (int i = 0; i < 40; ++i)
-        children +=
-            R"({"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(i) + R"("}]}},)";
-    children += R"({"type":"heading","data":{"level":2,"delta":[{"insert":"Budget"}]}})";
-    addNoteWithBlocks(window, "n10", "Long", children);
+    addNoteWithBlocks(
+        window, "n10", "Long",
+        contentsNote(R"({"type":"heading","data":{"level":1,"delta":[{"insert":"Plan"}]}},)", 40, "Budget"));
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->router()->push(QStringLiteral("/notes/n10"));
@@ -707,15 +724,7 @@ TEST(NotePageWindowTest, TheTableOfContentsListsTheHeadingsAndOpensThem)
     window.context->window()->resize(1280, 800);
     window.drawPendingFrame();
 
-    const auto budgetShown = [&] {
-        for (QQuickItem *edit : blockTexts(window)) {
-            if (edit->property("text").toString() != u"Budget")
-                continue;
-            const QPointF at = edit->mapToScene(QPointF(0, 0));
-            return at.y() >= 0 && at.y() + edit->height() <= window.context->window()->height();
-        }
-        return false;
-    };
+    const auto budgetShown = [&] { return wholeBlockInView(window, u"Budget"); };
     ASSERT_FALSE(budgetShown()) << "the last heading starts out of view";
     window.click(shownItemsTopDown(window, QStringLiteral("tocEntry")).at(1));
     EXPECT_TRUE(waitUntil(budgetShown));
@@ -726,6 +735,28 @@ TEST(NotePageWindowTest, TheTableOfContentsListsTheHeadingsAndOpensThem)
         return itemText(window, QStringLiteral("tocHint")) ==
                QStringLiteral("Add headings to build a table of contents");
     }));
+}
+
+// An entry whose heading is laid out just below the screen (the glide, not the jump) brings it into
+// view.
+TEST(NotePageWindowTest, TheContentsBringAHeadingJustBelowTheScreenIntoView)
+{
+    NoteWindow window;
+    addNoteWithBlocks(window, "n11", "Glide", contentsNote("", 19, "Soon"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->push(QStringLiteral("/notes/n11"));
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("tocEntry")).size() == 1; }));
+    QQuickItem *list = window.shownItem(QStringLiteral("noteBody"));
+    ASSERT_TRUE(list);
+    window.drawPendingFrame();
+    const qreal start = list->property("contentY").toReal();
+    const auto soonShown = [&] { return wholeBlockInView(window, u"Soon"); };
+    ASSERT_FALSE(soonShown()) << "the heading starts below the screen";
+    window.click(shownItemsTopDown(window, QStringLiteral("tocEntry")).at(0));
+    EXPECT_TRUE(waitUntil(soonShown));
+    EXPECT_GT(list->property("contentY").toReal(), start);
 }
 
 // A table is drawn as a grid: its cells edit their text in place (saved with the note), Tab goes to

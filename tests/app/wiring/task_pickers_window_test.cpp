@@ -310,5 +310,66 @@ TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedT
     EXPECT_EQ(saved, QStringLiteral("Ask [@Joanna](person:person-joanna) and [@Ben](person:person-ben) about lunch"));
 }
 
+// "@" in the composer's description lists people as the title's does; Enter puts the mention in,
+// one Backspace takes it away whole (in the title too), Escape closes only the list, and the created
+// task's description keeps the mention's markup.
+TEST_F(TaskPickersWindowTest, TheComposersDescriptionTakesMentionsThatOneBackspaceRemoves)
+{
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "person-joanna"}, {"name", "Joanna"}});
+    QuickAddComposerState *composer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openComposer(composer));
+    QQuickItem *title = shown(QStringLiteral("composerTitle"));
+    QQuickItem *description = shown(QStringLiteral("composerDescription"));
+    ASSERT_TRUE(title && description);
+    QQuickItem *titleEdit = window.shownItem(title, QStringLiteral("composerTextEdit"));
+    QQuickItem *edit = window.shownItem(description, QStringLiteral("composerTextEdit"));
+    ASSERT_TRUE(titleEdit && edit);
+    const auto textOf = [](QQuickItem *item) { return item->property("text").toString(); };
+
+    window.type(QStringLiteral("Call @jo"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return textOf(titleEdit) == QStringLiteral("Call @Joanna"); }));
+    window.press(Qt::Key_Backspace);
+    EXPECT_EQ(textOf(titleEdit), QStringLiteral("Call ")) << "the title's mention goes whole";
+    EXPECT_TRUE(composer->titleTokens().empty());
+    window.type(QStringLiteral("back"));
+
+    window.click(edit);
+    window.type(QStringLiteral("Ask @jo"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    EXPECT_TRUE(edit->hasActiveFocus()) << "the description keeps the keys";
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return textOf(edit) == QStringLiteral("Ask @Joanna"); }))
+        << textOf(edit).toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("mentionPopup")));
+    window.press(Qt::Key_Backspace);
+    EXPECT_EQ(textOf(edit), QStringLiteral("Ask "));
+    window.type(QStringLiteral("@jo"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return textOf(edit) == QStringLiteral("Ask @Joanna"); }))
+        << textOf(edit).toStdString();
+    window.type(QStringLiteral(" first"));
+    // Escape closes only the description's list; the composer stays.
+    window.type(QStringLiteral(" @jo"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) == nullptr; }));
+    EXPECT_TRUE(shown(QStringLiteral("composerDescription"))) << "the composer is still open";
+    window.type(QStringLiteral("hn"));
+
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    std::string saved;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+            if (row.value("title", std::string()) == "Call back")
+                saved = row.value("description", std::string());
+        return !saved.empty();
+    }));
+    EXPECT_EQ(saved, "Ask [@Joanna](person:person-joanna) first @john");
+}
+
 } // namespace
 } // namespace quellory

@@ -1,6 +1,7 @@
 // The formatting bar: when a style counts as on, what each button does to the selected blocks,
 // and when "Make it a task" is offered.
 
+#include "features/editor/view/unified_editor_model.h"
 #include "features/notes/editor/editor_toolbar.h"
 
 #include "platform/json/json.h"

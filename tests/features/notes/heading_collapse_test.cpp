@@ -5,7 +5,7 @@
 
 #include "features/notes/editor/heading_collapse_store.h"
 
-#include "features/notes/page/note_finder.h"
+#include "features/editor/view/editor_finder.h"
 
 #include "core/session/preference_store.h"
 #include "features/preferences/preference_scope.h"
@@ -214,7 +214,7 @@ TEST(HeadingCollapseTest, AFindMatchInACollapsedSectionOpensItAsItIsShown)
     doc.toggle(0);
     BlockEditorView view(doc.state);
     view.setHeadingCollapse(doc.controller.get());
-    NoteFinder finder(&view);
+    EditorFinder finder(&view);
     finder.openBar();
     finder.setQuery(QStringLiteral("passport"));
     EXPECT_EQ(doc.shown(), QStringLiteral("Trip,Plan,Passport,Home"));

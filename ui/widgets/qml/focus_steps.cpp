@@ -1,5 +1,6 @@
 #include "ui/widgets/qml/focus_steps.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QSet>
@@ -116,6 +117,12 @@ bool TabKeeper::eventFilter(QObject *watched, QEvent *event)
         return false;
     QQuickItem *focused = m_window->activeFocusItem();
     if (!focused || !m_holder->isAncestorOf(focused))
+        return false;
+    // A control that claims the key (a field whose open list takes Tab to choose) has it.
+    QKeyEvent claim(QEvent::ShortcutOverride, key->key(), key->modifiers());
+    claim.ignore();
+    QCoreApplication::sendEvent(focused, &claim);
+    if (claim.isAccepted())
         return false;
     FocusSteps::moveWithin(focused, m_holder,
                            key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));

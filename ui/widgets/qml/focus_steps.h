@@ -41,7 +41,8 @@ public:
 
 // Keeps Tab and Shift+Tab inside `holder` (an open overlay) while the focus is there: the keys are
 // taken before any control sees them, so the focus goes round the holder's own controls and never
-// to the page behind. Set no holder to let go.
+// to the page behind; only a control that accepts the key's shortcut override keeps it (an open
+// list that chooses with Tab). Set no holder to let go.
 class TabKeeper : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -37,36 +37,7 @@ BlockFrame {
     textRight: 12
     textFont: frame.theme.textFont("caption")
     textColor: frame.theme.inkSecondary
-    implicitHeight: card.readable ? exampleArea.y + exampleArea.height + 12 + frame.padding
-                                  : unreadable.height + 2 * 8
-
-    // The fallback for a node the card cannot show.
-    Rectangle {
-        id: unreadable
-
-        objectName: "unreadableBlock"
-        visible: !card.readable
-        y: 8
-        width: frame.width
-        height: unreadableText.implicitHeight + 16
-        radius: 8
-        color: frame.theme.surfaceSunken
-        border.width: 1
-        border.color: frame.theme.divider
-
-        Text {
-            id: unreadableText
-
-            x: 12
-            y: 8
-            width: parent.width - 24
-            text: "This block couldn't be shown."
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: frame.theme.inkSecondary
-            font: frame.theme.textFont("caption")
-        }
-    }
+    implicitHeight: card.readable ? exampleArea.y + exampleArea.height + 12 + frame.padding : 0
 
     Rectangle {
         objectName: "itemCard"

@@ -10,7 +10,8 @@ import Quellory.Ui.Theme
 // window's text style, with the "@" and "[[" menu at the caret of the block the trigger was typed
 // in. A "full" editor has a page to itself (its host adds the block handles, the link cards and the
 // slash menu) and a scrollbar that estimates the whole note; a "compact" one is a field among
-// other controls, each block a Tab stop.
+// other controls, each block a Tab stop. Both float the formatting bar over selected text, take
+// dropped pictures (the drop highlighted) and show "Uploading image…" while a picture uploads.
 BlockEditor {
     id: root
 
@@ -32,6 +33,13 @@ BlockEditor {
     textColor: root.theme.ink
     selectionColor: root.theme.textSelection
     dividerColor: root.theme.divider
+    unreadableFill: root.theme.surfaceSunken
+    unreadableBorder: root.theme.divider
+    unreadableTextColor: root.theme.inkSecondary
+    unreadableFont: root.theme.textFont("caption")
+
+    // The right-click menu of the blocks (Cut, Copy, Paste), where the host gives one.
+    onContextMenuRequested: (key, anchor) => root.composition.openContextMenu(anchor)
 
     // The rows on screen, in pixels from the viewport's top, for the scroll estimate.
     function rowsOnScreen(): var {
@@ -82,9 +90,19 @@ BlockEditor {
     }
 
     // A full editor's scrollbar: the thumb's place and length come from the estimate of every
-    // block's height (the list measures only the blocks near the screen); dragging it jumps there.
+    // block's height (the list measures only the blocks near the screen); dragging it jumps there, a
+    // press on the track pages towards the pointer. It fades in while the thumb moves, the pointer
+    // is over it or it is dragged, and out 600 ms after the last of these.
     Item {
         id: scrollbar
+
+        readonly property bool held: hover.hovered || scroll.dragging
+        property bool shown: false
+
+        function show(): void {
+            scrollbar.shown = true;
+            hideTimer.restart();
+        }
 
         objectName: "editorScrollbar"
         parent: root
@@ -93,6 +111,58 @@ BlockEditor {
         x: root.width - width
         width: 12
         height: root.height
+        opacity: scrollbar.shown || scrollbar.held ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: root.theme.reducedMotion ? 0 : 300
+            }
+        }
+        onHeldChanged: if (!scrollbar.held) hideTimer.restart()
+
+        Connections {
+            target: scroll
+
+            function onMoved(): void {
+                scrollbar.show();
+            }
+        }
+        Timer {
+            id: hideTimer
+
+            interval: 600
+            onTriggered: scrollbar.shown = scrollbar.held
+        }
+        HoverHandler {
+            id: hover
+
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        }
+        NumberAnimation {
+            id: page
+
+            target: root
+            property: "contentY"
+            duration: root.theme.reducedMotion ? 0 : 100
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+        }
+        // The track away from the thumb (the thumb's own recognizer lies over it).
+        MouseArea {
+            objectName: "editorScrollTrack"
+            anchors.fill: parent
+            preventStealing: true
+            onPressed: event => {
+                const top = root.originY - root.topMargin;
+                const bottom = Math.max(top, root.originY + root.contentHeight + root.bottomMargin - root.height);
+                const target = scroll.pageOffset(root.contentY, root.height, event.y, thumb.y, thumb.y + thumb.height, top, bottom);
+                if (target === root.contentY)
+                    return;
+                page.stop();
+                page.to = target;
+                page.start();
+                scrollbar.show();
+            }
+        }
 
         Rectangle {
             id: thumb
@@ -127,6 +197,99 @@ BlockEditor {
             }
             onDragEnded: scroll.endDrag()
             onDragCancelled: scroll.endDrag()
+        }
+    }
+
+    // The editor counts as focused while the keys are in its blocks or in the bar over them.
+    readonly property bool keysInEditor: {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item === root)
+                return true;
+        }
+        return false;
+    }
+    Binding {
+        target: root.composition
+        property: "editorFocused"
+        value: root.keysInEditor
+    }
+
+    EditorToolbar {
+        parent: root
+        z: 4
+        composition: root.composition
+        editor: root
+        theme: root.theme
+    }
+
+    // Files dropped onto the blocks; the pictures among them are added.
+    DropArea {
+        id: drop
+
+        objectName: "editorDropArea"
+        parent: root
+        anchors.fill: parent
+        enabled: root.composition.takesDrops
+        keys: ["text/uri-list"]
+        onDropped: event => {
+            if (event.hasUrls) {
+                root.composition.dropFiles(event.urls);
+                event.accept(Qt.CopyAction);
+            }
+        }
+    }
+    Rectangle {
+        objectName: "editorDropHighlight"
+        parent: root
+        z: 5
+        anchors.fill: parent
+        visible: drop.containsDrag
+        radius: 12
+        border.width: 2
+        border.color: "#E2725B"
+        color: Qt.rgba(0xE2 / 255, 0x72 / 255, 0x5B / 255, 0.06)
+    }
+
+    // While a picture of the document uploads: a pill centred 8 above the bottom edge.
+    Rectangle {
+        objectName: "editorUploadingImage"
+        parent: root
+        z: 5
+        visible: root.composition.imageUploading
+        x: (root.width - width) / 2
+        y: root.height - height - 8
+        width: uploadRow.implicitWidth + 24
+        height: uploadRow.implicitHeight + 16
+        radius: height / 2
+        color: root.theme.surface
+        border.width: 1
+        border.color: root.theme.border
+        Accessible.role: Accessible.StaticText
+        Accessible.name: uploadText.text
+
+        Row {
+            id: uploadRow
+
+            x: 12
+            y: 8
+            spacing: 8
+
+            BusyIndicator {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 12
+                height: 12
+                padding: 0
+                running: root.composition.imageUploading
+            }
+            Text {
+                id: uploadText
+
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Uploading image…"
+                textFormat: Text.PlainText
+                color: root.theme.inkTertiary
+                font: root.theme.textFont("caption")
+            }
         }
     }
 

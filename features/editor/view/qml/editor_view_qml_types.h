@@ -5,6 +5,7 @@
 
 #include "core/input/editor_scrollbar_thumb_recognizer.h"
 #include "features/editor/mentions/mention_menu.h"
+#include "features/editor/view/editor_finder.h"
 #include "features/editor/view/editor_scrollbar.h"
 #include "features/editor/view/unified_editor_model.h"
 
@@ -24,6 +25,13 @@ struct EditorMentionMenuForeign {
     Q_GADGET
     QML_FOREIGN(quellory::EditorMentionMenu)
     QML_NAMED_ELEMENT(EditorMentionMenu)
+    QML_UNCREATABLE("Made by the editor's composition with its view")
+};
+
+struct EditorFinderForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::EditorFinder)
+    QML_NAMED_ELEMENT(EditorFinder)
     QML_UNCREATABLE("Made by the editor's composition with its view")
 };
 

@@ -176,6 +176,25 @@ Item {
             Accessible.name: pane.model.titleCounterLabel
         }
 
+        // The description's find bar (Ctrl+F, Ctrl+H with its replace row), above it while open.
+        Repeater {
+            model: pane.model.editor !== null ? [pane.model.editor] : []
+
+            delegate: EditorFindBar {
+                id: descriptionFind
+
+                required property var modelData
+
+                visible: descriptionFind.find.open
+                width: content.width
+                height: descriptionFind.visible ? descriptionFind.implicitHeight : 0
+                find: (descriptionFind.modelData as UnifiedEditorModel).find
+                theme: pane.theme
+                // The description takes the keys back.
+                onClosed: descriptionScope.forceActiveFocus()
+            }
+        }
+
         Item {
             id: descriptionArea
 

@@ -26,7 +26,11 @@ FocusScope {
     // Enter adds a line break (only with Ctrl or Cmd does it submit).
     property bool multiLine: false
     property real minimumHeight: 0
+    // Relays the keys to an open popup: handleKey(event) takes them, `open` says whether one is open.
     property var keyRelay: null
+    // Backspace at a caret: a function of the caret that takes a whole mention before it and answers
+    // whether it did; none: the key deletes one character.
+    property var takesTokenBefore: null
     // What a screen reader calls the field: its placeholder unless told otherwise.
     property string accessibleName: field.placeholder
     property Component triggerPopup: null
@@ -108,8 +112,18 @@ FocusScope {
         onCursorPositionChanged: field.report()
 
         Keys.priority: Keys.BeforeItem
+        // An open popup takes Tab to choose, ahead of the window's moving the focus on.
+        Keys.onShortcutOverride: event => {
+            if (event.key === Qt.Key_Tab && field.keyRelay && field.keyRelay.open)
+                event.accepted = true
+        }
         Keys.onPressed: event => {
             if (field.keyRelay && field.keyRelay.handleKey(event)) {
+                event.accepted = true
+                return
+            }
+            if (event.key === Qt.Key_Backspace && event.modifiers === Qt.NoModifier && field.takesTokenBefore
+                    && edit.selectionStart === edit.selectionEnd && field.takesTokenBefore(edit.cursorPosition)) {
                 event.accepted = true
                 return
             }

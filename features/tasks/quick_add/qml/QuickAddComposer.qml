@@ -17,6 +17,8 @@ FocusScope {
     required property WindowTheme theme
     // The title's "@", "#", "!", "/" and ">" popups; none: the title has no inline triggers.
     property InlineTriggerController triggers: null
+    // The description's "@" popup; none: the description has no inline trigger.
+    property InlineTriggerController descriptionTriggers: null
     // The title field, for the inline trigger popups to hook into.
     readonly property alias titleField: title
     // The height the composer may take; the fields scroll beyond it less 48.
@@ -43,6 +45,8 @@ FocusScope {
     QtObject {
         id: keyRelay
 
+        readonly property bool open: composer.triggers !== null && composer.triggers.popup !== null
+
         function handleKey(event: KeyEvent): bool {
             return composer.triggers !== null && composer.triggers.handleKey(event.key)
         }
@@ -51,6 +55,29 @@ FocusScope {
         theme: composer.theme
         controller: composer.triggers
         field: title
+    }
+    QtObject {
+        id: descriptionKeyRelay
+
+        readonly property bool open: composer.descriptionTriggers !== null && composer.descriptionTriggers.popup !== null
+
+        function handleKey(event: KeyEvent): bool {
+            return composer.descriptionTriggers !== null && composer.descriptionTriggers.handleKey(event.key)
+        }
+    }
+    InlineTriggerPopup {
+        theme: composer.theme
+        controller: composer.descriptionTriggers
+        field: description
+    }
+    // A mention chosen for the description's "@": the description holds its token from now on.
+    Connections {
+        target: composer.descriptionTriggers
+        function onMentionChosen(start: int, end: int, id: string, kind: string, label: string) {
+            const caret = composer.composerState.chooseDescriptionMention(start, end, id, kind, label)
+            description.editor.text = composer.composerState.description
+            description.editor.cursorPosition = caret
+        }
     }
     // Tags typed as "#name" are taken out of the title on submit.
     Connections {
@@ -93,7 +120,9 @@ FocusScope {
     Keys.onShortcutOverride: event => {
         // An open trigger popup takes Escape first, then a parsed phrase, and only then the surface.
         if (event.key === Qt.Key_Escape && (composer.composerState.canTakeBackParse
-                                            || (composer.triggers !== null && composer.triggers.popup !== null)))
+                                            || (composer.triggers !== null && composer.triggers.popup !== null)
+                                            || (composer.descriptionTriggers !== null
+                                                && composer.descriptionTriggers.popup !== null)))
             event.accepted = true
     }
     Keys.onEscapePressed: event => {
@@ -168,6 +197,14 @@ FocusScope {
                     textFont: composer.theme.textFont("bodyLarge", { weight: Font.Medium })
                     Component.onCompleted: composer.composerState.setTitlePainter(title.painter)
                     keyRelay: composer.triggers ? keyRelay : null
+                    takesTokenBefore: caret => {
+                        const at = composer.composerState.removeTitleTokenBefore(caret)
+                        if (at < 0)
+                            return false
+                        title.editor.text = composer.composerState.title
+                        title.editor.cursorPosition = at
+                        return true
+                    }
                     onEdited: (text, selectionStart, selectionEnd) => {
                         composer.composerState.setTitleValue(text, selectionStart, selectionEnd)
                         if (composer.triggers)
@@ -216,7 +253,21 @@ FocusScope {
                     initialText: composer.composerState.description
                     placeholder: composer.composerState.descriptionHint
                     textColor: composer.theme.inkSecondary
-                    onEdited: text => composer.composerState.setDescription(text)
+                    keyRelay: composer.descriptionTriggers ? descriptionKeyRelay : null
+                    tokens: composer.composerState.descriptionTokenList
+                    takesTokenBefore: caret => {
+                        const at = composer.composerState.removeDescriptionTokenBefore(caret)
+                        if (at < 0)
+                            return false
+                        description.editor.text = composer.composerState.description
+                        description.editor.cursorPosition = at
+                        return true
+                    }
+                    onEdited: (text, selectionStart, selectionEnd) => {
+                        composer.composerState.setDescription(text)
+                        if (composer.descriptionTriggers)
+                            composer.descriptionTriggers.update(text, selectionEnd)
+                    }
                     onEnterPressed: composer.submitFromKeys()
                 }
 

@@ -31,6 +31,7 @@ FocusScope {
             theme: surface.theme
             composerState: surface.content.composer
             triggers: surface.content.triggers ?? null
+            descriptionTriggers: surface.content.descriptionTriggers ?? null
             availableHeight: surface.Window.height > 0 ? surface.Window.height * 0.8 : 600
         }
         // qmllint enable unqualified

@@ -1,6 +1,7 @@
 // Which nodes the editor shows as an item card, and the quiet fallback for the others: a node whose
 // data has the wrong kinds is never shown as a card nor changed by it.
 
+#include "features/editor/blocks/block_check.h"
 #include "features/editor/blocks/card_icon_color_sheet.h"
 #include "features/editor/blocks/inline_field_editor.h"
 #include "features/editor/blocks/item_card_block.h"
@@ -98,13 +99,69 @@ TEST(ItemCardBlockBuilderTest, BackspaceNeverMergesABlockIntoACardShownAsTheFall
     for (const bool readable : {false, true}) {
         EditorState state(pageOf(Json{{"type", "item_card"}, {"data", withText(Json{{"icon", readable ? Json(1) : Json("x")}})}}));
         BlockEditorView view(state);
+        view.setBlockCheck(blockIsShown);
         std::vector<EditorKeyCommand> commands = standardEditorKeyCommands();
-        commands.insert(commands.begin(), keepUnreadableCardCommand());
+        commands.insert(commands.begin(), keepUnreadableBlockCommand());
         view.setCommands(std::move(commands));
         const QString paragraph = BlockEditorView::keyOf(*state.document().root().childAt(1));
         const bool handled = view.handleKey(paragraph, Qt::Key_Backspace, 0, QString(), false, 0, false, true, true);
         EXPECT_TRUE(handled) << readable;
         EXPECT_EQ(state.document().root().childCount(), readable ? 1 : 2) << (readable ? "a card takes the text" : "kept apart");
+    }
+}
+
+// Every kind of block the editor draws, and what makes it the box instead; the box's row takes no
+// text, and its block stays exactly as it was read.
+TEST(BlockCheckTest, EveryKindOfBlockThatCannotBeDrawnIsShownAsTheBox)
+{
+    const Json text = Json::array({Json{{"insert", "x"}}});
+    struct Case {
+        const char *what;
+        Json block;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a paragraph", Json{{"type", "paragraph"}, {"data", {{"delta", text}}}}, true},
+        {"a paragraph whose bgColor is a number",
+         Json{{"type", "paragraph"}, {"data", {{"delta", text}, {"bgColor", 3}}}}, false},
+        {"a heading whose level is text",
+         Json{{"type", "heading"}, {"data", {{"delta", text}, {"level", "2"}}}}, false},
+        {"a type without a builder", Json{{"type", "poll"}, {"data", {{"delta", text}}}}, false},
+        {"a code block", Json{{"type", "code"}, {"data", {{"delta", text}, {"language", "cpp"}}}}, true},
+        {"a code block without text", Json{{"type", "code"}, {"data", {{"language", "cpp"}}}}, false},
+        {"a callout whose icon is a number",
+         Json{{"type", "callout"}, {"data", {{"delta", text}, {"icon", 4}}}}, false},
+        {"an item card whose icon is text",
+         Json{{"type", "item_card"}, {"data", {{"delta", text}, {"icon", "x"}}}}, false},
+        {"an item card with a null icon",
+         Json{{"type", "item_card"}, {"data", {{"delta", text}, {"icon", nullptr}}}}, true},
+        {"a toggle whose collapsed is text",
+         Json{{"type", "toggle_list"}, {"data", {{"delta", text}, {"collapsed", "no"}}}}, false},
+        {"an image", Json{{"type", "image"}, {"data", {{"url", "https://example.com/a.png"}}}}, true},
+        {"an image whose url is a number", Json{{"type", "image"}, {"data", {{"url", 5}}}}, false},
+        {"an image with an empty url", Json{{"type", "image"}, {"data", {{"url", ""}}}}, false},
+        {"an image whose url holds a control character",
+         Json{{"type", "image"}, {"data", {{"url", "https://a\u0007"}}}}, false},
+        {"a task block", Json{{"type", "task"}, {"data", {{"task_id", "t1"}, {"title", "Call"}}}}, true},
+        {"a task block without its task", Json{{"type", "task"}, {"data", {{"title", "Call"}}}}, false},
+        {"a contents block", Json{{"type", "toc"}}, true},
+        {"a contents block with children",
+         Json{{"type", "toc"},
+              {"children", Json::array({Json{{"type", "paragraph"}, {"data", {{"delta", text}}}}})}},
+         false},
+    };
+    for (const Case &c : cases) {
+        EditorState state(Document::fromJson(
+            Json{{"document", Json{{"type", "page"}, {"children", Json::array({c.block})}}}}));
+        const std::string before = state.document().toJsonUtf8();
+        const editor::Node &block = *state.document().root().childAt(0);
+        EXPECT_EQ(blockIsShown(block), c.shown) << c.what;
+        BlockEditorView view(state);
+        view.setBlockCheck(blockIsShown);
+        EXPECT_EQ(view.unreadable(BlockEditorView::keyOf(block)), !c.shown) << c.what;
+        EXPECT_EQ(view.blocks()->index(0, 0).data(BlockEditorView::UnreadableRole).toBool(), !c.shown)
+            << c.what;
+        EXPECT_EQ(state.document().toJsonUtf8(), before) << c.what;
     }
 }
 

@@ -2,6 +2,8 @@
 // measured yet, and the thumb as the list scrolls, the document changes and the window widens.
 
 #include "features/editor/view/editor_scroll_model.h"
+#include "features/editor/view/editor_scrollbar.h"
+#include "platform/editor/view/block_editor_view.h"
 
 #include "platform/editor/node.h"
 #include "platform/json/json.h"
@@ -173,6 +175,25 @@ TEST(EditorScrollModel, ADraggedThumbBecomesAJumpToABlock)
     EXPECT_TRUE(model.dragging());
     model.endDrag();
     EXPECT_FALSE(model.dragging());
+}
+
+// A press on the track pages by 0.8 of a 500-pixel viewport towards the pointer, never past the
+// content's ends; a press on the thumb pages nothing.
+TEST(EditorScrollbarTrack, APressAwayFromTheThumbPagesTowardsThePointer)
+{
+    struct Case {
+        const char *what;
+        double offset;
+        double pointer;
+        double expected;
+    };
+    const Case cases[] = {
+        {"below the thumb: down a page", 1000, 400, 1400}, {"above the thumb: up a page", 1000, 50, 600},
+        {"on the thumb: nothing", 1000, 150, 1000},        {"near the end: to the end", 2800, 400, 3000},
+        {"near the start: to the start", 100, 50, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(trackPageOffset(c.offset, 500, c.pointer, 100, 200, 0, 3000), c.expected) << c.what;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The one editor composition over a headless view: what each host's parts give the editor (the
 // "@" menu first among the keys, the typing passes, the chips' taps), whatever the variant.
 
+#include "features/editor/view/editor_finder.h"
 #include "features/editor/view/unified_editor_model.h"
 
 #include "platform/async/scheduler.h"
@@ -84,18 +85,66 @@ TEST(UnifiedEditorModel, EachHostsPartsGiveTheEditorItsMenuPassesAndChipTaps)
         EXPECT_EQ(model.mentionMenu() != nullptr, c.mentions) << c.what;
         EXPECT_EQ(model.hasWikiLinkPass(), c.notes) << c.what;
         EXPECT_EQ(model.hasHashtagPass(), c.hashtags) << c.what;
-        // The menu's keys come before the host's typing rules, and those before its other commands.
+        // A block shown as the box keeps its place first; the menu's keys come before the host's
+        // typing rules, and those before its other commands.
         const std::vector<EditorKeyCommand> &commands = view.commands();
-        ASSERT_GE(commands.size(), 2u) << c.what;
-        EXPECT_EQ(commands[c.mentions ? 1 : 0].id, QStringLiteral("a host's typing rule")) << c.what;
+        ASSERT_GE(commands.size(), 3u) << c.what;
+        EXPECT_EQ(commands[0].id, QStringLiteral("keep a block that cannot be shown")) << c.what;
+        EXPECT_EQ(commands[c.mentions ? 2 : 1].id, QStringLiteral("a host's typing rule")) << c.what;
         if (c.mentions)
-            EXPECT_EQ(commands[0].id, QStringLiteral("move through the open mention menu")) << c.what;
+            EXPECT_EQ(commands[1].id, QStringLiteral("move through the open mention menu")) << c.what;
 
         EXPECT_EQ(view.tapEmbed(view.keyAt(0), 4), c.opens) << c.what;
         if (c.opens)
             EXPECT_EQ(opened, (std::vector<std::pair<QString, QString>>{
                                   {QStringLiteral("person"), QStringLiteral("p1")}}))
                 << c.what;
+    }
+}
+
+// The formatting bar shows over selected text while the editor has the keys, in an editable editor
+// whose host gives its buttons; Ctrl+F and Ctrl+H open the find bar only where the host shows one.
+TEST(UnifiedEditorModel, TheBarShowsOverSelectedTextWithTheKeysAndTheFindKeysNeedABar)
+{
+    struct Case {
+        const char *what;
+        bool selected;
+        bool focused;
+        bool readOnly;
+        bool buttons;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"selected text with the keys", true, true, false, true, true},
+        {"a caret", false, true, false, true, false},
+        {"without the keys", true, false, false, true, false},
+        {"read-only", true, true, true, true, false},
+        {"a host without the bar", true, true, false, false, false},
+    };
+    for (const Case &c : cases) {
+        VirtualScheduler scheduler;
+        EditorState state{Document(pageWithAChip())};
+        BlockEditorView view{state};
+        view.setReadOnly(c.readOnly);
+        UnifiedEditorParts parts;
+        if (c.buttons)
+            parts.chrome.toolbarButtons = [] {
+                return QVariantList{QVariantMap{{QStringLiteral("name"), "bold"}}};
+            };
+        parts.findBar = c.buttons;
+        UnifiedEditorModel model(view, scheduler, UnifiedEditorModel::Variant::compact,
+                                 QStringLiteral("task"), std::move(parts));
+        const QString key = view.keyAt(0);
+        view.setBlockSelection(key, c.selected ? 0 : 2, 2);
+        model.setEditorFocused(c.focused);
+        EXPECT_EQ(model.toolbarShown(), c.shown) << c.what;
+        EXPECT_EQ(model.toolbarButtons().size(), c.shown ? 1 : 0) << c.what;
+        EXPECT_EQ(model.find() != nullptr, c.buttons) << c.what;
+        const bool handled =
+            view.handleKey(key, Qt::Key_F, Qt::ControlModifier, QString(), false, 2, false, false, true);
+        EXPECT_EQ(handled, c.buttons) << c.what;
+        if (model.find())
+            EXPECT_TRUE(model.find()->isOpen()) << c.what;
     }
 }
 

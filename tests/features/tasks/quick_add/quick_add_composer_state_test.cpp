@@ -161,6 +161,50 @@ TEST_F(QuickAddComposerStateTest, WhatCanBeSubmittedAndWhatTheButtonSays)
 }
 
 // "#name" words the user typed and never picked: which ones count, and what the title keeps.
+// "@" chosen in the description makes its mention as in the title; one Backspace right after (or
+// inside) a mention of either field takes it away whole and answers where the caret goes; elsewhere
+// the key is the field's own (-1).
+TEST_F(QuickAddComposerStateTest, OneBackspaceTakesAWholeMentionOfTheTitleOrTheDescription)
+{
+    struct Case {
+        const char *what;
+        bool description;
+        int caret;
+        int answer;
+        const char *left;
+    };
+    const Case cases[] = {
+        {"title, right after the mention", false, 8, 4, "Ask  now"},
+        {"title, inside the mention", false, 6, 4, "Ask  now"},
+        {"title, after the blank that follows", false, 9, -1, "Ask @Ann now"},
+        {"title, at the mention's start", false, 4, -1, "Ask @Ann now"},
+        {"description, right after the mention", true, 8, 4, "Ask  now"},
+        {"description, at the text's end", true, 12, -1, "Ask @Ann now"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto composer = open();
+        const QString typed = QStringLiteral("Ask @An now");
+        if (c.description) {
+            composer->setDescription(typed);
+            EXPECT_EQ(composer->chooseDescriptionMention(4, 7, QStringLiteral("p1"), QStringLiteral("person"),
+                                                         QStringLiteral("Ann")),
+                      8);
+            EXPECT_EQ(composer->descriptionTokenList().size(), 1);
+            EXPECT_EQ(composer->removeDescriptionTokenBefore(c.caret), c.answer);
+            EXPECT_EQ(composer->description(), QString::fromUtf8(c.left));
+            EXPECT_EQ(composer->descriptionTokenList().size(), c.answer < 0 ? 1 : 0);
+        } else {
+            type(*composer, typed);
+            composer->chooseMention(4, 7, QStringLiteral("p1"), QStringLiteral("person"),
+                                    QStringLiteral("Ann"));
+            EXPECT_EQ(composer->removeTitleTokenBefore(c.caret), c.answer);
+            EXPECT_EQ(composer->title(), QString::fromUtf8(c.left));
+            EXPECT_EQ(composer->titleTokens().size(), c.answer < 0 ? 1u : 0u);
+        }
+    }
+}
+
 TEST(TypedTagsTest, AHashWordStandingAloneIsATagAndLeavesTheTitle)
 {
     const std::vector<TitleTokenSpan> mention{

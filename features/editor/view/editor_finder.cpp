@@ -1,4 +1,4 @@
-#include "features/notes/page/note_finder.h"
+#include "features/editor/view/editor_finder.h"
 
 #include "features/tasks/lists/find_in_list.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -7,7 +7,7 @@
 
 namespace quellory {
 
-NoteFinder::NoteFinder(BlockEditorView *view, QObject *parent) : QObject(parent), m_view(view)
+EditorFinder::EditorFinder(BlockEditorView *view, QObject *parent) : QObject(parent), m_view(view)
 {
     m_state.mark = [this](const std::vector<DocumentFindMatch> &) { markMatches(); };
     if (!view)
@@ -21,14 +21,14 @@ NoteFinder::NoteFinder(BlockEditorView *view, QObject *parent) : QObject(parent)
             });
 }
 
-NoteFinder::~NoteFinder() = default;
+EditorFinder::~EditorFinder() = default;
 
-QString NoteFinder::statusText() const
+QString EditorFinder::statusText() const
 {
     return m_status.isEmpty() ? findStatusText(m_query, matchCount(), m_index) : QString();
 }
 
-void NoteFinder::setPatternMode(bool on)
+void EditorFinder::setPatternMode(bool on)
 {
     if (on == m_state.patternMode)
         return;
@@ -37,7 +37,7 @@ void NoteFinder::setPatternMode(bool on)
     search();
 }
 
-void NoteFinder::setCaseSensitive(bool on)
+void EditorFinder::setCaseSensitive(bool on)
 {
     if (on == m_state.caseSensitive)
         return;
@@ -45,7 +45,7 @@ void NoteFinder::setCaseSensitive(bool on)
     search();
 }
 
-void NoteFinder::setReplaceShown(bool shown)
+void EditorFinder::setReplaceShown(bool shown)
 {
     if (shown == m_replaceShown)
         return;
@@ -53,12 +53,12 @@ void NoteFinder::setReplaceShown(bool shown)
     emit changed();
 }
 
-bool NoteFinder::canReplace() const
+bool EditorFinder::canReplace() const
 {
     return m_view && !m_view->readOnly();
 }
 
-void NoteFinder::setReplacement(const QString &text)
+void EditorFinder::setReplacement(const QString &text)
 {
     if (text == m_replacement)
         return;
@@ -66,22 +66,24 @@ void NoteFinder::setReplacement(const QString &text)
     emit changed();
 }
 
-void NoteFinder::openReplace()
+void EditorFinder::openReplace()
 {
-    m_replaceShown = true;
+    m_replaceShown = m_replaceShown || canReplace();
     m_open = true;
     emit changed();
+    emit focusWanted();
 }
 
-void NoteFinder::openBar()
+void EditorFinder::openBar()
 {
-    if (m_open)
-        return;
-    m_open = true;
-    emit changed();
+    if (!m_open) {
+        m_open = true;
+        emit changed();
+    }
+    emit focusWanted();
 }
 
-void NoteFinder::close()
+void EditorFinder::close()
 {
     m_open = false;
     m_query.clear();
@@ -89,7 +91,7 @@ void NoteFinder::close()
     search();
 }
 
-void NoteFinder::setQuery(const QString &query)
+void EditorFinder::setQuery(const QString &query)
 {
     if (query == m_query)
         return;
@@ -100,22 +102,22 @@ void NoteFinder::setQuery(const QString &query)
         m_view->reveal(BlockEditorView::keyOfId(m_state.matches.front().blockId));
 }
 
-void NoteFinder::next()
+void EditorFinder::next()
 {
     step(1);
 }
 
-void NoteFinder::previous()
+void EditorFinder::previous()
 {
     step(-1);
 }
 
-bool NoteFinder::replacing() const
+bool EditorFinder::replacing() const
 {
     return canReplace() && !m_replacement.isEmpty() && !m_query.isEmpty() && !m_state.matches.empty();
 }
 
-void NoteFinder::replaceMatch(const DocumentFindMatch &match)
+void EditorFinder::replaceMatch(const DocumentFindMatch &match)
 {
     const editor::Node *block = m_view->nodeForKey(BlockEditorView::keyOfId(match.blockId));
     if (!block)
@@ -131,7 +133,7 @@ void NoteFinder::replaceMatch(const DocumentFindMatch &match)
     m_replacing = false;
 }
 
-void NoteFinder::replaceCurrent()
+void EditorFinder::replaceCurrent()
 {
     if (!replacing())
         return;
@@ -140,7 +142,7 @@ void NoteFinder::replaceCurrent()
     search();
 }
 
-void NoteFinder::replaceAll()
+void EditorFinder::replaceAll()
 {
     if (!replacing())
         return;
@@ -154,7 +156,7 @@ void NoteFinder::replaceAll()
     emit changed();
 }
 
-void NoteFinder::search()
+void EditorFinder::search()
 {
     // The search marks an empty list on its way, which would move the place to the start.
     const int place = m_index;
@@ -165,7 +167,7 @@ void NoteFinder::search()
     emit changed();
 }
 
-void NoteFinder::step(int by)
+void EditorFinder::step(int by)
 {
     const int count = matchCount();
     if (count == 0)
@@ -177,7 +179,7 @@ void NoteFinder::step(int by)
     emit changed();
 }
 
-void NoteFinder::markMatches()
+void EditorFinder::markMatches()
 {
     // After an edit the list may be shorter: the place stays at its end.
     m_index = std::clamp(m_index, 0, std::max(matchCount() - 1, 0));

@@ -1,8 +1,8 @@
 #pragma once
 
-// The find bar of an open note: the query searched in the note's blocks as the bar's pattern and
-// letter-case switches say, the matches marked in the editor, stepping through them, and replacing
-// the current match or all of them.
+// The find bar of an editor (a note, a task's description): the query searched in the blocks as
+// the bar's pattern and letter-case switches say, the matches marked in the editor, stepping
+// through them, and replacing the current match or all of them.
 
 #include "features/editor/document/document_find.h"
 
@@ -14,7 +14,7 @@ namespace quellory {
 
 class BlockEditorView;
 
-class NoteFinder : public QObject {
+class EditorFinder : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool open READ isOpen NOTIFY changed)
     Q_PROPERTY(QString query READ query NOTIFY changed)
@@ -32,8 +32,8 @@ class NoteFinder : public QObject {
     Q_PROPERTY(QString replacement READ replacement WRITE setReplacement NOTIFY changed)
 
 public:
-    explicit NoteFinder(BlockEditorView *view, QObject *parent = nullptr);
-    ~NoteFinder() override;
+    explicit EditorFinder(BlockEditorView *view, QObject *parent = nullptr);
+    ~EditorFinder() override;
 
     bool isOpen() const { return m_open; }
     QString query() const { return m_query; }
@@ -51,8 +51,9 @@ public:
     QString replacement() const { return m_replacement; }
     void setReplacement(const QString &text);
 
+    // Both ask the bar for the keys (focusWanted), also when it is open already.
     Q_INVOKABLE void openBar();
-    // The bar with its replace row (Ctrl+H).
+    // The bar with its replace row (Ctrl+H); only the bar where the editor cannot be changed.
     Q_INVOKABLE void openReplace();
     Q_INVOKABLE void close();
     Q_INVOKABLE void setQuery(const QString &query);
@@ -68,6 +69,8 @@ public:
 
 signals:
     void changed();
+    // The bar was opened by a key or a menu: its query field takes the keys, its text selected.
+    void focusWanted();
 
 private:
     void search();

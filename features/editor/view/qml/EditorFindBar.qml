@@ -1,17 +1,17 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quellory.Notes
+import Quellory.Editor.View
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
-// The find bar of an open note: the replace switch, the query, the letter-case and pattern switches,
-// where the current match stands among all, and Previous, Next and Close; below, while the replace
-// row is shown, the replacement with Replace and Replace all. Enter in the query steps to the next
+// The find bar of an editor (a note, a task's description): the replace switch, the query, the
+// letter-case and pattern switches, where the current match stands among all, and Previous, Next
+// and Close; below, while the replace row is shown, the replacement with Replace and Replace all. Enter in the query steps to the next
 // match and in the replacement replaces the current one, Shift+Enter steps back, Escape closes.
 Rectangle {
     id: root
 
-    required property NoteFinder find
+    required property EditorFinder find
     required property WindowTheme theme
     readonly property alias field: queryField
     readonly property alias replaceField: replaceField
@@ -19,11 +19,21 @@ Rectangle {
     // The bar has closed (the caller gives the focus back to the note).
     signal closed
 
-    objectName: "noteFindBar"
+    objectName: "editorFindBar"
     implicitHeight: rows.implicitHeight + 12
     radius: 12
     color: root.theme.surface
     border.color: root.theme.border
+
+    // Opened by a key or a menu (again too): the query takes the keys, its text selected.
+    Connections {
+        target: root.find
+
+        function onFocusWanted(): void {
+            queryField.forceActiveFocus();
+            queryField.selectAll();
+        }
+    }
 
     function close(): void {
         root.find.close();
@@ -97,7 +107,7 @@ Rectangle {
             spacing: 6
 
             BarButton {
-                objectName: "noteFindReplaceToggle"
+                objectName: "editorFindReplaceToggle"
                 visible: root.find.canReplace
                 theme: root.theme
                 caption: ControlIcons.icon(root.find.replaceShown ? 0xE5CF : 0xE15F)
@@ -107,7 +117,7 @@ Rectangle {
             TextField {
                 id: queryField
 
-                objectName: "noteFindQuery"
+                objectName: "editorFindQuery"
                 anchors.verticalCenter: parent.verticalCenter
                 width: bar.width - 6 * 7 - status.width - (root.find.canReplace ? 6 : 5) * 28
                 placeholderText: "Find"
@@ -124,7 +134,7 @@ Rectangle {
             Text {
                 id: status
 
-                objectName: "noteFindStatus"
+                objectName: "editorFindStatus"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.find.statusText
                 textFormat: Text.PlainText
@@ -132,7 +142,7 @@ Rectangle {
                 font: root.theme.textFont("caption")
             }
             BarButton {
-                objectName: "noteFindCase"
+                objectName: "editorFindCase"
                 theme: root.theme
                 caption: "Aa"
                 isIcon: false
@@ -142,7 +152,7 @@ Rectangle {
                 onActivated: root.find.caseSensitive = !root.find.caseSensitive
             }
             BarButton {
-                objectName: "noteFindPattern"
+                objectName: "editorFindPattern"
                 theme: root.theme
                 caption: ".*"
                 isIcon: false
@@ -152,7 +162,7 @@ Rectangle {
                 onActivated: root.find.patternMode = !root.find.patternMode
             }
             BarButton {
-                objectName: "noteFindPrevious"
+                objectName: "editorFindPrevious"
                 theme: root.theme
                 caption: ControlIcons.icon(0xE15E)
                 tooltip: "Previous match (Shift+Enter)"
@@ -160,7 +170,7 @@ Rectangle {
                 onActivated: root.find.previous()
             }
             BarButton {
-                objectName: "noteFindNext"
+                objectName: "editorFindNext"
                 theme: root.theme
                 caption: ControlIcons.chevron
                 tooltip: "Next match (Enter)"
@@ -168,7 +178,7 @@ Rectangle {
                 onActivated: root.find.next()
             }
             BarButton {
-                objectName: "noteFindClose"
+                objectName: "editorFindClose"
                 theme: root.theme
                 caption: ControlIcons.close
                 tooltip: "Close (Esc)"
@@ -178,7 +188,7 @@ Rectangle {
         Row {
             id: replaceRow
 
-            objectName: "noteReplaceRow"
+            objectName: "editorReplaceRow"
             visible: root.find.replaceShown
             width: rows.width
             spacing: 6
@@ -190,7 +200,7 @@ Rectangle {
             TextField {
                 id: replaceField
 
-                objectName: "noteReplaceText"
+                objectName: "editorReplaceText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: replaceRow.width - 6 * 3 - 3 * 28
                 placeholderText: "Replace with"
@@ -206,7 +216,7 @@ Rectangle {
                 Keys.onPressed: event => root.fieldKey(event)
             }
             BarButton {
-                objectName: "noteReplaceOne"
+                objectName: "editorReplaceOne"
                 theme: root.theme
                 caption: ControlIcons.icon(0xE3C9)
                 tooltip: "Replace"
@@ -214,7 +224,7 @@ Rectangle {
                 onActivated: root.find.replaceCurrent()
             }
             BarButton {
-                objectName: "noteReplaceAll"
+                objectName: "editorReplaceAll"
                 theme: root.theme
                 caption: ControlIcons.icon(0xE877)
                 tooltip: "Replace all"

@@ -1,6 +1,6 @@
 // The note's find bar: the counter, stepping with wrap-around, the switches keeping the place, and
 // replacing one match or all of them, pattern groups included.
-#include "features/notes/page/note_finder.h"
+#include "features/editor/view/editor_finder.h"
 
 #include "platform/editor/editor_state.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -38,10 +38,10 @@ struct FindingNote {
 
     editor::EditorState state;
     BlockEditorView view{state};
-    NoteFinder finder{&view};
+    EditorFinder finder{&view};
 };
 
-TEST(NoteFinder, CountsAndWrapsBothWays)
+TEST(EditorFinder, CountsAndWrapsBothWays)
 {
     FindingNote note({"banana"});
     note.finder.setQuery(QStringLiteral("a"));
@@ -55,7 +55,7 @@ TEST(NoteFinder, CountsAndWrapsBothWays)
     EXPECT_EQ(note.finder.statusText(), QStringLiteral("No results"));
 }
 
-TEST(NoteFinder, TheSwitchesSearchAgainAndKeepThePlace)
+TEST(EditorFinder, TheSwitchesSearchAgainAndKeepThePlace)
 {
     FindingNote note({"Banana band"});
     note.finder.setQuery(QStringLiteral("ban"));
@@ -68,7 +68,7 @@ TEST(NoteFinder, TheSwitchesSearchAgainAndKeepThePlace)
     EXPECT_EQ(note.finder.statusText(), QStringLiteral("1 of 1"));
 }
 
-TEST(NoteFinder, ReplacesTheCurrentMatchOrAll)
+TEST(EditorFinder, ReplacesTheCurrentMatchOrAll)
 {
     const struct {
         const char *name;
@@ -131,7 +131,7 @@ TEST(NoteFinder, ReplacesTheCurrentMatchOrAll)
     }
 }
 
-TEST(NoteFinder, ReplaceAllClearsTheMarksAndEachChangeIsItsOwnUndoStep)
+TEST(EditorFinder, ReplaceAllClearsTheMarksAndEachChangeIsItsOwnUndoStep)
 {
     FindingNote note({"cat", "cat"});
     note.finder.setQuery(QStringLiteral("cat"));
@@ -144,7 +144,7 @@ TEST(NoteFinder, ReplaceAllClearsTheMarksAndEachChangeIsItsOwnUndoStep)
     EXPECT_EQ(note.texts(), QStringLiteral("cat|dog"));
 }
 
-TEST(NoteFinder, AReadOnlyNoteOffersNoReplace)
+TEST(EditorFinder, AReadOnlyNoteOffersNoReplace)
 {
     FindingNote note({"cat"});
     note.view.setReadOnly(true);

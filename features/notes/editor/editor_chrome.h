@@ -1,0 +1,71 @@
+#pragma once
+
+// What a window's editor does around its blocks, the same for a note and a task's description: the
+// formatting bar's buttons, actions and menus, the right-click menu, and pictures picked, pasted or
+// dropped, uploaded as attachments of the item the document belongs to and inserted as blocks.
+
+#include "features/editor/clipboard/clipboard_image.h"
+#include "features/editor/view/unified_editor_model.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class BlockEditorView;
+class Scheduler;
+class Surfaces;
+class Theme;
+class SystemEditorClipboard;
+struct ChoiceMenuItem;
+namespace editor {
+class EditorState;
+}
+
+// The item a document belongs to: its pictures are its attachments ("note", "task"), counted under
+// editorUploadKey(kind, id).
+struct EditorOwner {
+    QString kind;
+    QString id;
+};
+
+struct EditorChromeSeams {
+    // A menu at `anchor` (window coordinates): the chosen entry's value, none when dismissed. None:
+    // no text style, colour or right-click menus.
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)> showMenu;
+    // The link dialog: the address, "" to remove the link, none when dismissed. None: no "Link".
+    std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
+    // The selected to-dos become tasks. None: no "Make it a task".
+    std::function<void(editor::EditorState &state, std::vector<quint64> todoIds)> makeTasks;
+};
+
+// The window's menus over `surfaces` (their icons in `theme`'s colours), at most `menuWidth` wide,
+// and its link dialog; none of either once the window has gone.
+EditorChromeSeams windowEditorChromeSeams(QPointer<Surfaces> surfaces, QPointer<Theme> theme,
+                                          double menuWidth);
+
+// The window can pick a picture to add (the slash menu's "Image", the bar's "Insert image").
+bool windowPicksImages(ProviderContainer &container);
+// The picker's picture, checked, uploaded for the owner and inserted at the caret of the view.
+void pickAndInsertImage(ProviderContainer &container, QPointer<BlockEditorView> view, EditorOwner owner);
+// What a paste does with a picture alone on the clipboard: uploaded for the owner as
+// "pasted_<ms>.png" (the scheduler's clock), then inserted.
+ClipboardImagePaste windowImagePaste(ProviderContainer &container, Scheduler &scheduler,
+                                     QPointer<BlockEditorView> view, EditorOwner owner);
+
+// The chrome of an editor over `view` in the window of `container`; the parts hold the view weakly.
+UnifiedEditorChrome windowEditorChrome(ProviderContainer &container, Scheduler &scheduler,
+                                       BlockEditorView &view, EditorOwner owner,
+                                       std::shared_ptr<SystemEditorClipboard> clipboard,
+                                       EditorChromeSeams seams);
+
+} // namespace quellory

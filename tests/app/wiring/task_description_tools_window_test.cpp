@@ -1,0 +1,219 @@
+// A task's description on its page, over the stand-in service, has the note's editor around its
+// blocks: the formatting bar over selected text, the find bar with its replace row (Ctrl+F, Ctrl+H),
+// and pictures dropped onto it uploaded as the task's attachments under "Uploading image…".
+
+#include "tests/app/wiring/picture_files.h"
+#include "tests/app/wiring/shown_items.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "features/notes/editor/editor_image_upload.h"
+#include "platform/router/router.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct DescriptionWindow : StandInWindow {
+    explicit DescriptionWindow(const char *description)
+    {
+        seedTask(QStringLiteral("t1"), QStringLiteral("Plan trip"));
+        const std::string delta =
+            QStringLiteral(
+                R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"%1"}]}}]}})")
+                .arg(QLatin1String(description))
+                .toStdString();
+        service.entities().update(QStringLiteral("tasks"), adaId, QStringLiteral("t1"),
+                                  {{"description", description}, {"description_delta", delta}});
+    }
+
+    std::string storedDescription()
+    {
+        return service.entities()
+            .current(QStringLiteral("tasks"), adaId, QStringLiteral("t1"))
+            .value()
+            .value("description_delta", "");
+    }
+    QQuickItem *pane() const { return shownItem(QStringLiteral("taskEditorPane")); }
+    QQuickItem *inPane(const char *name) const
+    {
+        QQuickItem *in = pane();
+        return in ? shownItem(in, QString::fromLatin1(name)) : nullptr;
+    }
+    QString blockText() const
+    {
+        QQuickItem *block = inPane("blockText");
+        return block ? block->property("text").toString() : QString();
+    }
+    // Opens "/tasks/t1"; true once the description shows `text`.
+    bool openTask(const QString &text)
+    {
+        if (!boot() || !signIn())
+            return false;
+        context->router()->push(QStringLiteral("/tasks/t1"));
+        const bool shown = waitUntil([&] { return blockText() == text; });
+        QTest::qWait(400); // the description area grows into place
+        return shown;
+    }
+    // The caret at the end of the description, then `count` characters selected backwards.
+    void selectLast(int count)
+    {
+        click(inPane("blockText"));
+        press(Qt::Key_End);
+        for (int i = 0; i < count; ++i)
+            press(Qt::Key_Left, Qt::ShiftModifier);
+    }
+};
+
+// The bar floats within the description's box over the selected text, offers what the task's
+// editor can do (no "Make it a task"), and its Bold reaches the service; with the keys in the title
+// it is gone. A right-click offers Cut, Copy and Paste.
+TEST(TaskDescriptionToolsWindowTest, SelectedTextGetsTheFormattingBarWithinTheDescription)
+{
+    DescriptionWindow window("Pack bags");
+    ASSERT_TRUE(window.openTask(QStringLiteral("Pack bags")));
+    EXPECT_EQ(window.inPane("editorToolbar"), nullptr) << "no bar over a caret or without the keys";
+    window.selectLast(4);
+    QQuickItem *bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bar = window.inPane("editorToolbar")) != nullptr; }));
+    for (const char *name : {"toolbar_bold", "toolbar_textStyle", "toolbar_link", "toolbar_textColor"})
+        EXPECT_NE(window.inPane(name), nullptr) << name;
+    EXPECT_EQ(window.inPane("toolbar_makeTask"), nullptr) << "a description's to-dos do not become tasks";
+    window.drawPendingFrame();
+    QQuickItem *editor = window.inPane("taskDescriptionEditor");
+    ASSERT_NE(editor, nullptr);
+    const qreal top = bar->mapToItem(editor, QPointF(0, 0)).y();
+    EXPECT_GE(top, 4) << "within the description's box";
+    EXPECT_LE(top + bar->height(), editor->height());
+    saveThemeShots(window, QStringLiteral("task-description-toolbar"), 1280);
+    saveThemeShots(window, QStringLiteral("task-description-toolbar"), 480);
+    window.context->window()->resize(1280, 800);
+
+    window.click(window.inPane("toolbar_bold"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return window.storedDescription().find(R"({"insert":"bags","attributes":{"bold":true}})") !=
+                   std::string::npos;
+        },
+        6s))
+        << window.storedDescription();
+    window.click(window.inPane("taskTitleField"));
+    EXPECT_TRUE(waitUntil([&] { return window.inPane("editorToolbar") == nullptr; }))
+        << "no bar while the keys are elsewhere";
+
+    // The right-click menu of the description, as a note's.
+    window.click(window.inPane("blockText"), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_copy")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_cut")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_paste")));
+    window.press(Qt::Key_Escape);
+}
+
+// Ctrl+F in the description opens its find bar above it with the keys in the query; Enter and
+// Shift+Enter step with wrap-around; Ctrl+H adds the replace row; Replace all changes every match and
+// reaches the service; Escape closes and the description has the keys again.
+TEST(TaskDescriptionToolsWindowTest, CtrlFAndCtrlHFindAndReplaceInTheDescription)
+{
+    DescriptionWindow window("banana");
+    ASSERT_TRUE(window.openTask(QStringLiteral("banana")));
+    window.click(window.inPane("blockText"));
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    QQuickItem *query = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (query = window.inPane("editorFindQuery")) != nullptr; }));
+    EXPECT_EQ(window.context->window()->activeFocusItem(), query) << "the query takes the keys";
+    EXPECT_EQ(window.inPane("editorReplaceRow"), nullptr) << "Ctrl+F: no replace row";
+    window.type(QStringLiteral("a"));
+    const auto status = [&] {
+        QQuickItem *text = window.inPane("editorFindStatus");
+        return text ? text->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 3"); })) << status().toStdString();
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        const char *expected;
+    };
+    for (const Step &step : {Step{Qt::NoModifier, "2 of 3"}, Step{Qt::NoModifier, "3 of 3"},
+                             Step{Qt::NoModifier, "1 of 3"}, Step{Qt::ShiftModifier, "3 of 3"}}) {
+        window.press(Qt::Key_Return, step.modifiers);
+        EXPECT_EQ(status(), QString::fromLatin1(step.expected));
+    }
+
+    window.click(window.inPane("blockText"));
+    window.press(Qt::Key_H, Qt::ControlModifier);
+    QQuickItem *replacement = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (replacement = window.inPane("editorReplaceText")) != nullptr; }));
+    EXPECT_EQ(window.context->window()->activeFocusItem(), query) << "the query takes the keys again";
+    window.click(replacement);
+    window.type(QStringLiteral("o"));
+    window.drawPendingFrame();
+    saveThemeShots(window, QStringLiteral("task-description-find"), 1280);
+    saveThemeShots(window, QStringLiteral("task-description-find"), 480);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+    window.click(window.inPane("editorReplaceAll"));
+    EXPECT_TRUE(waitUntil([&] { return window.blockText() == QStringLiteral("bonono"); }))
+        << window.blockText().toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.storedDescription().find(R"("insert":"bonono")") != std::string::npos; }, 6s))
+        << window.storedDescription();
+
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.inPane("editorFindQuery") == nullptr; }));
+    QQuickItem *focused = window.context->window()->activeFocusItem();
+    EXPECT_TRUE(focused && window.inPane("taskDescriptionEditor")->isAncestorOf(focused))
+        << "the description has the keys again";
+}
+
+// Files dropped onto the description: the picture is uploaded as the task's attachment while
+// "Uploading image…" shows, then inserted at most 600 wide; the other file is only told.
+TEST(TaskDescriptionToolsWindowTest, DroppedPicturesUploadAsTheTasksAttachments)
+{
+    DescriptionWindow window("Pack bags");
+    ASSERT_TRUE(window.openTask(QStringLiteral("Pack bags")));
+    PickedFiles files;
+    const QList<QUrl> dropped{QUrl::fromLocalFile(files.write(QStringLiteral("plan.pdf"), "%PDF-1.4 plan")),
+                              QUrl::fromLocalFile(files.picture(QStringLiteral("wide.png"), {1200, 100}))};
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay,
+                                          .count = 1,
+                                          .method = QStringLiteral("POST"),
+                                          .path = QStringLiteral("/attachments"),
+                                          .delay = 1500ms});
+    QQuickItem *editor = window.inPane("taskDescriptionEditor");
+    ASSERT_NE(editor, nullptr);
+    QObject *composition = editor->property("composition").value<QObject *>();
+    ASSERT_NE(composition, nullptr);
+    EXPECT_TRUE(composition->property("takesDrops").toBool());
+    QMetaObject::invokeMethod(composition, "dropFiles", Q_ARG(QList<QUrl>, dropped));
+
+    ASSERT_TRUE(waitUntil([&] { return window.inPane("editorUploadingImage") != nullptr; }, 4s));
+    window.drawPendingFrame();
+    saveThemeShots(window, QStringLiteral("task-description-uploading"), 1280);
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.storedDescription().find(R"("type":"image")") != std::string::npos; }, 10s))
+        << window.storedDescription();
+    EXPECT_NE(window.storedDescription().find(R"("width":600)"), std::string::npos)
+        << window.storedDescription();
+    EXPECT_TRUE(waitUntil([&] { return window.inPane("editorUploadingImage") == nullptr; }));
+    int uploads = 0;
+    for (const LoggedRequest &request : window.service.requestLog())
+        if (request.method == u"POST" && request.path == u"/attachments") {
+            ++uploads;
+            EXPECT_TRUE(request.body.contains("task")) << "an attachment of the task";
+            EXPECT_TRUE(request.body.contains("t1"));
+        }
+    EXPECT_EQ(uploads, 1) << "the PDF is not sent";
+    const auto toast = window.context->providers().notifier(toastControllerProvider).current();
+    EXPECT_TRUE(toast && toast->message == QStringLiteral("That file isn't an image, so it wasn't added."));
+    window.service.faults().clear();
+}
+
+} // namespace
+} // namespace quellory::testing
