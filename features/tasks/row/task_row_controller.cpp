@@ -55,6 +55,12 @@ TaskRowController::~TaskRowController()
 void TaskRowController::setTask(Task task)
 {
     const bool first = m_task.id.isEmpty();
+    if (completionTakenBack(task)) {
+        // Undone (the toast's Undo, another device): the row is open again and its check works.
+        m_completedLocally = false;
+        m_completionRan = false;
+        m_check.reset(false);
+    }
     m_task = std::move(task);
     if (!m_renaming)
         m_rename.setTextWithMentions(m_task.title);
@@ -403,7 +409,16 @@ void TaskRowController::runCompletionNow()
     if (!m_pendingRun)
         return;
     const CompletionRun run = std::exchange(m_pendingRun, nullptr);
+    m_completionRan = true;
     run();
+}
+
+bool TaskRowController::completionTakenBack(const Task &next) const
+{
+    if (!m_completedLocally || !m_completionRan || next.completedAt)
+        return false;
+    // The row's task changed since the completion went out: it was completed and is open again.
+    return m_task.completedAt || next.version != m_task.version || next.updatedAt != m_task.updatedAt;
 }
 
 bool TaskRowController::keyPressed(int key, int modifiers, QPointF rowCentre)

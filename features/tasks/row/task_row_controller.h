@@ -347,6 +347,8 @@ private:
     void startCompletion(CompletionRun run);
     void playCompletionPhases();
     void runCompletionNow();
+    // Whether `next` shows the task open again after this row's completion was sent.
+    bool completionTakenBack(const Task &next) const;
 
     Scheduler &m_scheduler;
     TaskRowPorts m_ports;
@@ -368,6 +370,8 @@ private:
     // The rename field's text and its mentions, which move with each edit.
     MentionTitleController m_rename;
     bool m_completedLocally = false;
+    // The completion this row played has been sent.
+    bool m_completionRan = false;
     bool m_striking = false;
     bool m_flashing = false;
     bool m_collapsing = false;

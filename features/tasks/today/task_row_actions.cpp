@@ -239,9 +239,9 @@ void runPlannedCompletion(const TaskActionContext &context, const CompletionPlan
 QCoro::Task<> completeFromRow(TaskActionContext context, Task task)
 {
     const std::optional<CompletionPlan> plan = co_await planTaskCompletion(context, task);
-    if (!plan || !isScreenShown(context.screen))
-        co_return;
-    runPlannedCompletion(context, *plan);
+    // The user asked for it: leaving the screen meanwhile does not take the completion back.
+    if (plan)
+        runPlannedCompletion(context, *plan);
 }
 
 QCoro::Task<> planCompletionForRow(TaskActionContext context, Task task, CompletionDecision decide)
@@ -254,10 +254,17 @@ QCoro::Task<> planCompletionForRow(TaskActionContext context, Task task, Complet
         failure = std::current_exception();
     }
     // The row waits for an answer whatever happened, so it never stays half-planned.
-    if (failure || !plan || !isScreenShown(context.screen)) {
+    if (failure || !plan) {
         decide(std::nullopt);
         if (failure)
             std::rethrow_exception(failure);
+        co_return;
+    }
+    // The user left the screen while the completion was planned: there is no row to play it on, but
+    // the completion they asked for still runs.
+    if (!isScreenShown(context.screen)) {
+        decide(std::nullopt);
+        runPlannedCompletion(context, *plan);
         co_return;
     }
     const CompletionPlan kept = *plan;

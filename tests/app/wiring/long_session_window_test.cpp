@@ -170,6 +170,7 @@ public:
         window.click(check);
         done.insert(id);
         ++completions;
+        log += "complete " + id.toStdString() + '\n';
         // Now and then the user takes it back from the toast.
         if (roll(3) != 0)
             return;
@@ -177,6 +178,7 @@ public:
         if (!waitUntil([&] { return toasts.current() && toasts.current()->hasUndo(); }, std::chrono::seconds(2)))
             return;
         const UndoAction undo = std::get<ToastUndoAction>(toasts.current()->action).undo;
+        log += "undo (toast: " + toasts.current()->message.toStdString() + ")\n";
         QCoro::waitFor(undo());
         done.erase(id);
         ++undone;
@@ -231,6 +233,17 @@ public:
         return {};
     }
 
+    std::string requestsFor(const QString &id) const
+    {
+        std::string out;
+        for (const auto &request : window.service.requestLog()) {
+            if (request.method != QLatin1String("GET") && request.path.contains(id))
+                out += "  " + request.method.toStdString() + ' ' + request.path.toStdString() + " -> " +
+                       std::to_string(request.status) + '\n';
+        }
+        return out;
+    }
+
     // The window has nothing left to send.
     bool settled()
     {
@@ -244,12 +257,35 @@ public:
     QStringList added;
     std::set<QString> done;
     QString typed;
+    std::string log;
     int completions = 0;
     int undone = 0;
 
 private:
     std::mt19937 m_rng;
 };
+
+// A completion tapped on a row and left at once, before the row has played it, still reaches the
+// service.
+TEST(LongSessionWindowTest, ACompletionTappedJustBeforeLeavingTheScreenIsKept)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    QQuickItem *check = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *row = window.shownItem(QStringLiteral("taskRow_t1"));
+        check = row ? StandInWindow::shownItem(row, QStringLiteral("completionCheck")) : nullptr;
+        return check != nullptr;
+    }));
+    window.click(check);
+    window.context->router()->go(QStringLiteral("/notes"));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.storedTaskText(QStringLiteral("t1"), "completed_at").isEmpty();
+    })) << "the completion reached the service";
+}
 
 TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsOff)
 {
@@ -281,7 +317,8 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
         const auto row = session.window.service.entities().current(QStringLiteral("tasks"), session.window.adaId, id);
         ASSERT_TRUE(row) << title.toStdString();
         EXPECT_EQ(!row->value("completed_at", nlohmann::ordered_json()).is_null(), session.done.contains(id))
-            << title.toStdString();
+            << title.toStdString() << '\n'
+            << session.requestsFor(id) << session.log;
     }
     // The note holds what was typed last.
     if (!session.typed.isEmpty()) {

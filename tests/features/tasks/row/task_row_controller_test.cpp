@@ -188,6 +188,41 @@ TEST_F(TaskRowControllerTest, RowTakenAwayMidAnimationStillCompletesItsTask)
     EXPECT_EQ(log.calls.size(), 1u);
 }
 
+// A completion taken back while the row is still there (the toast's Undo) leaves the row open, and
+// its check completes the task again rather than doing nothing.
+TEST_F(TaskRowControllerTest, ACompletionTakenBackLeavesTheCheckWorking)
+{
+    const struct {
+        const char *name;
+        bool seenCompleted; // the row was shown the completed task before it came back
+    } cases[] = {{"shown completed, then open", true}, {"open again with a newer version", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        log = {};
+        Task task = rowTask();
+        auto row = makeRow(task);
+        ASSERT_TRUE(row->tapCheck());
+        scheduler.runUntilIdle();
+        ASSERT_EQ(log.calls, std::vector<QString>{"complete:t1"});
+        if (c.seenCompleted) {
+            Task completed = task;
+            completed.completedAt = DateTime::utc(2024, 3, 5);
+            completed.version = task.version + 1;
+            row->setTask(completed);
+            EXPECT_TRUE(row->checkValue());
+        }
+        Task reopened = task;
+        reopened.version = task.version + 2;
+        row->setTask(reopened);
+        EXPECT_FALSE(row->completedLocally());
+        EXPECT_FALSE(row->checkValue());
+        scheduler.advance(1s); // past the double-tap guard
+        ASSERT_TRUE(row->tapCheck());
+        scheduler.runUntilIdle();
+        EXPECT_EQ(log.calls, (std::vector<QString>{"complete:t1", "complete:t1"}));
+    }
+}
+
 TEST_F(TaskRowControllerTest, CompletedViewCheckReopensAndSpaceIsSilent)
 {
     TaskRowOptions completed;
