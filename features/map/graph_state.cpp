@@ -1,5 +1,7 @@
 #include "features/map/graph_state.h"
 
+#include "features/map/structure_view.h"
+
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "features/connections/link_repository.h"
@@ -238,8 +240,9 @@ const Provider<GraphData> graphExplorationDataProvider(QStringLiteral("graphExpl
     const GraphViewMode mode = ref.watch(graphViewModeProvider);
     const GraphData loaded = loadedOrEmpty(ref);
     const bool showWeak = ref.watch(graphShowWeakProvider);
+    // The overview draws projects, areas and the rest as groups, blind to kinds, density and focus.
     if (mode == GraphViewMode::constellation)
-        return loaded;
+        return buildStructureGraphData(loaded, showWeak);
     const OptionalKey focus = ref.watch(graphFocusEntityProvider);
     const GraphDensity density = focus ? GraphDensity::nearby : ref.watch(graphDensityProvider);
     return buildExploredGraphData(loaded, density, ref.watch(graphFiltersProvider), focusOrSelected(ref),

@@ -23,7 +23,10 @@ GraphData chain()
     return data;
 }
 
+// The map of items: the overview draws groups, not these notes.
 struct Explorer {
+    Explorer() { container.notifier(graphViewModeProvider).set(GraphViewMode::items); }
+
     VirtualScheduler scheduler;
     ProviderContainer container{scheduler, {graphDataProvider.overrideWithValue(AsyncValue<GraphData>::data(chain()))}};
     OptionalKey selected;

@@ -30,6 +30,40 @@ void GraphMapItem::setScreen(QObject *screen)
     update();
 }
 
+GraphMinimapItem::GraphMinimapItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAntialiasing(true);
+    connect(this, &GraphMinimapItem::inkChanged, this, [this] { update(); });
+}
+
+void GraphMinimapItem::setScreen(QObject *screen)
+{
+    auto *model = qobject_cast<ConnectionsGraphScreenModel *>(screen);
+    if (model == m_screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = model;
+    if (m_screen)
+        connect(m_screen, &ConnectionsGraphScreenModel::repaint, this, [this] { update(); });
+    emit screenChanged();
+    update();
+}
+
+void GraphMinimapItem::paint(QPainter *painter)
+{
+    if (m_screen)
+        m_screen->paintMinimap(*painter, size(), m_ink);
+}
+
+void GraphMinimapItem::mousePressEvent(QMouseEvent *event)
+{
+    if (m_screen)
+        m_screen->minimapTap(event->position().x(), event->position().y());
+    event->accept();
+}
+
 void GraphMapItem::paint(QPainter *painter)
 {
     if (m_screen)
