@@ -472,12 +472,15 @@ TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
     paging.body = R"({"size": 1})";
     ASSERT_EQ(window.service.handle(paging).status, 204);
 
-    ASSERT_TRUE(window.openMapStart());
-    const QString recentRow = QStringLiteral("map-start:Recent:note:n1");
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(recentRow) != nullptr; }, 20s));
+    ASSERT_TRUE(window.openWholeMap());
+    ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
     EXPECT_FALSE(window.shownItem(QStringLiteral("graphLoadMore")));
-    // Starting from the note shows its own connections: the first page holds one of its two.
-    window.click(window.shownItem(recentRow));
+    // Finding the note on the map shows its own connections: the first page holds one of its two.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphFind")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphItemFinder")) != nullptr; }));
+    window.type(QStringLiteral("Trip"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graph-node-browser:note:n1")) != nullptr; }));
+    window.press(Qt::Key_Return);
     QQuickItem *more = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (more = window.shownItem(QStringLiteral("graphLoadMore"))) != nullptr; }, 20s));
