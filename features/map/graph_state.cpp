@@ -305,6 +305,33 @@ GraphData currentGraphData(ProviderContainer &container)
     return loaded.hasValue() ? loaded.value() : GraphData{};
 }
 
+bool graphViewChoiceEnabled(const OptionalKey &context, GraphDensity density)
+{
+    return density == GraphDensity::all || (context && !context->startsWith(QLatin1String("unfiled:")));
+}
+
+void applyGraphViewChoice(ProviderContainer &container, GraphDensity density)
+{
+    if (!graphViewChoiceEnabled(container.read(graphContextEntityProvider), density))
+        return;
+    container.notifier(graphViewModeProvider).set(GraphViewMode::items);
+    container.notifier(graphDensityProvider).set(density);
+    container.notifier(graphWalkProvider).set(GraphWalk());
+}
+
+QString graphDensityDescription(GraphDensity density)
+{
+    switch (density) {
+    case GraphDensity::direct:
+        return QStringLiteral("Established links directly connected to this item.");
+    case GraphDensity::nearby:
+        return QStringLiteral("Adds one step beyond direct links and possible matches.");
+    case GraphDensity::all:
+        break;
+    }
+    return QStringLiteral("The loaded workspace. Larger workspaces may be partial.");
+}
+
 void focusEntityInGraph(ProviderContainer &container, const QString &key)
 {
     container.notifier(graphFocusEntityProvider).set(key);

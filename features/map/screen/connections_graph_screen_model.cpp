@@ -148,9 +148,10 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
         m_container.listen(graphPanelWidthProvider, [this](const auto &, const auto &) { emit changed(); })));
     const auto reduced = [this] { return m_seams.reducedMotion && m_seams.reducedMotion(); };
     m_runner = std::make_unique<GraphLayoutRunner>(scheduler);
-    m_camera = std::make_unique<GraphCamera>(
-        scheduler, GraphCamera::Callbacks{[this] { return m_viewport; }, [this] { return panelInset(); },
-                                          reduced, [this] { emit repaint(); }});
+    m_camera =
+        std::make_unique<GraphCamera>(scheduler, GraphCamera::Callbacks{[this] { return cameraViewport(); },
+                                                                        [this] { return panelInset(); },
+                                                                        reduced, [this] { emit repaint(); }});
     m_pointer = std::make_unique<GraphPointerController>(
         *m_camera,
         GraphPointerController::Callbacks{
@@ -239,6 +240,14 @@ double ConnectionsGraphScreenModel::panelInset() const
                            m_container.read(graphPanelWidthProvider));
 }
 
+// The narrow screen's detail sheet covers the bottom of the map: the camera frames what is above it.
+std::optional<QSizeF> ConnectionsGraphScreenModel::cameraViewport() const
+{
+    if (!m_viewport || !sheetOpen())
+        return m_viewport;
+    return QSizeF(m_viewport->width(), m_viewport->height() * (1 - m_sheetFraction));
+}
+
 void ConnectionsGraphScreenModel::setScreenWidth(double width)
 {
     if (width == m_screenWidth)
@@ -321,6 +330,54 @@ void ConnectionsGraphScreenModel::paintMinimap(QPainter &painter, QSizeF size, c
     const QSizeF viewport = m_viewport.value_or(QSizeF());
     paintGraphMinimap(painter, size, m_shown, positions, m_camera->visibleWorldRect(viewport),
                       mapContentBounds(positions), ink);
+}
+
+namespace {
+
+struct DensityChoice {
+    GraphDensity density;
+    const char *value;
+    const char *label;
+};
+constexpr DensityChoice kDensityChoices[] = {{GraphDensity::direct, "direct", "Direct"},
+                                             {GraphDensity::nearby, "nearby", "Nearby"},
+                                             {GraphDensity::all, "all", "Workspace"}};
+
+} // namespace
+
+QVariantList ConnectionsGraphScreenModel::viewChoices() const
+{
+    const OptionalKey context = m_container.read(graphContextEntityProvider);
+    QVariantList choices;
+    for (const DensityChoice &choice : kDensityChoices)
+        choices.append(
+            QVariantMap{{QStringLiteral("value"), QString::fromLatin1(choice.value)},
+                        {QStringLiteral("label"), QString::fromLatin1(choice.label)},
+                        {QStringLiteral("enabled"), graphViewChoiceEnabled(context, choice.density)}});
+    return choices;
+}
+
+QString ConnectionsGraphScreenModel::viewChoice() const
+{
+    const GraphDensity density = m_container.read(graphDensityProvider);
+    for (const DensityChoice &choice : kDensityChoices) {
+        if (choice.density == density)
+            return QString::fromLatin1(choice.value);
+    }
+    return {};
+}
+
+QString ConnectionsGraphScreenModel::viewDescription() const
+{
+    return graphDensityDescription(m_container.read(graphDensityProvider));
+}
+
+void ConnectionsGraphScreenModel::chooseView(const QString &density)
+{
+    for (const DensityChoice &choice : kDensityChoices) {
+        if (density == QLatin1String(choice.value))
+            applyGraphViewChoice(m_container, choice.density);
+    }
 }
 
 void ConnectionsGraphScreenModel::toggleLegend()
@@ -525,10 +582,17 @@ QString ConnectionsGraphScreenModel::selectedSubtitle() const
            QStringLiteral(" occurrences");
 }
 
-QVariantMap ConnectionsGraphScreenModel::selectedBadge() const
+int ConnectionsGraphScreenModel::selectedIcon() const
 {
     const GraphNode *node = selectedNode();
-    return node ? kindBadge(node->type, node->isCompleted) : QVariantMap();
+    return node ? kindBadge(node->type, node->isCompleted).value(QStringLiteral("icon")).toInt() : 0;
+}
+
+QColor ConnectionsGraphScreenModel::selectedColor() const
+{
+    const GraphNode *node = selectedNode();
+    return node ? QColor(kindBadge(node->type, node->isCompleted).value(QStringLiteral("color")).toString())
+                : QColor();
 }
 
 bool ConnectionsGraphScreenModel::canOpenSelected() const

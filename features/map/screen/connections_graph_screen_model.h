@@ -13,6 +13,7 @@
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -76,8 +77,9 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(bool canOpenSelected READ canOpenSelected NOTIFY changed)
     // The kind's label, or "Task · Recurring series · 4 occurrences" for a series.
     Q_PROPERTY(QString selectedSubtitle READ selectedSubtitle NOTIFY changed)
-    // The selected item's kind badge: {icon, color}.
-    Q_PROPERTY(QVariantMap selectedBadge READ selectedBadge NOTIFY changed)
+    // The selected item's kind badge: its icon's code point and its colour.
+    Q_PROPERTY(int selectedIcon READ selectedIcon NOTIFY changed)
+    Q_PROPERTY(QColor selectedColor READ selectedColor NOTIFY changed)
     // The detail panel beside the map: open while a selected item is on the map, at the stored
     // width as this screen shows it; "wide" screens lay it over the map's right edge.
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY changed)
@@ -118,6 +120,11 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(bool legendExpanded READ legendExpanded NOTIFY changed)
     // The minimap card at the bottom right, from 100 items on the map.
     Q_PROPERTY(bool minimapShown READ minimapShown NOTIFY changed)
+    // The detail's "View" chooser: how far around the item the map reaches, as segment options
+    // {value, label, enabled} ("direct", "nearby", "all"), the current one and what it means.
+    Q_PROPERTY(QVariantList viewChoices READ viewChoices NOTIFY changed)
+    Q_PROPERTY(QString viewChoice READ viewChoice NOTIFY changed)
+    Q_PROPERTY(QString viewDescription READ viewDescription NOTIFY changed)
     // "Load more relationships" while the item's connections have a further page.
     Q_PROPERTY(bool loadMoreShown READ loadMoreShown NOTIFY changed)
     Q_PROPERTY(bool loadMoreBusy READ loadMoreBusy NOTIFY changed)
@@ -141,7 +148,8 @@ public:
     QString selectedKind() const;
     bool canOpenSelected() const;
     QString selectedSubtitle() const;
-    QVariantMap selectedBadge() const;
+    int selectedIcon() const;
+    QColor selectedColor() const;
     bool panelOpen() const { return isWide() && selectedNode() != nullptr; }
     bool sheetOpen() const
     {
@@ -171,6 +179,9 @@ public:
     bool legendLinks() const { return m_legend.links; }
     bool legendExpanded() const { return m_legendExpanded; }
     bool minimapShown() const;
+    QVariantList viewChoices() const;
+    QString viewChoice() const;
+    QString viewDescription() const;
     QString noticeText() const;
     bool showMoreVisible() const { return m_shown.hiddenNeighbourCount > 0; }
     bool loadMoreShown() const { return m_state == u"map" && m_loaded.nextCursor.has_value(); }
@@ -199,6 +210,7 @@ public:
     Q_INVOKABLE void showOverview();
     Q_INVOKABLE void showAllItems();
     Q_INVOKABLE void toggleLegend();
+    Q_INVOKABLE void chooseView(const QString &density);
     // A tap at (x, y) of the minimap card centres the map there.
     Q_INVOKABLE void minimapTap(double x, double y);
     Q_INVOKABLE void pointerDown(double x, double y);
@@ -251,6 +263,7 @@ private:
     }
     const GraphNode *selectedNode() const;
     double panelInset() const;
+    std::optional<QSizeF> cameraViewport() const;
 
     ProviderContainer &m_container;
     Scheduler &m_scheduler;

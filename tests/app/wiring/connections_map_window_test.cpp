@@ -264,6 +264,18 @@ TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n3")));
     EXPECT_EQ(text(QStringLiteral("graphSelectedSubtitle")), QStringLiteral("Note"));
+    // The View chooser: started from an item, the map reaches Nearby; Direct narrows it.
+    EXPECT_EQ(text(QStringLiteral("graphViewDescription")),
+              QStringLiteral("Adds one step beyond direct links and possible matches."));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphView_direct")));
+    EXPECT_TRUE(waitUntil([&] {
+        return text(QStringLiteral("graphViewDescription")) ==
+               QStringLiteral("Established links directly connected to this item.");
+    })) << text(QStringLiteral("graphViewDescription")).toStdString();
+    EXPECT_EQ(window.context->providers().read(graphDensityProvider), GraphDensity::direct);
+    saveThemeShots(window, QStringLiteral("map-view-chooser"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
 
     // "Close (Esc)" closes the detail; the map stays.
     ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphCloseDetail")));
@@ -349,6 +361,16 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
     EXPECT_FALSE(screen->panelOpen());
     EXPECT_EQ(screen->sheetFraction(), 0.5);
     EXPECT_TRUE(unnamedControls(sheet).isEmpty()) << unnamedControls(sheet).join(u' ').toStdString();
+    // The map frames the selection above the sheet, not behind it.
+    ASSERT_TRUE(waitUntil([&] { return screen->layout().converged; }, 20s));
+    QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
+    const auto itemY = [&] {
+        return canvas
+            ->mapToScene(screen->transform().map(screen->layout().positions.value(QStringLiteral("note:n1"))))
+            .y();
+    };
+    EXPECT_TRUE(waitUntil([&] { return itemY() < sheet->mapToScene({}).y() - 20; }, 5s))
+        << itemY() << " " << sheet->mapToScene({}).y();
     saveThemeShots(window, QStringLiteral("map-detail-sheet"), 480);
 
     // The handle by keyboard: up grows it, down past its lowest closes it and clears the selection.

@@ -17,7 +17,7 @@ Item {
     required property ConnectionsGraphScreenModel screen
     required property WindowTheme theme
 
-    readonly property color kindColor: detail.screen.panelOpen ? detail.screen.selectedBadge.color : detail.theme.accent
+    readonly property color kindColor: detail.screen.selectedColor
 
     objectName: "graphSidePanel"
 
@@ -61,7 +61,7 @@ Item {
 
                 Text {
                     anchors.centerIn: parent
-                    text: detail.screen.panelOpen ? detail.theme.iconText(detail.screen.selectedBadge.icon) : ""
+                    text: detail.theme.iconText(detail.screen.selectedIcon)
                     textFormat: Text.PlainText
                     font.family: detail.theme.iconFontFamily
                     font.pixelSize: 20
@@ -153,6 +153,40 @@ Item {
             y: 12
             width: body.width - 40
             spacing: 4
+
+            // How far around the item the map reaches.
+            Text {
+                text: "View"
+                textFormat: Text.PlainText
+                color: detail.theme.inkSecondary
+                font: detail.theme.textFont("sectionCaps")
+            }
+            SegmentedControl {
+                objectName: "graphViewChooser"
+                width: content.width
+                height: Math.max(44, implicitHeight)
+                theme: detail.theme
+                label: "View"
+                segmentPrefix: "graphView_"
+                options: detail.screen.viewChoices
+                value: detail.screen.viewChoice
+                onChosen: next => detail.screen.chooseView(next)
+            }
+            Text {
+                objectName: "graphViewDescription"
+                width: content.width
+                wrapMode: Text.Wrap
+                bottomPadding: 8
+                text: detail.screen.viewDescription
+                textFormat: Text.PlainText
+                color: detail.theme.inkTertiary
+                font: detail.theme.textFont("caption")
+            }
+            Rectangle {
+                width: content.width
+                height: 1
+                color: detail.theme.divider
+            }
 
             SectionTitle {
                 objectName: "graphPanelTitle"

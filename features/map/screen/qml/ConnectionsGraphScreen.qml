@@ -28,7 +28,7 @@ FocusScope {
     onWidthChanged: root.screen.setScreenWidth(root.width)
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: root.visible && root.screen.canFind && root.screen.state === "map"
         onActivated: root.screen.openFinder()
     }
