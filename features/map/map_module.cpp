@@ -3,6 +3,7 @@
 #include "core/services/usage/interactions_logger.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_page_model.h"
+#include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_item_finder.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/http/http_headers.h"
@@ -29,6 +30,9 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
             (*page)->leaveMap();
     };
     seams.push = request.window.navigator.pusher();
+    seams.openSettings = [surfaces = QPointer<Surfaces>(request.window.surfaces), container] {
+        openConnectionsSettings(surfaces, container);
+    };
     seams.findItem = [surfaces = QPointer<Surfaces>(request.window.surfaces)](
                          std::vector<GraphNode> nodes, std::optional<QString> selected) {
         return openGraphItemFinder(surfaces, std::move(nodes), std::move(selected));
@@ -75,7 +79,9 @@ FeatureModule mapModule()
                            .screen = QStringLiteral("ConnectionsGraphScreen")}}};
     module.routes = {instantRoute(QStringLiteral("/graph"), QStringLiteral("ConnectionsGraphScreen"))};
     module.overlays = {{QString::fromLatin1(kGraphItemFinderComponent),
-                        featureQmlFile(u"Quellory/Map/Screen", u"GraphItemFinder.qml")}};
+                        featureQmlFile(u"Quellory/Map/Screen", u"GraphItemFinder.qml")},
+                       {QString::fromLatin1(kConnectionsSettingsComponent),
+                        featureQmlFile(u"Quellory/Map/Screen", u"ConnectionsSettingsSheet.qml")}};
     return module;
 }
 

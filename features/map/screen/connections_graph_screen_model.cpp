@@ -7,6 +7,7 @@
 #include "features/map/connections_page_stack.h"
 #include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
+#include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_painter.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/log/log.h"
@@ -378,6 +379,17 @@ void ConnectionsGraphScreenModel::chooseView(const QString &density)
         if (density == QLatin1String(choice.value))
             applyGraphViewChoice(m_container, choice.density);
     }
+}
+
+bool ConnectionsGraphScreenModel::settingsMarked() const
+{
+    return graphSettingsMarked(m_container);
+}
+
+void ConnectionsGraphScreenModel::openSettings()
+{
+    if (m_seams.openSettings)
+        m_seams.openSettings();
 }
 
 void ConnectionsGraphScreenModel::toggleLegend()

@@ -61,6 +61,8 @@ struct GraphScreenSeams {
     std::function<QCoro::Task<std::optional<QString>>(std::vector<GraphNode> nodes,
                                                       std::optional<QString> selected)>
         findItem;
+    // "Connections settings": which kinds and links the map shows.
+    std::function<void()> openSettings;
 };
 
 class ConnectionsGraphScreenModel : public QObject {
@@ -120,6 +122,9 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(bool legendExpanded READ legendExpanded NOTIFY changed)
     // The minimap card at the bottom right, from 100 items on the map.
     Q_PROPERTY(bool minimapShown READ minimapShown NOTIFY changed)
+    Q_PROPERTY(bool canOpenSettings READ canOpenSettings CONSTANT)
+    // Marked in the accent colour while a kind is hidden, weak links or items without links show.
+    Q_PROPERTY(bool settingsMarked READ settingsMarked NOTIFY changed)
     // The detail's "View" chooser: how far around the item the map reaches, as segment options
     // {value, label, enabled} ("direct", "nearby", "all"), the current one and what it means.
     Q_PROPERTY(QVariantList viewChoices READ viewChoices NOTIFY changed)
@@ -179,6 +184,8 @@ public:
     bool legendLinks() const { return m_legend.links; }
     bool legendExpanded() const { return m_legendExpanded; }
     bool minimapShown() const;
+    bool canOpenSettings() const { return bool(m_seams.openSettings); }
+    bool settingsMarked() const;
     QVariantList viewChoices() const;
     QString viewChoice() const;
     QString viewDescription() const;
@@ -210,6 +217,7 @@ public:
     Q_INVOKABLE void showOverview();
     Q_INVOKABLE void showAllItems();
     Q_INVOKABLE void toggleLegend();
+    Q_INVOKABLE void openSettings();
     Q_INVOKABLE void chooseView(const QString &density);
     // A tap at (x, y) of the minimap card centres the map there.
     Q_INVOKABLE void minimapTap(double x, double y);

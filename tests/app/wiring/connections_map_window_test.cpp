@@ -582,5 +582,47 @@ TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapWhoseTapMovesTheMap)
     EXPECT_TRUE(waitUntil([&] { return screen->transform() != before; }));
 }
 
+TEST(ConnectionsMapWindowTest, ConnectionsSettingsHideAKindAtOnceAndResetBringsItBack)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openWholeMap());
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 20s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphAllItems")));
+    ASSERT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 4u; }, 20s));
+    EXPECT_FALSE(screen->settingsMarked());
+
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphSettings")));
+    QQuickItem *settings = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (settings = window.shownItem(QStringLiteral("connectionsSettings"))) != nullptr; }));
+    EXPECT_TRUE(unnamedControls(settings).isEmpty()) << unnamedControls(settings).join(u' ').toStdString();
+    EXPECT_EQ(window.shownItem(QStringLiteral("settingsKind:person"))->property("label").toString(),
+              QStringLiteral("People"));
+    saveThemeShots(window, QStringLiteral("map-settings"), 1280);
+    saveThemeShots(window, QStringLiteral("map-settings"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // Hiding people takes Ada off the map at once and marks the settings.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsKind:person")));
+    EXPECT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 3u; }))
+        << screen->shown().nodes.size();
+    EXPECT_TRUE(screen->settingsMarked());
+    // Items without links shown: marked too; "Reset filters" turns only-connected back on.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsOnlyConnected")));
+    EXPECT_FALSE(window.context->providers().read(graphShowOnlyConnectedProvider));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsReset")));
+    EXPECT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 4u; }));
+    EXPECT_TRUE(window.context->providers().read(graphShowOnlyConnectedProvider));
+    EXPECT_FALSE(screen->settingsMarked());
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsDone")));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("connectionsSettings")) == nullptr; }));
+}
+
 } // namespace
 } // namespace quellory::testing

@@ -1,7 +1,10 @@
 // What the map card says is shown, in the overview and on the item map, what the legend lists,
 // and how far the narrow screen's detail sheet may be dragged.
 
+#include "features/map/graph_state.h"
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "features/map/screen/connections_settings.h"
+#include "platform/async/scheduler.h"
 
 #include "tests/features/map/graph_test_support.h"
 
@@ -85,6 +88,25 @@ TEST(MapCardTest, TheLegendListsOnlyWhatTheMapShows)
     EXPECT_EQ(groups.kindsHeading(), QStringLiteral("Groups"));
     EXPECT_EQ(groups.sizeText(), QStringLiteral("Larger = holds more"));
     EXPECT_TRUE(graphLegendFor(GraphData{}).kinds.isEmpty());
+}
+
+TEST(MapCardTest, SettingsAreMarkedByHiddenKindsWeakLinksOrItemsWithoutLinks)
+{
+    VirtualScheduler scheduler;
+    ProviderContainer container(scheduler);
+    EXPECT_FALSE(graphSettingsMarked(container));
+    toggleGraphKind(container, QStringLiteral("person"));
+    EXPECT_TRUE(graphFiltersActive(container));
+    restoreGraphFilters(container);
+    container.notifier(graphShowWeakProvider).set(true);
+    EXPECT_TRUE(graphFiltersActive(container));
+    restoreGraphFilters(container);
+    // Items without links shown: the settings are marked, but no filter is active.
+    container.notifier(graphShowOnlyConnectedProvider).set(false);
+    EXPECT_FALSE(graphFiltersActive(container));
+    EXPECT_TRUE(graphSettingsMarked(container));
+    restoreGraphFilters(container);
+    EXPECT_FALSE(graphSettingsMarked(container));
 }
 
 } // namespace

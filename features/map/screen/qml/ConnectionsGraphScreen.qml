@@ -145,7 +145,7 @@ FocusScope {
                     }
                     Text {
                         objectName: "graphSummary"
-                        width: card.width - 44 * (root.screen.canFind ? 3 : 2)
+                        width: card.width - 44 * (2 + (root.screen.canFind ? 1 : 0) + (root.screen.canOpenSettings ? 1 : 0))
                         height: 44
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
@@ -153,6 +153,16 @@ FocusScope {
                         textFormat: Text.PlainText
                         color: root.theme.inkSecondary
                         font: root.theme.textFont("caption")
+                    }
+                    MapToolbarButton {
+                        objectName: "graphSettings"
+                        visible: root.screen.canOpenSettings
+                        theme: root.theme
+                        icon: 0xE683
+                        active: true
+                        tooltip: "Connections settings"
+                        iconColor: root.screen.settingsMarked ? root.theme.accent : "transparent"
+                        onActivated: root.screen.openSettings()
                     }
                     MapToolbarButton {
                         objectName: "graphFind"

@@ -9,6 +9,8 @@ Pressable {
 
     property int icon: 0
     property bool active: false
+    // A colour of its own (the accent while the button's view differs from its defaults).
+    property color iconColor: "transparent"
 
     label: button.tooltip
     minSize: 44
@@ -20,7 +22,7 @@ Pressable {
         textFormat: Text.PlainText
         font.family: button.theme.iconFontFamily
         font.pixelSize: 20
-        color: button.active ? button.theme.ink : button.theme.inkMuted
+        color: button.iconColor.a > 0 ? button.iconColor : button.active ? button.theme.ink : button.theme.inkMuted
     }
 
     ToolTip.visible: button.hovered && button.tooltip !== ""

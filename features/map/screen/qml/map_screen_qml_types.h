@@ -4,6 +4,7 @@
 
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_page_model.h"
+#include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_item_finder.h"
 
 #include <QObject>
@@ -37,6 +38,13 @@ struct GraphItemFinderModelForeign {
     QML_FOREIGN(quellory::GraphItemFinderModel)
     QML_NAMED_ELEMENT(GraphItemFinderModel)
     QML_UNCREATABLE("Made by the finder's opening")
+};
+
+struct ConnectionsSettingsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ConnectionsSettingsModel)
+    QML_NAMED_ELEMENT(ConnectionsSettingsModel)
+    QML_UNCREATABLE("Made by the settings' opening")
 };
 
 struct MapStartModelForeign {
