@@ -1,8 +1,10 @@
 #include "features/map/screen/connections_graph_screen_model.h"
 
+#include "core/api/error_presentation.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
 #include "features/connections/link_mutations.h"
+#include "features/connections/link_repository.h"
 #include "features/connections/link_rows.h"
 #include "features/map/connections_page_stack.h"
 #include "features/map/graph_state.h"
@@ -53,6 +55,19 @@ QCoro::Task<> sendDetailFeedback(ProviderContainer *providers, DetailMatch shown
                                       shown.other.title,
                                       shown.other.type == u"person"};
     co_await LinkMutations(*providers).sendFeedback(std::move(target), std::move(verdict), std::move(reason));
+}
+
+// What the map says when a later load fails: the sentence of a missing route, else the failure as
+// the user reads it.
+QString refreshFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ConnectionsUnavailableError &) {
+        return QString::fromLatin1(ConnectionsUnavailableError::text);
+    } catch (...) {
+        return toUserFacingError(std::current_exception()).message;
+    }
 }
 
 } // namespace
@@ -451,6 +466,9 @@ void ConnectionsGraphScreenModel::rebuild()
         m_state = QStringLiteral("error");
         m_errorText = loaded.errorMessage();
     } else {
+        // A later load failed: the map keeps what it had and says why (an item's connections the
+        // service cannot give, a connection lost).
+        m_refreshError = loaded.hasError() ? refreshFailureText(loaded.error()) : QString();
         m_shown = m_container.read(filteredGraphDataProvider);
         m_legend = graphLegendFor(m_shown);
         if (!loaded.isLoading())
@@ -727,6 +745,8 @@ QVariantList ConnectionsGraphScreenModel::panelItems() const
 QString ConnectionsGraphScreenModel::noticeText() const
 {
     QString notice = graphDataNotice(m_shown);
+    if (!m_refreshError.isEmpty())
+        notice = notice.isEmpty() ? m_refreshError : m_refreshError + QLatin1Char(' ') + notice;
     if (m_shown.hiddenNeighbourCount > 0) {
         const QString hidden = formatCountNoun(m_shown.hiddenNeighbourCount, u"more item") + QStringLiteral(" not shown.");
         notice = notice.isEmpty() ? hidden : notice + QLatin1Char(' ') + hidden;

@@ -298,6 +298,7 @@ private:
     GraphData m_loaded;
     QString m_state = QStringLiteral("loading");
     QString m_errorText;
+    QString m_refreshError;
     QString m_emptyTitle;
     QString m_emptyText;
     QString m_emptyAction;

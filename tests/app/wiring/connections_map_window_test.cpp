@@ -624,5 +624,38 @@ TEST(ConnectionsMapWindowTest, ConnectionsSettingsHideAKindAtOnceAndResetBringsI
         waitUntil([&] { return window.shownItem(QStringLiteral("connectionsSettings")) == nullptr; }));
 }
 
+TEST(ConnectionsMapWindowTest, AServiceWithoutItemConnectionsSaysSoAndKeepsTheMap)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    FaultRule missing;
+    missing.kind = FaultKind::MissingRoute;
+    missing.method = QStringLiteral("GET");
+    missing.path = QStringLiteral("/graph/connections");
+    missing.count = 0;
+    window.service.faults().arm(missing);
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openWholeMap());
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 20s));
+    // Finding the note asks for its own connections, which this service answers with 405.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphFind")));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graph-node-browser:note:n1")) != nullptr; }));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graph-node-browser:note:n1")));
+    QQuickItem *notice = nullptr;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            notice = window.shownItem(QStringLiteral("graphNoticeText"));
+            return notice &&
+                   notice->property("text").toString().startsWith(QStringLiteral(
+                       "Item connections are not available yet. You can still browse the overview."));
+        },
+        20s))
+        << (notice ? notice->property("text").toString().toStdString() : std::string("no notice"));
+    EXPECT_EQ(screen->state(), QStringLiteral("map"));
+}
+
 } // namespace
 } // namespace quellory::testing
