@@ -62,6 +62,17 @@ struct MapWindow : NoteWindow {
                                    {"created_at", "2026-12-01T10:00:00Z"}});
     }
 
+    // Every GET of the path fails that way until the faults are cleared.
+    void failEveryGet(FaultKind kind, const QString &path)
+    {
+        FaultRule rule;
+        rule.kind = kind;
+        rule.method = QStringLiteral("GET");
+        rule.path = path;
+        rule.count = 0;
+        service.faults().arm(rule);
+    }
+
     bool openTripPlan()
     {
         return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
@@ -522,12 +533,7 @@ TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
 {
     MapWindow window;
     window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
-    FaultRule unavailable;
-    unavailable.kind = FaultKind::Unavailable;
-    unavailable.method = QStringLiteral("GET");
-    unavailable.path = QStringLiteral("/graph/edges");
-    unavailable.count = 0;
-    window.service.faults().arm(unavailable);
+    window.failEveryGet(FaultKind::Unavailable, QStringLiteral("/graph/edges"));
     ASSERT_TRUE(window.boot() && window.signIn());
     // The map start's Most connected fails on its own: Recent still lists the note.
     ASSERT_TRUE(window.openMapStart());
@@ -629,12 +635,7 @@ TEST(ConnectionsMapWindowTest, AServiceWithoutItemConnectionsSaysSoAndKeepsTheMa
     MapWindow window;
     window.service.entities().create(QStringLiteral("notes"), window.adaId,
                                      {{"id", "n1"}, {"title", "Trip plan"}});
-    FaultRule missing;
-    missing.kind = FaultKind::MissingRoute;
-    missing.method = QStringLiteral("GET");
-    missing.path = QStringLiteral("/graph/connections");
-    missing.count = 0;
-    window.service.faults().arm(missing);
+    window.failEveryGet(FaultKind::MissingRoute, QStringLiteral("/graph/connections"));
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.openWholeMap());
     ConnectionsGraphScreenModel *screen = window.map();
@@ -655,6 +656,43 @@ TEST(ConnectionsMapWindowTest, AServiceWithoutItemConnectionsSaysSoAndKeepsTheMa
         20s))
         << (notice ? notice->property("text").toString().toStdString() : std::string("no notice"));
     EXPECT_EQ(screen->state(), QStringLiteral("map"));
+}
+
+TEST(ConnectionsMapWindowTest, TheDetailListsFivePossibleMatchesUntilShowAll)
+{
+    MapWindow window;
+    for (int i = 0; i < 7; ++i) {
+        const std::string person = "q" + std::to_string(i);
+        window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                         {{"id", person}, {"name", "Possible " + std::to_string(i)}});
+        window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                         {{"source_type", "note"},
+                                          {"source_id", "n1"},
+                                          {"target_type", "person"},
+                                          {"target_id", person},
+                                          {"link_type", "related"},
+                                          {"relation_type", "references"},
+                                          {"source_kind", "system"},
+                                          {"relationship_state", "inferred"}});
+    }
+    ASSERT_TRUE(window.openTripPlan());
+    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
+    const auto shownMatches = [&] {
+        int count = 0;
+        QQuickItem *list = window.shownItem(QStringLiteral("graphPossibleMatches"));
+        for (QQuickItem *child : list ? list->childItems() : QList<QQuickItem *>())
+            count += child->isVisible() && child->objectName().startsWith(QStringLiteral("possibleRow:"));
+        return count;
+    };
+    QQuickItem *toggle = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (toggle = window.shownItem(QStringLiteral("graphPossibleToggle"))) != nullptr; }, 20s));
+    EXPECT_EQ(shownMatches(), 5);
+    EXPECT_EQ(toggle->property("label").toString(), QStringLiteral("Show all 7 possible matches"));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphPossibleToggle")));
+    EXPECT_TRUE(waitUntil([&] { return shownMatches() == 7; })) << shownMatches();
+    EXPECT_EQ(toggle->property("label").toString(), QStringLiteral("Show fewer possible matches"));
 }
 
 } // namespace
