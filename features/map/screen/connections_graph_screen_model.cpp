@@ -127,6 +127,15 @@ QString GraphLegend::sizeText() const
     return overview ? QStringLiteral("Larger = holds more") : QStringLiteral("Larger = more connections");
 }
 
+QString graphHiddenNeighboursNotice(const GraphData &shown)
+{
+    if (shown.hiddenNeighbourCount <= 0)
+        return {};
+    return QString::number(std::max<qsizetype>(qsizetype(shown.nodes.size()) - 1, 0)) +
+           QStringLiteral(" neighbours shown, ") + QString::number(shown.hiddenNeighbourCount) +
+           QStringLiteral(" more loaded");
+}
+
 double graphSheetFraction(double requested)
 {
     return std::clamp(requested, kGraphSheetMin, kGraphSheetMax);
@@ -747,10 +756,8 @@ QString ConnectionsGraphScreenModel::noticeText() const
     QString notice = graphDataNotice(m_shown);
     if (!m_refreshError.isEmpty())
         notice = notice.isEmpty() ? m_refreshError : m_refreshError + QLatin1Char(' ') + notice;
-    if (m_shown.hiddenNeighbourCount > 0) {
-        const QString hidden = formatCountNoun(m_shown.hiddenNeighbourCount, u"more item") + QStringLiteral(" not shown.");
+    if (const QString hidden = graphHiddenNeighboursNotice(m_shown); !hidden.isEmpty())
         notice = notice.isEmpty() ? hidden : notice + QLatin1Char(' ') + hidden;
-    }
     return notice;
 }
 

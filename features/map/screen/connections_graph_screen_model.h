@@ -33,6 +33,8 @@ inline constexpr double kGraphSheetMin = 0.3;
 inline constexpr double kGraphSheetMax = 0.85;
 // The share of the screen a drag of the detail sheet asks for, kept between 0.3 and 0.85.
 double graphSheetFraction(double requested);
+// "24 neighbours shown, 1 more loaded" while the neighbour limit holds some back, else empty.
+QString graphHiddenNeighboursNotice(const GraphData &shown);
 
 // The map's legend, for what the shown data holds: the kinds present (task, note, person, project,
 // area, goal, habit, organisation, date first, any others after in text order) as {kind, label,

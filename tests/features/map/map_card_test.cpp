@@ -109,5 +109,15 @@ TEST(MapCardTest, SettingsAreMarkedByHiddenKindsWeakLinksOrItemsWithoutLinks)
     EXPECT_FALSE(graphSettingsMarked(container));
 }
 
+TEST(MapCardTest, TheNeighbourLimitSaysHowManyItHoldsBack)
+{
+    GraphData shown;
+    for (int i = 0; i < 25; ++i)
+        shown.nodes.push_back(graphNode(QStringLiteral("note:n%1").arg(i)));
+    EXPECT_EQ(graphHiddenNeighboursNotice(shown), QString());
+    shown.hiddenNeighbourCount = 1;
+    EXPECT_EQ(graphHiddenNeighboursNotice(shown), QStringLiteral("24 neighbours shown, 1 more loaded"));
+}
+
 } // namespace
 } // namespace quellory::testing
