@@ -277,7 +277,13 @@ void ConnectionsGraphScreenModel::setScreenWidth(double width)
 {
     if (width == m_screenWidth)
         return;
+    const bool wasWide = isWide();
     m_screenWidth = width;
+    // Narrowed with an item selected: its detail moves from the side panel into the sheet.
+    if (wasWide && !isWide() && m_selected && m_sheetKey != m_selected) {
+        m_sheetKey = m_selected;
+        m_sheetFraction = kGraphSheetStart;
+    }
     emit changed();
 }
 

@@ -478,7 +478,7 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
     QTest::qWait(300);
 
     // "Not related": the row goes at once and the service hears it.
-    window.click(window.shownItem(QStringLiteral("rejectMatch:graph-possible:") + linkId));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("rejectMatch:graph-possible:") + linkId));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(row) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] {
         const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, linkId);
