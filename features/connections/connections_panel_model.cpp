@@ -412,25 +412,17 @@ int ConnectionsPanelModel::possibleTotal() const
 
 QString ConnectionsPanelModel::possibleHeadingLabel() const
 {
-    return QStringLiteral("Possibly related, ") +
-           formatCountNoun(possibleTotal(), u"possible match", QStringView(u"possible matches"));
+    return possiblyRelatedHeadingLabel(possibleTotal());
 }
 
 QString ConnectionsPanelModel::possibleToggleText() const
 {
-    if (possibleTotal() <= kPossibleShown)
-        return {};
-    return m_possibleExpanded ? QStringLiteral("Show fewer")
-                              : QStringLiteral("Show all ") + QString::number(possibleTotal());
+    return possiblyRelatedToggleText(possibleTotal(), kPossibleShown, m_possibleExpanded);
 }
 
 QString ConnectionsPanelModel::possibleToggleLabel() const
 {
-    if (possibleTotal() <= kPossibleShown)
-        return {};
-    return m_possibleExpanded ? QStringLiteral("Show fewer possible matches")
-                              : QStringLiteral("Show all ") + QString::number(possibleTotal()) +
-                                    QStringLiteral(" possible matches");
+    return possiblyRelatedToggleLabel(possibleTotal(), kPossibleShown, m_possibleExpanded);
 }
 
 bool ConnectionsPanelModel::showsAllPossible() const

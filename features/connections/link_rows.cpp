@@ -1,5 +1,7 @@
 #include "features/connections/link_rows.h"
 
+#include "core/types/count_format.h"
+
 #include <QStringList>
 
 #include <array>
@@ -99,6 +101,28 @@ QString linkRowAccessibleLabel(const QString &title, const QString &reason, cons
     if (const QString trimmed = snippet.trimmed(); !trimmed.isEmpty())
         parts << QStringLiteral("Context: ") + trimmed;
     return parts.join(QStringLiteral(". "));
+}
+
+QString possiblyRelatedHeadingLabel(int count)
+{
+    return QStringLiteral("Possibly related, ") +
+           formatCountNoun(count, u"possible match", QStringView(u"possible matches"));
+}
+
+QString possiblyRelatedToggleText(int count, int limit, bool expanded)
+{
+    if (count <= limit)
+        return {};
+    return expanded ? QStringLiteral("Show fewer") : QStringLiteral("Show all ") + QString::number(count);
+}
+
+QString possiblyRelatedToggleLabel(int count, int limit, bool expanded)
+{
+    if (count <= limit)
+        return {};
+    return expanded
+               ? QStringLiteral("Show fewer possible matches")
+               : QStringLiteral("Show all ") + QString::number(count) + QStringLiteral(" possible matches");
 }
 
 } // namespace quellory

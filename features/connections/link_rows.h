@@ -40,4 +40,11 @@ QVariantMap kindBadge(const QString &kind, bool completed);
 // kind's description when the explanation is not shown or empty), and the action labels.
 QVariantMap possibleMatchRow(const QString &key, const LinkedEntity &match, bool showExplanation = true);
 
+// The "Possibly related" list folded to its first `limit` rows: "Possibly related, 7 possible
+// matches" for its heading, and its toggle "Show all 7" / "Show fewer" with the spoken labels;
+// the toggle's texts are empty while every row fits the folded list.
+QString possiblyRelatedHeadingLabel(int count);
+QString possiblyRelatedToggleText(int count, int limit, bool expanded);
+QString possiblyRelatedToggleLabel(int count, int limit, bool expanded);
+
 } // namespace quellory

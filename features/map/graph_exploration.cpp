@@ -247,7 +247,8 @@ GraphData limitGraphNeighbours(const GraphData &explored, const std::optional<QS
     const std::optional<QString> resolved = resolveGraphNodeKey(explored, *focusKey);
     if (!resolved)
         return explored;
-    const QString &focus = *focusKey;
+    // A focus named by one of a series' folded ids ranks around the node that stands for them.
+    const QString &focus = *resolved;
     QHash<QString, Neighbour> neighbours;
     for (const GraphEdge &link : explored.links) {
         const QString source = link.sourceKey();

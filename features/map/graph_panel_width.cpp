@@ -2,6 +2,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
+#include "features/map/graph_viewport.h"
 #include "platform/log/log.h"
 
 #include <algorithm>
@@ -29,6 +30,13 @@ double graphPanelMaxWidth(double windowWidth)
 double graphPanelShownWidth(double stored, double windowWidth)
 {
     return std::clamp(stored, kGraphPanelMinWidth, graphPanelMaxWidth(windowWidth));
+}
+
+double graphPanelInset(bool selectionShown, double windowWidth, double stored)
+{
+    if (!selectionShown || windowWidth <= kGraphWideScreen)
+        return 0;
+    return graphPanelShownWidth(stored, windowWidth);
 }
 
 double GraphPanelWidth::build(Ref &ref)

@@ -23,6 +23,10 @@ inline constexpr auto kGraphPanelWidthKey = "graph_panel_width";
 double graphPanelMaxWidth(double windowWidth);
 // The stored width as a window of that width shows it.
 double graphPanelShownWidth(double stored, double windowWidth);
+// The width the map keeps free at its right for the detail panel, so a selected item is centred
+// in what the panel leaves visible: the shown width on a window wider than 900 px while the
+// selection is on the map, else 0 (narrower windows give the panel a box of its own).
+double graphPanelInset(bool selectionShown, double windowWidth, double stored);
 
 class GraphPanelWidth final : public Notifier<double> {
 public:

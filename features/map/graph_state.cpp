@@ -1,7 +1,10 @@
 #include "features/map/graph_state.h"
 
+#include "features/map/structure_view.h"
+
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
+#include "core/store/collections/refresh_groups.h"
 #include "features/connections/link_repository.h"
 #include "features/map/map_start_lists.h"
 #include "features/tasks/tokens/title_tokens.h"
@@ -168,7 +171,21 @@ const Provider<GraphRequestScope> graphRequestScopeProvider(QStringLiteral("grap
                                 ref.watch(graphDensityProvider));
 });
 
+namespace {
+
+// Sync and a changed link reload the loaded graph through the window's registry, by this name.
+void registerGraphInvalidator(Ref &ref)
+{
+    const QString name = QStringLiteral("graphDataProvider");
+    const auto registry = ref.read(refreshRegistryProvider);
+    if (registry && !registry->invalidator(name))
+        registry->setInvalidator(name, [](ProviderContainer &container) { reloadGraphData(container); });
+}
+
+} // namespace
+
 const Provider<AsyncValue<GraphData>> graphDataProvider(QStringLiteral("graphDataProvider"), [](Ref &ref) {
+    registerGraphInvalidator(ref);
     const AsyncValue<LoadedGraph> loaded = ref.watch(graphLoadProvider);
     const LoadedGraph *graph = loaded.valueOrNull();
     if (!loaded.isLoading() && !loaded.hasError())
@@ -238,8 +255,9 @@ const Provider<GraphData> graphExplorationDataProvider(QStringLiteral("graphExpl
     const GraphViewMode mode = ref.watch(graphViewModeProvider);
     const GraphData loaded = loadedOrEmpty(ref);
     const bool showWeak = ref.watch(graphShowWeakProvider);
+    // The overview draws projects, areas and the rest as groups, blind to kinds, density and focus.
     if (mode == GraphViewMode::constellation)
-        return loaded;
+        return buildStructureGraphData(loaded, showWeak);
     const OptionalKey focus = ref.watch(graphFocusEntityProvider);
     const GraphDensity density = focus ? GraphDensity::nearby : ref.watch(graphDensityProvider);
     return buildExploredGraphData(loaded, density, ref.watch(graphFiltersProvider), focusOrSelected(ref),
@@ -300,6 +318,33 @@ GraphData currentGraphData(ProviderContainer &container)
         return container.read(graphExplorationDataProvider);
     const AsyncValue<GraphData> loaded = container.read(graphDataProvider);
     return loaded.hasValue() ? loaded.value() : GraphData{};
+}
+
+bool graphViewChoiceEnabled(const OptionalKey &context, GraphDensity density)
+{
+    return density == GraphDensity::all || (context && !context->startsWith(QLatin1String("unfiled:")));
+}
+
+void applyGraphViewChoice(ProviderContainer &container, GraphDensity density)
+{
+    if (!graphViewChoiceEnabled(container.read(graphContextEntityProvider), density))
+        return;
+    container.notifier(graphViewModeProvider).set(GraphViewMode::items);
+    container.notifier(graphDensityProvider).set(density);
+    container.notifier(graphWalkProvider).set(GraphWalk());
+}
+
+QString graphDensityDescription(GraphDensity density)
+{
+    switch (density) {
+    case GraphDensity::direct:
+        return QStringLiteral("Established links directly connected to this item.");
+    case GraphDensity::nearby:
+        return QStringLiteral("Adds one step beyond direct links and possible matches.");
+    case GraphDensity::all:
+        break;
+    }
+    return QStringLiteral("The loaded workspace. Larger workspaces may be partial.");
 }
 
 void focusEntityInGraph(ProviderContainer &container, const QString &key)

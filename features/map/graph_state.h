@@ -68,5 +68,12 @@ void focusEntityInGraph(ProviderContainer &container, const QString &key);
 void selectAllGraphKinds(ProviderContainer &container);
 void toggleGraphKind(ProviderContainer &container, const QString &kind);
 void restoreGraphFilters(ProviderContainer &container);
+// Direct and Nearby need an item to reach around: the context item, never the overview's group of
+// unfiled items.
+bool graphViewChoiceEnabled(const OptionalKey &context, GraphDensity density);
+// The item map at that density with a fresh walk; nothing for a choice that is not enabled.
+void applyGraphViewChoice(ProviderContainer &container, GraphDensity density);
+// What each density shows, under the chooser.
+QString graphDensityDescription(GraphDensity density);
 
 } // namespace quellory

@@ -3,10 +3,17 @@
 #include "core/services/usage/interactions_logger.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_page_model.h"
+#include "features/map/screen/connections_settings.h"
+#include "features/map/screen/graph_item_finder.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/http/http_headers.h"
 #include "platform/router/screen_routes.h"
+#include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace quellory {
 
@@ -16,8 +23,20 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
 {
     ProviderContainer *container = request.window.providers;
     GraphScreenSeams seams;
-    seams.leave = request.window.navigator.backer(QStringLiteral("/home"));
+    // Leaving the map shows the page's map start again.
+    const auto page = std::make_shared<QPointer<ConnectionsPageModel>>();
+    seams.leave = [page] {
+        if (*page)
+            (*page)->leaveMap();
+    };
     seams.push = request.window.navigator.pusher();
+    seams.openSettings = [surfaces = QPointer<Surfaces>(request.window.surfaces), container] {
+        openConnectionsSettings(surfaces, container);
+    };
+    seams.findItem = [surfaces = QPointer<Surfaces>(request.window.surfaces)](
+                         std::vector<GraphNode> nodes, std::optional<QString> selected) {
+        return openGraphItemFinder(surfaces, std::move(nodes), std::move(selected));
+    };
     seams.reducedMotion = [theme = request.window.theme] { return theme && theme->reducedMotion(); };
     seams.reportLinkClick = [container](const QString &linkId) {
         if (const auto logger = container->read(interactionsLoggerProvider))
@@ -38,8 +57,15 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
             logLinkClick(*logger, linkId);
     };
     found.openInbox = request.window.navigator.goerTo(QStringLiteral("/tasks/inbox"));
-    return new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)), map,
-                                    request.owner);
+    MapItemFinder finder = [surfaces =
+                                QPointer<Surfaces>(request.window.surfaces)](std::vector<GraphNode> nodes) {
+        return openGraphItemFinder(surfaces, std::move(nodes), std::nullopt);
+    };
+    auto *model =
+        new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)), map,
+                                 std::move(finder), request.owner);
+    *page = model;
+    return model;
 }
 
 } // namespace
@@ -52,6 +78,10 @@ FeatureModule mapModule()
                            .makeModel = makeConnectionsGraphModel,
                            .screen = QStringLiteral("ConnectionsGraphScreen")}}};
     module.routes = {instantRoute(QStringLiteral("/graph"), QStringLiteral("ConnectionsGraphScreen"))};
+    module.overlays = {{QString::fromLatin1(kGraphItemFinderComponent),
+                        featureQmlFile(u"Quellory/Map/Screen", u"GraphItemFinder.qml")},
+                       {QString::fromLatin1(kConnectionsSettingsComponent),
+                        featureQmlFile(u"Quellory/Map/Screen", u"ConnectionsSettingsSheet.qml")}};
     return module;
 }
 

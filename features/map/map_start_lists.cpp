@@ -1,7 +1,8 @@
 #include "features/map/map_start_lists.h"
 
-#include "platform/router/entity_routes.h"
 #include "core/store/collections/collection_providers.h"
+#include "platform/router/entity_routes.h"
+#include "platform/router/route_location.h"
 
 #include <algorithm>
 #include <map>
@@ -27,12 +28,15 @@ MapStartItems recentItems(const DecodedList<Task> &tasks, const DecodedList<Note
     return items;
 }
 
-bool hasPage(const GraphNode &node)
-{
-    return node.type == QLatin1String("date") ? !node.id.isEmpty() : entityRoutePath(node.type, node.id).has_value();
-}
-
 } // namespace
+
+std::optional<QString> graphNodeRoute(const GraphNode &node)
+{
+    if (node.type == QLatin1String("date"))
+        return node.id.isEmpty() ? std::nullopt
+                                 : std::optional(QStringLiteral("/dates/") + encodePathSegment(node.id));
+    return entityRoutePath(node.type, node.id);
+}
 
 MapStartItems mostConnectedItems(const GraphData &graph)
 {
@@ -46,7 +50,7 @@ MapStartItems mostConnectedItems(const GraphData &graph)
     MapStartItems items;
     for (const GraphNode &node : graph.nodes) {
         const auto found = links.find(node.key());
-        if (found != links.end() && hasPage(node))
+        if (found != links.end() && graphNodeRoute(node))
             items.push_back({node.type, node.id, node.title, std::nullopt, found->second});
     }
     std::ranges::stable_sort(items, [](const MapStartItem &a, const MapStartItem &b) {
@@ -67,6 +71,21 @@ const Provider<AsyncValue<MapStartItems>>
         if (graph.hasError())
             return AsyncValue<MapStartItems>::fromError(graph.error());
         return AsyncValue<MapStartItems>::loading();
+    });
+
+const Provider<std::optional<std::vector<GraphNode>>>
+    mapStartFindableProvider(QStringLiteral("mapStartFindableProvider"), [](Ref &ref) {
+        const auto graph = ref.watch(graphDataProvider);
+        std::optional<std::vector<GraphNode>> findable;
+        if (!graph.hasValue())
+            return findable;
+        findable.emplace();
+        const GraphData &data = graph.value();
+        for (const GraphNode &node : data.nodes) {
+            if (graphNodeRoute(node))
+                findable->push_back(node);
+        }
+        return findable;
     });
 
 const Provider<AsyncValue<MapStartItems>>

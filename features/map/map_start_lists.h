@@ -31,6 +31,10 @@ using MapStartItems = std::vector<MapStartItem>;
 
 inline constexpr std::size_t kMapStartItems = 6;
 
+// The page an item of the map opens: its entity route, or "/dates/<id>" for a date; none for
+// groups and other items without a page.
+std::optional<QString> graphNodeRoute(const GraphNode &node);
+
 // The open tasks and the notes that are neither archived, daily notes nor the scratch pad, newest
 // update first, at most kMapStartItems. Loading until both lists are known; an error of either
 // (the tasks' when both) is this list's error.
@@ -42,5 +46,9 @@ extern const Provider<AsyncValue<MapStartItems>> mapStartRecentProvider;
 MapStartItems mostConnectedItems(const GraphData &graph);
 // mostConnectedItems of graphDataProvider: loading while it loads, its error when it fails.
 extern const Provider<AsyncValue<MapStartItems>> mapStartMostConnectedProvider;
+
+// The loaded items the map start's finder offers, in graph order: those with a page. None until
+// graphDataProvider has data.
+extern const Provider<std::optional<std::vector<GraphNode>>> mapStartFindableProvider;
 
 } // namespace quellory

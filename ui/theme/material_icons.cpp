@@ -264,6 +264,9 @@ const MaterialGlyph kGlyphs[] = {
     // The notes list: the pinned group's and the pin mark's pin, and "Save as filter".
     {0xE4F4, 0xF10D, "push_pin"},
     {0xEEE0, 0xE161, "save"},
+    // The connections map's toolbar and detail panel.
+    {0xE56B, 0xE56B, "zoom_out_map"},
+    {0xE89E, 0xE89E, "open_in_new"},
 };
 
 struct Index {

@@ -1,12 +1,15 @@
 #include "features/map/screen/connections_graph_screen_model.h"
 
+#include "core/api/error_presentation.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
 #include "features/connections/link_mutations.h"
+#include "features/connections/link_repository.h"
 #include "features/connections/link_rows.h"
 #include "features/map/connections_page_stack.h"
 #include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
+#include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_painter.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/log/log.h"
@@ -27,11 +30,11 @@ namespace {
 
 constexpr auto kEntrance = std::chrono::milliseconds(550);
 constexpr auto kFrame = std::chrono::milliseconds(16);
-constexpr double kDefaultPanelWidth = 360;
-constexpr int kPanelItems = 30;
+// Possible matches the detail lists before "Show all N".
+constexpr int kDetailPossibleShown = 5;
 const QString kGraphPageName = QStringLiteral("ConnectionsGraphScreen");
 
-QVariantMap panelRow(const GraphNode &node)
+QVariantMap neighbourRow(const GraphNode &node)
 {
     return {{QStringLiteral("type"), QStringLiteral("item")},
             {QStringLiteral("key"), node.key()},
@@ -54,6 +57,19 @@ QCoro::Task<> sendDetailFeedback(ProviderContainer *providers, DetailMatch shown
     co_await LinkMutations(*providers).sendFeedback(std::move(target), std::move(verdict), std::move(reason));
 }
 
+// What the map says when a later load fails: the sentence of a missing route, else the failure as
+// the user reads it.
+QString refreshFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ConnectionsUnavailableError &) {
+        return QString::fromLatin1(ConnectionsUnavailableError::text);
+    } catch (...) {
+        return toUserFacingError(std::current_exception()).message;
+    }
+}
+
 } // namespace
 
 QString graphDataNotice(const GraphData &data)
@@ -69,15 +85,98 @@ QString graphDataNotice(const GraphData &data)
     return sentences.join(QLatin1Char(' '));
 }
 
+GraphLegend graphLegendFor(const GraphData &shown)
+{
+    static const QStringList kFirst{
+        QStringLiteral("task"),    QStringLiteral("note"),         QStringLiteral("person"),
+        QStringLiteral("project"), QStringLiteral("area"),         QStringLiteral("goal"),
+        QStringLiteral("habit"),   QStringLiteral("organization"), QStringLiteral("date")};
+    GraphLegend legend;
+    QSet<QString> present;
+    for (const GraphNode &node : shown.nodes) {
+        present.insert(node.type);
+        legend.completed = legend.completed || node.isCompleted;
+        legend.overview = legend.overview || node.sizeWeight.has_value();
+    }
+    for (const GraphEdge &edge : shown.links)
+        legend.links = legend.links || edge.inferred();
+    QStringList kinds;
+    for (const QString &kind : kFirst) {
+        if (present.remove(kind))
+            kinds << kind;
+    }
+    QStringList others(present.cbegin(), present.cend());
+    others.sort();
+    kinds << others;
+    for (const QString &kind : kinds) {
+        QVariantMap row = kindBadge(kind, false);
+        row.insert(QStringLiteral("kind"), kind);
+        row.insert(QStringLiteral("label"), entityKindLabelOrFallback(kind));
+        legend.kinds.append(row);
+    }
+    return legend;
+}
+
+QString GraphLegend::kindsHeading() const
+{
+    return overview ? QStringLiteral("Groups") : QStringLiteral("Item types");
+}
+
+QString GraphLegend::sizeText() const
+{
+    return overview ? QStringLiteral("Larger = holds more") : QStringLiteral("Larger = more connections");
+}
+
+QString graphHiddenNeighboursNotice(const GraphData &shown)
+{
+    if (shown.hiddenNeighbourCount <= 0)
+        return {};
+    return QString::number(std::max<qsizetype>(qsizetype(shown.nodes.size()) - 1, 0)) +
+           QStringLiteral(" neighbours shown, ") + QString::number(shown.hiddenNeighbourCount) +
+           QStringLiteral(" more loaded");
+}
+
+double graphSheetFraction(double requested)
+{
+    return std::clamp(requested, kGraphSheetMin, kGraphSheetMax);
+}
+
+QString graphCardSummary(const GraphData &shown, bool overview, bool isolatedLeftOut)
+{
+    if (overview) {
+        qint64 items = 0;
+        for (const GraphNode &node : shown.nodes)
+            items += node.degree;
+        QString text = formatCountNoun(items, u"item") + QStringLiteral(" across ") +
+                       formatCountNoun(qint64(shown.nodes.size()), u"group");
+        if (shown.truncated || shown.nodesTruncated)
+            text += QStringLiteral(" (partial workspace)");
+        return text;
+    }
+    qint64 established = 0;
+    qint64 possible = 0;
+    for (const GraphEdge &edge : shown.links)
+        ++(edge.inferred() ? possible : established);
+    QString text =
+        formatCountNoun(qint64(shown.nodes.size()), isolatedLeftOut ? u"connected item" : u"item") +
+        QStringLiteral(" • ") + formatCountNoun(established, u"relationship");
+    if (possible > 0)
+        text += QStringLiteral(" · ") + formatThousands(possible) + QStringLiteral(" possible");
+    return text;
+}
+
 ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &container, Scheduler &scheduler,
                                                          GraphScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_seams(std::move(seams))
 {
+    m_watches.push_back(holdSubscription(
+        m_container.listen(graphPanelWidthProvider, [this](const auto &, const auto &) { emit changed(); })));
     const auto reduced = [this] { return m_seams.reducedMotion && m_seams.reducedMotion(); };
     m_runner = std::make_unique<GraphLayoutRunner>(scheduler);
-    m_camera = std::make_unique<GraphCamera>(
-        scheduler, GraphCamera::Callbacks{[this] { return m_viewport; }, [this] { return panelWidth(); }, reduced,
-                                          [this] { emit repaint(); }});
+    m_camera =
+        std::make_unique<GraphCamera>(scheduler, GraphCamera::Callbacks{[this] { return cameraViewport(); },
+                                                                        [this] { return panelInset(); },
+                                                                        reduced, [this] { emit repaint(); }});
     m_pointer = std::make_unique<GraphPointerController>(
         *m_camera,
         GraphPointerController::Callbacks{
@@ -91,13 +190,24 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
             [this] { return m_selected.has_value(); }});
     m_explorer = std::make_unique<GraphExplorer>(
         container,
-        GraphExplorerCallbacks{[this] { return m_selected; }, [this](const OptionalKey &key) { setSelected(key); },
-                               [this] { return isWide(); },
-                               // Narrow windows keep the side panel in place of a sheet: the panel already
-                               // shows the selected item.
-                               [](const QString &) {},
-                               [this](const QString &key) { m_camera->centreOnItem(key, m_runner->snapshot().positions); },
-                               m_seams.reportLinkClick, m_seams.leave});
+        GraphExplorerCallbacks{
+            [this] { return m_selected; }, [this](const OptionalKey &key) { setSelected(key); },
+            [this] { return isWide(); },
+            // Narrow screens show the selected item's detail in a sheet.
+            [this](const QString &key) {
+                if (m_sheetKey != key)
+                    m_sheetFraction = kGraphSheetStart;
+                m_sheetKey = key;
+                emit changed();
+            },
+            [this](const QString &key) { m_camera->centreOnItem(key, m_runner->snapshot().positions); },
+            m_seams.reportLinkClick,
+            [this] {
+                // The map is left for its start: nothing stays selected.
+                setSelected(std::nullopt);
+                if (m_seams.leave)
+                    m_seams.leave();
+            }});
     // The map page joins the register of open connections pages while it is shown.
     m_watches.push_back(holdSubscription(m_container.listen(connectionsPageStackProvider, [](const auto &, const auto &) {})));
     m_pageStack = m_container.read(connectionsPageStackProvider);
@@ -112,6 +222,10 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     m_watches.push_back(holdSubscription(m_container.listen(graphHighlightedPathProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(graphShowWeakProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(graphFiltersProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphViewModeProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphWalkProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphDensityProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(graphShowOnlyConnectedProvider, changedAny)));
     m_matchRunner = std::make_unique<SuggestionActionRunner>(
         container, [providers = &container, matches = m_matches](LinkedEntity match, QString verdict,
                                                                  std::optional<QString> reason) {
@@ -134,12 +248,214 @@ QString ConnectionsGraphScreenModel::accessibleHint()
                           "item or Control F for an accessible list.");
 }
 
-double ConnectionsGraphScreenModel::panelWidth() const
+const GraphNode *ConnectionsGraphScreenModel::selectedNode() const
 {
-    if (!m_selected || !isWide() || !graphNodeForKey(m_shown, *m_selected))
-        return 0;
-    const double maximum = std::clamp(m_viewport->width() / 2, 320.0, 560.0);
-    return std::clamp(kDefaultPanelWidth, 320.0, maximum);
+    return m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+}
+
+double ConnectionsGraphScreenModel::shownPanelWidth() const
+{
+    return graphPanelShownWidth(m_container.read(graphPanelWidthProvider), screenWidth());
+}
+
+// The camera's box is the whole screen; on wide screens the panel covers its right edge.
+double ConnectionsGraphScreenModel::panelInset() const
+{
+    return graphPanelInset(selectedNode() != nullptr, screenWidth(),
+                           m_container.read(graphPanelWidthProvider));
+}
+
+// The narrow screen's detail sheet covers the bottom of the map: the camera frames what is above it.
+std::optional<QSizeF> ConnectionsGraphScreenModel::cameraViewport() const
+{
+    if (!m_viewport || !sheetOpen())
+        return m_viewport;
+    return QSizeF(m_viewport->width(), m_viewport->height() * (1 - m_sheetFraction));
+}
+
+void ConnectionsGraphScreenModel::setScreenWidth(double width)
+{
+    if (width == m_screenWidth)
+        return;
+    const bool wasWide = isWide();
+    m_screenWidth = width;
+    // Narrowed with an item selected: its detail moves from the side panel into the sheet.
+    if (wasWide && !isWide() && m_selected && m_sheetKey != m_selected) {
+        m_sheetKey = m_selected;
+        m_sheetFraction = kGraphSheetStart;
+    }
+    emit changed();
+}
+
+void ConnectionsGraphScreenModel::resizePanel(double width)
+{
+    m_container.notifier(graphPanelWidthProvider).setWidth(width, graphPanelMaxWidth(screenWidth()));
+}
+
+void ConnectionsGraphScreenModel::togglePossible()
+{
+    m_possibleExpanded = !m_possibleExpanded;
+    emit changed();
+}
+
+void ConnectionsGraphScreenModel::closeDetail()
+{
+    m_sheetKey.reset();
+    m_explorer->selectItem(std::nullopt);
+}
+
+void ConnectionsGraphScreenModel::dragSheet(double fraction)
+{
+    const double next = graphSheetFraction(fraction);
+    if (next == m_sheetFraction)
+        return;
+    m_sheetFraction = next;
+    emit changed();
+}
+
+void ConnectionsGraphScreenModel::releaseSheet(double fraction)
+{
+    if (fraction <= kGraphSheetMin)
+        closeDetail();
+    else
+        dragSheet(fraction);
+}
+
+bool ConnectionsGraphScreenModel::overview() const
+{
+    return m_container.read(graphViewModeProvider) == GraphViewMode::constellation;
+}
+
+QString ConnectionsGraphScreenModel::summary() const
+{
+    const bool isolatedLeftOut = m_container.read(graphShowOnlyConnectedProvider) &&
+                                 m_shown.hiddenIsolatedCount > 0 &&
+                                 !m_container.read(graphWalkProvider).walking();
+    return graphCardSummary(m_shown, overview(), isolatedLeftOut);
+}
+
+QString ConnectionsGraphScreenModel::allItemsLabel() const
+{
+    return !overview() && m_container.read(graphDensityProvider) == GraphDensity::all
+               ? QStringLiteral("All items (active)")
+               : QStringLiteral("All items");
+}
+
+bool ConnectionsGraphScreenModel::minimapShown() const
+{
+    return m_state == u"map" && m_shown.nodes.size() >= kMinimapNodes &&
+           !m_runner->snapshot().positions.isEmpty();
+}
+
+void ConnectionsGraphScreenModel::minimapTap(double x, double y)
+{
+    const MinimapTransform transform =
+        minimapTransform(mapContentBounds(m_runner->snapshot().positions), kMinimapSize);
+    if (transform.valid())
+        m_camera->centreOnPosition(transform.toWorld(QPointF(x, y)));
+}
+
+void ConnectionsGraphScreenModel::paintMinimap(QPainter &painter, QSizeF size, const QColor &ink) const
+{
+    const GraphPositions &positions = m_runner->snapshot().positions;
+    const QSizeF viewport = m_viewport.value_or(QSizeF());
+    paintGraphMinimap(painter, size, m_shown, positions, m_camera->visibleWorldRect(viewport),
+                      mapContentBounds(positions), ink);
+}
+
+namespace {
+
+struct DensityChoice {
+    GraphDensity density;
+    const char *value;
+    const char *label;
+};
+constexpr DensityChoice kDensityChoices[] = {{GraphDensity::direct, "direct", "Direct"},
+                                             {GraphDensity::nearby, "nearby", "Nearby"},
+                                             {GraphDensity::all, "all", "Workspace"}};
+
+} // namespace
+
+QVariantList ConnectionsGraphScreenModel::viewChoices() const
+{
+    const OptionalKey context = m_container.read(graphContextEntityProvider);
+    QVariantList choices;
+    for (const DensityChoice &choice : kDensityChoices)
+        choices.append(
+            QVariantMap{{QStringLiteral("value"), QString::fromLatin1(choice.value)},
+                        {QStringLiteral("label"), QString::fromLatin1(choice.label)},
+                        {QStringLiteral("enabled"), graphViewChoiceEnabled(context, choice.density)}});
+    return choices;
+}
+
+QString ConnectionsGraphScreenModel::viewChoice() const
+{
+    const GraphDensity density = m_container.read(graphDensityProvider);
+    for (const DensityChoice &choice : kDensityChoices) {
+        if (choice.density == density)
+            return QString::fromLatin1(choice.value);
+    }
+    return {};
+}
+
+QString ConnectionsGraphScreenModel::viewDescription() const
+{
+    return graphDensityDescription(m_container.read(graphDensityProvider));
+}
+
+void ConnectionsGraphScreenModel::chooseView(const QString &density)
+{
+    for (const DensityChoice &choice : kDensityChoices) {
+        if (density == QLatin1String(choice.value))
+            applyGraphViewChoice(m_container, choice.density);
+    }
+}
+
+bool ConnectionsGraphScreenModel::settingsMarked() const
+{
+    return graphSettingsMarked(m_container);
+}
+
+void ConnectionsGraphScreenModel::openSettings()
+{
+    if (m_seams.openSettings)
+        m_seams.openSettings();
+}
+
+void ConnectionsGraphScreenModel::toggleLegend()
+{
+    m_legendExpanded = !m_legendExpanded;
+    emit changed();
+}
+
+void ConnectionsGraphScreenModel::showOverview()
+{
+    m_explorer->backToStart(GraphViewMode::constellation);
+}
+
+void ConnectionsGraphScreenModel::showAllItems()
+{
+    m_explorer->backToStart(GraphViewMode::items);
+}
+
+void ConnectionsGraphScreenModel::openFinder()
+{
+    if (!canFind() || m_finding || m_state != u"map")
+        return;
+    runFinder();
+}
+
+QCoro::Task<> ConnectionsGraphScreenModel::runFinder()
+{
+    const auto alive = m_alive.token();
+    m_finding = true;
+    const std::optional<QString> chosen =
+        co_await m_seams.findItem(currentGraphData(m_container).nodes, m_selected);
+    if (!alive)
+        co_return;
+    m_finding = false;
+    if (chosen && m_state == u"map")
+        m_explorer->openFromFinder(*chosen);
 }
 
 void ConnectionsGraphScreenModel::setSelected(const OptionalKey &key)
@@ -147,6 +463,7 @@ void ConnectionsGraphScreenModel::setSelected(const OptionalKey &key)
     if (key != m_selected) {
         m_dismissed.clear();
         m_matches->clear();
+        m_possibleExpanded = false;
     }
     m_selected = key;
     rebuildDetail();
@@ -164,7 +481,11 @@ void ConnectionsGraphScreenModel::rebuild()
         m_state = QStringLiteral("error");
         m_errorText = loaded.errorMessage();
     } else {
+        // A later load failed: the map keeps what it had and says why (an item's connections the
+        // service cannot give, a connection lost).
+        m_refreshError = loaded.hasError() ? refreshFailureText(loaded.error()) : QString();
         m_shown = m_container.read(filteredGraphDataProvider);
+        m_legend = graphLegendFor(m_shown);
         if (!loaded.isLoading())
             handOffFocus(m_loaded);
         const bool noFilters = m_container.read(graphFiltersProvider).size() == 8
@@ -229,6 +550,10 @@ void ConnectionsGraphScreenModel::handOffFocus(const GraphData &loaded)
         m_container.notifier(graphContextEntityProvider).set(focus);
         m_container.notifier(graphFocusEntityProvider).set(std::nullopt);
         m_pendingCentre = resolved;
+        if (!isWide()) {
+            m_sheetKey = resolved;
+            m_sheetFraction = kGraphSheetStart;
+        }
         setSelected(resolved);
         m_container.notifier(graphSelectedNodeProvider).set(resolved);
     });
@@ -271,31 +596,64 @@ void ConnectionsGraphScreenModel::onSnapshot()
         const QString key = *std::exchange(m_pendingCentre, std::nullopt);
         m_camera->centreOnItem(key, snapshot.positions);
     }
+    if (minimapShown() != m_minimapShown) {
+        m_minimapShown = !m_minimapShown;
+        emit changed();
+    }
     emit repaint();
 }
 
 QString ConnectionsGraphScreenModel::selectedTitle() const
 {
-    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+    const GraphNode *node = selectedNode();
     return node ? plainTextFromMentionMarkup(node->title) : QString();
 }
 
 QString ConnectionsGraphScreenModel::selectedKind() const
 {
-    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+    const GraphNode *node = selectedNode();
     return node ? entityKindLabelOrFallback(node->type) : QString();
+}
+
+QString ConnectionsGraphScreenModel::selectedSubtitle() const
+{
+    const GraphNode *node = selectedNode();
+    if (!node)
+        return {};
+    const QString kind = entityKindLabelOrFallback(node->type);
+    if (node->stackCount < 2)
+        return kind;
+    return kind + QStringLiteral(" · Recurring series · ") + QString::number(node->stackCount) +
+           QStringLiteral(" occurrences");
+}
+
+int ConnectionsGraphScreenModel::selectedIcon() const
+{
+    const GraphNode *node = selectedNode();
+    return node ? kindBadge(node->type, node->isCompleted).value(QStringLiteral("icon")).toInt() : 0;
+}
+
+QColor ConnectionsGraphScreenModel::selectedColor() const
+{
+    const GraphNode *node = selectedNode();
+    return node ? QColor(kindBadge(node->type, node->isCompleted).value(QStringLiteral("color")).toString())
+                : QColor();
 }
 
 bool ConnectionsGraphScreenModel::canOpenSelected() const
 {
-    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
-    return node && entityRoutePath(node->type, node->id).has_value();
+    const GraphNode *node = selectedNode();
+    return node && graphNodeRoute(*node).has_value();
+}
+
+QString ConnectionsGraphScreenModel::backLabel() const
+{
+    return m_container.read(graphWalkProvider).walking() ? QStringLiteral("Previous item")
+                                                         : QStringLiteral("Back to start");
 }
 
 QString ConnectionsGraphScreenModel::panelTitle() const
 {
-    if (!m_selected)
-        return QStringLiteral("Items on the map");
     return m_container.read(graphViewModeProvider) == GraphViewMode::constellation
                ? QStringLiteral("Linked groups")
                : QStringLiteral("Direct connections");
@@ -314,10 +672,28 @@ QString ConnectionsGraphScreenModel::panelEmptyText() const
 QVariantList ConnectionsGraphScreenModel::panelMatches() const
 {
     QVariantList rows;
-    for (const DetailMatch &match : m_detail.possibleMatches)
+    for (const DetailMatch &match : m_detail.possibleMatches) {
+        if (!m_possibleExpanded && rows.size() >= kDetailPossibleShown)
+            break;
         rows << possibleMatchRow(QStringLiteral("graph-possible:") + *match.edge.id,
                                  detailMatchEntity(match));
+    }
     return rows;
+}
+
+QString ConnectionsGraphScreenModel::possibleHeadingLabel() const
+{
+    return possiblyRelatedHeadingLabel(possibleCount());
+}
+
+QString ConnectionsGraphScreenModel::possibleToggleText() const
+{
+    return possiblyRelatedToggleText(possibleCount(), kDetailPossibleShown, m_possibleExpanded);
+}
+
+QString ConnectionsGraphScreenModel::possibleToggleLabel() const
+{
+    return possiblyRelatedToggleLabel(possibleCount(), kDetailPossibleShown, m_possibleExpanded);
 }
 
 void ConnectionsGraphScreenModel::openMatch(const QString &key)
@@ -369,37 +745,14 @@ void ConnectionsGraphScreenModel::rejectMatch(const QString &key)
 QVariantList ConnectionsGraphScreenModel::panelItems() const
 {
     QVariantList rows;
-    if (m_selected) {
-        for (const DetailGroup &group : m_detail.groups) {
-            rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("heading")},
-                                    {QStringLiteral("key"), QStringLiteral("graphGroup:") + group.kind},
-                                    {QStringLiteral("title"), group.heading}});
-            for (const DetailNeighbour &neighbour : group.neighbours)
-                rows.append(panelRow(neighbour.node));
-        }
-        if (!m_detail.emptyText.isEmpty())
-            rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("note")},
-                                    {QStringLiteral("key"), QStringLiteral("graphDetailEmpty")},
-                                    {QStringLiteral("title"), m_detail.emptyText}});
-        if (!m_detail.possibleMatches.empty())
-            rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("heading")},
-                                    {QStringLiteral("key"), QStringLiteral("graphGroup:possible")},
-                                    {QStringLiteral("title"), QStringLiteral("Possible matches")}});
-        for (QVariant &row : panelMatches()) {
-            QVariantMap match = row.toMap();
-            match.insert(QStringLiteral("type"), QStringLiteral("match"));
-            rows.append(match);
-        }
+    if (!m_selected)
         return rows;
-    }
-    std::vector<const GraphNode *> nodes;
-    for (const GraphNode &node : m_shown.nodes)
-        nodes.push_back(&node);
-    std::ranges::stable_sort(nodes, std::greater<>(), &GraphNode::degree);
-    for (const GraphNode *node : nodes) {
-        if (rows.size() >= kPanelItems)
-            break;
-        rows.append(panelRow(*node));
+    for (const DetailGroup &group : m_detail.groups) {
+        rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("heading")},
+                                {QStringLiteral("key"), QStringLiteral("graphGroup:") + group.kind},
+                                {QStringLiteral("title"), group.heading}});
+        for (const DetailNeighbour &neighbour : group.neighbours)
+            rows.append(neighbourRow(neighbour.node));
     }
     return rows;
 }
@@ -407,10 +760,10 @@ QVariantList ConnectionsGraphScreenModel::panelItems() const
 QString ConnectionsGraphScreenModel::noticeText() const
 {
     QString notice = graphDataNotice(m_shown);
-    if (m_shown.hiddenNeighbourCount > 0) {
-        const QString hidden = formatCountNoun(m_shown.hiddenNeighbourCount, u"more item") + QStringLiteral(" not shown.");
+    if (!m_refreshError.isEmpty())
+        notice = notice.isEmpty() ? m_refreshError : m_refreshError + QLatin1Char(' ') + notice;
+    if (const QString hidden = graphHiddenNeighboursNotice(m_shown); !hidden.isEmpty())
         notice = notice.isEmpty() ? hidden : notice + QLatin1Char(' ') + hidden;
-    }
     return notice;
 }
 
@@ -494,10 +847,10 @@ void ConnectionsGraphScreenModel::openItem(const QString &key)
 
 void ConnectionsGraphScreenModel::openSelectedPage()
 {
-    const GraphNode *node = m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+    const GraphNode *node = selectedNode();
     if (!node || !m_seams.push)
         return;
-    if (const auto route = entityRoutePath(node->type, node->id))
+    if (const auto route = graphNodeRoute(*node))
         m_seams.push(*route);
 }
 

@@ -7,27 +7,64 @@
 #include "features/connections/suggestion_actions.h"
 #include "features/map/graph_explorer.h"
 #include "features/map/graph_layout_runner.h"
+#include "features/map/graph_panel_width.h"
 #include "features/map/graph_viewport.h"
 #include "features/map/screen/connections_detail.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
 
 namespace quellory {
 
+QString graphDataNotice(const GraphData &data);
+
+inline constexpr double kGraphSheetStart = 0.5;
+inline constexpr double kGraphSheetMin = 0.3;
+inline constexpr double kGraphSheetMax = 0.85;
+// The share of the screen a drag of the detail sheet asks for, kept between 0.3 and 0.85.
+double graphSheetFraction(double requested);
+// "24 neighbours shown, 1 more loaded" while the neighbour limit holds some back, else empty.
+QString graphHiddenNeighboursNotice(const GraphData &shown);
+
+// The map's legend, for what the shown data holds: the kinds present (task, note, person, project,
+// area, goal, habit, organisation, date first, any others after in text order) as {kind, label,
+// icon, color}; whether possible matches, completed items and the overview's groups show.
+struct GraphLegend {
+    QVariantList kinds;
+    bool links = false;
+    bool completed = false;
+    bool overview = false;
+
+    QString kindsHeading() const;
+    QString sizeText() const;
+};
+GraphLegend graphLegendFor(const GraphData &shown);
+// What the map card says is shown: "12 items across 3 groups" in the overview (" (partial
+// workspace)" when the service held some back); "8 items • 9 relationships · 2 possible" on the
+// item map, "connected items" while items without links are left out.
+QString graphCardSummary(const GraphData &shown, bool overview, bool isolatedLeftOut);
+
 struct GraphScreenSeams {
     std::function<void()> leave;                      // the screen's close: back to where the map was opened
     std::function<void(const QString &route)> push;   // an item's page
     std::function<bool()> reducedMotion;
     std::function<void(const QString &linkId)> reportLinkClick;
+    // The item finder over the nodes, the selected item marked; the chosen item's key, or none.
+    std::function<QCoro::Task<std::optional<QString>>(std::vector<GraphNode> nodes,
+                                                      std::optional<QString> selected)>
+        findItem;
+    // "Connections settings": which kinds and links the map shows.
+    std::function<void()> openSettings;
 };
 
 class ConnectionsGraphScreenModel : public QObject {
@@ -42,18 +79,59 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY changed)
     Q_PROPERTY(QString selectedKind READ selectedKind NOTIFY changed)
     Q_PROPERTY(bool canOpenSelected READ canOpenSelected NOTIFY changed)
-    // The selected item's neighbours on the map: {key, title, kind}, or the shown items when none is
-    // selected. Rows {type: "item", key, title, kind}; with a selection the neighbours come under rows {type:
-    // "heading", key, title} of their kind ("Notes (1)").
+    // The kind's label, or "Task · Recurring series · 4 occurrences" for a series.
+    Q_PROPERTY(QString selectedSubtitle READ selectedSubtitle NOTIFY changed)
+    // The selected item's kind badge: its icon's code point and its colour.
+    Q_PROPERTY(int selectedIcon READ selectedIcon NOTIFY changed)
+    Q_PROPERTY(QColor selectedColor READ selectedColor NOTIFY changed)
+    // The detail panel beside the map: open while a selected item is on the map, at the stored
+    // width as this screen shows it; "wide" screens lay it over the map's right edge.
+    Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY changed)
+    // Narrow screens show the detail in a sheet from the bottom instead, at a share of the
+    // screen's height the user drags between 0.3 and 0.85 (0.5 when it opens).
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY changed)
+    Q_PROPERTY(double sheetFraction READ sheetFraction NOTIFY changed)
+    Q_PROPERTY(double panelWidth READ shownPanelWidth NOTIFY changed)
+    Q_PROPERTY(bool wide READ isWide NOTIFY changed)
+    // The selected item's neighbours on the map, rows {type: "item", key, title, kind} under rows
+    // {type: "heading", key, title} of their kind ("Notes (1)").
     Q_PROPERTY(QVariantList panelItems READ panelItems NOTIFY changed)
     Q_PROPERTY(QString panelTitle READ panelTitle NOTIFY changed)
     // The selected item's neighbour count, and what the panel says when it has none.
     Q_PROPERTY(QString panelCount READ panelCount NOTIFY changed)
     Q_PROPERTY(QString panelEmptyText READ panelEmptyText NOTIFY changed)
-    // The selected item's possible matches as possible-match rows.
+    // The selected item's possible matches as possible-match rows, the first five until unfolded.
     Q_PROPERTY(QVariantList panelMatches READ panelMatches NOTIFY changed)
+    Q_PROPERTY(int possibleCount READ possibleCount NOTIFY changed)
+    Q_PROPERTY(QString possibleHeadingLabel READ possibleHeadingLabel NOTIFY changed)
+    Q_PROPERTY(QString possibleToggleText READ possibleToggleText NOTIFY changed)
+    Q_PROPERTY(QString possibleToggleLabel READ possibleToggleLabel NOTIFY changed)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
     Q_PROPERTY(bool showMoreVisible READ showMoreVisible NOTIFY changed)
+    // The map toolbar's way back: "Previous item" while walking, else "Back to start".
+    Q_PROPERTY(QString backLabel READ backLabel NOTIFY changed)
+    Q_PROPERTY(bool canFind READ canFind CONSTANT)
+    // The map card: its summary, and which of "Overview" and "All items" is shown.
+    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    Q_PROPERTY(bool overview READ overview NOTIFY changed)
+    Q_PROPERTY(QString allItemsLabel READ allItemsLabel NOTIFY changed)
+    // The legend over the map, folded at first; hidden while nothing is shown.
+    Q_PROPERTY(QVariantList legendKinds READ legendKinds NOTIFY changed)
+    Q_PROPERTY(QString legendKindsHeading READ legendKindsHeading NOTIFY changed)
+    Q_PROPERTY(QString legendSizeText READ legendSizeText NOTIFY changed)
+    Q_PROPERTY(bool legendCompleted READ legendCompleted NOTIFY changed)
+    Q_PROPERTY(bool legendLinks READ legendLinks NOTIFY changed)
+    Q_PROPERTY(bool legendExpanded READ legendExpanded NOTIFY changed)
+    // The minimap card at the bottom right, from 100 items on the map.
+    Q_PROPERTY(bool minimapShown READ minimapShown NOTIFY changed)
+    Q_PROPERTY(bool canOpenSettings READ canOpenSettings CONSTANT)
+    // Marked in the accent colour while a kind is hidden, weak links or items without links show.
+    Q_PROPERTY(bool settingsMarked READ settingsMarked NOTIFY changed)
+    // The detail's "View" chooser: how far around the item the map reaches, as segment options
+    // {value, label, enabled} ("direct", "nearby", "all"), the current one and what it means.
+    Q_PROPERTY(QVariantList viewChoices READ viewChoices NOTIFY changed)
+    Q_PROPERTY(QString viewChoice READ viewChoice NOTIFY changed)
+    Q_PROPERTY(QString viewDescription READ viewDescription NOTIFY changed)
     // "Load more relationships" while the item's connections have a further page.
     Q_PROPERTY(bool loadMoreShown READ loadMoreShown NOTIFY changed)
     Q_PROPERTY(bool loadMoreBusy READ loadMoreBusy NOTIFY changed)
@@ -76,11 +154,43 @@ public:
     QString selectedTitle() const;
     QString selectedKind() const;
     bool canOpenSelected() const;
+    QString selectedSubtitle() const;
+    int selectedIcon() const;
+    QColor selectedColor() const;
+    bool panelOpen() const { return isWide() && selectedNode() != nullptr; }
+    bool sheetOpen() const
+    {
+        return !isWide() && m_sheetKey && m_sheetKey == m_selected && selectedNode() != nullptr;
+    }
+    double sheetFraction() const { return m_sheetFraction; }
+    double shownPanelWidth() const;
+    bool isWide() const { return screenWidth() > kGraphWideScreen; }
     QVariantList panelItems() const;
     QString panelTitle() const;
     QString panelCount() const;
     QString panelEmptyText() const;
     QVariantList panelMatches() const;
+    int possibleCount() const { return int(m_detail.possibleMatches.size()); }
+    QString possibleHeadingLabel() const;
+    QString possibleToggleText() const;
+    QString possibleToggleLabel() const;
+    QString backLabel() const;
+    bool canFind() const { return bool(m_seams.findItem); }
+    QString summary() const;
+    bool overview() const;
+    QString allItemsLabel() const;
+    QVariantList legendKinds() const { return m_legend.kinds; }
+    QString legendKindsHeading() const { return m_legend.kindsHeading(); }
+    QString legendSizeText() const { return m_legend.sizeText(); }
+    bool legendCompleted() const { return m_legend.completed; }
+    bool legendLinks() const { return m_legend.links; }
+    bool legendExpanded() const { return m_legendExpanded; }
+    bool minimapShown() const;
+    bool canOpenSettings() const { return bool(m_seams.openSettings); }
+    bool settingsMarked() const;
+    QVariantList viewChoices() const;
+    QString viewChoice() const;
+    QString viewDescription() const;
     QString noticeText() const;
     bool showMoreVisible() const { return m_shown.hiddenNeighbourCount > 0; }
     bool loadMoreShown() const { return m_state == u"map" && m_loaded.nextCursor.has_value(); }
@@ -92,6 +202,27 @@ public:
 
     // The map view.
     Q_INVOKABLE void setViewportSize(double width, double height);
+    // The screen's own width, which the detail panel is measured against.
+    Q_INVOKABLE void setScreenWidth(double width);
+    // A drag of the detail panel's handle.
+    Q_INVOKABLE void resizePanel(double width);
+    Q_INVOKABLE void togglePossible();
+    // A drag of the sheet's handle; let go at its lowest, the sheet closes.
+    Q_INVOKABLE void dragSheet(double fraction);
+    Q_INVOKABLE void releaseSheet(double fraction);
+    // "Close (Esc)" of the detail panel: nothing selected.
+    Q_INVOKABLE void closeDetail();
+    // "Find an item" (also Control F): the finder over the map's items; the chosen one is
+    // selected and centred.
+    Q_INVOKABLE void openFinder();
+    // The card's views: the groups of projects and areas, or the map of every item.
+    Q_INVOKABLE void showOverview();
+    Q_INVOKABLE void showAllItems();
+    Q_INVOKABLE void toggleLegend();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void chooseView(const QString &density);
+    // A tap at (x, y) of the minimap card centres the map there.
+    Q_INVOKABLE void minimapTap(double x, double y);
     Q_INVOKABLE void pointerDown(double x, double y);
     Q_INVOKABLE void pointerMove(double x, double y);
     Q_INVOKABLE void pointerUp(double x, double y, bool cancelled);
@@ -115,6 +246,7 @@ public:
 
     // What the painter draws, for the map view.
     void paint(class QPainter &painter, QSizeF size, const struct GraphThemeColours &colours) const;
+    void paintMinimap(QPainter &painter, QSizeF size, const QColor &ink) const;
     const GraphData &shown() const { return m_shown; }
     const GraphLayoutSnapshot &layout() const { return m_runner->snapshot(); }
     const QTransform &transform() const { return m_camera->transform(); }
@@ -128,14 +260,20 @@ private:
 
     void rebuild();
     QCoro::Task<> runLoadMore();
+    QCoro::Task<> runFinder();
     void handOffFocus(const GraphData &loaded);
     void layoutCheck();
     void onSnapshot();
     void setSelected(const OptionalKey &key);
     void rebuildDetail();
     void actOnMatch(const QString &key, bool confirming);
-    bool isWide() const { return m_viewport && m_viewport->width() > kGraphWideScreen; }
-    double panelWidth() const;
+    double screenWidth() const
+    {
+        return m_screenWidth > 0 ? m_screenWidth : m_viewport ? m_viewport->width() : 0;
+    }
+    const GraphNode *selectedNode() const;
+    double panelInset() const;
+    std::optional<QSizeF> cameraViewport() const;
 
     ProviderContainer &m_container;
     Scheduler &m_scheduler;
@@ -147,6 +285,13 @@ private:
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<class ConnectionsPageStack> m_pageStack;
     std::optional<QSizeF> m_viewport;
+    double m_screenWidth = 0;
+    OptionalKey m_sheetKey;
+    GraphLegend m_legend;
+    bool m_legendExpanded = false;
+    bool m_minimapShown = false;
+    double m_sheetFraction = kGraphSheetStart;
+    bool m_possibleExpanded = false;
     OptionalKey m_selected;
     OptionalKey m_pendingCentre;
     OptionalKey m_handedOff;
@@ -155,6 +300,7 @@ private:
     GraphData m_loaded;
     QString m_state = QStringLiteral("loading");
     QString m_errorText;
+    QString m_refreshError;
     QString m_emptyTitle;
     QString m_emptyText;
     QString m_emptyAction;
@@ -166,6 +312,7 @@ private:
     Timer m_entranceTimer;
     TimePoint m_entranceStart;
     LoadMoreState m_loadMoreState = LoadMoreState::idle;
+    bool m_finding = false;
     ConnectionsDetail m_detail;
     // Possible matches judged while the panel shows, by link id.
     QSet<QString> m_dismissed;
@@ -174,8 +321,6 @@ private:
     std::unique_ptr<SuggestionActionRunner> m_matchRunner;
     AliveFlag m_alive;
 };
-
-QString graphDataNotice(const GraphData &data);
 
 struct GraphThemeColours {
     QColor ink, secondaryInk, surface, background, shadow;

@@ -5,6 +5,7 @@
 #include "core/types/entity_kind.h"
 #include "features/connections/link_mutations.h"
 #include "features/connections/link_rows.h"
+#include "features/map/graph_state.h"
 #include "features/map/screen/unfiled_moves.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
@@ -12,6 +13,7 @@
 #include "platform/providers/held_subscription.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <exception>
@@ -471,18 +473,62 @@ void FoundConnectionsModel::retry()
 }
 
 ConnectionsPageModel::ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
-                                           ConnectionsGraphScreenModel *map, QObject *parent)
-    : QObject(parent), m_found(found), m_map(map)
+                                           ConnectionsGraphScreenModel *map, MapItemFinder findItem,
+                                           QObject *parent)
+    : QObject(parent), m_providers(providers), m_found(found), m_map(map)
 {
     found->setParent(this);
     map->setParent(this);
+    const QPointer<ConnectionsPageModel> self(this);
+    m_mapStart = new MapStartModel(providers,
+                                   {[self](const QString &key) {
+                                        if (!self)
+                                            return;
+                                        focusEntityInGraph(self->m_providers, key);
+                                        self->openMap();
+                                    },
+                                    [self] {
+                                        if (self)
+                                            self->openMap();
+                                    },
+                                    std::move(findItem)},
+                                   this);
     const bool focused = providers.read(graphFocusEntityProvider).has_value();
+    m_mapOpen = focused || providers.read(graphContextEntityProvider).has_value();
     m_view = focused ? QStringLiteral("map") : QStringLiteral("found");
-    connect(m_found, &FoundConnectionsModel::changed, this, &ConnectionsPageModel::changed);
+    connect(m_found, &FoundConnectionsModel::changed, this, [this] {
+        showStartIfNeeded();
+        emit changed();
+    });
     if (!focused) {
         m_foundShown = true;
         m_found->activate();
     }
+    showStartIfNeeded();
+}
+
+void ConnectionsPageModel::openMap()
+{
+    if (m_mapOpen)
+        return;
+    m_mapOpen = true;
+    emit changed();
+}
+
+void ConnectionsPageModel::leaveMap()
+{
+    if (!m_mapOpen)
+        return;
+    m_mapOpen = false;
+    showStartIfNeeded();
+    emit changed();
+}
+
+// The start's lists load only once it is in view.
+void ConnectionsPageModel::showStartIfNeeded()
+{
+    if (!m_mapOpen && view() == u"map")
+        m_mapStart->activate();
 }
 
 void ConnectionsPageModel::setView(const QString &view)
@@ -494,6 +540,7 @@ void ConnectionsPageModel::setView(const QString &view)
         m_foundShown = true;
         m_found->activate();
     }
+    showStartIfNeeded();
     emit changed();
 }
 

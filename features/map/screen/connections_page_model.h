@@ -7,6 +7,7 @@
 #include "features/connections/suggestion_actions.h"
 #include "features/map/discoveries_state.h"
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "features/map/screen/map_start_model.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 #include "ui/widgets/skeleton_loader.h"
@@ -164,10 +165,16 @@ class ConnectionsPageModel : public QObject {
     Q_PROPERTY(bool foundShown READ foundShown NOTIFY changed)
     Q_PROPERTY(quellory::FoundConnectionsModel *found READ found CONSTANT)
     Q_PROPERTY(quellory::ConnectionsGraphScreenModel *map READ map CONSTANT)
+    // The Map view shows the map once an item is chosen or the whole workspace asked for; until
+    // then, and again after the map is left, its start.
+    Q_PROPERTY(bool mapOpen READ mapOpen NOTIFY changed)
+    Q_PROPERTY(quellory::MapStartModel *mapStart READ mapStart CONSTANT)
 
 public:
+    // The page starts the map from the start's choices and shows the start when the map is left
+    // (`leaveMap`, the map's own way out).
     ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
-                         ConnectionsGraphScreenModel *map, QObject *parent = nullptr);
+                         ConnectionsGraphScreenModel *map, MapItemFinder findItem, QObject *parent = nullptr);
 
     // The map when Found was shown and the service has no discoveries.
     QString view() const { return forcedMap() ? QStringLiteral("map") : m_view; }
@@ -175,17 +182,25 @@ public:
     bool foundShown() const { return m_foundShown; }
     FoundConnectionsModel *found() const { return m_found; }
     ConnectionsGraphScreenModel *map() const { return m_map; }
+    bool mapOpen() const { return m_mapOpen; }
+    MapStartModel *mapStart() const { return m_mapStart; }
 
     Q_INVOKABLE void setView(const QString &view);
+    void leaveMap();
 
 signals:
     void changed();
 
 private:
     bool forcedMap() const { return m_foundShown && m_found->state() == u"hidden"; }
+    void openMap();
+    void showStartIfNeeded();
 
+    ProviderContainer &m_providers;
     FoundConnectionsModel *m_found;
     ConnectionsGraphScreenModel *m_map;
+    MapStartModel *m_mapStart;
+    bool m_mapOpen = false;
     QString m_view;
     bool m_foundShown = false;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quellory {
 
@@ -455,6 +456,83 @@ void paintConnectionsGraph(QPainter &painter, const GraphPaintInput &input)
     drawNodes(painter, input);
     if (input.hovered)
         drawHoverCard(painter, input);
+}
+
+QPointF MinimapTransform::toMinimap(QPointF world) const
+{
+    return offset + (world - bounds.topLeft()) * scale;
+}
+
+QPointF MinimapTransform::toWorld(QPointF minimap) const
+{
+    return bounds.topLeft() + (minimap - offset) / scale;
+}
+
+MinimapTransform minimapTransform(const QRectF &bounds, QSizeF size)
+{
+    MinimapTransform transform;
+    transform.bounds = bounds;
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        return transform;
+    transform.scale = std::min(size.width() / bounds.width(), size.height() / bounds.height());
+    transform.offset = QPointF((size.width() - bounds.width() * transform.scale) / 2,
+                               (size.height() - bounds.height() * transform.scale) / 2);
+    return transform;
+}
+
+QRectF mapContentBounds(const GraphPositions &positions)
+{
+    if (positions.isEmpty())
+        return {};
+    double left = std::numeric_limits<double>::max();
+    double top = left;
+    double right = std::numeric_limits<double>::lowest();
+    double bottom = right;
+    for (const QPointF &at : positions) {
+        left = std::min(left, at.x());
+        right = std::max(right, at.x());
+        top = std::min(top, at.y());
+        bottom = std::max(bottom, at.y());
+    }
+    return QRectF(QPointF(left - 50, top - 50), QPointF(right + 50, bottom + 50));
+}
+
+double minimapDotRadius(const GraphNode &node)
+{
+    return node.sizeWeight ? std::sqrt(*node.sizeWeight) * 4.5 + 1.5 : 1.5;
+}
+
+void paintGraphMinimap(QPainter &painter, QSizeF size, const GraphData &data, const GraphPositions &positions,
+                       const QRectF &visible, const QRectF &bounds, const QColor &frame)
+{
+    const MinimapTransform transform = minimapTransform(bounds, size);
+    if (!transform.valid())
+        return;
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), size));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const GraphNode &node : data.nodes) {
+        const auto at = positions.constFind(node.key());
+        if (at == positions.cend())
+            continue;
+        const double radius = minimapDotRadius(node);
+        painter.setBrush(withAlpha(nodeColour(node), 0.7));
+        painter.drawEllipse(transform.toMinimap(*at), radius, radius);
+    }
+    const QRectF shown(transform.toMinimap(visible.topLeft()), transform.toMinimap(visible.bottomRight()));
+    painter.setPen(QPen(withAlpha(frame, 0.5), 1));
+    painter.setBrush(withAlpha(frame, 0.06));
+    painter.drawRect(shown);
+    painter.restore();
+}
+
+GlyphShape graphNodeGlyphShape(QSizeF size)
+{
+    const double s = std::min(size.width(), size.height()) / 2 - 1;
+    const double side = 1.56 * s;
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    return {QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), 0.3 * s};
 }
 
 } // namespace quellory

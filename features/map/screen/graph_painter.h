@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QSet>
+#include <QSizeF>
 
 #include <optional>
 
@@ -44,5 +45,35 @@ bool segmentTouchesRect(QPointF a, QPointF b, const QRectF &rect);
 QString graphHoverCardLine(const GraphNode &node);
 // A title cut to `limit` characters (graphemes): the first limit - 2 and "…" when longer.
 QString shortGraphTitle(const QString &title, int limit);
+
+// The minimap: the laid-out map fitted into a small card, its aspect kept and centred.
+inline constexpr std::size_t kMinimapNodes = 100; // shown from this many items
+inline constexpr QSizeF kMinimapSize{160, 120};
+
+struct MinimapTransform {
+    QRectF bounds;
+    double scale = 0;
+    QPointF offset;
+
+    // Bounds with no width or height map nothing.
+    bool valid() const { return scale > 0; }
+    QPointF toMinimap(QPointF world) const;
+    QPointF toWorld(QPointF minimap) const;
+};
+MinimapTransform minimapTransform(const QRectF &bounds, QSizeF size);
+// Every position's box widened by 50 on each side; empty without positions.
+QRectF mapContentBounds(const GraphPositions &positions);
+// 1.5, or for a group of relative size w, sqrt(w) × 4.5 + 1.5.
+double minimapDotRadius(const GraphNode &node);
+void paintGraphMinimap(QPainter &painter, QSizeF size, const GraphData &data, const GraphPositions &positions,
+                       const QRectF &visible, const QRectF &bounds, const QColor &frame);
+
+// A node's shape at a glyph's size: a rounded square of side 1.56 s and corners 0.3 s, with s
+// half the shorter side less 1, centred.
+struct GlyphShape {
+    QRectF rect;
+    double radius = 0;
+};
+GlyphShape graphNodeGlyphShape(QSizeF size);
 
 } // namespace quellory

@@ -1,7 +1,9 @@
 // The connections map over the stand-in service: a note's menu opens the map focused on the note,
-// a tap on a neighbour walks to it and the side panel shows it, Back steps back and then leaves
-// the map for the note again. An item's connections that come in pages load the next one from the
-// side panel.
+// a tap on a neighbour walks to it and the detail panel shows it, Back steps back and then leaves
+// the map for its start. The Map view starts from a Recent or Most connected item, or the whole
+// workspace. The detail panel sits beside the map only with a selection, keeps the selection
+// centred in what it leaves visible and saves its width once a resize rests. An item's
+// connections that come in pages load the next one from the panel.
 
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/note_window.h"
@@ -9,14 +11,21 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/local_preferences.h"
 #include "features/map/connections_page_stack.h"
+#include "features/map/graph_state.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "platform/router/router.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quellory::testing {
 namespace {
@@ -53,6 +62,17 @@ struct MapWindow : NoteWindow {
                                    {"created_at", "2026-12-01T10:00:00Z"}});
     }
 
+    // Every GET of the path fails that way until the faults are cleared.
+    void failEveryGet(FaultKind kind, const QString &path)
+    {
+        FaultRule rule;
+        rule.kind = kind;
+        rule.method = QStringLiteral("GET");
+        rule.path = path;
+        rule.count = 0;
+        service.faults().arm(rule);
+    }
+
     bool openTripPlan()
     {
         return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
@@ -65,8 +85,9 @@ struct MapWindow : NoteWindow {
                       : nullptr;
     }
 
-    // "/graph" opens on what the service found; the map is the page's other view.
-    bool openWholeMap()
+    // "/graph" opens on what the service found; the map is the page's other view, which starts on
+    // its map start.
+    bool openMapStart()
     {
         context->router()->go(QStringLiteral("/graph"));
         QQuickItem *mapView = nullptr;
@@ -74,7 +95,15 @@ struct MapWindow : NoteWindow {
                 [&] { return (mapView = shownItem(QStringLiteral("connectionsView_map"))) != nullptr; }, 20s))
             return false;
         click(mapView);
-        return true;
+        return waitUntil([&] { return shownItem(QStringLiteral("mapStartPicker")) != nullptr; });
+    }
+
+    bool openWholeMap()
+    {
+        if (!openMapStart())
+            return false;
+        click(shownItem(QStringLiteral("mapStartWholeWorkspace")));
+        return waitUntil([&] { return shownItem(QStringLiteral("graphCanvas")) != nullptr; });
     }
 
     QString selectedTitle() const
@@ -139,14 +168,16 @@ TEST(ConnectionsMapWindowTest, ANotesViewConnectionsOpensTheMapOnItAndATappedNei
         << window.selectedTitle().toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n3")) != nullptr; }));
 
-    // Back steps back to the note, then leaves the map for the note's page.
+    // Back steps back to the note, then leaves the map for its start, with nothing selected.
     window.click(window.shownItem(QStringLiteral("graphBack")));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }))
         << window.selectedTitle().toStdString() << " at " << window.location().toStdString() << " "
         << screen->selectedKey().toStdString() << " " << screen->state().toStdString();
     window.click(window.shownItem(QStringLiteral("graphBack")));
-    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n1"); }))
-        << window.location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }));
+    EXPECT_EQ(window.location(), QStringLiteral("/graph"));
+    EXPECT_TRUE(screen->selectedKey().isEmpty());
+    EXPECT_FALSE(window.context->providers().read(graphFocusEntityProvider).has_value());
 }
 
 TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
@@ -156,15 +187,255 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.openWholeMap());
     ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
-    EXPECT_EQ(window.map()->shown().nodes.size(), 4u);
-    EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
+    // The overview draws groups, not items: with no projects or areas, one group holds all four.
+    ASSERT_EQ(window.map()->shown().nodes.size(), 1u);
+    EXPECT_EQ(window.map()->shown().nodes.front().key(), QStringLiteral("unfiled:all"));
+    EXPECT_EQ(window.map()->shown().nodes.front().subtitle, QStringLiteral("4 items"));
+    // Nothing is selected: the map has the screen to itself.
+    EXPECT_FALSE(window.map()->panelOpen());
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphSidePanel")));
     ASSERT_TRUE(waitUntil([&] { return window.map()->layout().converged; }, 20s));
-    window.shoot(QStringLiteral("map_start"));
+    window.shoot(QStringLiteral("map_whole_workspace"));
+    // The card counts what the groups hold; Overview is the view shown.
+    QQuickItem *summary = window.shownItem(QStringLiteral("graphSummary"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->property("text").toString(), QStringLiteral("4 items across 1 group"));
+    // The legend opens on its header and speaks of groups.
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphLegendBody")));
+    window.click(window.shownItem(QStringLiteral("graphLegendToggle")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphLegendBody")) != nullptr; }));
+    EXPECT_EQ(window.map()->legendKindsHeading(), QStringLiteral("Groups"));
+    QQuickItem *stage = window.shownItem(QStringLiteral("connectionsGraphPage"));
+    EXPECT_TRUE(unnamedControls(stage).isEmpty()) << unnamedControls(stage).join(u' ').toStdString();
+    saveThemeShots(window, QStringLiteral("map-overview"), 1280);
+    saveThemeShots(window, QStringLiteral("map-overview"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
 
-    // Escape with nothing selected closes the map.
+    // "All items" draws every item.
+    window.click(window.shownItem(QStringLiteral("graphAllItems")));
+    EXPECT_TRUE(waitUntil([&] { return window.map()->shown().nodes.size() == 4u; }, 20s))
+        << window.map()->shown().nodes.size();
+    EXPECT_EQ(summary->property("text").toString(), QStringLiteral("4 items • 3 relationships"));
+
+    // Escape with nothing selected leaves the map for its start.
     window.press(Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/graph"); }))
-        << window.location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }));
+    EXPECT_EQ(window.location(), QStringLiteral("/graph"));
+}
+
+TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openMapStart());
+    const auto text = [&](const QString &name) {
+        QQuickItem *item = window.shownItem(name);
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_EQ(text(QStringLiteral("mapStartTitle")), QStringLiteral("Start from an item"));
+    // Recent lists the notes; Most connected counts each item's links, most first.
+    const QString recentRow = QStringLiteral("map-start:Recent:note:n1");
+    const QString connectedRow = QStringLiteral("map-start:Most connected:note:n2");
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(recentRow) && window.shownItem(connectedRow); }, 20s));
+    EXPECT_EQ(window.shownItem(connectedRow)->property("label").toString(),
+              QStringLiteral("Start the map from Packing list. 2 connections"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("map-start:Most connected:person:p1")));
+    // Side by side at 1280 px: both lists start at the same height.
+    EXPECT_EQ(window.shownItem(QStringLiteral("mapStartRecent"))->mapToScene({}).y(),
+              window.shownItem(QStringLiteral("mapStartConnected"))->mapToScene({}).y());
+
+    QQuickItem *picker = window.shownItem(QStringLiteral("mapStartPicker"));
+    EXPECT_TRUE(unnamedControls(picker).isEmpty()) << unnamedControls(picker).join(u' ').toStdString();
+    window.shownItem(recentRow)->forceActiveFocus(Qt::TabFocusReason);
+    const TabWalk walk = walkTabs(window, picker);
+    EXPECT_TRUE(walk.unnamed.isEmpty()) << walk.unnamed.join(u' ').toStdString();
+    EXPECT_TRUE(std::ranges::any_of(walk.visited, [](QQuickItem *item) {
+        return item->objectName() == QStringLiteral("mapStartWholeWorkspace");
+    }));
+    saveThemeShots(window, QStringLiteral("map-start"), 1280);
+    saveThemeShots(window, QStringLiteral("map-start"), 480);
+    // Narrow, the lists stack, Recent first.
+    window.context->window()->resize(480, 800);
+    EXPECT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("mapStartRecent"))->mapToScene({}).y() <
+               window.shownItem(QStringLiteral("mapStartConnected"))->mapToScene({}).y();
+    }));
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // A row starts the map from its item, selected, with its detail beside the map.
+    window.click(window.shownItem(connectedRow));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Packing list"); }, 20s))
+        << window.selectedTitle().toStdString();
+    EXPECT_FALSE(window.shownItem(QStringLiteral("mapStartPicker")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n3")));
+    EXPECT_EQ(text(QStringLiteral("graphSelectedSubtitle")), QStringLiteral("Note"));
+    // The View chooser: started from an item, the map reaches Nearby; Direct narrows it.
+    EXPECT_EQ(text(QStringLiteral("graphViewDescription")),
+              QStringLiteral("Adds one step beyond direct links and possible matches."));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphView_direct")));
+    EXPECT_TRUE(waitUntil([&] {
+        return text(QStringLiteral("graphViewDescription")) ==
+               QStringLiteral("Established links directly connected to this item.");
+    })) << text(QStringLiteral("graphViewDescription")).toStdString();
+    EXPECT_EQ(window.context->providers().read(graphDensityProvider), GraphDensity::direct);
+    saveThemeShots(window, QStringLiteral("map-view-chooser"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // "Close (Esc)" closes the detail; the map stays.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphCloseDetail")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphSidePanel")) == nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("graphCanvas")));
+}
+
+TEST(ConnectionsMapWindowTest, FindAnItemStartsTheMapAndControlFFindsAnotherOnTheMap)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openMapStart());
+    QQuickItem *find = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            find = window.shownItem(QStringLiteral("mapStartFind"));
+            return find && find->isEnabled();
+        },
+        20s));
+    window.click(find);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphItemFinder")) != nullptr; }));
+    const auto text = [&](const QString &name) {
+        QQuickItem *item = window.shownItem(name);
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_EQ(text(QStringLiteral("graphFinderTitle")), QStringLiteral("Find an item"));
+    EXPECT_EQ(text(QStringLiteral("graphFinderSubtitle")), QStringLiteral("4 visible items"));
+    QQuickItem *finder = window.shownItem(QStringLiteral("graphItemFinder"));
+    EXPECT_TRUE(unnamedControls(finder).isEmpty()) << unnamedControls(finder).join(u' ').toStdString();
+    saveThemeShots(window, QStringLiteral("map-finder"), 1280);
+    saveThemeShots(window, QStringLiteral("map-finder"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // Typing narrows the list; Enter starts the map from the first match.
+    window.type(QStringLiteral("ferry"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graph-node-browser:note:n3")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graph-node-browser:note:n1")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Ferry times"); }, 20s))
+        << window.selectedTitle().toStdString();
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphItemFinder")));
+
+    // On the map, Control F opens it over the map's items, the selected one marked.
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }));
+    window.shownItem(QStringLiteral("graphCanvas"))->forceActiveFocus();
+    QTest::keyClick(window.context->window(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graph-node-browser:note:n3")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("graph-node-browser:note:n3"))
+                    ->property("entry")
+                    .toMap()
+                    .value("selected")
+                    .toBool());
+    window.type(QStringLiteral("packing"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graph-node-browser:note:n2")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("graph-node-browser:note:n2")));
+    EXPECT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Packing list"); }, 20s))
+        << window.selectedTitle().toStdString();
+}
+
+TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWhenDraggedDown)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlan());
+    window.context->window()->resize(480, 800);
+    QTest::qWait(300);
+    // "View connections" sits in the note's menu at this width; it focuses the map on the note.
+    focusEntityInGraph(window.context->providers(), QStringLiteral("note:n1"));
+    window.context->router()->push(QStringLiteral("/graph"));
+    QQuickItem *sheet = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (sheet = window.shownItem(QStringLiteral("graphDetailSheet"))) != nullptr; }, 20s));
+    EXPECT_EQ(window.selectedTitle(), QStringLiteral("Trip plan"));
+    // Half the map's height, and no panel at the side.
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->panelOpen());
+    EXPECT_EQ(screen->sheetFraction(), 0.5);
+    EXPECT_TRUE(unnamedControls(sheet).isEmpty()) << unnamedControls(sheet).join(u' ').toStdString();
+    // The map frames the selection above the sheet, not behind it.
+    ASSERT_TRUE(waitUntil([&] { return screen->layout().converged; }, 20s));
+    QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
+    const auto itemY = [&] {
+        return canvas
+            ->mapToScene(screen->transform().map(screen->layout().positions.value(QStringLiteral("note:n1"))))
+            .y();
+    };
+    EXPECT_TRUE(waitUntil([&] { return itemY() < sheet->mapToScene({}).y() - 20; }, 5s))
+        << itemY() << " " << sheet->mapToScene({}).y();
+    saveThemeShots(window, QStringLiteral("map-detail-sheet"), 480);
+
+    // The handle by keyboard: up grows it, down past its lowest closes it and clears the selection.
+    QQuickItem *handle = window.shownItem(QStringLiteral("graphSheetHandle"));
+    ASSERT_TRUE(handle);
+    handle->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Up);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(screen->sheetFraction() - 0.55) < 1e-9; }));
+    for (int step = 0; step < 6 && window.shownItem(QStringLiteral("graphDetailSheet")); ++step)
+        window.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphDetailSheet")) == nullptr; }));
+    EXPECT_TRUE(screen->selectedKey().isEmpty());
+}
+
+TEST(ConnectionsMapWindowTest, TheDetailPanelKeepsTheSelectionCentredAndSavesItsWidthOnceResized)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlan());
+    window.context->window()->resize(1280, 800);
+    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen && waitUntil([&] { return screen->layout().converged; }, 20s));
+    QQuickItem *panel = window.shownItem(QStringLiteral("resizablePanel"));
+    QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
+    ASSERT_TRUE(panel && canvas);
+    ASSERT_TRUE(waitUntil([&] { return panel->width() == 360; })) << panel->width();
+
+    // The selected item sits in the middle of what the panel leaves of the map.
+    const auto offCentre = [&] {
+        const QPointF item = canvas->mapToScene(
+            screen->transform().map(screen->layout().positions.value(QStringLiteral("note:n1"))));
+        const double left = canvas->mapToScene({}).x();
+        const double right = panel->mapToScene({}).x();
+        return std::abs(item.x() - (left + right) / 2);
+    };
+    EXPECT_TRUE(waitUntil([&] { return offCentre() < 8; }, 5s)) << offCentre();
+
+    // Widening the panel by keyboard saves the last width once, 300 ms after the last step.
+    QQuickItem *handle = window.shownItem(QStringLiteral("panelResizeHandle"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->property("accessibleValue").toString(), QStringLiteral("360 pixels"));
+    handle->forceActiveFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 3; ++step)
+        window.press(Qt::Key_Left);
+    EXPECT_TRUE(waitUntil([&] { return panel->width() == 408; })) << panel->width();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto preferences = window.context->providers().read(sessionPreferencesProvider);
+        const std::optional<QVariant> stored =
+            preferences ? QCoro::waitFor(preferences->get(QStringLiteral("graph_panel_width")))
+                        : std::nullopt;
+        return stored && stored->toDouble() == 408;
+    }));
+    saveThemeShots(window, QStringLiteral("map-detail-resizable"), 1280);
 }
 
 TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejected)
@@ -196,7 +467,7 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
         return text(QStringLiteral("graphGroup:note")) == QStringLiteral("Notes (1)");
     })) << text(QStringLiteral("graphGroup:note")).toStdString();
     EXPECT_EQ(text(QStringLiteral("graphGroup:person")), QStringLiteral("People (1)"));
-    EXPECT_EQ(text(QStringLiteral("graphPanelCount")), QStringLiteral("2"));
+    EXPECT_EQ(text(QStringLiteral("graphPanelTitleCount")), QStringLiteral("2"));
     const QString row = QStringLiteral("possibleRow:graph-possible:") + linkId;
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
     EXPECT_TRUE(unnamedControls(window.shownItem(QStringLiteral("graphSidePanel"))).isEmpty())
@@ -207,7 +478,7 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
     QTest::qWait(300);
 
     // "Not related": the row goes at once and the service hears it.
-    window.click(window.shownItem(QStringLiteral("rejectMatch:graph-possible:") + linkId));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("rejectMatch:graph-possible:") + linkId));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(row) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] {
         const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, linkId);
@@ -235,11 +506,14 @@ TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
     ASSERT_EQ(window.service.handle(paging).status, 204);
 
     ASSERT_TRUE(window.openWholeMap());
-    ASSERT_TRUE(
-        waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n1")) != nullptr; }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
     EXPECT_FALSE(window.shownItem(QStringLiteral("graphLoadMore")));
-    // Choosing the note in the panel shows its own connections: the first page holds one of its two.
-    window.click(window.shownItem(QStringLiteral("graphPanelRow:note:n1")));
+    // Finding the note on the map shows its own connections: the first page holds one of its two.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphFind")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphItemFinder")) != nullptr; }));
+    window.type(QStringLiteral("Trip"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graph-node-browser:note:n1")) != nullptr; }));
+    window.press(Qt::Key_Return);
     QQuickItem *more = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (more = window.shownItem(QStringLiteral("graphLoadMore"))) != nullptr; }, 20s));
@@ -259,18 +533,166 @@ TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
 {
     MapWindow window;
     window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
-    FaultRule unavailable;
-    unavailable.kind = FaultKind::Unavailable;
-    unavailable.method = QStringLiteral("GET");
-    unavailable.path = QStringLiteral("/graph/edges");
-    unavailable.count = 0;
-    window.service.faults().arm(unavailable);
+    window.failEveryGet(FaultKind::Unavailable, QStringLiteral("/graph/edges"));
     ASSERT_TRUE(window.boot() && window.signIn());
-    ASSERT_TRUE(window.openWholeMap());
+    // The map start's Most connected fails on its own: Recent still lists the note.
+    ASSERT_TRUE(window.openMapStart());
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("mapStartConnectedError")) != nullptr; }, 40s));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("map-start:Recent:note:n1")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphRetry")) != nullptr; }, 40s));
     window.service.faults().clear();
     window.click(window.shownItem(QStringLiteral("graphRetry")));
     EXPECT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
+}
+
+TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapWhoseTapMovesTheMap)
+{
+    MapWindow window;
+    // Ninety-nine more notes, each linked to the next.
+    for (int i = 0; i < 99; ++i) {
+        window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                         {{"id", QStringLiteral("m%1").arg(i).toStdString()},
+                                          {"title", QStringLiteral("Note %1").arg(i).toStdString()}});
+        const QString from = i == 0 ? QStringLiteral("n3") : QStringLiteral("m%1").arg(i - 1);
+        window.link(QStringLiteral("lm%1").arg(i).toUtf8().constData(), "note", from.toUtf8().constData(),
+                    "note", QStringLiteral("m%1").arg(i).toUtf8().constData());
+    }
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openWholeMap());
+    // The overview's one group brings none; all the items do.
+    ASSERT_TRUE(
+        waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphMinimap")));
+    window.click(window.shownItem(QStringLiteral("graphAllItems")));
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 103u; }, 20s))
+        << screen->shown().nodes.size();
+    QQuickItem *minimap = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (minimap = window.shownItem(QStringLiteral("graphMinimap"))) != nullptr; }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return screen->layout().converged; }, 40s));
+    QTest::qWait(700);
+    saveThemeShots(window, QStringLiteral("map-minimap"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(700);
+
+    // A tap near the card's corner moves the map.
+    const QTransform before = screen->transform();
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, Qt::NoModifier,
+                      minimap->mapToScene(QPointF(20, 20)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return screen->transform() != before; }));
+}
+
+TEST(ConnectionsMapWindowTest, ConnectionsSettingsHideAKindAtOnceAndResetBringsItBack)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openWholeMap());
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 20s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphAllItems")));
+    ASSERT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 4u; }, 20s));
+    EXPECT_FALSE(screen->settingsMarked());
+
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphSettings")));
+    QQuickItem *settings = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (settings = window.shownItem(QStringLiteral("connectionsSettings"))) != nullptr; }));
+    EXPECT_TRUE(unnamedControls(settings).isEmpty()) << unnamedControls(settings).join(u' ').toStdString();
+    EXPECT_EQ(window.shownItem(QStringLiteral("settingsKind:person"))->property("label").toString(),
+              QStringLiteral("People"));
+    saveThemeShots(window, QStringLiteral("map-settings"), 1280);
+    saveThemeShots(window, QStringLiteral("map-settings"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // Hiding people takes Ada off the map at once and marks the settings.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsKind:person")));
+    EXPECT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 3u; }))
+        << screen->shown().nodes.size();
+    EXPECT_TRUE(screen->settingsMarked());
+    // Items without links shown: marked too; "Reset filters" turns only-connected back on.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsOnlyConnected")));
+    EXPECT_FALSE(window.context->providers().read(graphShowOnlyConnectedProvider));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsReset")));
+    EXPECT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 4u; }));
+    EXPECT_TRUE(window.context->providers().read(graphShowOnlyConnectedProvider));
+    EXPECT_FALSE(screen->settingsMarked());
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsDone")));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("connectionsSettings")) == nullptr; }));
+}
+
+TEST(ConnectionsMapWindowTest, AServiceWithoutItemConnectionsSaysSoAndKeepsTheMap)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}});
+    window.failEveryGet(FaultKind::MissingRoute, QStringLiteral("/graph/connections"));
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openWholeMap());
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 20s));
+    // Finding the note asks for its own connections, which this service answers with 405.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphFind")));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graph-node-browser:note:n1")) != nullptr; }));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graph-node-browser:note:n1")));
+    QQuickItem *notice = nullptr;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            notice = window.shownItem(QStringLiteral("graphNoticeText"));
+            return notice &&
+                   notice->property("text").toString().startsWith(QStringLiteral(
+                       "Item connections are not available yet. You can still browse the overview."));
+        },
+        20s))
+        << (notice ? notice->property("text").toString().toStdString() : std::string("no notice"));
+    EXPECT_EQ(screen->state(), QStringLiteral("map"));
+}
+
+TEST(ConnectionsMapWindowTest, TheDetailListsFivePossibleMatchesUntilShowAll)
+{
+    MapWindow window;
+    for (int i = 0; i < 7; ++i) {
+        const std::string person = "q" + std::to_string(i);
+        window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                         {{"id", person}, {"name", "Possible " + std::to_string(i)}});
+        window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                         {{"source_type", "note"},
+                                          {"source_id", "n1"},
+                                          {"target_type", "person"},
+                                          {"target_id", person},
+                                          {"link_type", "related"},
+                                          {"relation_type", "references"},
+                                          {"source_kind", "system"},
+                                          {"relationship_state", "inferred"}});
+    }
+    ASSERT_TRUE(window.openTripPlan());
+    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
+    const auto shownMatches = [&] {
+        int count = 0;
+        QQuickItem *list = window.shownItem(QStringLiteral("graphPossibleMatches"));
+        for (QQuickItem *child : list ? list->childItems() : QList<QQuickItem *>())
+            count += child->isVisible() && child->objectName().startsWith(QStringLiteral("possibleRow:"));
+        return count;
+    };
+    QQuickItem *toggle = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (toggle = window.shownItem(QStringLiteral("graphPossibleToggle"))) != nullptr; }, 20s));
+    EXPECT_EQ(shownMatches(), 5);
+    EXPECT_EQ(toggle->property("label").toString(), QStringLiteral("Show all 7 possible matches"));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphPossibleToggle")));
+    EXPECT_TRUE(waitUntil([&] { return shownMatches() == 7; })) << shownMatches();
+    EXPECT_EQ(toggle->property("label").toString(), QStringLiteral("Show fewer possible matches"));
 }
 
 } // namespace

@@ -130,10 +130,13 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
         return row && row->value("relationship_state", std::string()) == "established";
     }));
 
-    // Map keeps the whole workspace's map.
+    // Map starts on its start, from which the whole workspace's map opens.
     window.click(window.shownItem(QStringLiteral("connectionsView_map")));
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }, 20s));
     EXPECT_FALSE(window.shownItem(QStringLiteral("foundView")));
+    window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
 }
 
 TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOpensPeopleAndTheInbox)
@@ -254,7 +257,8 @@ TEST(ConnectionsPageWindowTest, AServiceWithoutDiscoveriesShowsTheMapWithoutTheS
     window.service.faults().arm(missing);
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.openFromSidebar());
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+    EXPECT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }, 20s));
     EXPECT_FALSE(window.shownItem(QStringLiteral("connectionsViewSwitch")));
     EXPECT_FALSE(window.shownItem(QStringLiteral("foundView")));
 }

@@ -184,5 +184,31 @@ TEST(LinkRows, KindAndMention)
               QStringLiteral("Plan. You linked this. Linked. Context: see it"));
 }
 
+TEST(LinkRows, AFoldedPossibleMatchListOffersShowAllOnlyPastItsLimit)
+{
+    struct Case {
+        int count;
+        int limit;
+        bool expanded;
+        QString text;
+        QString label;
+    };
+    const Case cases[] = {
+        {3, 5, false, "", ""},
+        {5, 5, false, "", ""},
+        {7, 5, false, "Show all 7", "Show all 7 possible matches"},
+        {7, 5, true, "Show fewer", "Show fewer possible matches"},
+        {12, 3, false, "Show all 12", "Show all 12 possible matches"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(possiblyRelatedToggleText(c.count, c.limit, c.expanded), c.text)
+            << c.count << "/" << c.limit;
+        EXPECT_EQ(possiblyRelatedToggleLabel(c.count, c.limit, c.expanded), c.label)
+            << c.count << "/" << c.limit;
+    }
+    EXPECT_EQ(possiblyRelatedHeadingLabel(1), QStringLiteral("Possibly related, 1 possible match"));
+    EXPECT_EQ(possiblyRelatedHeadingLabel(1234), QStringLiteral("Possibly related, 1,234 possible matches"));
+}
+
 } // namespace
 } // namespace quellory

@@ -2,9 +2,11 @@
 // available yet instead of a server failure; other failures stay what they are. Their further pages
 // join the graph while it is the one they were asked for.
 
+#include "core/store/collections/refresh_groups.h"
+#include "features/connections/link_providers.h"
 #include "features/connections/link_repository.h"
-#include "features/map/map_start_lists.h"
 #include "features/map/graph_state.h"
+#include "features/map/map_start_lists.h"
 
 #include "core/api/api_providers.h"
 #include "platform/async/scheduler.h"
@@ -205,6 +207,31 @@ TEST(GraphConnectionsTest, TheNextPageOfAnItemsConnectionsJoinsTheGraphItWasAske
             EXPECT_EQ(note->title, QStringLiteral("Trip plan")); // the newer copy
         }
     }
+}
+
+TEST(GraphConnectionsTest, ALinkChangedElsewhereReloadsTheLoadedGraphByName)
+{
+    VirtualScheduler scheduler;
+    const auto transport = std::make_shared<FakeTransport>();
+    transport->on(HttpMethod::get, QStringLiteral("/graph/edges"),
+                  FakeTransport::Answer::json(
+                      graphPage(Json::array({node("note", "n1", "Trip")}), Json::array(), std::nullopt)));
+    const auto client =
+        std::make_shared<HttpClient>(transport, BaseOptions{.baseUrl = "https://service.test"});
+    const auto registry = std::make_shared<RefreshRegistry>();
+    ProviderContainer container(scheduler, {apiClientProvider.overrideWithValue(client),
+                                            refreshRegistryProvider.overrideWithValue(registry)});
+    EXPECT_FALSE(registry->invalidator(QStringLiteral("graphDataProvider")));
+    auto watched = container.listen(graphDataProvider, [](const auto &, const auto &) {});
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(watched.read().hasValue());
+    ASSERT_EQ(transport->requests().size(), 1u);
+
+    // A link made on another device or by this window reloads the open map.
+    ASSERT_TRUE(registry->invalidator(QStringLiteral("graphDataProvider")));
+    refreshEntityConnections(container, QStringLiteral("note"), QStringLiteral("n1"));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(transport->requests().size(), 2u);
 }
 
 } // namespace

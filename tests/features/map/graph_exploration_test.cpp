@@ -136,6 +136,14 @@ TEST(NeighbourLimitTest, KeepsTheBestRankedNeighboursUpToTheLimit)
     // A path item stays without taking a ranked slot.
     const GraphData withPath = limitGraphNeighbours(star(25), QStringLiteral("task:f"), 24, {"note:n00"});
     EXPECT_EQ(withPath.nodes.size(), 26u);
+
+    // A focus named by an occurrence folded into the series node keeps that node and ranks around it.
+    GraphData series = star(25);
+    series.nodes.front().stackedIds = {QStringLiteral("f"), QStringLiteral("f2")};
+    const GraphData byOccurrence =
+        limitGraphNeighbours(series, QStringLiteral("task:f2"), kDefaultGraphNeighbourLimit, {});
+    EXPECT_TRUE(nodeKeys(byOccurrence).contains("task:f"));
+    EXPECT_EQ(nodeKeys(byOccurrence), nodeKeys(limited));
 }
 
 TEST(NeighbourLimitTest, RanksDirectThenStructuralThenSecondStepAndPrefersEstablished)

@@ -23,7 +23,10 @@ GraphData chain()
     return data;
 }
 
+// The map of items: the overview draws groups, not these notes.
 struct Explorer {
+    Explorer() { container.notifier(graphViewModeProvider).set(GraphViewMode::items); }
+
     VirtualScheduler scheduler;
     ProviderContainer container{scheduler, {graphDataProvider.overrideWithValue(AsyncValue<GraphData>::data(chain()))}};
     OptionalKey selected;
@@ -161,6 +164,40 @@ TEST(GraphExplorerTest, UnfiledGroupShowsTheWholeMapWithUnlinkedItems)
     EXPECT_EQ(map.density(), GraphDensity::all);
     EXPECT_EQ(map.container.read(graphViewModeProvider), GraphViewMode::items);
     EXPECT_FALSE(map.container.read(graphShowOnlyConnectedProvider));
+}
+
+TEST(GraphExplorerTest, TheViewChooserNeedsAnItemForDirectAndNearbyAndStartsAFreshWalk)
+{
+    struct Case {
+        OptionalKey context;
+        GraphDensity density;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {std::nullopt, GraphDensity::direct, false},
+        {std::nullopt, GraphDensity::all, true},
+        {QStringLiteral("unfiled:all"), GraphDensity::nearby, false},
+        {QStringLiteral("note:a"), GraphDensity::nearby, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(graphViewChoiceEnabled(c.context, c.density), c.enabled)
+            << c.context.value_or("none").toStdString();
+
+    Explorer map;
+    map.container.notifier(graphViewModeProvider).set(GraphViewMode::constellation);
+    applyGraphViewChoice(map.container, GraphDensity::direct); // no item yet: nothing changes
+    EXPECT_EQ(map.container.read(graphViewModeProvider), GraphViewMode::constellation);
+    EXPECT_EQ(map.density(), GraphDensity::all);
+
+    map.explorer.tapItem(QStringLiteral("note:a"));
+    map.explorer.openFromPanel(QStringLiteral("note:b"));
+    ASSERT_TRUE(map.walking());
+    applyGraphViewChoice(map.container, GraphDensity::nearby);
+    EXPECT_EQ(map.container.read(graphViewModeProvider), GraphViewMode::items);
+    EXPECT_EQ(map.density(), GraphDensity::nearby);
+    EXPECT_FALSE(map.walking());
+    EXPECT_EQ(graphDensityDescription(GraphDensity::nearby),
+              QStringLiteral("Adds one step beyond direct links and possible matches."));
 }
 
 } // namespace

@@ -37,6 +37,20 @@ TEST(GraphPanelWidthTest, AWindowShowsTheStoredWidthWithinItsLimits)
     EXPECT_EQ(graphPanelMaxWidth(500), 320);
 }
 
+TEST(GraphPanelWidthTest, TheMapKeepsThePanelsShownWidthFreeOnlyOnWideWindowsWithASelection)
+{
+    struct Case {
+        bool selectionShown;
+        double window;
+        double stored;
+        double inset;
+    };
+    for (const Case &c : {Case{true, 1000, 700, 500}, Case{true, 1000, 200, 320}, Case{true, 1280, 360, 360},
+                          Case{true, 900, 700, 0}, Case{true, 480, 360, 0}, Case{false, 1600, 400, 0}})
+        EXPECT_EQ(graphPanelInset(c.selectionShown, c.window, c.stored), c.inset)
+            << c.selectionShown << " " << c.window << " " << c.stored;
+}
+
 TEST(GraphPanelWidthTest, DragsWithinThreeHundredMillisecondsWriteOnceTheLastWidth)
 {
     VirtualScheduler scheduler;

@@ -23,7 +23,10 @@ FocusScope {
 
     signal chosen(var value)
 
+    // An option {value, label, enabled: false} is shown greyed and cannot be chosen.
     function choose(index: int) {
+        if (root.options[index].enabled === false)
+            return
         const next = root.options[index].value
         if (ControlsStyle.segmentChoiceReports(root.value, next))
             root.chosen(next)
@@ -92,6 +95,8 @@ FocusScope {
                 theme: root.theme
                 label: modelData.label
                 selected: index === root.selectedIndex
+                enabled: modelData.enabled !== false
+                opacity: enabled ? 1 : 0.4
                 width: segments.width / Math.max(1, root.count)
                 height: segments.height
                 onClicked: root.choose(index)

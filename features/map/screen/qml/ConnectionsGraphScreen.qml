@@ -8,8 +8,9 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
-// The connections map: the canvas with its notices, the side panel of the selected item (or of the
-// items on the map), and the loading, error and empty states. Escape steps back; Fit all frames the map.
+// The connections map: the canvas on its stage with the toolbar and notices, the resizable detail
+// panel of the selected item, and the loading, error and empty states. Escape steps back; Fit all
+// frames the map.
 FocusScope {
     id: root
 
@@ -24,8 +25,21 @@ FocusScope {
 
     focus: true
     Keys.onEscapePressed: root.screen.escape()
+    onWidthChanged: root.screen.setScreenWidth(root.width)
+
+    Shortcut {
+        sequences: ["Ctrl+F"]
+        enabled: root.visible && root.screen.canFind && root.screen.state === "map"
+        onActivated: root.screen.openFinder()
+    }
     // The screen's keys (Escape) answer as soon as it opens.
-    Component.onCompleted: root.forceActiveFocus()
+    Component.onCompleted: {
+        root.screen.setScreenWidth(root.width);
+        if (root.visible)
+            root.forceActiveFocus();
+    }
+    // Opened from the map start, the map takes the keys.
+    onVisibleChanged: if (root.visible) root.forceActiveFocus()
 
     Rectangle {
         anchors.fill: parent
@@ -47,25 +61,168 @@ FocusScope {
         onMenuRequested: root.menuRequested()
     }
 
-    GraphMapCanvas {
-        id: canvas
+    // The map fills the screen's box on wide screens, where the detail panel lies over its right
+    // edge and the camera keeps that width free; narrower screens end the map at the panel.
+    MapStage {
+        id: stage
 
-        objectName: "graphCanvas"
+        objectName: "graphStage"
         anchors.left: parent.left
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
-        anchors.right: panel.left
+        anchors.right: root.screen.wide ? parent.right : panel.left
         visible: root.screen.state === "map"
-        screen: root.screen
-        ink: root.theme.ink
-        secondaryInk: root.theme.inkSecondary
-        surface: root.theme.surface
-        background: root.theme.background
-        shadow: root.theme.shadowTint
-        dark: root.theme.dark
-        Accessible.role: Accessible.Graphic
-        Accessible.name: root.screen.accessibleName
-        Accessible.description: root.screen.accessibleHint
+
+        GraphMapCanvas {
+            id: canvas
+
+            objectName: "graphCanvas"
+            anchors.fill: parent
+            screen: root.screen
+            ink: root.theme.ink
+            secondaryInk: root.theme.inkSecondary
+            surface: root.theme.surface
+            background: root.theme.background
+            shadow: root.theme.shadowTint
+            dark: root.theme.dark
+            Accessible.role: Accessible.Graphic
+            Accessible.name: root.screen.accessibleName
+            Accessible.description: root.screen.accessibleHint
+        }
+
+        // From 100 items, the whole map in small at the bottom right; a tap centres the map there.
+        Rectangle {
+            objectName: "graphMinimap"
+            visible: root.screen.minimapShown
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 16
+            width: 160
+            height: 120
+            radius: 8
+            color: Qt.alpha(root.theme.surface, 0.85)
+            border.color: Qt.alpha(root.theme.ink, 0.15)
+            clip: true
+
+            GraphMinimap {
+                anchors.fill: parent
+                screen: root.screen
+                ink: root.theme.ink
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Map overview"
+            }
+        }
+
+        // The map card: what is shown, the way back, the finder, Fit all and the two views.
+        overlay: Rectangle {
+            objectName: "graphToolbar"
+            width: Math.min(380, stage.width - 32)
+            height: card.height + 16
+            radius: 12
+            color: Qt.alpha(root.theme.surface, 0.96)
+            border.color: root.theme.border
+
+            Column {
+                id: card
+
+                x: 12
+                y: 8
+                width: parent.width - 24
+                spacing: 4
+
+                Row {
+                    id: toolbarRow
+
+                    spacing: 0
+
+                    MapToolbarButton {
+                        objectName: "graphBack"
+                        theme: root.theme
+                        icon: 0xF572
+                        active: true
+                        tooltip: root.screen.backLabel
+                        onActivated: root.screen.back()
+                    }
+                    Text {
+                        objectName: "graphSummary"
+                        width: card.width - 44 * (2 + (root.screen.canFind ? 1 : 0) + (root.screen.canOpenSettings ? 1 : 0))
+                        height: 44
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: root.screen.summary
+                        textFormat: Text.PlainText
+                        color: root.theme.inkSecondary
+                        font: root.theme.textFont("caption")
+                    }
+                    MapToolbarButton {
+                        objectName: "graphSettings"
+                        visible: root.screen.canOpenSettings
+                        theme: root.theme
+                        icon: 0xE683
+                        active: true
+                        tooltip: "Connections settings"
+                        iconColor: root.screen.settingsMarked ? root.theme.accent : "transparent"
+                        onActivated: root.screen.openSettings()
+                    }
+                    MapToolbarButton {
+                        objectName: "graphFind"
+                        visible: root.screen.canFind
+                        theme: root.theme
+                        icon: 0xE567
+                        active: true
+                        tooltip: "Find an item"
+                        onActivated: root.screen.openFinder()
+                    }
+                    MapToolbarButton {
+                        objectName: "graphFitAll"
+                        theme: root.theme
+                        icon: 0xE56B
+                        active: true
+                        tooltip: "Fit all"
+                        onActivated: root.screen.fitAll()
+                    }
+                }
+                Flow {
+                    id: views
+
+                    width: card.width
+                    spacing: 4
+
+                    Repeater {
+                        model: [{ name: "graphOverview", label: "Overview", tip: "Group by project and area", on: root.screen.overview },
+                                { name: "graphAllItems", label: root.screen.allItemsLabel, tip: "Show item map", on: !root.screen.overview }]
+
+                        delegate: Pressable {
+                            id: viewButton
+
+                            required property var modelData
+                            required property int index
+
+                            objectName: viewButton.modelData.name
+                            theme: root.theme
+                            width: Math.max(44, viewText.implicitWidth + 16)
+                            height: 44
+                            borderRadius: 8
+                            hoverColor: root.theme.surfaceSunken
+                            label: viewButton.modelData.label
+                            tooltip: viewButton.modelData.tip
+                            Accessible.checkable: true
+                            Accessible.checked: viewButton.modelData.on
+                            onActivated: viewButton.index === 0 ? root.screen.showOverview() : root.screen.showAllItems()
+
+                            Text {
+                                id: viewText
+
+                                text: viewButton.modelData.label
+                                textFormat: Text.PlainText
+                                color: viewButton.modelData.on ? root.theme.ink : root.theme.inkSecondary
+                                font: root.theme.textFont("labelLarge", { weight: viewButton.modelData.on ? Font.Bold : Font.Medium })
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
 
     Text {
@@ -140,242 +297,122 @@ FocusScope {
         }
     }
 
-    Rectangle {
-        objectName: "graphNotice"
+    // Top left over the map: the legend, and what the map leaves out with its remedy.
+    Column {
         x: 16
         y: header.height + 16
-        visible: root.screen.state === "map" && root.screen.noticeText.length > 0
-        width: Math.min(360, noticeText.implicitWidth + 20)
-        height: noticeText.implicitHeight + 12
-        radius: 8
-        color: root.theme.surface
-        border.color: root.theme.border
+        visible: root.screen.state === "map"
+        spacing: 8
 
-        Text {
-            id: noticeText
+        ConnectionsLegend {
+            screen: root.screen
+            theme: root.theme
+            availableWidth: stage.width - 32
+        }
 
-            x: 10
-            y: 6
-            width: Math.min(340, implicitWidth)
-            wrapMode: Text.Wrap
-            text: root.screen.noticeText
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font: root.theme.textFont("caption")
+        Rectangle {
+            objectName: "graphNoticeCard"
+            visible: root.screen.noticeText.length > 0
+            width: Math.min(360, stage.width - 32)
+            height: notice.implicitHeight + 12
+            radius: 8
+            color: root.theme.surface
+            border.color: root.theme.border
+
+            MapNotice {
+                id: notice
+
+                objectName: "graphNotice"
+                x: 10
+                y: 6
+                width: parent.width - 20
+                theme: root.theme
+                message: root.screen.noticeText
+                actionLabel: root.screen.showMoreVisible ? "Show all loaded" : ""
+                onActionTriggered: root.screen.showMore()
+            }
         }
     }
 
-    // The side panel floats at the right over the map.
-    Rectangle {
+    // Narrow, the selected item's detail rises in a sheet whose handle drags it between 0.3 and
+    // 0.85 of the screen; let go at its lowest, it closes.
+    Item {
+        id: sheet
+
+        objectName: "graphDetailSheet"
+        visible: root.screen.sheetOpen
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: Math.round((root.height - header.height) * root.screen.sheetFraction)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: root.theme.surface
+            border.color: root.theme.border
+        }
+        Item {
+            id: sheetHandle
+
+            objectName: "graphSheetHandle"
+            width: parent.width
+            height: 24
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Slider
+            Accessible.name: "Resize item details"
+            Accessible.onIncreaseAction: root.screen.dragSheet(root.screen.sheetFraction + 0.05)
+            Accessible.onDecreaseAction: root.screen.releaseSheet(root.screen.sheetFraction - 0.05)
+            Keys.onUpPressed: root.screen.dragSheet(root.screen.sheetFraction + 0.05)
+            Keys.onDownPressed: root.screen.releaseSheet(root.screen.sheetFraction - 0.05)
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 36
+                height: 4
+                radius: 2
+                color: sheetHandle.activeFocus ? root.theme.accent : root.theme.border
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                preventStealing: true
+                function fractionAt(mouse) {
+                    const y = mapToItem(root, 0, mouse.y).y;
+                    return (root.height - y) / Math.max(1, root.height - header.height);
+                }
+                onPositionChanged: mouse => root.screen.dragSheet(fractionAt(mouse))
+                onReleased: mouse => root.screen.releaseSheet(fractionAt(mouse))
+            }
+        }
+        ConnectionsDetailPanel {
+            y: sheetHandle.height
+            width: parent.width
+            height: parent.height - y
+            screen: root.screen
+            theme: root.theme
+        }
+    }
+
+    // Wide, the selected item's detail sits in a panel at the right, open only with a selection.
+    ResizablePanel {
         id: panel
 
-        objectName: "graphSidePanel"
         anchors.right: parent.right
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
-        anchors.margins: 12
-        width: Math.min(320, root.width / 2)
-        radius: 12
-        color: root.theme.surface
-        border.color: root.theme.border
+        theme: root.theme
+        label: "Resize connections panel"
+        panelWidth: root.screen.panelWidth
+        open: root.screen.panelOpen
+        onWidthRequested: width => root.screen.resizePanel(width)
 
-        Column {
-            id: panelHead
-
-            x: 14
-            y: 12
-            width: panel.width - 28
-            spacing: 8
-
-            Row {
-                spacing: 8
-
-                ThemedButton {
-                    objectName: "graphBack"
-                    theme: root.theme
-                    kind: "outlined"
-                    text: "Back"
-                    onClicked: root.screen.back()
-                }
-                ThemedButton {
-                    objectName: "graphFitAll"
-                    theme: root.theme
-                    kind: "outlined"
-                    text: "Fit all"
-                    enabled: root.screen.state === "map"
-                    onClicked: root.screen.fitAll()
-                }
-            }
-            Text {
-                objectName: "graphSelectedTitle"
-                width: panelHead.width
-                visible: root.screen.selectedKey.length > 0
-                elide: Text.ElideRight
-                text: root.screen.selectedTitle
-                textFormat: Text.PlainText
-                color: root.theme.ink
-                font: root.theme.textFont("titleMedium")
-            }
-            Text {
-                visible: root.screen.selectedKey.length > 0
-                text: root.screen.selectedKind
-                textFormat: Text.PlainText
-                color: root.theme.inkSecondary
-                font: root.theme.textFont("caption")
-            }
-            ThemedButton {
-                objectName: "graphOpenItem"
-                theme: root.theme
-                kind: "outlined"
-                visible: root.screen.canOpenSelected
-                text: "Open"
-                onClicked: root.screen.openSelectedPage()
-            }
-            Row {
-                spacing: 6
-
-                Text {
-                    objectName: "graphPanelTitle"
-                    text: root.screen.panelTitle
-                    textFormat: Text.PlainText
-                    color: root.theme.inkTertiary
-                    font: root.theme.textFont("caption")
-                }
-                Text {
-                    objectName: "graphPanelCount"
-                    visible: text.length > 0
-                    text: root.screen.panelCount
-                    textFormat: Text.PlainText
-                    color: root.theme.inkTertiary
-                    font: root.theme.textFont("caption", { weight: Font.Bold })
-                }
-            }
-        }
-
-        ListView {
-            id: panelList
-
-            objectName: "graphPanelList"
-            anchors.top: panelHead.bottom
-            anchors.topMargin: 8
-            anchors.bottom: panelFooter.top
-            width: panel.width
-            clip: true
-            model: root.screen.panelItems
-            // Scrolled to its end, the list asks for the item's next page of relationships.
-            onAtYEndChanged: {
-                if (panelList.atYEnd && panelList.contentHeight > panelList.height && root.screen.loadMoreShown)
-                    root.screen.loadMoreRelationships();
-            }
-
-            delegate: Item {
-                id: row
-
-                required property var modelData
-                required property int index
-
-                readonly property string rowType: row.modelData.type
-
-                width: panelList.width
-                height: row.rowType === "item" ? 44
-                        : row.rowType === "match" ? matchHolder.height
-                        : label.implicitHeight + (row.rowType === "heading" ? 20 : 12)
-
-                Text {
-                    id: label
-
-                    objectName: row.modelData.key
-                    visible: row.rowType === "heading" || row.rowType === "note"
-                    x: 14
-                    y: row.rowType === "heading" ? 14 : 4
-                    width: row.width - 28
-                    wrapMode: Text.Wrap
-                    text: row.rowType === "heading" || row.rowType === "note" ? row.modelData.title : ""
-                    textFormat: Text.PlainText
-                    color: row.rowType === "heading" ? root.theme.inkSecondary : root.theme.inkTertiary
-                    font: root.theme.textFont(row.rowType === "heading" ? "sectionCaps" : "caption")
-                    Accessible.role: row.rowType === "heading" ? Accessible.Heading : Accessible.StaticText
-                    Accessible.name: text
-                }
-                ItemDelegate {
-                    id: entry
-
-                    objectName: "graphPanelRow:" + row.modelData.key
-                    visible: row.rowType === "item"
-                    width: row.width
-                    height: 44
-                    Accessible.name: row.rowType === "item" ? row.modelData.title + ", " + row.modelData.kind : ""
-                    onClicked: root.screen.openItem(row.modelData.key)
-
-                    contentItem: Column {
-                        spacing: 2
-
-                        Text {
-                            width: entry.width - 28
-                            elide: Text.ElideRight
-                            text: row.rowType === "item" ? row.modelData.title : ""
-                            textFormat: Text.PlainText
-                            color: root.theme.ink
-                            font: root.theme.textFont("bodyMedium")
-                        }
-                        Text {
-                            text: row.rowType === "item" ? row.modelData.kind : ""
-                            textFormat: Text.PlainText
-                            color: root.theme.inkTertiary
-                            font: root.theme.textFont("caption")
-                        }
-                    }
-                }
-                Item {
-                    id: matchHolder
-
-                    x: 8
-                    width: row.width - 16
-                    height: childrenRect.height
-
-                    Repeater {
-                        model: row.rowType === "match" ? [row.modelData] : []
-
-                        PossibleMatchRow {
-                            width: matchHolder.width
-                            theme: root.theme
-                            onOpened: key => root.screen.openMatch(key)
-                            onConfirmed: key => root.screen.confirmMatch(key)
-                            onRejected: key => root.screen.rejectMatch(key)
-                        }
-                    }
-                }
-            }
-        }
-
-        Column {
-            id: panelFooter
-
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 10
-            x: 14
-            width: panel.width - 28
-            spacing: 6
-
-            ThemedButton {
-                objectName: "graphShowAllLoaded"
-                theme: root.theme
-                kind: "outlined"
-                height: Math.max(44, implicitHeight)
-                visible: root.screen.showMoreVisible
-                text: "Show all loaded"
-                onClicked: root.screen.showMore()
-            }
-            ThemedButton {
-                objectName: "graphLoadMore"
-                theme: root.theme
-                height: Math.max(44, implicitHeight)
-                visible: root.screen.loadMoreShown
-                enabled: !root.screen.loadMoreBusy
-                busy: root.screen.loadMoreBusy
-                text: root.screen.loadMoreText
-                onClicked: root.screen.loadMoreRelationships()
-            }
+        ConnectionsDetailPanel {
+            // Fully closed, the panel is out of the way of screen readers too.
+            visible: panel.width > 0
+            width: parent.width
+            height: parent.height
+            screen: root.screen
+            theme: root.theme
         }
     }
 }

@@ -5,7 +5,8 @@ import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The Connections page: "Found" and "Map" behind one switch (beside the title on wide windows, on
-// its own row under the header on narrow ones). Without discoveries only the map shows.
+// its own row under the header on narrow ones). Without discoveries only the map shows. The map
+// starts from the map start's choice, and leaving the map shows the start again.
 FocusScope {
     id: connectionsGraphPage
 
@@ -87,12 +88,24 @@ FocusScope {
         theme: connectionsGraphPage.theme
     }
 
+    // Until an item is chosen, the Map view offers where to start.
+    MapStartPicker {
+        anchors.top: switchRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: connectionsGraphPage.pageModel.view === "map" && !connectionsGraphPage.pageModel.mapOpen
+        focus: visible
+        model: connectionsGraphPage.pageModel.mapStart
+        theme: connectionsGraphPage.theme
+    }
+
     ConnectionsGraphScreen {
         anchors.top: switchRow.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: connectionsGraphPage.pageModel.view === "map"
+        visible: connectionsGraphPage.pageModel.view === "map" && connectionsGraphPage.pageModel.mapOpen
         focus: visible
         screen: connectionsGraphPage.pageModel.map
         theme: connectionsGraphPage.theme

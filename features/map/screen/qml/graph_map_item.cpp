@@ -5,6 +5,25 @@
 
 namespace quellory {
 
+namespace {
+
+// Points the item at `screen` (a ConnectionsGraphScreenModel), whose repaints then update it; false
+// when it already followed that screen.
+bool followScreen(QQuickPaintedItem *item, QPointer<ConnectionsGraphScreenModel> &current, QObject *screen)
+{
+    auto *model = qobject_cast<ConnectionsGraphScreenModel *>(screen);
+    if (model == current)
+        return false;
+    if (current)
+        QObject::disconnect(current, nullptr, item, nullptr);
+    current = model;
+    if (current)
+        QObject::connect(current, &ConnectionsGraphScreenModel::repaint, item, [item] { item->update(); });
+    return true;
+}
+
+} // namespace
+
 GraphMapItem::GraphMapItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -15,19 +34,42 @@ GraphMapItem::GraphMapItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 void GraphMapItem::setScreen(QObject *screen)
 {
-    auto *model = qobject_cast<ConnectionsGraphScreenModel *>(screen);
-    if (model == m_screen)
+    if (!followScreen(this, m_screen, screen))
         return;
-    if (m_screen)
-        disconnect(m_screen, nullptr, this, nullptr);
-    m_screen = model;
     if (m_screen) {
-        connect(m_screen, &ConnectionsGraphScreenModel::repaint, this, [this] { update(); });
         connect(m_screen, &ConnectionsGraphScreenModel::changed, this, &GraphMapItem::updateCursor);
         m_screen->setViewportSize(width(), height());
     }
     emit screenChanged();
     update();
+}
+
+GraphMinimapItem::GraphMinimapItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAntialiasing(true);
+    connect(this, &GraphMinimapItem::inkChanged, this, [this] { update(); });
+}
+
+void GraphMinimapItem::setScreen(QObject *screen)
+{
+    if (!followScreen(this, m_screen, screen))
+        return;
+    emit screenChanged();
+    update();
+}
+
+void GraphMinimapItem::paint(QPainter *painter)
+{
+    if (m_screen)
+        m_screen->paintMinimap(*painter, size(), m_ink);
+}
+
+void GraphMinimapItem::mousePressEvent(QMouseEvent *event)
+{
+    if (m_screen)
+        m_screen->minimapTap(event->position().x(), event->position().y());
+    event->accept();
 }
 
 void GraphMapItem::paint(QPainter *painter)

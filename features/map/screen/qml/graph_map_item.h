@@ -51,4 +51,31 @@ private:
     bool m_pressed = false;
 };
 
+// The minimap card's drawing: the whole laid-out map and the part the canvas shows; a tap centres
+// the canvas there.
+class GraphMinimapItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(GraphMinimap)
+    Q_PROPERTY(QObject *screen READ screen WRITE setScreen NOTIFY screenChanged)
+    Q_PROPERTY(QColor ink MEMBER m_ink NOTIFY inkChanged)
+
+public:
+    explicit GraphMinimapItem(QQuickItem *parent = nullptr);
+
+    QObject *screen() const { return m_screen; }
+    void setScreen(QObject *screen);
+    void paint(QPainter *painter) override;
+
+signals:
+    void screenChanged();
+    void inkChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<ConnectionsGraphScreenModel> m_screen;
+    QColor m_ink;
+};
+
 } // namespace quellory

@@ -4,6 +4,8 @@
 
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_page_model.h"
+#include "features/map/screen/connections_settings.h"
+#include "features/map/screen/graph_item_finder.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -28,6 +30,27 @@ struct FoundConnectionsModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::FoundConnectionsModel)
     QML_NAMED_ELEMENT(FoundConnectionsModel)
+    QML_UNCREATABLE("Made by its page")
+};
+
+struct GraphItemFinderModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::GraphItemFinderModel)
+    QML_NAMED_ELEMENT(GraphItemFinderModel)
+    QML_UNCREATABLE("Made by the finder's opening")
+};
+
+struct ConnectionsSettingsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ConnectionsSettingsModel)
+    QML_NAMED_ELEMENT(ConnectionsSettingsModel)
+    QML_UNCREATABLE("Made by the settings' opening")
+};
+
+struct MapStartModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MapStartModel)
+    QML_NAMED_ELEMENT(MapStartModel)
     QML_UNCREATABLE("Made by its page")
 };
 

@@ -1,0 +1,330 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.Connections
+import Quellory.Map.Screen
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
+
+// What the panel beside the map says about the selected item: its header with "Open item" and
+// "Close (Esc)", its established neighbours grouped by kind, its possible matches (five until
+// unfolded) and, while its connections have a further page, "Load more relationships".
+Item {
+    id: detail
+
+    required property ConnectionsGraphScreenModel screen
+    required property WindowTheme theme
+
+    readonly property color kindColor: detail.screen.selectedColor
+
+    objectName: "graphSidePanel"
+
+    Rectangle {
+        anchors.fill: parent
+        color: detail.theme.surface
+    }
+    // The line along the edge that faces the map, and the kind's colour beside it.
+    Rectangle {
+        width: 1
+        height: parent.height
+        color: detail.theme.divider
+    }
+    Rectangle {
+        x: 1
+        width: 2
+        height: parent.height
+        color: Qt.alpha(detail.kindColor, 0.3)
+    }
+
+    Item {
+        id: header
+
+        x: 3
+        width: detail.width - 3
+        height: headerRow.height + 28
+
+        Row {
+            id: headerRow
+
+            x: 20
+            y: 16
+            width: header.width - 32
+            spacing: 12
+
+            Rectangle {
+                width: 36
+                height: 36
+                radius: 8
+                color: Qt.alpha(detail.kindColor, 0.15)
+
+                Text {
+                    anchors.centerIn: parent
+                    text: detail.theme.iconText(detail.screen.selectedIcon)
+                    textFormat: Text.PlainText
+                    font.family: detail.theme.iconFontFamily
+                    font.pixelSize: 20
+                    color: detail.kindColor
+                }
+            }
+            Column {
+                width: headerRow.width - 36 - closeButton.width - (openButton.visible ? openButton.width + 12 : 0) - 24
+                spacing: 2
+
+                Text {
+                    objectName: "graphSelectedTitle"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    text: detail.screen.selectedTitle
+                    textFormat: Text.PlainText
+                    color: detail.theme.ink
+                    font: detail.theme.textFont("titleLarge", { weight: Font.Bold })
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "graphSelectedSubtitle"
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: detail.screen.selectedSubtitle
+                    textFormat: Text.PlainText
+                    color: detail.theme.inkSecondary
+                    font: detail.theme.textFont("micro")
+                }
+            }
+            MapToolbarButton {
+                id: openButton
+
+                objectName: "graphOpenItem"
+                visible: detail.screen.canOpenSelected
+                theme: detail.theme
+                icon: 0xE89E
+                active: true
+                tooltip: "Open item"
+                onActivated: detail.screen.openSelectedPage()
+            }
+            MapToolbarButton {
+                id: closeButton
+
+                objectName: "graphCloseDetail"
+                theme: detail.theme
+                icon: 0xF647
+                active: true
+                tooltip: "Close (Esc)"
+                onActivated: detail.screen.closeDetail()
+            }
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: header.width
+            height: 1
+            color: detail.theme.divider
+        }
+    }
+
+    Flickable {
+        id: body
+
+        objectName: "graphPanelList"
+        x: 3
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: detail.width - 3
+        clip: true
+        contentWidth: width
+        contentHeight: content.height + 24
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: AppScrollBar { theme: detail.theme }
+        // Scrolled to its end, the list asks for the item's next page of relationships.
+        onAtYEndChanged: {
+            if (body.atYEnd && body.contentHeight > body.height && detail.screen.loadMoreShown)
+                detail.screen.loadMoreRelationships();
+        }
+
+        FocusInView { flickable: body }
+
+        Column {
+            id: content
+
+            x: 20
+            y: 12
+            width: body.width - 40
+            spacing: 4
+
+            // How far around the item the map reaches.
+            Text {
+                text: "View"
+                textFormat: Text.PlainText
+                color: detail.theme.inkSecondary
+                font: detail.theme.textFont("sectionCaps")
+            }
+            SegmentedControl {
+                objectName: "graphViewChooser"
+                width: content.width
+                height: Math.max(44, implicitHeight)
+                theme: detail.theme
+                label: "View"
+                segmentPrefix: "graphView_"
+                options: detail.screen.viewChoices
+                value: detail.screen.viewChoice
+                onChosen: next => detail.screen.chooseView(next)
+            }
+            Text {
+                objectName: "graphViewDescription"
+                width: content.width
+                wrapMode: Text.Wrap
+                bottomPadding: 8
+                text: detail.screen.viewDescription
+                textFormat: Text.PlainText
+                color: detail.theme.inkTertiary
+                font: detail.theme.textFont("caption")
+            }
+            Rectangle {
+                width: content.width
+                height: 1
+                color: detail.theme.divider
+            }
+
+            SectionTitle {
+                objectName: "graphPanelTitle"
+                theme: detail.theme
+                title: detail.screen.panelTitle
+                count: detail.screen.panelCount
+            }
+
+            Repeater {
+                model: detail.screen.panelItems
+
+                delegate: Item {
+                    id: row
+
+                    required property var modelData
+
+                    readonly property bool heading: row.modelData.type === "heading"
+
+                    width: content.width
+                    height: row.heading ? groupLabel.implicitHeight + 16 : 44
+
+                    Text {
+                        id: groupLabel
+
+                        objectName: row.modelData.key
+                        visible: row.heading
+                        y: 12
+                        width: row.width
+                        text: row.heading ? row.modelData.title : ""
+                        textFormat: Text.PlainText
+                        color: detail.theme.inkSecondary
+                        font: detail.theme.textFont("sectionCaps")
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    ItemDelegate {
+                        id: entry
+
+                        objectName: "graphPanelRow:" + row.modelData.key
+                        visible: !row.heading
+                        width: row.width
+                        height: 44
+                        Accessible.name: row.heading ? "" : row.modelData.title + ", " + row.modelData.kind
+                        onClicked: detail.screen.openItem(row.modelData.key)
+
+                        contentItem: Column {
+                            spacing: 2
+
+                            Text {
+                                width: entry.width - 28
+                                elide: Text.ElideRight
+                                text: row.heading ? "" : row.modelData.title
+                                textFormat: Text.PlainText
+                                color: detail.theme.ink
+                                font: detail.theme.textFont("bodyMedium")
+                            }
+                            Text {
+                                text: row.heading ? "" : row.modelData.kind
+                                textFormat: Text.PlainText
+                                color: detail.theme.inkTertiary
+                                font: detail.theme.textFont("caption")
+                            }
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "graphDetailEmpty"
+                visible: text.length > 0
+                topPadding: 4
+                bottomPadding: 4
+                width: content.width
+                wrapMode: Text.Wrap
+                text: detail.screen.panelEmptyText
+                textFormat: Text.PlainText
+                color: detail.theme.inkTertiary
+                font: detail.theme.textFont("caption")
+            }
+
+            Column {
+                objectName: "graphPossibleMatches"
+                visible: detail.screen.possibleCount > 0
+                width: content.width
+                topPadding: 16
+                bottomPadding: 12
+
+                SectionTitle {
+                    objectName: "graphPossibleHeading"
+                    theme: detail.theme
+                    title: "Possibly related"
+                    count: String(detail.screen.possibleCount)
+                    Accessible.name: detail.screen.possibleHeadingLabel
+                }
+                Repeater {
+                    model: detail.screen.panelMatches
+
+                    delegate: PossibleMatchRow {
+                        width: content.width
+                        theme: detail.theme
+                        onOpened: key => detail.screen.openMatch(key)
+                        onConfirmed: key => detail.screen.confirmMatch(key)
+                        onRejected: key => detail.screen.rejectMatch(key)
+                    }
+                }
+                Pressable {
+                    objectName: "graphPossibleToggle"
+                    visible: detail.screen.possibleToggleText.length > 0
+                    theme: detail.theme
+                    width: Math.max(44, toggleText.implicitWidth + 16)
+                    height: 44
+                    borderRadius: 8
+                    hoverColor: detail.theme.surfaceSunken
+                    label: detail.screen.possibleToggleLabel
+                    onActivated: detail.screen.togglePossible()
+
+                    Text {
+                        id: toggleText
+
+                        text: detail.screen.possibleToggleText
+                        textFormat: Text.PlainText
+                        color: detail.theme.accent
+                        font: detail.theme.textFont("labelLarge")
+                    }
+                }
+            }
+
+            ThemedButton {
+                objectName: "graphLoadMore"
+                theme: detail.theme
+                width: content.width
+                height: Math.max(44, implicitHeight)
+                visible: detail.screen.loadMoreShown
+                enabled: !detail.screen.loadMoreBusy
+                busy: detail.screen.loadMoreBusy
+                text: detail.screen.loadMoreText
+                onClicked: detail.screen.loadMoreRelationships()
+            }
+        }
+    }
+}
