@@ -261,7 +261,8 @@ std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const 
 
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
 {
-    if (!markup.contains(QLatin1String("](")))
+    // A UTF-16 needle: a Latin-1 one is converted on every call, and most titles hold no markup.
+    if (!markup.contains(QStringView(u"](")))
         return {};
     // The label is the shortest text up to "](" (wiki-links: "]]]("), so labels may hold brackets.
     static const QRegularExpression pattern(QStringLiteral(
