@@ -1,8 +1,11 @@
-// The entity-tag index built from 200,000 stored link rows (decoding each row, then grouping by item),
-// first in a fresh process and then repeatedly, the grouping alone, and beside them the raw read of
-// the same rows' three keys, the floor any index build pays. The rows are made before any timing.
+// The entity-tag index built from 200,000 stored link rows (decoding each row as the store's decode
+// does, then grouping by item), first in a fresh process and then repeatedly, the grouping alone, and
+// beside them the raw read of the same rows' three keys, the floor any index build pays. The rows are
+// made before any timing.
 
 #include "bench/bench_targets.h"
+#include "core/store/collection_decode.h"
+#include "core/store/decoded_rows.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_collections.h"
 
@@ -14,18 +17,19 @@ namespace {
 
 constexpr int kRows = 200'000;
 
-const std::vector<Json> &linkRows()
+const std::vector<CachedRow> &linkRows()
 {
-    static const std::vector<Json> rows = [] {
-        std::vector<Json> made;
+    static const std::vector<CachedRow> rows = [] {
+        std::vector<CachedRow> made;
         made.reserve(kRows);
         for (int i = 0; i < kRows; ++i) {
             // About four tags per item, spread over 400 tags; one item in five is a note.
             const int item = i / 4;
-            made.push_back(Json{{"id", "link-" + std::to_string(i)},
-                                {"entity_type", item % 5 ? "task" : "note"},
-                                {"entity_id", "item-" + std::to_string(item)},
-                                {"tag_id", "tag-" + std::to_string((i * 7) % 400)}});
+            made.push_back(
+                std::make_shared<const Json>(Json{{"id", "link-" + std::to_string(i)},
+                                                  {"entity_type", item % 5 ? "task" : "note"},
+                                                  {"entity_id", "item-" + std::to_string(item)},
+                                                  {"tag_id", "tag-" + std::to_string((i * 7) % 400)}}));
         }
         return made;
     }();
@@ -34,11 +38,10 @@ const std::vector<Json> &linkRows()
 
 DecodedList<EntityTagAssociation> decodedLinks()
 {
-    DecodedList<EntityTagAssociation> links;
-    links.reserve(linkRows().size());
-    for (const Json &row : linkRows())
-        links.push_back(std::make_shared<const EntityTagAssociation>(entityTagAssociationFromJson(row)));
-    return links;
+    const QString label = QStringLiteral("EntityTagAssociation");
+    return detail::decodeEach<EntityTagAssociation>(linkRows(), [&](const Json &row) {
+        return decodeRowOrSkip(entityTagAssociationFromJson, row, label);
+    });
 }
 
 void BM_TagIndexFromRows(benchmark::State &state)
@@ -70,10 +73,10 @@ void BM_RawLinkRowRead(benchmark::State &state)
     linkRows();
     for (auto _ : state) {
         std::size_t length = 0;
-        for (const Json &row : linkRows()) {
-            length += row.at("entity_type").get_ref<const std::string &>().size();
-            length += row.at("entity_id").get_ref<const std::string &>().size();
-            length += row.at("tag_id").get_ref<const std::string &>().size();
+        for (const CachedRow &row : linkRows()) {
+            length += row->at("entity_type").get_ref<const std::string &>().size();
+            length += row->at("entity_id").get_ref<const std::string &>().size();
+            length += row->at("tag_id").get_ref<const std::string &>().size();
         }
         benchmark::DoNotOptimize(length);
     }

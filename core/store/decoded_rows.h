@@ -56,6 +56,12 @@ private:
     int m_storesSinceSweep = 0;
 };
 
+// Small records come by the hundred thousand (tag links, check-ins): a decode places them in one
+// allocation that its records share, instead of an allocation and a free for each. A record then
+// keeps the whole block alive, which for a small record costs little; larger ones stay apart, so
+// an edited task never holds the rest of its first decode.
+template <typename T> inline constexpr bool kDecodesIntoOneBlock = sizeof(T) <= 96;
+
 namespace detail {
 
 // Decodes `rows`; a row the decoder answers nothing for stays null.
@@ -64,9 +70,23 @@ std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &r
 {
     std::vector<std::shared_ptr<const T>> records;
     records.reserve(rows.size());
-    for (const CachedRow &row : rows) {
-        std::optional<T> record = decoder(*row);
-        records.push_back(record ? std::make_shared<const T>(std::move(*record)) : nullptr);
+    if constexpr (kDecodesIntoOneBlock<T>) {
+        auto block = std::make_shared<std::vector<T>>();
+        block->reserve(rows.size()); // never moved: the records point into it
+        for (const CachedRow &row : rows) {
+            std::optional<T> record = decoder(*row);
+            if (!record) {
+                records.push_back(nullptr);
+                continue;
+            }
+            block->push_back(std::move(*record));
+            records.push_back(std::shared_ptr<const T>(block, &block->back()));
+        }
+    } else {
+        for (const CachedRow &row : rows) {
+            std::optional<T> record = decoder(*row);
+            records.push_back(record ? std::make_shared<const T>(std::move(*record)) : nullptr);
+        }
     }
     return records;
 }

@@ -178,6 +178,7 @@ AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView
     }
     const auto search = [&](std::size_t slot, const std::vector<TaskRef> &tasks) {
         const std::vector<bool> matched = texts.taskListMatches(slot, tasks, query);
+        matches.hits.reserve(matches.hits.size() + std::ranges::count(matched, true));
         for (std::size_t i = 0; i < tasks.size(); ++i) {
             if (matched[i])
                 matches.hits << tasks[i]->id;

@@ -47,13 +47,29 @@ QString entityTagKey(TaggableEntityType kind, const QString &entityId)
 EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links)
 {
     EntityTagIndex index;
+    // The key is spelled into one buffer; it is copied only for an item seen for the first time.
     QString key;
+    // An item's links mostly come one after another: they go to the same list without a lookup.
+    const EntityTagAssociation *previous = nullptr;
+    QStringList *ids = nullptr;
     for (const auto &link : links) {
         if (!link)
             continue;
-        key.clear();
-        key.append(link->entityType).append(QLatin1Char(':')).append(link->entityId);
-        index[key].append(link->tagId);
+        if (!ids || link->entityId != previous->entityId || link->entityType != previous->entityType) {
+            key.resize(0);
+            key.reserve(link->entityType.size() + 1 + link->entityId.size());
+            key.append(link->entityType).append(QLatin1Char(':')).append(link->entityId);
+            auto found = index.find(key);
+            if (found == index.end()) {
+                // Room for a few tags at once: growing one at a time allocates twice by the fourth.
+                QStringList fresh;
+                fresh.reserve(4);
+                found = index.emplace(key, std::move(fresh));
+            }
+            ids = &found.value();
+        }
+        ids->append(link->tagId);
+        previous = link.get();
     }
     return index;
 }

@@ -13,30 +13,63 @@
 #include <algorithm>
 
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace quellory {
 
 namespace {
 
 // The same few texts fill thousands of link rows (the kinds, the tags, an item's id on each of its
-// links): a small per-thread table hands out one shared string for each instead of a copy per row.
-QString sharedText(const Json &row, const char *key)
-{
-    const auto found = row.find(key);
-    if (found == row.end() || !found->is_string())
-        throw RecordReadError(std::string("EntityTagAssociation: \"") + key + "\" must be text");
-    const std::string &text = found->get_ref<const std::string &>();
+// links): small per-thread tables hand out one shared string for each instead of a copy per row.
+// The few kinds and tags are all kept (up to kMostKept, then the table starts over); an item's id
+// recurs only on its own few links, so it goes to a small table where a newer id takes the place
+// of an older one.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+class KeptTexts {
+public:
+    QString take(const std::string &text)
+    {
+        const auto found = m_texts.find(std::string_view(text));
+        if (found != m_texts.end())
+            return found->second;
+        if (m_texts.size() >= kMostKept)
+            m_texts.clear();
+        return m_texts.emplace(text, QString::fromStdString(text)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMostKept = 8192;
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> m_texts;
+};
+
+class RecentTexts {
+public:
+    QString take(const std::string &text)
+    {
+        Slot &slot = m_slots[TextHash{}(text) % m_slots.size()];
+        if (slot.shared.isNull() || slot.text != text) {
+            slot.text = text;
+            slot.shared = QString::fromStdString(text);
+        }
+        return slot.shared;
+    }
+
+private:
     struct Slot {
         std::string text;
         QString shared;
     };
-    thread_local std::array<Slot, 1024> table;
-    Slot &slot = table[std::hash<std::string_view>{}(text) % table.size()];
-    if (slot.shared.isNull() || slot.text != text) {
-        slot.text = text;
-        slot.shared = QString::fromStdString(text);
-    }
-    return slot.shared;
+    std::array<Slot, 1024> m_slots;
+};
+
+[[noreturn]] void throwNotText(const char *key)
+{
+    throw RecordReadError(std::string("EntityTagAssociation: \"") + key + "\" must be text");
 }
 
 const Json &rowObject(const Json &row)
@@ -64,7 +97,28 @@ std::shared_ptr<const CollectionDescriptor<T>> describe(const char *kind, const 
 
 EntityTagAssociation entityTagAssociationFromJson(const Json &row)
 {
-    return {sharedText(row, "entity_type"), sharedText(row, "entity_id"), sharedText(row, "tag_id")};
+    thread_local KeptTexts kinds, tagIds;
+    thread_local RecentTexts entityIds;
+    // One walk over the row's keys finds all three; a key whose value is not text stays missing.
+    const std::string *kind = nullptr, *entityId = nullptr, *tagId = nullptr;
+    if (row.is_object()) {
+        for (const auto &[key, value] : row.get_ref<const Json::object_t &>()) {
+            using namespace std::string_view_literals;
+            const std::string **into = key == "entity_type"sv ? &kind
+                                       : key == "entity_id"sv ? &entityId
+                                       : key == "tag_id"sv    ? &tagId
+                                                              : nullptr;
+            if (into && value.is_string())
+                *into = &value.get_ref<const std::string &>();
+        }
+    }
+    if (!kind)
+        throwNotText("entity_type");
+    if (!entityId)
+        throwNotText("entity_id");
+    if (!tagId)
+        throwNotText("tag_id");
+    return {kinds.take(*kind), entityIds.take(*entityId), tagIds.take(*tagId)};
 }
 
 QCoro::Task<std::vector<Json>> fetchRowsUnder(std::shared_ptr<HttpClient> client, QString path, QString key,

@@ -3,6 +3,8 @@
 #include "features/tasks/tokens/title_tokens.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace quellory {
 
@@ -78,6 +80,7 @@ const QString &FindTextCache::needleFor(const QString &query)
     if (!m_needleQuery || *m_needleQuery != query) {
         m_needleQuery = query;
         m_needle = needleOf(query);
+        m_asciiNeedle = QtPrivate::isAscii(m_needle) ? std::optional(m_needle.toStdString()) : std::nullopt;
     }
     return m_needle;
 }
@@ -132,19 +135,89 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     if (m_lists.size() <= slot)
         m_lists.resize(slot + 1);
     ListSlot &list = m_lists[slot];
-    list.tasks.resize(tasks.size());
-    list.texts.resize(tasks.size());
+    if (list.tasks != tasks)
+        followList(list, tasks);
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        const Task &task = *tasks[i];
-        if (list.tasks[i] != tasks[i]) {
-            list.tasks[i] = tasks[i];
-            list.texts[i] = textsOf(m_tasks, task.id, task.title, task.description);
+        ListTexts &texts = list.texts[i];
+        if (list.packed.contains(texts.title, needle, m_asciiNeedle)) {
+            matched[i] = true;
+            continue;
         }
-        Texts &texts = list.texts[i];
-        matched[i] = texts.plainTitle.contains(needle) ||
-                     (texts.body && plainBodyOf(texts, &mentionTokensToPlainText).contains(needle));
+        // The description is made plain only once a query needs it.
+        const std::optional<QString> &description = tasks[i]->description;
+        if (!description)
+            continue;
+        if (!texts.body)
+            texts.body = list.packed.add(mentionTokensToPlainText(*description));
+        matched[i] = list.packed.contains(*texts.body, needle, m_asciiNeedle);
     }
     return matched;
+}
+
+void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks)
+{
+    std::unordered_map<const Task *, std::size_t> before;
+    before.reserve(list.tasks.size());
+    for (std::size_t i = 0; i < list.tasks.size(); ++i)
+        before.emplace(list.tasks[i].get(), i);
+    ListSlot next;
+    next.texts.reserve(tasks.size());
+    for (const auto &task : tasks) {
+        const auto found = before.empty() ? before.end() : before.find(task.get());
+        ListTexts texts;
+        if (found == before.end()) {
+            texts.title = next.packed.add(plainTextFromMentionMarkup(task->title));
+        } else {
+            const ListTexts &known = list.texts[found->second];
+            texts.title = next.packed.copy(list.packed, known.title);
+            if (known.body)
+                texts.body = next.packed.copy(list.packed, *known.body);
+        }
+        next.texts.push_back(texts);
+    }
+    next.tasks = tasks;
+    list = std::move(next);
+}
+
+FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::add(const QString &visible)
+{
+    Ref ref{qsizetype(m_bytes.size()), visible.size()};
+    m_bytes.reserve(m_bytes.size() + std::size_t(visible.size()));
+    for (const QChar c : visible) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80) {
+            // Not ASCII: lower-cased whole, as the query is.
+            m_bytes.resize(std::size_t(ref.at));
+            ref.wide = qsizetype(m_wide.size());
+            m_wide.push_back(visible.toLower());
+            return ref;
+        }
+        m_bytes.push_back(char(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit));
+    }
+    return ref;
+}
+
+FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::copy(const PackedTexts &from, const Ref &ref)
+{
+    if (ref.wide >= 0) {
+        m_wide.push_back(from.m_wide[std::size_t(ref.wide)]);
+        return {0, 0, qsizetype(m_wide.size()) - 1};
+    }
+    const Ref copied{qsizetype(m_bytes.size()), ref.length};
+    m_bytes.append(from.m_bytes, std::size_t(ref.at), std::size_t(ref.length));
+    return copied;
+}
+
+bool FindTextCache::PackedTexts::contains(const Ref &ref, const QString &needle,
+                                          const std::optional<std::string> &asciiNeedle) const
+{
+    if (ref.wide >= 0)
+        return m_wide[std::size_t(ref.wide)].contains(needle);
+    // Lower-casing ASCII changes only A to Z, as the bytes were; a needle with a letter outside
+    // ASCII is in no ASCII text.
+    return asciiNeedle && std::string_view(m_bytes)
+                                  .substr(std::size_t(ref.at), std::size_t(ref.length))
+                                  .find(*asciiNeedle) != std::string_view::npos;
 }
 
 bool FindTextCache::noteMatches(const Note &note, const QString &query)

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quellory {
@@ -41,8 +43,9 @@ public:
     std::optional<TaskMatchKind> taskMatch(const Task &task, const QString &query);
     bool noteMatches(const Note &note, const QString &query);
     // Whether each task of a list the page hands over on every keystroke matches, in order. The
-    // page keeps one `slot` per list; a task found at the same place as last time (the same
-    // unchanging task object) reuses its texts without any lookup, so a keystroke walks two arrays.
+    // page keeps one `slot` per list; while the list holds the same unchanging task objects in the
+    // same order, a keystroke walks two arrays. A task object the list held before keeps its texts
+    // wherever it moved; only new objects have theirs worked out.
     std::vector<bool> taskListMatches(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
                                       const QString &query);
 
@@ -59,13 +62,40 @@ private:
                           const std::optional<QString> &body);
     static const QString &plainBodyOf(Texts &texts, QString (*visibleBody)(const QString &));
 
+    // The lower-cased visible texts of one list, one after another: an ASCII text takes a byte a
+    // letter in one buffer, so a keystroke reads a few compact megabytes rather than each task's
+    // own strings, and working them out allocates nothing per text.
+    class PackedTexts {
+    public:
+        struct Ref {
+            qsizetype at = 0;
+            qsizetype length = 0;
+            qsizetype wide = -1; // the index of its lower-cased copy when it is not ASCII
+        };
+        Ref add(const QString &visible);
+        Ref copy(const PackedTexts &from, const Ref &ref);
+        // `asciiNeedle` is the needle as bytes, or nothing when it holds a letter outside ASCII.
+        bool contains(const Ref &ref, const QString &needle,
+                      const std::optional<std::string> &asciiNeedle) const;
+
+    private:
+        std::string m_bytes;
+        std::vector<QString> m_wide;
+    };
+    struct ListTexts {
+        PackedTexts::Ref title;
+        std::optional<PackedTexts::Ref> body; // worked out when a query first needs it
+    };
     struct ListSlot {
         std::vector<std::shared_ptr<const Task>> tasks; // kept alive, so an address means one task
-        std::vector<Texts> texts;
+        std::vector<ListTexts> texts;
+        PackedTexts packed;
     };
+    static void followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks);
 
     std::optional<QString> m_needleQuery;
     QString m_needle;
+    std::optional<std::string> m_asciiNeedle;
     QHash<QString, Texts> m_tasks;
     std::vector<ListSlot> m_lists;
     QHash<QString, Texts> m_notes;

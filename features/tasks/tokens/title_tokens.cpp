@@ -261,7 +261,16 @@ std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const 
 
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
 {
-    if (!markup.contains(QLatin1String("](")))
+    // Most titles hold no markup: a scan for "]" answers them faster than a two-letter search.
+    const auto holdsLinkTarget = [&markup] {
+        for (qsizetype at = markup.indexOf(u']'); at >= 0 && at + 1 < markup.size();
+             at = markup.indexOf(u']', at + 1)) {
+            if (markup[at + 1] == u'(')
+                return true;
+        }
+        return false;
+    };
+    if (!holdsLinkTarget())
         return {};
     // The label is the shortest text up to "](" (wiki-links: "]]]("), so labels may hold brackets.
     static const QRegularExpression pattern(QStringLiteral(

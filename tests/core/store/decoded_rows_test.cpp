@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 
 namespace quellory {
@@ -54,6 +55,34 @@ TEST(DecodeTypedRows, DropsUndecodableRowsAndDecodesLargeListsOffTheEventLoop)
         EXPECT_EQ(records[1]->text, "1");
         EXPECT_EQ(*decoder.offLoop > 0, offLoop);
     }
+}
+
+// Small records of one decode share an allocation, larger ones have their own: either way every
+// record holds its own row's value, and one kept record outlives its list and its rows.
+template <typename Record> void expectRecordsOutliveTheirList()
+{
+    auto rows = rowsOf(600);
+    auto records = runToEnd(decodeTypedRows<Record>(
+        rows, [](const Json &row) { return std::optional<Record>(Record{row["title"].get<std::string>()}); },
+        nullptr));
+    ASSERT_EQ(records.size(), rows.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        ASSERT_EQ(records[i]->text, std::to_string(i));
+    const std::shared_ptr<const Record> kept = records[599];
+    records.clear();
+    rows.clear();
+    EXPECT_EQ(kept->text, "599");
+}
+
+struct WideTitle {
+    std::string text;
+    std::array<char, 256> padding{};
+};
+
+TEST(DecodeTypedRows, RecordsOutliveTheirListSmallOrLarge)
+{
+    expectRecordsOutliveTheirList<Title>();
+    expectRecordsOutliveTheirList<WideTitle>();
 }
 
 TEST(DecodeTypedRows, RemembersRecordsOnlyWhileTheirRowIsTheCachedOne)

@@ -102,6 +102,43 @@ TEST(EntityTagGrouping, KeepsRowOrderAndRepeats)
                  std::exception);
 }
 
+// A link row is read by its three keys in any order, beside any others; a key that is missing or
+// not text fails the row, naming the first such key.
+TEST(EntityTagGrouping, ReadsTheThreeKeysOfARowOrNamesTheOneMissing)
+{
+    struct Case {
+        const char *name;
+        Json row;
+        const char *failingKey; // nullptr: reads as task P with tag A
+    };
+    const std::vector<Case> cases{
+        {"in order", {{"id", "l1"}, {"entity_type", "task"}, {"entity_id", "P"}, {"tag_id", "A"}}, nullptr},
+        {"other order, extra keys",
+         {{"tag_id", "A"}, {"note", 1}, {"entity_id", "P"}, {"entity_type", "task"}, {"id", "l1"}},
+         nullptr},
+        {"no type", {{"entity_id", "P"}, {"tag_id", "A"}}, "entity_type"},
+        {"id not text", {{"entity_type", "task"}, {"entity_id", 7}, {"tag_id", "A"}}, "entity_id"},
+        {"tag null", {{"entity_type", "task"}, {"entity_id", "P"}, {"tag_id", nullptr}}, "tag_id"},
+        {"two missing", {{"entity_type", "task"}}, "entity_id"},
+        {"not an object", Json::array({"task", "P", "A"}), "entity_type"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.failingKey) {
+            EXPECT_EQ(entityTagAssociationFromJson(c.row), (EntityTagAssociation{"task", "P", "A"}));
+            continue;
+        }
+        try {
+            entityTagAssociationFromJson(c.row);
+            ADD_FAILURE() << "read a row without " << c.failingKey;
+        } catch (const std::exception &error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("\"") + c.failingKey + "\""),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 TEST_F(EntityTagsCacheTest, SetIfChangedComparesListsInOrder)
 {
     cache().setIfChanged({{"task:P", {"A", "B"}}});

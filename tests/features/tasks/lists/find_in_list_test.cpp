@@ -1,9 +1,12 @@
 // Find in list: the status text, stepping through matches with wrap-around, the recount and what a
 // query matches.
 #include "features/tasks/lists/find_in_list.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/scheduler.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quellory {
 namespace {
@@ -71,6 +74,62 @@ TEST(FindInListTest, TheTextCacheFollowsEditedTexts)
     EXPECT_TRUE(texts.noteMatches(note, QStringLiteral("milk")));
     note.title = QStringLiteral("Bread prices");
     EXPECT_FALSE(texts.noteMatches(note, QStringLiteral("milk")));
+}
+
+// Matching without lower-cased copies finds exactly what lower-casing the visible text and the query
+// would, outside ASCII too: a query letter that only folds to an ASCII one (the long s) finds no
+// ASCII text, one that lower-cases to ASCII (the Kelvin sign) does, and texts outside ASCII go by
+// their lower-cased form. The list path answers the same for every task, also after the list
+// changed order and one task was edited.
+TEST(FindInListTest, MatchesAsLowerCasedTextsDoInEveryPath)
+{
+    const QStringList titles{QStringLiteral("Call [@Ann](person:p1) about the GARDEN"),
+                             QStringLiteral("Boss meeting"),
+                             QStringLiteral("Kiwi [B] crate"),
+                             QStringLiteral("Straße plan"),
+                             QStringLiteral("ÉCOLE fees"),
+                             QStringLiteral("İstanbul trip"),
+                             QString()};
+    const QStringList queries{
+        QStringLiteral("garden"),         QStringLiteral("@ANN"),      QStringLiteral("person"),
+        QStringLiteral("bo\u017Fs"),      QStringLiteral("\u212Aiwi"), QStringLiteral("[b]"),
+        QStringLiteral("STRASSE"),        QStringLiteral("straße"),    QStringLiteral("école"),
+        QStringLiteral("i\u0307stanbul"), QStringLiteral("ul tr"),     QStringLiteral("z")};
+    const auto expected = [](const QString &title, const QString &query) {
+        return plainTextFromMentionMarkup(title).toLower().contains(query.trimmed().toLower());
+    };
+    std::vector<std::shared_ptr<const Task>> tasks;
+    for (const QString &title : titles) {
+        Task task;
+        task.id = QStringLiteral("t%1").arg(tasks.size());
+        task.title = title;
+        tasks.push_back(std::make_shared<const Task>(std::move(task)));
+    }
+    FindTextCache texts;
+    const auto checkList = [&](const char *when) {
+        for (const QString &query : queries) {
+            const std::vector<bool> matched = texts.taskListMatches(0, tasks, query);
+            for (std::size_t i = 0; i < tasks.size(); ++i)
+                EXPECT_EQ(matched[i], expected(tasks[i]->title, query))
+                    << when << ": \"" << tasks[i]->title.toStdString() << "\" for \"" << query.toStdString()
+                    << "\"";
+        }
+    };
+    for (const QString &title : titles) {
+        for (const QString &query : queries) {
+            Task task;
+            task.title = title;
+            EXPECT_EQ(taskFindMatch(task, query).has_value(), expected(title, query))
+                << "\"" << title.toStdString() << "\" for \"" << query.toStdString() << "\"";
+        }
+    }
+    checkList("first");
+    std::ranges::reverse(tasks);
+    checkList("reordered");
+    Task edited = *tasks[1];
+    edited.title = QStringLiteral("Kiwi boss");
+    tasks[1] = std::make_shared<const Task>(std::move(edited));
+    checkList("after an edit");
 }
 
 // The scope's find state: open keeps the query, a recount that changes nothing publishes nothing, and
