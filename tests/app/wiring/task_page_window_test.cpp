@@ -167,6 +167,40 @@ TEST_F(TaskPageWindowTest, TheColumnsAndConnectionsRiseInOneAfterAnother)
         EXPECT_EQ(block->y(), 0);
 }
 
+// The star cross-fades: for a moment the outline leaves while the filled star comes, then only the
+// new one stays; the favourite reaches the service.
+TEST_F(TaskPageWindowTest, TheFavouriteStarFadesIntoItsNewLook)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    openFromToday(QStringLiteral("trip"));
+    QQuickItem *star = shown(QStringLiteral("taskPageFavorite"));
+    ASSERT_TRUE(star);
+    QQuickItem *switcher = StandInWindow::shownItem(star, QStringLiteral("favoriteStarSwitcher"));
+    ASSERT_TRUE(switcher);
+    const auto stars = [&] {
+        QStringList shownStars;
+        for (QQuickItem *slot : switcher->childItems()) {
+            if (slot->objectName() == u"switcherChild")
+                if (QQuickItem *glyph = StandInWindow::shownItem(slot, QStringLiteral("favoriteStar")))
+                    shownStars << (glyph->property("filled").toBool() ? QStringLiteral("filled")
+                                                                      : QStringLiteral("outline"));
+        }
+        return shownStars;
+    };
+    EXPECT_EQ(stars(), QStringList{QStringLiteral("outline")});
+    window.click(star);
+    ASSERT_TRUE(waitUntil([&] { return stars().size() == 2; }, std::chrono::milliseconds(1000)));
+    EXPECT_EQ(stars(), (QStringList{QStringLiteral("outline"), QStringLiteral("filled")}))
+        << "each keeps its own look";
+    ASSERT_TRUE(waitUntil([&] { return stars() == QStringList{QStringLiteral("filled")}; }));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("favorites"), window.adaId))
+            if (row.value("entity_id", std::string()) == "trip")
+                return true;
+        return false;
+    })) << "the favourite reached the service";
+}
+
 TEST_F(TaskPageWindowTest, SubtasksListInTheOrderTheyWereAdded)
 {
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));

@@ -1,5 +1,6 @@
 #include "shell/channels/desktop_backends.h"
 #include "shell/channels/shell_channels.h"
+#include "shell/channels/system_timezone_watch.h"
 
 #include "platform/log/log.h"
 #include "tests/shell/channels/bus_signal_recorder.h"
@@ -233,6 +234,53 @@ TEST_F(LinuxBusBackends, WidgetReloadNamesTheKindOrNoneForEveryKind)
     ASSERT_TRUE(waitFor(recorder, 2));
     EXPECT_EQ(recorder.messages.at(0).arguments(), QVariantList{QStringLiteral("QuelloryTodayWidget")});
     EXPECT_EQ(recorder.messages.at(1).arguments(), QVariantList{QString()});
+}
+
+TEST(SystemTimezoneWatchTest, OnlyTheTimeDateServicesZoneCountsAsAChange)
+{
+    const QString timedate = QString::fromLatin1(SystemTimezoneWatch::serviceName);
+    const QVariantMap zone{{QStringLiteral("Timezone"), QStringLiteral("Asia/Tokyo")}};
+    const QVariantMap clock{{QStringLiteral("NTP"), true}};
+    const struct {
+        const char *name;
+        QString interface;
+        QVariantMap changed;
+        QStringList invalidated;
+        bool change;
+    } cases[] = {
+        {"the zone with its value", timedate, zone, {}, true},
+        {"the zone only named", timedate, {}, {QStringLiteral("Timezone")}, true},
+        {"another property", timedate, clock, {QStringLiteral("LocalRTC")}, false},
+        {"another interface", QStringLiteral("org.freedesktop.locale1"), zone, {}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SystemTimezoneWatch::reportsZoneChange(c.interface, c.changed, c.invalidated), c.change)
+            << c.name;
+}
+
+// The time-date service's signal as systemd sends it, here from a stand-in owning its name.
+TEST_F(LinuxBusBackends, TimeDateZoneSignalReachesTheWatch)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.registerService(QString::fromLatin1(SystemTimezoneWatch::serviceName)));
+    int changes = 0;
+    SystemTimezoneWatch watch([&changes] { ++changes; }, bus);
+    ASSERT_TRUE(watch.isWatching());
+    const auto send = [&bus](const QVariantMap &changed) {
+        QDBusMessage message = QDBusMessage::createSignal(
+            QString::fromLatin1(SystemTimezoneWatch::objectPath),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+        message << QString::fromLatin1(SystemTimezoneWatch::serviceName) << changed << QStringList();
+        bus.send(message);
+    };
+    send({{QStringLiteral("NTP"), true}});
+    send({{QStringLiteral("Timezone"), QStringLiteral("Europe/Berlin")}});
+    QDeadlineTimer deadline(5000);
+    while (changes < 1 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(changes, 1);
+    bus.unregisterService(QString::fromLatin1(SystemTimezoneWatch::serviceName));
 }
 
 } // namespace

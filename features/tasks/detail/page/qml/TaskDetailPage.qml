@@ -107,11 +107,10 @@ Item {
             y: 12
             spacing: 4
 
-            IconButton {
+            FavoriteStarButton {
                 objectName: "taskPageFavorite"
                 theme: root.theme
-                glyph: root.page.favorite ? "\ue838" : "\ue83a"
-                glyphColor: root.page.favorite ? root.theme.warning : root.theme.inkSecondary
+                favorite: root.page.favorite
                 label: root.page.favoriteLabel
                 tooltip: root.page.favoriteLabel
                 onActivated: root.page.toggleFavorite()
