@@ -201,6 +201,49 @@ TEST_F(TaskPageWindowTest, TheFavouriteStarFadesIntoItsNewLook)
     })) << "the favourite reached the service";
 }
 
+// The page's subtasks are the panel's draggable list: the first of three dragged below the last
+// saves the new order.
+TEST_F(TaskPageWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    int order = 0;
+    for (const char *id : {"soil", "can", "sun"}) {
+        window.seedTask(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("water"), false);
+        window.service.entities().update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id),
+                                         {{"sort_order", ++order}});
+    }
+    openFromToday(QStringLiteral("water"));
+    QQuickItem *first = nullptr;
+    QQuickItem *last = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        first = shown(QStringLiteral("subtaskRow_soil"));
+        last = shown(QStringLiteral("subtaskRow_sun"));
+        return first && last;
+    }));
+    QTest::qWait(700); // the page has risen into place
+    const auto reorders = [&] {
+        std::vector<QByteArray> bodies;
+        for (const LoggedRequest &request : window.service.requestLog())
+            if (request.method == u"POST" && request.path == u"/tasks/reorder")
+                bodies.push_back(request.body);
+        return bodies;
+    };
+    QQuickWindow *view = window.context->window();
+    const QPoint start = StandInWindow::centreOf(first) + QPoint(40, 0);
+    const int below =
+        int(last->mapToScene(QPointF(0, last->height())).y() - first->mapToScene(QPointF(0, 0)).y());
+    QTest::mousePress(view, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(view, start + QPoint(0, below * step / 10));
+        QTest::qWait(16);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(0, below));
+    ASSERT_TRUE(waitUntil([&] { return reorders().size() == 1; }));
+    const QByteArray body = reorders().front();
+    EXPECT_LT(body.indexOf("can"), body.indexOf("sun")) << body.toStdString();
+    EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
+}
+
 TEST_F(TaskPageWindowTest, SubtasksListInTheOrderTheyWereAdded)
 {
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
