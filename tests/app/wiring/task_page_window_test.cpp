@@ -4,6 +4,7 @@
 // opens the parent. Screenshots of the page at 1280 and 480 wide, light and dark, go to build/shots.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/subtask_drag.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/tasks/mutations/task_mutations.h"
@@ -206,12 +207,7 @@ TEST_F(TaskPageWindowTest, TheFavouriteStarFadesIntoItsNewLook)
 TEST_F(TaskPageWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
-    int order = 0;
-    for (const char *id : {"soil", "can", "sun"}) {
-        window.seedTask(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("water"), false);
-        window.service.entities().update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id),
-                                         {{"sort_order", ++order}});
-    }
+    seedOrderedSubtasks(window, QStringLiteral("water"), {"soil", "can", "sun"});
     openFromToday(QStringLiteral("water"));
     QQuickItem *first = nullptr;
     QQuickItem *last = nullptr;
@@ -221,25 +217,9 @@ TEST_F(TaskPageWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
         return first && last;
     }));
     QTest::qWait(700); // the page has risen into place
-    const auto reorders = [&] {
-        std::vector<QByteArray> bodies;
-        for (const LoggedRequest &request : window.service.requestLog())
-            if (request.method == u"POST" && request.path == u"/tasks/reorder")
-                bodies.push_back(request.body);
-        return bodies;
-    };
-    QQuickWindow *view = window.context->window();
-    const QPoint start = StandInWindow::centreOf(first) + QPoint(40, 0);
-    const int below =
-        int(last->mapToScene(QPointF(0, last->height())).y() - first->mapToScene(QPointF(0, 0)).y());
-    QTest::mousePress(view, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(view, start + QPoint(0, below * step / 10));
-        QTest::qWait(16);
-    }
-    QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(0, below));
-    ASSERT_TRUE(waitUntil([&] { return reorders().size() == 1; }));
-    const QByteArray body = reorders().front();
+    dragRowDown(window, first, distanceBelow(first, last));
+    ASSERT_TRUE(waitUntil([&] { return reorderBodies(window).size() == 1; }));
+    const QByteArray body = reorderBodies(window).front();
     EXPECT_LT(body.indexOf("can"), body.indexOf("sun")) << body.toStdString();
     EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
 }
