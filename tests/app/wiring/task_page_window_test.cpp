@@ -224,6 +224,29 @@ TEST_F(TaskPageWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
     EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
 }
 
+// A task page shorter than the window keeps its connections 24 above the bottom, in the column of
+// at most 900 between the 24 margins.
+TEST_F(TaskPageWindowTest, TheConnectionsSitAtTheBottomOfAShortPage)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    openFromToday(QStringLiteral("trip"));
+    window.context->window()->resize(1400, 2400);
+    QQuickItem *slot = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        slot = shown(QStringLiteral("taskConnectionsSlot"));
+        return slot && slot->height() > 0;
+    }));
+    QQuickItem *body = shown(QStringLiteral("taskPageBody"));
+    ASSERT_TRUE(body);
+    const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    EXPECT_TRUE(waitUntil([&] { return std::abs(bottomOf(slot) - (bottomOf(body) - 24)) < 0.5; }))
+        << bottomOf(slot) << " in a page ending at " << bottomOf(body);
+    const double column = std::min(900.0, body->width() - 48);
+    EXPECT_DOUBLE_EQ(slot->width(), column);
+    EXPECT_DOUBLE_EQ(slot->mapToScene(QPointF(0, 0)).x(),
+                     body->mapToScene(QPointF(0, 0)).x() + (body->width() - column) / 2);
+}
+
 TEST_F(TaskPageWindowTest, SubtasksListInTheOrderTheyWereAdded)
 {
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
