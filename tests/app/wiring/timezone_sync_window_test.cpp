@@ -54,7 +54,7 @@ QStringList sentZones(const StandInWindow &window)
 TEST(TimezoneSyncWindowTest, TheDeviceZoneReachesTheAccountAtSignInAndAfterEachMove)
 {
     DeviceZone device;
-    StandInWindow window; // Ada's account keeps "UTC"
+    StandInWindow window;
     ASSERT_TRUE(window.boot());
     QTest::qWait(300);
     EXPECT_TRUE(sentZones(window).isEmpty()) << "nobody signed in: nothing is sent";
