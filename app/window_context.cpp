@@ -52,8 +52,11 @@
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
+#include "core/sync/bridge/headless_sync.h"
 #include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/standalone_sync_session.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "core/time/device_timezone_provider.h"
 #include "core/types/named_port.h"
 #include "features/account/account_module.h"
 #include "features/account/auth/auth_providers.h"
@@ -375,6 +378,32 @@ AppLinkWindow WindowContext::Private::appLinkWindow()
     return window;
 }
 
+namespace {
+
+QCoro::Task<QString> reasonNotSynced(SharedFuture<HeadlessSyncOutcome> run)
+{
+    const HeadlessSyncOutcome outcome = co_await run;
+    co_return outcome.notSyncedReason();
+}
+
+} // namespace
+
+QCoro::Task<QString> WindowContext::syncNow()
+{
+    if (!d->m_boot)
+        return reasonNotSynced(
+            SharedFuture<HeadlessSyncOutcome>::ready({HeadlessSyncOutcome::Kind::notSignedIn}));
+    if (!d->m_headlessSync) {
+        HeadlessSyncOptions options;
+        options.scheduler = &d->m_scheduler;
+        options.host = std::make_shared<RootContainerSyncHost>(d->liveProviders());
+        options.standalone = standaloneSyncSessions(d->m_boot->standaloneSyncSetup());
+        options.ports = d->m_ports;
+        d->m_headlessSync = std::make_unique<HeadlessSync>(std::move(options));
+    }
+    return reasonNotSynced(d->m_headlessSync->run());
+}
+
 QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindowBoot::Window window)
 {
     // Compiling the page's files takes about as long as the store's warm-up, which the boot awaits
@@ -594,6 +623,10 @@ void WindowContext::Private::startRootApp()
         detach(service->stopReminders(), QStringLiteral("NotificationService"));
     };
     addContainerSeams(services);
+    services.seams.refreshDeviceTimezone = [live = liveProviders()] {
+        detach(refreshDeviceTimezone(live), QStringLiteral("DeviceTimezone"));
+    };
+    services.seams.watchSystemTimezone = m_shell.watchSystemTimezone;
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
         services.sessionBridgeHandler = sessionBridgeHandler(liveProviders());

@@ -88,6 +88,9 @@ public:
     Router *router() const;
     // Moves on this window's router while the window lives.
     Navigator navigator() const;
+    // "Sync now" from another start: one headless sync (25 s, shared by requests meanwhile) over
+    // the window's sync service, else the stand-alone set-up. Empty when synced, else why not.
+    QCoro::Task<QString> syncNow();
     // What the boot asked of the desktop start; none until its step has run. The shell starts the
     // desktop services with it once the window exists.
     const std::optional<DesktopStart> &desktopStart() const;

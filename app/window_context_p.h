@@ -14,6 +14,7 @@
 namespace quellory {
 
 class AppLinkRouter;
+class HeadlessSync;
 class AppShortcutLayer;
 class BadgeService;
 class DeepLinkHub;
@@ -78,6 +79,8 @@ struct WindowContext::Private {
     // notification actions); set by the boot.
     NamedPortRegistry *m_ports = nullptr;
     WindowShellServices m_shell;
+    // "Sync now" runs, made at the first request; over the boot's services and the live container.
+    std::unique_ptr<HeadlessSync> m_headlessSync;
     // The dock badge, one for the window's whole run; none without a shell.
     std::shared_ptr<BadgeService> m_badge;
     // The desktop widgets' reloads; none without a shell.

@@ -37,9 +37,14 @@ int main(int argc, char **argv)
     // Only a message to the running instance: no display, no window.
     if (commandLine.options.syncNow) {
         QCoreApplication core(argc, argv);
-        if (quellory::SingleInstance().handOffSyncNow())
+        const std::optional<QString> notSynced = quellory::SingleInstance().handOffSyncNow();
+        if (!notSynced) {
+            std::fputs("quellory: no running instance to sync\n", stderr);
+            return 1;
+        }
+        if (notSynced->isEmpty())
             return 0;
-        std::fputs("quellory: no running instance to sync\n", stderr);
+        std::fprintf(stderr, "quellory: not synced: %s\n", qPrintable(*notSynced));
         return 1;
     }
 
@@ -68,7 +73,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     quellory::Shell shell(commandLine.options);
     QObject::connect(&instance, &quellory::SingleInstance::activationRequested, &shell, &quellory::Shell::activate);
-    QObject::connect(&instance, &quellory::SingleInstance::syncNowRequested, &shell, &quellory::Shell::syncNow);
+    instance.setSyncNowHandler([&shell] { return shell.syncNow(); });
     QObject::connect(&instance, &quellory::SingleInstance::shareRequested, &shell, &quellory::Shell::share);
     if (!shell.openMainWindow()) {
         std::fprintf(stderr, "quellory: the main window could not be loaded\n");

@@ -13,11 +13,11 @@
 #include "app/desktop/tray/quick_capture_tray.h"
 #include "app/desktop/tray/tray_service.h"
 #include "app/desktop/window/desktop_services.h"
-#include "core/sync/bridge/headless_sync.h"
 #include "core/types/named_port.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "shell/channels/shell_channels.h"
+#include "shell/channels/system_timezone_watch.h"
 #include "shell/push/push_channel_coordinator.h"
 #include "shell/push/push_notifications.h"
 
@@ -188,6 +188,9 @@ WindowContext *Shell::openMainWindow()
     };
     services.showMainWindow = [this] { showMainWindow(); };
     services.deepLinks = m_deepLinks;
+    services.watchSystemTimezone = [](std::function<void()> changed) -> std::shared_ptr<void> {
+        return std::make_shared<SystemTimezoneWatch>(std::move(changed));
+    };
     context->setShellServices(std::move(services));
     // The boot's own steps decide on "--autostart", so it sees the command line as given.
     const bool booted = QCoro::waitFor(context->bootMainWindow(QCoreApplication::arguments()));
@@ -260,12 +263,19 @@ QCoro::Task<> handShareToWindow(QString text, bool toToday)
         logLine(QStringLiteral("[Shell] nobody signed in took the shared text"));
 }
 
+QCoro::Task<QString> answerAtOnce(QString reason)
+{
+    co_return reason;
+}
+
 } // namespace
 
-void Shell::syncNow()
+QCoro::Task<QString> Shell::syncNow()
 {
     logLine(QStringLiteral("[Shell] sync now requested"));
-    detach(HeadlessSync::wakeRunningSync(NamedPortRegistry::instance()), QStringLiteral("Shell.syncNow"));
+    if (m_windows.empty())
+        return answerAtOnce(QStringLiteral("the main window is not open"));
+    return m_windows.front()->syncNow();
 }
 
 void Shell::share(const QString &text, bool toToday)

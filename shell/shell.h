@@ -5,6 +5,7 @@
 #include "platform/channels/window_bus.h"
 #include "shell/shell_options.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QUrl>
 
@@ -66,10 +67,13 @@ public Q_SLOTS:
     // Another start asked for the application: show and raise the main window, then pass its
     // link, if any, on.
     void activate(const QUrl &link);
-    // Another start asked for a sync: "sync now" goes to the running sync service's wake port.
-    void syncNow();
     // Hands shared text to the main window's share capture; logged when nobody takes it.
     void share(const QString &text, bool toToday);
+
+public:
+    // Another start asked for a sync: the main window's headless sync runs it. Empty when it
+    // synced, else why not.
+    QCoro::Task<QString> syncNow();
 
 Q_SIGNALS:
     // Every "quellory:" link received while running, for the root view's link stream.

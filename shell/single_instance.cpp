@@ -1,8 +1,10 @@
 #include "shell/single_instance.h"
 
+#include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "shared-native/user_socket.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -16,6 +18,8 @@ constexpr auto activateWord = "activate";
 constexpr auto syncNowWord = "sync-now";
 constexpr auto shareWord = "share";
 constexpr auto acknowledgement = "ok\n";
+constexpr auto notSyncedWord = "not synced: ";
+const QString kStillStarting = QStringLiteral("the application is still starting");
 constexpr qint64 maxRequestBytes = 64 * 1024;
 } // namespace
 
@@ -62,6 +66,31 @@ bool SingleInstance::isSyncNowRequest(const QByteArray &line)
     return line.trimmed() == syncNowWord;
 }
 
+QByteArray SingleInstance::syncNowAnswer(const QString &notSyncedReason)
+{
+    if (notSyncedReason.isEmpty())
+        return acknowledgement;
+    // One line, whatever the failure's text holds.
+    QString reason = notSyncedReason;
+    reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QByteArray(notSyncedWord) + reason.toUtf8() + '\n';
+}
+
+QString SingleInstance::decodeSyncNowAnswer(const QByteArray &line)
+{
+    const QByteArray text = line.trimmed();
+    if (text == QByteArray(acknowledgement).trimmed())
+        return {};
+    if (text.startsWith(notSyncedWord))
+        return QString::fromUtf8(text.mid(qsizetype(qstrlen(notSyncedWord))));
+    return QStringLiteral("unexpected answer from the running instance");
+}
+
+void SingleInstance::setSyncNowHandler(std::function<QCoro::Task<QString>()> handler)
+{
+    m_syncNow = std::move(handler);
+}
+
 QByteArray SingleInstance::shareRequest(const QString &text, bool toToday)
 {
     return QByteArray(shareWord) + (toToday ? " today " : " note ") + QUrl::toPercentEncoding(text) + '\n';
@@ -88,9 +117,34 @@ bool SingleInstance::handOff(const std::optional<QUrl> &link, int timeoutMs)
     return sendRequest(encodeRequest(link), timeoutMs);
 }
 
-bool SingleInstance::handOffSyncNow(int timeoutMs)
+std::optional<QString> SingleInstance::handOffSyncNow(int connectTimeoutMs, int answerTimeoutMs)
 {
-    return sendRequest(syncNowRequest(), timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return std::nullopt;
+    socket.write(syncNowRequest());
+    socket.waitForBytesWritten(connectTimeoutMs);
+    QDeadlineTimer deadline(answerTimeoutMs);
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return QStringLiteral("no answer from the running instance");
+    }
+    return decodeSyncNowAnswer(socket.readLine(maxRequestBytes));
+}
+
+QCoro::Task<> SingleInstance::answerSyncNow(QPointer<QLocalSocket> socket, QCoro::Task<QString> sync)
+{
+    QString reason;
+    try {
+        reason = co_await std::move(sync);
+    } catch (const std::exception &error) {
+        reason = QString::fromUtf8(error.what());
+    }
+    if (!socket)
+        co_return;
+    socket->write(syncNowAnswer(reason));
+    socket->flush();
 }
 
 bool SingleInstance::sendRequest(const QByteArray &line, int timeoutMs)
@@ -146,9 +200,12 @@ void SingleInstance::acceptConnections()
                 return;
             }
             if (isSyncNowRequest(line)) {
-                socket->write(acknowledgement);
-                socket->flush();
-                Q_EMIT syncNowRequested();
+                if (!m_syncNow) {
+                    socket->write(syncNowAnswer(kStillStarting));
+                    socket->flush();
+                    return;
+                }
+                detach(answerSyncNow(socket, m_syncNow()), QStringLiteral("SingleInstance"));
                 return;
             }
             const auto request = decodeRequest(line);

@@ -202,6 +202,18 @@ std::vector<Override> MainWindowBoot::rootOverrides(const RootValues &values, Se
     return overrides;
 }
 
+StandaloneSyncSetup MainWindowBoot::standaloneSyncSetup() const
+{
+    StandaloneSyncSetup setup;
+    setup.scheduler = m_window.scheduler;
+    setup.cache = m_cache.get();
+    setup.config = m_config;
+    setup.connectivity = m_connectivity;
+    setup.keyStore = m_keyStore;
+    setup.openPreferences = [opening = m_preferences] { return awaitPreferences(opening->get()); };
+    return setup;
+}
+
 void MainWindowBoot::adoptContainer(ProviderContainer &container) const
 {
     if (!m_deviceId.isEmpty())

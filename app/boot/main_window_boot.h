@@ -6,6 +6,7 @@
 
 #include "app/boot/main_boot.h"
 #include "core/sync/bridge/sync_bridge.h"
+#include "core/sync/wiring/standalone_sync_session.h"
 #include "platform/providers/providers.h"
 
 #include <QString>
@@ -61,6 +62,9 @@ public:
     void adoptContainer(ProviderContainer &container) const;
 
     EntityCache &cache() const { return *m_cache; }
+    // What a headless sync run outside the window's sync service works with: this boot's cache,
+    // configuration, connectivity, key store and preferences.
+    StandaloneSyncSetup standaloneSyncSetup() const;
 
 private:
     std::vector<Override> rootOverrides(const RootValues &values, SessionScopeHost &host) const;

@@ -41,6 +41,9 @@ struct WindowShellServices {
     // The system's folder picker (a folder's local path; none when cancelled); none: the toolkit's
     // folder dialog in this window.
     std::function<QCoro::Task<std::optional<QString>>()> pickFolder;
+    // Calls its argument each time the system reports a new time zone, while the answer is held;
+    // none: only the return to the foreground notices a new zone.
+    std::function<std::shared_ptr<void>(std::function<void()>)> watchSystemTimezone;
 };
 
 } // namespace quellory

@@ -9,9 +9,11 @@
 #include "core/session/auth/session_scope.h"
 #include "core/sync/service/sync_service.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/tasks/auxiliary/timezone_sync.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "platform/providers/held_subscription.h"
 
 #include <chrono>
 #include <exception>
@@ -221,6 +223,15 @@ void RootApp::listenToProviders()
     }));
     m_quickAddListener.emplace(providers.listen(
         quickAddTaskTriggerProvider, [this](std::optional<int> previous, int next) { onQuickAddTrigger(previous, next); }));
+    // Its evaluation is the sync: watching it runs it again on each change of the session or zone.
+    m_timezoneSync =
+        holdSubscription(providers.listen(timezoneSyncEffectProvider, [](const auto &, const auto &) {}));
+    if (m_services.seams.watchSystemTimezone)
+        m_systemTimezone =
+            m_services.seams.watchSystemTimezone([refresh = m_services.seams.refreshDeviceTimezone] {
+                if (refresh)
+                    refresh();
+            });
 }
 
 // The badge follows its count only while a user is signed in.
@@ -410,6 +421,7 @@ void RootApp::didChangeAppLifecycleState(RootLifecycleState state)
     case RootLifecycleState::resumed:
         m_hiddenTimer.cancel();
         m_services.providers->invalidate(todayAnchorProvider);
+        call(seams.refreshDeviceTimezone);
         if (!isSignedIn())
             return;
         call(seams.checkRotationOnResume);

@@ -55,6 +55,9 @@ struct RootAppSeams {
     std::function<void()> refreshWeather;           // weather forecast
     std::function<void()> checkRotationOnResume;    // session: tokens rotated outside the library
     std::function<void()> refreshAuthUser;          // session: the user from the service
+    std::function<void()> refreshDeviceTimezone;    // time zone: detect it again and publish a change
+    // time zone: calls its argument whenever the system reports a new zone, while the answer is held
+    std::function<std::shared_ptr<void>(std::function<void()>)> watchSystemTimezone;
     // usage events and link clicks (flushPendingEventBatches); completes when both uploads have ended
     std::function<SharedFuture<>()> flushUsageEvents;
     std::function<void()> startUsageSession;        // usage events: session start on resume
@@ -175,6 +178,9 @@ private:
     std::optional<ProviderSubscription<int>> m_badgeListener;
     std::optional<ProviderSubscription<bool>> m_trayListener;
     std::optional<ProviderSubscription<int>> m_quickAddListener;
+    // The time-zone sync, watched from the first build; the system's zone changes.
+    std::shared_ptr<void> m_timezoneSync;
+    std::shared_ptr<void> m_systemTimezone;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

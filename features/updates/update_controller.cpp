@@ -1,5 +1,7 @@
 #include "features/updates/update_controller.h"
 
+#include "features/preferences/auto_update.h"
+
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
@@ -187,6 +189,24 @@ const NotifierProvider<UpdateController> updateControllerProvider(QStringLiteral
 bool updatesGroupShown(UpdateMechanism mechanism)
 {
     return mechanism != UpdateMechanism::none && mechanism != UpdateMechanism::storeRedirect;
+}
+
+bool automaticUpdatesShown(ProviderContainer &container)
+{
+    if (!updatesGroupShown(container.read(updateMechanismProvider)))
+        return false;
+    const auto updater = container.read(updaterProvider);
+    return updater && updater->installsInBackground();
+}
+
+void setAutomaticUpdates(ProviderContainer &container, bool enabled)
+{
+    setAutoUpdateEnabled(container, enabled);
+    if (enabled || !container.exists(updateControllerProvider))
+        return;
+    if (container.notifier(updateControllerProvider).installsOnQuit())
+        showToast(container.notifier(toastControllerProvider),
+                  QString::fromUtf8(kStagedUpdateStillInstallsToast), ToastTone::info);
 }
 
 void showUpdateCheckOutcome(ToastController &toasts, std::optional<UpdateCheckStatus> status)

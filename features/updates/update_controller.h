@@ -48,6 +48,9 @@ public:
     virtual void start(const ReleaseManifest &manifest, bool background) = 0;
     // One event each time the updater quits the application to install a downloaded update.
     virtual Stream<std::monostate> quitForUpdateEvents() { return {}; }
+    // Whether it can download and install an update without the user: only then is there a choice
+    // of automatic updates.
+    virtual bool installsInBackground() const { return false; }
 };
 
 // Opens the manifest's "download_url" in the browser, only when it is an https address; in the
@@ -110,6 +113,14 @@ inline constexpr auto kCheckingForUpdatesLabel = "Checking…";
 inline constexpr auto kUpdateCheckFailedToast =
     "Couldn't check for updates. Check your connection and try again.";
 inline constexpr auto kUpToDateToast = "You're on the latest version.";
+// The settings' "Automatic updates" switch: shown with the "Updates" rows, and only where the
+// updater installs on its own.
+bool automaticUpdatesShown(ProviderContainer &container);
+inline constexpr auto kStagedUpdateStillInstallsToast =
+    "The update already downloaded still installs when you quit Quellory.";
+// The switch's setter: stores the choice; turning it off while an update is staged to install at
+// quit says that one still installs.
+void setAutomaticUpdates(ProviderContainer &container, bool enabled);
 // The settings button's answer: an error toast for a failed check, a success toast when up to date,
 // nothing otherwise (the banner or the blocking screen shows an update).
 void showUpdateCheckOutcome(ToastController &toasts, std::optional<UpdateCheckStatus> status);

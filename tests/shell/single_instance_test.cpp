@@ -33,6 +33,22 @@ TEST(SingleInstanceTest, RequestLinesRoundTripAndJunkIsRefused)
         EXPECT_FALSE(SingleInstance::isSyncNowRequest(other)) << other;
 }
 
+// The running instance's answer to "sync-now" is one line the command line turns back into the reason.
+TEST(SingleInstanceTest, SyncNowAnswerRoundTripsTheReason)
+{
+    for (const QString &reason :
+         {QString(), QStringLiteral("nobody is signed in"), QStringLiteral("still running after 25 s"),
+          QStringLiteral("HTTP 503: try later\nretry")}) {
+        const QByteArray line = SingleInstance::syncNowAnswer(reason);
+        EXPECT_EQ(line.count('\n'), 1) << line.constData();
+        QString expected = reason;
+        expected.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_EQ(SingleInstance::decodeSyncNowAnswer(line), expected) << line.constData();
+    }
+    EXPECT_EQ(SingleInstance::syncNowAnswer({}), QByteArray("ok\n")) << "the shared acknowledgement";
+    EXPECT_FALSE(SingleInstance::decodeSyncNowAnswer("what").isEmpty()) << "never read as synced";
+}
+
 TEST(SingleInstanceTest, SharedTextRoundTripsWhateverItHolds)
 {
     const QString text =
@@ -183,6 +199,7 @@ TEST_F(QuelloryInstances, SecondStartHandsItsLinkToTheRunningInstance)
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+// Nobody is signed in to the running instance here: its answer is the skipped sync, not a silent 0.
 TEST_F(QuelloryInstances, SyncNowGoesToTheRunningInstanceAndFailsWithoutOne)
 {
     QProcess *alone = start({QStringLiteral("--sync-now")});
@@ -194,8 +211,9 @@ TEST_F(QuelloryInstances, SyncNowGoesToTheRunningInstanceAndFailsWithoutOne)
     QProcess *first = start({});
     ASSERT_TRUE(waitForSocket(first)) << first->readAllStandardError().toStdString();
     QProcess *second = start({QStringLiteral("--sync-now")});
-    ASSERT_TRUE(second->waitForFinished(30000));
-    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    ASSERT_TRUE(second->waitForFinished(40000));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_EQ(second->readAllStandardError(), QByteArray("quellory: not synced: nobody is signed in\n"));
     QString output;
     EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("[Shell] sync now requested"))) << output.toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);

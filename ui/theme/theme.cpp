@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -41,10 +42,21 @@ std::vector<std::pair<QString, TextStyle>> namedTextStyles(const ThemeData &them
     };
 }
 
+bool reportMissingUiFont()
+{
+    if (QFontDatabase::hasFamily(kUiFontFamily))
+        return false;
+    logLine(QStringLiteral("[Theme] UI font ") + kUiFontFamily + QStringLiteral(" is not installed"));
+    return true;
+}
+
 void applyUiFontToApplication()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
+    // Said once: without it every text falls back to another face with other measures.
+    static const bool missingReported = reportMissingUiFont();
+    Q_UNUSED(missingReported);
     QFont font = QGuiApplication::font();
     if (font.families() == QStringList{kUiFontFamily})
         return;

@@ -210,6 +210,8 @@ private:
 // its own is set in it; sizes stay the platform's until a text style is applied. Needs the
 // application object.
 void applyUiFontToApplication();
+// Logs "[Theme] UI font Inter is not installed" when the font database lacks it; true then.
+bool reportMissingUiFont();
 
 // The named text styles the theme offers to QML, in the theme's colours where a role has one.
 std::vector<std::pair<QString, TextStyle>> namedTextStyles(const ThemeData &theme);

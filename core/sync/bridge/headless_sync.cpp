@@ -80,14 +80,18 @@ QString landedLine(const FeedPull &pull)
     return line;
 }
 
+using Outcome = HeadlessSyncOutcome;
+
 // Steps after the set-up is open: go on only signed in and not offline; replay, pull, and save the
 // cursor only when every pulled row could be applied here.
-QCoro::Task<> syncWith(std::shared_ptr<StandaloneSyncSession> session, Scheduler *scheduler,
-                       TimePoint deadline)
+QCoro::Task<Outcome::Kind> syncWith(std::shared_ptr<StandaloneSyncSession> session, Scheduler *scheduler,
+                                    TimePoint deadline)
 {
     const bool signedIn = co_await session->isSignedIn();
-    if (!signedIn || session->connectivity() == ConnectivityStatus::offline)
-        co_return;
+    if (!signedIn)
+        co_return Outcome::Kind::notSignedIn;
+    if (session->connectivity() == ConnectivityStatus::offline)
+        co_return Outcome::Kind::offline;
     co_await session->prepareCache();
     const quint64 generation = session->cacheGeneration();
 
@@ -102,10 +106,30 @@ QCoro::Task<> syncWith(std::shared_ptr<StandaloneSyncSession> session, Scheduler
     const std::optional<FeedPull> pull =
         co_await session->feed().pull(session->outbox().pendingAreaMoves(), isCurrent);
     if (!pull)
-        co_return;
+        co_return Outcome::Kind::synced;
     if (pull->namesToRefetch.empty())
         co_await session->feed().saveCursor(*pull, generation);
     logLine(landedLine(*pull));
+    co_return Outcome::Kind::synced;
+}
+
+Outcome failedWith(const QString &error)
+{
+    logLine(kFailed + error);
+    return Outcome{Outcome::Kind::failed, error};
+}
+
+// Runs `work` into `outcome`, so that the wait for it can end before it does.
+QCoro::Task<> runInto(QCoro::Task<Outcome> work, std::shared_ptr<Outcome> outcome)
+{
+    *outcome = co_await std::move(work);
+}
+
+QCoro::Task<> forcedCycle(SyncService &service)
+{
+    co_await service.syncNowForced();
+    if (!service.lastCycleFailure().isEmpty())
+        throw std::runtime_error(service.lastCycleFailure().toStdString());
 }
 
 } // namespace
@@ -122,15 +146,39 @@ SharedFuture<> SyncServiceHost::started() const
 
 QCoro::Task<> SyncServiceHost::syncNowForced()
 {
-    return m_service.syncNowForced();
+    return forcedCycle(m_service);
+}
+
+bool SyncServiceHost::isOffline() const
+{
+    return m_service.isOffline();
+}
+
+QString HeadlessSyncOutcome::notSyncedReason() const
+{
+    switch (kind) {
+    case Kind::synced:
+        return {};
+    case Kind::notSignedIn:
+        return QStringLiteral("nobody is signed in");
+    case Kind::offline:
+        return QStringLiteral("offline");
+    case Kind::stillRunning:
+        return QStringLiteral("still running after %1 s")
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(budget).count());
+    case Kind::failed:
+        return failure;
+    }
+    return failure;
 }
 
 struct HeadlessSync::Shared {
     HeadlessSyncOptions options;
-    SharedFuture<> running;
+    SharedFuture<Outcome> running;
 
-    static QCoro::Task<> run(std::shared_ptr<Shared> self, Duration budget);
-    static QCoro::Task<> standalone(std::shared_ptr<Shared> self, TimePoint deadline);
+    static QCoro::Task<Outcome> run(std::shared_ptr<Shared> self, Duration budget);
+    static QCoro::Task<Outcome> runningService(std::shared_ptr<Shared> self, Duration budget);
+    static QCoro::Task<Outcome> standalone(std::shared_ptr<Shared> self, TimePoint deadline);
 };
 
 HeadlessSync::HeadlessSync(HeadlessSyncOptions options) : m_shared(std::make_shared<Shared>())
@@ -142,21 +190,21 @@ HeadlessSync::HeadlessSync(HeadlessSyncOptions options) : m_shared(std::make_sha
     m_shared->options = std::move(options);
 }
 
-SharedFuture<> HeadlessSync::run(Duration budget)
+SharedFuture<HeadlessSyncOutcome> HeadlessSync::run(Duration budget)
 {
     if (!m_shared->running.isValid() || m_shared->running.isReady())
-        m_shared->running = SharedFuture<>(Shared::run(m_shared, budget));
+        m_shared->running = SharedFuture<Outcome>(Shared::run(m_shared, budget));
     return m_shared->running;
 }
 
 QCoro::Task<bool> HeadlessSync::onPushSync()
 {
-    const SharedFuture<> running = run(defaultBudget);
+    const SharedFuture<Outcome> running = run(defaultBudget);
     co_await running;
     co_return true;
 }
 
-QCoro::Task<> HeadlessSync::standaloneSync(TimePoint deadline)
+QCoro::Task<HeadlessSyncOutcome> HeadlessSync::standaloneSync(TimePoint deadline)
 {
     return Shared::standalone(m_shared, deadline);
 }
@@ -172,48 +220,76 @@ QCoro::Task<bool> HeadlessSync::wakeRunningSync(NamedPortRegistry &ports)
     co_return false;
 }
 
-QCoro::Task<> HeadlessSync::Shared::run(std::shared_ptr<Shared> self, Duration budget)
+QCoro::Task<HeadlessSyncOutcome> HeadlessSync::Shared::run(std::shared_ptr<Shared> self, Duration budget)
 {
     Scheduler &scheduler = *self->options.scheduler;
     HeadlessSyncHost &host = *self->options.host;
-    if (!host.isStarted()) {
+    if (!host.isStarted() && host.mayStart()) {
         const bool started = co_await waitAtMost(scheduler, host.started(), budget);
         // Without a started service the wake port and the stand-alone sync are still worth trying.
         if (!started)
             logLine(kNotStarted);
     }
+    Outcome outcome;
     if (host.isStarted()) {
-        co_await waitAtMost(scheduler, SharedFuture<>(host.syncNowForced()), budget);
-        co_return;
+        outcome = co_await runningService(self, budget);
+    } else if (co_await wakeRunningSync(*self->options.ports)) {
+        // The woken engine syncs on its own; this run does not see how that ends.
+    } else {
+        const TimePoint deadline = scheduler.now() + budget;
+        auto landed = std::make_shared<Outcome>();
+        const bool finished = co_await waitAtMost(
+            scheduler, SharedFuture<>(runInto(standalone(self, deadline), landed)), budget);
+        if (finished) {
+            outcome = *landed;
+        } else {
+            logLine(kOutOfTime);
+            outcome.kind = Outcome::Kind::stillRunning;
+        }
     }
-    const bool woken = co_await wakeRunningSync(*self->options.ports);
-    if (woken)
-        co_return;
-    const TimePoint deadline = scheduler.now() + budget;
-    const bool finished = co_await waitAtMost(scheduler, SharedFuture<>(standalone(self, deadline)), budget);
-    if (!finished)
-        logLine(kOutOfTime);
+    outcome.budget = budget;
+    co_return outcome;
 }
 
-QCoro::Task<> HeadlessSync::Shared::standalone(std::shared_ptr<Shared> self, TimePoint deadline)
+QCoro::Task<HeadlessSyncOutcome> HeadlessSync::Shared::runningService(std::shared_ptr<Shared> self,
+                                                                      Duration budget)
+{
+    HeadlessSyncHost &host = *self->options.host;
+    if (host.isOffline())
+        co_return Outcome{Outcome::Kind::offline};
+    std::exception_ptr failure;
+    bool inTime = false;
+    try {
+        inTime = co_await waitAtMost(*self->options.scheduler, SharedFuture<>(host.syncNowForced()), budget);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return failedWith(exceptionMessage(failure));
+    co_return Outcome{inTime ? Outcome::Kind::synced : Outcome::Kind::stillRunning};
+}
+
+QCoro::Task<HeadlessSyncOutcome> HeadlessSync::Shared::standalone(std::shared_ptr<Shared> self,
+                                                                  TimePoint deadline)
 {
     if (!self->options.standalone)
-        co_return;
+        co_return Outcome{Outcome::Kind::notSignedIn};
     std::shared_ptr<StandaloneSyncSession> session;
     std::exception_ptr failure;
+    Outcome outcome;
     try {
         session = self->options.standalone();
         if (!session)
             throw std::runtime_error("no stand-alone set-up");
         co_await session->open();
-        co_await syncWith(session, self->options.scheduler, deadline);
+        outcome.kind = co_await syncWith(session, self->options.scheduler, deadline);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
-        logLine(kFailed + exceptionMessage(failure));
+        outcome = failedWith(exceptionMessage(failure));
     if (!session)
-        co_return;
+        co_return outcome;
     std::exception_ptr disposeFailure;
     try {
         co_await session->dispose();
@@ -222,6 +298,7 @@ QCoro::Task<> HeadlessSync::Shared::standalone(std::shared_ptr<Shared> self, Tim
     }
     if (disposeFailure)
         logLine(kDisposeFailed + exceptionMessage(disposeFailure));
+    co_return outcome;
 }
 
 } // namespace quellory

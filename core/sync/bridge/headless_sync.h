@@ -27,6 +27,10 @@ public:
     // Completes when the service starts.
     virtual SharedFuture<> started() const = 0;
     virtual QCoro::Task<> syncNowForced() = 0;
+    // False when the service cannot start soon because nobody is signed in: waiting is skipped.
+    virtual bool mayStart() const { return true; }
+    // The started service would skip its cycle: the connection is off.
+    virtual bool isOffline() const { return false; }
 };
 
 // SyncService as a host; the service must outlive it.
@@ -35,7 +39,9 @@ public:
     explicit SyncServiceHost(SyncService &service) : m_service(service) {}
     bool isStarted() const override;
     SharedFuture<> started() const override;
+    // Fails with the cycle's error when the forced cycle did not run through.
     QCoro::Task<> syncNowForced() override;
+    bool isOffline() const override;
 
 private:
     SyncService &m_service;
@@ -61,6 +67,19 @@ public:
     virtual QCoro::Task<> dispose() = 0;
 };
 
+// How one headless sync ended.
+struct HeadlessSyncOutcome {
+    enum class Kind { synced, notSignedIn, offline, stillRunning, failed };
+    Kind kind = Kind::synced;
+    QString failure; // the error, for Kind::failed
+    Duration budget{0};
+
+    // Empty when synced; else why not: "nobody is signed in", "offline", "still running after 25 s"
+    // or the failure.
+    QString notSyncedReason() const;
+    friend bool operator==(const HeadlessSyncOutcome &, const HeadlessSyncOutcome &) = default;
+};
+
 struct HeadlessSyncOptions {
     Scheduler *scheduler = nullptr;         // required; outlives the headless sync and its runs
     std::shared_ptr<HeadlessSyncHost> host; // required
@@ -77,12 +96,12 @@ public:
 
     // One headless sync within `budget` for each of its three ways. A call while a run is in
     // progress shares that run. Fails only when waiting for the sync service to start fails.
-    SharedFuture<> run(Duration budget = defaultBudget);
+    SharedFuture<HeadlessSyncOutcome> run(Duration budget = defaultBudget);
     // The push channel's "sync": runs with the default budget and answers true after the run.
     QCoro::Task<bool> onPushSync();
     // Replays the outbox and pulls the change feed with its own set-up; the pull stops being
     // applied at `deadline`. Logs every failure instead of failing.
-    QCoro::Task<> standaloneSync(TimePoint deadline);
+    QCoro::Task<HeadlessSyncOutcome> standaloneSync(TimePoint deadline);
 
     // "Sync now" to the running main engine over its wake port: true when a running sync service
     // acknowledged it (the sync then runs there; the caller does not wait for it). A failed or

@@ -311,6 +311,12 @@ void SyncService::setSyncing(bool syncing)
     m_syncingStream.add(syncing);
 }
 
+bool SyncService::isOffline() const
+{
+    return !m_context.connectivity ||
+           m_context.connectivity->effectiveStatus() == ConnectivityStatus::offline;
+}
+
 void SyncService::markOffline()
 {
     if (m_context.cache)
@@ -328,8 +334,7 @@ QCoro::Task<> SyncService::poll()
 {
     if (m_syncing || !m_started || (m_backgrounded && !m_forced))
         co_return;
-    const auto connectivity = m_context.connectivity;
-    if (!connectivity || connectivity->effectiveStatus() == ConnectivityStatus::offline) {
+    if (isOffline()) {
         markOffline();
         co_return;
     }
@@ -340,19 +345,23 @@ QCoro::Task<> SyncService::poll()
     const auto generation = m_generation.token();
     const auto requested = std::exchange(m_requestedTypes, {});
     QString failure;
+    QString error;
     try {
         co_await runCycle(requested, generation);
-    } catch (const HttpError &error) {
-        failure = QString::fromLatin1("[SyncService] Network error during sync: ") + error.toString();
-    } catch (const std::exception &error) {
-        failure =
-            QString::fromLatin1("SyncService: unexpected poll error: ") + QString::fromUtf8(error.what());
+    } catch (const HttpError &httpError) {
+        error = httpError.toString();
+        failure = QString::fromLatin1("[SyncService] Network error during sync: ") + error;
+    } catch (const std::exception &otherError) {
+        error = QString::fromUtf8(otherError.what());
+        failure = QString::fromLatin1("SyncService: unexpected poll error: ") + error;
     } catch (...) {
-        failure = QString::fromLatin1("SyncService: unexpected poll error: unknown error");
+        error = QString::fromLatin1("unknown error");
+        failure = QString::fromLatin1("SyncService: unexpected poll error: ") + error;
     }
     // After a stop the stale cycle leaves the state to the next session.
     if (!generation)
         co_return;
+    m_lastCycleFailure = error;
     if (!failure.isEmpty()) {
         restoreChangedTypes(requested);
         logLine(failure);

@@ -92,8 +92,12 @@ public:
     bool isSyncing() const { return m_syncing; }
     Stream<bool> syncingChanges() const { return m_syncingStream; }
     int completedCycles() const { return m_completedCycles; }
+    // Why the latest cycle failed (its error, as logged); empty when it ran through.
+    const QString &lastCycleFailure() const { return m_lastCycleFailure; }
     Stream<int> completedCycleChanges() const { return m_completedCyclesStream; }
     bool isConnected() const { return m_connected; }
+    // A cycle would be skipped: no connectivity service, or it reports offline.
+    bool isOffline() const;
     bool isIdle() const { return m_idle; }
     bool isBackgrounded() const { return m_backgrounded; }
     bool isInDeepBackground() const { return m_deepBackground; }
@@ -139,6 +143,7 @@ private:
     bool m_syncing = false;
     Stream<bool> m_syncingStream;
     int m_completedCycles = 0;
+    QString m_lastCycleFailure;
     Stream<int> m_completedCyclesStream;
     Completer<> m_startedCompleter;
     std::set<QString> m_inFlightKinds;

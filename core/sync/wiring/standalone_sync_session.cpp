@@ -11,6 +11,8 @@
 #include "core/sync/connectivity/device_id.h"
 #include "core/sync/feed/sync_feed_source.h"
 #include "core/sync/replay/queue_replay_outbox.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 
 #include <stdexcept>
@@ -45,6 +47,15 @@ std::vector<Override> standaloneOverrides(const StandaloneSyncSetup &setup,
     for (const Override &override : setup.overrides)
         overrides.push_back(override);
     return overrides;
+}
+
+// Keeps the service while its forced cycle runs.
+QCoro::Task<> forcedCycleOf(std::shared_ptr<SyncService> sync)
+{
+    if (!sync)
+        co_return;
+    SyncServiceHost host(*sync);
+    co_await host.syncNowForced();
 }
 
 } // namespace
@@ -146,6 +157,48 @@ std::function<std::unique_ptr<StandaloneSyncSession>()> standaloneSyncSessions(S
 {
     requireSetup(setup);
     return [setup] { return std::make_unique<WiredStandaloneSyncSession>(setup); };
+}
+
+RootContainerSyncHost::RootContainerSyncHost(std::function<ProviderContainer *()> container)
+    : m_container(std::move(container))
+{
+}
+
+std::shared_ptr<SyncService> RootContainerSyncHost::service() const
+{
+    ProviderContainer *container = m_container ? m_container() : nullptr;
+    if (!container || container->isDisposed())
+        return nullptr;
+    return container->read(syncServiceProvider);
+}
+
+bool RootContainerSyncHost::isStarted() const
+{
+    const auto sync = service();
+    return sync && sync->isStarted();
+}
+
+SharedFuture<> RootContainerSyncHost::started() const
+{
+    const auto sync = service();
+    return sync ? sync->started() : m_neverStarts.future();
+}
+
+QCoro::Task<> RootContainerSyncHost::syncNowForced()
+{
+    return forcedCycleOf(service());
+}
+
+bool RootContainerSyncHost::mayStart() const
+{
+    ProviderContainer *container = m_container ? m_container() : nullptr;
+    return container && !container->isDisposed() && container->read(authStateProvider).isSignedIn();
+}
+
+bool RootContainerSyncHost::isOffline() const
+{
+    const auto sync = service();
+    return !sync || sync->isOffline();
 }
 
 } // namespace quellory

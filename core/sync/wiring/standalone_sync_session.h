@@ -69,4 +69,22 @@ private:
 // The factory HeadlessSyncOptions::standalone takes: a fresh set-up over `setup` for each run.
 std::function<std::unique_ptr<StandaloneSyncSession>()> standaloneSyncSessions(StandaloneSyncSetup setup);
 
+// The sync service of a window's current root container, read afresh at each call (a sign-out
+// gives the window a new container). No container, or nobody signed in: the service may not start.
+class RootContainerSyncHost final : public HeadlessSyncHost {
+public:
+    explicit RootContainerSyncHost(std::function<ProviderContainer *()> container);
+    bool isStarted() const override;
+    SharedFuture<> started() const override;
+    QCoro::Task<> syncNowForced() override;
+    bool mayStart() const override;
+    bool isOffline() const override;
+
+private:
+    std::shared_ptr<SyncService> service() const;
+
+    std::function<ProviderContainer *()> m_container;
+    Completer<> m_neverStarts;
+};
+
 } // namespace quellory

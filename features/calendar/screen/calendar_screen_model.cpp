@@ -1,5 +1,7 @@
 #include "features/calendar/screen/calendar_screen_model.h"
 
+#include "features/calendar/calendar_sync_problem.h"
+
 #include "core/api/error_presentation.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
@@ -113,6 +115,7 @@ CalendarScreenModel::CalendarScreenModel(ProviderContainer &container, CalendarS
     m_watches.push_back(holdSubscription(container.listen(calendarProvider, changed)));
     m_watches.push_back(holdSubscription(container.listen(tasksProvider, changed)));
     m_watches.push_back(holdSubscription(container.listen(eventNoteMapProvider, changed)));
+    m_watches.push_back(holdSubscription(container.listen(googleSyncStatusProvider, changed)));
     rebuild();
 }
 
@@ -235,6 +238,19 @@ bool CalendarScreenModel::handleKey(int key, int modifiers, bool ownFocus, bool 
 void CalendarScreenModel::retry()
 {
     m_container.invalidate(tasksProvider);
+}
+
+void CalendarScreenModel::runSyncBannerAction()
+{
+    if (m_syncBanner.isEmpty())
+        return;
+    if (m_syncBanner.value(QStringLiteral("opensSettings")).toBool()) {
+        if (m_seams.push)
+            m_seams.push(QStringLiteral("/settings"));
+        return;
+    }
+    m_container.invalidate(googleAccountsResultProvider);
+    m_container.invalidate(googleCalendarEventsProvider);
 }
 
 void CalendarScreenModel::retryYear()
@@ -600,7 +616,7 @@ CalendarEvents CalendarScreenModel::windowEvents() const
 
 void CalendarScreenModel::rebuild()
 {
-    const auto before = std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year);
+    const auto before = std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year, m_syncBanner);
     const auto &tasks = m_container.read(tasksProvider);
     m_loadState = tasks.hasValue()   ? QStringLiteral("ready")
                   : tasks.hasError() ? QStringLiteral("error")
@@ -629,11 +645,42 @@ void CalendarScreenModel::rebuild()
     }
     if (state.viewMode != CalendarViewMode::year)
         m_yearWatch.reset();
+    buildSyncBanner();
     // The views draw their rows anew on every change; an equal rebuild keeps them (and a drag).
-    if (before != std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year) || state != m_shownState) {
+    if (before != std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year, m_syncBanner) ||
+        state != m_shownState) {
         m_shownState = state;
         emit changed();
     }
+}
+
+void CalendarScreenModel::buildSyncBanner()
+{
+    const AsyncValue<GoogleSyncStatus> status = m_container.read(googleSyncStatusProvider);
+    std::optional<GoogleSyncState> known;
+    std::optional<QString> email;
+    if (status.hasValue()) {
+        known = status.value().state;
+        email = status.value().email;
+    }
+    std::exception_ptr eventsError;
+    if (m_window) {
+        const AsyncValue<CalendarEvents> events = m_container.read(drawnGoogleEventsProvider(*m_window));
+        if (events.hasError())
+            eventsError = events.error();
+    }
+    const std::optional<GoogleSyncState> problem = calendarSyncProblem(known, eventsError);
+    if (!problem) {
+        m_syncBanner.clear();
+        return;
+    }
+    const CalendarSyncBannerText text = calendarSyncBannerText(*problem, email);
+    m_syncBanner = QVariantMap{{QStringLiteral("state"), enumName(*problem)},
+                               {QStringLiteral("message"), text.message},
+                               {QStringLiteral("button"), text.button},
+                               {QStringLiteral("accent"), text.accent},
+                               {QStringLiteral("opensSettings"), text.opensSettings},
+                               {QStringLiteral("icon"), text.icon}};
 }
 
 QVariantMap CalendarScreenModel::eventRow(const GoogleCalendarEvent &event, const QString &itemKey)

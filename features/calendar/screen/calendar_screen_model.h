@@ -63,6 +63,8 @@ class CalendarScreenModel : public QObject {
     Q_PROPERTY(QVariantMap agenda READ agenda NOTIFY changed)
     Q_PROPERTY(QVariantMap timeline READ timeline NOTIFY changed)
     Q_PROPERTY(QVariantMap year READ year NOTIFY changed)
+    // Why Google events are missing: {state, message, button, accent, icon}; empty when nothing is.
+    Q_PROPERTY(QVariantMap syncBanner READ syncBanner NOTIFY changed)
     Q_PROPERTY(int nowMinute READ nowMinute NOTIFY nowChanged)
     Q_PROPERTY(QString dragLabel READ dragLabel NOTIFY dragChanged)
     Q_PROPERTY(QVariantMap dragPreview READ dragPreview NOTIFY dragChanged)
@@ -83,6 +85,7 @@ public:
     QVariantMap agenda() const { return m_agenda; }
     QVariantMap timeline() const { return m_timeline; }
     QVariantMap year() const { return m_year; }
+    QVariantMap syncBanner() const { return m_syncBanner; }
     QString dragLabel() const { return m_dragLabel; }
     int nowMinute() const { return m_nowMinute; }
     QVariantMap dragPreview() const { return m_dragPreview; }
@@ -97,6 +100,8 @@ public:
     // A key press on the screen; true when it was a calendar shortcut and was applied.
     Q_INVOKABLE bool handleKey(int key, int modifiers, bool ownFocus, bool textFocused);
     Q_INVOKABLE void retry();
+    // The banner's button: Settings to connect or reconnect, else the accounts and events load again.
+    Q_INVOKABLE void runSyncBannerAction();
     // The year view's "Try again": asks the shown year's counts again.
     Q_INVOKABLE void retryYear();
     // The hour gutter's label: "0".."23" with the 24-hour clock, else "12 AM", "3 PM".
@@ -162,6 +167,7 @@ private:
     QVariantMap timelineItemRow(const TimelineItem &item, const GoogleCalendarEvent *event, const Task *task,
                                 const std::map<QString, QString> &notes, TimelineScale scale);
     void buildYear(const CalendarViewState &state);
+    void buildSyncBanner();
     QVariantMap eventRow(const GoogleCalendarEvent &event, const QString &itemKey);
     QVariantMap taskRow(const Task &task, const QString &itemKey);
     QString remember(const GoogleCalendarEvent &event);
@@ -197,6 +203,7 @@ private:
     QVariantMap m_agenda;
     QVariantMap m_timeline;
     QVariantMap m_year;
+    QVariantMap m_syncBanner;
     QString m_dragLabel;
     int m_nowMinute = 0;
     QVariantMap m_dragPreview;

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Goals
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -207,24 +208,23 @@ Item {
         }
     }
 
-    Flickable {
+    // At most 720 wide: the goal at the top, its connections at the bottom of the window.
+    DetailPageFrame {
         id: flick
 
+        objectName: "goalSheet"
         visible: root.ready
         y: appBar.height
         width: root.width
         height: root.height - appBar.height - completionBar.height
-        contentHeight: body.height + 40
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        maximumWidth: 720
 
-        Column {
+        header: Column {
             id: body
 
             readonly property real inset: 20
 
-            x: Math.max(0, (flick.width - width) / 2)
-            width: Math.min(720, flick.width)
+            width: parent ? parent.width : 0
 
             // 1. Cover image, full width.
             Item {
@@ -995,13 +995,18 @@ Item {
                 }
             }
 
-            // The goal's connections.
-            Item { width: 1; height: root.connections ? 32 : 0 }
+        }
+
+        // The goal's connections.
+        body: Item {
+            width: parent ? parent.width : 0
+            height: connectionsSlot.height
+
             Item {
                 id: connectionsSlot
 
                 x: body.inset
-                width: body.width - 2 * body.inset
+                width: parent.width - 2 * body.inset
                 height: root.connections ? root.connections.height : 0
             }
         }

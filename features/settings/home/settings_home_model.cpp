@@ -1,5 +1,7 @@
 #include "features/settings/home/settings_home_model.h"
 
+#include "features/preferences/auto_update.h"
+
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/device_timezone_provider.h"
@@ -107,7 +109,8 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
       m_rise(new SwitchRowModel(this)), m_habitTracking(new SwitchRowModel(this)),
       m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this)),
       m_trayIcon(new SwitchRowModel(this)), m_dailyNote(new SwitchRowModel(this)),
-      m_launchAtStartup(new SwitchRowModel(this)), m_meetingNoteLocation(new MeetingNoteLocationModel(providers, this)),
+      m_launchAtStartup(new SwitchRowModel(this)), m_autoUpdates(new SwitchRowModel(this)),
+      m_meetingNoteLocation(new MeetingNoteLocationModel(providers, this)),
       m_scratchPadShortcut(new SettingsShortcutModel(this)),
       m_createTaskShortcut(new SettingsShortcutModel(this))
 {
@@ -138,6 +141,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
         if (const auto set = m_providers.read(setLaunchAtStartupProvider))
             set(value);
     }));
+    m_autoUpdates->setOnChanged(afterHaptic([this](bool value) { setAutomaticUpdates(m_providers, value); }));
     m_assistant->setOnChanged(afterHaptic([this](bool value) {
         detach(setAssistantEnabled(value), QStringLiteral("SettingsHome.setAssistantEnabled"));
     }));
@@ -165,6 +169,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     for (const PrivacyToggleProvider *provider : toggles)
         m_watches.push_back(holdSubscription(m_providers.listen(*provider, switchesChanged)));
     m_watches.push_back(holdSubscription(m_providers.listen(launchAtStartupSwitchProvider, switchesChanged)));
+    m_watches.push_back(holdSubscription(m_providers.listen(autoUpdateEnabledProvider, switchesChanged)));
     m_watches.push_back(holdSubscription(
         m_providers.listen(authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) {
             emit accountChanged();
@@ -345,6 +350,11 @@ bool SettingsHomeModel::updatesShown() const
     return updatesGroupShown(m_providers.read(updateMechanismProvider));
 }
 
+bool SettingsHomeModel::autoUpdatesShown() const
+{
+    return automaticUpdatesShown(m_providers);
+}
+
 QString SettingsHomeModel::checkForUpdatesLabel() const
 {
     return QString::fromUtf8(m_checkingForUpdates ? kCheckingForUpdatesLabel : kCheckForUpdatesLabel);
@@ -402,6 +412,7 @@ void SettingsHomeModel::syncSwitches()
     m_trayIcon->setValue(m_providers.read(systemTraySwitchProvider));
     m_dailyNote->setValue(m_providers.read(dailyNoteEnabledProvider));
     m_launchAtStartup->setValue(m_providers.read(launchAtStartupSwitchProvider).value_or(false));
+    m_autoUpdates->setValue(m_providers.read(autoUpdateEnabledProvider));
     const auto &toggles = allPrivacyToggles();
     for (std::size_t i = 0; i < m_privacy.size(); ++i)
         m_privacy[i]->setValue(m_providers.read(*toggles[i]));

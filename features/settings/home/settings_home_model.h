@@ -137,6 +137,9 @@ class SettingsHomeModel : public QObject {
     // The "Updates" section where the application updates itself, and its button's label.
     Q_PROPERTY(bool updatesShown READ updatesShown CONSTANT)
     Q_PROPERTY(QString checkForUpdatesLabel READ checkForUpdatesLabel NOTIFY updateCheckChanged)
+    // "Automatic updates", only where the updater installs on its own.
+    Q_PROPERTY(bool autoUpdatesShown READ autoUpdatesShown CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *autoUpdatesSwitch READ autoUpdatesSwitch CONSTANT)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
     Q_MOC_INCLUDE("features/settings/home/meeting_note_location.h")
 
@@ -196,6 +199,8 @@ public:
     Q_INVOKABLE void chooseShortcut(bool createTask, int index);
     bool updatesShown() const;
     QString checkForUpdatesLabel() const;
+    bool autoUpdatesShown() const;
+    SwitchRowModel *autoUpdatesSwitch() const { return m_autoUpdates; }
     // A forced check asked by the user; presses while it runs are ignored.
     Q_INVOKABLE void checkForUpdates();
 
@@ -228,6 +233,7 @@ private:
     SwitchRowModel *m_trayIcon;
     SwitchRowModel *m_dailyNote;
     SwitchRowModel *m_launchAtStartup;
+    SwitchRowModel *m_autoUpdates;
     MeetingNoteLocationModel *m_meetingNoteLocation;
     SettingsShortcutModel *m_scratchPadShortcut;
     SettingsShortcutModel *m_createTaskShortcut;

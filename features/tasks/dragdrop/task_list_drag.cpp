@@ -1,5 +1,6 @@
 #include "features/tasks/dragdrop/task_list_drag.h"
 
+#include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/lists/task_list_providers.h"
@@ -79,8 +80,7 @@ void TaskListDragController::setGroups(std::vector<DragListGroup> groups)
 
 bool TaskListDragController::dragging() const
 {
-    const auto session = m_container.read(dragSessionProvider);
-    return session && session->payload == DragPayloadKind::task;
+    return m_container.read(isDraggingTaskProvider);
 }
 
 QString TaskListDragController::draggedId() const

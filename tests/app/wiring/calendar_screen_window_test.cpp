@@ -5,6 +5,7 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/google_calendar_repository.h"
@@ -194,6 +195,79 @@ TEST_F(CalendarScreenWindowTest, TheHeaderKeysAndStepperMoveBetweenViewsAndPerio
     window.press(Qt::Key_Y, Qt::ControlModifier);
     QTest::qWait(100);
     EXPECT_TRUE(shown(QStringLiteral("calendarMonthGrid")));
+}
+
+// Missing events are explained where they would be: a refused events request offers "Try again",
+// which loads the accounts and the events again; an account to reconnect names itself and leads to
+// Settings.
+TEST_F(CalendarScreenWindowTest, TheBannerSaysWhyEventsAreMissingAndItsButtonActsOnIt)
+{
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarMonthGrid")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("agendaRow_t:t-plan")) != nullptr; }));
+    QTest::qWait(300);
+    EXPECT_EQ(shown(QStringLiteral("calendarSyncBanner")), nullptr) << "connected, and the events came";
+    const auto message = [&] {
+        QQuickItem *text = shown(QStringLiteral("calendarSyncMessage"));
+        return text ? text->property("text").toString() : QString();
+    };
+
+    // The next month was never loaded, so nothing cached stands in for it; its fetch fails on the
+    // calendar preferences (refused events of one calendar only leave that calendar out).
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest,
+                                          .count = 0,
+                                          .method = QStringLiteral("GET"),
+                                          .path = QStringLiteral("/calendar/preferences")});
+    window.click(shown(QStringLiteral("calendarNext")));
+    ASSERT_TRUE(waitUntil([&] { return message() == u"Your events could not be loaded."; }))
+        << message().toStdString();
+    for (const int width : {1280, 480})
+        saveThemeShots(window, QStringLiteral("calendar_sync_banner_failed"), width);
+    window.context->window()->resize(1280, 900);
+    QTest::qWait(200);
+    window.service.faults().clear();
+    const std::size_t accounts = requestsTo("GET", QStringLiteral("/calendar/google/accounts")).size();
+    const std::size_t events = requestsTo("GET", QStringLiteral("/calendar/google/events")).size();
+    QQuickItem *tryAgain = shown(QStringLiteral("calendarSyncAction"));
+    ASSERT_TRUE(tryAgain);
+    EXPECT_EQ(tryAgain->property("label").toString(), QStringLiteral("Try again"));
+    window.click(tryAgain);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("calendarSyncBanner")) == nullptr; }));
+    EXPECT_GT(requestsTo("GET", QStringLiteral("/calendar/google/accounts")).size(), accounts);
+    EXPECT_GT(requestsTo("GET", QStringLiteral("/calendar/google/events")).size(), events);
+
+    // Google stopped syncing the account.
+    ProviderContainer &providers = window.context->providers();
+    std::vector<GoogleAccount> connected;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto accounts = providers.read(googleCalendarAccountsProvider);
+        if (accounts.hasValue())
+            connected = accounts.value();
+        return !connected.empty();
+    }));
+    ASSERT_EQ(connected.size(), 1u);
+    ASSERT_EQ(calendarControl(window.service, "account",
+                              {{"account_id", connected.front().id.toStdString()}, {"needs_reauth", true}}),
+              204);
+    refreshCalendarConnections(providers);
+    ASSERT_TRUE(waitUntil([&] {
+        return message() ==
+               u"Google stopped syncing ada.work@gmail.example. Reconnect to see those events again.";
+    })) << message().toStdString();
+    window.press(Qt::Key_D);
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarTimeline")));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarSyncBanner")))
+        << "the timeline heads its all-day area with it";
+    for (const int width : {1280, 480})
+        saveThemeShots(window, QStringLiteral("calendar_sync_banner_reconnect"), width);
+    window.context->window()->resize(1280, 900);
+    QTest::qWait(200);
+    QQuickItem *reconnect = shown(QStringLiteral("calendarSyncAction"));
+    ASSERT_TRUE(reconnect);
+    EXPECT_EQ(reconnect->property("label").toString(), QStringLiteral("Reconnect"));
+    window.click(reconnect);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings"); }))
+        << window.location().toStdString();
 }
 
 TEST_F(CalendarScreenWindowTest, DraggingAnEventToAnotherHourSendsItsNewTime)

@@ -5,6 +5,7 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
+#include "tests/app/wiring/subtask_drag.h"
 
 #include "features/notes/journal/journal_state.h"
 #include "tests/app/wiring/window_shots.h"
@@ -607,12 +608,7 @@ TEST_F(DetailPanelWindowTest, TheTodayNoteLinkShowsTodaysNoteInThePanelBesideThe
 TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
-    int order = 0;
-    for (const char *id : {"soil", "can", "sun"}) {
-        window.seedTask(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("water"), false);
-        window.service.entities().update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id),
-                                         {{"sort_order", ++order}});
-    }
+    seedOrderedSubtasks(window, QStringLiteral("water"), {"soil", "can", "sun"});
     openToday();
     clickRow(QStringLiteral("water"));
     QQuickItem *first = nullptr;
@@ -623,31 +619,16 @@ TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
         return first && last;
     }));
     QTest::qWait(300);
-    const auto drag = [&](QQuickItem *row, double byY) {
-        QQuickWindow *view = window.context->window();
-        const QPoint start = StandInWindow::centreOf(row) + QPoint(40, 0);
-        QTest::mousePress(view, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(view, start + QPoint(0, int(byY * step / 10)));
-            QTest::qWait(16);
-        }
-        QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(0, int(byY)));
-    };
-    const auto reorders = [&] {
-        return bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).size();
-    };
 
-    drag(first, first->height() / 3);
+    dragRowDown(window, first, first->height() / 3);
     QTest::qWait(300);
-    EXPECT_EQ(reorders(), 0u) << "dropped where it was";
+    EXPECT_EQ(reorderBodies(window).size(), 0u) << "dropped where it was";
     ASSERT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Water the plants"))
         << "a drag is no tap";
 
-    const double below =
-        last->mapToScene(QPointF(0, last->height())).y() - first->mapToScene(QPointF(0, 0)).y();
-    drag(first, below);
-    ASSERT_TRUE(waitUntil([&] { return reorders() == 1; }));
-    const QByteArray body = bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).front();
+    dragRowDown(window, first, distanceBelow(first, last));
+    ASSERT_TRUE(waitUntil([&] { return reorderBodies(window).size() == 1; }));
+    const QByteArray body = reorderBodies(window).front();
     EXPECT_LT(body.indexOf("can"), body.indexOf("sun")) << body.toStdString();
     EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
 }

@@ -4,6 +4,7 @@
 // not found" for a deleted goal.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "platform/router/router.h"
 
@@ -49,6 +50,37 @@ protected:
 
     StandInWindow window;
 };
+
+// A goal shorter than the window keeps its connections at the bottom, 24 above it, inset 20 in
+// the 720-wide column.
+TEST_F(GoalDetailWindowTest, TheConnectionsSitAtTheBottomOfAShortGoal)
+{
+    const QString id = QStringLiteral("6a1e2d3c-4b5a-4f6e-8d7c-9b0a1f2e3d4c");
+    window.service.entities().create(QStringLiteral("goals"), window.adaId,
+                                     {{"id", id.toStdString()},
+                                      {"user_id", window.adaId.toStdString()},
+                                      {"title", "Run"},
+                                      {"goal_type", "habit"},
+                                      {"status", "active"},
+                                      {"sort_order", 0},
+                                      {"completed_at", nullptr},
+                                      {"archived_at", nullptr}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 2400);
+    window.context->router()->go(QStringLiteral("/goals/") + id);
+    QQuickItem *connections = waitFor(QStringLiteral("itemConnectionsSection"));
+    QQuickItem *sheet = waitFor(QStringLiteral("goalSheet"));
+    ASSERT_TRUE(connections && sheet);
+    const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    EXPECT_TRUE(waitUntil([&] { return std::abs(bottomOf(connections) - (bottomOf(sheet) - 24)) < 0.5; }))
+        << bottomOf(connections) << " in a sheet ending at " << bottomOf(sheet);
+    const double columnLeft = sheet->mapToScene(QPointF(0, 0)).x() + (sheet->width() - 720) / 2;
+    EXPECT_DOUBLE_EQ(connections->mapToScene(QPointF(0, 0)).x(), columnLeft + 20);
+    EXPECT_DOUBLE_EQ(connections->width(), 720 - 40);
+    saveThemeShots(window, QStringLiteral("goal_page_short"), 1280);
+    saveThemeShots(window, QStringLiteral("goal_page_short"), 480);
+}
 
 TEST_F(GoalDetailWindowTest, EditLogCoverArchiveAndMissing)
 {

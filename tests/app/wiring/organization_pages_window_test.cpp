@@ -127,8 +127,19 @@ TEST_F(OrganizationPagesWindowTest, ALongPressDragInTheTreeMakesAChildButNeverUn
     window.context->router()->go(QStringLiteral("/organizations"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationRow_o2")) != nullptr; }));
     QQuickWindow *shown = window.context->window();
+    // The row is the shared hover row: shaded and showing "More options" under the pointer.
+    QQuickItem *acme = window.shownItem(QStringLiteral("organizationRow_o3"));
+    QQuickItem *shade = StandInWindow::shownItem(acme, QStringLiteral("hoverRowShade"));
+    QQuickItem *more = StandInWindow::shownItem(acme, QStringLiteral("organizationMore"));
+    ASSERT_TRUE(shade && more);
+    window.hover(acme);
+    EXPECT_TRUE(waitUntil([&] { return shade->property("shownHovered").toBool() && more->opacity() == 1; }));
+    QTest::mouseMove(shown, QPoint(5, 790));
+
+    std::vector<double> draggedOpacity;
     const auto drag = [&](const char *from, const char *onto) {
-        const QPoint start = StandInWindow::centreOf(window.shownItem(QStringLiteral("organizationRow_") + QLatin1String(from)));
+        QQuickItem *row = window.shownItem(QStringLiteral("organizationRow_") + QLatin1String(from));
+        const QPoint start = StandInWindow::centreOf(row);
         const QPoint end = StandInWindow::centreOf(window.shownItem(QStringLiteral("organizationRow_") + QLatin1String(onto)));
         QTest::mousePress(shown, Qt::LeftButton, {}, start);
         QTest::qWait(700); // held past the long press
@@ -136,6 +147,7 @@ TEST_F(OrganizationPagesWindowTest, ALongPressDragInTheTreeMakesAChildButNeverUn
             QTest::mouseMove(shown, start + (end - start) * step / 8);
             QTest::qWait(30);
         }
+        draggedOpacity.push_back(row->opacity());
         QTest::mouseRelease(shown, Qt::LeftButton, {}, end);
     };
     // North Works onto its own child South Shore: refused with the warning.
@@ -145,6 +157,10 @@ TEST_F(OrganizationPagesWindowTest, ALongPressDragInTheTreeMakesAChildButNeverUn
                                                          QStringLiteral("o1"));
     ASSERT_TRUE(north);
     EXPECT_FALSE(north->value("parent_organization_id", nlohmann::ordered_json()).is_string());
+    ASSERT_EQ(draggedOpacity.size(), 1u);
+    EXPECT_NEAR(draggedOpacity.front(), 0.4, 1e-6) << "the lifted row is dimmed in the list";
+    EXPECT_EQ(window.shownItem(QStringLiteral("organizationRow_o1"))->opacity(), 1)
+        << "and back once dropped";
     // Acme onto North Works: now its child, shown under it.
     QTest::qWait(300);
     drag("o3", "o1");

@@ -129,6 +129,29 @@ TEST_F(PersonPageWindowTest, EditsTheContactRowsAndAddressesAndSavesThemOnTheWay
     EXPECT_EQ(stored().at("additional_emails"), Row::array());
 }
 
+// A page shorter than the window keeps its connections at the bottom, 24 above it; a longer one
+// scrolls them up after the sheet.
+TEST_F(PersonPageWindowTest, TheConnectionsSitAtTheBottomOfAShortPage)
+{
+    window.context->window()->resize(1280, 1600);
+    openFromList();
+    QQuickItem *connections = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (connections = window.shownItem(QStringLiteral("itemConnectionsSection"))) != nullptr;
+    }));
+    QQuickItem *sheet = window.shownItem(QStringLiteral("personSheet"));
+    ASSERT_TRUE(sheet);
+    const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    ASSERT_TRUE(waitUntil([&] { return std::abs(bottomOf(connections) - (bottomOf(sheet) - 24)) < 0.5; }))
+        << bottomOf(connections) << " in a sheet ending at " << bottomOf(sheet);
+    const QRectF column =
+        connections->mapRectToScene(QRectF(0, 0, connections->width(), connections->height()));
+    EXPECT_DOUBLE_EQ(column.width(), 720 - 48) << "held to the page's width";
+    EXPECT_DOUBLE_EQ(column.left(), sheet->mapToScene(QPointF(0, 0)).x() + (sheet->width() - 720) / 2 + 24);
+    saveThemeShots(window, QStringLiteral("person_page_short"), 1280);
+    saveThemeShots(window, QStringLiteral("person_page_short"), 480);
+}
+
 TEST_F(PersonPageWindowTest, PicksTheOrganizationAtOnceAndOpensIt)
 {
     openFromList();

@@ -7,6 +7,7 @@
 // do whenever the widgets module is linked.
 #undef QT_WIDGETS_LIB
 #include <QTest>
+#include <QTimeZone>
 
 #include "app/host/window_shell.h"
 #include "app/host/window_theme_mode.h"
@@ -86,8 +87,9 @@ struct StandInWindow {
 
     QString registerAda()
     {
+        // Her account keeps this device's zone, so signing in sends none (the time-zone sync would).
         const auto tokens = service.accounts().registerUser(kAdaEmail, kAdaPassword, QStringLiteral("Ada"),
-                                                            QStringLiteral("UTC"));
+                                                            QString::fromUtf8(QTimeZone::systemTimeZoneId()));
         const QString id = QString::fromStdString(tokens.user.at("id").get<std::string>());
         // Ada has met the welcome before, on some device; a test of the welcome clears this.
         service.preferences().setDocument(id, {{"sidebar_config", {{"onboarding_completed", true}}}});

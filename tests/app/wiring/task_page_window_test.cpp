@@ -4,6 +4,7 @@
 // opens the parent. Screenshots of the page at 1280 and 480 wide, light and dark, go to build/shots.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/subtask_drag.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/tasks/mutations/task_mutations.h"
@@ -165,6 +166,85 @@ TEST_F(TaskPageWindowTest, TheColumnsAndConnectionsRiseInOneAfterAnother)
     EXPECT_TRUE(staggered) << "seen in between: each block behind the one before";
     for (QQuickItem *block : content)
         EXPECT_EQ(block->y(), 0);
+}
+
+// The star cross-fades: for a moment the outline leaves while the filled star comes, then only the
+// new one stays; the favourite reaches the service.
+TEST_F(TaskPageWindowTest, TheFavouriteStarFadesIntoItsNewLook)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    openFromToday(QStringLiteral("trip"));
+    QQuickItem *star = shown(QStringLiteral("taskPageFavorite"));
+    ASSERT_TRUE(star);
+    QQuickItem *switcher = StandInWindow::shownItem(star, QStringLiteral("favoriteStarSwitcher"));
+    ASSERT_TRUE(switcher);
+    const auto stars = [&] {
+        QStringList shownStars;
+        for (QQuickItem *slot : switcher->childItems()) {
+            if (slot->objectName() == u"switcherChild")
+                if (QQuickItem *glyph = StandInWindow::shownItem(slot, QStringLiteral("favoriteStar")))
+                    shownStars << (glyph->property("filled").toBool() ? QStringLiteral("filled")
+                                                                      : QStringLiteral("outline"));
+        }
+        return shownStars;
+    };
+    EXPECT_EQ(stars(), QStringList{QStringLiteral("outline")});
+    window.click(star);
+    ASSERT_TRUE(waitUntil([&] { return stars().size() == 2; }, std::chrono::milliseconds(1000)));
+    EXPECT_EQ(stars(), (QStringList{QStringLiteral("outline"), QStringLiteral("filled")}))
+        << "each keeps its own look";
+    ASSERT_TRUE(waitUntil([&] { return stars() == QStringList{QStringLiteral("filled")}; }));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("favorites"), window.adaId))
+            if (row.value("entity_id", std::string()) == "trip")
+                return true;
+        return false;
+    })) << "the favourite reached the service";
+}
+
+// The page's subtasks are the panel's draggable list: the first of three dragged below the last
+// saves the new order.
+TEST_F(TaskPageWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    seedOrderedSubtasks(window, QStringLiteral("water"), {"soil", "can", "sun"});
+    openFromToday(QStringLiteral("water"));
+    QQuickItem *first = nullptr;
+    QQuickItem *last = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        first = shown(QStringLiteral("subtaskRow_soil"));
+        last = shown(QStringLiteral("subtaskRow_sun"));
+        return first && last;
+    }));
+    QTest::qWait(700); // the page has risen into place
+    dragRowDown(window, first, distanceBelow(first, last));
+    ASSERT_TRUE(waitUntil([&] { return reorderBodies(window).size() == 1; }));
+    const QByteArray body = reorderBodies(window).front();
+    EXPECT_LT(body.indexOf("can"), body.indexOf("sun")) << body.toStdString();
+    EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
+}
+
+// A task page shorter than the window keeps its connections 24 above the bottom, in the column of
+// at most 900 between the 24 margins.
+TEST_F(TaskPageWindowTest, TheConnectionsSitAtTheBottomOfAShortPage)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    openFromToday(QStringLiteral("trip"));
+    window.context->window()->resize(1400, 2400);
+    QQuickItem *slot = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        slot = shown(QStringLiteral("taskConnectionsSlot"));
+        return slot && slot->height() > 0;
+    }));
+    QQuickItem *body = shown(QStringLiteral("taskPageBody"));
+    ASSERT_TRUE(body);
+    const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    EXPECT_TRUE(waitUntil([&] { return std::abs(bottomOf(slot) - (bottomOf(body) - 24)) < 0.5; }))
+        << bottomOf(slot) << " in a page ending at " << bottomOf(body);
+    const double column = std::min(900.0, body->width() - 48);
+    EXPECT_DOUBLE_EQ(slot->width(), column);
+    EXPECT_DOUBLE_EQ(slot->mapToScene(QPointF(0, 0)).x(),
+                     body->mapToScene(QPointF(0, 0)).x() + (body->width() - column) / 2);
 }
 
 TEST_F(TaskPageWindowTest, SubtasksListInTheOrderTheyWereAdded)

@@ -2,6 +2,7 @@
 
 #include "core/time/timezone_service.h"
 #include "platform/async/scheduler.h"
+#include "platform/log/log.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
@@ -63,4 +64,40 @@ TEST_F(DeviceTimezoneProviderTest, TheTimeZoneSyncSetsItAndListenersSeeOnlyRealC
 
     EXPECT_EQ(container.read(deviceTimezoneProvider), QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("Asia/Tokyo")});
+}
+
+// The return to the foreground: the zone is detected again and a new name published, once.
+TEST_F(DeviceTimezoneProviderTest, RefreshPublishesANewZoneOnceEvenWhenTheDatabaseDoesNotKnowIt)
+{
+    const struct {
+        const char *name;
+        QString detected;
+        bool windowOpen;
+        std::vector<QString> published;
+        bool refreshFails;
+    } cases[] = {
+        {"the same zone", QStringLiteral("Europe/Berlin"), true, {}, false},
+        {"a new zone", QStringLiteral("Asia/Tokyo"), true, {QStringLiteral("Asia/Tokyo")}, false},
+        {"a name the database lacks", QStringLiteral("Mars/Base"), true, {QStringLiteral("Mars/Base")}, true},
+        {"the window is gone", QStringLiteral("Asia/Tokyo"), false, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TimezoneService::instance().resetForTesting();
+        detectZone(QStringLiteral("Europe/Berlin"));
+        ProviderContainer container(m_scheduler);
+        std::vector<QString> seen;
+        const auto subscription =
+            container.listen(deviceTimezoneProvider, [&](const std::optional<QString> &,
+                                                         const QString &next) { seen.push_back(next); });
+        TimezoneService::instance().setSystemZoneNameSource([zone = c.detected] { return zone; });
+        LogCapture log;
+        QCoro::waitFor(refreshDeviceTimezone(
+            [&]() -> ProviderContainer * { return c.windowOpen ? &container : nullptr; }));
+        EXPECT_EQ(seen, c.published);
+        EXPECT_EQ(log.contains(QStringLiteral("TimezoneService: refresh failed: ")), c.refreshFails);
+        EXPECT_EQ(zoneDatabaseLocalZone().id(),
+                  c.refreshFails ? QByteArray("Europe/Berlin") : c.detected.toUtf8())
+            << "an unknown name leaves the previous zone in force";
+    }
 }

@@ -3,6 +3,7 @@
 #include "core/api/api_error.h"
 #include "features/calendar/calendar_events.h"
 #include "features/calendar/calendar_providers.h"
+#include "features/calendar/calendar_sync_problem.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "platform/json/json.h"
 
@@ -223,6 +224,75 @@ TEST(CalendarRecordsTest, SyncStatusOfTheAccountsFetch)
     };
     for (const auto &c : cases)
         EXPECT_EQ(syncStatusOf(c.result), c.status) << toString(c.status).toStdString();
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+// The banner shows the known status when it is not ok, else what the events request says.
+TEST(CalendarSyncProblemTest, KnownStatusFirstThenTheKindOfEventsFailure)
+{
+    const auto apiError = [](bool network, bool circuit) {
+        ApiError error(QStringLiteral("down"));
+        error.isNetworkFailure = network;
+        error.isCircuitOpen = circuit;
+        return std::make_exception_ptr(error);
+    };
+    using enum GoogleSyncState;
+    const struct {
+        const char *name;
+        std::optional<GoogleSyncState> status;
+        std::exception_ptr eventsError;
+        std::optional<GoogleSyncState> problem;
+    } cases[] = {
+        {"not connected", notConnected, nullptr, notConnected},
+        {"reconnect, even with events", needsReauth, apiError(false, false), needsReauth},
+        {"ok and a network failure", ok, apiError(true, false), offline},
+        {"ok and an open circuit", ok, apiError(false, true), offline},
+        {"ok and a refused request", ok, apiError(false, false), failed},
+        {"ok and a failure that is no ApiError", ok, std::make_exception_ptr(std::runtime_error("x")),
+         failed},
+        {"no status yet, an open circuit", std::nullopt, apiError(false, true), offline},
+        {"no status yet, no failure", std::nullopt, nullptr, std::nullopt},
+        {"ok", ok, nullptr, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(calendarSyncProblem(c.status, c.eventsError), c.problem) << c.name;
+}
+
+TEST(CalendarSyncProblemTest, EachProblemSaysWhatToDo)
+{
+    using enum GoogleSyncState;
+    const struct {
+        GoogleSyncState problem;
+        std::optional<QString> email;
+        const char *message;
+        const char *button;
+        bool accent;
+        bool opensSettings;
+    } cases[] = {
+        {notConnected, std::nullopt, "Connect Google Calendar to see your events here.", "Connect", false,
+         true},
+        {needsReauth, std::nullopt, "Google stopped syncing. Reconnect to see your events again.",
+         "Reconnect", true, true},
+        {needsReauth, QStringLiteral("ada@example.com"),
+         "Google stopped syncing ada@example.com. Reconnect to see those events again.", "Reconnect", true,
+         true},
+        {offline, std::nullopt, "No connection, so your events could not be loaded.", "Try again", true,
+         false},
+        {failed, std::nullopt, "Your events could not be loaded.", "Try again", true, false},
+    };
+    for (const auto &c : cases) {
+        const CalendarSyncBannerText text = calendarSyncBannerText(c.problem, c.email);
+        EXPECT_EQ(text.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(text.button, QString::fromUtf8(c.button));
+        EXPECT_EQ(text.accent, c.accent) << c.message;
+        EXPECT_EQ(text.opensSettings, c.opensSettings) << c.message;
+        EXPECT_FALSE(text.icon.isEmpty());
+    }
 }
 
 } // namespace

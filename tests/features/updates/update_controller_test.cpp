@@ -1,6 +1,7 @@
 #include "features/updates/update_controller.h"
 
 #include "core/session/preference_store.h"
+#include "features/preferences/auto_update.h"
 #include "features/preferences/preference_scope.h"
 #include "features/updates/update_banner.h"
 #include "platform/async/detach.h"
@@ -9,6 +10,7 @@
 #include "tests/features/updates/update_fakes.h"
 #include "tests/support/recording_url_launcher.h"
 #include "ui/links/external_link.h"
+#include "ui/toast/toast_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,80 @@ TEST_F(UpdateControllerTest, TheBannerSaysWhatTheStageOffers)
     EXPECT_TRUE(updatesGroupShown(UpdateMechanism::sparkle));
     EXPECT_FALSE(updatesGroupShown(UpdateMechanism::storeRedirect));
     EXPECT_FALSE(updatesGroupShown(UpdateMechanism::none));
+}
+
+// An updater that can install by itself, as some builds have; this build's opens the browser only.
+class BackgroundUpdater final : public Updater {
+public:
+    explicit BackgroundUpdater(bool inBackground) : m_inBackground(inBackground) {}
+    void start(const ReleaseManifest &, bool) override {}
+    bool installsInBackground() const override { return m_inBackground; }
+
+private:
+    bool m_inBackground;
+};
+
+TEST(AutomaticUpdatesTest, TheSwitchShowsOnlyWhereUpdatesInstallByThemselves)
+{
+    VirtualScheduler scheduler;
+    const auto shown = [&scheduler](std::shared_ptr<Updater> updater, UpdateMechanism mechanism) {
+        ProviderContainer container{scheduler,
+                                    {updaterProvider.overrideWithValue(std::move(updater)),
+                                     updateMechanismProvider.overrideWithValue(mechanism)}};
+        return automaticUpdatesShown(container);
+    };
+    EXPECT_TRUE(shown(std::make_shared<BackgroundUpdater>(true), UpdateMechanism::sparkle));
+    EXPECT_FALSE(shown(std::make_shared<BackgroundUpdater>(false), UpdateMechanism::sparkle));
+    EXPECT_FALSE(shown(std::make_shared<BackgroundUpdater>(true), UpdateMechanism::storeRedirect));
+    EXPECT_FALSE(shown(std::make_shared<BrowserUpdater>(nullptr), UpdateMechanism::sparkle))
+        << "the browser's download installs nothing by itself";
+}
+
+// Turning automatic updates off cannot stop an update the updater already staged for the quit.
+TEST(AutomaticUpdatesTest, TurningItOffWhileAnUpdateIsStagedSaysThatOneStillInstalls)
+{
+    const struct {
+        const char *name;
+        bool enabled;
+        bool controllerMade;
+        bool staged;
+        bool toast;
+    } cases[] = {
+        {"off while staged", false, true, true, true},
+        {"off with nothing staged", false, true, false, false},
+        {"on while staged", true, true, true, false},
+        {"off before any update check", false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler scheduler;
+        auto preferences = std::make_shared<PreferenceStore>();
+        ProviderContainer container{
+            scheduler,
+            {updateServiceProvider.overrideWithValue(std::make_shared<UpdateService>(
+                 UpdateService::Dependencies{std::make_shared<ScriptedUpdateRepository>(), preferences,
+                                             &scheduler, [] { return QStringLiteral("1.4.0"); },
+                                             [] { return 0; }})),
+             updaterProvider.overrideWithValue(
+                 std::shared_ptr<Updater>(std::make_shared<BackgroundUpdater>(true))),
+             sharedPreferencesProvider.overrideWithValue(preferences)}};
+        container.read(autoUpdateEnabledProvider);
+        if (c.controllerMade)
+            container.read(updateControllerProvider);
+        if (c.staged)
+            container.notifier(updateControllerProvider).markQuitForUpdate();
+        setAutomaticUpdates(container, c.enabled);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(container.read(autoUpdateEnabledProvider), c.enabled);
+        const std::optional<Toast> &toast = container.notifier(toastControllerProvider).current();
+        EXPECT_EQ(toast.has_value(), c.toast);
+        if (toast && c.toast) {
+            EXPECT_EQ(toast->message, QString::fromUtf8(kStagedUpdateStillInstallsToast));
+            EXPECT_EQ(toast->tone, ToastTone::info);
+        }
+        EXPECT_EQ(container.exists(updateControllerProvider), c.controllerMade)
+            << "the switch makes no controller";
+    }
 }
 
 } // namespace

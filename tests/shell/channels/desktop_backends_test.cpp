@@ -1,5 +1,6 @@
 #include "shell/channels/desktop_backends.h"
 #include "shell/channels/shell_channels.h"
+#include "shell/channels/system_timezone_watch.h"
 
 #include "platform/log/log.h"
 #include "shared-native/widget_reload_socket.h"
@@ -290,6 +291,53 @@ TEST(LocalSocketWidgetReloaderTest, TheDefaultSocketIsTheUsersRuntimeOne)
     qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
     EXPECT_EQ(widget_reload::socketPath(), QStringLiteral("/run/user/4242/quellory-widget.sock"));
     qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST(SystemTimezoneWatchTest, OnlyTheTimeDateServicesZoneCountsAsAChange)
+{
+    const QString timedate = QString::fromLatin1(SystemTimezoneWatch::serviceName);
+    const QVariantMap zone{{QStringLiteral("Timezone"), QStringLiteral("Asia/Tokyo")}};
+    const QVariantMap clock{{QStringLiteral("NTP"), true}};
+    const struct {
+        const char *name;
+        QString interface;
+        QVariantMap changed;
+        QStringList invalidated;
+        bool change;
+    } cases[] = {
+        {"the zone with its value", timedate, zone, {}, true},
+        {"the zone only named", timedate, {}, {QStringLiteral("Timezone")}, true},
+        {"another property", timedate, clock, {QStringLiteral("LocalRTC")}, false},
+        {"another interface", QStringLiteral("org.freedesktop.locale1"), zone, {}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SystemTimezoneWatch::reportsZoneChange(c.interface, c.changed, c.invalidated), c.change)
+            << c.name;
+}
+
+// The time-date service's signal as systemd sends it, here from a stand-in owning its name.
+TEST_F(LinuxBusBackends, TimeDateZoneSignalReachesTheWatch)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.registerService(QString::fromLatin1(SystemTimezoneWatch::serviceName)));
+    int changes = 0;
+    SystemTimezoneWatch watch([&changes] { ++changes; }, bus);
+    ASSERT_TRUE(watch.isWatching());
+    const auto send = [&bus](const QVariantMap &changed) {
+        QDBusMessage message = QDBusMessage::createSignal(
+            QString::fromLatin1(SystemTimezoneWatch::objectPath),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+        message << QString::fromLatin1(SystemTimezoneWatch::serviceName) << changed << QStringList();
+        bus.send(message);
+    };
+    send({{QStringLiteral("NTP"), true}});
+    send({{QStringLiteral("Timezone"), QStringLiteral("Europe/Berlin")}});
+    QDeadlineTimer deadline(5000);
+    while (changes < 1 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(changes, 1);
+    bus.unregisterService(QString::fromLatin1(SystemTimezoneWatch::serviceName));
 }
 
 } // namespace

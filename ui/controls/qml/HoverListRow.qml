@@ -15,6 +15,9 @@ FocusableListRow {
     property int entranceDelay: 0
     property bool hovered: false
     property bool pressed: false
+    // The row's opacity once it has appeared (a list dims a dragged row through it).
+    property real restingOpacity: 1
+    property real revealed: 0
 
     signal tapped()
     signal secondaryAction()
@@ -24,7 +27,7 @@ FocusableListRow {
     Accessible.role: Accessible.ListItem
     Accessible.name: semanticLabel
     onActivated: root.tapped()
-    opacity: 0
+    opacity: root.restingOpacity * root.revealed
 
     Component.onCompleted: appear.start()
 
@@ -32,7 +35,7 @@ FocusableListRow {
         id: appear
 
         PauseAnimation { duration: root.entranceDelay }
-        NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { target: root; property: "revealed"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
     }
 
     // At rest clear, hovered the ink at 3 %; pressed the ink at 6 % at once, hovered or not.

@@ -279,6 +279,13 @@ Flickable {
             height: 8
         }
 
+        CalendarSyncBanner {
+            width: page.width
+            theme: root.theme
+            problem: root.screen.syncBanner
+            onActionRequested: root.screen.runSyncBannerAction()
+        }
+
         Text {
             objectName: "nothingScheduled"
             visible: root.agenda.empty === true

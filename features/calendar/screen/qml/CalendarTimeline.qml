@@ -204,12 +204,26 @@ Item {
         color: root.theme.divider
     }
 
+    // Heads the all-day area: why Google events are missing, when they are.
+    CalendarSyncBanner {
+        id: syncBanner
+
+        anchors.top: headerRow.bottom
+        anchors.topMargin: 1
+        x: 56
+        width: root.width - 64
+        height: implicitHeight
+        theme: root.theme
+        problem: root.screen.syncBanner
+        onActionRequested: root.screen.runSyncBannerAction()
+    }
+
     Flickable {
         id: allDayBox
 
         objectName: "allDayStrip"
-        anchors.top: headerRow.bottom
-        anchors.topMargin: 1
+        anchors.top: syncBanner.bottom
+        anchors.topMargin: syncBanner.shown ? 0 : 1
         width: root.width
         height: root.timeline.hasAllDay ? Math.min(strip.implicitHeight, root.height / 2) : 0
         contentHeight: strip.implicitHeight

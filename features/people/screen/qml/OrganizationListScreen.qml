@@ -399,8 +399,8 @@ Item {
                         logoUrl: entrance.logoUrl
                         countText: entrance.countText
                         moreGlyph: root.screen.glyph("more_horiz")
-                        Accessible.name: entrance.spokenLabel
-                        opacity: root.dragged === entrance.key ? 0.4 : 1
+                        semanticLabel: entrance.spokenLabel
+                        restingOpacity: root.dragged === entrance.key ? 0.4 : 1
                         onOpenRequested: root.screen.openOrganization(entrance.key)
                         onDeleteRequested: root.screen.deleteOrganization(entrance.key)
                         onMenuRequested: (x, y, w, h) => root.screen.openActions(entrance.key, x, y, w, h)

@@ -7,7 +7,7 @@ import Quellory.Ui.Controls
 // website, the people chip and "More options" while the pointer is over the row. Click, Enter or
 // Space opens it; the menu comes from the button, a secondary click or the context-menu keys;
 // Delete deletes it.
-FocusableListRow {
+HoverListRow {
     id: row
 
     property string name: ""
@@ -25,37 +25,16 @@ FocusableListRow {
     height: 64
     Accessible.role: Accessible.ListItem
 
-    onActivated: row.openRequested()
-    onContextMenuRequested: {
+    // The shared row's hover and press shading, taps and menu requests (secondary click, the
+    // context-menu keys, a long press).
+    onTapped: {
+        row.forceActiveFocus()
+        row.openRequested()
+    }
+    onContextMenuRequested: position => row.menuRequested(position.x, position.y, 0, 0)
+    onSecondaryAction: {
         const at = row.mapToItem(null, 0, 0)
         row.menuRequested(at.x, at.y, row.width, row.height)
-    }
-
-    Rectangle {
-        width: row.width
-        height: row.height
-        radius: 8
-        color: hover.hovered ? row.theme.surfaceSunken : "transparent"
-    }
-
-    HoverHandler {
-        id: hover
-    }
-
-    MouseArea {
-        width: row.width
-        height: row.height
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        cursorShape: Qt.PointingHandCursor
-        onClicked: mouse => {
-            if (mouse.button === Qt.RightButton) {
-                const at = row.mapToItem(null, mouse.x, mouse.y)
-                row.menuRequested(at.x, at.y, 0, 0)
-            } else {
-                row.forceActiveFocus()
-                row.openRequested()
-            }
-        }
     }
 
     RemoteImageWithFallback {
@@ -149,7 +128,7 @@ FocusableListRow {
         hoverColor: row.theme.surfaceRaised
         label: "More options"
         tooltip: "More options"
-        opacity: hover.hovered || row.activeFocus ? 1 : 0
+        opacity: row.hovered || more.hovered || row.activeFocus ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
         onActivated: {
             const at = row.mapToItem(null, 0, 0)

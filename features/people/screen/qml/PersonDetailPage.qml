@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import Quellory.People
 import Quellory.Tasks.Row
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
@@ -104,7 +105,8 @@ Item {
         }
     }
 
-    Flickable {
+    // At most 720 wide: the sheet at the top, the connections at the bottom of the window.
+    DetailPageFrame {
         id: flick
 
         objectName: "personSheet"
@@ -112,15 +114,14 @@ Item {
         y: bar.height
         width: root.width
         height: root.height - bar.height
-        contentHeight: sheet.height + 24
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        maximumWidth: 720
+        paddingLeft: 24
+        paddingRight: 24
 
-        Column {
+        header: Column {
             id: sheet
 
-            x: Math.max(24, (root.width - width) / 2)
-            width: Math.min(720, root.width) - 48
+            width: parent ? parent.width : 0
 
             Item { width: 1; height: 8 }
 
@@ -319,15 +320,14 @@ Item {
                 createdAt: root.page.createdAt
                 onOpenDay: route => root.page.openDay(route)
             }
+        }
 
-            // The person's connections.
-            Item { width: 1; height: root.connections ? 24 : 0 }
-            Item {
-                id: connectionsSlot
+        // The person's connections.
+        body: Item {
+            id: connectionsSlot
 
-                width: sheet.width
-                height: root.connections ? root.connections.height : 0
-            }
+            width: parent ? parent.width : 0
+            height: root.connections ? root.connections.height : 0
         }
     }
 

@@ -678,6 +678,15 @@ Rectangle {
                     theme: root.theme
                     title: "Updates"
 
+                    SwitchRow {
+                        objectName: "autoUpdatesSwitch"
+                        visible: root.model.autoUpdatesShown
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.autoUpdatesSwitch
+                        title: "Automatic updates"
+                        subtitle: "Download and install new versions automatically. When off, you choose when to update."
+                    }
                     SettingsLinkRow {
                         objectName: "checkForUpdatesRow"
                         theme: root.theme

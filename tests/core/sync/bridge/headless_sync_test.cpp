@@ -183,7 +183,7 @@ TEST(HeadlessSyncTest, ServiceThatNeverStartsFallsBackToTheWakePortThenTheStanda
         }
         const int otherBefore = other.outbox->replays;
 
-        SharedFuture<> run = e.headless.run(25s);
+        SharedFuture<HeadlessSyncOutcome> run = e.headless.run(25s);
         e.scheduler.advance(c.runTime - 1ms);
         settle(other.scheduler);
         EXPECT_TRUE(e.journal->isEmpty()) << "nothing before the time-outs";
@@ -208,6 +208,7 @@ TEST(HeadlessSyncTest, StandaloneSyncSavesTheCursorOnlyWhenEverythingLanded)
         StandaloneScript script;
         QStringList steps;
         QStringList logLines; // the "[HeadlessSync]" lines
+        QString notSynced = {}; // the outcome's reason; empty: synced
     };
     auto script = [](auto change) {
         StandaloneScript s;
@@ -228,11 +229,16 @@ TEST(HeadlessSyncTest, StandaloneSyncSavesTheCursorOnlyWhenEverythingLanded)
          pulled + QStringList{"dispose"},
          {"[HeadlessSync] landed tasks, held for areas,habits"}},
         {"nothing pulled", script([](auto &s) { s.pull.reset(); }), pulled + QStringList{"dispose"}, {}},
-        {"signed out", script([](auto &s) { s.signedIn = false; }), {"open", "dispose"}, {}},
+        {"signed out",
+         script([](auto &s) { s.signedIn = false; }),
+         {"open", "dispose"},
+         {},
+         "nobody is signed in"},
         {"offline",
          script([](auto &s) { s.connectivity = ConnectivityStatus::offline; }),
          {"open", "dispose"},
-         {}},
+         {},
+         "offline"},
         {"connectivity unknown",
          script([](auto &s) { s.connectivity = ConnectivityStatus::unknown; }),
          pulled + QStringList{"save at 7", "dispose"},
@@ -240,11 +246,13 @@ TEST(HeadlessSyncTest, StandaloneSyncSavesTheCursorOnlyWhenEverythingLanded)
         {"set-up fails",
          script([](auto &s) { s.failAt = "open"; }),
          {"open", "dispose"},
-         {"[HeadlessSync] failed: boom"}},
+         {"[HeadlessSync] failed: boom"},
+         "boom"},
         {"pull fails",
          script([](auto &s) { s.failAt = "pull"; }),
          {"open", "prepare", "replay", "pull", "dispose"},
-         {"[HeadlessSync] failed: boom"}},
+         {"[HeadlessSync] failed: boom"},
+         "boom"},
         {"store reset during the pull",
          script([](auto &s) { s.generationMovesDuringPull = true; }),
          {"open", "prepare", "replay", "pull", "stale", "save at 7", "dispose"},
@@ -265,13 +273,120 @@ TEST(HeadlessSyncTest, StandaloneSyncSavesTheCursorOnlyWhenEverythingLanded)
         SCOPED_TRACE(c.name);
         Engine e;
         e.script = c.script;
-        SharedFuture<> done(e.headless.standaloneSync(e.scheduler.now() + 25s));
+        SharedFuture<HeadlessSyncOutcome> done(e.headless.standaloneSync(e.scheduler.now() + 25s));
         e.scheduler.advance(30s);
         ASSERT_TRUE(done.isReady());
+        EXPECT_EQ(done.value().notSyncedReason(), c.notSynced);
         EXPECT_EQ(*e.journal, c.steps);
         const QStringList lines = e.log.lines().filter(QStringLiteral("[HeadlessSync]"));
         EXPECT_EQ(lines, c.logLines);
     }
+}
+
+// An outbox whose replay fails or takes a while: the cycle of the running service.
+class ScriptedOutbox final : public SyncOutbox {
+public:
+    ScriptedOutbox(Scheduler &scheduler, Duration replayTime, bool fails)
+        : m_scheduler(scheduler), m_replayTime(replayTime), m_fails(fails)
+    {
+    }
+    int replays = 0;
+    QCoro::Task<> replay(ReplayWait) override { return replayAfter(this); }
+    std::map<QString, QString> pendingAreaMoves() const override { return {}; }
+
+private:
+    static QCoro::Task<> replayAfter(ScriptedOutbox *self)
+    {
+        ++self->replays;
+        co_await self->m_scheduler.sleep(self->m_replayTime);
+        if (self->m_fails)
+            throw std::runtime_error("replay refused");
+    }
+    Scheduler &m_scheduler;
+    Duration m_replayTime;
+    bool m_fails;
+};
+
+// The running service as "sync now" finds it: how the run ends is what the command line reports.
+TEST(HeadlessSyncTest, RunOverTheRunningServiceSaysWhyNothingWasSynced)
+{
+    struct Case {
+        const char *name;
+        bool offline;
+        Duration replayTime;
+        bool replayFails;
+        QString notSynced;
+        int replays;
+    };
+    const std::vector<Case> cases{
+        {"synced", false, 1s, false, "", 1},
+        {"offline", true, 1s, false, "offline", 0},
+        {"the cycle fails", false, 1s, true, "replay refused", 1},
+        {"past the budget", false, 40s, false, "still running after 25 s", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedSyncService running;
+        runToEnd(running.connectivity->init());
+        auto outbox = std::make_shared<ScriptedOutbox>(running.scheduler, c.replayTime, c.replayFails);
+        SyncContext context;
+        context.connectivity = running.connectivity;
+        context.outbox = outbox;
+        running.service.attach(context);
+        running.scheduler.advance(1min); // the start's own cycle
+        settle(running.scheduler);
+        if (c.offline) {
+            running.probe->report(ConnectivityResult::none);
+            settle(running.scheduler);
+        }
+        const int before = outbox->replays;
+        HeadlessSyncOptions options;
+        NamedPortRegistry ports{running.scheduler};
+        options.scheduler = &running.scheduler;
+        options.host = std::make_shared<SyncServiceHost>(running.service);
+        options.ports = &ports;
+        HeadlessSync headless(std::move(options));
+        LogCapture log;
+
+        SharedFuture<HeadlessSyncOutcome> run = headless.run(25s);
+        running.scheduler.advance(26s);
+        settle(running.scheduler);
+        ASSERT_TRUE(run.isReady());
+        EXPECT_EQ(run.value().notSyncedReason(), c.notSynced);
+        EXPECT_EQ(outbox->replays - before, c.replays);
+        EXPECT_EQ(log.contains(QStringLiteral("[HeadlessSync] failed: replay refused")), c.replayFails);
+        // No poll starts again; the replays still sleeping end.
+        running.service.stop();
+        running.scheduler.advance(1min);
+        settle(running.scheduler);
+    }
+}
+
+// Nobody signed in: the run does not wait for a start that cannot come.
+class SignedOutHost final : public HeadlessSyncHost {
+public:
+    bool isStarted() const override { return false; }
+    SharedFuture<> started() const override { return m_never.future(); }
+    QCoro::Task<> syncNowForced() override { co_return; }
+    bool mayStart() const override { return false; }
+
+private:
+    Completer<> m_never;
+};
+
+TEST(HeadlessSyncTest, SignedOutRunAnswersAtOnceThatNobodyIsSignedIn)
+{
+    Engine e;
+    e.script.signedIn = false;
+    HeadlessSyncOptions options = e.options();
+    options.host = std::make_shared<SignedOutHost>();
+    HeadlessSync headless(std::move(options));
+    SharedFuture<HeadlessSyncOutcome> run = headless.run(25s);
+    settle(e.scheduler);
+    ASSERT_TRUE(run.isReady()) << "no 25 s wait for a sign-in";
+    EXPECT_EQ(run.value().notSyncedReason(), QStringLiteral("nobody is signed in"));
+    EXPECT_FALSE(e.logged("[HeadlessSync] the app did not start in time"));
+    EXPECT_EQ(*e.journal, (QStringList{"open", "dispose"}));
 }
 
 TEST(HeadlessSyncTest, StandalonePullPastTheBudgetIsLeftRunningAndItsRowsGoStale)
@@ -279,13 +394,14 @@ TEST(HeadlessSyncTest, StandalonePullPastTheBudgetIsLeftRunningAndItsRowsGoStale
     Engine e;
     e.script.pull = landed({"tasks"});
     e.script.pullTime = 40s;
-    SharedFuture<> run = e.headless.run(25s);
+    SharedFuture<HeadlessSyncOutcome> run = e.headless.run(25s);
     e.scheduler.advance(25s); // no service: the stand-alone sync starts with a budget of its own
     e.scheduler.advance(25s - 1ms);
     EXPECT_FALSE(run.isReady());
     e.scheduler.advance(1ms);
     EXPECT_TRUE(run.isReady());
     EXPECT_TRUE(e.logged("[HeadlessSync] out of time; still running, cursor held"));
+    EXPECT_EQ(run.value().notSyncedReason(), QStringLiteral("still running after 25 s"));
     EXPECT_FALSE(e.journal->contains(QStringLiteral("dispose")));
 
     e.scheduler.advance(40s);

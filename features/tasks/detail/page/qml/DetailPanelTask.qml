@@ -428,81 +428,11 @@ Item {
                 }
 
                 // The open subtasks; from two on, each is dragged by its row to a new place.
-                Column {
-                    id: openList
-
+                DraggableSubtaskList {
                     width: content.width
-
-                    // The insertion place of a row dropped with its centre at `centre` (in the list),
-                    // counted with the row still in its place.
-                    function dropIndex(from: int, centre: real): int {
-                        let before = 0
-                        for (let i = 0; i < openRows.count; ++i) {
-                            const other = openRows.itemAt(i)
-                            if (i !== from && other && other.y + other.height / 2 < centre)
-                                ++before
-                        }
-                        return before >= from ? before + 1 : before
-                    }
-
-                    Repeater {
-                        id: openRows
-
-                        model: root.subtasks !== null ? root.subtasks.openRows : []
-
-                        delegate: Item {
-                            id: slot
-
-                            required property TaskRowController modelData
-                            required property int index
-
-                            width: content.width
-                            height: subtaskRow.height
-                            z: reorder.active ? 2 : 0
-
-                            Item {
-                                width: slot.width
-                                height: slot.height
-
-                                transform: Translate {
-                                    y: reorder.active ? reorder.activeTranslation.y : 0
-                                }
-
-                                // Lifted while dragged.
-                                Rectangle {
-                                    visible: reorder.active
-                                    anchors.fill: parent
-                                    radius: 6
-                                    color: root.theme.surfaceRaised
-                                    border.width: 1
-                                    border.color: root.theme.border
-                                }
-
-                                TaskRow {
-                                    id: subtaskRow
-
-                                    objectName: "panelSubtaskRow_" + (slot.modelData ? slot.modelData.taskId : "")
-                                    width: slot.width
-                                    row: slot.modelData
-                                    theme: root.theme
-                                }
-                            }
-
-                            DragHandler {
-                                id: reorder
-
-                                target: null
-                                enabled: openRows.count >= 2
-                                xAxis.enabled: false
-                                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                                onActiveChanged: {
-                                    if (!reorder.active && root.subtasks !== null)
-                                        root.subtasks.moveSubtask(slot.index, openList.dropIndex(slot.index,
-                                            slot.y + slot.height / 2 + reorder.activeTranslation.y))
-                                }
-                            }
-                        }
-                    }
+                    panel: root.subtasks
+                    theme: root.theme
+                    rowNamePrefix: "panelSubtaskRow_"
                 }
 
                 Pressable {

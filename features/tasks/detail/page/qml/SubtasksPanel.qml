@@ -8,7 +8,7 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The page's subtasks: "Subtasks" with done/total and a bar that pulses when all are done, the open
-// subtasks as task rows, "Add subtask" (an inline field that stays for the next one) and the
+// subtasks as task rows (dragged to a new place from two on), "Add subtask" (an inline field that stays for the next one) and the
 // completed subtasks behind "Show N completed".
 Column {
     id: root
@@ -141,17 +141,11 @@ Column {
         height: 8
     }
 
-    Repeater {
-        model: root.panel.openRows
-
-        delegate: TaskRow {
-            required property TaskRowController modelData
-
-            objectName: "subtaskRow_" + (modelData ? modelData.taskId : "")
-            width: root.width
-            row: modelData
-            theme: root.theme
-        }
+    // The open subtasks; from two on, each is dragged by its row to a new place.
+    DraggableSubtaskList {
+        width: root.width
+        panel: root.panel
+        theme: root.theme
     }
 
     SubtleAction {

@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quellory.Tasks.Detail
 import Quellory.Tasks.Row
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -107,11 +108,10 @@ Item {
             y: 12
             spacing: 4
 
-            IconButton {
+            FavoriteStarButton {
                 objectName: "taskPageFavorite"
                 theme: root.theme
-                glyph: root.page.favorite ? "\ue838" : "\ue83a"
-                glyphColor: root.page.favorite ? root.theme.warning : root.theme.inkSecondary
+                favorite: root.page.favorite
                 label: root.page.favoriteLabel
                 tooltip: root.page.favoriteLabel
                 onActivated: root.page.toggleFavorite()
@@ -243,7 +243,9 @@ Item {
         }
     }
 
-    Flickable {
+    // At most 900 wide between the margins: the columns and attachments at the top, the
+    // connections at the bottom of a short page.
+    DetailPageFrame {
         id: body
 
         objectName: "taskPageBody"
@@ -251,204 +253,265 @@ Item {
         y: topBar.height
         width: root.width
         height: root.height - topBar.height
-        contentWidth: width
-        contentHeight: content.height + 40 + attachmentsSlot.height + connectionsSlot.height
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        maximumWidth: 900 + 2 * root.margin
+        paddingLeft: root.margin
+        paddingRight: root.margin
         ScrollBar.vertical: ScrollBar {}
 
-        Row {
-            id: content
+        header: Column {
+            width: parent ? parent.width : 0
 
-            readonly property real contentWidth: Math.min(900, root.width - 2 * root.margin)
+            Row {
+                id: content
 
-            x: (root.width - content.contentWidth) / 2
-            width: content.contentWidth
-            spacing: 24
+                readonly property real contentWidth: Math.min(900, root.width - 2 * root.margin)
 
-            StaggeredRise {
-                objectName: "taskPageMainRise"
-                index: 0
-                progress: root.entrance
+                width: content.contentWidth
+                spacing: 24
 
-                Column {
-                    id: mainColumn
+                StaggeredRise {
+                    objectName: "taskPageMainRise"
+                    index: 0
+                    progress: root.entrance
 
-                    width: root.compact ? content.width : content.width - 220 - content.spacing
-
-                    // The parent link, or 8 of space above the title of a top-level task.
-                    Item {
-                        width: mainColumn.width
-                        height: root.page.hasParent ? 44 : 8
-
-                        Pressable {
-                            id: parentLink
-
-                            objectName: "taskPageParentLink"
-                            visible: root.page.hasParent
-                            x: 72
-                            height: 44
-                            width: Math.min(parentRow.implicitWidth + 8, mainColumn.width - 72)
-                            theme: root.theme
-                            borderRadius: 6
-                            hoverColor: root.theme.surfaceSunken
-                            label: root.page.parentLabel
-                            onActivated: root.page.openParent()
-
-                            Row {
-                                id: parentRow
-
-                                height: 44
-                                spacing: 4
-
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: root.page.parentIsNote ? "\uf1fc" : "\ue86c"
-                                    font.family: root.theme.iconFontFamily
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 14
-                                    color: root.theme.inkTertiary
-                                }
-
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: Math.min(implicitWidth, mainColumn.width - 100)
-                                    text: root.page.parentTitle
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font: root.theme.textFont("labelMedium", { weight: Font.Medium })
-                                    color: root.theme.inkSecondary
-                                }
-                            }
-                        }
-                    }
-
-                    Row {
-                        width: mainColumn.width
-                        spacing: 0
-
-                        Item {
-                            width: 20
-                            height: 1
-                        }
-
-                        Item {
-                            width: 24
-                            height: 32
-
-                            MarkCompleteButton {
-                                objectName: "taskPageCompletion"
-                                anchors.centerIn: parent
-                                width: 32
-                                height: 32
-                                controller: root.page.completion
-                                theme: root.theme
-                                ringColor: root.page.completionRingColor === "" ? root.theme.inkMuted : root.theme[root.page.completionRingColor]
-                                strokeWidth: root.page.completionRingWidth
-                            }
-                        }
-
-                        Item {
-                            width: 8
-                            height: 1
-                        }
-
-                        // Where the title and description are edited (the window's editor), else shown read-only.
-                        Item {
-                            id: editorSlot
-
-                            objectName: "taskEditorSlot"
-                            width: mainColumn.width - 52
-                            height: root.editor ? root.editor.height : slotColumn.height
-
-                            Binding {
-                                when: root.editor !== null
-                                root.editor.parent: editorSlot
-                                root.editor.width: editorSlot.width
-                            }
-
-                            Column {
-                                id: slotColumn
-
-                                visible: root.editor === null
-                                width: editorSlot.width
-                                spacing: 12
-
-                                Text {
-                                    objectName: "taskPageTitle"
-                                    width: slotColumn.width
-                                    text: root.page.title !== "" ? root.page.title : root.page.label("titlePlaceholder")
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    lineHeight: 1.33
-                                    font: root.theme.textFont("headlineSmall", { weight: Font.Medium, strikeout: root.page.completed })
-                                    color: root.page.title === "" ? root.theme.inkMuted
-                                        : root.page.completed ? root.theme.inkTertiary : root.theme.ink
-                                }
-
-                                Text {
-                                    objectName: "taskPageDescription"
-                                    visible: root.page.descriptionPreview !== ""
-                                    width: slotColumn.width
-                                    text: root.page.descriptionPreview
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font: root.theme.textFont("bodyLarge")
-                                    color: root.theme.inkSecondary
-                                }
-                            }
-                        }
-                    }
-
-                    // The subtasks panel, for a task that is not itself a subtask.
-                    Repeater {
-                        model: root.page.subtasks !== null ? [root.page.subtasks] : []
-
-                        delegate: SubtasksPanel {
-                            required property SubtasksPanelModel modelData
-
-                            objectName: "subtasksPanel"
-                            width: mainColumn.width
-                            topPadding: 16
-                            panel: modelData
-                            theme: root.theme
-                        }
-                    }
-
-                    Item {
-                        width: 1
-                        height: 40
-                    }
-
-                    // The narrow page: the property list and the footer end the one column.
                     Column {
-                        visible: root.compact
-                        width: mainColumn.width
-                        spacing: 0
+                        id: mainColumn
+
+                        width: root.compact ? content.width : content.width - 220 - content.spacing
+
+                        // The parent link, or 8 of space above the title of a top-level task.
+                        Item {
+                            width: mainColumn.width
+                            height: root.page.hasParent ? 44 : 8
+
+                            Pressable {
+                                id: parentLink
+
+                                objectName: "taskPageParentLink"
+                                visible: root.page.hasParent
+                                x: 72
+                                height: 44
+                                width: Math.min(parentRow.implicitWidth + 8, mainColumn.width - 72)
+                                theme: root.theme
+                                borderRadius: 6
+                                hoverColor: root.theme.surfaceSunken
+                                label: root.page.parentLabel
+                                onActivated: root.page.openParent()
+
+                                Row {
+                                    id: parentRow
+
+                                    height: 44
+                                    spacing: 4
+
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: root.page.parentIsNote ? "\uf1fc" : "\ue86c"
+                                        font.family: root.theme.iconFontFamily
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 14
+                                        color: root.theme.inkTertiary
+                                    }
+
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, mainColumn.width - 100)
+                                        text: root.page.parentTitle
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font: root.theme.textFont("labelMedium", { weight: Font.Medium })
+                                        color: root.theme.inkSecondary
+                                    }
+                                }
+                            }
+                        }
+
+                        Row {
+                            width: mainColumn.width
+                            spacing: 0
+
+                            Item {
+                                width: 20
+                                height: 1
+                            }
+
+                            Item {
+                                width: 24
+                                height: 32
+
+                                MarkCompleteButton {
+                                    objectName: "taskPageCompletion"
+                                    anchors.centerIn: parent
+                                    width: 32
+                                    height: 32
+                                    controller: root.page.completion
+                                    theme: root.theme
+                                    ringColor: root.page.completionRingColor === "" ? root.theme.inkMuted : root.theme[root.page.completionRingColor]
+                                    strokeWidth: root.page.completionRingWidth
+                                }
+                            }
+
+                            Item {
+                                width: 8
+                                height: 1
+                            }
+
+                            // Where the title and description are edited (the window's editor), else shown read-only.
+                            Item {
+                                id: editorSlot
+
+                                objectName: "taskEditorSlot"
+                                width: mainColumn.width - 52
+                                height: root.editor ? root.editor.height : slotColumn.height
+
+                                Binding {
+                                    when: root.editor !== null
+                                    root.editor.parent: editorSlot
+                                    root.editor.width: editorSlot.width
+                                }
+
+                                Column {
+                                    id: slotColumn
+
+                                    visible: root.editor === null
+                                    width: editorSlot.width
+                                    spacing: 12
+
+                                    Text {
+                                        objectName: "taskPageTitle"
+                                        width: slotColumn.width
+                                        text: root.page.title !== "" ? root.page.title : root.page.label("titlePlaceholder")
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        lineHeight: 1.33
+                                        font: root.theme.textFont("headlineSmall", { weight: Font.Medium, strikeout: root.page.completed })
+                                        color: root.page.title === "" ? root.theme.inkMuted
+                                            : root.page.completed ? root.theme.inkTertiary : root.theme.ink
+                                    }
+
+                                    Text {
+                                        objectName: "taskPageDescription"
+                                        visible: root.page.descriptionPreview !== ""
+                                        width: slotColumn.width
+                                        text: root.page.descriptionPreview
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        font: root.theme.textFont("bodyLarge")
+                                        color: root.theme.inkSecondary
+                                    }
+                                }
+                            }
+                        }
+
+                        // The subtasks panel, for a task that is not itself a subtask.
+                        Repeater {
+                            model: root.page.subtasks !== null ? [root.page.subtasks] : []
+
+                            delegate: SubtasksPanel {
+                                required property SubtasksPanelModel modelData
+
+                                objectName: "subtasksPanel"
+                                width: mainColumn.width
+                                topPadding: 16
+                                panel: modelData
+                                theme: root.theme
+                            }
+                        }
+
+                        Item {
+                            width: 1
+                            height: 40
+                        }
+
+                        // The narrow page: the property list and the footer end the one column.
+                        Column {
+                            visible: root.compact
+                            width: mainColumn.width
+                            spacing: 0
+
+                            Repeater {
+                                model: root.compact ? root.page.compactRows : []
+
+                                delegate: Column {
+                                    id: compactEntry
+
+                                    required property var modelData
+
+                                    width: mainColumn.width
+
+                                    TaskPropertyRow {
+                                        width: mainColumn.width
+                                        theme: root.theme
+                                        compact: true
+                                        entry: compactEntry.modelData
+                                        onTapped: (key, anchor) => root.page.tapProperty(key, anchor)
+                                    }
+
+                                    Text {
+                                        visible: compactEntry.modelData.notice !== ""
+                                        x: 72
+                                        bottomPadding: 6
+                                        text: compactEntry.modelData.notice
+                                        textFormat: Text.PlainText
+                                        font: root.theme.textFont("labelSmall", { weight: Font.Medium })
+                                        color: root.theme.warning
+                                    }
+                                }
+                            }
+
+                            Item {
+                                width: 1
+                                height: 16
+                            }
+
+                            TaskDetailFooter {
+                                x: 72
+                                width: mainColumn.width - 72
+                                page: root.page
+                                theme: root.theme
+                                compact: true
+                            }
+                        }
+                    }
+                }
+
+                StaggeredRise {
+                    objectName: "taskPagePropertiesRise"
+                    visible: !root.compact
+                    index: 1
+                    progress: root.entrance
+
+                    Column {
+                        id: propertiesColumn
+
+                        objectName: "taskPropertiesColumn"
+                        visible: !root.compact
+                        width: 220
+                        topPadding: 8
 
                         Repeater {
-                            model: root.compact ? root.page.compactRows : []
+                            model: root.compact ? [] : root.page.propertyRows
 
                             delegate: Column {
-                                id: compactEntry
+                                id: columnEntry
 
                                 required property var modelData
 
-                                width: mainColumn.width
+                                width: propertiesColumn.width
 
                                 TaskPropertyRow {
-                                    width: mainColumn.width
+                                    width: propertiesColumn.width
                                     theme: root.theme
-                                    compact: true
-                                    entry: compactEntry.modelData
+                                    entry: columnEntry.modelData
                                     onTapped: (key, anchor) => root.page.tapProperty(key, anchor)
                                 }
 
                                 Text {
-                                    visible: compactEntry.modelData.notice !== ""
-                                    x: 72
-                                    bottomPadding: 6
-                                    text: compactEntry.modelData.notice
+                                    objectName: "taskDeadlineConflict"
+                                    visible: columnEntry.modelData.notice !== ""
+                                    x: 40
+                                    bottomPadding: 4
+                                    text: columnEntry.modelData.notice
                                     textFormat: Text.PlainText
                                     font: root.theme.textFont("labelSmall", { weight: Font.Medium })
                                     color: root.theme.warning
@@ -462,95 +525,36 @@ Item {
                         }
 
                         TaskDetailFooter {
-                            x: 72
-                            width: mainColumn.width - 72
+                            width: propertiesColumn.width
                             page: root.page
                             theme: root.theme
-                            compact: true
                         }
                     }
                 }
             }
 
-            StaggeredRise {
-                objectName: "taskPagePropertiesRise"
-                visible: !root.compact
-                index: 1
-                progress: root.entrance
+            // Below the columns, at most as wide as they are.
+            Item {
+                width: 1
+                height: attachmentsSlot.height > 0 ? 24 : 0
+            }
+            Item {
+                id: attachmentsSlot
 
-                Column {
-                    id: propertiesColumn
+                objectName: "taskAttachmentsSlot"
+                width: content.contentWidth
+                height: root.attachments && root.attachments.height > 0 ? root.attachments.height : 0
 
-                    objectName: "taskPropertiesColumn"
-                    visible: !root.compact
-                    width: 220
-                    topPadding: 8
-
-                    Repeater {
-                        model: root.compact ? [] : root.page.propertyRows
-
-                        delegate: Column {
-                            id: columnEntry
-
-                            required property var modelData
-
-                            width: propertiesColumn.width
-
-                            TaskPropertyRow {
-                                width: propertiesColumn.width
-                                theme: root.theme
-                                entry: columnEntry.modelData
-                                onTapped: (key, anchor) => root.page.tapProperty(key, anchor)
-                            }
-
-                            Text {
-                                objectName: "taskDeadlineConflict"
-                                visible: columnEntry.modelData.notice !== ""
-                                x: 40
-                                bottomPadding: 4
-                                text: columnEntry.modelData.notice
-                                textFormat: Text.PlainText
-                                font: root.theme.textFont("labelSmall", { weight: Font.Medium })
-                                color: root.theme.warning
-                            }
-                        }
-                    }
-
-                    Item {
-                        width: 1
-                        height: 16
-                    }
-
-                    TaskDetailFooter {
-                        width: propertiesColumn.width
-                        page: root.page
-                        theme: root.theme
-                    }
+                Binding {
+                    when: root.attachments !== null
+                    root.attachments.parent: attachmentsSlot
+                    root.attachments.width: attachmentsSlot.width
                 }
             }
         }
 
-        // Below the columns, at most as wide as they are.
-        Item {
-            id: attachmentsSlot
-
-            objectName: "taskAttachmentsSlot"
-            x: content.x
-            y: content.height + 24
-            width: content.contentWidth
-            height: root.attachments && root.attachments.height > 0 ? root.attachments.height + 24 : 0
-
-            Binding {
-                when: root.attachments !== null
-                root.attachments.parent: attachmentsSlot
-                root.attachments.width: attachmentsSlot.width
-            }
-        }
-
-        StaggeredRise {
+        body: StaggeredRise {
             objectName: "taskPageConnectionsRise"
-            x: content.x
-            y: content.height + 24 + attachmentsSlot.height
             index: 2
             progress: root.entrance
 
@@ -559,7 +563,7 @@ Item {
 
                 objectName: "taskConnectionsSlot"
                 width: content.contentWidth
-                height: root.connections ? root.connections.height + 24 : 0
+                height: root.connections ? root.connections.height : 0
 
                 Binding {
                     when: root.connections !== null
