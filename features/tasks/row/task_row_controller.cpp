@@ -59,6 +59,7 @@ void TaskRowController::setTask(Task task)
         // Undone (the toast's Undo, another device): the row is open again and its check works.
         m_completedLocally = false;
         m_completionRan = false;
+        m_collapsing = m_collapsed = m_striking = m_flashing = false;
         m_check.reset(false);
     }
     m_task = std::move(task);
@@ -415,10 +416,9 @@ void TaskRowController::runCompletionNow()
 
 bool TaskRowController::completionTakenBack(const Task &next) const
 {
-    if (!m_completedLocally || !m_completionRan || next.completedAt)
-        return false;
-    // The row's task changed since the completion went out: it was completed and is open again.
-    return m_task.completedAt || next.version != m_task.version || next.updatedAt != m_task.updatedAt;
+    // The completion went out with the list changed at once, so the task shown open again afterwards
+    // (even as the very copy it was before) was completed and taken back.
+    return m_completedLocally && m_completionRan && !next.completedAt;
 }
 
 bool TaskRowController::keyPressed(int key, int modifiers, QPointF rowCentre)

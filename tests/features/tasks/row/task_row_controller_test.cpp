@@ -195,7 +195,7 @@ TEST_F(TaskRowControllerTest, ACompletionTakenBackLeavesTheCheckWorking)
     const struct {
         const char *name;
         bool seenCompleted; // the row was shown the completed task before it came back
-    } cases[] = {{"shown completed, then open", true}, {"open again with a newer version", false}};
+    } cases[] = {{"shown completed, then open", true}, {"open again as the copy it was", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         log = {};
@@ -212,10 +212,12 @@ TEST_F(TaskRowControllerTest, ACompletionTakenBackLeavesTheCheckWorking)
             EXPECT_TRUE(row->checkValue());
         }
         Task reopened = task;
-        reopened.version = task.version + 2;
+        if (c.seenCompleted)
+            reopened.version = task.version + 2;
         row->setTask(reopened);
         EXPECT_FALSE(row->completedLocally());
         EXPECT_FALSE(row->checkValue());
+        EXPECT_FALSE(row->collapsed()) << "the row shows again";
         scheduler.advance(1s); // past the double-tap guard
         ASSERT_TRUE(row->tapCheck());
         scheduler.runUntilIdle();
