@@ -137,7 +137,11 @@ TEST(NotesListRowsWindowTest, AltArrowsMoveTheFocusedRowAndDeleteHandsTheFocusOn
     // The last row goes no lower, the pinned note no higher (and never into the other group).
     const int sent = window.requestsTo(QStringLiteral("POST"), QStringLiteral("/notes/reorder"));
     window.press(Qt::Key_Down, Qt::AltModifier);
+    QTest::qWait(100);
     window.row("top")->forceActiveFocus();
+    // The keys go to the pinned note only once it holds the focus; a busy machine may take a while.
+    ASSERT_TRUE(waitUntil([&] { return window.focusedName() == u"noteRow_top"; }))
+        << window.focusedName().toStdString();
     window.press(Qt::Key_Down, Qt::AltModifier);
     window.press(Qt::Key_Up, Qt::AltModifier);
     QTest::qWait(300);
