@@ -132,12 +132,7 @@ std::vector<Kind> everyKind()
             co_return created.id;
         };
         habits.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            const auto listed = container.read(habitsProvider);
-            const Habit *habit = nullptr;
-            if (listed.hasValue()) {
-                for (const auto &candidate : listed.value())
-                    habit = candidate->id == id ? candidate.get() : habit;
-            }
+            const std::optional<Habit> habit = listedById(container, habitsProvider, id);
             if (!habit)
                 throw std::runtime_error("the habit is not listed");
             UpdateHabitRequest request;
@@ -321,10 +316,7 @@ std::vector<Kind> everyKind()
         };
         // The editor sends the whole filter.
         filters.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            const auto listed = container.read(pinnedFiltersProvider);
-            std::optional<PinnedFilter> held;
-            for (const auto &filter : listed.hasValue() ? listed.value() : PinnedFilterList{})
-                held = filter->id == id ? std::optional<PinnedFilter>(*filter) : held;
+            const std::optional<PinnedFilter> held = listedById(container, pinnedFiltersProvider, id);
             if (!held)
                 throw std::runtime_error("the filter is not listed");
             UpdatePinnedFilterRequest request;
@@ -372,10 +364,7 @@ std::vector<Kind> everyKind()
                  UpdateNoteRequest request;
                  request.contentDelta = noteDocument(QString::fromStdString(value.get<std::string>()));
                  // Against the note as the page shows it.
-                 std::optional<Note> shown;
-                 const auto listed = container.read(notesProvider);
-                 for (const auto &note : listed.hasValue() ? listed.value() : DecodedList<Note>{})
-                     shown = note->id == id ? std::optional<Note>(*note) : shown;
+                 const std::optional<Note> shown = listedById(container, notesProvider, id);
                  if (!shown)
                      throw std::runtime_error("the note is not listed");
                  co_await container.notifier(noteMutationsProvider).saveNote(id, request, shown);

@@ -48,6 +48,22 @@ inline std::string textAt(const Json &object, const char *key)
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// The item with `id` in a list provider's state (tasks, notes, habits, saved filters…), as a screen
+// holds it; none while the list is not loaded or lacks it.
+template <class Provider>
+auto listedById(ProviderContainer &container, const Provider &provider, const QString &id)
+    -> std::optional<std::decay_t<decltype(*container.read(provider).value().front())>>
+{
+    const auto state = container.read(provider);
+    if (state.hasValue()) {
+        for (const auto &item : state.value()) {
+            if (item->id == id)
+                return *item;
+        }
+    }
+    return std::nullopt;
+}
+
 // The parameter is the seed.
 class FaultRunFixture : public ::testing::TestWithParam<unsigned> {
 protected:

@@ -45,18 +45,6 @@ protected:
 
     NoteMutations &notes(int w) { return windows[w]->container().notifier(noteMutationsProvider); }
 
-    std::optional<Note> listedNote(int w, const QString &id)
-    {
-        const auto state = windows[w]->container().read(notesProvider);
-        if (state.hasValue()) {
-            for (const auto &note : state.value()) {
-                if (note->id == id)
-                    return *note;
-            }
-        }
-        return std::nullopt;
-    }
-
     bool listsEveryNote(int w)
     {
         const auto state = windows[w]->container().read(notesProvider);
@@ -75,7 +63,8 @@ protected:
         UpdateNoteRequest request;
         request.contentDelta = noteDocument(text);
         // The editor saves against the note as it shows it.
-        const auto failure = attempt(notes(w).saveNote(noteIds[n], request, listedNote(w, noteIds[n])));
+        const auto failure = attempt(notes(w).saveNote(
+            noteIds[n], request, listedById(windows[w]->container(), notesProvider, noteIds[n])));
         log << elapsed.elapsed() << "ms w" << w << " note " << n << " \"" << text.toStdString() << "\" "
             << (failure ? describe(failure) : "kept") << '\n';
         if (failure)
