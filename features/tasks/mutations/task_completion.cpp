@@ -16,6 +16,19 @@ namespace quellory {
 
 namespace {
 
+// A failure after which the service may still hold the write: the connection went before an answer
+// was read, or the answer came but could not be decoded.
+bool mayHaveReachedService(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &error) {
+        return error.isNetworkFailure || error.isUnreadableResponse;
+    } catch (...) {
+        return false;
+    }
+}
+
 QCoro::Task<> nothing()
 {
     co_return;
@@ -168,6 +181,10 @@ QCoro::Task<> TaskMutations::completeTask(QString id, CompletionTicketPtr ticket
         co_return;
     }
     if (failure) {
+        // Taken back meanwhile: the undo must reverse a completion the service may hold although
+        // its answer was lost (dropped after the write, or unreadable).
+        if (ticket->isCancelled() && mayHaveReachedService(failure))
+            ticket->resolve(true);
         if (alive)
             co_await rollbackCompletion(task, settings);
         if (!ticket->isCancelled())

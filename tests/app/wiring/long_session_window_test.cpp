@@ -12,9 +12,10 @@
 
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/tasks/completion/completing_task_ids.h"
+#include "features/tasks/row/task_row_controller.h"
 #include "ui/toast/toast_controller.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -85,6 +86,16 @@ private:
     QStringList m_warnings;
 };
 
+// A second completion of a task within 1.5 s of the last one started is taken as a double tap and
+// ignored, by the row (from its tap) and by the completion guard (from the completion's start, once
+// the row has played it); the user here taps again only after both.
+void waitOutTheCompletionGuard(StandInWindow &window, const QString &taskId)
+{
+    QTest::qWait(int(RowTiming::checkGuardMs) + 100);
+    waitUntil([&] { return !window.context->providers().read(completingTaskIdsProvider).contains(taskId); },
+              std::chrono::seconds(5));
+}
+
 class LongSession {
 public:
     explicit LongSession(unsigned seed) : m_rng(seed) {}
@@ -140,50 +151,82 @@ public:
             window.press(Qt::Key_Escape);
     }
 
-    // A task row of today's list with its check, and the task's id.
-    std::pair<QQuickItem *, QString> openTaskOnToday()
+    // The open tasks added in the session that today's list shows with their check.
+    QStringList openTasksOnToday()
     {
         go(QStringLiteral("/tasks/today"));
-        QQuickItem *found = nullptr;
-        QString id;
+        QStringList shown;
         waitUntil([&] {
             for (const QString &title : added) {
                 const QString candidate = idOf(title);
-                // A task taken back from the toast is not completed again from its row here: that
-                // second completion is not sent yet, a known fault still to mend.
-                if (candidate.isEmpty() || done.contains(candidate) || takenBack.contains(candidate))
-                    continue;
-                QQuickItem *row = window.shownItem(QStringLiteral("taskRow_") + candidate);
-                if (QQuickItem *check = row ? StandInWindow::shownItem(row, QStringLiteral("completionCheck")) : nullptr) {
-                    found = check;
-                    id = candidate;
-                    return true;
-                }
+                if (!candidate.isEmpty() && !done.contains(candidate) && checkOf(candidate))
+                    shown << candidate;
             }
-            return false;
+            return !shown.isEmpty();
         }, std::chrono::seconds(2));
-        return {found, id};
+        return shown;
+    }
+
+    QQuickItem *checkOf(const QString &taskId)
+    {
+        QQuickItem *row = window.shownItem(QStringLiteral("taskRow_") + taskId);
+        return row ? StandInWindow::shownItem(row, QStringLiteral("completionCheck")) : nullptr;
+    }
+
+    // Taps the check once it stands still in view and takes the press, as a user waits for a row
+    // put back by an undo to settle. A check that stays under something drawn over the list (the
+    // toast at the foot of the window) or out of the list's view is not tapped: false.
+    bool tapAtRest(QQuickItem *check)
+    {
+        const QPointer<QQuickItem> target(check);
+        QQuickWindow *shown = window.context->window();
+        for (int look = 0; look < 20 && target; ++look) {
+            window.bringIntoView(target);
+            const QPoint before = StandInWindow::centreOf(target);
+            QTest::qWait(50);
+            if (!target || StandInWindow::centreOf(target) != before)
+                continue;
+            QTest::mousePress(shown, Qt::LeftButton, {}, before);
+            QQuickItem *grabber = shown->mouseGrabberItem();
+            const bool taken = grabber && (grabber == target || target->isAncestorOf(grabber));
+            QTest::mouseRelease(shown, Qt::LeftButton, {}, taken ? before : QPoint(-50, -50));
+            if (taken)
+                return true;
+        }
+        return false;
+    }
+
+    // Taps the check of the first task it can; a task taken back before waits out the guard first.
+    QString tapAnOpenTask()
+    {
+        for (const QString &id : openTasksOnToday()) {
+            if (takenBack.contains(id))
+                waitOutTheCompletionGuard(window, id);
+            if (QQuickItem *check = checkOf(id); check && tapAtRest(check))
+                return id;
+        }
+        return {};
     }
 
     void completeATask()
     {
-        const auto [check, id] = openTaskOnToday();
-        if (!check)
+        ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+        const std::optional<Toast> shownBefore = toasts.current();
+        const QString id = tapAnOpenTask();
+        if (id.isEmpty())
             return;
-        // A second tap on a check within 1.5 s of the last one is taken as a double tap and ignored;
-        // the user here taps again only after that.
-        if (const auto last = lastTap.find(id); last != lastTap.end() && last->second.elapsed() < 1600)
-            QTest::qWait(int(1600 - last->second.elapsed()));
-        lastTap[id].start();
-        window.click(check);
         done.insert(id);
         ++completions;
         log += "complete " + id.toStdString() + '\n';
         // Now and then the user takes it back from the toast.
         if (roll(3) != 0)
             return;
-        ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
-        if (!waitUntil([&] { return toasts.current() && toasts.current()->hasUndo(); }, std::chrono::seconds(2)))
+        // This completion's own toast, not one an earlier completion left showing.
+        if (!waitUntil(
+                [&] {
+                    return toasts.current() && toasts.current()->hasUndo() && toasts.current() != shownBefore;
+                },
+                std::chrono::seconds(2)))
             return;
         const UndoAction undo = std::get<ToastUndoAction>(toasts.current()->action).undo;
         log += "undo (toast: " + toasts.current()->message.toStdString() + ")\n";
@@ -268,7 +311,6 @@ public:
     std::set<QString> takenBack;
     QString typed;
     std::string log;
-    std::map<QString, QElapsedTimer> lastTap;
     int completions = 0;
     int undone = 0;
 
@@ -298,6 +340,54 @@ TEST(LongSessionWindowTest, ACompletionTappedJustBeforeLeavingTheScreenIsKept)
     })) << "the completion reached the service";
 }
 
+// Completed from its row, taken back with the toast's Undo, then completed again from the same row:
+// the second completion reaches the service too, whatever the first completion's request met.
+TEST(LongSessionWindowTest, ATaskTakenBackWithUndoCanBeCompletedAgainFromItsRow)
+{
+    const std::optional<FaultKind> firstCompletionMeets[] = {
+        std::nullopt,
+        FaultKind::Delay,
+        FaultKind::Unavailable,
+        FaultKind::DropAfterApply,
+        FaultKind::RequestTimeout,
+    };
+    const QString kTaskId = QStringLiteral("c1b2d3e4-0000-4000-8000-0000000000b1");
+    for (const std::optional<FaultKind> fault : firstCompletionMeets) {
+        SCOPED_TRACE(fault ? FaultInjection::nameOf(*fault) : "no fault");
+        StandInWindow window;
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        window.seedTask(kTaskId, QStringLiteral("Buy milk"));
+        window.context->router()->go(QStringLiteral("/tasks/today"));
+        const auto shownCheck = [&] {
+            QQuickItem *row = window.shownItem(QStringLiteral("taskRow_") + kTaskId);
+            return row ? StandInWindow::shownItem(row, QStringLiteral("completionCheck")) : nullptr;
+        };
+        const auto completedAtService = [&] {
+            return !window.storedTaskText(kTaskId, "completed_at").isEmpty();
+        };
+        ASSERT_TRUE(waitUntil([&] { return shownCheck() != nullptr; }));
+        if (fault) {
+            FaultRule rule;
+            rule.kind = *fault;
+            rule.method = QStringLiteral("POST");
+            rule.delay = std::chrono::milliseconds(800);
+            window.service.faults().arm(rule);
+        }
+        window.click(shownCheck());
+        ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+        ASSERT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->hasUndo(); }));
+        const UndoAction undo = std::get<ToastUndoAction>(toasts.current()->action).undo;
+        QCoro::waitFor(undo());
+        ASSERT_TRUE(waitUntil([&] { return !completedAtService(); })) << "the undo holds at the service";
+        waitOutTheCompletionGuard(window, kTaskId);
+        ASSERT_TRUE(waitUntil([&] { return shownCheck() != nullptr; })) << "the row is shown again";
+        window.click(shownCheck());
+        EXPECT_TRUE(waitUntil(completedAtService, std::chrono::seconds(20)))
+            << "the second completion reached the service";
+    }
+}
+
 TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsOff)
 {
     const int steps = qEnvironmentVariableIsSet("QUELLORY_LONG_SESSION_STEPS")
@@ -325,11 +415,15 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
         EXPECT_EQ(titles[title.toStdString()], 1) << title.toStdString();
     for (const QString &title : session.added) {
         const QString id = session.idOf(title);
-        const auto row = session.window.service.entities().current(QStringLiteral("tasks"), session.window.adaId, id);
-        ASSERT_TRUE(row) << title.toStdString();
-        EXPECT_EQ(!row->value("completed_at", nlohmann::ordered_json()).is_null(), session.done.contains(id))
-            << title.toStdString() << '\n'
-            << session.requestsFor(id) << session.log;
+        const auto completedAtService = [&] {
+            const auto row =
+                session.window.service.entities().current(QStringLiteral("tasks"), session.window.adaId, id);
+            return row && !row->value("completed_at", nlohmann::ordered_json()).is_null();
+        };
+        // The last completion may still be playing on its row when the steps end.
+        waitUntil([&] { return completedAtService() == session.done.contains(id); }, std::chrono::seconds(5));
+        EXPECT_EQ(completedAtService(), session.done.contains(id)) << title.toStdString() << '\n'
+                                                                   << session.requestsFor(id) << session.log;
     }
     // The note holds what was typed last.
     if (!session.typed.isEmpty()) {

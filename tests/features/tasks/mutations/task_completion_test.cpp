@@ -132,6 +132,43 @@ TEST_F(TaskCompletionTest, ReopenDuringACompletionWaitsForItsAnswer)
     }
 }
 
+// An undo pressed while the completion's request is out: when that request fails in a way that says
+// nothing of whether the service wrote it, the undo is sent all the same; after a plain refusal the
+// service holds nothing to undo.
+TEST_F(TaskCompletionTest, AnUndoDuringACompletionWhoseAnswerWasLostIsStillSent)
+{
+    struct Case {
+        const char *name;
+        FakeTransport::Answer answer;
+        std::size_t undosSent;
+    };
+    const std::vector<Case> cases = {
+        {"the connection dropped", FakeTransport::Answer::fail(HttpErrorKind::connectionError), 1},
+        {"the answer was unreadable", FakeTransport::Answer::json(Json()), 1},
+        {"the service refused it", FakeTransport::Answer::json(Json{{"error", "no"}}, 422), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_transport->clearRequests();
+        open({makeTask("a")});
+        FakeTransport::Answer held = c.answer;
+        m_transport->once(HttpMethod::post, QStringLiteral("/tasks/a/complete"), std::move(held).held());
+        answer(HttpMethod::post, QStringLiteral("/tasks/a/uncomplete"), taskRow("a", "Reopened"));
+        auto completion = mutations().completeGuarded(QStringLiteral("a"));
+        settle();
+        auto reopen = mutations().reopenTask(QStringLiteral("a"));
+        settle();
+        m_transport->releaseNext();
+        runToEnd(std::move(completion));
+        const auto reopened = runToEnd(std::move(reopen));
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(requestsTo(QStringLiteral("/tasks/a/uncomplete")), c.undosSent);
+        EXPECT_EQ(activeIds(), QStringList{"a"});
+        EXPECT_FALSE(isCompletedListed(QStringLiteral("a")));
+        m_scheduler.advance(std::chrono::milliseconds(1500));
+    }
+}
+
 TEST_F(TaskCompletionTest, UndoAfterAnUntransitionedCompletionChangesNothing)
 {
     open({fromJson<Task>(recurringRow("a", "2026-01-05T09:00:00.000Z"))});
