@@ -147,7 +147,7 @@ QCoro::Task<Goal> GoalMutations::createGoal(CreateGoalRequest request)
     const auto alive = aliveToken();
     OptimisticCreateSteps<Goal> steps;
     steps.apply = [container, local] { goalList(*container).prepend(local); };
-    steps.send = [repository, request] { return repository->createGoal(request); };
+    steps.send = [repository, request, local] { return repository->createGoal(request, local); };
     steps.commit = [container, alive, id](Goal created) {
         if (alive) {
             goalList(*container).remove(id);

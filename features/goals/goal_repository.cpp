@@ -45,9 +45,12 @@ QCoro::Task<Goal> writeGoal(std::shared_ptr<HttpClient> client, QPointer<EntityC
 }
 
 QCoro::Task<Goal> postGoal(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
-                           CreateGoalRequest request)
+                           CreateGoalRequest request, std::optional<Goal> queuedRow)
 {
-    const Json answer = co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::post, kGoalsPath, goalCreateBody(request)));
+    RequestOptions options = apiRequest(HttpMethod::post, kGoalsPath, goalCreateBody(request));
+    if (queuedRow)
+        options.extras = offlineQueueRequestOptions(false, toJson(*queuedRow)).extras;
+    const Json answer = co_await sendApiRequestForJson(std::move(client), std::move(options));
     const Goal goal = readGoal(answer, label("createGoal"));
     co_return storeUnder(cache, goal.id, answer, goal);
 }
@@ -138,9 +141,9 @@ GoalRepository::GoalRepository(std::shared_ptr<HttpClient> client, CollectionRea
                                        std::move(fetch), fromJson<Goal>);
 }
 
-QCoro::Task<Goal> GoalRepository::createGoal(CreateGoalRequest request) const
+QCoro::Task<Goal> GoalRepository::createGoal(CreateGoalRequest request, std::optional<Goal> queuedRow) const
 {
-    return postGoal(m_client, m_cache, std::move(request));
+    return postGoal(m_client, m_cache, std::move(request), std::move(queuedRow));
 }
 
 QCoro::Task<Goal> GoalRepository::getGoal(QString id) const

@@ -45,7 +45,9 @@ public:
     const std::shared_ptr<const CollectionDescriptor<Goal>> &goals() const { return m_goals; }
 
     // POST "/goals"; stored under the identifier the service answers.
-    QCoro::Task<Goal> createGoal(CreateGoalRequest request) const;
+    // `queuedRow` is the goal as the list shows it while a queued create waits.
+    QCoro::Task<Goal> createGoal(CreateGoalRequest request,
+                                 std::optional<Goal> queuedRow = std::nullopt) const;
     QCoro::Task<Goal> getGoal(QString id) const;
     // PUT "/goals/<id>" with goalUpdateBody.
     QCoro::Task<Goal> updateGoal(QString id, UpdateGoalRequest request) const;

@@ -164,7 +164,7 @@ QCoro::Task<Organization> createOrganization(Handle<OrganizationSide> handle, Cr
     handle.change([&](auto &list) { list.insertAtFront(local); });
     request.id = id;
     const std::optional<Organization> created =
-        co_await sendCreate(handle, handle.repository()->create(std::move(request)), id);
+        co_await sendCreate(handle, handle.repository()->create(std::move(request), local), id);
     if (!created)
         co_return local;
     handle.change([&](auto &list) { list.insertAtFront(*created); });
@@ -185,7 +185,8 @@ QCoro::Task<Person> createPerson(Handle<PersonSide> handle, CreatePersonRequest 
     handle.change([&](auto &list) { list.insertAtFront(local); });
     request.id = id;
     auto repository = handle.repository();
-    const std::optional<Person> created = co_await sendCreate(handle, repository->create(std::move(request)), id);
+    const std::optional<Person> created =
+        co_await sendCreate(handle, repository->create(std::move(request), local), id);
     if (!created)
         co_return withoutOrganization(local);
     std::optional<PersonWithOrg> full;

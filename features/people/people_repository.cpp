@@ -26,10 +26,11 @@ template <typename T> T readRecord(const Json &answer, const QString &label)
 
 template <typename T>
 QCoro::Task<T> sendForRecord(RecordEndpoints endpoints, HttpMethod method, QString id, QString action,
-                             std::optional<Json> body, QString label, StoreUnder under)
+                             std::optional<Json> body, QString label, StoreUnder under,
+                             std::optional<Json> queuedRow = std::nullopt)
 {
     const QString path = id.isEmpty() ? endpoints.root() : endpoints.itemPath(id, action);
-    const Json answer = co_await endpoints.send(method, path, std::move(body));
+    const Json answer = co_await endpoints.send(method, path, std::move(body), std::move(queuedRow));
     T record = readRecord<T>(answer, label);
     if (under == StoreUnder::requested)
         endpoints.store(id, answer);
@@ -90,9 +91,13 @@ QCoro::Task<std::vector<Json>> RecordEndpoints::fetchAll(RequestContext context)
     co_return rows;
 }
 
-QCoro::Task<Json> RecordEndpoints::send(HttpMethod method, QString path, std::optional<Json> body) const
+QCoro::Task<Json> RecordEndpoints::send(HttpMethod method, QString path, std::optional<Json> body,
+                                        std::optional<Json> queuedRow) const
 {
-    Json answer = co_await sendApiRequestForJson(m_client, apiRequest(method, std::move(path), std::move(body)));
+    RequestOptions options = apiRequest(method, std::move(path), std::move(body));
+    if (queuedRow)
+        options.extras = offlineQueueRequestOptions(false, std::move(queuedRow)).extras;
+    Json answer = co_await sendApiRequestForJson(m_client, std::move(options));
     co_return answer;
 }
 
@@ -135,10 +140,12 @@ QCoro::Task<Organization> OrganizationRepository::get(QString id) const
                                        QStringLiteral("OrganizationRepository.get"), StoreUnder::requested);
 }
 
-QCoro::Task<Organization> OrganizationRepository::create(CreateOrganizationRequest request) const
+QCoro::Task<Organization> OrganizationRepository::create(CreateOrganizationRequest request,
+                                                         Organization queuedRow) const
 {
     return sendForRecord<Organization>(m_endpoints, HttpMethod::post, {}, {}, createOrganizationBody(request),
-                                       QStringLiteral("OrganizationRepository.create"), StoreUnder::answered);
+                                       QStringLiteral("OrganizationRepository.create"), StoreUnder::answered,
+                                       toJson(queuedRow));
 }
 
 QCoro::Task<Organization> OrganizationRepository::update(QString id, UpdateOrganizationRequest request) const
@@ -192,10 +199,11 @@ QCoro::Task<PersonWithOrg> PersonRepository::get(QString id) const
                                         QStringLiteral("PersonRepository.get"), StoreUnder::nowhere);
 }
 
-QCoro::Task<Person> PersonRepository::create(CreatePersonRequest request) const
+QCoro::Task<Person> PersonRepository::create(CreatePersonRequest request, PersonWithOrg queuedRow) const
 {
     return sendForRecord<Person>(m_endpoints, HttpMethod::post, {}, {}, createPersonBody(request),
-                                 QStringLiteral("PersonRepository.create"), StoreUnder::answered);
+                                 QStringLiteral("PersonRepository.create"), StoreUnder::answered,
+                                 toJson(queuedRow));
 }
 
 QCoro::Task<Person> PersonRepository::update(QString id, UpdatePersonRequest request) const

@@ -30,7 +30,9 @@ public:
 
     // GET "<root>?include_archived=true"; the rows under the list key (required).
     QCoro::Task<std::vector<Json>> fetchAll(RequestContext context = {}) const;
-    QCoro::Task<Json> send(HttpMethod method, QString path, std::optional<Json> body = std::nullopt) const;
+    // With `queuedRow`, a write the outbox keeps shows that row in the store while it waits.
+    QCoro::Task<Json> send(HttpMethod method, QString path, std::optional<Json> body = std::nullopt,
+                           std::optional<Json> queuedRow = std::nullopt) const;
     // DELETE "<root>/<id>?expected_version=<version>" without a body; then the row goes.
     QCoro::Task<> remove(QString id, qint64 expectedVersion) const;
     void store(const QString &id, const Json &row) const;
@@ -58,7 +60,8 @@ public:
     const std::shared_ptr<const CollectionDescriptor<Organization>> &collection() const { return m_collection; }
 
     QCoro::Task<Organization> get(QString id) const;
-    QCoro::Task<Organization> create(CreateOrganizationRequest request) const;
+    // `queuedRow` is the organisation as the list shows it while a queued create waits.
+    QCoro::Task<Organization> create(CreateOrganizationRequest request, Organization queuedRow) const;
     QCoro::Task<Organization> update(QString id, UpdateOrganizationRequest request) const;
     QCoro::Task<> remove(QString id, qint64 expectedVersion) const;
     QCoro::Task<Organization> archive(QString id) const;
@@ -81,7 +84,8 @@ public:
 
     // Not stored.
     QCoro::Task<PersonWithOrg> get(QString id) const;
-    QCoro::Task<Person> create(CreatePersonRequest request) const;
+    // `queuedRow` is the person as the list shows it while a queued create waits.
+    QCoro::Task<Person> create(CreatePersonRequest request, PersonWithOrg queuedRow) const;
     QCoro::Task<Person> update(QString id, UpdatePersonRequest request) const;
     QCoro::Task<> remove(QString id, qint64 expectedVersion) const;
     QCoro::Task<Person> archive(QString id) const;

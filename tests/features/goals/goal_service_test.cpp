@@ -164,6 +164,10 @@ TEST_F(GoalServiceTest, CreateOfflineStaysFirstAndAFailureTakesItBack)
     EXPECT_EQ(local.sortOrder, GoalMutations::kLocalSortOrder);
     EXPECT_EQ(local.version, 1);
     EXPECT_TRUE(local.userId.isEmpty());
+    // The outbox shows the goal as listed while the create waits: the list read again from the
+    // store keeps it (the request's body alone is no goal it can read).
+    ASSERT_TRUE(m_outbox->queuedRow);
+    EXPECT_EQ(fromJson<Goal>(*m_outbox->queuedRow).id, local.id);
 
     failNext("POST", "/goals");
     request.id = QStringLiteral("refused");

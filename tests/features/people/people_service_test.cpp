@@ -136,6 +136,32 @@ TEST_F(PeopleServiceTest, AnOfflineCreateStaysListedWithItsOwnIdentifier)
     EXPECT_EQ(container().notifier(organizationsProvider).current().front()->id, local.id);
 }
 
+// A queued create hands the outbox the record as listed, so that the list read again from the store
+// while the create waits still shows it (the request's body alone lacks the record's times).
+TEST_F(PeopleServiceTest, AnOfflineCreateQueuesTheListedRecordAsItsRow)
+{
+    loadLists();
+    m_queue->armed = true;
+    CreateOrganizationRequest organization;
+    organization.name = QStringLiteral("North");
+    const Organization localOrganization =
+        runToEnd(container().notifier(organizationMutationsProvider).create(organization));
+    ASSERT_TRUE(m_queue->queuedRow);
+    const Organization queuedOrganization = fromJson<Organization>(*m_queue->queuedRow);
+    EXPECT_EQ(queuedOrganization.id, localOrganization.id);
+    EXPECT_EQ(queuedOrganization.name, QStringLiteral("North"));
+
+    m_queue->armed = true;
+    m_queue->queuedRow.reset();
+    CreatePersonRequest person;
+    person.name = QStringLiteral("Ada");
+    const Person localPerson = runToEnd(container().notifier(personMutationsProvider).create(person));
+    ASSERT_TRUE(m_queue->queuedRow);
+    const PersonWithOrg queuedPerson = fromJson<PersonWithOrg>(*m_queue->queuedRow);
+    EXPECT_EQ(queuedPerson.id, localPerson.id);
+    EXPECT_EQ(queuedPerson.name, QStringLiteral("Ada"));
+}
+
 TEST_F(PeopleServiceTest, AStaleUpdateShowsTheServiceCopyAndStillFails)
 {
     add("organizations", {{"id", "o1"}, {"name", "North"}});

@@ -3,7 +3,10 @@
 //   queue:  signs in, goes offline and makes `count` random task writes; a line per acknowledged one
 //   replay: restores the saved session, goes online and syncs until the outbox is empty; a line per
 //           replayed operation
-//   dump:   prints the store's task rows and how much it still holds unsynced, without syncing
+//   queue-kinds: the same with writes of every other kind of item (habits, people, organisations,
+//           goals, tags, saved filters, notes): a line per write with the state it leaves its item in
+//   dump:   prints the store's rows of tasks and of every other kind, and how much it still holds
+//           unsynced, without syncing
 // Usage: crash_driver <service URL> <store folder> <email:password> <mode> <seed> <count> [<kill>]
 // <kill> is "<step>:<n>": the process kills itself (SIGKILL) inside its store's n-th write of that
 // step, before the write commits, after printing {"killed_at": step}:
@@ -13,6 +16,8 @@
 //   cursor-save        the feed's position being saved (sync_state)
 //   after-cursor-save  the same, but once the save has committed
 #include "tests/core/sync/crash/file_key_store.h"
+#include "tests/core/sync/faults/every_kind.h"
+#include "tests/core/sync/faults/listed_rows.h"
 #include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/api/api_error.h"
@@ -25,6 +30,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <any>
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -153,6 +160,7 @@ std::unique_ptr<EntityCache> openCache(const QString &folder)
 // Random offline task writes through the task mutations, as the screens make them.
 class OfflineWriter {
 public:
+    static constexpr bool writesEveryKind = false;
     OfflineWriter(TasksWindow &window, unsigned seed) : m_window(window), m_seed(seed), m_rng(seed) {}
 
     void step(int n)
@@ -235,7 +243,128 @@ private:
     std::vector<QString> m_live;
 };
 
-int queueWrites(TasksWindow &window, KeyStore &keys, const Options &options)
+// Random offline writes of every other kind through each kind's mutations; each acknowledged one is
+// reported with the whole state it leaves its item in.
+class OfflineKindsWriter {
+public:
+    static constexpr bool writesEveryKind = true;
+    OfflineKindsWriter(TasksWindow &window, unsigned seed) : m_window(window), m_seed(seed), m_rng(seed) {}
+
+    void step(int n)
+    {
+        const std::size_t k = std::size_t(roll(int(m_kinds.size())));
+        Item *item = roll(3) == 0 ? nullptr : pick(k);
+        if (!item)
+            return create(n, k);
+        change(n, *item);
+    }
+
+private:
+    struct Item {
+        std::size_t kind = 0;
+        QString id; // empty: a create known only by its name until it is replayed (a tag)
+        Json state; // name, archived, pinned, deleted, details
+    };
+
+    int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_rng); }
+
+    Item *pick(std::size_t k)
+    {
+        std::vector<Item *> candidates;
+        for (Item &item : m_items) {
+            if (item.kind == k && !item.id.isEmpty() && !item.state["deleted"].get<bool>())
+                candidates.push_back(&item);
+        }
+        return candidates.empty() ? nullptr : candidates[std::size_t(roll(int(candidates.size())))];
+    }
+
+    QString nameFor(int n, const Kind &kind) const
+    {
+        return QStringLiteral("%1 s%2 #%3").arg(QLatin1String(kind.name)).arg(m_seed).arg(n);
+    }
+
+    void report(const char *op, const Item &item, const std::exception_ptr &failure)
+    {
+        Json line = item.state;
+        line["kind"] = m_kinds[item.kind].name;
+        line["op"] = op;
+        line["id"] = item.id.toStdString();
+        line["ack"] = !failure || ApiError::isOfflineQueued(failure);
+        if (!line["ack"].get<bool>())
+            line["failure"] = describe(failure);
+        say(line);
+    }
+
+    void create(int n, std::size_t k)
+    {
+        const Kind &kind = m_kinds[k];
+        Item item{.kind = k,
+                  .state = Json{{"name", nameFor(n, kind).toStdString()},
+                                {"archived", false},
+                                {"pinned", false},
+                                {"deleted", false},
+                                {"details", Json::object()}}};
+        const QString name = nameFor(n, kind);
+        const auto failure = attempt(
+            [](const Kind &kind, ProviderContainer &container, QString name, QString *id) -> QCoro::Task<> {
+                *id = co_await kind.create(container, QString(), name);
+            }(kind, m_window.container(), name, &item.id));
+        report("create", item, failure);
+        if (!failure || ApiError::isOfflineQueued(failure))
+            m_items.push_back(std::move(item));
+    }
+
+    void change(int n, Item &item)
+    {
+        const Kind &kind = m_kinds[item.kind];
+        ProviderContainer &container = m_window.container();
+        Json next = item.state;
+        const bool archived = item.state["archived"].get<bool>();
+        const char *op = "rename";
+        std::exception_ptr failure;
+        const int choice = roll(6);
+        if (choice == 0 && kind.remove) {
+            op = "delete";
+            next["deleted"] = true;
+            failure = attempt(kind.remove(container, item.id));
+        } else if (choice == 1 && kind.archive) {
+            next["archived"] = !archived;
+            op = archived ? "restore" : "archive";
+            failure = attempt(kind.archive(container, item.id, !archived));
+        } else if (choice == 2 && kind.pin && !archived) {
+            const bool pinned = item.state["pinned"].get<bool>();
+            next["pinned"] = !pinned;
+            op = pinned ? "unpin" : "pin";
+            failure = attempt(kind.pin(container, item.id, !pinned));
+        } else if (choice == 3 && !kind.details.empty() && !archived) {
+            const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
+            const Json value = detail.next(item.state["details"].value(detail.name, Json()), n);
+            next["details"][detail.name] = value;
+            op = "detail";
+            failure = attempt(detail.write(container, item.id, value));
+        } else {
+            next["name"] = (nameFor(n, kind) + QStringLiteral(" renamed")).toStdString();
+            failure = attempt(
+                kind.rename(container, item.id, QString::fromStdString(next["name"].get<std::string>())));
+        }
+        const bool kept = !failure || ApiError::isOfflineQueued(failure);
+        if (kept)
+            item.state = next;
+        Item reported = item;
+        reported.state = next;
+        report(op, reported, failure);
+    }
+
+    TasksWindow &m_window;
+    unsigned m_seed;
+    std::mt19937 m_rng;
+    std::vector<Kind> m_kinds = everyKind();
+    std::vector<Item> m_items;
+};
+
+// Signs in and shows the task list once synced, and saves the user for "dump": 0, or the driver's
+// exit code when that fails.
+int signIn(TasksWindow &window, KeyStore &keys, const Options &options)
 {
     auto &auth = window.auth();
     if (!runToEnd(auth.registerAccount(options.email, options.password, QStringLiteral("Ada"))) &&
@@ -249,10 +378,35 @@ int queueWrites(TasksWindow &window, KeyStore &keys, const Options &options)
     runToEnd(window.cache->replaceCollection(kTask, std::vector<Json>{}));
     runToEnd(window.cache->touchFetched(kTask));
     runToEnd(keys.write(kUserKey, *window.cache->userId()));
+    return 0;
+}
+
+// The screens of every kind open and show their lists, as the user opens them before writing.
+int openEveryList(TasksWindow &window, std::vector<std::any> &watched)
+{
+    watched = watchEveryKind(window.container(), everyKind());
+    const auto unloaded = [&] {
+        std::string names;
+        for (const Kind &kind : everyKind())
+            names += kind.listLoaded(window.container()) ? "" : std::string(" ") + kind.name;
+        return names;
+    };
+    if (!spinUntil([&] { return unloaded().empty(); }, 10s))
+        return fail("lists not loaded:" + unloaded());
+    return 0;
+}
+
+template <class Writer> int queueWrites(TasksWindow &window, KeyStore &keys, const Options &options)
+{
+    if (const int failed = signIn(window, keys, options))
+        return failed;
+    std::vector<std::any> watched;
+    if (const int failed = Writer::writesEveryKind ? openEveryList(window, watched) : 0)
+        return failed;
     window.network->setOnline(false);
     if (!spinUntil([&] { return !window.connectivity->isOnline(); }, 2s))
         return fail("still online");
-    OfflineWriter writer(window, options.seed);
+    Writer writer(window, options.seed);
     for (int n = 0; n < options.count; ++n)
         writer.step(n);
     runToEnd(window.cache->pendingWrites());
@@ -264,8 +418,9 @@ int replay(TasksWindow &window)
 {
     if (!window.auth().state().isSignedIn())
         return fail("the session was not restored");
-    // The window shows its task list again, as it does at every start.
+    // The window shows its task list again, as it does at every start, and the other screens theirs.
     window.mount();
+    const std::vector<std::any> watched = watchEveryKind(window.container(), everyKind());
     runToEnd(window.cache->loadRows(kTask));
     auto queue = window.queue();
     runToEnd(queue->ensureLoaded());
@@ -300,11 +455,17 @@ int dump(KeyStore &keys, const Options &options)
     auto cache = openCache(options.folder);
     cache->setUser(*userId);
     const auto rows = runToEnd(cache->readSnapshot(kTask));
+    Json kinds = Json::object();
+    for (const Kind &kind : everyKind()) {
+        const auto stored = runToEnd(cache->readSnapshot(kind.storeKind));
+        kinds[kind.name] = stored ? Json(*stored) : Json();
+    }
     // The outbox, the set-aside conflicts and unsaved editor drafts: what the app counts as unsynced.
     const auto unsynced = runToEnd(cache->countUnsynced(QStringList{QStringLiteral("editor_draft")}));
     runToEnd(cache->close());
     say(Json{{"user", userId->toStdString()},
              {"tasks", rows ? Json(*rows) : Json()},
+             {"kinds", kinds},
              {"unsynced", unsynced ? Json(*unsynced) : Json()}});
     return 0;
 }
@@ -320,9 +481,12 @@ int run(const Options &options)
     windowOptions.storeRoot = options.folder + QStringLiteral("/store");
     windowOptions.keyStore = keys;
     windowOptions.openDatabase = openWatchedDatabase;
+    windowOptions.more = everyKindWiring();
     TasksWindow window(scheduler, config, QStringLiteral("crash-device"), windowOptions);
     if (options.mode == QLatin1String("queue"))
-        return queueWrites(window, *keys, options);
+        return queueWrites<OfflineWriter>(window, *keys, options);
+    if (options.mode == QLatin1String("queue-kinds"))
+        return queueWrites<OfflineKindsWriter>(window, *keys, options);
     if (options.mode == QLatin1String("replay"))
         return replay(window);
     return fail("unknown mode");
@@ -335,8 +499,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 7 && args.size() != 8)
-        return fail(
-            "usage: crash_driver <url> <folder> <email:password> <queue|replay|dump> <seed> <count> [<step>:<n>]");
+        return fail("usage: crash_driver <url> <folder> <email:password> <queue|queue-kinds|replay|dump> "
+                    "<seed> <count> "
+                    "[<step>:<n>]");
     const qsizetype colon = args[3].indexOf(QLatin1Char(':'));
     Options options;
     options.url = args[1];

@@ -3,6 +3,8 @@
 // settling it. Started again on the same store each time, it finishes the replay: its store and the
 // service then hold the same tasks, every acknowledged write is there exactly once, and the writes
 // sent again were answered as already applied rather than applied twice.
+#include "tests/core/sync/faults/every_kind.h"
+#include "tests/core/sync/faults/listed_rows.h"
 #include "tests/core/sync/faults/task_digests.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/raw_statement.h"
@@ -104,8 +106,8 @@ protected:
         const QString credentials = QStringLiteral("seed%1@example.com:correct horse").arg(seed());
         QProcess process;
         process.setProgram(QStringLiteral(QUELLORY_CRASH_DRIVER));
-        QStringList arguments = {service.baseUrl().toString(), folder.path(), credentials, mode,
-                                 QString::number(seed()), QString::number(kWrites)};
+        QStringList arguments = {service.baseUrl().toString(), folder.path(),          credentials, mode,
+                                 QString::number(seed()),      QString::number(writes)};
         if (!kill.inStoreWrite.isEmpty())
             arguments << kill.inStoreWrite;
         process.setArguments(arguments);
@@ -361,7 +363,7 @@ protected:
             std::cerr << "seed " << seed() << ", the run:\n" << log.str();
     }
 
-    static constexpr int kWrites = 14;
+    int writes = 14;
     bool dropAnEditBeforeAGuardedWrite = false;
     bool expectRepeatOfAnAppliedWrite = true;
     StandInService service;
@@ -478,6 +480,177 @@ TEST_P(CrashAtADurableStep, noAcknowledgedWriteIsLostOrDoubled)
 INSTANTIATE_TEST_SUITE_P(Steps, CrashAtADurableStep, ::testing::Values(40u, 41u, 42u, 43u, 44u),
                          [](const ::testing::TestParamInfo<unsigned> &info) {
                              return std::string(kDurableSteps[info.param % std::size(kDurableSteps)].name);
+                         });
+
+// The same kills while the outbox holds writes of every other kind of item: habits, people,
+// organisations, goals, tags, saved filters and notes, written offline through each kind's mutations.
+// Started again on the same store, the client finishes its replay, and every acknowledged write is at
+// the service exactly once, in the state the last acknowledged write left its item, and the store
+// holds what the service holds.
+struct KindsKill {
+    const char *name;
+    KilledWhile phase;
+    const char *kill; // the driver's "<step>:<n>"; none: killed once the service applied a create
+    bool repeatsAnAppliedWrite;
+};
+
+const KindsKill kKindsKills[] = {
+    {"enqueue", KilledWhile::Queueing, "enqueue:16", false},
+    {"settle", KilledWhile::Replaying, "settle:3", true},
+    {"appliedCreate", KilledWhile::Replaying, nullptr, true},
+};
+
+class CrashWithEveryKind : public CrashDuringReplay {
+protected:
+    const KindsKill &kill() const { return kKindsKills[GetParam() % std::size(kKindsKills)]; }
+
+    // The state the last acknowledged write left each item in, by kind and id (a create the client
+    // knows by its name only, by "name:" and that name).
+    void buildKindsModel(const DriverRun &queued)
+    {
+        for (const auto &line : queued.lines) {
+            if (!line.contains("kind") || !line.value("ack", false))
+                continue;
+            const std::string id = line.value("id", std::string());
+            kindsModel[line.value("kind", std::string())][id.empty() ? "name:" + textAt(line, "name") : id] =
+                line;
+            ++acknowledged;
+        }
+    }
+
+    std::string ours(const Kind &kind) const
+    {
+        return std::string(kind.name) + " s" + std::to_string(seed()) + ' ';
+    }
+
+    // Name, archive and pin of a row, as the store and the service should agree on them.
+    static std::string rowText(const Kind &kind, const Json &row)
+    {
+        return '"' + textAt(row, kind.nameField) + '"' + (kind.archivedOf(row) ? " archived" : "") +
+               (kind.pinnedOf(row) ? " pinned" : "");
+    }
+
+    void verifyKinds(const Json &dump)
+    {
+        EXPECT_EQ(dump.value("unsynced", Json()), Json(0)) << "nothing is left unsynced";
+        const QString userId = QString::fromStdString(dump.value("user", std::string()));
+        for (const Kind &kind : everyKind()) {
+            SCOPED_TRACE(kind.name);
+            std::map<std::string, Json> byId;
+            std::map<std::string, Json> byName;
+            for (const Json &row : service.entities().all(kind.serviceTable, userId)) {
+                const std::string name = textAt(row, kind.nameField);
+                if (name.rfind(ours(kind), 0) != 0)
+                    continue; // made by the service for the new account
+                EXPECT_FALSE(byName.contains(name)) << "created once: " << name;
+                byName[name] = row;
+                byId[textAt(row, "id")] = row;
+            }
+            for (const auto &[key, state] : kindsModel[kind.name]) {
+                SCOPED_TRACE(key + ' ' + state.dump());
+                const bool byItsName = key.rfind("name:", 0) == 0;
+                const auto &index = byItsName ? byName : byId;
+                const auto found = index.find(byItsName ? key.substr(5) : key);
+                if (state.value("deleted", false)) {
+                    EXPECT_EQ(found, index.end()) << "an acknowledged delete stays done";
+                    continue;
+                }
+                ASSERT_NE(found, index.end()) << "an acknowledged create is kept";
+                const Json &row = found->second;
+                EXPECT_EQ(textAt(row, kind.nameField), textAt(state, "name"));
+                EXPECT_EQ(kind.archivedOf(row), state.value("archived", false));
+                EXPECT_EQ(kind.pinnedOf(row), state.value("pinned", false));
+                for (const Detail &detail : kind.details) {
+                    if (const auto value = state["details"].find(detail.name);
+                        value != state["details"].end())
+                        EXPECT_EQ(detail.read(row, service.entities(), userId), *value) << detail.name;
+                }
+            }
+            const Json &stored = dump["kinds"][kind.name];
+            ASSERT_TRUE(stored.is_array()) << "the store keeps the kind";
+            for (const Json &row : stored) {
+                if (textAt(row, kind.nameField).rfind(ours(kind), 0) != 0)
+                    continue;
+                const auto served = byId.find(textAt(row, "id"));
+                if (served == byId.end()) {
+                    ADD_FAILURE() << "the store holds what the service does not: " << rowText(kind, row);
+                    continue;
+                }
+                EXPECT_EQ(rowText(kind, row), rowText(kind, served->second))
+                    << "the stored row against the service";
+            }
+        }
+        verifyRepeatsWereNotApplied();
+    }
+
+    // The service's path of the first write queued: the create of the run's first item.
+    static QString firstCreatePath(const DriverRun &queued)
+    {
+        for (const auto &line : queued.lines) {
+            if (line.value("op", std::string()) != "create" || !line.value("ack", false))
+                continue;
+            for (const Kind &kind : everyKind()) {
+                if (kind.name == line.value("kind", std::string()))
+                    return QLatin1Char('/') + kind.serviceTable;
+            }
+        }
+        return {};
+    }
+
+    void runKill()
+    {
+        const bool queueing = kill().phase == KilledWhile::Queueing;
+        const KillRule inStore{.inStoreWrite = kill().kill ? QString::fromLatin1(kill().kill) : QString()};
+        const DriverRun queued = runDriver(QStringLiteral("queue-kinds"), queueing ? inStore : KillRule{});
+        buildKindsModel(queued);
+        if (queueing) {
+            ASSERT_TRUE(queued.crashed && queued.last("killed_at")) << "killed while queueing a write";
+        } else {
+            ASSERT_EQ(queued.exitCode, 0);
+            ASSERT_GE(queued.last("queued")->value("queued", 0), 4)
+                << "enough queued writes to kill the replay";
+        }
+        if (kill().phase == KilledWhile::Replaying && kill().kill) {
+            const DriverRun killed = runDriver(QStringLiteral("replay"), inStore);
+            ASSERT_TRUE(killed.crashed && killed.last("killed_at")) << "killed at " << kill().name;
+        } else if (kill().phase == KilledWhile::Replaying) {
+            const QString path = firstCreatePath(queued);
+            ASSERT_FALSE(path.isEmpty());
+            armDropAfterApplying(QStringLiteral("POST"), path);
+            const DriverRun dropped = runDriver(QStringLiteral("replay"), {.onAppliedAndDropped = true});
+            service.faults().clear();
+            ASSERT_TRUE(dropped.killed) << "the client was killed after the service applied the create";
+        }
+        const DriverRun last = runDriver(QStringLiteral("replay"));
+        ASSERT_FALSE(last.crashed);
+        ASSERT_EQ(last.exitCode, 0) << "the replay after the kill empties the outbox";
+        const DriverRun dumped = runDriver(QStringLiteral("dump"));
+        ASSERT_EQ(dumped.exitCode, 0);
+        const auto store = dumped.last("kinds");
+        ASSERT_TRUE(store);
+        verifyKinds(*store);
+        EXPECT_GE(acknowledged, 10) << "too few acknowledged writes to prove anything";
+    }
+
+    std::map<std::string, std::map<std::string, Json>> kindsModel;
+    int acknowledged = 0;
+};
+
+TEST_P(CrashWithEveryKind, noAcknowledgedWriteOfAnyKindIsLostOrDoubled)
+{
+    writes = 28;
+    expectRepeatOfAnAppliedWrite = kill().repeatsAnAppliedWrite;
+    runKill();
+    if (HasFailure())
+        ADD_FAILURE() << "killed at " << kill().name << ", seed " << seed() << ", the run:\n" << log.str();
+    else if (qEnvironmentVariableIsSet("QUELLORY_FAULT_LOG"))
+        std::cerr << "killed at " << kill().name << ", seed " << seed() << ", the run:\n" << log.str();
+}
+
+// One seed per kill: the seed's index picks it.
+INSTANTIATE_TEST_SUITE_P(Kills, CrashWithEveryKind, ::testing::Values(60u, 61u, 62u),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return std::string(kKindsKills[info.param % std::size(kKindsKills)].name);
                          });
 
 } // namespace

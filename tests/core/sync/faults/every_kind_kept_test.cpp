@@ -8,24 +8,11 @@
 // again on its store holds what the service holds; and the run proves it met at least 10 kept
 // writes of each kind and every kind of fault.
 // QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
+#include "tests/core/sync/faults/every_kind.h"
 #include "tests/core/sync/faults/fault_run.h"
-#include "tests/core/sync/faults/note_documents.h"
 
 #include "core/session/key_store.h"
-#include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/queued_operation.h"
-#include "features/filters/filter_mutations.h"
-#include "features/goals/goal_mutations.h"
-#include "features/goals/goal_providers.h"
-#include "features/habits/data/habit_mutations.h"
-#include "features/notes/data/note_catch_up.h"
-#include "features/notes/data/note_mutations.h"
-#include "features/organisation/integration/organisation_refresh.h"
-#include "features/organisation/tags/tag_collections.h"
-#include "features/organisation/tags/tag_mutations.h"
-#include "features/people/people_lists.h"
-#include "features/people/people_mutations.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -42,343 +29,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kLeastKeptOfEachKind = 10;
-
-// A field of a kind the run writes on its own, with a value of its own each time.
-struct Detail {
-    const char *name;
-    std::function<QCoro::Task<>(ProviderContainer &, QString id, Json value)> write;
-    // The field as the service holds it for a served row (some live in rows of their own).
-    std::function<Json(const Json &row, const EntityStore &served, const QString &userId)> read;
-    // The value the write made at `step` sets, given the one the item holds now (null: never written).
-    std::function<Json(const Json &current, int step)> next;
-};
-
-// What one kind's writes look like to the run. A kind without archiving leaves `archive` empty; one
-// without pins leaves `pin` empty. `create` answers the id the item is known by, or an empty text
-// when the window knows it only once its queued create is replayed (a tag).
-struct Kind {
-    const char *name;
-    QString serviceTable;
-    QString storeKind;
-    const char *nameField;
-    std::function<QCoro::Task<QString>(ProviderContainer &, QString id, QString name)> create;
-    std::function<QCoro::Task<>(ProviderContainer &, QString id, QString name)> rename;
-    std::function<QCoro::Task<>(ProviderContainer &, QString id, bool archived)> archive;
-    std::function<QCoro::Task<>(ProviderContainer &, QString id, bool pinned)> pin;
-    std::function<QCoro::Task<>(ProviderContainer &, QString id)> remove;
-    // The kind's list, watched as its screen would while the window is open.
-    std::function<std::any(ProviderContainer &)> watchList;
-    // Whether a stored or served row is archived; pinned.
-    std::function<bool(const Json &)> archivedOf = [](const Json &row) {
-        return !row.value("archived_at", Json()).is_null();
-    };
-    std::function<bool(const Json &)> pinnedOf = [](const Json &) { return false; };
-    std::vector<Detail> details;
-};
-
-// The paragraph text of a served note's document; null without one.
-Json noteDocumentText(const Json &row)
-{
-    const std::string delta = textAt(row, "content_delta");
-    const Json document = Json::parse(delta, nullptr, false);
-    const Json *insert = nullptr;
-    try {
-        insert = &document.at("document").at("children").at(0).at("data").at("delta").at(0).at("insert");
-    } catch (const std::exception &) {
-        return Json();
-    }
-    return *insert;
-}
-
-// The state of a habit's check-in today as the service holds it: the last record of the day decides.
-Json todaysCheckIn(const Json &habit, const EntityStore &served, const QString &userId)
-{
-    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-    std::string state = "none";
-    for (const Json &record : served.all(QStringLiteral("habit_checkins"), userId)) {
-        if (textAt(record, "habit_id") == textAt(habit, "id") && textAt(record, "local_date") == today)
-            state = record.value("skipped", false) ? "skipped" : "done";
-    }
-    return Json(state);
-}
-
-Json textValue(const char *what, int step)
-{
-    return Json(std::string(what) + ' ' + std::to_string(step));
-}
-
-template <class Provider> std::function<std::any(ProviderContainer &)> watching(const Provider &provider)
-{
-    return [&provider](ProviderContainer &container) {
-        return std::any(std::make_shared<decltype(container.listen(provider, [](const auto &, const auto &) {}))>(
-            container.listen(provider, [](const auto &, const auto &) {})));
-    };
-}
-
-std::vector<Kind> everyKind()
-{
-    std::vector<Kind> kinds;
-    {
-        Kind habits{.name = "habits", .serviceTable = QStringLiteral("habits"), .storeKind = QStringLiteral("habit"),
-                    .nameField = "title"};
-        habits.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
-            CreateHabitRequest request;
-            request.title = name;
-            request.habitKind = QStringLiteral("boolean");
-            request.scheduleType = QStringLiteral("daily");
-            request.period = QStringLiteral("day");
-            request.goalDirection = QStringLiteral("at_least");
-            const Habit created = co_await container.notifier(habitMutationsProvider).create(request);
-            co_return created.id;
-        };
-        habits.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            const std::optional<Habit> habit = listedById(container, habitsProvider, id);
-            if (!habit)
-                throw std::runtime_error("the habit is not listed");
-            UpdateHabitRequest request;
-            request.title = name;
-            request.habitKind = habit->habitKind;
-            request.scheduleType = habit->scheduleType;
-            request.period = habit->period;
-            request.periodTarget = habit->periodTarget;
-            request.goalDirection = habit->goalDirection;
-            request.expectedVersion = habit->version;
-            if (!co_await container.notifier(habitMutationsProvider).update(id, request))
-                throw std::runtime_error("nothing sent");
-        };
-        habits.archive = [](ProviderContainer &container, QString id, bool archived) {
-            return container.notifier(habitMutationsProvider).setArchived(id, archived);
-        };
-        habits.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(habitMutationsProvider).deleteHabit(id);
-        };
-        // Today's check-in: done, skipped or cleared, as the habit row's controls do.
-        habits.details.push_back(
-            {.name = "today",
-             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 auto &mutations = container.notifier(habitMutationsProvider);
-                 const std::string state = value.get<std::string>();
-                 if (state == "done")
-                     co_await mutations.checkIn(id);
-                 else if (state == "skipped")
-                     co_await mutations.skipToday(id);
-                 else
-                     co_await mutations.clearToday(id);
-             },
-             .read = todaysCheckIn,
-             .next =
-                 [](const Json &, int step) {
-                     constexpr std::array states = {"done", "skipped", "none"};
-                     return Json(states[std::size_t(step) % states.size()]);
-                 }});
-        habits.watchList = watching(habitsProvider);
-        kinds.push_back(std::move(habits));
-    }
-    {
-        Kind people{.name = "people",
-                    .serviceTable = QStringLiteral("people"),
-                    .storeKind = QStringLiteral("person"),
-                    .nameField = "name"};
-        people.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
-            CreatePersonRequest request;
-            request.name = name;
-            const Person created = co_await container.notifier(personMutationsProvider).create(request);
-            co_return created.id;
-        };
-        people.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            UpdatePersonRequest request;
-            request.name = name;
-            co_await container.notifier(personMutationsProvider).update(id, request);
-        };
-        people.archive = [](ProviderContainer &container, QString id, bool archived) {
-            auto &mutations = container.notifier(personMutationsProvider);
-            return archived ? mutations.archive(id) : mutations.unarchive(id);
-        };
-        people.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(personMutationsProvider).remove(id);
-        };
-        people.details.push_back(
-            {.name = "email",
-             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 UpdatePersonRequest request;
-                 request.email = QString::fromStdString(value.get<std::string>());
-                 co_await container.notifier(personMutationsProvider).update(id, request);
-             },
-             .read = [](const Json &row, const EntityStore &,
-                        const QString &) { return row.value("email", Json()); },
-             .next = [](const Json &,
-                        int step) { return Json("p" + std::to_string(step) + "@example.com"); }});
-        people.watchList = watching(peopleProvider);
-        kinds.push_back(std::move(people));
-    }
-    {
-        Kind organizations{.name = "organizations",
-                           .serviceTable = QStringLiteral("organizations"),
-                           .storeKind = QStringLiteral("organization"),
-                           .nameField = "name"};
-        organizations.create = [](ProviderContainer &container, QString,
-                                  QString name) -> QCoro::Task<QString> {
-            CreateOrganizationRequest request;
-            request.name = name;
-            const Organization created =
-                co_await container.notifier(organizationMutationsProvider).create(request);
-            co_return created.id;
-        };
-        organizations.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            UpdateOrganizationRequest request;
-            request.name = name;
-            co_await container.notifier(organizationMutationsProvider).update(id, request);
-        };
-        organizations.archive = [](ProviderContainer &container, QString id, bool archived) {
-            auto &mutations = container.notifier(organizationMutationsProvider);
-            return archived ? mutations.archive(id) : mutations.unarchive(id);
-        };
-        organizations.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(organizationMutationsProvider).remove(id);
-        };
-        organizations.watchList = watching(organizationsProvider);
-        kinds.push_back(std::move(organizations));
-    }
-    {
-        Kind goals{.name = "goals",
-                   .serviceTable = QStringLiteral("goals"),
-                   .storeKind = QStringLiteral("goal"),
-                   .nameField = "title"};
-        goals.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
-            CreateGoalRequest request;
-            request.title = name;
-            request.goalType = QStringLiteral("binary");
-            request.status = QStringLiteral("not_started");
-            const Goal created = co_await container.notifier(goalMutationsProvider).createGoal(request);
-            co_return created.id;
-        };
-        goals.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            UpdateGoalRequest request;
-            request.title = name;
-            if (!co_await container.notifier(goalMutationsProvider).updateGoal(id, request))
-                throw std::runtime_error("nothing sent");
-        };
-        goals.archive = [](ProviderContainer &container, QString id, bool archived) -> QCoro::Task<> {
-            if (!co_await container.notifier(goalMutationsProvider).setArchived(id, archived))
-                throw std::runtime_error("nothing sent");
-        };
-        goals.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(goalMutationsProvider).deleteGoal(id);
-        };
-        goals.details.push_back(
-            {.name = "progress",
-             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 GoalProgressRequest request;
-                 request.value = value.get<double>();
-                 if (!co_await container.notifier(goalMutationsProvider).updateProgress(id, request))
-                     throw std::runtime_error("nothing sent");
-             },
-             .read = [](const Json &row, const EntityStore &,
-                        const QString &) { return row.value("current_value", Json()); },
-             .next = [](const Json &, int step) { return Json(double(step)); }});
-        goals.watchList = watching(goalsProvider);
-        kinds.push_back(std::move(goals));
-    }
-    {
-        Kind tags{.name = "tags",
-                  .serviceTable = QStringLiteral("tags"),
-                  .storeKind = QStringLiteral("tag"),
-                  .nameField = "name"};
-        tags.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
-            CreateTagRequest request;
-            request.name = name;
-            const std::optional<Tag> created =
-                co_await container.notifier(tagMutationsProvider).createTag(request);
-            co_return created ? created->id : QString();
-        };
-        tags.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            UpdateTagRequest request;
-            request.name = name;
-            co_await container.notifier(tagMutationsProvider).updateTag(id, request);
-        };
-        tags.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(tagMutationsProvider).deleteTag(id);
-        };
-        tags.watchList = watching(tagsProvider);
-        kinds.push_back(std::move(tags));
-    }
-    {
-        Kind filters{.name = "filters",
-                     .serviceTable = QStringLiteral("filters"),
-                     .storeKind = QStringLiteral("filter"),
-                     .nameField = "name"};
-        filters.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
-            CreatePinnedFilterRequest request;
-            request.name = name;
-            const PinnedFilter created =
-                co_await container.notifier(filterMutationsProvider).createFilter(request);
-            co_return created.id;
-        };
-        // The editor sends the whole filter.
-        filters.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            const std::optional<PinnedFilter> held = listedById(container, pinnedFiltersProvider, id);
-            if (!held)
-                throw std::runtime_error("the filter is not listed");
-            UpdatePinnedFilterRequest request;
-            request.name = name;
-            request.color = held->color;
-            request.criteria = held->criteria;
-            co_await container.notifier(filterMutationsProvider).updateFilter(id, request);
-        };
-        filters.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(filterMutationsProvider).deleteFilter(id);
-        };
-        filters.watchList = watching(pinnedFiltersProvider);
-        kinds.push_back(std::move(filters));
-    }
-    {
-        Kind notes{.name = "notes",
-                   .serviceTable = QStringLiteral("notes"),
-                   .storeKind = QStringLiteral("note"),
-                   .nameField = "title"};
-        notes.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
-            CreateNoteRequest request;
-            request.title = name;
-            const Note created = co_await container.notifier(noteMutationsProvider).createNote(request);
-            co_return created.id;
-        };
-        notes.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            UpdateNoteRequest request;
-            request.title = name;
-            co_await container.notifier(noteMutationsProvider).updateNote(id, request, std::nullopt);
-        };
-        notes.archive = [](ProviderContainer &container, QString id, bool archived) {
-            return container.notifier(noteMutationsProvider).setArchived(id, archived);
-        };
-        // The pin control flips the listed note's pin.
-        notes.pin = [](ProviderContainer &container, QString id, bool) {
-            return container.notifier(noteMutationsProvider).togglePin(id);
-        };
-        notes.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(noteMutationsProvider).deleteNote(id);
-        };
-        // The editor's save while the user types.
-        notes.details.push_back(
-            {.name = "content",
-             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 UpdateNoteRequest request;
-                 request.contentDelta = noteDocument(QString::fromStdString(value.get<std::string>()));
-                 // Against the note as the page shows it.
-                 const std::optional<Note> shown = listedById(container, notesProvider, id);
-                 if (!shown)
-                     throw std::runtime_error("the note is not listed");
-                 co_await container.notifier(noteMutationsProvider).saveNote(id, request, shown);
-             },
-             .read = [](const Json &row, const EntityStore &,
-                        const QString &) { return noteDocumentText(row); },
-             .next = [](const Json &, int step) { return textValue("typed", step); }});
-        notes.watchList = watching(notesProvider);
-        notes.archivedOf = [](const Json &row) { return row.value("is_archived", false); };
-        notes.pinnedOf = [](const Json &row) { return row.value("is_pinned", false); };
-        kinds.push_back(std::move(notes));
-    }
-    return kinds;
-}
 
 enum class Write { Create, Rename, Archive, Restore, Pin, Unpin, Detail, Delete };
 
@@ -527,28 +177,13 @@ protected:
         keep({.step = step, .window = w, .kind = k, .write = write, .id = item->id, .name = next.name});
     }
 
-    // As the window's notes module wires it: the note list follows the service.
-    static std::vector<Override> wiring()
-    {
-        return {noteCollectionSessionProvider.overrideWith(noteCatchUpFetch)};
-    }
-
-    // As the window's shell does once it is shown: the lists of the features outside the tasks
-    // domain join its refreshes; then the screens watch their lists.
-    void watchLists(int w)
-    {
-        if (const auto registry = windows[w]->container().read(refreshRegistryProvider)) {
-            registerOrganisationLists(*registry);
-            registerPeopleLists(*registry);
-        }
-        for (const Kind &kind : kinds)
-            watchedLists[w].push_back(kind.watchList(windows[w]->container()));
-    }
+    void watchLists(int w) { watchedLists[w] = watchEveryKind(windows[w]->container(), kinds); }
 
     void run()
     {
         for (int w : {0, 1})
-            openWindow(w, {.storeRoot = storeRoots[w].path(), .keyStore = keyStores[w], .more = wiring()});
+            openWindow(
+                w, {.storeRoot = storeRoots[w].path(), .keyStore = keyStores[w], .more = everyKindWiring()});
         signInBoth(QStringLiteral("kinds%1@example.com").arg(GetParam()));
         if (HasFatalFailure())
             return;
@@ -758,7 +393,8 @@ protected:
         watchedLists[0].clear();
         windows[0].reset();
         log << elapsed.elapsed() << "ms window 0 started again\n";
-        openWindow(0, {.storeRoot = storeRoots[0].path(), .keyStore = keyStores[0], .more = wiring()});
+        openWindow(0,
+                   {.storeRoot = storeRoots[0].path(), .keyStore = keyStores[0], .more = everyKindWiring()});
         watchLists(0);
         ASSERT_TRUE(spinUntil([&] { return windows[0]->sync()->completedCycles() >= 1; }, 10s));
         windows[0]->mount();

@@ -4,6 +4,7 @@
 // armed in turn (every kind in every run), the network switched under the windows, and the settling
 // that drains both outboxes once the faults stop. The runs differ in the writes they make and check.
 
+#include "tests/core/sync/faults/listed_rows.h"
 #include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/sync/outbox/outbox_settlement.h"
@@ -37,31 +38,6 @@ inline std::string describe(const std::exception_ptr &failure)
     } catch (...) {
         return "unknown failure";
     }
-}
-
-// The text at `key`; empty when it is missing or no text.
-inline std::string textAt(const Json &object, const char *key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-// The item with `id` in a list provider's state (tasks, notes, habits, saved filters…), as a screen
-// holds it; none while the list is not loaded or lacks it.
-template <class Provider>
-auto listedById(ProviderContainer &container, const Provider &provider, const QString &id)
-    -> std::optional<std::decay_t<decltype(*container.read(provider).value().front())>>
-{
-    const auto state = container.read(provider);
-    if (state.hasValue()) {
-        for (const auto &item : state.value()) {
-            if (item->id == id)
-                return *item;
-        }
-    }
-    return std::nullopt;
 }
 
 // The parameter is the seed.
