@@ -1,13 +1,14 @@
 // A long session: one main window over the stand-in service, driven by a scripted user (seeded) who
 // moves between the main screens, adds tasks from the header, completes them and sometimes takes a
-// completion back with Undo, and types into a note, while the service now and then answers late,
-// answers 503, drops a connection after applying a write or times out. Each step stands for 10 s of
-// the user's time. Afterwards every task added is at the service once, every completion kept is
-// there and every undone one is not, the note holds the last text typed, the QML engine warned of
-// nothing, and (in the full run) the process's memory grew by at most a fifth after the first five
-// minutes.
+// completion back with Undo, drags a subtask on a task page and types into a note, while the service
+// now and then answers late, answers 503, drops a connection after applying a write or times out.
+// Each step stands for 10 s of the user's time. Afterwards every task added is at the service once,
+// every completion kept is there and every undone one is not, the subtasks stand at the service in
+// the order their page shows, the note holds the last text typed, the QML engine warned of nothing,
+// and (in the full run) the process's memory grew by at most a fifth after the first five minutes.
 // QUELLORY_LONG_SESSION_STEPS=<n> sets the steps (180 is 30 minutes; scripts/long-session runs that).
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/subtask_drag.h"
 #include "tools/stand-in-service/fault_injection.h"
 
 #include "core/sync/outbox/offline_queue_service.h"
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -34,6 +37,11 @@ constexpr int kSecondsPerStep = 10;
 constexpr int kFullSessionSteps = 30 * 60 / kSecondsPerStep;
 constexpr int kShortSessionSteps = 40;
 const QString kNoteId = QStringLiteral("c1b2d3e4-0000-4000-8000-00000000000a");
+const QString kParentId = QStringLiteral("c1b2d3e4-0000-4000-8000-00000000000b");
+// The parent's subtasks, in the order they are stored at first.
+constexpr std::array kSubtaskIds = {"c1b2d3e4-0000-4000-8000-0000000000c1",
+                                    "c1b2d3e4-0000-4000-8000-0000000000c2",
+                                    "c1b2d3e4-0000-4000-8000-0000000000c3"};
 
 // The resident memory of this process, in KiB.
 long residentKiB()
@@ -112,8 +120,72 @@ public:
               R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Start"}]}}]}})"}});
         if (!window.boot() || !window.signIn())
             return false;
+        window.seedTask(kParentId, QStringLiteral("Session parent"));
+        seedOrderedSubtasks(window, kParentId, {kSubtaskIds[0], kSubtaskIds[1], kSubtaskIds[2]});
         window.context->window()->resize(1280, 800);
         return true;
+    }
+
+    // The parent's subtask rows as its page shows them, top first; empty until all are shown.
+    std::vector<QQuickItem *> shownSubtasks()
+    {
+        std::vector<QQuickItem *> rows;
+        for (const char *id : kSubtaskIds) {
+            if (QQuickItem *row = window.shownItem(QStringLiteral("subtaskRow_") + QLatin1String(id)))
+                rows.push_back(row);
+        }
+        if (rows.size() != kSubtaskIds.size())
+            return {};
+        std::ranges::sort(rows, {}, [](QQuickItem *row) { return row->mapToScene(QPointF(0, 0)).y(); });
+        return rows;
+    }
+
+    // The subtasks' ids in the order the parent's page shows them.
+    QStringList shownSubtaskOrder()
+    {
+        go(QStringLiteral("/tasks/") + kParentId);
+        std::vector<QQuickItem *> rows;
+        waitUntil([&] { return !(rows = shownSubtasks()).empty(); });
+        QTest::qWait(700); // the page has risen into place
+        QStringList order;
+        for (QQuickItem *row : shownSubtasks())
+            order << row->objectName().mid(int(qstrlen("subtaskRow_")));
+        return order;
+    }
+
+    // On the parent's page, the top subtask dragged below the bottom one.
+    void dragASubtask()
+    {
+        go(QStringLiteral("/tasks/") + kParentId);
+        std::vector<QQuickItem *> rows;
+        if (!waitUntil([&] { return !(rows = shownSubtasks()).empty(); }))
+            return;
+        QTest::qWait(700);
+        rows = shownSubtasks();
+        if (rows.empty())
+            return;
+        const std::size_t before = reorderBodies(window).size();
+        log += "drag " + rows.front()->objectName().toStdString() + " below the last\n";
+        dragRowDown(window, rows.front(),
+                    distanceBelow(rows.front(), rows.back())); // the rows are built anew
+        if (waitUntil([&] { return reorderBodies(window).size() > before; }, std::chrono::seconds(3)))
+            ++drags;
+    }
+
+    // The subtasks' ids in the service's order.
+    QStringList servedSubtaskOrder()
+    {
+        std::vector<std::pair<double, QString>> ordered;
+        for (const char *id : kSubtaskIds) {
+            const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
+                                                               QString::fromLatin1(id));
+            ordered.emplace_back(row ? row->value("sort_order", 0.0) : 0.0, QString::fromLatin1(id));
+        }
+        std::ranges::stable_sort(ordered, {}, &std::pair<double, QString>::first);
+        QStringList order;
+        for (const auto &[sortOrder, id] : ordered)
+            order << id;
+        return order;
     }
 
     void go(const QString &route)
@@ -271,8 +343,10 @@ public:
             addATask(at);
         else if (choice < 8)
             completeATask();
-        else
+        else if (choice < 9)
             typeInTheNote(at);
+        else
+            dragASubtask();
         QTest::qWait(20);
     }
 
@@ -313,6 +387,7 @@ public:
     std::string log;
     int completions = 0;
     int undone = 0;
+    int drags = 0;
 
 private:
     std::mt19937 m_rng;
@@ -434,14 +509,16 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
                                std::string::npos;
         }));
     }
+    // The subtasks stand at the service in the order their page shows after the drags.
+    EXPECT_EQ(session.shownSubtaskOrder(), session.servedSubtaskOrder()) << session.log;
     EXPECT_EQ(warnings.taken(), QStringList{}) << "the QML engine warned";
 
     std::cerr << "long session: " << steps << " steps (" << steps * kSecondsPerStep / 60 << " min), "
               << session.visited.size() << " screens visited, " << session.added.size() << " tasks added, "
-              << session.completions << " completions (" << session.undone << " undone), "
-              << session.typed.size() << " characters typed; memory " << atFiveMinutes / 1024 << " MiB at "
-              << std::min(fiveMinutes, steps) * kSecondsPerStep / 60 << " min, " << atEnd / 1024
-              << " MiB at the end\n";
+              << session.completions << " completions (" << session.undone << " undone), " << session.drags
+              << " subtask drags, " << session.typed.size() << " characters typed; memory "
+              << atFiveMinutes / 1024 << " MiB at " << std::min(fiveMinutes, steps) * kSecondsPerStep / 60
+              << " min, " << atEnd / 1024 << " MiB at the end\n";
     if (steps >= kFullSessionSteps)
         EXPECT_LE(atEnd, atFiveMinutes + atFiveMinutes / 5) << "memory after the run within 20% of 5 minutes in";
 }
