@@ -43,6 +43,8 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
 {
     QVariantList rows;
     for (const auto &item : items) {
+        if (item.swatch)
+            continue;
         rows.append(QVariantMap{{QStringLiteral("value"), item.value},
                                 {QStringLiteral("label"), item.label},
                                 {QStringLiteral("icon"), item.icon},
@@ -58,6 +60,19 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
     return rows;
 }
 
+QVariantList choiceMenuSwatches(const QList<ChoiceMenuItem> &items)
+{
+    QVariantList swatches;
+    for (const auto &item : items) {
+        if (item.swatch)
+            swatches.append(QVariantMap{{QStringLiteral("value"), item.value},
+                                        {QStringLiteral("label"), item.label},
+                                        {QStringLiteral("fill"), item.swatch->fill},
+                                        {QStringLiteral("ink"), item.swatch->ink}});
+    }
+    return swatches;
+}
+
 ChoiceMenuItem choiceMenuDivider()
 {
     ChoiceMenuItem divider;
@@ -69,10 +84,19 @@ void resolveThemeIconColors(QList<ChoiceMenuItem> &items, const Theme *theme)
 {
     if (!theme)
         return;
-    for (ChoiceMenuItem &item : items)
-        // A colour given as "#…" is one already.
-        if (item.iconColor && !item.iconColor->startsWith(QLatin1Char('#')))
-            item.iconColor = theme->property(item.iconColor->toUtf8().constData()).value<QColor>().name();
+    // A colour given as "#…" is one already.
+    const auto resolve = [theme](QString &color, QColor::NameFormat format) {
+        if (!color.startsWith(QLatin1Char('#')))
+            color = theme->property(color.toUtf8().constData()).value<QColor>().name(format);
+    };
+    for (ChoiceMenuItem &item : items) {
+        if (item.iconColor)
+            resolve(*item.iconColor, QColor::HexRgb);
+        if (item.swatch) {
+            resolve(item.swatch->fill, QColor::HexArgb);
+            resolve(item.swatch->ink, QColor::HexArgb);
+        }
+    }
 }
 
 Surfaces::Surfaces(OverlayStack *stack, Theme *theme, QObject *parent)
@@ -212,6 +236,7 @@ QCoro::Task<std::optional<QString>> Surfaces::showChoiceMenu(std::optional<Ancho
     const double rowHeight = choiceMenuRowHeight(measureTextLineHeight(AppTextStyles::rowTitle(), textScale));
     SurfaceContent content{QStringLiteral("ChoiceMenu"),
                            {{QStringLiteral("rows"), choiceMenuRows(items, selectedValue)},
+                            {QStringLiteral("swatches"), choiceMenuSwatches(items)},
                             {QStringLiteral("rowHeight"), rowHeight}}};
     AnchoredSurfaceOptions options;
     options.title = std::move(title);
