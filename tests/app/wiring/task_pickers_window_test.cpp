@@ -397,14 +397,17 @@ TEST_F(TaskPickersWindowTest, ShiftEnterChoosesAListedMentionAndOtherwiseMovesTo
     EXPECT_EQ(composer->titleTokens().size(), 1u);
 
     window.type(QStringLiteral(" and @zzq"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("noResults")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("noResults")) != nullptr; }))
+        << titleEdit->property("text").toString().toStdString();
     window.press(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }))
         << "nothing to choose: on to the description";
     EXPECT_EQ(titleEdit->property("text").toString(), QStringLiteral("Call @Joanna and @zzq"));
 
+    // Back in the title, a new "@" that matches nobody: Enter creates the task.
     window.click(titleEdit);
     window.press(Qt::Key_End);
+    window.type(QStringLiteral(" @qqz"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("noResults")) != nullptr; }));
     window.press(Qt::Key_Return);
     std::string saved;
@@ -414,7 +417,7 @@ TEST_F(TaskPickersWindowTest, ShiftEnterChoosesAListedMentionAndOtherwiseMovesTo
                 saved = row["title"].get<std::string>();
         return !saved.empty();
     })) << "Enter with nothing to choose creates the task";
-    EXPECT_EQ(saved, "Call [@Joanna](person:person-joanna) and @zzq");
+    EXPECT_EQ(saved, "Call [@Joanna](person:person-joanna) and @zzq @qqz");
 }
 
 } // namespace
