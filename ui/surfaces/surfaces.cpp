@@ -84,19 +84,10 @@ void resolveThemeIconColors(QList<ChoiceMenuItem> &items, const Theme *theme)
 {
     if (!theme)
         return;
-    // A colour given as "#…" is one already.
-    const auto resolve = [theme](QString &color, QColor::NameFormat format) {
-        if (!color.startsWith(QLatin1Char('#')))
-            color = theme->property(color.toUtf8().constData()).value<QColor>().name(format);
-    };
-    for (ChoiceMenuItem &item : items) {
-        if (item.iconColor)
-            resolve(*item.iconColor, QColor::HexRgb);
-        if (item.swatch) {
-            resolve(item.swatch->fill, QColor::HexArgb);
-            resolve(item.swatch->ink, QColor::HexArgb);
-        }
-    }
+    for (ChoiceMenuItem &item : items)
+        // A colour given as "#…" is one already.
+        if (item.iconColor && !item.iconColor->startsWith(QLatin1Char('#')))
+            item.iconColor = theme->property(item.iconColor->toUtf8().constData()).value<QColor>().name();
 }
 
 Surfaces::Surfaces(OverlayStack *stack, Theme *theme, QObject *parent)

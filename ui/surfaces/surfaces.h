@@ -46,7 +46,7 @@ struct AnchoredSurfaceOptions {
 };
 
 // A colour square showing a bold "A": its fill and the letter's colour, each "#AARRGGBB" or the name
-// of a theme colour ("surface", "ink").
+// of a theme colour ("surface", "ink"), drawn in the theme shown.
 struct ChoiceMenuSwatch {
     QString fill;
     QString ink;

@@ -200,6 +200,11 @@ Column {
                 required property var modelData
                 required property int index
 
+                // "#…" or the name of one of the theme's colours.
+                function colorOf(value: string): color {
+                    return value.startsWith("#") ? value : menu.theme[value]
+                }
+
                 function choose() {
                     menu.stack.closeWithValue(menu.overlayId, swatch.modelData.value)
                 }
@@ -208,7 +213,7 @@ Column {
                 width: swatchGrid.cell
                 height: swatchGrid.cell
                 radius: 6
-                color: modelData.fill
+                color: swatch.colorOf(swatch.modelData.fill)
                 border.width: 1
                 border.color: swatchMouse.containsMouse ? menu.theme.inkMuted : menu.theme.divider
                 activeFocusOnTab: true
@@ -241,7 +246,7 @@ Column {
                     text: "A"
                     textFormat: Text.PlainText
                     font: menu.theme.textFont("rowTitle", { weight: Font.Bold })
-                    color: swatch.modelData.ink
+                    color: swatch.colorOf(swatch.modelData.ink)
                     Accessible.ignored: true
                 }
 

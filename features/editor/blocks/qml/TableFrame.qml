@@ -19,6 +19,17 @@ BlockFrame {
     readonly property real cellWidth: 160
     readonly property real minimumCellHeight: 40
 
+    // The height of row `row`: its tallest cell's blocks, at least the minimum.
+    function rowHeight(row: int): real {
+        let height = frame.minimumCellHeight;
+        for (let i = 0; i < cells.count; ++i) {
+            const cell = cells.itemAt(i);
+            if (cell && cell.rowIndex === row)
+                height = Math.max(height, cell.contentHeight);
+        }
+        return height;
+    }
+
     TableBlock {
         id: table
 
@@ -137,9 +148,11 @@ BlockFrame {
             }
         }
 
+        readonly property real contentHeight: blocks.implicitHeight + 16
+
         objectName: "tableCell"
         width: frame.cellWidth
-        height: Math.max(frame.minimumCellHeight, blocks.implicitHeight + 16)
+        height: frame.rowHeight(cell.rowIndex)
         color: cell.header ? frame.theme.surfaceSunken : cell.rowIndex % 2 === 1 ? frame.theme.surface : frame.theme.surfaceRaised
         border.width: 1
         border.color: blocks.focusInside ? Qt.alpha(frame.theme.ink, 0.3) : Qt.alpha(frame.theme.ink, 0.1)
