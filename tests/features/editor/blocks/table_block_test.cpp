@@ -4,7 +4,7 @@
 #include "features/editor/blocks/table_block.h"
 
 #include "platform/editor/view/block_editor_view.h"
-#include "platform/json/json.h"
+#include "tests/features/editor/export/export_test_blocks.h"
 
 #include <QSignalSpy>
 #include <QVariantMap>
@@ -14,35 +14,16 @@
 namespace quellory {
 namespace {
 
-using editor::Document;
 using editor::EditorState;
-
-Json paragraph(const char *text)
-{
-    return Json{{"type", "paragraph"}, {"data", {{"delta", Json::array({Json{{"insert", text}}})}}}};
-}
-
-Json cell(int row, int column, Json blocks)
-{
-    return Json{{"type", "table/cell"},
-                {"children", std::move(blocks)},
-                {"data", {{"rowPosition", row}, {"colPosition", column}}}};
-}
+namespace blocks = quellory::testing;
 
 // A 2 × 1 table above a paragraph: the header cell holds "Item" and "Note", the body cell "Tent".
 struct TableEditor {
     TableEditor()
-        : state(Document::fromJson(Json{
-              {"document",
-               Json{{"type", "page"},
-                    {"children",
-                     Json::array(
-                         {Json{{"type", "table"},
-                               {"data", {{"colsLen", 1}, {"rowsLen", 2}}},
-                               {"children",
-                                Json::array({cell(0, 0, Json::array({paragraph("Item"), paragraph("Note")})),
-                                             cell(1, 0, Json::array({paragraph("Tent")}))})}},
-                          paragraph("After")})}}}})),
+        : state(blocks::pageOf(blocks::block("table", std::nullopt, R"("colsLen":1,"rowsLen":2)",
+                                             blocks::cell(0, 0, blocks::p("Item") + "," + blocks::p("Note")) +
+                                                 "," + blocks::cell(1, 0, blocks::p("Tent"))) +
+                               "," + blocks::p("After"))),
           view(state)
     {
         block.setEditor(&view);
