@@ -283,7 +283,7 @@ bool InlineTriggerController::handleKey(int key)
         // The "@" list with nothing to choose (still searching, or no match) lets the key act in
         // the field as without the list: Enter submits, Shift+Enter moves on, Tab leaves.
         if (m_active && m_active->kind == InlineTriggerKind::at && !m_popup->hasChoice())
-            return false;
+            return m_keepsKeysWithoutChoice;
         if (m_relay.choose)
             m_relay.choose();
         return true;

@@ -488,6 +488,12 @@ TEST_F(MentionSearchTest, AStaleAnswerIsDroppedAndAFailureEndsTheSearch)
         EXPECT_FALSE(field.handleKey(key)) << key;
     EXPECT_TRUE(field.handleKey(Qt::Key_Down)) << "the arrows still stay in the list";
     EXPECT_TRUE(field.popup());
+    // A composer that must not send then keeps them, and nothing is chosen.
+    QSignalSpy chosen(&field, &InlineTriggerController::mentionChosen);
+    field.setKeepsKeysWithoutChoice(true);
+    for (const int key : {Qt::Key_Return, Qt::Key_Tab})
+        EXPECT_TRUE(field.handleKey(key)) << key;
+    EXPECT_EQ(chosen.count(), 0);
 }
 
 } // namespace
