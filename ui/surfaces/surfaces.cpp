@@ -43,6 +43,8 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
 {
     QVariantList rows;
     for (const auto &item : items) {
+        if (item.swatch)
+            continue;
         rows.append(QVariantMap{{QStringLiteral("value"), item.value},
                                 {QStringLiteral("label"), item.label},
                                 {QStringLiteral("icon"), item.icon},
@@ -56,6 +58,19 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
                                 {QStringLiteral("depth"), item.depth}});
     }
     return rows;
+}
+
+QVariantList choiceMenuSwatches(const QList<ChoiceMenuItem> &items)
+{
+    QVariantList swatches;
+    for (const auto &item : items) {
+        if (item.swatch)
+            swatches.append(QVariantMap{{QStringLiteral("value"), item.value},
+                                        {QStringLiteral("label"), item.label},
+                                        {QStringLiteral("fill"), item.swatch->fill},
+                                        {QStringLiteral("ink"), item.swatch->ink}});
+    }
+    return swatches;
 }
 
 ChoiceMenuItem choiceMenuDivider()
@@ -212,6 +227,7 @@ QCoro::Task<std::optional<QString>> Surfaces::showChoiceMenu(std::optional<Ancho
     const double rowHeight = choiceMenuRowHeight(measureTextLineHeight(AppTextStyles::rowTitle(), textScale));
     SurfaceContent content{QStringLiteral("ChoiceMenu"),
                            {{QStringLiteral("rows"), choiceMenuRows(items, selectedValue)},
+                            {QStringLiteral("swatches"), choiceMenuSwatches(items)},
                             {QStringLiteral("rowHeight"), rowHeight}}};
     AnchoredSurfaceOptions options;
     options.title = std::move(title);

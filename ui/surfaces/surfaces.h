@@ -45,6 +45,13 @@ struct AnchoredSurfaceOptions {
     QMarginsF contentPadding; // none unless given
 };
 
+// A colour square showing a bold "A": its fill and the letter's colour, each "#AARRGGBB" or the name
+// of a theme colour ("surface", "ink"), drawn in the theme shown.
+struct ChoiceMenuSwatch {
+    QString fill;
+    QString ink;
+};
+
 struct ChoiceMenuItem {
     QString value; // what the menu answers when the item is chosen
     QString label;
@@ -59,6 +66,8 @@ struct ChoiceMenuItem {
     bool muted = false;
     // Indentation steps of a nested entry.
     int depth = 0;
+    // A swatch: drawn with the other swatches in one wrapped grid after the rows, named by `label`.
+    std::optional<ChoiceMenuSwatch> swatch;
 };
 
 // The line that separates two entries of a menu.
@@ -128,8 +137,10 @@ private:
     std::map<int, AnchorGetter> m_anchorGetters;
 };
 
-// Everything the host needs of the choice menu's rows.
+// Everything the host needs of the choice menu's rows (the items that are no swatch).
 QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optional<QString> &selectedValue);
+// The swatches' grid, in item order: value, label, fill and ink.
+QVariantList choiceMenuSwatches(const QList<ChoiceMenuItem> &items);
 
 // Surfaces::showChoiceMenu on surfaces that may have gone with their window: dismissed (none) then.
 QCoro::Task<std::optional<QString>> showChoiceMenuOn(QPointer<Surfaces> surfaces, std::optional<AnchorRect> anchor,

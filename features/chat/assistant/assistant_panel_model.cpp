@@ -196,6 +196,8 @@ AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, Assistant
     }
     // Only "@" opens a search here: the other triggers are off by default.
     m_mentionTriggers = new InlineTriggerController(providers, this);
+    // With "@" typed and nothing listed, Enter neither sends nor breaks the line.
+    m_mentionTriggers->setKeepsKeysWithoutChoice(true);
     connect(m_mentionTriggers, &InlineTriggerController::mentionChosen, this,
             &AssistantPanelModel::insertMention);
     m_subscriptions->state.emplace(providers.listen(

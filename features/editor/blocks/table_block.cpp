@@ -15,15 +15,14 @@ int positiveCount(const Json &data, const char *key)
                : 0;
 }
 
-const editor::Node *firstTextBlock(const editor::Node &node)
+// The text blocks a cell shows, in document order (nested ones too).
+void collectTextKeys(const editor::Node &node, QStringList &keys)
 {
     for (const auto &child : node.children()) {
         if (child->hasDelta())
-            return child.get();
-        if (const editor::Node *inner = firstTextBlock(*child))
-            return inner;
+            keys << BlockEditorView::keyOf(*child);
+        collectTextKeys(*child, keys);
     }
-    return nullptr;
 }
 
 Json cellJson(int column, int row)
@@ -85,19 +84,26 @@ TableBlock::TableBlock(QObject *parent) : EditorBlockBinding(parent) {}
 void TableBlock::refresh()
 {
     const editor::Node *table = node();
-    m_shape = table ? tableShape(*table) : TableShape();
-    m_cells.clear();
-    for (int row = 0; row < m_shape.rows; ++row) {
-        for (int column = 0; column < m_shape.columns; ++column) {
+    const TableShape shape = table ? tableShape(*table) : TableShape();
+    QVariantList cells;
+    for (int row = 0; row < shape.rows; ++row) {
+        for (int column = 0; column < shape.columns; ++column) {
             const editor::Node *cell = editor::tableCellAt(const_cast<editor::Node &>(*table), column, row);
-            const editor::Node *text = cell ? firstTextBlock(*cell) : nullptr;
-            m_cells.append(
-                QVariantMap{{QStringLiteral("key"), text ? BlockEditorView::keyOf(*text) : QString()},
-                            {QStringLiteral("row"), row},
-                            {QStringLiteral("column"), column},
-                            {QStringLiteral("header"), row == 0}});
+            QStringList keys;
+            if (cell)
+                collectTextKeys(*cell, keys);
+            cells.append(QVariantMap{{QStringLiteral("key"), keys.value(0)},
+                                     {QStringLiteral("keys"), keys},
+                                     {QStringLiteral("row"), row},
+                                     {QStringLiteral("column"), column},
+                                     {QStringLiteral("header"), row == 0}});
         }
     }
+    // Typing in a cell changes no cell: the grid is not drawn again under the caret.
+    if (shape.columns == m_shape.columns && shape.rows == m_shape.rows && cells == m_cells)
+        return;
+    m_shape = shape;
+    m_cells = std::move(cells);
     emit changed();
 }
 
@@ -113,17 +119,32 @@ void TableBlock::addColumn()
         addTableColumn(editor()->state(), *table);
 }
 
-QString TableBlock::neighbourCell(const QString &key, int step) const
+int TableBlock::cellOf(const QString &key) const
 {
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
-        if (m_cells.at(i).toMap().value(QStringLiteral("key")).toString() != key)
-            continue;
-        const qsizetype next = i + step;
-        return next >= 0 && next < m_cells.size()
-                   ? m_cells.at(next).toMap().value(QStringLiteral("key")).toString()
-                   : QString();
+        if (!key.isEmpty() &&
+            m_cells.at(i).toMap().value(QStringLiteral("keys")).toStringList().contains(key))
+            return int(i);
     }
-    return {};
+    return -1;
+}
+
+QString TableBlock::neighbourCell(const QString &key, int step) const
+{
+    const int at = cellOf(key);
+    const qsizetype next = at + step;
+    return at >= 0 && next >= 0 && next < m_cells.size()
+               ? m_cells.at(next).toMap().value(QStringLiteral("key")).toString()
+               : QString();
+}
+
+bool TableBlock::keyStopsAtCellEdge(const QString &key, int keyCode, int cursor, bool hasSelection) const
+{
+    // Backspace at the start of a cell's first block would join it to the cell before (or to the
+    // block above the table); the cell's first block has nothing before it to join.
+    const int at = cellOf(key);
+    return keyCode == Qt::Key_Backspace && cursor == 0 && !hasSelection && at >= 0 &&
+           m_cells.at(at).toMap().value(QStringLiteral("key")).toString() == key;
 }
 
 } // namespace quellory

@@ -1,8 +1,8 @@
 #pragma once
 
-// A table of the note editor drawn as a grid: one cell per column and row, each editing its first
-// text block in place, the first row as the header. Rows and columns are added at the end, one
-// undo step each.
+// A table of the note editor drawn as a grid: one cell per column and row, each editing its blocks
+// in place (Enter starts another block in the cell), the first row as the header. Rows and columns
+// are added at the end, one undo step each.
 
 #include "features/editor/blocks/editor_block_binding.h"
 
@@ -32,8 +32,8 @@ class TableBlock : public quellory::EditorBlockBinding {
     Q_OBJECT
     Q_PROPERTY(int columns READ columns NOTIFY changed)
     Q_PROPERTY(int rows READ rows NOTIFY changed)
-    // Row by row: {"key" (the cell's text block, "" where the cell has none), "row", "column",
-    // "header" (the first row)}.
+    // Row by row: {"keys" (the cell's text blocks in order), "key" (the first, "" where the cell
+    // has none), "row", "column", "header" (the first row)}.
     Q_PROPERTY(QVariantList cells READ cells NOTIFY changed)
     Q_PROPERTY(bool editable READ editable NOTIFY changed)
 
@@ -47,11 +47,17 @@ public:
 
     Q_INVOKABLE void addRow();
     Q_INVOKABLE void addColumn();
-    // The key of the cell after (step 1) or before (-1) the one of `key`, row by row; "" past the ends.
+    // The first block of the cell after (step 1) or before (-1) the cell holding `key`, row by row;
+    // "" past the ends.
     Q_INVOKABLE QString neighbourCell(const QString &key, int step) const;
+    // A key in block `key` of a cell that must do nothing rather than reach out of the cell:
+    // Backspace at the start of the cell's first block.
+    Q_INVOKABLE bool keyStopsAtCellEdge(const QString &key, int keyCode, int cursor, bool hasSelection) const;
 
 private:
     void refresh() override;
+    // The index of the cell holding block `key`; -1 when none does.
+    int cellOf(const QString &key) const;
 
     TableShape m_shape;
     QVariantList m_cells;

@@ -67,6 +67,21 @@ qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std:
     return kept && std::abs(*kept - top) <= 0.5 ? *kept : top;
 }
 
+EditorScrollFades editorScrollFades(int firstShown, int lastShown, int lastRow)
+{
+    return {firstShown > 0, lastShown >= 0 && lastShown < lastRow};
+}
+
+void UnifiedEditorModel::setVisibleRows(int first, int last, int count)
+{
+    const EditorScrollFades fades =
+        compact() ? editorScrollFades(first, last, count - 1) : EditorScrollFades();
+    if (fades == m_fades)
+        return;
+    m_fades = fades;
+    emit fadesChanged();
+}
+
 EditorKeyCommand UnifiedEditorModel::findCommand()
 {
     const auto findKey = [](const BlockEditorView &, const EditorKeyEvent &event) {

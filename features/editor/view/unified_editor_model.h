@@ -80,6 +80,15 @@ struct UnifiedEditorParts {
 // redraw while scrolling that little).
 qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept);
 
+// Which edges of a scrolled editor fade: the top while its first shown row is not the first, the
+// bottom while its last shown row (-1: none shown) comes before the last row, `lastRow`.
+struct EditorScrollFades {
+    bool top = false;
+    bool bottom = false;
+    bool operator==(const EditorScrollFades &) const = default;
+};
+EditorScrollFades editorScrollFades(int firstShown, int lastShown, int lastRow);
+
 class UnifiedEditorModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(quellory::BlockEditorView *view READ view CONSTANT)
@@ -101,6 +110,9 @@ class UnifiedEditorModel : public QObject {
     Q_PROPERTY(bool takesDrops READ takesDrops NOTIFY toolbarChanged)
     // A picture of the document is being uploaded ("Uploading image…").
     Q_PROPERTY(bool imageUploading READ imageUploading NOTIFY uploadsChanged)
+    // A compact editor's fades over its top and bottom edges: more blocks lie beyond that edge.
+    Q_PROPERTY(bool topFadeShown READ topFadeShown NOTIFY fadesChanged)
+    Q_PROPERTY(bool bottomFadeShown READ bottomFadeShown NOTIFY fadesChanged)
 
 public:
     enum class Variant { full, compact };
@@ -133,10 +145,16 @@ public:
     // The right-click menu of the blocks: Cut, Copy and Paste (Copy alone when read-only).
     Q_INVOKABLE void openContextMenu(const QRectF &anchor);
     Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
+    bool topFadeShown() const { return m_fades.top; }
+    bool bottomFadeShown() const { return m_fades.bottom; }
+    // The rows the view shows now, first and last (-1 when none), of `count`; a full editor has no
+    // fades.
+    Q_INVOKABLE void setVisibleRows(int first, int last, int count);
 
 signals:
     void toolbarChanged();
     void uploadsChanged();
+    void fadesChanged();
 
 private:
     void installPasses(Scheduler &scheduler, const UnifiedEditorParts &parts);
@@ -155,6 +173,7 @@ private:
     std::shared_ptr<void> m_uploadsWatch;
     bool m_editorFocused = false;
     std::optional<qreal> m_toolbarTop;
+    EditorScrollFades m_fades;
 };
 
 // Makes the composition of a view the host has just made (parented to `owner`).

@@ -100,11 +100,14 @@ void openColorMenu(const EditorChromeSeams &seams, QPointer<BlockEditorView> vie
          .label = highlight ? QStringLiteral("Remove highlight") : QStringLiteral("Remove color"),
          .icon = materialIconText(0xE16A)},
         choiceMenuDivider()};
-    for (const InlineColorSwatch &swatch : swatches)
+    // Text colours: the letter in the colour on the surface; highlights: the ink on the colour.
+    for (const InlineColorSwatch &swatch : swatches) {
+        const QString color = QColor::fromRgba(swatch.argb).name(QColor::HexArgb);
         items.push_back({.value = editor::inlineColorText(swatch.argb),
                          .label = swatch.name,
-                         .icon = materialIconText(0xE163),
-                         .iconColor = QColor::fromRgba(swatch.argb).name(QColor::HexArgb)});
+                         .swatch = highlight ? ChoiceMenuSwatch{color, QStringLiteral("ink")}
+                                             : ChoiceMenuSwatch{QStringLiteral("surface"), color}});
+    }
     detach(applyChosen(view, view->state().selection(), seams.showMenu(anchor, std::move(items)),
                        [highlight](editor::EditorState &state,
                                    const std::optional<editor::Selection> &selection, const QString &chosen) {

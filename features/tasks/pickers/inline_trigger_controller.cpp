@@ -280,6 +280,10 @@ bool InlineTriggerController::handleKey(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
+        // The "@" list with nothing to choose (still searching, or no match) lets the key act in
+        // the field as without the list: Enter submits, Shift+Enter moves on, Tab leaves.
+        if (m_active && m_active->kind == InlineTriggerKind::at && !m_popup->hasChoice())
+            return m_keepsKeysWithoutChoice;
         if (m_relay.choose)
             m_relay.choose();
         return true;

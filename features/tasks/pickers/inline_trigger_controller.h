@@ -84,6 +84,9 @@ public:
     Q_INVOKABLE bool handleKey(int key);
     // Escape or a tap outside: closed, and not reopened for this trigger.
     Q_INVOKABLE void dismiss();
+    // Whether Enter and Tab are taken while the "@" list has nothing to choose (a composer that must
+    // neither send nor break the line then); by default they act in the field as without the list.
+    void setKeepsKeysWithoutChoice(bool keeps) { m_keepsKeysWithoutChoice = keeps; }
 
 signals:
     void changed();
@@ -115,6 +118,7 @@ private:
     bool m_locationEnabled = false;
     bool m_sectionEnabled = false;
     QString m_projectId;
+    bool m_keepsKeysWithoutChoice = false;
     QString m_text;
     std::optional<ActiveTrigger> m_active;
     std::optional<ActiveTrigger> m_dismissed;

@@ -33,6 +33,8 @@ public:
     Q_INVOKABLE void moveUp() { moveBy(-1); emit changed(); }
     Q_INVOKABLE void moveDown() { moveBy(1); emit changed(); }
     Q_INVOKABLE void chooseHighlighted() { m_navigation.choose(); }
+    // A row is highlighted that Enter would choose.
+    bool hasChoice() const { return highlight() >= 0 && highlight() < rowCount(); }
     // A tap or click on row `index`.
     Q_INVOKABLE void activate(int index);
     // Where the list jumps to centre row `index` (clamped to 0 .. maxExtent).

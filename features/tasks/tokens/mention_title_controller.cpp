@@ -126,4 +126,21 @@ QString MentionTitleController::markup() const
     return replaceInlineTokens(m_value.text, m_tokens);
 }
 
+qsizetype MentionTitleController::insertMention(qsizetype start, qsizetype end, TitleTokenSpan mention)
+{
+    MentionInsertion next = insertMentionToken(m_value.text, m_tokens, start, end, std::move(mention));
+    m_tokens = std::move(next.tokens);
+    m_value = {std::move(next.text), next.caret, next.caret};
+    return next.caret;
+}
+
+qsizetype MentionTitleController::removeTokenBefore(qsizetype caret)
+{
+    const std::optional<TitleTokenSpan> token = tokenBeforeCaret(m_tokens, m_value.text, caret);
+    if (!token)
+        return -1;
+    setValue({m_value.text.left(token->start) + m_value.text.mid(token->end), token->start, token->start});
+    return token->start;
+}
+
 } // namespace quellory

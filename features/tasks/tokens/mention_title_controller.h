@@ -45,6 +45,12 @@ public:
     bool setTextWithMentions(const QString &markup);
     // The text with its tokens written back as markup.
     QString markup() const;
+    // [start, end) replaced by the mention's visible text, the other tokens moved along; the caret
+    // (returned) stands right after it.
+    qsizetype insertMention(qsizetype start, qsizetype end, TitleTokenSpan mention);
+    // Backspace at `caret` right after or inside a token: the whole token goes and its start is
+    // returned as the caret; -1 (nothing changed) where no token stands before the caret.
+    qsizetype removeTokenBefore(qsizetype caret);
 
 private:
     TitleFieldValue m_value;

@@ -108,5 +108,43 @@ TEST(MentionMenuWindowTest, AtAnOffersAnnaAndEnterPutsHerChipInTheNote)
     EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("blockText")).size(), 1u) << "Enter added no line";
 }
 
+// Shift+Enter in an open menu chooses as Enter does: the "@" menu puts Anna's chip in and the slash
+// menu turns the block into a quote, neither adding a line; with "@" matching nobody the menu has
+// nothing to choose and Shift+Enter breaks the line inside the block.
+TEST(MentionMenuWindowTest, ShiftEnterChoosesInAnOpenMenuAndBreaksTheLineWithNothingToChoose)
+{
+    MentionWindow window;
+    ASSERT_TRUE(window.openNote());
+    window.typeAtEndOf(QStringLiteral("Plan"));
+    window.type(QStringLiteral(" @An"));
+    ASSERT_TRUE(waitUntil([&] { return window.rowNames() == QStringList{QStringLiteral("Anna")}; }, 4s));
+    window.press(Qt::Key_Return, Qt::ShiftModifier);
+    const QString chipped = QStringLiteral("Plan ") + QChar(0xFFFC);
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(chipped) != nullptr; })) << window.savedBody();
+    EXPECT_EQ(window.shownItem(QStringLiteral("mentionMenu")), nullptr);
+
+    window.type(QStringLiteral(" @zzq"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noResults")) != nullptr; }, 4s));
+    window.press(Qt::Key_Return, Qt::ShiftModifier);
+    window.type(QStringLiteral("next"));
+    const auto onlyBlock = [&] {
+        const auto blocks = shownItemsTopDown(window, QStringLiteral("blockText"));
+        return blocks.size() == 1 ? blocks.front()->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        const QString text = onlyBlock();
+        return text.startsWith(chipped + QStringLiteral(" @zzq")) && text.endsWith(QStringLiteral("next")) &&
+               text.size() == chipped.size() + 10;
+    })) << onlyBlock().toStdString();
+
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("/quo"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("slashMenuItem")) != nullptr; }));
+    window.press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return window.saved(R"({"type":"quote")"); })) << window.savedBody();
+    EXPECT_EQ(window.shownItem(QStringLiteral("slashMenuPopup")), nullptr);
+    EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("blockText")).size(), 2u);
+}
+
 } // namespace
 } // namespace quellory::testing

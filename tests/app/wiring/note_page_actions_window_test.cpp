@@ -2,6 +2,7 @@
 // favourite and focus mode, the tags row, to-dos made into tasks (with Undo), and the conflict notice
 // when the note changed on the service under an open edit; and the menu of the Inbox's note rows.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
@@ -10,6 +11,7 @@
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <algorithm>
@@ -456,7 +458,9 @@ TEST(NotePageActionsWindowTest, TheToolbarColoursTextAndMakesCodeBlocks)
     };
     const auto choose = [&](const char *button, const QString &row) {
         press(button);
-        const QString name = QStringLiteral("choiceMenuRow_") + row;
+        const QString name = (row.startsWith(QStringLiteral("0x")) ? QStringLiteral("choiceMenuSwatch_")
+                                                                   : QStringLiteral("choiceMenuRow_")) +
+                             row;
         if (!waitUntil([&] { return window.shownItem(name) != nullptr; }))
             return false;
         window.click(window.shownItem(name));
@@ -475,6 +479,34 @@ TEST(NotePageActionsWindowTest, TheToolbarColoursTextAndMakesCodeBlocks)
     ASSERT_TRUE(choose("toolbar_textColor", QStringLiteral("0xff1c1a19")));
     ASSERT_TRUE(
         waitUntil([&] { return body().find(R"("font_color":"0xff1c1a19")") != std::string::npos; }, 6s))
+        << body();
+    // The swatches are a grid of "A"s named by their colour, worked from the keys: Down leaves the
+    // first row for the grid, the arrows walk it, Up from its first line goes back, Enter chooses.
+    ASSERT_TRUE(selectAllOf(QStringLiteral("Pack bags")));
+    press("toolbar_textColor");
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("choiceMenuSwatch_0xffe2725b")) != nullptr; }));
+    QQuickItem *coral = window.shownItem(QStringLiteral("choiceMenuSwatch_0xffe2725b"));
+    QQuickItem *ink = window.shownItem(QStringLiteral("choiceMenuSwatch_0xff1c1a19"));
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(coral)->text(QAccessible::Name), QStringLiteral("Coral"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(coral)->role(), QAccessible::Button);
+    EXPECT_EQ(coral->y(), ink->y()) << "one line of the grid";
+    EXPECT_GT(window.shownItem(QStringLiteral("choiceMenuSwatch_0xff6b7da3"))->y(), ink->y()) << "wrapped";
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("choiceMenuRow_remove"))->hasActiveFocus(); }));
+    window.press(Qt::Key_Down);
+    EXPECT_TRUE(ink->hasActiveFocus());
+    EXPECT_TRUE(focusMarkShows(window, ink));
+    window.press(Qt::Key_Up);
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_remove"))->hasActiveFocus());
+    window.press(Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        window.press(Qt::Key_Right);
+    EXPECT_TRUE(coral->hasActiveFocus());
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return body().find(R"("font_color":"0xffe2725b")") != std::string::npos; }, 6s))
         << body();
     ASSERT_TRUE(selectAllOf(QStringLiteral("Pack bags")));
     ASSERT_TRUE(choose("toolbar_highlight", QStringLiteral("0x59e2725b")));

@@ -759,9 +759,9 @@ TEST(NotePageWindowTest, TheContentsBringAHeadingJustBelowTheScreenIntoView)
     EXPECT_GT(list->property("contentY").toReal(), start);
 }
 
-// A table is drawn as a grid: its cells edit their text in place (saved with the note), Tab goes to
-// the next cell, "Add row" grows it; a stored size beyond its cells draws only the cells present.
-// The slash menu's "Table" ("grid") inserts two rows of two.
+// A table is drawn as a grid: its cells edit their blocks in place (saved with the note), Enter adds
+// a block to the cell, Tab goes to the next cell, "Add row" grows it; a stored size beyond its cells draws
+// only the cells present. The slash menu's "Table" ("grid") inserts two rows of two.
 TEST(NotePageWindowTest, ATableIsAGridOfCellsEditedInPlace)
 {
     NoteWindow window;
@@ -810,8 +810,36 @@ TEST(NotePageWindowTest, ATableIsAGridOfCellsEditedInPlace)
     };
     EXPECT_TRUE(waitUntil([&] { return saved().find(R"({"insert":"120"})") != std::string::npos; }, 6s))
         << saved();
+
+    // Enter starts another block in the same cell, which keeps the keys; Backspace at the start of
+    // a cell's first block reaches into no other cell.
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("each"));
+    EXPECT_TRUE(waitUntil([&] {
+        return cellTexts() == QStringList{"Item", "Price", "Tent", "120", "each"};
+    })) << cellTexts().join(',').toStdString();
+    const auto cellsSaved = [&] {
+        const std::string body = saved();
+        int count = 0;
+        for (std::size_t at = body.find("table/cell"); at != std::string::npos;
+             at = body.find("table/cell", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_TRUE(waitUntil([&] { return saved().find(R"({"insert":"each"})") != std::string::npos; }, 6s))
+        << saved();
+    EXPECT_EQ(cellsSaved(), 4) << "the new block went into the cell, not a new one: " << saved();
+    saveThemeShots(window, QStringLiteral("note-table-cell-blocks"), 1280);
+    saveThemeShots(window, QStringLiteral("note-table-cell-blocks"), 480);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+    window.click(shownItemsTopDown(window, QStringLiteral("tableCellText")).at(2));
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_Backspace);
+    QTest::qWait(100);
+    EXPECT_EQ(cellTexts(), (QStringList{"Item", "Price", "Tent", "120", "each"}));
     window.click(window.shownItem(QStringLiteral("tableAddRow")));
-    EXPECT_TRUE(waitUntil([&] { return cellTexts().size() == 6; })) << cellTexts().join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return cellTexts().size() == 7; })) << cellTexts().join(',').toStdString();
 
     // A new one from the slash menu.
     ASSERT_TRUE(insertFromSlashMenu(window, QStringLiteral("grid")));

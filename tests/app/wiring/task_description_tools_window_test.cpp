@@ -14,6 +14,7 @@
 
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,51 @@ TEST(TaskDescriptionToolsWindowTest, DroppedPicturesUploadAsTheTasksAttachments)
     const auto toast = window.context->providers().notifier(toastControllerProvider).current();
     EXPECT_TRUE(toast && toast->message == QStringLiteral("That file isn't an image, so it wasn't added."));
     window.service.faults().clear();
+}
+
+// A description longer than its box fades the edge beyond which more blocks lie: at first only the
+// bottom; scrolled to its end only the top.
+TEST(TaskDescriptionToolsWindowTest, ALongDescriptionFadesTheEdgesWithMoreBeyondThem)
+{
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << QStringLiteral("Step %1").arg(i);
+    DescriptionWindow window("Step 1");
+    std::string blocks;
+    for (const QString &line : lines)
+        blocks += (blocks.empty() ? "" : ",") +
+                  QStringLiteral(R"({"type":"paragraph","data":{"delta":[{"insert":"%1"}]}})")
+                      .arg(line)
+                      .toStdString();
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+        {{"description", lines.join(u'\n').toStdString()},
+         {"description_delta", R"({"document":{"type":"page","children":[)" + blocks + "]}}"}});
+    ASSERT_TRUE(window.openTask(QStringLiteral("Step 1")));
+    QQuickItem *editor = window.inPane("taskDescriptionEditor");
+    ASSERT_TRUE(editor);
+    const auto shown = [&](const char *name) {
+        QQuickItem *fade = StandInWindow::shownItem(editor, QString::fromLatin1(name));
+        return fade && fade->opacity() > 0.99;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("editorBottomFade"); }));
+    EXPECT_FALSE(shown("editorTopFade"));
+    saveThemeShots(window, QStringLiteral("task-description-fades"), 1280);
+    saveThemeShots(window, QStringLiteral("task-description-fades"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // The wheel over the description scrolls it to its end.
+    for (int i = 0; i < 20 && !shown("editorTopFade"); ++i) {
+        const QPointF at = editor->mapToScene(QPointF(editor->width() / 2, editor->height() / 2));
+        QWheelEvent wheel(at, window.context->window()->mapToGlobal(at), QPoint(0, 0), QPoint(0, -480),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.context->window(), &wheel);
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(waitUntil([&] { return shown("editorTopFade"); }));
+    EXPECT_TRUE(waitUntil([&] { return !shown("editorBottomFade"); })) << "the last block is in view";
+    saveThemeShots(window, QStringLiteral("task-description-fades-end"), 1280);
 }
 
 } // namespace

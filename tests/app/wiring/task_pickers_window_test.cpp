@@ -371,5 +371,54 @@ TEST_F(TaskPickersWindowTest, TheComposersDescriptionTakesMentionsThatOneBackspa
     EXPECT_EQ(saved, "Ask [@Joanna](person:person-joanna) first @john");
 }
 
+// Shift+Enter in the composer's title: with a person listed for "@" it puts the mention in and the
+// title keeps the keys; with "@" matching nobody the list has nothing to choose and the key acts as
+// without it, moving the keys to the description; so does Enter, which creates the task.
+TEST_F(TaskPickersWindowTest, ShiftEnterChoosesAListedMentionAndOtherwiseMovesToTheDescription)
+{
+    window.service.entities().create(QStringLiteral("people"), window.adaId,
+                                     {{"id", "person-joanna"}, {"name", "Joanna"}});
+    QuickAddComposerState *composer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openComposer(composer));
+    QQuickItem *titleEdit =
+        window.shownItem(shown(QStringLiteral("composerTitle")), QStringLiteral("composerTextEdit"));
+    QQuickItem *description =
+        window.shownItem(shown(QStringLiteral("composerDescription")), QStringLiteral("composerTextEdit"));
+    ASSERT_TRUE(titleEdit && description);
+    ASSERT_TRUE(waitUntil([&] { return titleEdit->hasActiveFocus(); }));
+
+    window.type(QStringLiteral("Call @jo"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.press(Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        return titleEdit->property("text").toString() == QStringLiteral("Call @Joanna");
+    })) << titleEdit->property("text").toString().toStdString();
+    EXPECT_TRUE(titleEdit->hasActiveFocus()) << "the choice keeps the keys in the title";
+    EXPECT_EQ(composer->titleTokens().size(), 1u);
+
+    window.type(QStringLiteral(" and @zzq"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("noResults")) != nullptr; }))
+        << titleEdit->property("text").toString().toStdString();
+    window.press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }))
+        << "nothing to choose: on to the description";
+    EXPECT_EQ(titleEdit->property("text").toString(), QStringLiteral("Call @Joanna and @zzq"));
+
+    // Back in the title, a new "@" that matches nobody: Enter creates the task.
+    window.click(titleEdit);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" @qqz"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("noResults")) != nullptr; }));
+    window.press(Qt::Key_Return);
+    std::string saved;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+            if (row.contains("title") && row["title"].is_string())
+                saved = row["title"].get<std::string>();
+        return !saved.empty();
+    })) << "Enter with nothing to choose creates the task";
+    EXPECT_EQ(saved, "Call [@Joanna](person:person-joanna) and @zzq @qqz");
+}
+
 } // namespace
 } // namespace quellory

@@ -159,6 +159,29 @@ TEST(Surfaces, ChoiceMenuAnswersTheChosenValueOrNothing)
     }
 }
 
+// Swatches leave the rows and make the grid after them, in item order, with their colours as given
+// (a theme colour by its name, drawn in the theme shown).
+TEST(Surfaces, ChoiceMenuSwatchesFormTheirOwnGrid)
+{
+    const QList<ChoiceMenuItem> items{
+        {.value = "remove", .label = "Remove color"},
+        choiceMenuDivider(),
+        {.value = "0xffe2725b", .label = "Coral", .swatch = ChoiceMenuSwatch{"surface", "#ffe2725b"}},
+        {.value = "0x59e2725b", .label = "Blush", .swatch = ChoiceMenuSwatch{"#59e2725b", "ink"}}};
+    Fixture f;
+    auto chosen = f.surfaces.showChoiceMenu(AnchorRect(10, 10, 40, 20), items);
+    const QVariantMap content = f.topProperties().value("contentProperties").toMap();
+    EXPECT_EQ(content.value("rows").toList().size(), 2) << "the first row and the divider";
+    const QVariantList swatches = content.value("swatches").toList();
+    ASSERT_EQ(swatches.size(), 2);
+    EXPECT_EQ(swatches[0].toMap(),
+              (QVariantMap{
+                  {"value", "0xffe2725b"}, {"label", "Coral"}, {"fill", "surface"}, {"ink", "#ffe2725b"}}));
+    EXPECT_EQ(swatches[1].toMap().value("fill"), QStringLiteral("#59e2725b"));
+    f.stack.pop(QVariant(QStringLiteral("0x59e2725b")));
+    EXPECT_EQ(QCoro::waitFor(chosen), QStringLiteral("0x59e2725b"));
+}
+
 TEST(Surfaces, RepositionFollowsTheAnchorGetter)
 {
     Fixture f;

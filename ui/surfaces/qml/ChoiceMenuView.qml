@@ -8,7 +8,8 @@ import Quellory.Ui.Theme
 // and a check on the selected one; destructive items in the accent colour, muted ones in the muted
 // ink, disabled ones dimmed and not choosable). A click closes the overlay with the row's value; so
 // do Enter and Space on the focused row. The first choosable row has the keys when the menu opens,
-// and Up and Down move between the rows.
+// and Up and Down move between the rows. Swatches follow the rows as one wrapped grid of squares
+// showing a bold "A": Tab reaches each, the arrows move through the grid, Enter or Space chooses.
 Column {
     id: menu
 
@@ -84,7 +85,7 @@ Column {
                     event.accepted = true;
                 } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
                     const next = row.nextItemInFocusChain(event.key === Qt.Key_Down);
-                    if (next && next.parent === row.parent)
+                    if (next && (next.parent === row.parent || next.parent === swatchGrid))
                         next.forceActiveFocus(Qt.TabFocusReason);
                     event.accepted = true;
                 }
@@ -160,6 +161,113 @@ Column {
                 enabled: row.choosable
                 hoverEnabled: true
                 onClicked: menu.stack.closeWithValue(menu.overlayId, row.modelData.value)
+            }
+        }
+    }
+
+    Flow {
+        id: swatchGrid
+
+        readonly property int cell: 32
+        // The squares in one line of the grid, for Up and Down.
+        readonly property int columns: Math.max(1, Math.floor((width + spacing) / (cell + spacing)))
+
+        // Moves the keys to swatch `index`; none there: nothing moves.
+        function focusSwatch(index: int): bool {
+            const target = swatchRepeater.itemAt(index)
+            if (!target)
+                return false
+            target.forceActiveFocus(Qt.TabFocusReason)
+            return true
+        }
+
+        objectName: "choiceMenuSwatches"
+        visible: swatchRepeater.count > 0
+        x: 12
+        width: menu.width - 24
+        topPadding: 6
+        bottomPadding: 6
+        spacing: 6
+
+        Repeater {
+            id: swatchRepeater
+
+            model: menu.content.swatches ?? []
+
+            delegate: Rectangle {
+                id: swatch
+
+                required property var modelData
+                required property int index
+
+                // "#…" or the name of one of the theme's colours.
+                function colorOf(value: string): color {
+                    return value.startsWith("#") ? value : menu.theme[value]
+                }
+
+                function choose() {
+                    menu.stack.closeWithValue(menu.overlayId, swatch.modelData.value)
+                }
+
+                objectName: "choiceMenuSwatch_" + modelData.value
+                width: swatchGrid.cell
+                height: swatchGrid.cell
+                radius: 6
+                color: swatch.colorOf(swatch.modelData.fill)
+                border.width: 1
+                border.color: swatchMouse.containsMouse ? menu.theme.inkMuted : menu.theme.divider
+                activeFocusOnTab: true
+                focus: menu.firstChoosable < 0 && swatch.index === 0
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.label
+                Accessible.onPressAction: swatch.choose()
+                Keys.onPressed: event => {
+                    if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+                        return
+                    const step = event.key === Qt.Key_Left ? -1 : event.key === Qt.Key_Right ? 1
+                               : event.key === Qt.Key_Up ? -swatchGrid.columns
+                               : event.key === Qt.Key_Down ? swatchGrid.columns : 0
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        swatch.choose()
+                        event.accepted = true
+                    } else if (step !== 0) {
+                        // Up from the first line goes back to the rows above the grid.
+                        if (!swatchGrid.focusSwatch(swatch.index + step) && event.key === Qt.Key_Up) {
+                            const above = swatch.nextItemInFocusChain(false)
+                            if (above && above.parent !== swatchGrid)
+                                above.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        event.accepted = true
+                    }
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    text: "A"
+                    textFormat: Text.PlainText
+                    font: menu.theme.textFont("rowTitle", { weight: Font.Bold })
+                    color: swatch.colorOf(swatch.modelData.ink)
+                    Accessible.ignored: true
+                }
+
+                // The keyboard focus mark, outside the square.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    visible: swatch.activeFocus
+                    radius: 8
+                    color: "transparent"
+                    border.width: 2
+                    border.color: menu.theme.accent
+                }
+
+                MouseArea {
+                    id: swatchMouse
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: swatch.choose()
+                }
             }
         }
     }

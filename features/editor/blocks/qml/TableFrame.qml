@@ -6,9 +6,10 @@ import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
-// A table as a grid of cells, each editing its text in place: the first row bold on a sunken
-// background, the rows below alternating between the surface and the raised colour. Tab and
-// Shift+Tab go from cell to cell; in an editable note "Add row" and "Add column" grow the table.
+// A table as a grid of cells, each editing its blocks in place: the first row bold on a sunken
+// background, the rows below alternating between the surface and the raised colour. Enter starts
+// another block in the cell, Shift+Enter a new line in the block; Tab and Shift+Tab go from cell to
+// cell; in an editable note "Add row" and "Add column" grow the table.
 BlockFrame {
     id: frame
 
@@ -17,6 +18,17 @@ BlockFrame {
 
     readonly property real cellWidth: 160
     readonly property real minimumCellHeight: 40
+
+    // The height of row `row`: its tallest cell's blocks, at least the minimum.
+    function rowHeight(row: int): real {
+        let height = frame.minimumCellHeight;
+        for (let i = 0; i < cells.count; ++i) {
+            const cell = cells.itemAt(i);
+            if (cell && cell.rowIndex === row)
+                height = Math.max(height, cell.contentHeight);
+        }
+        return height;
+    }
 
     TableBlock {
         id: table
@@ -34,8 +46,8 @@ BlockFrame {
         function onFocusRequested(key: string, position: int) {
             for (let i = 0; i < cells.count; ++i) {
                 const cell = cells.itemAt(i);
-                if (cell && cell.cellKey === key && key !== "")
-                    cell.focusAt(position);
+                if (cell && key !== "" && cell.holds(key))
+                    cell.focusAt(key, position);
             }
         }
     }
@@ -76,6 +88,7 @@ BlockFrame {
                         required property var modelData
 
                         cellKey: modelData.key
+                        blockKeys: modelData.keys
                         header: modelData.header
                         rowIndex: modelData.row
                     }
@@ -109,75 +122,106 @@ BlockFrame {
     component TableCell: Rectangle {
         id: cell
 
+        // The cell's first block, and all of its blocks in order.
         property string cellKey
+        property var blockKeys: []
         property bool header
         property int rowIndex
 
-        function focusAt(position: int) {
-            cellEdit.forceActiveFocus();
-            cellEdit.cursorPosition = Math.min(position, cellEdit.length);
+        function holds(key: string): bool {
+            return cell.blockKeys.indexOf(key) >= 0
+        }
+        function focusAt(key: string, position: int) {
+            for (let i = 0; i < texts.count; ++i) {
+                const text = texts.itemAt(i)
+                if (text && text.blockKey === key) {
+                    text.forceActiveFocus()
+                    text.cursorPosition = Math.min(position, text.length)
+                }
+            }
         }
         function goTo(key: string) {
             for (let i = 0; i < cells.count; ++i) {
                 const other = cells.itemAt(i);
                 if (other && other.cellKey === key)
-                    other.focusAt(0);
+                    other.focusAt(key, 0);
             }
         }
 
+        readonly property real contentHeight: blocks.implicitHeight + 16
+
         objectName: "tableCell"
         width: frame.cellWidth
-        height: Math.max(frame.minimumCellHeight, cellEdit.implicitHeight + 16)
+        height: frame.rowHeight(cell.rowIndex)
         color: cell.header ? frame.theme.surfaceSunken : cell.rowIndex % 2 === 1 ? frame.theme.surface : frame.theme.surfaceRaised
         border.width: 1
-        border.color: cellEdit.activeFocus ? Qt.alpha(frame.theme.ink, 0.3) : Qt.alpha(frame.theme.ink, 0.1)
+        border.color: blocks.focusInside ? Qt.alpha(frame.theme.ink, 0.3) : Qt.alpha(frame.theme.ink, 0.1)
 
-        TextEdit {
-            id: cellEdit
+        Column {
+            id: blocks
 
-            objectName: "tableCellText"
-            visible: cell.cellKey !== ""
+            property bool focusInside: false
+
             x: 8
             y: 8
             width: parent.width - 16
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.Wrap
-            font: frame.theme.textFont("bodyMedium", { weight: cell.header ? Font.Bold : Font.Normal })
-            color: frame.theme.ink
-            selectionColor: Qt.alpha(frame.theme.accent, 0.25)
-            selectedTextColor: cellEdit.color
-            selectByMouse: true
-            readOnly: frame.editor?.readOnly ?? true
-            activeFocusOnTab: true
-            Accessible.role: Accessible.EditableText
-            Accessible.name: cell.header ? "Header cell" : "Cell"
+            spacing: 4
 
-            BlockTextBridge {
-                view: frame.editor
-                blockKey: cell.cellKey
-                document: cellEdit.textDocument
-            }
+            Repeater {
+                id: texts
 
-            onSelectionStartChanged: if (activeFocus) frame.editor.setBlockSelection(cell.cellKey, selectionStart, selectionEnd)
-            onSelectionEndChanged: if (activeFocus) frame.editor.setBlockSelection(cell.cellKey, selectionStart, selectionEnd)
-            onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) frame.editor.setBlockSelection(cell.cellKey, cursorPosition, cursorPosition)
-            onPreeditTextChanged: frame.editor.setComposing(preeditText.length > 0)
-            Keys.onPressed: event => {
-                // A cell holds one line of the grid: Tab moves on, Enter stays in the cell.
-                if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-                    const step = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier) ? -1 : 1;
-                    const next = table.neighbourCell(cell.cellKey, step);
-                    event.accepted = next !== "";
-                    if (next !== "")
-                        cell.goTo(next);
-                    return;
+                model: cell.blockKeys
+
+                delegate: TextEdit {
+                    id: cellEdit
+
+                    required property string modelData
+                    readonly property string blockKey: modelData
+
+                    objectName: "tableCellText"
+                    width: blocks.width
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    font: frame.theme.textFont("bodyMedium", { weight: cell.header ? Font.Bold : Font.Normal })
+                    color: frame.theme.ink
+                    selectionColor: Qt.alpha(frame.theme.accent, 0.25)
+                    selectedTextColor: cellEdit.color
+                    selectByMouse: true
+                    readOnly: frame.editor?.readOnly ?? true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: cell.header ? "Header cell" : "Cell"
+                    onActiveFocusChanged: blocks.focusInside = activeFocus
+
+                    BlockTextBridge {
+                        view: frame.editor
+                        blockKey: cellEdit.blockKey
+                        document: cellEdit.textDocument
+                    }
+
+                    onSelectionStartChanged: if (activeFocus) frame.editor.setBlockSelection(cellEdit.blockKey, selectionStart, selectionEnd)
+                    onSelectionEndChanged: if (activeFocus) frame.editor.setBlockSelection(cellEdit.blockKey, selectionStart, selectionEnd)
+                    onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) frame.editor.setBlockSelection(cellEdit.blockKey, cursorPosition, cursorPosition)
+                    onPreeditTextChanged: frame.editor.setComposing(preeditText.length > 0)
+                    Keys.onPressed: event => {
+                        // Tab moves from cell to cell; the cell's blocks never reach out of it.
+                        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                            const step = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier) ? -1 : 1;
+                            const next = table.neighbourCell(cellEdit.blockKey, step);
+                            event.accepted = next !== "";
+                            if (next !== "")
+                                cell.goTo(next);
+                            return;
+                        }
+                        const selected = cellEdit.selectedText.length > 0
+                        if (table.keyStopsAtCellEdge(cellEdit.blockKey, event.key, cellEdit.cursorPosition, selected)) {
+                            event.accepted = true;
+                            return;
+                        }
+                        event.accepted = frame.editor.handleKey(cellEdit.blockKey, event.key, event.modifiers, event.text, event.isAutoRepeat,
+                                                                cellEdit.cursorPosition, selected, true, true);
+                    }
                 }
-                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                    event.accepted = true;
-                    return;
-                }
-                event.accepted = frame.editor.handleKey(cell.cellKey, event.key, event.modifiers, event.text, event.isAutoRepeat,
-                                                        cellEdit.cursorPosition, cellEdit.selectedText.length > 0, true, true);
             }
         }
     }

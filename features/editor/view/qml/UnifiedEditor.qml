@@ -17,6 +17,8 @@ BlockEditor {
 
     required property UnifiedEditorModel composition
     required property WindowTheme theme
+    // What lies behind the blocks: a compact editor's fades blend into it.
+    property color fadeColor: root.theme.background
 
     editor: root.composition.view
     tabStops: root.composition.compact
@@ -57,8 +59,14 @@ BlockEditor {
         return rows;
     }
     function updateScroll(): void {
-        if (!root.composition.compact && root.height > 0)
-            scroll.update(root.rowsOnScreen(), root.height, root.width);
+        if (root.height <= 0)
+            return;
+        const rows = root.rowsOnScreen();
+        if (root.composition.compact)
+            root.composition.setVisibleRows(rows.length > 0 ? rows[0].index : -1,
+                                            rows.length > 0 ? rows[rows.length - 1].index : -1, root.count);
+        else
+            scroll.update(rows, root.height, root.width);
     }
     // Brings the row to `alignment` of the viewport's height below its top, within the content.
     function jumpTo(index: int, alignment: real): void {
@@ -220,6 +228,42 @@ BlockEditor {
         composition: root.composition
         editor: root
         theme: root.theme
+    }
+
+    // A compact editor's fades: 24 high over the edge with more blocks beyond it, the colour behind
+    // the blocks from whole at the edge through 55 % to none.
+    component EdgeFade: Rectangle {
+        id: fade
+
+        required property bool shown
+        required property bool atTop
+
+        parent: root
+        z: 4
+        width: root.width
+        height: 24
+        y: fade.atTop ? 0 : root.height - fade.height
+        opacity: fade.shown ? 1 : 0
+        visible: opacity > 0
+        gradient: Gradient {
+            GradientStop { position: 0; color: fade.atTop ? root.fadeColor : Qt.alpha(root.fadeColor, 0) }
+            GradientStop { position: 0.5; color: Qt.alpha(root.fadeColor, 0.55) }
+            GradientStop { position: 1; color: fade.atTop ? Qt.alpha(root.fadeColor, 0) : root.fadeColor }
+        }
+
+        Behavior on opacity {
+            NumberAnimation { duration: root.theme.reducedMotion ? 0 : 200 }
+        }
+    }
+    EdgeFade {
+        objectName: "editorTopFade"
+        shown: root.composition.topFadeShown
+        atTop: true
+    }
+    EdgeFade {
+        objectName: "editorBottomFade"
+        shown: root.composition.bottomFadeShown
+        atTop: false
     }
 
     // Files dropped onto the blocks; the pictures among them are added.

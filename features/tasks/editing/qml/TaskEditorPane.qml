@@ -264,6 +264,8 @@ Item {
                         height: descriptionScope.height
                         composition: description.modelData as UnifiedEditorModel
                         theme: pane.theme
+                        fadeColor: descriptionScope.activeFocus ? Qt.tint(pane.theme.background, pane.theme.accentTint)
+                                                                : pane.theme.background
 
                         Text {
                             objectName: "taskDescriptionPlaceholder"

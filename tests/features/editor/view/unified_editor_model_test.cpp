@@ -148,5 +148,41 @@ TEST(UnifiedEditorModel, TheBarShowsOverSelectedTextWithTheKeysAndTheFindKeysNee
     }
 }
 
+// A compact editor fades the edges that have more rows beyond them; a full one never fades (its
+// scrollbar tells where it is).
+TEST(UnifiedEditorModel, ACompactEditorFadesTheEdgesWithRowsBeyondThem)
+{
+    struct Case {
+        const char *what;
+        int first;
+        int last;
+        int count;
+        bool top;
+        bool bottom;
+    };
+    const Case cases[] = {
+        {"every row shown", 0, 3, 4, false, false},       {"scrolled one row down", 1, 3, 4, true, false},
+        {"the last rows below", 0, 1, 4, false, true},    {"in the middle", 1, 2, 4, true, true},
+        {"nothing laid out yet", 0, -1, 4, false, false}, {"an empty list", -1, -1, 0, false, false},
+    };
+    VirtualScheduler scheduler;
+    EditorState taskState{Document(pageWithAChip())};
+    BlockEditorView taskView{taskState};
+    UnifiedEditorModel compact(taskView, scheduler, UnifiedEditorModel::Variant::compact,
+                               QStringLiteral("task"), {});
+    EditorState noteState{Document(pageWithAChip())};
+    BlockEditorView noteView{noteState};
+    UnifiedEditorModel full(noteView, scheduler, UnifiedEditorModel::Variant::full, QStringLiteral("note"),
+                            {});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        compact.setVisibleRows(c.first, c.last, c.count);
+        EXPECT_EQ(compact.topFadeShown(), c.top);
+        EXPECT_EQ(compact.bottomFadeShown(), c.bottom);
+        full.setVisibleRows(c.first, c.last, c.count);
+        EXPECT_FALSE(full.topFadeShown() || full.bottomFadeShown());
+    }
+}
+
 } // namespace
 } // namespace quellory

@@ -424,6 +424,7 @@ TEST_F(MentionSearchTest, TheSearchWaitsForAPauseAndAChoiceReportsTheMentionToIn
     run(100);
     EXPECT_EQ(searches(), 0u) << "a key restarts the pause";
     EXPECT_TRUE(popup->loading());
+    EXPECT_FALSE(field.handleKey(Qt::Key_Return)) << "nothing to choose while the search runs";
     run(60);
     ASSERT_EQ(searches(), 1u);
     const QueryParameters &query = transport->lastRequest().query;
@@ -481,8 +482,18 @@ TEST_F(MentionSearchTest, AStaleAnswerIsDroppedAndAFailureEndsTheSearch)
     EXPECT_FALSE(popup->loading());
     EXPECT_TRUE(popup->rows().isEmpty());
     EXPECT_FALSE(field.handleKey(Qt::Key_A));
-    EXPECT_TRUE(field.handleKey(Qt::Key_Return)) << "Enter with no result is taken and does nothing";
+    // With nothing to choose the field acts on Enter and Tab as without the list (the title
+    // submits, Shift+Enter moves to the description, Tab moves on); the list stays open.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab})
+        EXPECT_FALSE(field.handleKey(key)) << key;
+    EXPECT_TRUE(field.handleKey(Qt::Key_Down)) << "the arrows still stay in the list";
     EXPECT_TRUE(field.popup());
+    // A composer that must not send then keeps them, and nothing is chosen.
+    QSignalSpy chosen(&field, &InlineTriggerController::mentionChosen);
+    field.setKeepsKeysWithoutChoice(true);
+    for (const int key : {Qt::Key_Return, Qt::Key_Tab})
+        EXPECT_TRUE(field.handleKey(key)) << key;
+    EXPECT_EQ(chosen.count(), 0);
 }
 
 } // namespace

@@ -78,5 +78,40 @@ TEST(MentionTitleController, LoadsAStoredTitleAndWritesItBack)
     EXPECT_EQ(title.markup(), QStringLiteral("Please call [@Ann](person:p1) about [#plan](tag:t9)"));
 }
 
+// A mention chosen over the typed "@" and its query, then taken away by one Backspace: the other
+// tokens move with both edits and the stored markup follows.
+TEST(MentionTitleController, AChosenMentionGoesInAndOneBackspaceTakesItAway)
+{
+    MentionTitleController notes;
+    notes.setTextWithMentions(QStringLiteral("Ask @an about [#plan](tag:t9)"));
+    const qsizetype caret = notes.insertMention(4, 7, ann(0));
+    EXPECT_EQ(caret, 8);
+    EXPECT_EQ(notes.value(), (TitleFieldValue{QStringLiteral("Ask @Ann about #plan"), 8, 8}));
+    EXPECT_EQ(notes.markup(), QStringLiteral("Ask [@Ann](person:p1) about [#plan](tag:t9)"));
+
+    struct Case {
+        const char *what;
+        qsizetype caret;
+        qsizetype answer;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"right after the mention", 8, 4, QStringLiteral("Ask  about #plan")},
+        {"inside the mention", 6, 4, QStringLiteral("Ask  about #plan")},
+        {"at its start: not in it", 4, -1, QStringLiteral("Ask @Ann about #plan")},
+        {"after plain text", 10, -1, QStringLiteral("Ask @Ann about #plan")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MentionTitleController copy = notes;
+        EXPECT_EQ(copy.removeTokenBefore(c.caret), c.answer);
+        EXPECT_EQ(copy.text(), c.text);
+        if (c.answer >= 0) {
+            EXPECT_EQ(copy.markup(), QStringLiteral("Ask  about [#plan](tag:t9)")) << "the tag moved back";
+            EXPECT_EQ(copy.value().selectionStart, c.answer);
+        }
+    }
+}
+
 } // namespace
 } // namespace quellory
