@@ -259,41 +259,91 @@ std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const 
     return copy;
 }
 
+std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView text)
+{
+    // A token reads "[" then "[[" label "]]", "#" label or "@" label, then "](" kind ":" id ")".
+    // The label is the shortest text on one line up to a "](" that a well-formed target follows
+    // (wiki-links: "]]]("), so labels may hold brackets. The kind is a run without parentheses,
+    // colons or blanks; the id a run without parentheses or blanks. Scanned by hand: a pattern
+    // matcher cost more than the rest of a list's find texts together.
+    const qsizetype size = text.size();
+    const auto isBlank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    // The end of the token whose label ends at `at` (just past its ")"), or -1.
+    const auto targetEnd = [&](qsizetype at, QStringView close, MentionMarkupSpan &token) -> qsizetype {
+        if (!text.mid(at).startsWith(close))
+            return -1;
+        const qsizetype kindStart = at + close.size();
+        qsizetype cursor = kindStart;
+        while (cursor < size) {
+            const char16_t c = text[cursor].unicode();
+            if (c == u'(' || c == u')' || c == u':' || isBlank(c))
+                break;
+            ++cursor;
+        }
+        if (cursor == kindStart || cursor >= size || text[cursor] != u':')
+            return -1;
+        const qsizetype kindEnd = cursor;
+        const qsizetype idStart = ++cursor;
+        while (cursor < size) {
+            const char16_t c = text[cursor].unicode();
+            if (c == u'(' || c == u')' || isBlank(c))
+                break;
+            ++cursor;
+        }
+        if (cursor == idStart || cursor >= size || text[cursor] != u')')
+            return -1;
+        token.kind = text.mid(kindStart, kindEnd - kindStart);
+        token.id = text.mid(idStart, cursor - idStart);
+        return cursor + 1;
+    };
+    std::vector<MentionMarkupSpan> found;
+    for (qsizetype open = text.indexOf(u'['); open >= 0 && open + 1 < size;
+         open = text.indexOf(u'[', open + 1)) {
+        MentionMarkupSpan token;
+        qsizetype labelStart = open + 2;
+        QStringView close = u"](";
+        const char16_t next = text[open + 1].unicode();
+        if (next == u'[' && open + 2 < size && text[open + 2] == u'[') {
+            token.trigger = TokenTrigger::wikiLink;
+            labelStart = open + 3;
+            close = u"]]](";
+        } else if (next == u'#') {
+            token.trigger = TokenTrigger::hash;
+        } else if (next == u'@') {
+            token.trigger = TokenTrigger::at;
+        } else {
+            continue;
+        }
+        // Each "]" on the label's line may close it; the first with a well-formed target does.
+        for (qsizetype at = labelStart; at < size; ++at) {
+            const char16_t c = text[at].unicode();
+            if (c == u'\n')
+                break;
+            if (c != u']')
+                continue;
+            const qsizetype end = targetEnd(at, close, token);
+            if (end < 0)
+                continue;
+            // Text with a lone half of a surrogate pair is not read for tokens at all.
+            if (found.empty() && !text.isValidUtf16())
+                return {};
+            token.label = text.mid(labelStart, at - labelStart);
+            token.start = open;
+            token.end = end;
+            found.push_back(token);
+            open = end - 1;
+            break;
+        }
+    }
+    return found;
+}
+
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
 {
-    // Most titles hold no markup: a scan for "]" answers them faster than a two-letter search.
-    const auto holdsLinkTarget = [&markup] {
-        for (qsizetype at = markup.indexOf(u']'); at >= 0 && at + 1 < markup.size();
-             at = markup.indexOf(u']', at + 1)) {
-            if (markup[at + 1] == u'(')
-                return true;
-        }
-        return false;
-    };
-    if (!holdsLinkTarget())
-        return {};
-    // The label is the shortest text up to "](" (wiki-links: "]]]("), so labels may hold brackets.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(\[(?:\[\[(?<wiki>.*?)\]\]|#(?<hash>.*?)|@(?<at>.*?))\]\((?<kind>[^():\s]+):(?<id>[^()\s]+)\))"));
     std::vector<MentionMarkupToken> found;
-    for (auto it = pattern.globalMatch(markup); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        TitleTokenSpan token;
-        token.entityKind = match.captured(u"kind");
-        token.entityId = match.captured(u"id");
-        token.start = match.capturedStart();
-        token.end = match.capturedEnd();
-        if (match.capturedStart(u"wiki") >= 0) {
-            token.trigger = TokenTrigger::wikiLink;
-            token.label = match.captured(u"wiki");
-        } else if (match.capturedStart(u"hash") >= 0) {
-            token.trigger = TokenTrigger::hash;
-            token.label = match.captured(u"hash");
-        } else {
-            token.trigger = TokenTrigger::at;
-            token.label = match.captured(u"at");
-        }
-        found.push_back({token});
+    for (const MentionMarkupSpan &span : mentionMarkupSpans(markup)) {
+        found.push_back({TitleTokenSpan{span.id.toString(), span.kind.toString(), span.label.toString(),
+                                        span.start, span.end, span.trigger}});
     }
     return found;
 }
@@ -306,8 +356,20 @@ QString stripMentionMarkup(const QString &markup)
 
 QString plainTextFromMentionMarkup(const QString &markup)
 {
-    return replaceMentionMarkup(
-        markup, [](const TitleTokenSpan &token) { return atLabel(token.label); }, [](const QString &plain) { return plain; });
+    // Lists and find ask this of every title: the text is spelled once, with no copy per token.
+    const std::vector<MentionMarkupSpan> spans = mentionMarkupSpans(markup);
+    if (spans.empty())
+        return markup;
+    QString out;
+    out.reserve(markup.size());
+    qsizetype cursor = 0;
+    for (const MentionMarkupSpan &span : spans) {
+        out.append(QStringView(markup).mid(cursor, span.start - cursor))
+            .append(QLatin1Char('@'))
+            .append(span.label);
+        cursor = span.end;
+    }
+    return out.append(QStringView(markup).mid(cursor));
 }
 
 QString stripMarkdown(const QString &text)

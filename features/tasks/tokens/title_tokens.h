@@ -8,6 +8,7 @@
 #include "features/tasks/tokens/text_range.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -107,6 +108,17 @@ struct MentionMarkupToken {
 
 // The markup tokens of `markup` in order.
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup);
+
+// The same tokens with their texts as views into the markup, which must outlive them.
+struct MentionMarkupSpan {
+    qsizetype start = 0; // the range of the markup
+    qsizetype end = 0;
+    TokenTrigger trigger = TokenTrigger::at;
+    QStringView label;
+    QStringView kind;
+    QStringView id;
+};
+std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView markup);
 
 // The display form of markup: each token as the editor shows its trigger ("[[" label "]]",
 // "#" label, "@" label); the text around tokens is kept as it is.

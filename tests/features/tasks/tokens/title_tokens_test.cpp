@@ -1,6 +1,11 @@
 #include "features/tasks/tokens/title_tokens.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
 
 #include <ostream>
 
@@ -157,6 +162,89 @@ TEST(TitleTokens, MarkupRoundTripsEveryTriggerAndBracketedLabels)
         EXPECT_EQ(read.entityKind, c.span.entityKind);
         EXPECT_EQ(read.entityId, c.span.entityId);
         EXPECT_EQ(text.sliced(read.start, read.end - read.start), c.markup);
+    }
+}
+
+// The token grammar as a pattern: the reading the scanner must give, text for text.
+std::vector<TitleTokenSpan> tokensByPattern(const QString &markup)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(\[(?:\[\[(?<wiki>.*?)\]\]|#(?<hash>.*?)|@(?<at>.*?))\]\((?<kind>[^():\s]+):(?<id>[^()\s]+)\))"));
+    std::vector<TitleTokenSpan> found;
+    for (auto it = pattern.globalMatch(markup); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        TitleTokenSpan span{match.captured(u"id"), match.captured(u"kind"), {},
+                            match.capturedStart(), match.capturedEnd(),     TokenTrigger::at};
+        if (match.capturedStart(u"wiki") >= 0) {
+            span.trigger = TokenTrigger::wikiLink;
+            span.label = match.captured(u"wiki");
+        } else if (match.capturedStart(u"hash") >= 0) {
+            span.trigger = TokenTrigger::hash;
+            span.label = match.captured(u"hash");
+        } else {
+            span.label = match.captured(u"at");
+        }
+        found.push_back(span);
+    }
+    return found;
+}
+
+std::vector<TitleTokenSpan> scannedTokens(const QString &markup)
+{
+    std::vector<TitleTokenSpan> found;
+    for (const MentionMarkupToken &token : mentionMarkupTokens(markup))
+        found.push_back(token.token);
+    return found;
+}
+
+TEST(TitleTokens, MarkupIsReadAsTheTokenGrammarSays)
+{
+    const char16_t *const cases[] = {
+        u"[#](tag:t)",        // empty label
+        u"[[[]]](note:n)",    // empty wiki label
+        u"[@a\nb](person:p)", // a label does not cross lines
+        u"[@a\rb](person:p)", // a carriage return is not a line end
+        u"[@a](per son:p)",   // blank in the kind
+        u"[@a](person:p 1)",  // blank in the id
+        u"[@a](person:p\t1)",
+        u"[@a](person:p\u000B1)",
+        u"[@a](per\u00A0son:p)", // a no-break space is no blank
+        u"[@a](per\u2003son:p)",
+        u"[@a](person:a:b)", // the id may hold colons
+        u"[@a](:p)",
+        u"[@a](k:)",
+        u"[@a](k:p",
+        u"[@a](k(:p)",
+        u"[@a](k:p(1))",
+        u"[@a](x) [@b](k:p)",         // the first "](" without a target: the label runs on
+        u"[@a [#b](k:p)",             // a token inside a label's text
+        u"[[[a]]](k:p)[[[b]]]](k:q)", // back to back, a bracket in the second label
+        u"[[x]](k:p)",
+        u"[[#x](k:p)",
+        u"[@x](k:p)]",
+        u"[",
+        u"[@",
+        u"[@](",
+        u"[[[",
+        u"[@\U0001F600](k:\U0001F600)", // surrogate pairs in label and id
+    };
+    for (const char16_t *text : cases) {
+        const QString markup = QString::fromUtf16(text);
+        EXPECT_EQ(scannedTokens(markup), tokensByPattern(markup)) << markup.toStdString();
+    }
+    // Random texts over the grammar's marks, blanks and a few letters.
+    const char16_t alphabet[] = u"[[[]]]((())):::#@ab \n\r\t\u00A0\U0001F600";
+    const qsizetype letters = std::size(alphabet) - 1;
+    std::mt19937 random(56);
+    for (int round = 0; round < 20'000; ++round) {
+        QString markup;
+        const int length = int(random() % 24);
+        for (int i = 0; i < length; ++i)
+            markup += QChar(alphabet[random() % letters]);
+        ASSERT_EQ(scannedTokens(markup), tokensByPattern(markup))
+            << QString::fromLatin1(
+                   QByteArray(reinterpret_cast<const char *>(markup.utf16()), markup.size() * 2).toHex(' '))
+                   .toStdString();
     }
 }
 
