@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -189,12 +191,11 @@ std::vector<TitleTokenSpan> tokensByPattern(const QString &markup)
     return found;
 }
 
-std::vector<TitleTokenSpan> scannedTokens(const QString &markup)
+// Whether the scanner reads the tokens the pattern does.
+bool readsAsThePattern(const QString &markup)
 {
-    std::vector<TitleTokenSpan> found;
-    for (const MentionMarkupToken &token : mentionMarkupTokens(markup))
-        found.push_back(token.token);
-    return found;
+    return std::ranges::equal(mentionMarkupTokens(markup), tokensByPattern(markup), std::equal_to<>(),
+                              &MentionMarkupToken::token);
 }
 
 TEST(TitleTokens, MarkupIsReadAsTheTokenGrammarSays)
@@ -230,7 +231,7 @@ TEST(TitleTokens, MarkupIsReadAsTheTokenGrammarSays)
     };
     for (const char16_t *text : cases) {
         const QString markup = QString::fromUtf16(text);
-        EXPECT_EQ(scannedTokens(markup), tokensByPattern(markup)) << markup.toStdString();
+        EXPECT_TRUE(readsAsThePattern(markup)) << markup.toStdString();
     }
     // Random texts over the grammar's marks, blanks and a few letters.
     const char16_t alphabet[] = u"[[[]]]((())):::#@ab \n\r\t\u00A0\U0001F600";
@@ -241,7 +242,7 @@ TEST(TitleTokens, MarkupIsReadAsTheTokenGrammarSays)
         const int length = int(random() % 24);
         for (int i = 0; i < length; ++i)
             markup += QChar(alphabet[random() % letters]);
-        ASSERT_EQ(scannedTokens(markup), tokensByPattern(markup))
+        ASSERT_TRUE(readsAsThePattern(markup))
             << QString::fromLatin1(
                    QByteArray(reinterpret_cast<const char *>(markup.utf16()), markup.size() * 2).toHex(' '))
                    .toStdString();
