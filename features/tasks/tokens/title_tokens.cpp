@@ -33,6 +33,41 @@ std::vector<TextRange> mergedRanges(std::vector<TextRange> ranges, qsizetype len
     return merged;
 }
 
+// A set of ASCII characters, one bit each.
+class AsciiSet {
+public:
+    constexpr AsciiSet() = default;
+    explicit AsciiSet(QStringView characters)
+    {
+        for (const QChar c : characters)
+            add(c.unicode());
+    }
+    static AsciiSet heldBy(QStringView text)
+    {
+        AsciiSet set;
+        for (const QChar c : text)
+            set.add(c.unicode());
+        return set;
+    }
+    bool has(QChar c) const
+    {
+        return c.unicode() < 128 && (m_bits[c.unicode() / 64] >> (c.unicode() % 64)) & 1;
+    }
+    bool meets(const AsciiSet &other) const
+    {
+        return (m_bits[0] & other.m_bits[0]) != 0 || (m_bits[1] & other.m_bits[1]) != 0;
+    }
+
+private:
+    void add(char16_t unit)
+    {
+        if (unit < 128)
+            m_bits[unit / 64] |= quint64(1) << (unit % 64);
+    }
+
+    quint64 m_bits[2] = {0, 0};
+};
+
 // Blanks and commas around at most one connector word, left over between two cut phrases.
 bool isDanglingConnector(QStringView gap)
 {
@@ -411,16 +446,20 @@ QString stripMarkdown(const QString &text)
          QStringLiteral(".")},
     };
     // Every rule needs one of these characters; most titles hold none and skip the passes.
-    static const QString marks = QStringLiteral("[#>-*+_~`\\.");
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return marks.contains(c); }))
+    static const AsciiSet marks(u"[#>-*+_~`\\.");
+    const AsciiSet held = AsciiSet::heldBy(text);
+    if (!held.meets(marks))
         return text;
     QString out = text;
+    // A pass only takes characters away (or puts blanks in), so a character the text lacks is
+    // never in what a pass leaves.
     for (const Rule &rule : rules) {
-        if (out.contains(rule.needs))
+        if (held.has(rule.needs.front()) && out.contains(rule.needs))
             out.replace(rule.pattern, rule.replacement);
     }
+    const AsciiSet left = AsciiSet::heldBy(out);
     for (const Marker &marker : markers) {
-        if (std::none_of(out.cbegin(), out.cend(), [&](QChar c) { return marker.anyOf.contains(c); }))
+        if (!left.meets(AsciiSet(marker.anyOf)))
             continue;
         QString replaced;
         qsizetype cursor = 0;
