@@ -407,6 +407,39 @@ QString plainTextFromMentionMarkup(const QString &markup)
     return out.append(QStringView(markup).mid(cursor));
 }
 
+QString withoutPairedMarks(const QString &text, QStringView mark)
+{
+    const qsizetype size = text.size();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype open = text.indexOf(mark[0]); open >= 0 && open + 1 < size;
+         open = text.indexOf(mark[0], open + 1)) {
+        if (text[open + 1] != mark[1])
+            continue;
+        // The shortest run of at least one character up to the next mark, on the same line.
+        const qsizetype from = open + 2;
+        qsizetype close = -1;
+        for (qsizetype at = from + 1; at + 1 < size && text[at - 1] != u'\n'; ++at) {
+            if (text[at] == mark[0] && text[at + 1] == mark[1]) {
+                close = at;
+                break;
+            }
+        }
+        if (close < 0)
+            continue;
+        // Text with a lone half of a surrogate pair is left as it is.
+        if (copied == 0 && !QStringView(text).isValidUtf16())
+            return text;
+        out.append(QStringView(text).mid(copied, open - copied))
+            .append(QStringView(text).mid(from, close - from));
+        copied = close + 2;
+        open = close + 1;
+    }
+    if (copied == 0)
+        return text;
+    return out.append(QStringView(text).mid(copied));
+}
+
 QString stripMarkdown(const QString &text)
 {
     using Option = QRegularExpression::PatternOption;
@@ -420,9 +453,9 @@ QString stripMarkdown(const QString &text)
          QStringLiteral("](")},
         {QRegularExpression(QStringLiteral(R"(\[([^\]]+)\]\([^)]+\))")), QStringLiteral("\\1"),
          QStringLiteral("](")},
-        {QRegularExpression(QStringLiteral(R"(\*\*(.+?)\*\*)")), QStringLiteral("\\1"), QStringLiteral("**")},
-        {QRegularExpression(QStringLiteral(R"(__(.+?)__)")), QStringLiteral("\\1"), QStringLiteral("__")},
-        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1"), QStringLiteral("~~")},
+        {{}, {}, QStringLiteral("**")}, // pairs of marks, scanned by hand (withoutPairedMarks)
+        {{}, {}, QStringLiteral("__")},
+        {{}, {}, QStringLiteral("~~")},
         {QRegularExpression(QStringLiteral("`([^`]+)`")), QStringLiteral("\\1"), QStringLiteral("`")},
         {QRegularExpression(QStringLiteral(R"((?<!\*)\*(?!\*)(.+?)(?<!\*)\*(?!\*))")), QStringLiteral("\\1"),
          QStringLiteral("*")},
@@ -454,7 +487,11 @@ QString stripMarkdown(const QString &text)
     // A pass only takes characters away (or puts blanks in), so a character the text lacks is
     // never in what a pass leaves.
     for (const Rule &rule : rules) {
-        if (held.has(rule.needs.front()) && out.contains(rule.needs))
+        if (!held.has(rule.needs.front()) || !out.contains(rule.needs))
+            continue;
+        if (rule.pattern.pattern().isEmpty())
+            out = withoutPairedMarks(out, rule.needs);
+        else
             out.replace(rule.pattern, rule.replacement);
     }
     const AsciiSet left = AsciiSet::heldBy(out);

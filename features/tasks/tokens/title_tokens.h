@@ -148,6 +148,9 @@ QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onP
 // emphasis marks, heading and quote marks, hard-break backslashes, and list markers (their indentation
 // stays as spaces). Emphasis does not cross lines.
 QString stripMarkdown(const QString &text);
+// Each two-character `mark` ("**", "__", "~~"), a run of at least one character on one line, and
+// the next such mark: the marks go and the run stays. Pairs are taken from the left.
+QString withoutPairedMarks(const QString &text, QStringView mark);
 
 // The plain-text form of a mention: "@" followed by the label.
 QString atLabel(const QString &label);

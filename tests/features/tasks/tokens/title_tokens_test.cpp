@@ -249,6 +249,36 @@ TEST(TitleTokens, MarkupIsReadAsTheTokenGrammarSays)
     }
 }
 
+// Paired marks go as the pattern "MARK(.+?)MARK" replaced by its run would take them.
+TEST(TitleTokens, PairedMarksGoAsThePatternSays)
+{
+    const QString marks[] = {QStringLiteral("**"), QStringLiteral("__"), QStringLiteral("~~")};
+    const auto byPattern = [](QString text, const QString &mark) {
+        const QString quoted = QRegularExpression::escape(mark);
+        return text.replace(QRegularExpression(quoted + QStringLiteral("(.+?)") + quoted),
+                            QStringLiteral("\\1"));
+    };
+    for (const char16_t *text : {u"**a**", u"****", u"*****", u"***a**", u"**a\nb**", u"**\n**x**", u"a**b",
+                                 u"**a** **b**", u"**a**b**", u"**\U0001F600**"}) {
+        const QString markup = QString::fromUtf16(text);
+        EXPECT_EQ(withoutPairedMarks(markup, marks[0]), byPattern(markup, marks[0])) << markup.toStdString();
+    }
+    const char16_t alphabet[] = u"**__~~ab\n\r\U0001F600";
+    const qsizetype letters = std::size(alphabet) - 1;
+    std::mt19937 random(57);
+    for (int round = 0; round < 20'000; ++round) {
+        QString markup;
+        const int length = int(random() % 16);
+        for (int i = 0; i < length; ++i)
+            markup += QChar(alphabet[random() % letters]);
+        const QString &mark = marks[round % 3];
+        ASSERT_EQ(withoutPairedMarks(markup, mark), byPattern(markup, mark))
+            << QString::fromLatin1(
+                   QByteArray(reinterpret_cast<const char *>(markup.utf16()), markup.size() * 2).toHex(' '))
+                   .toStdString();
+    }
+}
+
 TEST(TitleTokens, TitleMarkupReadsBackTheSameTokens)
 {
     // Visible title: "😀 [[a]b]] for @[x] and #c)d"
