@@ -1,7 +1,8 @@
 // One keystroke of the area page's find bar over 2,000, 20,000 and 100,000 shown tasks (titles with
-// mention markup and descriptions): a later keystroke, whose page texts were read before, and the
-// first, which reads them, and the second, which reads the descriptions of titles it misses. Beside them a
-// raw lower-cased contains loop over the same texts. A keystroke must stay inside one frame (16 ms).
+// mention markup and descriptions): a later keystroke, whose page texts were read before; the first,
+// which reads the titles; and the second, which reads the descriptions of the titles it misses.
+// Beside them a raw lower-cased contains loop over the same texts. A keystroke must stay inside one
+// frame (16 ms).
 
 #include "bench/bench_targets.h"
 #include "features/organisation/pages/area_page.h"
