@@ -8,6 +8,8 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include <ostream>
 
@@ -167,6 +169,35 @@ TEST(TitleTokens, MarkupRoundTripsEveryTriggerAndBracketedLabels)
     }
 }
 
+// Texts of up to `maxLength` units drawn from `alphabet` unit by unit, so halves of a surrogate
+// pair come apart too.
+class RandomTexts {
+public:
+    RandomTexts(unsigned seed, std::u16string_view alphabet, int maxLength)
+        : m_random(seed), m_alphabet(alphabet), m_maxLength(maxLength)
+    {
+    }
+    QString next()
+    {
+        QString text;
+        const int length = int(m_random() % unsigned(m_maxLength));
+        for (int i = 0; i < length; ++i)
+            text += QChar(m_alphabet[m_random() % m_alphabet.size()]);
+        return text;
+    }
+
+private:
+    std::mt19937 m_random;
+    std::u16string_view m_alphabet;
+    int m_maxLength;
+};
+
+// A failing text's UTF-16 units in hexadecimal.
+std::string unitsOf(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2).toHex(' ').toStdString();
+}
+
 // The token grammar as a pattern: the reading the scanner must give, text for text.
 std::vector<TitleTokenSpan> tokensByPattern(const QString &markup)
 {
@@ -234,18 +265,10 @@ TEST(TitleTokens, MarkupIsReadAsTheTokenGrammarSays)
         EXPECT_TRUE(readsAsThePattern(markup)) << markup.toStdString();
     }
     // Random texts over the grammar's marks, blanks and a few letters.
-    const char16_t alphabet[] = u"[[[]]]((())):::#@ab \n\r\t\u00A0\U0001F600";
-    const qsizetype letters = std::size(alphabet) - 1;
-    std::mt19937 random(56);
+    RandomTexts random(56, u"[[[]]]((())):::#@ab \n\r\t\u00A0\U0001F600", 24);
     for (int round = 0; round < 20'000; ++round) {
-        QString markup;
-        const int length = int(random() % 24);
-        for (int i = 0; i < length; ++i)
-            markup += QChar(alphabet[random() % letters]);
-        ASSERT_TRUE(readsAsThePattern(markup))
-            << QString::fromLatin1(
-                   QByteArray(reinterpret_cast<const char *>(markup.utf16()), markup.size() * 2).toHex(' '))
-                   .toStdString();
+        const QString markup = random.next();
+        ASSERT_TRUE(readsAsThePattern(markup)) << unitsOf(markup);
     }
 }
 
@@ -263,19 +286,11 @@ TEST(TitleTokens, PairedMarksGoAsThePatternSays)
         const QString markup = QString::fromUtf16(text);
         EXPECT_EQ(withoutPairedMarks(markup, marks[0]), byPattern(markup, marks[0])) << markup.toStdString();
     }
-    const char16_t alphabet[] = u"**__~~ab\n\r\U0001F600";
-    const qsizetype letters = std::size(alphabet) - 1;
-    std::mt19937 random(57);
+    RandomTexts random(57, u"**__~~ab\n\r\U0001F600", 16);
     for (int round = 0; round < 20'000; ++round) {
-        QString markup;
-        const int length = int(random() % 16);
-        for (int i = 0; i < length; ++i)
-            markup += QChar(alphabet[random() % letters]);
+        const QString markup = random.next();
         const QString &mark = marks[round % 3];
-        ASSERT_EQ(withoutPairedMarks(markup, mark), byPattern(markup, mark))
-            << QString::fromLatin1(
-                   QByteArray(reinterpret_cast<const char *>(markup.utf16()), markup.size() * 2).toHex(' '))
-                   .toStdString();
+        ASSERT_EQ(withoutPairedMarks(markup, mark), byPattern(markup, mark)) << unitsOf(markup);
     }
 }
 
