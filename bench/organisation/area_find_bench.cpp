@@ -1,7 +1,8 @@
 // One keystroke of the area page's find bar over 2,000, 20,000 and 100,000 shown tasks (titles with
-// mention markup and descriptions): a later keystroke, whose page texts were read before, and the
-// first, which reads them. Beside them a raw lower-cased contains loop over the same texts. A
-// keystroke must stay inside one frame (16 ms).
+// mention markup and descriptions): a later keystroke, whose page texts were read before; the first,
+// which reads the titles; and the second, which reads the descriptions of the titles it misses.
+// Beside them a raw lower-cased contains loop over the same texts. A keystroke must stay inside one
+// frame (16 ms).
 
 #include "bench/bench_targets.h"
 #include "features/organisation/pages/area_page.h"
@@ -64,6 +65,28 @@ void BM_AreaFindFirstKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_AreaFindFirstKeystroke)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The keystroke after the first, over fresh texts: "re" no longer matches the titles with mentions,
+// so it is the first to read their descriptions.
+void BM_AreaFindDescriptionKeystroke(benchmark::State &state)
+{
+    const AreaPageInputs inputs = benchInputs(int(state.range(0)));
+    const AreaPageView view = buildAreaPageView(inputs);
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FindTextCache texts;
+        hits += areaFindMatches(inputs, view, kKeystrokes[0], texts).hits.size();
+        state.ResumeTiming();
+        hits += areaFindMatches(inputs, view, kKeystrokes[1], texts).hits.size();
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_AreaFindDescriptionKeystroke)
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+
 // The floor of a later keystroke: contains tests over the same titles and descriptions lower-cased
 // beforehand, nothing else.
 void BM_ContainsOverLoweredTexts(benchmark::State &state)
@@ -99,5 +122,8 @@ BENCHMARK(BM_RawContainsLoop)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(bench
 
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindKeystroke", .floor = "BM_ContainsOverLoweredTexts", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindFirstKeystroke", .floor = "BM_RawContainsLoop", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindDescriptionKeystroke",
+                       .floor = "BM_RawContainsLoop",
+                       .goal = 16});
 
 } // namespace

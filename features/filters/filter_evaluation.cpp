@@ -26,10 +26,11 @@ bool sharesTag(const FilterMatchInputs &inputs, const QString &key, const QStrin
 {
     if (!inputs.tags)
         return false;
-    const auto found = inputs.tags->find(key);
-    if (found == inputs.tags->end())
+    const EntityTagIndex::Entry *found = inputs.tags->find(key);
+    if (!found)
         return false;
-    return std::ranges::any_of(found.value(), [&](const QString &tag) { return wanted.contains(tag); });
+    return std::ranges::any_of(inputs.tags->tagIds(*found),
+                               [&](const QString &tag) { return wanted.contains(tag); });
 }
 
 bool inChosenAreas(const std::optional<QString> &areaId, const std::optional<QString> &projectId,

@@ -12,6 +12,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <iterator>
 
 namespace quellory {
 
@@ -44,33 +45,266 @@ QString entityTagKey(TaggableEntityType kind, const QString &entityId)
     return enumJsonWord(kind) + QLatin1Char(':') + entityId;
 }
 
+namespace {
+
+// A key's kind and id: the text either side of its first ":".
+struct KeyPieces {
+    QStringView kind;
+    QStringView id;
+    bool separated = true;
+};
+
+KeyPieces piecesOf(QStringView key)
+{
+    const qsizetype colon = key.indexOf(u':');
+    if (colon < 0)
+        return {key, {}, false};
+    return {key.first(colon), key.sliced(colon + 1), true};
+}
+
+// Room for twice the entries, so probes stay short.
+std::size_t slotCountFor(std::size_t entries)
+{
+    std::size_t count = 16;
+    while (count < entries * 2)
+        count *= 2;
+    return count;
+}
+
+} // namespace
+
+QString EntityTagIndex::Entry::key() const
+{
+    return separated ? kind + QLatin1Char(':') + id : kind;
+}
+
+EntityTagIndex::EntityTagIndex(std::initializer_list<std::pair<QString, QStringList>> entries)
+{
+    *this = EntityTagIndex().withEntries(Entries(entries));
+}
+
+std::span<const QString> EntityTagIndex::tagIds(const Entry &entry) const
+{
+    return std::span<const QString>(m_ids).subspan(std::size_t(entry.first), std::size_t(entry.count));
+}
+
+QStringList EntityTagIndex::tagIdList(const Entry &entry) const
+{
+    const std::span<const QString> ids = tagIds(entry);
+    return QStringList(ids.begin(), ids.end());
+}
+
+std::size_t EntityTagIndex::hashOf(QStringView kind, QStringView id, bool separated)
+{
+    const std::size_t hash = qHash(kind);
+    return separated ? qHash(id, hash ^ 0x9e3779b9u) : hash;
+}
+
+qsizetype EntityTagIndex::slotOf(QStringView kind, QStringView id, bool separated, std::size_t hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const qint32 slot = m_slots[at];
+        if (slot == 0)
+            return -qsizetype(at) - 2; // free: where it would go
+        const Entry &entry = m_entries[std::size_t(slot - 1)];
+        if (entry.hash == hash && entry.separated == separated && entry.kind == kind && entry.id == id)
+            return slot - 1;
+    }
+}
+
+const EntityTagIndex::Entry *EntityTagIndex::find(QStringView key) const
+{
+    const KeyPieces pieces = piecesOf(key);
+    const qsizetype found =
+        slotOf(pieces.kind, pieces.id, pieces.separated, hashOf(pieces.kind, pieces.id, pieces.separated));
+    return found >= 0 ? &m_entries[std::size_t(found)] : nullptr;
+}
+
+QStringList EntityTagIndex::value(QStringView key) const
+{
+    const Entry *entry = find(key);
+    return entry ? tagIdList(*entry) : QStringList();
+}
+
+void EntityTagIndex::index(std::size_t capacity)
+{
+    m_slots.assign(slotCountFor(capacity), 0);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::size_t at = m_entries[i].hash & mask;
+        while (m_slots[at] != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = qint32(i + 1);
+    }
+}
+
+void EntityTagIndex::append(const Entry &like, std::span<const QString> ids)
+{
+    Entry entry = like;
+    entry.first = qsizetype(m_ids.size());
+    entry.count = qsizetype(ids.size());
+    m_ids.insert(m_ids.end(), ids.begin(), ids.end());
+    m_entries.push_back(std::move(entry));
+    if (m_slots.size() < m_entries.size() * 2) {
+        index(m_entries.size() * 2);
+        return;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = m_entries.back().hash & mask;
+    while (m_slots[at] != 0)
+        at = (at + 1) & mask;
+    m_slots[at] = qint32(m_entries.size());
+}
+
+void EntityTagIndex::appendKey(const QString &key, const QStringList &ids)
+{
+    const KeyPieces pieces = piecesOf(key);
+    Entry entry;
+    entry.kind = pieces.kind.toString();
+    entry.id = pieces.id.toString();
+    entry.separated = pieces.separated;
+    entry.hash = hashOf(entry.kind, entry.id, entry.separated);
+    append(entry, std::span<const QString>(ids.cbegin(), ids.cend()));
+}
+
+EntityTagIndex EntityTagIndex::edited(const Edit &edit, bool dropEmptied) const
+{
+    EntityTagIndex next;
+    next.m_entries.reserve(m_entries.size());
+    next.m_ids.reserve(m_ids.size());
+    for (const Entry &entry : m_entries) {
+        const std::span<const QString> ids = tagIds(entry);
+        const std::optional<QStringList> changed = edit(entry, ids);
+        if (changed && changed->isEmpty() && dropEmptied)
+            continue;
+        Entry kept = entry;
+        kept.first = qsizetype(next.m_ids.size());
+        if (changed) {
+            kept.count = changed->size();
+            next.m_ids.insert(next.m_ids.end(), changed->cbegin(), changed->cend());
+        } else {
+            next.m_ids.insert(next.m_ids.end(), ids.begin(), ids.end());
+        }
+        next.m_entries.push_back(std::move(kept));
+    }
+    next.index(next.m_entries.size());
+    return next;
+}
+
+EntityTagIndex EntityTagIndex::withEntries(const Entries &entries) const
+{
+    // Which given list each present entry takes; the others are added after them.
+    std::vector<qsizetype> replacement(m_entries.size(), -1);
+    std::vector<std::pair<QString, qsizetype>> added;
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+        const QString &key = entries[std::size_t(i)].first;
+        if (const Entry *entry = find(key)) {
+            replacement[std::size_t(entry - m_entries.data())] = i;
+            continue;
+        }
+        const auto same = std::ranges::find(added, key, &std::pair<QString, qsizetype>::first);
+        if (same != added.end())
+            same->second = i;
+        else
+            added.emplace_back(key, i);
+    }
+    EntityTagIndex next =
+        edited([&](const Entry &entry, std::span<const QString>) -> std::optional<QStringList> {
+            const qsizetype given = replacement[std::size_t(&entry - m_entries.data())];
+            if (given < 0)
+                return std::nullopt;
+            return entries[std::size_t(given)].second;
+        });
+    for (const auto &[key, given] : added)
+        next.appendKey(key, entries[std::size_t(given)].second);
+    return next;
+}
+
+EntityTagIndex EntityTagIndex::without(QStringView key) const
+{
+    const Entry *gone = find(key);
+    if (!gone)
+        return *this;
+    return edited(
+        [gone](const Entry &entry, std::span<const QString>) {
+            return &entry == gone ? std::optional(QStringList()) : std::nullopt;
+        },
+        true);
+}
+
+bool operator==(const EntityTagIndex &a, const EntityTagIndex &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (const EntityTagIndex::Entry &entry : a.m_entries) {
+        const qsizetype found = b.slotOf(entry.kind, entry.id, entry.separated, entry.hash);
+        if (found < 0)
+            return false;
+        if (!std::ranges::equal(a.tagIds(entry), b.tagIds(b.m_entries[std::size_t(found)])))
+            return false;
+    }
+    return true;
+}
+
 EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links)
 {
     EntityTagIndex index;
-    // The key is spelled into one buffer; it is copied only for an item seen for the first time.
-    QString key;
-    // An item's links mostly come one after another: they go to the same list without a lookup.
+    index.m_slots.assign(slotCountFor(links.size()), 0);
+    const std::size_t mask = index.m_slots.size() - 1;
+    // Each link's entry; an item's links mostly come one after another and take it without a lookup.
+    std::vector<qint32> entryOfLink(links.size(), -1);
     const EntityTagAssociation *previous = nullptr;
-    QStringList *ids = nullptr;
-    for (const auto &link : links) {
+    qint32 current = -1;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const EntityTagAssociation *link = links[i].get();
         if (!link)
             continue;
-        if (!ids || link->entityId != previous->entityId || link->entityType != previous->entityType) {
-            key.resize(0);
-            key.reserve(link->entityType.size() + 1 + link->entityId.size());
-            key.append(link->entityType).append(QLatin1Char(':')).append(link->entityId);
-            auto found = index.find(key);
-            if (found == index.end()) {
-                // Room for a few tags at once: growing one at a time allocates twice by the fourth.
-                QStringList fresh;
-                fresh.reserve(4);
-                found = index.emplace(key, std::move(fresh));
+        if (!previous || link->entityId != previous->entityId || link->entityType != previous->entityType) {
+            EntityTagIndex::Entry entry;
+            if (link->entityType.contains(u':')) {
+                // Its key's first ":" is inside the kind word: split as the key reads.
+                const QString key = link->entityType + QLatin1Char(':') + link->entityId;
+                const KeyPieces pieces = piecesOf(key);
+                entry.kind = pieces.kind.toString();
+                entry.id = pieces.id.toString();
+            } else {
+                entry.kind = link->entityType;
+                entry.id = link->entityId;
             }
-            ids = &found.value();
+            entry.hash = EntityTagIndex::hashOf(entry.kind, entry.id, true);
+            const qsizetype found = index.slotOf(entry.kind, entry.id, true, entry.hash);
+            if (found >= 0) {
+                current = qint32(found);
+            } else {
+                current = qint32(index.m_entries.size());
+                index.m_slots[std::size_t(-found - 2) & mask] = current + 1;
+                index.m_entries.push_back(std::move(entry));
+            }
         }
-        ids->append(link->tagId);
-        previous = link.get();
+        entryOfLink[i] = current;
+        ++index.m_entries[std::size_t(current)].count;
+        previous = link;
     }
+    // The ids in one array, each entry's in link order.
+    qsizetype at = 0;
+    for (EntityTagIndex::Entry &entry : index.m_entries) {
+        entry.first = at;
+        at += entry.count;
+        entry.count = 0;
+    }
+    index.m_ids.resize(std::size_t(at));
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (entryOfLink[i] < 0)
+            continue;
+        EntityTagIndex::Entry &entry = index.m_entries[std::size_t(entryOfLink[i])];
+        index.m_ids[std::size_t(entry.first + entry.count++)] = links[i]->tagId;
+    }
+    // The table sized for the links is cut down to the items.
+    if (index.m_slots.size() > slotCountFor(index.m_entries.size()))
+        index.index(index.m_entries.size());
     return index;
 }
 
@@ -191,10 +425,11 @@ void EntityTagsCache::setIfChanged(EntityTagIndex index)
     setState(std::make_shared<const EntityTagIndex>(std::move(index)));
 }
 
-EntityTagIndex EntityTagsCache::current() const
+const EntityTagIndex &EntityTagsCache::current() const
 {
+    static const EntityTagIndex none;
     const EntityTagIndexRef &now = state();
-    return now ? *now : EntityTagIndex{};
+    return now ? *now : none;
 }
 
 void EntityTagsCache::publishEdit(EntityTagIndex index)
@@ -205,30 +440,28 @@ void EntityTagsCache::publishEdit(EntityTagIndex index)
 
 void EntityTagsCache::setEntry(TaggableEntityType kind, const QString &entityId, QStringList tagIds)
 {
-    EntityTagIndex next = current();
-    next[entityTagKey(kind, entityId)] = std::move(tagIds);
-    publishEdit(std::move(next));
+    publishEdit(current().withEntries({{entityTagKey(kind, entityId), std::move(tagIds)}}));
 }
 
 void EntityTagsCache::removeEntry(TaggableEntityType kind, const QString &entityId)
 {
-    EntityTagIndex next = current();
-    next.remove(entityTagKey(kind, entityId));
-    publishEdit(std::move(next));
+    publishEdit(current().without(entityTagKey(kind, entityId)));
 }
 
 QStringList EntityTagsCache::removeTagEverywhere(const QString &tagId)
 {
-    EntityTagIndex next = current();
     QStringList keys;
-    for (auto entry = next.begin(); entry != next.end();) {
-        if (entry.value().removeAll(tagId) == 0) {
-            ++entry;
-            continue;
-        }
-        keys << entry.key();
-        entry = entry.value().isEmpty() ? next.erase(entry) : std::next(entry);
-    }
+    EntityTagIndex next = current().edited(
+        [&](const EntityTagIndex::Entry &entry, std::span<const QString> ids) -> std::optional<QStringList> {
+            if (std::ranges::find(ids, tagId) == ids.end())
+                return std::nullopt;
+            keys << entry.key();
+            QStringList kept;
+            std::ranges::copy_if(ids, std::back_inserter(kept),
+                                 [&](const QString &id) { return id != tagId; });
+            return kept;
+        },
+        true);
     if (!keys.isEmpty())
         publishEdit(std::move(next));
     // In key order, whatever order the index keeps.
@@ -240,13 +473,17 @@ void EntityTagsCache::restoreTagOnKeys(const QString &tagId, const QStringList &
 {
     if (keys.isEmpty())
         return;
-    EntityTagIndex next = current();
+    const EntityTagIndex &now = current();
+    EntityTagIndex::Entries entries;
     for (const QString &key : keys) {
-        QStringList &ids = next[key];
+        if (std::ranges::find(entries, key, &std::pair<QString, QStringList>::first) != entries.end())
+            continue;
+        QStringList ids = now.value(key);
         if (!ids.contains(tagId))
             ids.append(tagId);
+        entries.emplace_back(key, std::move(ids));
     }
-    publishEdit(std::move(next));
+    publishEdit(now.withEntries(entries));
 }
 
 void EntityTagsCache::applyMerge(const QStringList &sourceTagIds, const QString &targetTagId)
@@ -255,40 +492,40 @@ void EntityTagsCache::applyMerge(const QStringList &sourceTagIds, const QString 
     sources.remove(targetTagId);
     if (sources.isEmpty())
         return;
-    EntityTagIndex next = current();
     bool changed = false;
-    for (QStringList &ids : next) {
-        if (std::ranges::none_of(ids, [&](const QString &id) { return sources.contains(id); }))
-            continue;
-        QStringList merged;
-        for (const QString &id : ids) {
-            const QString &kept = sources.contains(id) ? targetTagId : id;
-            if (!merged.contains(kept))
-                merged.append(kept);
-        }
-        ids = std::move(merged);
-        changed = true;
-    }
+    EntityTagIndex next = current().edited(
+        [&](const EntityTagIndex::Entry &, std::span<const QString> ids) -> std::optional<QStringList> {
+            if (std::ranges::none_of(ids, [&](const QString &id) { return sources.contains(id); }))
+                return std::nullopt;
+            QStringList merged;
+            for (const QString &id : ids) {
+                const QString &kept = sources.contains(id) ? targetTagId : id;
+                if (!merged.contains(kept))
+                    merged.append(kept);
+            }
+            changed = true;
+            return merged;
+        });
     if (changed)
         publishEdit(std::move(next));
 }
 
 void EntityTagsCache::removeNoteTag(const QString &noteId, const QString &tagId)
 {
-    EntityTagIndex next = current();
-    next[noteKey(noteId)].removeAll(tagId);
-    publishEdit(std::move(next));
+    const QString key = noteKey(noteId);
+    QStringList ids = current().value(key);
+    ids.removeAll(tagId);
+    publishEdit(current().withEntries({{key, std::move(ids)}}));
 }
 
 void EntityTagsCache::addNoteTag(const QString &noteId, const QString &tagId)
 {
-    const EntityTagIndexRef &now = state();
-    const auto found = now ? now->find(noteKey(noteId)) : EntityTagIndex::const_iterator{};
-    if (now && found != now->end() && found.value().contains(tagId))
+    const QString key = noteKey(noteId);
+    QStringList ids = current().value(key);
+    if (current().find(key) && ids.contains(tagId))
         return;
-    EntityTagIndex next = current();
-    next[noteKey(noteId)].append(tagId);
-    publishEdit(std::move(next));
+    ids.append(tagId);
+    publishEdit(current().withEntries({{key, std::move(ids)}}));
 }
 
 const NotifierProvider<EntityTagsCache> entityTagsCacheProvider(QStringLiteral("entityTagsCacheProvider"),
@@ -306,13 +543,10 @@ std::size_t hashValue(const TaggedEntity &entity)
 
 const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider(
     QStringLiteral("cachedEntityTagIdsProvider"), [](Ref &ref, const TaggedEntity &entity) {
-        return ref.watch(select(entityTagsCacheProvider, [key = entityTagKey(entity.kind, entity.id)](
-                                                             const EntityTagIndexRef &index) {
-            if (!index)
-                return QStringList();
-            const auto found = index->find(key);
-            return found == index->end() ? QStringList() : found.value();
-        }));
+        return ref.watch(select(entityTagsCacheProvider,
+                                [key = entityTagKey(entity.kind, entity.id)](const EntityTagIndexRef &index) {
+                                    return index ? index->value(key) : QStringList();
+                                }));
     });
 
 const ProviderFamily<DecodedList<Tag>, TaggedEntity> entityTagsFromCacheProvider(

@@ -14,8 +14,14 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace quellory {
@@ -23,8 +29,63 @@ namespace quellory {
 template <typename T> class CollectionDescriptor;
 class RefreshRegistry;
 
-// Entity key ("task:<id>", "note:<id>") -> the ids of the item's tags.
-using EntityTagIndex = QHash<QString, QStringList>;
+// Entity key ("task:<id>", "note:<id>") -> the ids of the item's tags, in link order. Heavy accounts
+// hold hundreds of thousands of links, so the index keeps no text or list per item: an entry names
+// its item by the kind word and id the links already hold, all ids sit in one array, and lookups go
+// through one open-addressed table. A published index is never changed; an edit makes a new one.
+class EntityTagIndex {
+public:
+    struct Entry {
+        QString kind;          // the key up to its first ":"
+        QString id;            // the rest of the key
+        bool separated = true; // false for a key without ":" (held whole in `kind`)
+        std::size_t hash = 0;
+        qsizetype first = 0; // the entry's ids in the index's id array
+        qsizetype count = 0;
+
+        QString key() const;
+    };
+    using Entries = std::vector<std::pair<QString, QStringList>>;
+    // The ids an edit gives an entry, or none to keep them.
+    using Edit = std::function<std::optional<QStringList>(const Entry &, std::span<const QString>)>;
+
+    EntityTagIndex() = default;
+    EntityTagIndex(std::initializer_list<std::pair<QString, QStringList>> entries);
+
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    bool empty() const { return m_entries.empty(); }
+    // In the order the items were first seen.
+    const std::vector<Entry> &entries() const { return m_entries; }
+    std::span<const QString> tagIds(const Entry &entry) const;
+    QStringList tagIdList(const Entry &entry) const;
+    const Entry *find(QStringView key) const;
+    // The ids under the key; none without an entry.
+    QStringList value(QStringView key) const;
+
+    // A copy in which each entry takes what `edit` gives it; an entry the edit leaves without ids
+    // is dropped when `dropEmptied`.
+    EntityTagIndex edited(const Edit &edit, bool dropEmptied = false) const;
+    // A copy with these keys' ids replaced (an empty list keeps the key) and keys not present yet
+    // added at the end, in order; a repeated key takes its last ids.
+    EntityTagIndex withEntries(const Entries &entries) const;
+    EntityTagIndex without(QStringView key) const;
+
+    // The same keys with element-wise equal lists, whatever the order of the entries.
+    friend bool operator==(const EntityTagIndex &a, const EntityTagIndex &b);
+
+private:
+    friend EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links);
+
+    static std::size_t hashOf(QStringView kind, QStringView id, bool separated);
+    qsizetype slotOf(QStringView kind, QStringView id, bool separated, std::size_t hash) const;
+    void append(const Entry &like, std::span<const QString> ids);
+    void appendKey(const QString &key, const QStringList &ids);
+    void index(std::size_t capacity);
+
+    std::vector<Entry> m_entries;
+    std::vector<QString> m_ids;
+    std::vector<qint32> m_slots; // entry number + 1, 0 when free; a power of two long
+};
 using EntityTagIndexRef = std::shared_ptr<const EntityTagIndex>;
 
 // The entity kind word, ":" and the item's id.
@@ -76,7 +137,7 @@ private:
     static QCoro::Task<bool> runSilentRefresh(EntityTagsCache *self, AliveToken alive, Links links);
     static QCoro::Task<> runReload(EntityTagsCache *self, AliveToken alive, Links links);
 
-    EntityTagIndex current() const;
+    const EntityTagIndex &current() const;
     void publishEdit(EntityTagIndex index);
     void startSilentRefresh();
 

@@ -189,10 +189,10 @@ std::optional<QStringList> entryOf(ProviderContainer &container, const QString &
     const EntityTagIndexRef index = linksOf(container).state();
     if (!index)
         return std::nullopt;
-    const auto found = index->find(key);
-    if (found == index->end())
+    const EntityTagIndex::Entry *found = index->find(key);
+    if (!found)
         return std::nullopt;
-    return found.value();
+    return index->tagIdList(*found);
 }
 
 } // namespace

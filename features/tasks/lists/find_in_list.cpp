@@ -166,7 +166,7 @@ void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr
         const auto found = before.empty() ? before.end() : before.find(task.get());
         ListTexts texts;
         if (found == before.end()) {
-            texts.title = next.packed.add(plainTextFromMentionMarkup(task->title));
+            texts.title = next.packed.addTitle(task->title);
         } else {
             const ListTexts &known = list.texts[found->second];
             texts.title = next.packed.copy(list.packed, known.title);
@@ -179,22 +179,51 @@ void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr
     list = std::move(next);
 }
 
+bool FindTextCache::PackedTexts::appendLowered(QStringView piece)
+{
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + std::size_t(piece.size()));
+    char *out = m_bytes.data() + at;
+    const char16_t *units = piece.utf16();
+    // One pass without branches, which the compiler turns into vector steps; the bytes written for
+    // a text that proves not to be ASCII are thrown away.
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char16_t unit = units[i];
+        seen |= unit;
+        out[i] = char(unit + (char16_t(unit - u'A') < 26 ? u'a' - u'A' : 0));
+    }
+    return seen < 0x80;
+}
+
+FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::wide(qsizetype at, const QString &visible)
+{
+    // Not ASCII: lower-cased whole, as the query is.
+    m_bytes.resize(std::size_t(at));
+    m_wide.push_back(visible.toLower());
+    return {at, visible.size(), qsizetype(m_wide.size()) - 1};
+}
+
 FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::add(const QString &visible)
 {
-    Ref ref{qsizetype(m_bytes.size()), visible.size()};
-    m_bytes.reserve(m_bytes.size() + std::size_t(visible.size()));
-    for (const QChar c : visible) {
-        const char16_t unit = c.unicode();
-        if (unit >= 0x80) {
-            // Not ASCII: lower-cased whole, as the query is.
-            m_bytes.resize(std::size_t(ref.at));
-            ref.wide = qsizetype(m_wide.size());
-            m_wide.push_back(visible.toLower());
-            return ref;
-        }
-        m_bytes.push_back(char(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit));
+    const qsizetype at = qsizetype(m_bytes.size());
+    return appendLowered(visible) ? Ref{at, visible.size()} : wide(at, visible);
+}
+
+FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::addTitle(const QString &markup)
+{
+    // The visible title (each token as "@" label) is spelled straight into the buffer.
+    const qsizetype at = qsizetype(m_bytes.size());
+    const QStringView text(markup);
+    qsizetype cursor = 0;
+    bool ascii = true;
+    for (const MentionMarkupSpan &span : mentionMarkupSpans(markup)) {
+        ascii = ascii && appendLowered(text.mid(cursor, span.start - cursor)) && appendLowered(u"@") &&
+                appendLowered(span.label);
+        cursor = span.end;
     }
-    return ref;
+    ascii = ascii && appendLowered(text.mid(cursor));
+    return ascii ? Ref{at, qsizetype(m_bytes.size()) - at} : wide(at, plainTextFromMentionMarkup(markup));
 }
 
 FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::copy(const PackedTexts &from, const Ref &ref)

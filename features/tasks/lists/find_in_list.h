@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -73,12 +74,18 @@ private:
             qsizetype wide = -1; // the index of its lower-cased copy when it is not ASCII
         };
         Ref add(const QString &visible);
+        // A title's visible text, its tokens' markup as "@" label.
+        Ref addTitle(const QString &markup);
         Ref copy(const PackedTexts &from, const Ref &ref);
         // `asciiNeedle` is the needle as bytes, or nothing when it holds a letter outside ASCII.
         bool contains(const Ref &ref, const QString &needle,
                       const std::optional<std::string> &asciiNeedle) const;
 
     private:
+        // False, with the buffer left longer, at the first letter outside ASCII.
+        bool appendLowered(QStringView piece);
+        Ref wide(qsizetype at, const QString &visible);
+
         std::string m_bytes;
         std::vector<QString> m_wide;
     };

@@ -33,6 +33,41 @@ std::vector<TextRange> mergedRanges(std::vector<TextRange> ranges, qsizetype len
     return merged;
 }
 
+// A set of ASCII characters, one bit each.
+class AsciiSet {
+public:
+    constexpr AsciiSet() = default;
+    explicit AsciiSet(QStringView characters)
+    {
+        for (const QChar c : characters)
+            add(c.unicode());
+    }
+    static AsciiSet heldBy(QStringView text)
+    {
+        AsciiSet set;
+        for (const QChar c : text)
+            set.add(c.unicode());
+        return set;
+    }
+    bool has(QChar c) const
+    {
+        return c.unicode() < 128 && (m_bits[c.unicode() / 64] >> (c.unicode() % 64)) & 1;
+    }
+    bool meets(const AsciiSet &other) const
+    {
+        return (m_bits[0] & other.m_bits[0]) != 0 || (m_bits[1] & other.m_bits[1]) != 0;
+    }
+
+private:
+    void add(char16_t unit)
+    {
+        if (unit < 128)
+            m_bits[unit / 64] |= quint64(1) << (unit % 64);
+    }
+
+    quint64 m_bits[2] = {0, 0};
+};
+
 // Blanks and commas around at most one connector word, left over between two cut phrases.
 bool isDanglingConnector(QStringView gap)
 {
@@ -259,41 +294,91 @@ std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const 
     return copy;
 }
 
+std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView text)
+{
+    // A token reads "[" then "[[" label "]]", "#" label or "@" label, then "](" kind ":" id ")".
+    // The label is the shortest text on one line up to a "](" that a well-formed target follows
+    // (wiki-links: "]]]("), so labels may hold brackets. The kind is a run without parentheses,
+    // colons or blanks; the id a run without parentheses or blanks. Scanned by hand: a pattern
+    // matcher cost more than the rest of a list's find texts together.
+    const qsizetype size = text.size();
+    const auto isBlank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    // The end of the token whose label ends at `at` (just past its ")"), or -1.
+    const auto targetEnd = [&](qsizetype at, QStringView close, MentionMarkupSpan &token) -> qsizetype {
+        if (!text.mid(at).startsWith(close))
+            return -1;
+        const qsizetype kindStart = at + close.size();
+        qsizetype cursor = kindStart;
+        while (cursor < size) {
+            const char16_t c = text[cursor].unicode();
+            if (c == u'(' || c == u')' || c == u':' || isBlank(c))
+                break;
+            ++cursor;
+        }
+        if (cursor == kindStart || cursor >= size || text[cursor] != u':')
+            return -1;
+        const qsizetype kindEnd = cursor;
+        const qsizetype idStart = ++cursor;
+        while (cursor < size) {
+            const char16_t c = text[cursor].unicode();
+            if (c == u'(' || c == u')' || isBlank(c))
+                break;
+            ++cursor;
+        }
+        if (cursor == idStart || cursor >= size || text[cursor] != u')')
+            return -1;
+        token.kind = text.mid(kindStart, kindEnd - kindStart);
+        token.id = text.mid(idStart, cursor - idStart);
+        return cursor + 1;
+    };
+    std::vector<MentionMarkupSpan> found;
+    for (qsizetype open = text.indexOf(u'['); open >= 0 && open + 1 < size;
+         open = text.indexOf(u'[', open + 1)) {
+        MentionMarkupSpan token;
+        qsizetype labelStart = open + 2;
+        QStringView close = u"](";
+        const char16_t next = text[open + 1].unicode();
+        if (next == u'[' && open + 2 < size && text[open + 2] == u'[') {
+            token.trigger = TokenTrigger::wikiLink;
+            labelStart = open + 3;
+            close = u"]]](";
+        } else if (next == u'#') {
+            token.trigger = TokenTrigger::hash;
+        } else if (next == u'@') {
+            token.trigger = TokenTrigger::at;
+        } else {
+            continue;
+        }
+        // Each "]" on the label's line may close it; the first with a well-formed target does.
+        for (qsizetype at = labelStart; at < size; ++at) {
+            const char16_t c = text[at].unicode();
+            if (c == u'\n')
+                break;
+            if (c != u']')
+                continue;
+            const qsizetype end = targetEnd(at, close, token);
+            if (end < 0)
+                continue;
+            // Text with a lone half of a surrogate pair is not read for tokens at all.
+            if (found.empty() && !text.isValidUtf16())
+                return {};
+            token.label = text.mid(labelStart, at - labelStart);
+            token.start = open;
+            token.end = end;
+            found.push_back(token);
+            open = end - 1;
+            break;
+        }
+    }
+    return found;
+}
+
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
 {
-    // Most titles hold no markup: a scan for "]" answers them faster than a two-letter search.
-    const auto holdsLinkTarget = [&markup] {
-        for (qsizetype at = markup.indexOf(u']'); at >= 0 && at + 1 < markup.size();
-             at = markup.indexOf(u']', at + 1)) {
-            if (markup[at + 1] == u'(')
-                return true;
-        }
-        return false;
-    };
-    if (!holdsLinkTarget())
-        return {};
-    // The label is the shortest text up to "](" (wiki-links: "]]]("), so labels may hold brackets.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(\[(?:\[\[(?<wiki>.*?)\]\]|#(?<hash>.*?)|@(?<at>.*?))\]\((?<kind>[^():\s]+):(?<id>[^()\s]+)\))"));
     std::vector<MentionMarkupToken> found;
-    for (auto it = pattern.globalMatch(markup); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        TitleTokenSpan token;
-        token.entityKind = match.captured(u"kind");
-        token.entityId = match.captured(u"id");
-        token.start = match.capturedStart();
-        token.end = match.capturedEnd();
-        if (match.capturedStart(u"wiki") >= 0) {
-            token.trigger = TokenTrigger::wikiLink;
-            token.label = match.captured(u"wiki");
-        } else if (match.capturedStart(u"hash") >= 0) {
-            token.trigger = TokenTrigger::hash;
-            token.label = match.captured(u"hash");
-        } else {
-            token.trigger = TokenTrigger::at;
-            token.label = match.captured(u"at");
-        }
-        found.push_back({token});
+    for (const MentionMarkupSpan &span : mentionMarkupSpans(markup)) {
+        found.push_back({TitleTokenSpan{span.id.toString(), span.kind.toString(), span.label.toString(),
+                                        span.start, span.end, span.trigger}});
     }
     return found;
 }
@@ -306,8 +391,53 @@ QString stripMentionMarkup(const QString &markup)
 
 QString plainTextFromMentionMarkup(const QString &markup)
 {
-    return replaceMentionMarkup(
-        markup, [](const TitleTokenSpan &token) { return atLabel(token.label); }, [](const QString &plain) { return plain; });
+    // Lists and find ask this of every title: the text is spelled once, with no copy per token.
+    const std::vector<MentionMarkupSpan> spans = mentionMarkupSpans(markup);
+    if (spans.empty())
+        return markup;
+    QString out;
+    out.reserve(markup.size());
+    qsizetype cursor = 0;
+    for (const MentionMarkupSpan &span : spans) {
+        out.append(QStringView(markup).mid(cursor, span.start - cursor))
+            .append(QLatin1Char('@'))
+            .append(span.label);
+        cursor = span.end;
+    }
+    return out.append(QStringView(markup).mid(cursor));
+}
+
+QString withoutPairedMarks(const QString &text, QStringView mark)
+{
+    const qsizetype size = text.size();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype open = text.indexOf(mark[0]); open >= 0 && open + 1 < size;
+         open = text.indexOf(mark[0], open + 1)) {
+        if (text[open + 1] != mark[1])
+            continue;
+        // The shortest run of at least one character up to the next mark, on the same line.
+        const qsizetype from = open + 2;
+        qsizetype close = -1;
+        for (qsizetype at = from + 1; at + 1 < size && text[at - 1] != u'\n'; ++at) {
+            if (text[at] == mark[0] && text[at + 1] == mark[1]) {
+                close = at;
+                break;
+            }
+        }
+        if (close < 0)
+            continue;
+        // Text with a lone half of a surrogate pair is left as it is.
+        if (copied == 0 && !QStringView(text).isValidUtf16())
+            return text;
+        out.append(QStringView(text).mid(copied, open - copied))
+            .append(QStringView(text).mid(from, close - from));
+        copied = close + 2;
+        open = close + 1;
+    }
+    if (copied == 0)
+        return text;
+    return out.append(QStringView(text).mid(copied));
 }
 
 QString stripMarkdown(const QString &text)
@@ -323,9 +453,9 @@ QString stripMarkdown(const QString &text)
          QStringLiteral("](")},
         {QRegularExpression(QStringLiteral(R"(\[([^\]]+)\]\([^)]+\))")), QStringLiteral("\\1"),
          QStringLiteral("](")},
-        {QRegularExpression(QStringLiteral(R"(\*\*(.+?)\*\*)")), QStringLiteral("\\1"), QStringLiteral("**")},
-        {QRegularExpression(QStringLiteral(R"(__(.+?)__)")), QStringLiteral("\\1"), QStringLiteral("__")},
-        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1"), QStringLiteral("~~")},
+        {{}, {}, QStringLiteral("**")}, // pairs of marks, scanned by hand (withoutPairedMarks)
+        {{}, {}, QStringLiteral("__")},
+        {{}, {}, QStringLiteral("~~")},
         {QRegularExpression(QStringLiteral("`([^`]+)`")), QStringLiteral("\\1"), QStringLiteral("`")},
         {QRegularExpression(QStringLiteral(R"((?<!\*)\*(?!\*)(.+?)(?<!\*)\*(?!\*))")), QStringLiteral("\\1"),
          QStringLiteral("*")},
@@ -349,16 +479,24 @@ QString stripMarkdown(const QString &text)
          QStringLiteral(".")},
     };
     // Every rule needs one of these characters; most titles hold none and skip the passes.
-    static const QString marks = QStringLiteral("[#>-*+_~`\\.");
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return marks.contains(c); }))
+    static const AsciiSet marks(u"[#>-*+_~`\\.");
+    const AsciiSet held = AsciiSet::heldBy(text);
+    if (!held.meets(marks))
         return text;
     QString out = text;
+    // A pass only takes characters away (or puts blanks in), so a character the text lacks is
+    // never in what a pass leaves.
     for (const Rule &rule : rules) {
-        if (out.contains(rule.needs))
+        if (!held.has(rule.needs.front()) || !out.contains(rule.needs))
+            continue;
+        if (rule.pattern.pattern().isEmpty())
+            out = withoutPairedMarks(out, rule.needs);
+        else
             out.replace(rule.pattern, rule.replacement);
     }
+    const AsciiSet left = AsciiSet::heldBy(out);
     for (const Marker &marker : markers) {
-        if (std::none_of(out.cbegin(), out.cend(), [&](QChar c) { return marker.anyOf.contains(c); }))
+        if (!left.meets(AsciiSet(marker.anyOf)))
             continue;
         QString replaced;
         qsizetype cursor = 0;

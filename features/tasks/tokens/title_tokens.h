@@ -8,6 +8,7 @@
 #include "features/tasks/tokens/text_range.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -108,6 +109,17 @@ struct MentionMarkupToken {
 // The markup tokens of `markup` in order.
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup);
 
+// The same tokens with their texts as views into the markup, which must outlive them.
+struct MentionMarkupSpan {
+    qsizetype start = 0; // the range of the markup
+    qsizetype end = 0;
+    TokenTrigger trigger = TokenTrigger::at;
+    QStringView label;
+    QStringView kind;
+    QStringView id;
+};
+std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView markup);
+
 // The display form of markup: each token as the editor shows its trigger ("[[" label "]]",
 // "#" label, "@" label); the text around tokens is kept as it is.
 QString stripMentionMarkup(const QString &markup);
@@ -136,6 +148,9 @@ QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onP
 // emphasis marks, heading and quote marks, hard-break backslashes, and list markers (their indentation
 // stays as spaces). Emphasis does not cross lines.
 QString stripMarkdown(const QString &text);
+// Each two-character `mark` ("**", "__", "~~"), a run of at least one character on one line, and
+// the next such mark: the marks go and the run stays. Pairs are taken from the left.
+QString withoutPairedMarks(const QString &text, QStringView mark);
 
 // The plain-text form of a mention: "@" followed by the label.
 QString atLabel(const QString &label);

@@ -102,6 +102,87 @@ TEST(EntityTagGrouping, KeepsRowOrderAndRepeats)
                  std::exception);
 }
 
+// Items whose links come apart from each other, ids whose kind word or id holds a ":", and
+// enough items to grow the index's table: every key finds its own ids, in link order.
+TEST(EntityTagGrouping, EveryKeyFindsItsIdsHoweverTheLinksCome)
+{
+    std::vector<Json> rows{link("task", "P", "A"),   link("note", "P", "B"), link("task", "Q", "C"),
+                           link("task", "P", "D"),   link("a:b", "c", "E"),  link("a", "b:c", "F"),
+                           link("task", "x:y", "G"), link("task", "", "H")};
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = "item-" + std::to_string(i % 150);
+        const std::string tag = "tag-" + std::to_string(i);
+        rows.push_back(link("task", id.c_str(), tag.c_str()));
+    }
+    const EntityTagIndex index = groupTagIdsByEntity(decoded(rows));
+    EXPECT_EQ(index.value(u"task:P"), (QStringList{"A", "D"}));
+    EXPECT_EQ(index.value(u"note:P"), QStringList{"B"});
+    EXPECT_EQ(index.value(u"task:Q"), QStringList{"C"});
+    // "a:b" + ":" + "c" and "a" + ":" + "b:c" spell the same key.
+    EXPECT_EQ(index.value(u"a:b:c"), (QStringList{"E", "F"}));
+    EXPECT_EQ(index.value(u"task:x:y"), QStringList{"G"});
+    EXPECT_EQ(index.value(u"task:"), QStringList{"H"});
+    for (const char16_t *absent : {u"task", u"task:p", u"note:Q", u"", u":P"})
+        EXPECT_EQ(index.find(absent), nullptr) << QString::fromUtf16(absent).toStdString();
+    for (int i = 0; i < 150; ++i) {
+        const QString key = QStringLiteral("task:item-%1").arg(i);
+        EXPECT_EQ(index.value(key),
+                  (QStringList{QStringLiteral("tag-%1").arg(i), QStringLiteral("tag-%1").arg(i + 150)}))
+            << key.toStdString();
+    }
+    EXPECT_EQ(index.size(), 156);
+    QStringList keys;
+    for (const EntityTagIndex::Entry &entry : index.entries())
+        keys << entry.key();
+    EXPECT_EQ(keys.mid(0, 7),
+              (QStringList{"task:P", "note:P", "task:Q", "a:b:c", "task:x:y", "task:", "task:item-0"}));
+}
+
+// The index's own edits make a new index and leave the one they start from as it was; equality
+// ignores the order of the entries.
+TEST(EntityTagGrouping, EditsMakeANewIndex)
+{
+    const EntityTagIndex start{{"task:P", {"A", "B"}}, {"note:Q", {"B"}}, {"plain", {"C"}}};
+    const EntityTagIndex copy = start;
+    struct Case {
+        const char *name;
+        EntityTagIndex edited;
+        EntityTagIndex expected;
+    } cases[] = {
+        {"replaced, added and emptied keys; a repeated key takes its last ids",
+         start.withEntries({{"note:Q", {}}, {"task:R", {"X"}}, {"task:P", {"Z"}}, {"task:R", {"Y"}}}),
+         {{"task:P", {"Z"}}, {"note:Q", {}}, {"plain", {"C"}}, {"task:R", {"Y"}}}},
+        {"a key without a colon",
+         start.withEntries({{"plain", {"D"}}}),
+         {{"task:P", {"A", "B"}}, {"note:Q", {"B"}}, {"plain", {"D"}}}},
+        {"without a key", start.without(u"task:P"), {{"note:Q", {"B"}}, {"plain", {"C"}}}},
+        {"without a key it lacks", start.without(u"task:Q"), start},
+        {"an edit that empties entries drops them when asked",
+         start.edited(
+             [](const EntityTagIndex::Entry &entry, std::span<const QString>) {
+                 return entry.kind == u"task" ? std::optional(QStringList()) : std::nullopt;
+             },
+             true),
+         {{"note:Q", {"B"}}, {"plain", {"C"}}}},
+        {"and keeps them otherwise",
+         start.edited([](const EntityTagIndex::Entry &entry, std::span<const QString> ids) {
+             return entry.kind == u"task" ? std::optional(QStringList())
+                                          : std::optional(QStringList(ids.begin(), ids.end()) << "N");
+         }),
+         {{"task:P", {}}, {"note:Q", {"B", "N"}}, {"plain", {"C", "N"}}}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.edited, c.expected) << c.name;
+        for (const EntityTagIndex::Entry &entry : c.expected.entries())
+            EXPECT_EQ(c.edited.value(entry.key()), c.expected.tagIdList(entry)) << c.name;
+    }
+    EXPECT_EQ(start, copy);
+    EXPECT_EQ(start, (EntityTagIndex{{"plain", {"C"}}, {"note:Q", {"B"}}, {"task:P", {"A", "B"}}}));
+    EXPECT_NE(start, (EntityTagIndex{{"plain", {"C"}}, {"note:Q", {"B"}}, {"task:P", {"B", "A"}}}));
+    EXPECT_NE(start, (EntityTagIndex{{"plain", {"C"}}, {"note:Q", {"B"}}, {"task:p", {"A", "B"}}}));
+    EXPECT_NE(start, (EntityTagIndex{{"plain", {"C"}}, {"note:Q", {"B"}}}));
+}
+
 // A link row is read by its three keys in any order, beside any others; a key that is missing or
 // not text fails the row, naming the first such key.
 TEST(EntityTagGrouping, ReadsTheThreeKeysOfARowOrNamesTheOneMissing)

@@ -89,12 +89,15 @@ TEST(FindInListTest, MatchesAsLowerCasedTextsDoInEveryPath)
                              QStringLiteral("Straße plan"),
                              QStringLiteral("ÉCOLE fees"),
                              QStringLiteral("İstanbul trip"),
+                             QStringLiteral("Café with [@Ann](person:p1)"),
+                             QStringLiteral("Ask [@ZOË](person:p2) and [#Home](tag:t1)"),
                              QString()};
     const QStringList queries{
         QStringLiteral("garden"),         QStringLiteral("@ANN"),      QStringLiteral("person"),
         QStringLiteral("bo\u017Fs"),      QStringLiteral("\u212Aiwi"), QStringLiteral("[b]"),
         QStringLiteral("STRASSE"),        QStringLiteral("straße"),    QStringLiteral("école"),
-        QStringLiteral("i\u0307stanbul"), QStringLiteral("ul tr"),     QStringLiteral("z")};
+        QStringLiteral("i\u0307stanbul"), QStringLiteral("ul tr"),     QStringLiteral("z"),
+        QStringLiteral("@zoë and @home"), QStringLiteral("é with @a"), QStringLiteral("tag:")};
     const auto expected = [](const QString &title, const QString &query) {
         return plainTextFromMentionMarkup(title).toLower().contains(query.trimmed().toLower());
     };

@@ -1,6 +1,15 @@
 #include "features/tasks/tokens/title_tokens.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
 
 #include <ostream>
 
@@ -157,6 +166,131 @@ TEST(TitleTokens, MarkupRoundTripsEveryTriggerAndBracketedLabels)
         EXPECT_EQ(read.entityKind, c.span.entityKind);
         EXPECT_EQ(read.entityId, c.span.entityId);
         EXPECT_EQ(text.sliced(read.start, read.end - read.start), c.markup);
+    }
+}
+
+// Texts of up to `maxLength` units drawn from `alphabet` unit by unit, so halves of a surrogate
+// pair come apart too.
+class RandomTexts {
+public:
+    RandomTexts(unsigned seed, std::u16string_view alphabet, int maxLength)
+        : m_random(seed), m_alphabet(alphabet), m_maxLength(maxLength)
+    {
+    }
+    QString next()
+    {
+        QString text;
+        const int length = int(m_random() % unsigned(m_maxLength));
+        for (int i = 0; i < length; ++i)
+            text += QChar(m_alphabet[m_random() % m_alphabet.size()]);
+        return text;
+    }
+
+private:
+    std::mt19937 m_random;
+    std::u16string_view m_alphabet;
+    int m_maxLength;
+};
+
+// A failing text's UTF-16 units in hexadecimal.
+std::string unitsOf(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2).toHex(' ').toStdString();
+}
+
+// The token grammar as a pattern: the reading the scanner must give, text for text.
+std::vector<TitleTokenSpan> tokensByPattern(const QString &markup)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(\[(?:\[\[(?<wiki>.*?)\]\]|#(?<hash>.*?)|@(?<at>.*?))\]\((?<kind>[^():\s]+):(?<id>[^()\s]+)\))"));
+    std::vector<TitleTokenSpan> found;
+    for (auto it = pattern.globalMatch(markup); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        TitleTokenSpan span{match.captured(u"id"), match.captured(u"kind"), {},
+                            match.capturedStart(), match.capturedEnd(),     TokenTrigger::at};
+        if (match.capturedStart(u"wiki") >= 0) {
+            span.trigger = TokenTrigger::wikiLink;
+            span.label = match.captured(u"wiki");
+        } else if (match.capturedStart(u"hash") >= 0) {
+            span.trigger = TokenTrigger::hash;
+            span.label = match.captured(u"hash");
+        } else {
+            span.label = match.captured(u"at");
+        }
+        found.push_back(span);
+    }
+    return found;
+}
+
+// Whether the scanner reads the tokens the pattern does.
+bool readsAsThePattern(const QString &markup)
+{
+    return std::ranges::equal(mentionMarkupTokens(markup), tokensByPattern(markup), std::equal_to<>(),
+                              &MentionMarkupToken::token);
+}
+
+TEST(TitleTokens, MarkupIsReadAsTheTokenGrammarSays)
+{
+    const char16_t *const cases[] = {
+        u"[#](tag:t)",        // empty label
+        u"[[[]]](note:n)",    // empty wiki label
+        u"[@a\nb](person:p)", // a label does not cross lines
+        u"[@a\rb](person:p)", // a carriage return is not a line end
+        u"[@a](per son:p)",   // blank in the kind
+        u"[@a](person:p 1)",  // blank in the id
+        u"[@a](person:p\t1)",
+        u"[@a](person:p\u000B1)",
+        u"[@a](per\u00A0son:p)", // a no-break space is no blank
+        u"[@a](per\u2003son:p)",
+        u"[@a](person:a:b)", // the id may hold colons
+        u"[@a](:p)",
+        u"[@a](k:)",
+        u"[@a](k:p",
+        u"[@a](k(:p)",
+        u"[@a](k:p(1))",
+        u"[@a](x) [@b](k:p)",         // the first "](" without a target: the label runs on
+        u"[@a [#b](k:p)",             // a token inside a label's text
+        u"[[[a]]](k:p)[[[b]]]](k:q)", // back to back, a bracket in the second label
+        u"[[x]](k:p)",
+        u"[[#x](k:p)",
+        u"[@x](k:p)]",
+        u"[",
+        u"[@",
+        u"[@](",
+        u"[[[",
+        u"[@\U0001F600](k:\U0001F600)", // surrogate pairs in label and id
+    };
+    for (const char16_t *text : cases) {
+        const QString markup = QString::fromUtf16(text);
+        EXPECT_TRUE(readsAsThePattern(markup)) << markup.toStdString();
+    }
+    // Random texts over the grammar's marks, blanks and a few letters.
+    RandomTexts random(56, u"[[[]]]((())):::#@ab \n\r\t\u00A0\U0001F600", 24);
+    for (int round = 0; round < 20'000; ++round) {
+        const QString markup = random.next();
+        ASSERT_TRUE(readsAsThePattern(markup)) << unitsOf(markup);
+    }
+}
+
+// Paired marks go as the pattern "MARK(.+?)MARK" replaced by its run would take them.
+TEST(TitleTokens, PairedMarksGoAsThePatternSays)
+{
+    const QString marks[] = {QStringLiteral("**"), QStringLiteral("__"), QStringLiteral("~~")};
+    const auto byPattern = [](QString text, const QString &mark) {
+        const QString quoted = QRegularExpression::escape(mark);
+        return text.replace(QRegularExpression(quoted + QStringLiteral("(.+?)") + quoted),
+                            QStringLiteral("\\1"));
+    };
+    for (const char16_t *text : {u"**a**", u"****", u"*****", u"***a**", u"**a\nb**", u"**\n**x**", u"a**b",
+                                 u"**a** **b**", u"**a**b**", u"**\U0001F600**"}) {
+        const QString markup = QString::fromUtf16(text);
+        EXPECT_EQ(withoutPairedMarks(markup, marks[0]), byPattern(markup, marks[0])) << markup.toStdString();
+    }
+    RandomTexts random(57, u"**__~~ab\n\r\U0001F600", 16);
+    for (int round = 0; round < 20'000; ++round) {
+        const QString markup = random.next();
+        const QString &mark = marks[round % 3];
+        ASSERT_EQ(withoutPairedMarks(markup, mark), byPattern(markup, mark)) << unitsOf(markup);
     }
 }
 
