@@ -8,8 +8,7 @@ Item {
     id: root
 
     required property WindowTheme theme
-    // An AddItemRowModel.
-    required property var model
+    required property AddItemRowModel model
     readonly property var badge: {
         root.model.highlighted // re-read on every state change
         return WidgetStyle.addItemBadge(root.theme, root.model)
@@ -20,7 +19,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.model.accessibilityLabel
     onActiveFocusChanged: root.model.focused = root.activeFocus
+    Accessible.onPressAction: root.model.tap()
     Keys.onReturnPressed: root.model.tap()
+    Keys.onEnterPressed: root.model.tap()
+    Keys.onSpacePressed: root.model.tap()
 
     Item {
         id: content
