@@ -516,6 +516,48 @@ TEST_F(ProjectPageWindowTest, ProjectNotesReorderArePickedAndArchivedAndAddNoteF
     }));
 }
 
+// More completed tasks than one page: with "Show completed" on, the completed group ends with "Show
+// older completed tasks", which loads the project's older ones and goes once none are left.
+TEST_F(ProjectPageWindowTest, TheCompletedGroupLoadsTheProjectsOlderCompletedTasks)
+{
+    auto &entities = window.service.entities();
+    for (int i = 0; i < 55; ++i) {
+        const QString id = QStringLiteral("c%1").arg(i);
+        const QDateTime done(QDate::currentDate().addDays(-1 - i), QTime(12, 0));
+        entities.create(QStringLiteral("tasks"), window.adaId,
+                        {{"id", id.toStdString()},
+                         {"title", QStringLiteral("Done %1").arg(i).toStdString()},
+                         {"project_id", "garden"},
+                         {"sort_order", i},
+                         {"completed_at", done.toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    }
+    ASSERT_TRUE(openGarden());
+    QQuickItem *pageItem = window.shownItem(QStringLiteral("projectPage"));
+    ASSERT_TRUE(pageItem);
+    auto *page = qobject_cast<ProjectPageModel *>(pageItem->property("pageModel").value<QObject *>());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("projectShowCompleted")));
+    ASSERT_TRUE(waitUntil([&] { return page->showCompleted() && page->completedCount() == 50; }))
+        << page->completedCount();
+    if (QQuickItem *scrim = window.shownItem(QStringLiteral("projectOptionsScrim")))
+        QTest::mouseClick(window.context->window(), Qt::LeftButton, {},
+                          scrim->mapToScene(QPointF(scrim->width() - 20, scrim->height() - 20)).toPoint());
+    QQuickItem *list = window.shownItem(QStringLiteral("projectList"));
+    ASSERT_TRUE(list);
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return (button = window.shownItem(QStringLiteral("showOlderButton"))) != nullptr;
+    }));
+    window.click(button);
+    EXPECT_TRUE(waitUntil([&] { return page->completedCount() == 55; })) << page->completedCount();
+    EXPECT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return window.shownItem(QStringLiteral("taskRow_c54")) != nullptr &&
+               window.shownItem(QStringLiteral("showOlderButton")) == nullptr;
+    })) << "the oldest shows and the footer goes";
+}
+
 TEST_F(ProjectPageWindowTest, ABoardColumnsAddTaskAddsIntoItsSectionAndFindTintsTheCards)
 {
     ASSERT_TRUE(openGarden());
