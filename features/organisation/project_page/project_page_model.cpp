@@ -145,17 +145,10 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
         return self && !self->m_selection->selecting() && !self->findActive();
     });
     if (m_seams.addNote) {
-        m_addNoteRow = new AddItemRowModel(
-            QStringLiteral("Add note"),
-            [self = QPointer<ProjectPageModel>(this)] {
-                if (self)
-                    self->m_seams.addNote(self->m_projectId);
-            },
-            [container = &m_container] {
-                if (const auto &tick = container->read(hapticsProvider).selection)
-                    tick();
-            },
-            this);
+        m_addNoteRow = makeAddRow(QStringLiteral("Add note"), [self = QPointer<ProjectPageModel>(this)] {
+            if (self)
+                self->m_seams.addNote(self->m_projectId);
+        });
     }
     m_rowHost->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
         if (selection)
@@ -426,6 +419,8 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
             {QStringLiteral("edge"), section ? QStringLiteral("leading") : QStringLiteral("trailing")},
             {QStringLiteral("rows"), collapsed ? QVariantList{} : rowsOf(cards, false)},
             {QStringLiteral("completedRows"), collapsed ? QVariantList{} : rowsOf(completed, true)},
+            {QStringLiteral("addRow"),
+             QVariant::fromValue(static_cast<QObject *>(addTaskRowFor(section ? section->id : QString())))},
         };
     };
     QVariantList columns;
@@ -437,6 +432,31 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
         columns << column(sections[p].first, sections[p].second, int(p));
     m_boardColumns = columns;
     m_sectionCount = int(sections.size());
+}
+
+AddItemRowModel *ProjectPageModel::makeAddRow(const QString &label, std::function<void()> action)
+{
+    return new AddItemRowModel(
+        label, std::move(action),
+        [container = &m_container] {
+            if (const auto &tick = container->read(hapticsProvider).selection)
+                tick();
+        },
+        this);
+}
+
+AddItemRowModel *ProjectPageModel::addTaskRowFor(const QString &sectionId)
+{
+    if (!canAddTask())
+        return nullptr;
+    AddItemRowModel *&row = m_addTaskRows[sectionId];
+    if (!row) {
+        row = makeAddRow(QStringLiteral("Add task"), [self = QPointer<ProjectPageModel>(this), sectionId] {
+            if (self)
+                self->addTaskToSection(sectionId);
+        });
+    }
+    return row;
 }
 
 QStringList ProjectPageModel::sectionIds() const

@@ -26,6 +26,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,7 +99,8 @@ class ProjectPageModel : public QObject {
     // The board shows instead of the list (board mode, Tasks tab). Its columns as maps: key,
     // sectionId ("" for "No Section"), name, collapsed, count, label, listKey, insertIndex, edge
     // ("leading" or "trailing": where a dropped section's indicator shows), rows and completedRows
-    // (TaskRowControllers). The add-section column takes a dropped section at sectionCount.
+    // (TaskRowControllers), addRow (the column's "Add task" AddItemRowModel, null without a composer).
+    // The add-section column takes a dropped section at sectionCount.
     Q_PROPERTY(bool boardShown READ boardShown NOTIFY changed)
     Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
     Q_PROPERTY(int sectionCount READ sectionCount NOTIFY changed)
@@ -316,6 +318,10 @@ private:
     QStringList sectionIds() const;
     void showLoadingSkeleton(bool shown);
     std::optional<Section> sectionById(const QString &sectionId) const;
+    // An add row that ticks and runs `action`, a child of the page.
+    AddItemRowModel *makeAddRow(const QString &label, std::function<void()> action);
+    // The "Add task" row of a board column ("" for "No Section"), made once per column.
+    AddItemRowModel *addTaskRowFor(const QString &sectionId);
     void updateProject(UpdateProjectRequest request);
     static QCoro::Task<> runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor,
                                  QList<ChoiceMenuItem> items);
@@ -330,6 +336,7 @@ private:
     TaskListDragController *m_drag = nullptr;
     NoteListDragController *m_noteDrag = nullptr; // a child
     AddItemRowModel *m_addNoteRow = nullptr;      // a child
+    std::map<QString, AddItemRowModel *> m_addTaskRows; // children, by section id
     DragPointerFollower *m_dragPointer = nullptr; // a child
     KeyedListModel m_items;
     ErrorStateViewModel m_errorState;

@@ -17,6 +17,7 @@
 #include "platform/ui/overlay_stack.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -567,7 +568,10 @@ TEST_F(ProjectPageWindowTest, ABoardColumnsAddTaskAddsIntoItsSectionAndFindTints
     ASSERT_TRUE(waitUntil([&] { return (add = window.shownItem(QStringLiteral("columnAddTask_harvest"))); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("columnAddTask_none"))) << "\"No Section\" has one too";
     EXPECT_TRUE(add->property("activeFocusOnTab").toBool()) << "a Tab stop";
-    EXPECT_EQ(add->property("label").toString(), QStringLiteral("Add task"));
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(add);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Add task"))
+        << "the round plus is named for a screen reader";
 
     window.click(add);
     QuickAddComposerState *composer = nullptr;
