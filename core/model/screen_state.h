@@ -36,11 +36,11 @@ struct SavedFilterDraft {
     QString toString() const;
 };
 
-// The goal creation form's inputs, texts as typed.
+// The goal creation form's inputs, texts as typed; a new goal starts as a yes/no goal.
 struct GoalEditorDraft {
     QString title;
     QString description;
-    QString goalType;
+    QString goalType = QStringLiteral("binary");
     QString targetValue;
     QString unit;
     std::optional<DateTime> targetDate; // a calendar date at local midnight

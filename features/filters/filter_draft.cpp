@@ -12,12 +12,12 @@ FilterCriteria blankCriteria(FilterEditorScope scope)
     return criteria;
 }
 
-FilterDraft blankDraft(FilterEditorScope scope)
+SavedFilterDraft blankDraft(FilterEditorScope scope)
 {
     return {QString(), std::nullopt, blankCriteria(scope)};
 }
 
-FilterDraft initialDraft(const std::optional<PinnedFilter> &filter, FilterEditorScope scope)
+SavedFilterDraft initialDraft(const std::optional<PinnedFilter> &filter, FilterEditorScope scope)
 {
     if (!filter)
         return blankDraft(scope);
@@ -59,7 +59,7 @@ const Provider<std::optional<PinnedFilter>>
                               const auto found = drafts.find(std::nullopt);
                               if (found == drafts.end())
                                   return std::nullopt;
-                              const FilterDraft &draft = found->second;
+                              const SavedFilterDraft &draft = found->second;
                               const QString name = draft.name.trimmed();
                               const DateTime now = DateTime::now(ref.scheduler().clock());
                               PinnedFilter filter;

@@ -4,6 +4,7 @@
 // unsaved filter made from the new-filter draft.
 
 #include "core/model/organisation.h"
+#include "core/model/screen_state.h"
 #include "platform/providers/providers.h"
 
 #include <QString>
@@ -17,22 +18,14 @@ namespace quellory {
 // Only the blank draft depends on it: in notes scope a new filter starts with notes chosen.
 enum class FilterEditorScope { all, notes };
 
-struct FilterDraft {
-    QString name; // as typed
-    std::optional<QString> color;
-    FilterCriteria criteria;
-
-    friend bool operator==(const FilterDraft &, const FilterDraft &) = default;
-};
-
 inline const QString kTaskEntityType = QStringLiteral("task");
 inline const QString kNoteEntityType = QStringLiteral("note");
 inline const QString kUnsavedFilterId = QStringLiteral("unsaved");
 
 FilterCriteria blankCriteria(FilterEditorScope scope = FilterEditorScope::all);
-FilterDraft blankDraft(FilterEditorScope scope = FilterEditorScope::all);
+SavedFilterDraft blankDraft(FilterEditorScope scope = FilterEditorScope::all);
 // An existing filter's name, colour and criteria; the blank draft for a new filter.
-FilterDraft initialDraft(const std::optional<PinnedFilter> &filter, FilterEditorScope scope);
+SavedFilterDraft initialDraft(const std::optional<PinnedFilter> &filter, FilterEditorScope scope);
 
 // No item types, places, tags or priorities, no preset, status active and no title text. An item
 // type the editor does not offer ("person") still counts as a condition.
@@ -45,7 +38,7 @@ QString filterValidationMessage(const QString &name, const FilterCriteria &crite
 
 // The id of the filter being edited; none for a new filter (shared with the unsaved filter).
 using FilterDraftKey = std::optional<QString>;
-using FilterDraftMap = std::map<FilterDraftKey, FilterDraft>;
+using FilterDraftMap = std::map<FilterDraftKey, SavedFilterDraft>;
 
 // In memory for as long as the application runs; never stored.
 extern const StateProvider<FilterDraftMap> filterDraftsProvider;

@@ -139,7 +139,7 @@ FilterEditorForm::FilterEditorForm(FilterEditorServices services, std::optional<
         ToastController *toasts = &m_services.container->notifier(toastControllerProvider);
         m_services.showFailure = [toasts](std::exception_ptr failure) { showFailureToast(*toasts, failure); };
     }
-    FilterDraft start = m_initial;
+    SavedFilterDraft start = m_initial;
     if (m_services.container) {
         const FilterDraftMap drafts = m_services.container->read(filterDraftsProvider);
         const FilterDraftKey key = m_filter ? FilterDraftKey(m_filter->id) : std::nullopt;
@@ -160,7 +160,7 @@ QString FilterEditorForm::title() const
     return m_filter || m_editingUnsaved ? QStringLiteral("Edit filter") : QStringLiteral("New filter");
 }
 
-void FilterEditorForm::load(const FilterDraft &draft)
+void FilterEditorForm::load(const SavedFilterDraft &draft)
 {
     m_name = draft.name;
     m_color = draft.color;
@@ -191,7 +191,7 @@ FilterCriteria FilterEditorForm::criteria() const
     return criteria;
 }
 
-FilterDraft FilterEditorForm::draft() const
+SavedFilterDraft FilterEditorForm::draft() const
 {
     return {m_name, m_color, criteria()};
 }
@@ -307,7 +307,7 @@ void FilterEditorForm::storeDraft()
 {
     if (!m_services.container)
         return;
-    const FilterDraft current = draft();
+    const SavedFilterDraft current = draft();
     if (current == m_initial) {
         removeDraft();
         return;

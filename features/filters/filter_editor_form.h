@@ -124,7 +124,7 @@ public:
 
     // The criteria of the working state.
     FilterCriteria criteria() const;
-    FilterDraft draft() const;
+    SavedFilterDraft draft() const;
     // What the form closed with; none while open, after Cancel or when dismissed.
     const std::optional<FilterEditorResult> &outcome() const { return m_outcome; }
     bool closed() const { return m_closed; }
@@ -161,7 +161,7 @@ signals:
 private:
     friend struct FilterEditorSaving;
 
-    void load(const FilterDraft &draft);
+    void load(const SavedFilterDraft &draft);
     // Stores the draft and tells the view; `chips` when a chip row changed.
     void changedByUser(bool chips = true);
     void storeDraft();
@@ -175,7 +175,7 @@ private:
     FilterEditorScope m_scope;
     bool m_focusName;
     bool m_editingUnsaved;
-    FilterDraft m_initial;
+    SavedFilterDraft m_initial;
 
     QString m_name;
     QString m_containsText;

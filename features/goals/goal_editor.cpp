@@ -57,8 +57,9 @@ constexpr double kGoalEditorWidth = 520;
 
 } // namespace
 
-const StateProvider<std::map<QString, GoalDraft>> goalDraftsProvider(
-    QStringLiteral("goalDraftsProvider"), [](Ref &) { return std::map<QString, GoalDraft>(); }, KeepAlive::yes);
+const StateProvider<std::map<QString, GoalEditorDraft>> goalDraftsProvider(
+    QStringLiteral("goalDraftsProvider"), [](Ref &) { return std::map<QString, GoalEditorDraft>(); },
+    KeepAlive::yes);
 
 std::optional<QString> goalTargetValueError(const QString &text)
 {
@@ -149,8 +150,7 @@ QString GoalEditorForm::dateText() const
 {
     if (!m_draft.targetDate)
         return QStringLiteral("Pick target date");
-    const QDate day = *m_draft.targetDate;
-    return formatMonthDayYear(DateTime::local(day.year(), day.month(), day.day()));
+    return formatMonthDayYear(*m_draft.targetDate);
 }
 
 bool GoalEditorForm::canSubmit() const
@@ -200,11 +200,12 @@ QCoro::Task<> GoalEditorForm::runPick(QPointer<GoalEditorForm> self)
     if (!self || !self->m_services.pickDate)
         co_return;
     const QDate today = QDate::currentDate();
-    const QDate initial = self->m_draft.targetDate.value_or(today.addDays(30));
+    const QDate initial =
+        self->m_draft.targetDate ? self->m_draft.targetDate->toQDateTime().date() : today.addDays(30);
     const std::optional<QDate> picked = co_await self->m_services.pickDate(initial, today, today.addDays(3650));
     if (!self || !picked)
         co_return;
-    self->m_draft.targetDate = *picked;
+    self->m_draft.targetDate = DateTime::local(picked->year(), picked->month(), picked->day());
     self->m_dateError.clear();
     emit self->changed();
 }
@@ -239,8 +240,7 @@ std::optional<CreateGoalRequest> GoalEditorForm::validRequest()
     request.targetValue = target;
     request.unit = trimmedOrNone(m_draft.unit);
     if (showsDate()) {
-        const QDate day = *m_draft.targetDate;
-        request.targetDate = DateTime::local(day.year(), day.month(), day.day());
+        request.targetDate = *m_draft.targetDate;
         request.startDate = DateTime::now(SystemClock::instance());
     }
     request.parentGoalId = m_parentId;

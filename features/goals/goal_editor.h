@@ -5,6 +5,7 @@
 // typed but not saved is kept as a draft (one per parent, "new" for top-level goals) for the life of
 // the application.
 
+#include "core/model/screen_state.h"
 #include "features/goals/goal_mutations.h"
 
 #include <QDate>
@@ -19,19 +20,8 @@ namespace quellory {
 
 class Surfaces;
 
-struct GoalDraft {
-    QString title;
-    QString description;
-    QString goalType = QStringLiteral("binary");
-    QString targetValue;
-    QString unit;
-    std::optional<QDate> targetDate;
-
-    bool operator==(const GoalDraft &) const = default;
-};
-
 // Held in memory only, keyed by the parent goal's identifier or "new".
-extern const StateProvider<std::map<QString, GoalDraft>> goalDraftsProvider;
+extern const StateProvider<std::map<QString, GoalEditorDraft>> goalDraftsProvider;
 
 // The target check of the edit-target dialog: "Enter a target value", "Enter a number",
 // "Enter a value above 0", or none.
@@ -108,7 +98,7 @@ private:
 
     GoalEditorServices m_services;
     std::optional<QString> m_parentId;
-    GoalDraft m_draft;
+    GoalEditorDraft m_draft;
     QString m_valueError;
     QString m_dateError;
     bool m_busy = false;

@@ -60,6 +60,9 @@ QObject *makeProjectPageModel(const PageRequest &request)
     auto *model = new ProjectPageModel(*window.providers, identifierOf(request.location), std::move(seams),
                                        request.owner);
     model->setPaletteSource(paletteSourceOf(window.theme));
+    // A selection of the project's notes offers the notes' own actions.
+    model->selection()->setNoteActions(
+        noteBulkActionConfigs(window.providers, model->selection()->viewKey()));
     return model;
 }
 

@@ -26,7 +26,7 @@ const std::array<HabitTemplate, 11> kHabitTemplates{{
 
 namespace {
 
-QString kindPart(const HabitEditorForm &form)
+QString kindPart(const HabitEditorDraft &form)
 {
     if (!form.measured)
         return form.quit ? QStringLiteral("Avoid, any slip counts") : QStringLiteral("Once");
@@ -38,13 +38,13 @@ QString kindPart(const HabitEditorForm &form)
     return form.quit ? QStringLiteral("At most ") + part : part;
 }
 
-QString schedulePart(const HabitEditorForm &form)
+QString schedulePart(const HabitEditorDraft &form)
 {
     if (form.schedule == u"weekdays") {
         if (form.days.size() == 7)
             return QStringLiteral("every day");
         static const std::array<const char *, 7> names{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-        QList<int> days = form.days;
+        QList<int> days(form.days.begin(), form.days.end());
         std::ranges::sort(days);
         QStringList words;
         for (const int day : days)
@@ -77,7 +77,7 @@ std::optional<QString> nonEmpty(const QString &text)
 
 } // namespace
 
-QString habitEditorSummary(const HabitEditorForm &form)
+QString habitEditorSummary(const HabitEditorDraft &form)
 {
     if (!form.measured && !form.quit && form.schedule == u"times")
         return schedulePart(form);
@@ -97,7 +97,7 @@ std::optional<double> parsedHabitTarget(const QString &text)
     return value;
 }
 
-HabitEditorErrors validateHabitEditor(const HabitEditorForm &form)
+HabitEditorErrors validateHabitEditor(const HabitEditorDraft &form)
 {
     HabitEditorErrors errors;
     if (form.title.trimmed().isEmpty())
@@ -118,7 +118,7 @@ HabitEditorErrors validateHabitEditor(const HabitEditorForm &form)
     return errors;
 }
 
-HabitSchedule habitScheduleFromForm(const HabitEditorForm &form, std::optional<double> target)
+HabitSchedule habitScheduleFromForm(const HabitEditorDraft &form, std::optional<double> target)
 {
     const double plain = form.measured ? target.value_or(1) : (form.quit ? 0 : 1);
     HabitSchedule schedule;
@@ -145,7 +145,7 @@ HabitSchedule habitScheduleFromForm(const HabitEditorForm &form, std::optional<d
     return schedule;
 }
 
-void applyHabitSettings(HabitEditorForm &form, bool measured, bool quit, std::optional<qint64> interval,
+void applyHabitSettings(HabitEditorDraft &form, bool measured, bool quit, std::optional<qint64> interval,
                         const QString &period, const QString &scheduleType, double target,
                         const std::optional<QString> &unit, const std::optional<QList<qint64>> &weekdays,
                         bool sameDayOk)
@@ -176,9 +176,9 @@ void applyHabitSettings(HabitEditorForm &form, bool measured, bool quit, std::op
     }
 }
 
-HabitEditorForm habitEditorFormOf(const Habit &habit)
+HabitEditorDraft habitEditorFormOf(const Habit &habit)
 {
-    HabitEditorForm form;
+    HabitEditorDraft form;
     form.title = habit.title;
     applyHabitSettings(form, habitIsMeasurable(habit), habitIsLimit(habit), habit.scheduleInterval,
                        habit.period, habit.scheduleType, habit.periodTarget, habit.unit,
@@ -188,7 +188,7 @@ HabitEditorForm habitEditorFormOf(const Habit &habit)
     return form;
 }
 
-void applyHabitTemplate(HabitEditorForm &form, const HabitTemplate &entry, bool newHabit)
+void applyHabitTemplate(HabitEditorDraft &form, const HabitTemplate &entry, bool newHabit)
 {
     if (newHabit)
         form.title = QString::fromUtf8(entry.name);
@@ -200,7 +200,7 @@ void applyHabitTemplate(HabitEditorForm &form, const HabitTemplate &entry, bool 
     form.icon = QString::fromLatin1(entry.icon);
 }
 
-CreateHabitRequest habitCreateRequest(const HabitEditorForm &form)
+CreateHabitRequest habitCreateRequest(const HabitEditorDraft &form)
 {
     const std::optional<double> target = form.measured ? parsedHabitTarget(form.target) : std::nullopt;
     const HabitSchedule schedule = habitScheduleFromForm(form, target);
@@ -220,7 +220,7 @@ CreateHabitRequest habitCreateRequest(const HabitEditorForm &form)
     return request;
 }
 
-UpdateHabitRequest habitUpdateRequest(const HabitEditorForm &form, const Habit &habit)
+UpdateHabitRequest habitUpdateRequest(const HabitEditorDraft &form, const Habit &habit)
 {
     const CreateHabitRequest fields = habitCreateRequest(form);
     UpdateHabitRequest request;

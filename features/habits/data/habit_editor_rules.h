@@ -4,6 +4,7 @@
 // stands for and back, the templates, and the create and update requests a save sends.
 
 #include "core/model/habits_goals_calendar.h"
+#include "core/model/screen_state.h"
 
 #include <QList>
 #include <QString>
@@ -12,25 +13,6 @@
 #include <optional>
 
 namespace quellory {
-
-struct HabitEditorForm {
-    QString title;
-    QString unit;
-    QString target;
-    bool measured = false;
-    bool quit = false;
-    QString schedule = QStringLiteral("daily"); // "daily", "weekdays", "times" or "every"
-    QList<int> days{1, 2, 3, 4, 5};
-    QString period = QStringLiteral("week"); // "week" or "month"
-    int times = 3;
-    int interval = 3;
-    bool afterCompletion = false;
-    bool sameDayOk = false;
-    std::optional<QString> color;
-    std::optional<QString> icon;
-
-    friend bool operator==(const HabitEditorForm &, const HabitEditorForm &) = default;
-};
 
 struct HabitTemplate {
     const char *name;
@@ -63,22 +45,22 @@ struct HabitSchedule {
 };
 
 // "Once · every day", "3× per week · same day OK", "At most 2 cups · every day".
-QString habitEditorSummary(const HabitEditorForm &form);
-HabitEditorErrors validateHabitEditor(const HabitEditorForm &form);
+QString habitEditorSummary(const HabitEditorDraft &form);
+HabitEditorErrors validateHabitEditor(const HabitEditorDraft &form);
 // The trimmed target text as a number; none when empty or not a number.
 std::optional<double> parsedHabitTarget(const QString &text);
-HabitSchedule habitScheduleFromForm(const HabitEditorForm &form, std::optional<double> target);
+HabitSchedule habitScheduleFromForm(const HabitEditorDraft &form, std::optional<double> target);
 // A stored habit's (or template's) settings put into the form; values not named stay.
-void applyHabitSettings(HabitEditorForm &form, bool measured, bool quit, std::optional<qint64> interval,
+void applyHabitSettings(HabitEditorDraft &form, bool measured, bool quit, std::optional<qint64> interval,
                         const QString &period, const QString &scheduleType, double target,
                         const std::optional<QString> &unit, const std::optional<QList<qint64>> &weekdays,
                         bool sameDayOk = false);
 // The form an existing habit opens with.
-HabitEditorForm habitEditorFormOf(const Habit &habit);
+HabitEditorDraft habitEditorFormOf(const Habit &habit);
 // A template applied; a new habit also takes its name.
-void applyHabitTemplate(HabitEditorForm &form, const HabitTemplate &entry, bool newHabit);
+void applyHabitTemplate(HabitEditorDraft &form, const HabitTemplate &entry, bool newHabit);
 
-CreateHabitRequest habitCreateRequest(const HabitEditorForm &form);
-UpdateHabitRequest habitUpdateRequest(const HabitEditorForm &form, const Habit &habit);
+CreateHabitRequest habitCreateRequest(const HabitEditorDraft &form);
+UpdateHabitRequest habitUpdateRequest(const HabitEditorDraft &form, const Habit &habit);
 
 } // namespace quellory

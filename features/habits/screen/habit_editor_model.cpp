@@ -26,15 +26,15 @@ HabitEditorModel::HabitEditorModel(ProviderContainer &container, std::optional<H
         m_form = *draft;
 }
 
-const StateProvider<QHash<QString, HabitEditorForm>> habitEditorDraftsProvider(
-    QStringLiteral("habitEditorDraftsProvider"), [](Ref &) { return QHash<QString, HabitEditorForm>(); },
+const StateProvider<QHash<QString, HabitEditorDraft>> habitEditorDraftsProvider(
+    QStringLiteral("habitEditorDraftsProvider"), [](Ref &) { return QHash<QString, HabitEditorDraft>(); },
     KeepAlive::yes);
 
 void HabitEditorModel::keepDraft()
 {
     if (m_saved)
         return;
-    QHash<QString, HabitEditorForm> drafts = m_container.read(habitEditorDraftsProvider);
+    QHash<QString, HabitEditorDraft> drafts = m_container.read(habitEditorDraftsProvider);
     if (m_form == m_opening)
         drafts.remove(m_draftKey);
     else if (drafts.value(m_draftKey) != m_form || !drafts.contains(m_draftKey))
@@ -59,8 +59,11 @@ QString HabitEditorModel::templatesLabel() const
 
 QVariantMap HabitEditorModel::values() const
 {
+    // Monday first, whatever order they were picked in.
+    QList<int> picked(m_form.days.begin(), m_form.days.end());
+    std::ranges::sort(picked);
     QVariantList days;
-    for (const int day : m_form.days)
+    for (const int day : picked)
         days << day;
     return {
         {QStringLiteral("title"), m_form.title},
@@ -203,7 +206,7 @@ void HabitEditorModel::toggleDay(int day)
     if (day < 1 || day > 7)
         return;
     if (m_form.days.contains(day))
-        m_form.days.removeAll(day);
+        m_form.days.remove(day);
     else
         m_form.days << day;
     emit changed();
@@ -237,7 +240,7 @@ void HabitEditorModel::cancel()
 }
 
 QCoro::Task<> HabitEditorModel::runSave(QPointer<HabitEditorModel> self, ProviderContainer *container,
-                                        std::optional<Habit> editing, HabitEditorForm form)
+                                        std::optional<Habit> editing, HabitEditorDraft form)
 {
     std::exception_ptr failure;
     std::optional<Habit> saved;
@@ -256,7 +259,7 @@ QCoro::Task<> HabitEditorModel::runSave(QPointer<HabitEditorModel> self, Provide
     emit self->changed();
     if (!failure) {
         self->m_saved = saved;
-        QHash<QString, HabitEditorForm> drafts = container->read(habitEditorDraftsProvider);
+        QHash<QString, HabitEditorDraft> drafts = container->read(habitEditorDraftsProvider);
         drafts.remove(self->m_draftKey);
         container->notifier(habitEditorDraftsProvider).set(std::move(drafts));
         emit self->finished();

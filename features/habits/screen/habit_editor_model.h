@@ -21,7 +21,7 @@
 namespace quellory {
 
 // The unsaved editor forms of this run, by habit id ("new" for a new habit); never written to disk.
-extern const StateProvider<QHash<QString, HabitEditorForm>> habitEditorDraftsProvider;
+extern const StateProvider<QHash<QString, HabitEditorDraft>> habitEditorDraftsProvider;
 
 class HabitEditorModel : public QObject {
     Q_OBJECT
@@ -82,7 +82,7 @@ public:
     Q_INVOKABLE void submit();
     Q_INVOKABLE void cancel();
 
-    const HabitEditorForm &form() const { return m_form; }
+    const HabitEditorDraft &form() const { return m_form; }
     // After the editor has gone without a save: the form is kept as the draft, or the draft dropped
     // when the form is back at its opening values.
     void keepDraft();
@@ -94,14 +94,14 @@ signals:
 
 private:
     static QCoro::Task<> runSave(QPointer<HabitEditorModel> self, ProviderContainer *container,
-                                 std::optional<Habit> editing, HabitEditorForm form);
+                                 std::optional<Habit> editing, HabitEditorDraft form);
 
     ProviderContainer &m_container;
     std::optional<Habit> m_habit;
     std::function<bool()> m_shown;
     QString m_draftKey;
-    HabitEditorForm m_form;
-    HabitEditorForm m_opening;
+    HabitEditorDraft m_form;
+    HabitEditorDraft m_opening;
     bool m_showErrors = false;
     bool m_busy = false;
     std::optional<Habit> m_saved;

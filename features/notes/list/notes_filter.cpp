@@ -180,7 +180,7 @@ QCoro::Task<> saveNotesFilterAsFilter(ProviderContainer *container, OpenNotesFil
     auto &drafts = container->notifier(filterDraftsProvider);
     if (!drafts.get().contains(std::nullopt)) {
         drafts.update([&current](FilterDraftMap map) {
-            map[std::nullopt] = FilterDraft{QString(), std::nullopt, notesFilterCriteria(current)};
+            map[std::nullopt] = SavedFilterDraft{QString(), std::nullopt, notesFilterCriteria(current)};
             return map;
         });
     }

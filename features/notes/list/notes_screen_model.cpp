@@ -102,14 +102,53 @@ QVariantMap chipData(const NotesFilterChip &chip)
 
 } // namespace
 
+// The title's runs for a row that draws its mentions as chips; none for a title without one.
+static QVariantList titleParts(const Note &note, const QString &query)
+{
+    const std::vector<TitlePart> parts = mentionTitleParts(noteDisplayTitle(note), query);
+    QVariantList shown;
+    if (parts.size() == 1 && !parts.front().mention)
+        return shown;
+    for (const TitlePart &part : parts) {
+        QVariantList ranges;
+        for (const auto &[start, end] : part.highlight)
+            ranges.append(QVariant(QVariantList{start, end}));
+        shown.append(QVariantMap{{QStringLiteral("mention"), part.mention},
+                                 {QStringLiteral("markup"), part.markup},
+                                 {QStringLiteral("name"), part.name},
+                                 {QStringLiteral("kindLabel"), part.kindLabel},
+                                 {QStringLiteral("kindGlyph"), part.kindGlyph},
+                                 {QStringLiteral("color"), part.color},
+                                 {QStringLiteral("index"), part.index},
+                                 {QStringLiteral("opens"), part.opens},
+                                 {QStringLiteral("highlight"), ranges}});
+    }
+    return shown;
+}
+
 QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query)
 {
     return QVariantMap{{QStringLiteral("id"), note.id},
+                       {QStringLiteral("titleParts"), titleParts(note, query)},
                        {QStringLiteral("title"), mentionTokensToPlainText(noteDisplayTitle(note))},
                        {QStringLiteral("titleMarkup"), titleMarkup(note, query)},
                        {QStringLiteral("preview"), notePreviewText(note)},
                        {QStringLiteral("dateText"), dateText},
                        {QStringLiteral("pinned"), note.isPinned}};
+}
+
+QVariantMap noteListRowData(ProviderContainer &container, const Note &note, const QString &query)
+{
+    const QString updated = relativeTimeLong(note.updatedAt);
+    QStringList tagNames;
+    for (const auto &tag :
+         container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, note.id})))
+        tagNames << tag->name;
+    QVariantMap row = noteRowData(note, QString(), query);
+    row.insert(QStringLiteral("preview"), noteRowPreviewText(note));
+    row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tagNames));
+    row.insert(QStringLiteral("accessibleName"), noteRowAccessibleName(note, updated));
+    return row;
 }
 
 QString mentionRouteInTitle(const QString &title, int index)
@@ -164,20 +203,12 @@ void NotesScreenModel::rebuild()
                                                       m_container.read(noteSearchTitlesProvider).get(),
                                                       m_container.read(noteListKeysProvider).get())) {
         const Note &note = *entry.note;
-        const QString updated = relativeTimeLong(note.updatedAt);
-        QStringList tagNames;
-        for (const auto &tag :
-             m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, note.id})))
-            tagNames << tag->name;
         const std::optional<PlaceLabel> place =
             noteRowShowsLocation(note, m_filter) ? placeOf(note, places) : std::nullopt;
-        QVariantMap row = noteRowData(note, QString(), m_filter.searchText);
-        row.insert(QStringLiteral("preview"), noteRowPreviewText(note));
-        row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tagNames));
+        QVariantMap row = noteListRowData(m_container, note, m_filter.searchText);
         row.insert(QStringLiteral("pending"), pending.contains(note.id));
         row.insert(QStringLiteral("location"), place ? place->name : QString());
         row.insert(QStringLiteral("locationColor"), place ? place->color : QString());
-        row.insert(QStringLiteral("accessibleName"), noteRowAccessibleName(note, updated));
         row.insert(QStringLiteral("header"), entry.header);
         row.insert(QStringLiteral("entranceDelay"), entry.entranceDelayMs);
         NoteDragGroup &group = groups[entry.pinned ? 0 : 1];

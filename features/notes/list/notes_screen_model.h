@@ -25,8 +25,12 @@ class MultiSelectScaffold;
 class NoteListDragController;
 
 // One note row of a notes list: "id", "title" (its display title), "titleMarkup" (styled text:
-// mentions as links, the matches of `query` marked), "preview", "dateText", "pinned".
+// mentions as links, the matches of `query` marked), "titleParts" (with a mention in the title: its
+// runs of text and its mentions, drawn as chips), "preview", "dateText", "pinned".
 QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query = QString());
+// A row of a list of notes in full: noteRowData's keys with the preview, "metaText" (the update time
+// and the note's tags) and "accessibleName".
+QVariantMap noteListRowData(ProviderContainer &container, const Note &note, const QString &query = QString());
 // The route of the `index`th mention of a title (a link of its "titleMarkup"); empty when none.
 QString mentionRouteInTitle(const QString &title, int index);
 

@@ -316,6 +316,7 @@ Item {
                     noteId: slot.modelData.id
                     title: slot.modelData.title
                     titleMarkup: slot.modelData.titleMarkup
+                    titleParts: slot.modelData.titleParts
                     preview: slot.modelData.preview
                     metaText: slot.modelData.dateText
                     pinned: slot.modelData.pinned

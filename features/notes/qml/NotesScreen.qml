@@ -604,6 +604,7 @@ Item {
                             noteId: slot.modelData.id
                             title: slot.modelData.title
                             titleMarkup: slot.modelData.titleMarkup
+                            titleParts: slot.modelData.titleParts
                             preview: slot.modelData.preview
                             metaText: root.journal ? slot.modelData.dateText : slot.modelData.metaText
                             location: root.journal ? "" : slot.modelData.location

@@ -20,6 +20,7 @@
 #include "features/tasks/today/task_row_host.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
+#include "platform/async/finally_after.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/router/route_location.h"
 #include "ui/theme/color_text.h"
@@ -503,19 +504,13 @@ void AreaScreenModel::pullToRefresh()
 QCoro::Task<> AreaScreenModel::clearWhenDone(QPointer<AreaScreenModel> self, QCoro::Task<> running,
                                              bool AreaScreenModel::*busy)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Done or failed, the control comes back.
-    if (self) {
-        self.data()->*busy = false;
-        emit self->changed();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    return finallyAfter(std::move(running), [self, busy] {
+        // Done or failed, the control comes back.
+        if (self) {
+            self.data()->*busy = false;
+            emit self->changed();
+        }
+    });
 }
 
 void AreaScreenModel::showOlder()

@@ -1,6 +1,8 @@
 #include "features/organisation/project_page/project_page_model.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "features/notes/list/note_list_drag.h"
+#include "features/notes/list/notes_screen_model.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/pages/page_scopes.h"
@@ -30,11 +32,14 @@
 #include "features/tasks/today/today_screen_model.h"
 #include "features/tasks/today/today_view.h"
 #include "platform/async/detach.h"
+#include "platform/async/finally_after.h"
 #include "platform/providers/held_subscription.h"
+#include "ui/audio/audio_providers.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/widgets/count_segmented_switch.h"
 #include "ui/widgets/skeleton_loader.h"
+#include "ui/widgets/small_widgets.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -50,6 +55,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {ProjectPageModel::ListKeyRole, "listKey"},   {ProjectPageModel::ListIndexRole, "listIndex"},
     {ProjectPageModel::DelayRole, "delay"},       {ProjectPageModel::NoteIdRole, "noteId"},
     {ProjectPageModel::FindRole, "find"},         {ProjectPageModel::PinnedRole, "pinned"},
+    {ProjectPageModel::NoteRole, "note"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -67,6 +73,7 @@ KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {
         {ProjectPageModel::NoteIdRole, QString()},
         {ProjectPageModel::FindRole, QString()},
         {ProjectPageModel::PinnedRole, false},
+        {ProjectPageModel::NoteRole, QVariantMap()},
     };
     values.insert(ProjectPageModel::KindRole, kind);
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
@@ -132,6 +139,17 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     m_selection = new MultiSelectScaffold(container, m_scopeKey, false, this);
     m_drag = new TaskListDragController(container, m_scopeKey, this);
     m_dragPointer = new DragPointerFollower(container, this);
+    // Notes keep their place while a selection is made or find marks matches.
+    m_noteDrag = new NoteListDragController(container, m_scopeKey, this);
+    m_noteDrag->setEnabledWhen([self = QPointer<ProjectPageModel>(this)] {
+        return self && !self->m_selection->selecting() && !self->findActive();
+    });
+    if (m_seams.addNote) {
+        m_addNoteRow = makeAddRow(QStringLiteral("Add note"), [self = QPointer<ProjectPageModel>(this)] {
+            if (self)
+                self->m_seams.addNote(self->m_projectId);
+        });
+    }
     m_rowHost->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
         if (selection)
             selection->select(taskId);
@@ -159,6 +177,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     watch(favoritesProvider);
     watch(entityTagsFromCacheProvider({TaggableEntityType::project, m_projectId}));
     watch(listPreferencesProvider);
+    watch(completedHasOlderPagesProvider);
     m_watches.push_back(holdSubscription(
         m_container.listen(isSelectingProvider(m_scopeKey), [this](const auto &, const auto &) { rebuildBody(); })));
     rebuild();
@@ -249,6 +268,7 @@ void ProjectPageModel::rebuildBody()
     context.projectId = m_projectId;
     QStringList selectable;
     std::vector<DragListGroup> dragGroups;
+    DecodedList<Note> noteGroup;
     const bool selecting = m_selection->selecting();
     if (m_content == u"page" && m_tab == ContentTab::tasks) {
         ProjectGroupInputs inputs;
@@ -313,16 +333,26 @@ void ProjectPageModel::rebuildBody()
                                       {DelayRole, rowEntranceDelay(offset++)}}));
             }
         }
+        // Older completed tasks of the project stay on the service until asked for.
+        if (m_showCompleted && !boardShown() && m_container.read(completedHasOlderPagesProvider))
+            items.push_back(item(QStringLiteral("footer"), QStringLiteral("footer")));
     } else if (m_content == u"page") {
         const auto notes = sortNotesByOption(m_container.read(projectNotesProvider(m_projectId)), m_noteSort);
         items.push_back(item(QStringLiteral("notesHeader"), QStringLiteral("notesHeader"),
                              {{TitleRole, QStringLiteral("Notes")}, {CountRole, int(notes.size())}}));
+        const QString query = findActive() ? m_find.query : QString();
         for (std::size_t i = 0; i < notes.size(); ++i)
             items.push_back(item(QStringLiteral("note_") + notes[i]->id, QStringLiteral("noteRow"),
                                  {{TitleRole, notes[i]->title},
                                   {NoteIdRole, notes[i]->id},
                                   {PinnedRole, notes[i]->isPinned},
+                                  {NoteRole, noteListRowData(m_container, *notes[i], query)},
+                                  {ListKeyRole, m_scopeKey},
+                                  {ListIndexRole, int(i)},
                                   {DelayRole, rowEntranceDelay(int(i))}}));
+        if (m_addNoteRow)
+            items.push_back(item(QStringLiteral("addNote"), QStringLiteral("addNote")));
+        noteGroup = notes;
     }
     if (m_find.isOpen) {
         const QStringList matches = findMatches();
@@ -342,7 +372,14 @@ void ProjectPageModel::rebuildBody()
     if (selecting)
         dragGroups.clear();
     m_drag->setGroups(std::move(dragGroups));
+    m_noteDrag->setGroups({NoteDragGroup{m_scopeKey, std::move(noteGroup)}});
     m_selection->setOrderedIds(selectable);
+    // A selection of notes walks the project's notes as the notes list holds them.
+    QStringList noteIds;
+    if (m_content == u"page")
+        for (const auto &note : m_container.read(projectNotesProvider(m_projectId)))
+            noteIds << note->id;
+    m_selection->setOrderedNoteIds(noteIds);
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
 }
@@ -382,6 +419,8 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
             {QStringLiteral("edge"), section ? QStringLiteral("leading") : QStringLiteral("trailing")},
             {QStringLiteral("rows"), collapsed ? QVariantList{} : rowsOf(cards, false)},
             {QStringLiteral("completedRows"), collapsed ? QVariantList{} : rowsOf(completed, true)},
+            {QStringLiteral("addRow"),
+             QVariant::fromValue(static_cast<QObject *>(addTaskRowFor(section ? section->id : QString())))},
         };
     };
     QVariantList columns;
@@ -393,6 +432,31 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
         columns << column(sections[p].first, sections[p].second, int(p));
     m_boardColumns = columns;
     m_sectionCount = int(sections.size());
+}
+
+AddItemRowModel *ProjectPageModel::makeAddRow(const QString &label, std::function<void()> action)
+{
+    return new AddItemRowModel(
+        label, std::move(action),
+        [container = &m_container] {
+            if (const auto &tick = container->read(hapticsProvider).selection)
+                tick();
+        },
+        this);
+}
+
+AddItemRowModel *ProjectPageModel::addTaskRowFor(const QString &sectionId)
+{
+    if (!canAddTask())
+        return nullptr;
+    AddItemRowModel *&row = m_addTaskRows[sectionId];
+    if (!row) {
+        row = makeAddRow(QStringLiteral("Add task"), [self = QPointer<ProjectPageModel>(this), sectionId] {
+            if (self)
+                self->addTaskToSection(sectionId);
+        });
+    }
+    return row;
 }
 
 QStringList ProjectPageModel::sectionIds() const
@@ -907,6 +971,46 @@ void ProjectPageModel::swipeNote(const QString &noteId, const QString &action)
 void ProjectPageModel::noteSwipeFeedback(bool armed)
 {
     playSwipeFeedback(m_container, armed);
+}
+
+void ProjectPageModel::openTitleMention(const QString &noteId, int index)
+{
+    for (const auto &note : m_container.read(projectNotesProvider(m_projectId))) {
+        if (note->id != noteId)
+            continue;
+        if (const QString route = mentionRouteInTitle(note->title, index); !route.isEmpty())
+            m_container.read(pushRouteProvider)(route);
+        return;
+    }
+}
+
+ListDragController *ProjectPageModel::noteDragController() const
+{
+    return m_noteDrag;
+}
+
+bool ProjectPageModel::findActive() const
+{
+    return m_find.isOpen && !m_find.query.trimmed().isEmpty();
+}
+
+void ProjectPageModel::showOlder()
+{
+    if (m_footerLoading)
+        return;
+    m_footerLoading = true;
+    emit changed();
+    CompletedTaskFilter inProject = [id = m_projectId](const Task &task) { return task.projectId == id; };
+    const QPointer<ProjectPageModel> self(this);
+    detach(finallyAfter(m_container.notifier(completedTasksProvider).loadMore(std::move(inProject)),
+                        [self] {
+                            // Done or failed, the button comes back.
+                            if (self) {
+                                self->m_footerLoading = false;
+                                emit self->changed();
+                            }
+                        }),
+           QStringLiteral("CompletedTasks"));
 }
 
 void ProjectPageModel::goBack()

@@ -3,8 +3,9 @@
 // The page of "/projects/<id>": the route frame (placeholder rows, the task list's failure, "Project
 // not found") and the project's page over it: the header with the colour bar, the Tasks/Notes switch
 // with its counts, the sections error row, and one flat list of the body's items (task rows keyed by
-// task id, section headers, the completed group, the notes) or the empty state. Sections fold,
-// rename in place and are deleted with a counted confirmation and Undo; tasks drop between sections.
+// task id, section headers, the completed group with its older-completed footer, the notes with
+// "Add note") or the empty state. Sections fold, rename in place and are deleted with a counted
+// confirmation and Undo; tasks drop between sections; notes are reordered by dragging.
 
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
@@ -25,6 +26,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,7 +35,10 @@ namespace quellory {
 
 using TaskRef = std::shared_ptr<const Task>;
 struct AppPalette;
+class AddItemRowModel;
 class MultiSelectScaffold;
+class ListDragController;
+class NoteListDragController;
 class CountSegmentedSwitchModel;
 class DragPointerFollower;
 class SkeletonLoader;
@@ -94,7 +99,8 @@ class ProjectPageModel : public QObject {
     // The board shows instead of the list (board mode, Tasks tab). Its columns as maps: key,
     // sectionId ("" for "No Section"), name, collapsed, count, label, listKey, insertIndex, edge
     // ("leading" or "trailing": where a dropped section's indicator shows), rows and completedRows
-    // (TaskRowControllers). The add-section column takes a dropped section at sectionCount.
+    // (TaskRowControllers), addRow (the column's "Add task" AddItemRowModel, null without a composer).
+    // The add-section column takes a dropped section at sectionCount.
     Q_PROPERTY(bool boardShown READ boardShown NOTIFY changed)
     Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
     Q_PROPERTY(int sectionCount READ sectionCount NOTIFY changed)
@@ -120,10 +126,21 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(int findMatchCount READ findMatchCount NOTIFY findChanged)
     Q_PROPERTY(int findIndex READ findIndex NOTIFY findChanged)
     Q_PROPERTY(QString currentMatchId READ currentMatchId NOTIFY findChanged)
+    // Find has a query: rows keep their place (no grips, no drop slots).
+    Q_PROPERTY(bool findActive READ findActive NOTIFY findChanged)
     // On the board: task id → "match" or "current" for the cards find tints; empty without a query.
     Q_PROPERTY(QVariantMap boardFindKinds READ boardFindKinds NOTIFY findChanged)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
+    // The Notes group's drags: one group keyed by the scope, taken only while no selection is made
+    // and find has no query.
+    Q_PROPERTY(quellory::ListDragController *noteDrag READ noteDragController CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/dragdrop/list_drag_controller.h")
+    // The "Add note" row after the notes; null when the window gives no way to add a note.
+    Q_PROPERTY(quellory::AddItemRowModel *addNoteRow READ addNoteRow CONSTANT)
+    Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
+    // The completed group's footer while older completed tasks are loading.
+    Q_PROPERTY(bool footerLoading READ footerLoading NOTIFY changed)
     // The pointer anywhere in the window while a drag lasts, for the list's edge scrolling.
     Q_PROPERTY(quellory::DragPointerFollower *dragPointer READ dragPointer CONSTANT)
     Q_MOC_INCLUDE("features/organisation/project_page/drag_pointer_follower.h")
@@ -133,20 +150,21 @@ class ProjectPageModel : public QObject {
 
 public:
     enum Role {
-        // "row", "sectionHeader", "gap", "completedHeader", "completedRow", "notesHeader", "noteRow",
-        // "spacer".
+        // "row", "sectionHeader", "gap", "completedHeader", "completedRow", "footer", "notesHeader",
+        // "noteRow", "addNote", "spacer".
         KindRole = KeyedListModel::KeyRole + 1,
         TitleRole,
-        CountRole,      // a header's count (a collapsed section's tasks; 0: none shown)
-        CollapsedRole,  // a section header's fold
-        SectionRole,    // a section header's id
-        RowRole,        // the TaskRowController
-        ListKeyRole,    // a reorderable row's group, empty for completed rows
-        ListIndexRole,  // the row's place in that group
-        DelayRole,      // the row's entrance delay in ms
+        CountRole,     // a header's count (a collapsed section's tasks; 0: none shown)
+        CollapsedRole, // a section header's fold
+        SectionRole,   // a section header's id
+        RowRole,       // the TaskRowController
+        ListKeyRole,   // a reorderable row's group, empty for completed rows
+        ListIndexRole, // the row's place in that group
+        DelayRole,     // the row's entrance delay in ms
         NoteIdRole,
-        FindRole, // the find tint: "", "match" or "current"
+        FindRole,   // the find tint: "", "match" or "current"
         PinnedRole, // a note row's pin
+        NoteRole,   // a note row's texts (noteListRowData)
     };
 
     ProjectPageModel(ProviderContainer &container, QString projectId, ProjectPageSeams seams,
@@ -195,6 +213,12 @@ public:
     CountSegmentedSwitchModel *contentSwitch() const { return m_switch; }
     MultiSelectScaffold *selection() const { return m_selection; }
     TaskListDragController *drag() const { return m_drag; }
+    NoteListDragController *noteDrag() const { return m_noteDrag; }
+    ListDragController *noteDragController() const;
+    AddItemRowModel *addNoteRow() const { return m_addNoteRow; }
+    bool footerLoading() const { return m_footerLoading; }
+    // Whether find has a query: rows are not reordered then.
+    bool findActive() const;
     DragPointerFollower *dragPointer() const { return m_dragPointer; }
 
     // The content switch: shows a tab; the second segment dragged first makes it the default.
@@ -255,6 +279,10 @@ public:
     Q_INVOKABLE void addTaskToSection(const QString &sectionId);
     Q_INVOKABLE void openTask(const QString &taskId);
     Q_INVOKABLE void openNote(const QString &noteId);
+    // A mention in a note row's title (its link index): the item it names.
+    Q_INVOKABLE void openTitleMention(const QString &noteId, int index);
+    // The footer's "Show older completed tasks": the next older page of the completed history.
+    Q_INVOKABLE void showOlder();
     // Whether note rows swipe to "Pin"/"Unpin" and "Archive" (the window binds it).
     Q_INVOKABLE bool hasNoteSwipe() const;
     // A note row swiped far enough: "pin" or "archive".
@@ -290,6 +318,10 @@ private:
     QStringList sectionIds() const;
     void showLoadingSkeleton(bool shown);
     std::optional<Section> sectionById(const QString &sectionId) const;
+    // An add row that ticks and runs `action`, a child of the page.
+    AddItemRowModel *makeAddRow(const QString &label, std::function<void()> action);
+    // The "Add task" row of a board column ("" for "No Section"), made once per column.
+    AddItemRowModel *addTaskRowFor(const QString &sectionId);
     void updateProject(UpdateProjectRequest request);
     static QCoro::Task<> runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor,
                                  QList<ChoiceMenuItem> items);
@@ -302,6 +334,9 @@ private:
     CountSegmentedSwitchModel *m_switch = nullptr; // a child
     MultiSelectScaffold *m_selection = nullptr;
     TaskListDragController *m_drag = nullptr;
+    NoteListDragController *m_noteDrag = nullptr; // a child
+    AddItemRowModel *m_addNoteRow = nullptr;      // a child
+    std::map<QString, AddItemRowModel *> m_addTaskRows; // children, by section id
     DragPointerFollower *m_dragPointer = nullptr; // a child
     KeyedListModel m_items;
     ErrorStateViewModel m_errorState;
@@ -321,6 +356,7 @@ private:
     int m_emptyKind = 0;
     bool m_sectionsFailed = false;
     bool m_showCompleted = false;
+    bool m_footerLoading = false;
     TaskSortOption m_sort = TaskSortOption::manual;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
     NoteSortOption m_noteSort = NoteSortOption::dateModified;

@@ -1,9 +1,10 @@
 #include "features/tasks/row/title_highlight.h"
 
-#include "platform/router/entity_routes.h"
 #include "core/types/entity_kind.h"
 #include "core/types/highlight_span.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/router/entity_routes.h"
+#include "ui/theme/material_icons.h"
 
 #include <QColor>
 
@@ -37,7 +38,8 @@ std::vector<TitleTokenSpan> titleMentions(const QString &markup)
     return mentions;
 }
 
-QString mentionTitleMarkup(const QString &markup, const QString &query, const QString &markColor)
+std::vector<TitlePart> mentionTitleParts(const QString &markup, const QString &query,
+                                         const QString &markColor)
 {
     // The visible title, and where each mention stands in it.
     struct Placed {
@@ -57,8 +59,11 @@ QString mentionTitleMarkup(const QString &markup, const QString &query, const QS
         cursor = token.end;
     }
     visible += markup.mid(cursor);
-    if (placed.empty())
-        return highlightedTitleMarkup(visible, query, markColor);
+    if (placed.empty()) {
+        TitlePart whole;
+        whole.markup = highlightedTitleMarkup(visible, query, markColor);
+        return {whole};
+    }
 
     const QList<HighlightSpan> marks = highlightSpans(visible, query);
     const auto isMarked = [&](qsizetype at) {
@@ -82,20 +87,45 @@ QString mentionTitleMarkup(const QString &markup, const QString &query, const QS
         return out;
     };
 
-    QString out;
+    std::vector<TitlePart> parts;
+    const auto addText = [&](qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        TitlePart text;
+        text.markup = plain(from, to);
+        parts.push_back(std::move(text));
+    };
     qsizetype at = 0;
     for (std::size_t index = 0; index < placed.size(); ++index) {
         const Placed &mention = placed[index];
-        out += plain(at, mention.start);
-        const QString color = QColor::fromRgba(entityKindColor(mention.token->entityKind).argb).name();
-        const QString shown = marked(visible.mid(mention.start, mention.end - mention.start), color);
-        if (entityRoutePath(mention.token->entityKind, mention.token->entityId))
-            out += QStringLiteral("<a href=\"%1\">%2</a>").arg(index).arg(shown);
-        else
-            out += shown;
+        addText(at, mention.start);
+        TitlePart chip;
+        chip.mention = true;
+        chip.name = mention.token->label;
+        chip.entityKind = mention.token->entityKind;
+        chip.kindLabel = resultKindLabel(chip.entityKind);
+        chip.kindGlyph = materialIconText(int(entityKindIcon(chip.entityKind).codePoint));
+        chip.color = QColor::fromRgba(entityKindColor(chip.entityKind).argb).name();
+        chip.index = int(index);
+        chip.opens = entityRoutePath(chip.entityKind, mention.token->entityId).has_value();
+        chip.markup = marked(visible.mid(mention.start, mention.end - mention.start), chip.color);
+        for (const HighlightSpan &span : highlightSpans(QLatin1Char('@') + chip.name, query))
+            chip.highlight.append({int(span.start), int(span.end())});
+        parts.push_back(std::move(chip));
         at = mention.end;
     }
-    return out + plain(at, visible.size());
+    addText(at, visible.size());
+    return parts;
+}
+
+QString mentionTitleMarkup(const QString &markup, const QString &query, const QString &markColor)
+{
+    QString out;
+    for (const TitlePart &part : mentionTitleParts(markup, query, markColor))
+        out += part.mention && part.opens
+                   ? QStringLiteral("<a href=\"%1\">%2</a>").arg(part.index).arg(part.markup)
+                   : part.markup;
+    return out;
 }
 
 } // namespace quellory

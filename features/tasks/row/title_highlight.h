@@ -2,6 +2,8 @@
 
 // The find-in-list marks and the mentions of a row title, drawn as styled text.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,25 @@ QString highlightedTitleMarkup(const QString &text, const QString &query,
 
 // The mentions of a title's markup, in order.
 std::vector<TitleTokenSpan> titleMentions(const QString &markup);
+
+// One run of a title as a row draws it: plain text (escaped, the matches of the query marked) or a
+// mention, drawn as a chip.
+struct TitlePart {
+    bool mention = false;
+    QString markup;                   // a text run's styled text
+    QString name;                     // a mention's label
+    QString entityKind;               // "project", "person", ...
+    QString kindLabel;                // "Project", "Person", ...
+    QString kindGlyph;                // the kind's icon as the icon font draws it
+    QString color;                    // the kind's colour, "#rrggbb"
+    int index = 0;                    // the mention's place in titleMentions
+    bool opens = false;               // the kind has a page
+    QList<QPair<int, int>> highlight; // the matches of the query in "@" + name
+};
+
+// The runs of a title's markup in order: the text between mentions and each mention.
+std::vector<TitlePart> mentionTitleParts(const QString &markup, const QString &query,
+                                         const QString &markColor = QStringLiteral("#E2725B"));
 
 // The title's markup as styled text: each mention shown by its visible text, bold in its kind's
 // colour and, when its kind has a page, a link whose address is the mention's index in

@@ -366,7 +366,6 @@ private:
     void followCompletedHistory();
     void startOpenRefresh();
     AsyncValue<bool> completedHistoryState() const;
-    static QCoro::Task<> loadOlder(QPointer<TodayScreenModel> self, QCoro::Task<> load);
 
     ProviderContainer &m_container;
     // Owned as a child: the rows and their actions live as long as the screen.

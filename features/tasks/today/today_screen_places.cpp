@@ -16,6 +16,7 @@
 #include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/today/place_views.h"
 #include "platform/async/detach.h"
+#include "platform/async/finally_after.h"
 #include "platform/providers/held_subscription.h"
 
 namespace quellory {
@@ -200,24 +201,16 @@ void TodayScreenModel::showOlder()
     }();
     m_footerLoading = true;
     emit changed();
-    detach(loadOlder(QPointer<TodayScreenModel>(this), std::move(load)), QStringLiteral("CompletedTasks"));
-}
-
-QCoro::Task<> TodayScreenModel::loadOlder(QPointer<TodayScreenModel> self, QCoro::Task<> load)
-{
-    std::exception_ptr failure;
-    try {
-        co_await std::move(load);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Done or failed, the button returns.
-    if (self) {
-        self->m_footerLoading = false;
-        emit self->changed();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const QPointer<TodayScreenModel> self(this);
+    detach(finallyAfter(std::move(load),
+                        [self] {
+                            // Done or failed, the button returns.
+                            if (self) {
+                                self->m_footerLoading = false;
+                                emit self->changed();
+                            }
+                        }),
+           QStringLiteral("CompletedTasks"));
 }
 
 QString TodayScreenModel::anchorChipText() const

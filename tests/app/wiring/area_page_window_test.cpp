@@ -282,16 +282,16 @@ TEST(AreaPageWindowTest, TwoNotesAreChosenAndMovedIntoAProjectTogether)
         [&] { return (page = pageModel(window)) && page->bodyState() == QStringLiteral("content"); }));
     page->chooseTab(QStringLiteral("notes"));
     QQuickItem *first = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (first = window.shownItem(QStringLiteral("areaSelectArea_n1"))) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("areaSelectArea_n2")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (first = window.shownItem(QStringLiteral("areaNote_n1"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("areaNote_n2")) != nullptr; }));
     QTest::qWait(300);
     QTest::mouseClick(window.context->window(), Qt::LeftButton, Qt::ControlModifier,
                       StandInWindow::centreOf(first));
     ASSERT_TRUE(waitUntil([&] { return page->selection()->selecting(); }));
-    window.click(window.shownItem(QStringLiteral("areaSelectArea_n2")));
+    window.click(window.shownItem(QStringLiteral("areaNote_n2")));
     ASSERT_TRUE(waitUntil([&] { return page->selection()->selectedCount() == 2; }));
-    EXPECT_TRUE(window.shownItem(QStringLiteral("areaSelectedTint_n1")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("selectedTint_n1")));
     QQuickItem *move = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (move = window.shownItem(QStringLiteral("bulk_move"))) != nullptr; }));
     saveThemeShots(window, QStringLiteral("area-note-selection"), 1280);

@@ -3,18 +3,21 @@
 // deleted with Undo; a task dragged onto another section's header moves there; the board layout is
 // stored; the tags row opens the tag picker; a board column's "Add task" adds into its section and
 // find tints the board's cards; the sidebar row's menu renames the project and deletes it after a
-// counted confirmation; the drawer row's menu archives it.
+// counted confirmation; the drawer row's menu archives it; the Notes tab's notes are reordered, picked
+// and archived, with "Add note" after them; the completed group offers older completed tasks.
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/shell_frame_model.h"
 #include "core/store/collections/collection_providers.h"
+#include "features/organisation/project_page/project_page_model.h"
+#include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
-#include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -361,6 +364,201 @@ TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheT
     saveThemeShots(window, QStringLiteral("project_notes"), 1280);
 }
 
+// The Notes tab as a user works it: the notes under their header, a title's mention a chip with its
+// preview card, a note dragged above another is
+// stored there (the sort turns manual), no grips while find has a query or while notes are picked,
+// two notes picked with Ctrl and archived from the bar, and "Add note" after the notes.
+TEST_F(ProjectPageWindowTest, ProjectNotesReorderArePickedAndArchivedAndAddNoteFollowsThem)
+{
+    auto &entities = window.service.entities();
+    for (const auto &[id, title, order] :
+         {std::tuple{"n1", "Planting plan for [@Garden](project:garden)", 0},
+          std::tuple{"n2", "Seed list", 1000}, std::tuple{"n3", "Compost", 2000}})
+        entities.create(
+            QStringLiteral("notes"), window.adaId,
+            {{"id", id}, {"title", title}, {"content", ""}, {"project_id", "garden"}, {"sort_order", order}});
+    ASSERT_TRUE(openGarden());
+    window.context->window()->resize(1280, 800);
+    QQuickItem *switcher = window.shownItem(QStringLiteral("projectContentSwitch"));
+    ASSERT_TRUE(switcher);
+    QTest::mouseClick(
+        window.context->window(), Qt::LeftButton, {},
+        switcher->mapToScene(QPointF(switcher->width() * 0.75, switcher->height() / 2)).toPoint());
+    const auto row = [&](const char *id) {
+        return window.shownItem(QStringLiteral("noteRow_") + QLatin1String(id));
+    };
+    ASSERT_TRUE(waitUntil([&] { return row("n1") && row("n2") && row("n3"); }));
+    QQuickItem *add = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (add = window.shownItem(QStringLiteral("projectAddNote"))) != nullptr; }));
+    for (const char *id : {"n1", "n2", "n3"})
+        EXPECT_GT(add->mapToScene({}).y(), row(id)->mapToScene({}).y()) << "\"Add note\" follows the notes";
+    // The mention in a title is a chip; resting on it opens its preview card.
+    QQuickItem *chip = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (chip = window.shownItem(QStringLiteral("noteTitleMention_0"))) != nullptr; }));
+    window.hover(chip);
+    QQuickItem *card = nullptr;
+    EXPECT_TRUE(
+        waitUntil([&] { return (card = window.shownItem(QStringLiteral("mentionCard"))) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("project_notes_mention_card"), 1280);
+    QTest::mouseMove(window.context->window(), QPoint(1200, 780));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mentionCard")) == nullptr; }));
+    saveThemeShots(window, QStringLiteral("project_notes_list"), 1280);
+    saveThemeShots(window, QStringLiteral("project_notes_list"), 480);
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return row("n1") && row("n3"); }));
+
+    const auto grip = [&](const char *id) {
+        QQuickItem *shown = window.shownItem(QStringLiteral("dragHandle_") + QLatin1String(id));
+        return shown && shown->opacity() == 1.0 ? shown : nullptr;
+    };
+    // Find with a query holds the rows in place.
+    QQuickItem *pageItem = window.shownItem(QStringLiteral("projectPage"));
+    ASSERT_TRUE(pageItem);
+    auto *page = qobject_cast<ProjectPageModel *>(pageItem->property("pageModel").value<QObject *>());
+    ASSERT_TRUE(page);
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return page->findOpen(); }));
+    window.type(QStringLiteral("seed"));
+    ASSERT_TRUE(waitUntil([&] { return page->findMatchCount() == 1; }));
+    window.hover(row("n3"));
+    QTest::qWait(200);
+    EXPECT_FALSE(grip("n3")) << "no grip while find has a query";
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !page->findOpen(); }));
+    QQuickItem *focused = window.context->window()->activeFocusItem();
+    EXPECT_FALSE(focused && focused->objectName() == QStringLiteral("findQuery"))
+        << "the field gives the keys back";
+
+    // The top note dragged below the last one: it is stored last and the list shows it there.
+    const auto topDown = [&] {
+        std::vector<std::string> ids{"n1", "n2", "n3"};
+        std::ranges::sort(ids, [&](const std::string &a, const std::string &b) {
+            return row(a.c_str())->mapToScene({}).y() < row(b.c_str())->mapToScene({}).y();
+        });
+        return ids;
+    };
+    const std::vector<std::string> before = topDown();
+    const char *moved = before.front().c_str();
+    window.hover(row(moved));
+    QQuickItem *handle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (handle = grip(moved)) != nullptr; }));
+    const QPoint from = StandInWindow::centreOf(handle);
+    QTest::mousePress(window.context->window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 3; ++step) {
+        QTest::mouseMove(window.context->window(), from + QPoint(0, 4 * step));
+        QTest::qWait(15);
+    }
+    // The dragged row's place closes up; the last row's lower half takes it.
+    QTest::qWait(100);
+    QQuickItem *last = row(before.back().c_str());
+    const QPoint onto = last->mapToScene(QPointF(last->width() / 2, last->height() * 0.8)).toPoint();
+    const QPoint at = from + QPoint(0, 12);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window.context->window(), at + (onto - at) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::qWait(100);
+    QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, onto);
+    const auto order = [&](const std::string &id) {
+        const auto stored =
+            entities.current(QStringLiteral("notes"), window.adaId, QString::fromStdString(id));
+        return stored ? stored->value("sort_order", 0.0) : 0.0;
+    };
+    EXPECT_TRUE(waitUntil([&] { return order(moved) > order(before[1]) && order(moved) > order(before[2]); }))
+        << order(moved) << " " << order(before[1]) << " " << order(before[2]);
+    EXPECT_TRUE(waitUntil([&] { return page->noteSortName() == QStringLiteral("manual"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return topDown() == std::vector<std::string>{before[1], before[2], before[0]};
+    })) << "the list shows the new order";
+
+    // Ctrl picks two notes; the bar offers the notes' actions; Archive archives them.
+    QTest::qWait(400); // the double-tap guard
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, Qt::ControlModifier,
+                      StandInWindow::centreOf(row("n1")));
+    QQuickItem *count = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (count = window.shownItem(QStringLiteral("selectionCount"))) != nullptr; }));
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, StandInWindow::centreOf(row("n2")));
+    EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == u"2 selected"; }));
+    EXPECT_TRUE(window.location().startsWith(QStringLiteral("/projects/garden"))) << "a pick opens nothing";
+    window.hover(row("n3"));
+    QTest::qWait(200);
+    EXPECT_FALSE(grip("n3")) << "no grip while notes are picked";
+    for (const char *entry : {"bulk_toggle_pin", "bulk_move", "bulk_archive", "bulk_delete"})
+        EXPECT_TRUE(window.shownItem(QString::fromLatin1(entry))) << entry;
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == u"3 selected"; }))
+        << "select all walks the project's notes";
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, StandInWindow::centreOf(row("n3")));
+    EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == u"2 selected"; }));
+    saveThemeShots(window, QStringLiteral("project_notes_selection"), 1280);
+    window.click(window.shownItem(QStringLiteral("bulk_archive")));
+    const auto archived = [&](const char *id) {
+        const auto stored = entities.current(QStringLiteral("notes"), window.adaId, QString::fromLatin1(id));
+        return stored && stored->contains("archived_at") && !stored->at("archived_at").is_null();
+    };
+    EXPECT_TRUE(waitUntil([&] { return archived("n1") && archived("n2"); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(archived("n3"));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }));
+
+    // "Add note" by the keyboard: a new note of the project.
+    ASSERT_TRUE(
+        waitUntil([&] { return (add = window.shownItem(QStringLiteral("projectAddNote"))) != nullptr; }));
+    add->forceActiveFocus();
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &note : entities.all(QStringLiteral("notes"), window.adaId))
+            if (note.value("title", std::string("-")).empty() &&
+                note.value("project_id", std::string()) == "garden")
+                return true;
+        return false;
+    }));
+}
+
+// More completed tasks than one page: with "Show completed" on, the completed group ends with "Show
+// older completed tasks", which loads the project's older ones and goes once none are left.
+TEST_F(ProjectPageWindowTest, TheCompletedGroupLoadsTheProjectsOlderCompletedTasks)
+{
+    auto &entities = window.service.entities();
+    for (int i = 0; i < 55; ++i) {
+        const QString id = QStringLiteral("c%1").arg(i);
+        const QDateTime done(QDate::currentDate().addDays(-1 - i), QTime(12, 0));
+        entities.create(QStringLiteral("tasks"), window.adaId,
+                        {{"id", id.toStdString()},
+                         {"title", QStringLiteral("Done %1").arg(i).toStdString()},
+                         {"project_id", "garden"},
+                         {"sort_order", i},
+                         {"completed_at", done.toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    }
+    ASSERT_TRUE(openGarden());
+    QQuickItem *pageItem = window.shownItem(QStringLiteral("projectPage"));
+    ASSERT_TRUE(pageItem);
+    auto *page = qobject_cast<ProjectPageModel *>(pageItem->property("pageModel").value<QObject *>());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("projectShowCompleted")));
+    ASSERT_TRUE(waitUntil([&] { return page->showCompleted() && page->completedCount() == 50; }))
+        << page->completedCount();
+    if (QQuickItem *scrim = window.shownItem(QStringLiteral("projectOptionsScrim")))
+        QTest::mouseClick(window.context->window(), Qt::LeftButton, {},
+                          scrim->mapToScene(QPointF(scrim->width() - 20, scrim->height() - 20)).toPoint());
+    QQuickItem *list = window.shownItem(QStringLiteral("projectList"));
+    ASSERT_TRUE(list);
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return (button = window.shownItem(QStringLiteral("showOlderButton"))) != nullptr;
+    }));
+    window.click(button);
+    EXPECT_TRUE(waitUntil([&] { return page->completedCount() == 55; })) << page->completedCount();
+    EXPECT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return window.shownItem(QStringLiteral("taskRow_c54")) != nullptr &&
+               window.shownItem(QStringLiteral("showOlderButton")) == nullptr;
+    })) << "the oldest shows and the footer goes";
+}
+
 TEST_F(ProjectPageWindowTest, ABoardColumnsAddTaskAddsIntoItsSectionAndFindTintsTheCards)
 {
     ASSERT_TRUE(openGarden());
@@ -370,7 +568,10 @@ TEST_F(ProjectPageWindowTest, ABoardColumnsAddTaskAddsIntoItsSectionAndFindTints
     ASSERT_TRUE(waitUntil([&] { return (add = window.shownItem(QStringLiteral("columnAddTask_harvest"))); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("columnAddTask_none"))) << "\"No Section\" has one too";
     EXPECT_TRUE(add->property("activeFocusOnTab").toBool()) << "a Tab stop";
-    EXPECT_EQ(add->property("label").toString(), QStringLiteral("Add task"));
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(add);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Add task"))
+        << "the round plus is named for a screen reader";
 
     window.click(add);
     QuickAddComposerState *composer = nullptr;

@@ -105,8 +105,9 @@ TEST(FilterDraftKeeperTest, LeavingTheUnsavedPageDiscardsTheNewFilterDraftAfterw
     VirtualScheduler scheduler;
     ProviderContainer container(scheduler);
     auto &drafts = container.notifier(filterDraftsProvider);
-    drafts.set({{std::nullopt, FilterDraft{QStringLiteral("Try"), std::nullopt, FilterCriteria()}},
-                {QStringLiteral("f1"), FilterDraft{QStringLiteral("Kept"), std::nullopt, FilterCriteria()}}});
+    drafts.set(
+        {{std::nullopt, SavedFilterDraft{QStringLiteral("Try"), std::nullopt, FilterCriteria()}},
+         {QStringLiteral("f1"), SavedFilterDraft{QStringLiteral("Kept"), std::nullopt, FilterCriteria()}}});
     {
         auto watching = container.listen(unsavedFilterKeeperProvider, [](const auto &, const auto &) {});
         scheduler.runMicrotasks();

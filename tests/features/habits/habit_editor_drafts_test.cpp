@@ -9,10 +9,14 @@
 namespace quellory {
 namespace {
 
-TEST(HabitEditorDrafts, AnUnsavedFormComesBackUntilItIsBackAtItsStart)
-{
+class HabitEditorDrafts : public ::testing::Test {
+protected:
     VirtualScheduler scheduler;
-    ProviderContainer container(scheduler);
+    ProviderContainer container{scheduler};
+};
+
+TEST_F(HabitEditorDrafts, AnUnsavedFormComesBackUntilItIsBackAtItsStart)
+{
     {
         HabitEditorModel first(container, std::nullopt, {});
         first.setValue(QStringLiteral("title"), QStringLiteral("Walk"));
@@ -34,7 +38,22 @@ TEST(HabitEditorDrafts, AnUnsavedFormComesBackUntilItIsBackAtItsStart)
     second.toggleDay(6);
     second.keepDraft();
     EXPECT_TRUE(container.read(habitEditorDraftsProvider).isEmpty()) << "back at its opening values";
-    EXPECT_EQ(HabitEditorModel(container, std::nullopt, {}).form(), HabitEditorForm());
+    EXPECT_EQ(HabitEditorModel(container, std::nullopt, {}).form(), HabitEditorDraft());
+}
+
+// A day taken out and picked again is the same choice of days: the form is back at its start and
+// leaves no draft, though the day now comes last in the order of picking.
+TEST_F(HabitEditorDrafts, ADayTakenOutAndPickedAgainLeavesNoDraft)
+{
+    HabitEditorModel editor(container, std::nullopt, {});
+    editor.setValue(QStringLiteral("schedule"), QStringLiteral("weekdays"));
+    editor.toggleDay(3);
+    editor.toggleDay(3);
+    editor.setValue(QStringLiteral("schedule"), QStringLiteral("daily"));
+    editor.keepDraft();
+    EXPECT_TRUE(container.read(habitEditorDraftsProvider).isEmpty());
+    EXPECT_EQ(editor.values().value(QStringLiteral("days")).toList(), (QVariantList{1, 2, 3, 4, 5}))
+        << "the days read Monday first";
 }
 
 } // namespace

@@ -9,16 +9,16 @@
 namespace quellory {
 namespace {
 
-HabitEditorForm named(const char *title)
+HabitEditorDraft named(const char *title)
 {
-    HabitEditorForm form;
+    HabitEditorDraft form;
     form.title = QString::fromLatin1(title);
     return form;
 }
 
 TEST(HabitEditorRules, SummaryLine)
 {
-    HabitEditorForm form = named("Read");
+    HabitEditorDraft form = named("Read");
     EXPECT_EQ(habitEditorSummary(form), QStringLiteral("Once · every day"));
     form.schedule = QStringLiteral("weekdays");
     form.days = {5, 1, 3};
@@ -60,13 +60,13 @@ TEST(HabitEditorRules, Validation)
         {false, true, "", std::nullopt},
     };
     for (const auto &entry : targets) {
-        HabitEditorForm form = named("Water");
+        HabitEditorDraft form = named("Water");
         form.measured = entry.measured;
         form.quit = entry.quit;
         form.target = entry.target ? QString::fromLatin1(entry.target) : QString(310, QLatin1Char('9'));
         EXPECT_EQ(validateHabitEditor(form).target, entry.message) << form.target.left(20).toStdString();
     }
-    HabitEditorForm empty = named("  ");
+    HabitEditorDraft empty = named("  ");
     empty.schedule = QStringLiteral("weekdays");
     empty.days.clear();
     const HabitEditorErrors errors = validateHabitEditor(empty);
@@ -87,14 +87,14 @@ TEST(HabitEditorRules, FormsBecomeRequests)
     EXPECT_EQ(plain.scheduledWeekdays, std::nullopt);
     EXPECT_FALSE(plain.allowMultiplePerDay);
 
-    HabitEditorForm avoid = named("No smoking");
+    HabitEditorDraft avoid = named("No smoking");
     avoid.quit = true;
     for (const char *schedule : {"daily", "weekdays", "times", "every"}) {
         avoid.schedule = QString::fromLatin1(schedule);
         EXPECT_EQ(habitCreateRequest(avoid).periodTarget, 0.0) << schedule;
     }
 
-    HabitEditorForm times = named("Run");
+    HabitEditorDraft times = named("Run");
     times.schedule = QStringLiteral("times");
     times.sameDayOk = true;
     const CreateHabitRequest run = habitCreateRequest(times);
@@ -110,7 +110,7 @@ TEST(HabitEditorRules, FormsBecomeRequests)
     EXPECT_EQ(every.scheduleInterval, 1);
     EXPECT_TRUE(every.allowMultiplePerDay) << "the counting choice always travels";
 
-    HabitEditorForm days = named("Gym");
+    HabitEditorDraft days = named("Gym");
     days.schedule = QStringLiteral("weekdays");
     days.days = {5, 1, 3};
     EXPECT_EQ(habitCreateRequest(days).scheduledWeekdays, (QList<qint64>{1, 3, 5}));
@@ -133,7 +133,7 @@ TEST(HabitEditorRules, StoredHabitsOpenAsForms)
     EXPECT_EQ(habitEditorFormOf(habit).interval, 3);
 
     // Removing the colour sends it as null.
-    HabitEditorForm form = habitEditorFormOf(habit);
+    HabitEditorDraft form = habitEditorFormOf(habit);
     form.color.reset();
     const UpdateHabitRequest update = habitUpdateRequest(form, habit);
     EXPECT_TRUE(update.clearColor);
@@ -142,7 +142,7 @@ TEST(HabitEditorRules, StoredHabitsOpenAsForms)
     EXPECT_FALSE(update.clearScheduleInterval);
     EXPECT_TRUE(update.clearScheduledWeekdays);
 
-    HabitEditorForm fresh;
+    HabitEditorDraft fresh;
     applyHabitTemplate(fresh, kHabitTemplates[9], true);
     EXPECT_EQ(fresh.title, QStringLiteral("No smoking"));
     EXPECT_TRUE(fresh.quit);
@@ -150,7 +150,7 @@ TEST(HabitEditorRules, StoredHabitsOpenAsForms)
     EXPECT_EQ(fresh.schedule, QStringLiteral("daily"));
     EXPECT_EQ(fresh.color, QStringLiteral("#8A9199"));
     EXPECT_EQ(fresh.icon, QStringLiteral("no_smoking"));
-    HabitEditorForm existing = habitEditorFormOf(habit);
+    HabitEditorDraft existing = habitEditorFormOf(habit);
     applyHabitTemplate(existing, kHabitTemplates[0], false);
     EXPECT_EQ(existing.title, QStringLiteral("Stretch")) << "an existing habit keeps its name";
     EXPECT_EQ(existing.target, QStringLiteral("8"));

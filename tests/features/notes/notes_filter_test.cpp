@@ -125,7 +125,8 @@ TEST(JournalNotesTest, NewestDayFirstWithTheDailyNoteLeadingItsDay)
 }
 
 // The editor as a test plays it: it notes the new-filter draft it opens on and closes with `answer`.
-QCoro::Task<std::optional<FilterEditorResult>> playEditor(ProviderContainer *container, std::vector<FilterDraft> *opened,
+QCoro::Task<std::optional<FilterEditorResult>> playEditor(ProviderContainer *container,
+                                                          std::vector<SavedFilterDraft> *opened,
                                                           std::optional<FilterEditorResult> answer)
 {
     opened->push_back(container->read(filterDraftsProvider).at(std::nullopt));
@@ -169,7 +170,7 @@ TEST_F(FilterFixture, SavingStoresThePlaceButNotTheCriteriaOrSearch)
 TEST_F(FilterFixture, SaveAsFilterStartsADraftOnceAndSwitchesToWhatTheEditorGave)
 {
     save({NotesFilterType::project, QStringLiteral("p1"), QStringLiteral("Move"), {}, QStringLiteral("  boxes ")});
-    std::vector<FilterDraft> opened;
+    std::vector<SavedFilterDraft> opened;
     std::optional<FilterEditorResult> answer;
     const OpenNotesFilterEditor editor = [&] { return playEditor(&container, &opened, answer); };
 

@@ -1,4 +1,5 @@
 #include "platform/async/detach.h"
+#include "platform/async/finally_after.h"
 
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
@@ -67,4 +68,25 @@ TEST(Detach, AcceptsValuedTasks)
     detach(valued(&scheduler, &steps), QStringLiteral("X"));
     scheduler.advance(1s);
     EXPECT_EQ(steps, 2);
+}
+
+// The busy flag of a load clears once it ends, done or failed, never before; the failure still
+// reaches whoever runs it.
+TEST(FinallyAfter, RunsAfterTheTaskEndsAndPassesItsFailureOn)
+{
+    setLogToStderr(false);
+    for (const int failure : {0, 1}) {
+        SCOPED_TRACE(failure);
+        VirtualScheduler scheduler;
+        LogCapture log;
+        int steps = 0;
+        bool busy = true;
+        detach(finallyAfter(work(&scheduler, failure, &steps), [&] { busy = false; }),
+               QStringLiteral("Load"));
+        EXPECT_TRUE(busy) << "still loading";
+        scheduler.advance(1s);
+        EXPECT_FALSE(busy);
+        EXPECT_EQ(log.lines(), failure ? QStringList{"[Load] task failed: disk full"} : QStringList{});
+    }
+    setLogToStderr(true);
 }

@@ -172,6 +172,7 @@ TEST_F(SmallWidgetsQmlTest, EscapeStopsAtTheInnermostScope)
 
 const char *const rowsQml = R"(
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.Ui.Widgets
 
 Window {

@@ -1,9 +1,10 @@
 import QtQuick
+import Quellory.Ui.Widgets
 
 // The scrolling frame of a full-page detail screen: the item's own content at the top and its
-// connections at the bottom, both held to the page's maximum width and centred. When everything is
-// shorter than the window the body sits 24 px above the bottom; otherwise it follows the header
-// after 32 px and the page scrolls.
+// connections at the bottom, both held to the page's maximum width and centred. The connections
+// sit in a bottom-pinned fill: when everything is shorter than the window the body sits 24 px above
+// the bottom; otherwise it follows the header after 32 px and the page scrolls.
 Flickable {
     id: frame
 
@@ -18,31 +19,51 @@ Flickable {
     readonly property real columnWidth: Math.min(frame.width, frame.maximumWidth)
     readonly property real columnX: (frame.width - columnWidth) / 2
     readonly property real headerHeight: headerSlot.childrenRect.height + paddingTop + paddingBottom
-    readonly property real bodyHeight: 32 + bodySlot.childrenRect.height + 24 + paddingTop + paddingBottom
 
     objectName: "detailPageFrame"
     contentWidth: width
-    contentHeight: headerHeight + Math.max(height - headerHeight, bodyHeight)
+    contentHeight: pageColumn.height
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    Item {
-        id: headerSlot
-        objectName: "detailPageHeader"
-        x: frame.columnX + frame.paddingLeft
-        y: frame.paddingTop
-        width: frame.columnWidth - frame.paddingLeft - frame.paddingRight
-        height: childrenRect.height
-    }
+    Column {
+        id: pageColumn
 
-    Item {
-        id: bodySlot
-        objectName: "detailPageBody"
-        x: frame.columnX + frame.paddingLeft
-        // At the bottom of the room left below the header, with 24 below it.
-        y: frame.contentHeight - 24 - frame.paddingBottom - height
-        width: frame.columnWidth - frame.paddingLeft - frame.paddingRight
-        height: childrenRect.height
+        width: frame.width
+
+        Item {
+            width: frame.width
+            height: frame.headerHeight
+
+            Item {
+                id: headerSlot
+                objectName: "detailPageHeader"
+                x: frame.columnX + frame.paddingLeft
+                y: frame.paddingTop
+                width: frame.columnWidth - frame.paddingLeft - frame.paddingRight
+                height: childrenRect.height
+            }
+        }
+        BottomPinnedFill {
+            width: frame.width
+            viewportHeight: frame.height
+            precedingExtent: frame.headerHeight
+
+            // The page's width, with the body in its column between its paddings; 32 above it, 24 below.
+            Item {
+                width: frame.width
+                height: 32 + frame.paddingTop + bodySlot.height + 24 + frame.paddingBottom
+
+                Item {
+                    id: bodySlot
+                    objectName: "detailPageBody"
+                    x: frame.columnX + frame.paddingLeft
+                    y: 32 + frame.paddingTop
+                    width: frame.columnWidth - frame.paddingLeft - frame.paddingRight
+                    height: childrenRect.height
+                }
+            }
+        }
     }
 }

@@ -38,6 +38,13 @@ struct SwitchRowModelForeign {
     QML_UNCREATABLE("Made by the page that shows the switch")
 };
 
+struct AddItemRowModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::AddItemRowModel)
+    QML_NAMED_ELEMENT(AddItemRowModel)
+    QML_UNCREATABLE("Made by the list that ends with the add row")
+};
+
 struct SkeletonLoaderModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::SkeletonLoader)

@@ -4,7 +4,8 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Controls
 
-// One note in a list: the title (the search text marked, mentions open their items), the preview,
+// One note in a list: the title (the search text marked, mentions as chips that preview and open
+// their items), the preview,
 // and the meta line (not-synced mark, the note's place, the update time and tags); "More options"
 // while the pointer is over the row. A click, Enter or Space opens the note; in selection mode (or
 // with Ctrl or Shift) a click picks it; a secondary click, the context-menu key or Shift+F10 opens
@@ -18,6 +19,10 @@ FocusableListRow {
     // the search text marked); without the styled form the plain one shows.
     property string title
     property string titleMarkup
+    // With a mention in the title: its runs, text ("markup") and mentions ("name", "kindLabel",
+    // "kindGlyph", "color", "index", "opens", "highlight"); the mentions show as chips with their
+    // preview card.
+    property var titleParts: []
     property string preview
     property string metaText
     property string location
@@ -162,7 +167,7 @@ FocusableListRow {
             id: titleText
 
             objectName: "noteRowTitle"
-            visible: !row.compact
+            visible: !row.compact && row.titleParts.length === 0
             width: content.width
             // escaped markup: mentionTitleMarkup escapes every run of the title; without it the plain title
             text: row.titleMarkup.length > 0 ? row.titleMarkup : row.title
@@ -172,6 +177,58 @@ FocusableListRow {
             color: row.theme.ink
             linkColor: titleText.color
             font: row.theme.textFont("rowTitle", { weight: Font.Medium })
+        }
+        // A title with mentions: its text runs and a chip per mention on one line.
+        Row {
+            id: titleRunRow
+
+            objectName: "noteRowTitleRuns"
+            visible: !row.compact && row.titleParts.length > 0
+            width: content.width
+            height: visible ? titleText.implicitHeight : 0
+            clip: true
+
+            Repeater {
+                model: row.titleParts
+
+                Item {
+                    id: run
+
+                    required property var modelData
+
+                    width: run.modelData.mention ? chip.implicitWidth + 2 : runText.implicitWidth
+                    height: titleRunRow.height
+
+                    Text {
+                        id: runText
+
+                        visible: !run.modelData.mention
+                        anchors.verticalCenter: parent.verticalCenter
+                        // escaped markup: mentionTitleParts escapes every text run
+                        text: run.modelData.mention ? "" : run.modelData.markup
+                        textFormat: Text.StyledText
+                        color: row.theme.ink
+                        font: row.theme.textFont("rowTitle", { weight: Font.Medium })
+                    }
+                    MentionChip {
+                        id: chip
+
+                        objectName: "noteTitleMention_" + run.modelData.index
+                        visible: run.modelData.mention
+                        x: 1
+                        anchors.verticalCenter: parent.verticalCenter
+                        theme: row.theme
+                        name: run.modelData.name
+                        kindColor: run.modelData.mention ? run.modelData.color : row.theme.accent
+                        kindLabel: run.modelData.kindLabel
+                        kindGlyph: run.modelData.kindGlyph
+                        tappable: run.modelData.opens && !row.selectionMode
+                        highlightRanges: run.modelData.highlight
+                        labelFont: row.theme.textFont("rowTitle")
+                        onTapped: row.mentionActivated(run.modelData.index)
+                    }
+                }
+            }
         }
         Item {
             visible: previewText.visible && !row.compact

@@ -433,6 +433,7 @@ PageScaffold {
                     width: parent.width
                     height: visible ? noteRow.height : 0
 
+                    // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
                     NoteRow {
                         id: noteRow
 
@@ -442,31 +443,12 @@ PageScaffold {
                         theme: root.theme
                         title: entry.title
                         handleGap: true
+                        selectionMode: root.screen.selection.selecting
+                        selected: root.screen.selection.selecting && root.screen.selection.revision >= 0
+                                  && root.screen.selection.isSelected(entry.itemId)
                         onOpened: root.screen.openNote(entry.itemId)
-                    }
-                    // A selected note: a light tint of the text colour and a border.
-                    Rectangle {
-                        objectName: "areaSelectedTint_" + entry.itemId
-                        visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
-                                 && root.screen.selection.isSelected(entry.itemId)
-                        anchors.fill: parent
-                        radius: 8
-                        color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
-                        border.width: 1
-                        border.color: root.theme.border
-                    }
-                    // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
-                    MouseArea {
-                        objectName: "areaSelectArea_" + entry.itemId
-                        enabled: root.screen.selection.selectsNotes
-                        anchors.fill: parent
-                        onPressed: mouse => {
-                            const focused = root.Window.activeFocusItem;
-                            const typing = focused instanceof TextInput || focused instanceof TextEdit;
-                            const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
-                            mouse.accepted = root.screen.selection.selecting || (modified && !typing);
-                        }
-                        onClicked: mouse => root.screen.selection.clickNote(entry.itemId, mouse.modifiers)
+                        onSelectClicked: modifiers => root.screen.selection.clickNote(entry.itemId, modifiers)
+                        onLongPressed: root.screen.selection.selectNote(entry.itemId)
                     }
                 }
 

@@ -7,6 +7,7 @@ import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One column of a project's board: the header (collapse, the name renamed in place by a double
 // click or the menu, the open count, the menu), the open cards with their drop slots, the completed
@@ -491,45 +492,25 @@ Rectangle {
     Component.onCompleted: root.scrollToMatch()
 
     // "Add task": the composer with the project and this column's section.
-    Pressable {
+    Item {
         id: addTaskRow
 
-        readonly property bool lit: addTaskRow.hovered || addTaskRow.activeFocus
-
-        objectName: "columnAddTask_" + (root.isSection ? root.column.sectionId : "none")
-        visible: !root.column.collapsed && root.page.canAddTask
+        visible: !root.column.collapsed && root.column.addRow !== null
         x: 8
         y: root.height - height - 8
         width: root.width - 16
-        height: 32
-        theme: root.theme
-        borderRadius: 8
-        hoverColor: root.theme.surfaceRaised
-        label: "Add task"
-        onActivated: root.page.addTaskToSection(root.column.sectionId)
+        height: 44
 
-        // The content box is centred; the row starts 8 from the left edge.
-        Row {
-            x: 8 - (addTaskRow.width - width) / 2
-            width: addTaskRow.width - 16
-            height: addTaskRow.height
-            spacing: 8
+        Repeater {
+            model: addTaskRow.visible ? [root.column.addRow] : []
 
-            AddGlyph {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 20
-                height: 20
-                radius: 10
+            AddItemRow {
+                required property AddItemRowModel modelData
+
+                objectName: "columnAddTask_" + (root.isSection ? root.column.sectionId : "none")
+                width: addTaskRow.width
                 theme: root.theme
-                circleColor: addTaskRow.lit ? root.theme.primary : "transparent"
-                glyphColor: addTaskRow.lit ? root.theme.onFill : root.theme.inkMuted
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Add task"
-                textFormat: Text.PlainText
-                color: addTaskRow.lit ? root.theme.ink : root.theme.inkMuted
-                font: root.theme.textFont("rowTitle", { weight: Font.Medium })
+                model: modelData
             }
         }
     }

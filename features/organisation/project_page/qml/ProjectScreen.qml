@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Notes.Row
 import Quellory.Organisation.ProjectPage
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
@@ -12,7 +13,8 @@ import Quellory.Ui.Widgets
 // A project's page: the route frame's placeholder rows, failure or "Project not found", else the
 // header (Back on compact windows, the colour bar, the name, View options), the Tasks/Notes switch,
 // the sections' error row and the body: one list of section headers and task rows (each delegate
-// keyed by its task id through the model), the completed group and the notes, or the empty state.
+// keyed by its task id through the model), the completed group with its older-completed footer, and
+// the notes with "Add note", or the empty state.
 PageScaffold {
     id: root
 
@@ -23,6 +25,12 @@ PageScaffold {
 
     maxContentWidth: root.page.contentMaxWidth < 0 ? Infinity : root.page.contentMaxWidth
     scrollView: list
+
+    // Alt+Up or Alt+Down on a note row: the note one place up or down, where the list takes it.
+    function moveNote(noteId: string, step: int) {
+        if (root.page.noteDrag.canMove(noteId, step))
+            root.page.noteDrag.move(noteId, step);
+    }
 
     // The "Add section" dialog over the page.
     function openAddSection() {
@@ -209,9 +217,12 @@ PageScaffold {
                 onQueryEdited: text => root.page.setFindQuery(text)
                 onNext: root.page.findNext()
                 onPrevious: root.page.findPrevious()
+                // The hidden field gives the keys back to the list, so typing and Ctrl-clicks
+                // reach the rows again.
                 onClose: {
                     findBar.field.text = "";
                     root.page.closeFind();
+                    list.forceActiveFocus();
                 }
             }
             ErrorStateView {
@@ -378,12 +389,15 @@ PageScaffold {
                 required property string noteId
                 required property string find
                 required property bool pinned
+                required property var note
 
                 width: ListView.view.width
                 height: entry.kind === "sectionHeader" ? sectionHeader.height
                       : entry.kind === "completedHeader" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
                       : entry.kind === "row" || entry.kind === "completedRow" ? rowColumn.height
-                      : entry.kind === "noteRow" ? 36
+                      : entry.kind === "noteRow" ? noteColumn.height
+                      : entry.kind === "addNote" ? addNoteColumn.height
+                      : entry.kind === "footer" ? footerColumn.height
                       : entry.kind === "gap" ? 8
                       : entry.kind === "spacer" ? 80 : 0
 
@@ -432,48 +446,138 @@ PageScaffold {
                     }
                 }
 
-                // A project note: its title; a tap opens the note. A touch or stylus swipe pins or
-                // unpins it, or archives it.
-                SwipeActions {
-                    id: noteSwipe
+                // A project note in the notes' own row. Outside a selection and without a find query
+                // its grip drags it and the slots over it take a dragged note (Alt+Up and Alt+Down
+                // move it); a touch or stylus swipe pins or unpins it, or archives it.
+                Column {
+                    id: noteColumn
 
-                    objectName: "noteSwipe_" + entry.noteId
-                    visible: entry.kind === "noteRow"
                     width: parent.width
-                    height: 36
-                    theme: root.theme
-                    enabled: entry.kind === "noteRow" && root.page.hasNoteSwipe() && !root.page.selection.selecting
-                    leadingAction: ({ icon: 0xF10D, color: root.theme.accent, label: entry.pinned ? "Unpin" : "Pin" })
-                    trailingAction: ({ icon: 0xE149, color: root.theme.inkSecondary, label: "Archive" })
-                    onLeadingActivated: root.page.swipeNote(entry.noteId, "pin")
-                    onTrailingActivated: root.page.swipeNote(entry.noteId, "archive")
-                    onConfirmTick: root.page.noteSwipeFeedback(true)
-                    onSwipeFeedback: root.page.noteSwipeFeedback(false)
+                    Repeater {
+                        model: entry.kind === "noteRow" ? 1 : 0
 
-                    Rectangle {
-                        objectName: "noteRow_" + entry.noteId
-                        width: noteSwipe.width
-                        height: 36
-                        color: entry.find !== "" ? root.page.findTint(entry.find)
-                             : noteArea.containsMouse ? root.theme.surfaceSunken : "transparent"
-                        radius: 8
+                        Item {
+                            id: noteBox
 
-                        Text {
-                            x: 20
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 40
-                            text: entry.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: root.theme.ink
-                            font: root.theme.textFont("rowTitle")
+                            readonly property bool selecting: root.page.selection.selecting
+                            readonly property bool reorders: !noteBox.selecting && !root.page.findActive
+                            readonly property bool dragged: noteBox.reorders && root.page.noteDrag.draggedId === entry.noteId
+
+                            objectName: "noteRowSlot_" + entry.noteId
+                            width: noteColumn.width
+                            height: noteBox.dragged ? 0 : noteRow.height
+                            clip: true
+
+                            HoverHandler {
+                                id: noteHover
+                            }
+                            SwipeActions {
+                                id: noteSwipe
+
+                                objectName: "noteSwipe_" + entry.noteId
+                                width: noteBox.width
+                                height: noteRow.height
+                                theme: root.theme
+                                enabled: root.page.hasNoteSwipe() && !noteBox.selecting
+                                leadingAction: ({ icon: 0xF10D, color: root.theme.accent, label: entry.pinned ? "Unpin" : "Pin" })
+                                trailingAction: ({ icon: 0xE149, color: root.theme.inkSecondary, label: "Archive" })
+                                onLeadingActivated: root.page.swipeNote(entry.noteId, "pin")
+                                onTrailingActivated: root.page.swipeNote(entry.noteId, "archive")
+                                onConfirmTick: root.page.noteSwipeFeedback(true)
+                                onSwipeFeedback: root.page.noteSwipeFeedback(false)
+
+                                // The row slides over the actions on the page's colour, or the find tint.
+                                Rectangle {
+                                    width: noteBox.width
+                                    height: noteRow.height
+                                    radius: 8
+                                    color: entry.find !== "" ? root.page.findTint(entry.find)
+                                         : noteSwipe.shownOffset !== 0 ? root.theme.background : "transparent"
+                                }
+                                NoteRow {
+                                    id: noteRow
+
+                                    theme: root.theme
+                                    width: noteBox.width
+                                    noteId: entry.noteId
+                                    title: entry.note.title ?? entry.title
+                                    titleMarkup: entry.note.titleMarkup ?? ""
+                                    titleParts: entry.note.titleParts
+                                    preview: entry.note.preview ?? ""
+                                    metaText: entry.note.metaText ?? ""
+                                    accessibleName: entry.note.accessibleName ?? ""
+                                    pinned: entry.pinned
+                                    showPinMark: true
+                                    handleGap: noteBox.reorders
+                                    selectionMode: noteBox.selecting
+                                    selected: noteBox.selecting && root.page.selection.revision >= 0
+                                              && root.page.selection.isSelected(entry.noteId)
+                                    onOpened: root.page.openNote(entry.noteId)
+                                    onSelectClicked: modifiers => root.page.selection.clickNote(entry.noteId, modifiers)
+                                    onLongPressed: root.page.selection.selectNote(entry.noteId)
+                                    onMentionActivated: index => root.page.openTitleMention(entry.noteId, index)
+                                    onMoveUpRequested: root.moveNote(entry.noteId, -1)
+                                    onMoveDownRequested: root.moveNote(entry.noteId, 1)
+                                }
+                            }
+                            TaskDragHandle {
+                                x: 6
+                                y: 10
+                                width: 20
+                                height: 28
+                                visible: noteBox.reorders
+                                drag: root.page.noteDrag
+                                theme: root.theme
+                                taskId: entry.noteId
+                                title: noteRow.title
+                                rowItem: noteRow
+                                shown: noteHover.hovered
+                            }
+                            TaskDropSlots {
+                                width: noteBox.width
+                                height: noteRow.height
+                                drag: root.page.noteDrag
+                                theme: root.theme
+                                active: noteBox.reorders && !noteBox.dragged
+                                listKey: entry.listKey
+                                listIndex: entry.listIndex
+                            }
                         }
-                        MouseArea {
-                            id: noteArea
+                    }
+                }
 
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: root.page.openNote(entry.noteId)
+                // "Add note", after the notes whatever their number.
+                Column {
+                    id: addNoteColumn
+
+                    width: parent.width
+                    Repeater {
+                        model: entry.kind === "addNote" && root.page.addNoteRow ? [root.page.addNoteRow] : []
+
+                        AddItemRow {
+                            required property AddItemRowModel modelData
+
+                            objectName: "projectAddNote"
+                            width: addNoteColumn.width
+                            theme: root.theme
+                            model: modelData
+                        }
+                    }
+                }
+
+                // The end of the completed group: the older completed tasks, or their placeholder.
+                Column {
+                    id: footerColumn
+
+                    width: parent.width
+                    Repeater {
+                        model: entry.kind === "footer" ? 1 : 0
+
+                        CompletedListFooter {
+                            width: footerColumn.width
+                            theme: root.theme
+                            loading: root.page.footerLoading
+                            onShowOlder: root.page.showOlder()
                         }
                     }
                 }
@@ -628,6 +732,13 @@ PageScaffold {
         sequence: "Escape"
         enabled: root.visible && root.page.selection.selecting
         onActivated: root.page.selection.exit()
+    }
+    // While picking, Ctrl+A picks every task of the list, or every note of the project.
+    Shortcut {
+        sequence: "Ctrl+A"
+        enabled: root.visible && root.page.selection.selecting
+                 && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
+        onActivated: root.page.selection.selectAll()
     }
 
     // A labelled button: the accent fill for the main action, else a quiet outline.

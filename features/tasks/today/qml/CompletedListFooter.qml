@@ -1,5 +1,4 @@
 import QtQuick
-import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Widgets
 
@@ -10,13 +9,18 @@ Item {
     id: root
 
     required property WindowTheme theme
-    required property TodayScreenModel screen
+    // Whether the older page is loading; "showOlder" for the count form; the loaded-of-total label.
+    required property bool loading
+    property string kind: ""
+    property string label: ""
+
+    signal showOlder()
 
     implicitHeight: 48
 
     Text {
         objectName: "olderLoading"
-        visible: root.screen.footerLoading
+        visible: root.loading
         anchors.verticalCenter: parent.verticalCenter
         x: 20
         text: "Loading more completed tasks…"
@@ -24,14 +28,14 @@ Item {
         color: root.theme.inkMuted
         font: root.theme.textFont("caption")
         Accessible.name: "more completed tasks"
-        opacity: root.screen.footerLoading ? 1 : 0
+        opacity: root.loading ? 1 : 0
 
         Behavior on opacity {
             NumberAnimation { duration: root.theme.reducedMotion ? 0 : 150 }
         }
     }
     Row {
-        visible: !root.screen.footerLoading
+        visible: !root.loading
         anchors.verticalCenter: parent.verticalCenter
         x: 12
         spacing: 4
@@ -44,7 +48,7 @@ Item {
             borderRadius: 8
             minSize: 0
             hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
-            onActivated: root.screen.showOlder()
+            onActivated: root.showOlder()
 
             Text {
                 id: olderText
@@ -53,7 +57,7 @@ Item {
                 rightPadding: 8
                 topPadding: 7
                 bottomPadding: 7
-                text: root.screen.footerKind === "showOlder" ? "Show older" : "Show older completed tasks"
+                text: root.kind === "showOlder" ? "Show older" : "Show older completed tasks"
                 textFormat: Text.PlainText
                 color: root.theme.accent
                 font: root.theme.textFont("labelLarge")
@@ -61,9 +65,9 @@ Item {
         }
         Text {
             objectName: "loadedOfTotal"
-            visible: root.screen.footerKind === "showOlder"
+            visible: root.kind === "showOlder"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.screen.footerLabel
+            text: root.label
             textFormat: Text.PlainText
             color: root.theme.inkSecondary
             font: root.theme.textFont("caption")

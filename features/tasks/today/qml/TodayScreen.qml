@@ -545,7 +545,10 @@ PageScaffold {
                         CompletedListFooter {
                             width: footer.width
                             theme: root.theme
-                            screen: root.screen
+                            loading: root.screen.footerLoading
+                            kind: root.screen.footerKind
+                            label: root.screen.footerLabel
+                            onShowOlder: root.screen.showOlder()
                         }
                     }
                 }

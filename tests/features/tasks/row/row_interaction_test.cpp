@@ -271,6 +271,59 @@ TEST(TitleHighlight, MentionsShowAsTheirNamesInTheirKindColours)
         EXPECT_EQ(mentionTitleMarkup(c.markup, c.query), c.styled) << c.name;
 }
 
+// The runs a row draws as text and chips: the text between mentions escaped with its matches
+// marked, each mention with its name, kind, place among the mentions, whether it opens, and the
+// query's matches inside "@" + its name.
+TEST_F(RowInteractionTest, ATitleSplitsIntoTextRunsAndMentionChips)
+{
+    struct Run {
+        bool mention;
+        QString text; // a text run's markup, a mention's name
+        int index;
+        bool opens;
+        QList<QPair<int, int>> highlight;
+    };
+    struct Case {
+        const char *name;
+        QString markup;
+        QString query;
+        std::vector<Run> runs;
+    };
+    const QString mark = QStringLiteral("<b><font color=\"#E2725B\">%1</font></b>");
+    const Case cases[] = {
+        {"text, a person, text, a section",
+         "Call [@Ann](person:p1) re [@Design](section:s1)",
+         "",
+         {{false, "Call ", 0, false, {}},
+          {true, "Ann", 0, true, {}},
+          {false, " re ", 0, false, {}},
+          {true, "Design", 1, false, {}}}},
+        {"a mention first and last, no empty runs", "[@Ann](person:p1)", "", {{true, "Ann", 0, true, {}}}},
+        {"the query marks the text and the chip",
+         "ann & [@Anna](person:p1)",
+         "ann",
+         {{false, mark.arg("ann") + " &amp; ", 0, false, {}}, {true, "Anna", 0, true, {{1, 4}}}}},
+        {"no mention: one text run", "Buy <milk>", "", {{false, "Buy &lt;milk&gt;", 0, false, {}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TitlePart> parts = mentionTitleParts(c.markup, c.query);
+        ASSERT_EQ(parts.size(), c.runs.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].mention, c.runs[i].mention) << i;
+            EXPECT_EQ(parts[i].mention ? parts[i].name : parts[i].markup, c.runs[i].text) << i;
+            if (!parts[i].mention)
+                continue;
+            EXPECT_EQ(parts[i].index, c.runs[i].index) << i;
+            EXPECT_EQ(parts[i].opens, c.runs[i].opens) << i;
+            EXPECT_EQ(parts[i].highlight, c.runs[i].highlight) << i;
+        }
+    }
+    const TitlePart person = mentionTitleParts(QStringLiteral("[@Ann](person:p1)"), QString()).front();
+    EXPECT_EQ(person.kindLabel, QStringLiteral("Person"));
+    EXPECT_EQ(person.color, QColor::fromRgba(entityKindColor(u"person").argb).name());
+}
+
 TEST_F(RowInteractionTest, AMentionInTheTitleOpensItsPageAndDescribesItsCard)
 {
     std::vector<QString> routes;
