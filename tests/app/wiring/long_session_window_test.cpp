@@ -7,6 +7,7 @@
 // the order their page shows, the note holds the last text typed, the QML engine warned of nothing,
 // and (in the full run) the process's memory grew by at most a fifth after the first five minutes.
 // QUELLORY_LONG_SESSION_STEPS=<n> sets the steps (180 is 30 minutes; scripts/long-session runs that).
+#include "tests/app/wiring/recorded_toasts.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/subtask_drag.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -123,6 +124,7 @@ public:
         window.seedTask(kParentId, QStringLiteral("Session parent"));
         seedOrderedSubtasks(window, kParentId, {kSubtaskIds[0], kSubtaskIds[1], kSubtaskIds[2]});
         window.context->window()->resize(1280, 800);
+        toasts.emplace(window);
         return true;
     }
 
@@ -217,9 +219,10 @@ public:
         const QString title = QStringLiteral("Session task %1").arg(step);
         window.type(title);
         window.press(Qt::Key_Return);
-        if (waitUntil([&] { return window.shownItem(QStringLiteral("composerTextEdit")) == nullptr; }))
+        if (waitUntil([&] { return window.shownItem(QStringLiteral("composerTextEdit")) == nullptr; })) {
             added << title;
-        else
+            log += "add \"" + title.toStdString() + "\"\n";
+        } else
             window.press(Qt::Key_Escape);
     }
 
@@ -359,11 +362,17 @@ public:
         return {};
     }
 
-    std::string requestsFor(const QString &id) const
+    // The writes naming `text` in their path or body, and the failures the window showed.
+    std::string requestsFor(const QString &text) const
     {
         std::string out;
+        for (const Toast &toast : toasts->shown) {
+            if (toast.tone == ToastTone::error)
+                out += "  shown: " + toast.message.toStdString() + '\n';
+        }
         for (const auto &request : window.service.requestLog()) {
-            if (request.method != QLatin1String("GET") && request.path.contains(id))
+            if (request.method != QLatin1String("GET") &&
+                (request.path.contains(text) || request.body.contains(text.toUtf8())))
                 out += "  " + request.method.toStdString() + ' ' + request.path.toStdString() + " -> " +
                        std::to_string(request.status) + '\n';
         }
@@ -379,6 +388,7 @@ public:
     }
 
     StandInWindow window;
+    std::optional<RecordedToasts> toasts;
     std::set<QString> visited;
     QStringList added;
     std::set<QString> done;
@@ -487,7 +497,8 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
     for (const auto &row : session.window.service.entities().all(QStringLiteral("tasks"), session.window.adaId))
         ++titles[row.value("title", std::string())];
     for (const QString &title : session.added)
-        EXPECT_EQ(titles[title.toStdString()], 1) << title.toStdString();
+        EXPECT_EQ(titles[title.toStdString()], 1) << title.toStdString() << '\n'
+                                                  << session.requestsFor(title) << session.log;
     for (const QString &title : session.added) {
         const QString id = session.idOf(title);
         const auto completedAtService = [&] {
