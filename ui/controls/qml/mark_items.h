@@ -1,0 +1,57 @@
+#pragma once
+
+// The painted marks of the task lists as items: the growing line through a completing title and an
+// empty drop zone's dashed border. Each draws again only when what it shows changes.
+
+#include "ui/controls/mark_painters.h"
+
+#include <QQuickPaintedItem>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+class StrikeThroughLineItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(StrikeThroughLine)
+    // How much of the width the line has reached, 0 to 1.
+    Q_PROPERTY(double fraction READ fraction WRITE setFraction NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+
+public:
+    explicit StrikeThroughLineItem(QQuickItem *parent = nullptr);
+
+    double fraction() const { return m_fraction; }
+    void setFraction(double fraction);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    double m_fraction = 0;
+    QColor m_color;
+};
+
+class DashedDropZoneItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DashedDropZone)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+
+public:
+    explicit DashedDropZoneItem(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    QColor m_color;
+    DashedOutline m_outline;
+};
+
+} // namespace quellory
