@@ -39,6 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
     void hoverMoveEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
@@ -76,6 +77,53 @@ protected:
 private:
     QPointer<ConnectionsGraphScreenModel> m_screen;
     QColor m_ink;
+};
+
+// An item kind's dot in lists, the legend and the settings: the map's node shape in the kind's
+// colour with its icon over it. Drawn again only when something it shows changes.
+class KindDotItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(KindDot)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(QColor ring READ ring WRITE setRing NOTIFY changed)
+    // The icon's code point in the icon font, 0 for none.
+    Q_PROPERTY(int icon READ icon WRITE setIcon NOTIFY changed)
+    Q_PROPERTY(QString iconFamily READ iconFamily WRITE setIconFamily NOTIFY changed)
+    Q_PROPERTY(double iconSize READ iconSize WRITE setIconSize NOTIFY changed)
+
+public:
+    explicit KindDotItem(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color) { change(m_color, color); }
+    QColor ring() const { return m_ring; }
+    void setRing(const QColor &ring) { change(m_ring, ring); }
+    int icon() const { return m_icon; }
+    void setIcon(int icon) { change(m_icon, icon); }
+    QString iconFamily() const { return m_iconFamily; }
+    void setIconFamily(const QString &family) { change(m_iconFamily, family); }
+    double iconSize() const { return m_iconSize; }
+    void setIconSize(double size) { change(m_iconSize, size); }
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    template <class T> void change(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit changed();
+        update();
+    }
+
+    QColor m_color;
+    QColor m_ring;
+    int m_icon = 0;
+    QString m_iconFamily;
+    double m_iconSize = 11;
 };
 
 } // namespace quellory
