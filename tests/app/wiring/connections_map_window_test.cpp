@@ -81,6 +81,19 @@ struct MapWindow : NoteWindow {
         return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
     }
 
+    // A wide window on the note's map, its detail panel open at the stored width.
+    QQuickItem *openTripPlanDetail()
+    {
+        if (!openTripPlan())
+            return nullptr;
+        context->window()->resize(1280, 800);
+        click(shownItem(QStringLiteral("noteViewConnections")));
+        if (!waitUntil([&] { return selectedTitle() == QStringLiteral("Trip plan"); }, 20s))
+            return nullptr;
+        QQuickItem *panel = shownItem(QStringLiteral("resizablePanel"));
+        return panel && waitUntil([&] { return panel->width() == 360; }) ? panel : nullptr;
+    }
+
     ConnectionsGraphScreenModel *map() const
     {
         QQuickItem *canvas = shownItem(QStringLiteral("graphCanvas"));
@@ -413,16 +426,12 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
 TEST(ConnectionsMapWindowTest, TheDetailPanelKeepsTheSelectionCentredAndSavesItsWidthOnceResized)
 {
     MapWindow window;
-    ASSERT_TRUE(window.openTripPlan());
-    window.context->window()->resize(1280, 800);
-    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
-    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
+    QQuickItem *panel = window.openTripPlanDetail();
+    ASSERT_TRUE(panel);
     ConnectionsGraphScreenModel *screen = window.map();
     ASSERT_TRUE(screen && waitUntil([&] { return screen->layout().converged; }, 20s));
-    QQuickItem *panel = window.shownItem(QStringLiteral("resizablePanel"));
     QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
-    ASSERT_TRUE(panel && canvas);
-    ASSERT_TRUE(waitUntil([&] { return panel->width() == 360; })) << panel->width();
+    ASSERT_TRUE(canvas);
 
     // The selected item sits in the middle of what the panel leaves of the map.
     const auto offCentre = [&] {
@@ -455,13 +464,8 @@ TEST(ConnectionsMapWindowTest, TheDetailPanelKeepsTheSelectionCentredAndSavesIts
 TEST(ConnectionsMapWindowTest, TheClosingDetailPanelKeepsShowingTheItemUntilItIsShut)
 {
     MapWindow window;
-    ASSERT_TRUE(window.openTripPlan());
-    window.context->window()->resize(1280, 800);
-    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
-    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
-    QQuickItem *panel = window.shownItem(QStringLiteral("resizablePanel"));
+    QQuickItem *panel = window.openTripPlanDetail();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitUntil([&] { return panel->width() == 360; })) << panel->width();
     ASSERT_TRUE(
         waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n2")) != nullptr; }));
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // A message with its title, centred: 32 above, 24 below and 24 in from each side.

@@ -1,6 +1,5 @@
 import QtQuick
 import Quellory.Ui.Controls
-import Quellory.Ui.Theme
 
 // A 44 by 44 icon button: a 30 by 30 box with corners of 8 holding the icon at 16 in the given
 // colour, tinted with that colour at 12 % (or `selectedTint`) while selected. Its label is its

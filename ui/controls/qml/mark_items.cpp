@@ -9,24 +9,6 @@ StrikeThroughLineItem::StrikeThroughLineItem(QQuickItem *parent) : QQuickPainted
     setAntialiasing(true);
 }
 
-void StrikeThroughLineItem::setFraction(double fraction)
-{
-    if (fraction == m_fraction)
-        return;
-    m_fraction = fraction;
-    emit changed();
-    update();
-}
-
-void StrikeThroughLineItem::setColor(const QColor &color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit changed();
-    update();
-}
-
 void StrikeThroughLineItem::paint(QPainter *painter)
 {
     paintStrikeThrough(*painter, size(), m_fraction, m_color);
@@ -35,15 +17,6 @@ void StrikeThroughLineItem::paint(QPainter *painter)
 DashedDropZoneItem::DashedDropZoneItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-}
-
-void DashedDropZoneItem::setColor(const QColor &color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit changed();
-    update();
 }
 
 void DashedDropZoneItem::paint(QPainter *painter)

@@ -10,6 +10,16 @@
 
 namespace quellory {
 
+// Sets a mark's input and draws it again, only when the value differs.
+template <class Item, class T> void changeMark(Item *item, T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit item->changed();
+    item->update();
+}
+
 class StrikeThroughLineItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StrikeThroughLine)
@@ -21,9 +31,9 @@ public:
     explicit StrikeThroughLineItem(QQuickItem *parent = nullptr);
 
     double fraction() const { return m_fraction; }
-    void setFraction(double fraction);
+    void setFraction(double fraction) { changeMark(this, m_fraction, fraction); }
     QColor color() const { return m_color; }
-    void setColor(const QColor &color);
+    void setColor(const QColor &color) { changeMark(this, m_color, color); }
     void paint(QPainter *painter) override;
 
 signals:
@@ -43,7 +53,7 @@ public:
     explicit DashedDropZoneItem(QQuickItem *parent = nullptr);
 
     QColor color() const { return m_color; }
-    void setColor(const QColor &color);
+    void setColor(const QColor &color) { changeMark(this, m_color, color); }
     void paint(QPainter *painter) override;
 
 signals:

@@ -100,7 +100,7 @@ Rectangle {
                         height: 22
                         color: kindRow.modelData.color
                         ring: legend.theme.ink
-                        icon: kindRow.modelData.icon
+                        icon: legend.theme.iconText(kindRow.modelData.icon)
                         iconFamily: legend.theme.iconFontFamily
                         iconSize: 10
                     }

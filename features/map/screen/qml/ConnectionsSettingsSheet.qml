@@ -106,7 +106,7 @@ Item {
                         height: 22
                         color: kindRow.modelData.color
                         ring: surface.theme.ink
-                        icon: kindRow.modelData.icon
+                        icon: surface.theme.iconText(kindRow.modelData.icon)
                         iconFamily: surface.theme.iconFontFamily
                         iconSize: 10
                     }

@@ -31,7 +31,7 @@ Pressable {
             height: 26
             color: row.entry.color
             ring: row.theme.ink
-            icon: row.entry.icon
+            icon: row.theme.iconText(row.entry.icon)
             iconFamily: row.theme.iconFontFamily
             iconSize: 12
         }

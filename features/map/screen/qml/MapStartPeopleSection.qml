@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Map.Screen
-import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // Found's "People": the people the user dealt with lately, with how many items involved them in 30

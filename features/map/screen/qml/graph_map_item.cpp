@@ -160,9 +160,7 @@ void KindDotItem::paint(QPainter *painter)
 {
     QFont font(m_iconFamily);
     font.setPixelSize(std::max(1, int(std::lround(m_iconSize))));
-    const char32_t code = char32_t(m_icon);
-    const QString glyph = m_icon > 0 ? QString::fromUcs4(&code, 1) : QString();
-    paintKindDot(*painter, size(), m_color, m_ring, glyph, font);
+    paintKindDot(*painter, size(), m_color, m_ring, m_icon, font);
 }
 
 } // namespace quellory

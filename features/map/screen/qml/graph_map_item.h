@@ -3,6 +3,7 @@
 // The map canvas: a painted item that draws the screen model's map and hands pointer input to it.
 
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "ui/controls/qml/mark_items.h"
 
 #include <QColor>
 #include <QPointer>
@@ -86,8 +87,8 @@ class KindDotItem : public QQuickPaintedItem {
     QML_NAMED_ELEMENT(KindDot)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
     Q_PROPERTY(QColor ring READ ring WRITE setRing NOTIFY changed)
-    // The icon's code point in the icon font, 0 for none.
-    Q_PROPERTY(int icon READ icon WRITE setIcon NOTIFY changed)
+    // The icon's text in the icon font (the theme's iconText), empty for none.
+    Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY changed)
     Q_PROPERTY(QString iconFamily READ iconFamily WRITE setIconFamily NOTIFY changed)
     Q_PROPERTY(double iconSize READ iconSize WRITE setIconSize NOTIFY changed)
 
@@ -95,33 +96,24 @@ public:
     explicit KindDotItem(QQuickItem *parent = nullptr);
 
     QColor color() const { return m_color; }
-    void setColor(const QColor &color) { change(m_color, color); }
+    void setColor(const QColor &color) { changeMark(this, m_color, color); }
     QColor ring() const { return m_ring; }
-    void setRing(const QColor &ring) { change(m_ring, ring); }
-    int icon() const { return m_icon; }
-    void setIcon(int icon) { change(m_icon, icon); }
+    void setRing(const QColor &ring) { changeMark(this, m_ring, ring); }
+    QString icon() const { return m_icon; }
+    void setIcon(const QString &icon) { changeMark(this, m_icon, icon); }
     QString iconFamily() const { return m_iconFamily; }
-    void setIconFamily(const QString &family) { change(m_iconFamily, family); }
+    void setIconFamily(const QString &family) { changeMark(this, m_iconFamily, family); }
     double iconSize() const { return m_iconSize; }
-    void setIconSize(double size) { change(m_iconSize, size); }
+    void setIconSize(double size) { changeMark(this, m_iconSize, size); }
     void paint(QPainter *painter) override;
 
 signals:
     void changed();
 
 private:
-    template <class T> void change(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        emit changed();
-        update();
-    }
-
     QColor m_color;
     QColor m_ring;
-    int m_icon = 0;
+    QString m_icon;
     QString m_iconFamily;
     double m_iconSize = 11;
 };
