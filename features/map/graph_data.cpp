@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace quellory {
 
@@ -251,10 +252,15 @@ GraphData assembleGraphData(const WorkspaceGraphPage &page)
             ++leftOut;
             continue;
         }
+        const auto fold = [&](QString &id, std::optional<QString> &entityId) {
+            const QString node = representativeOf.value(id, id);
+            if (node != id)
+                entityId = std::exchange(id, node);
+        };
         if (edge->sourceType == u"task")
-            edge->sourceId = representativeOf.value(edge->sourceId, edge->sourceId);
+            fold(edge->sourceId, edge->sourceEntityId);
         if (edge->targetType == u"task")
-            edge->targetId = representativeOf.value(edge->targetId, edge->targetId);
+            fold(edge->targetId, edge->targetEntityId);
         const QString source = edge->sourceKey();
         const QString target = edge->targetKey();
         if (source == target)

@@ -53,6 +53,11 @@ struct GraphEdge {
     std::optional<RelationshipVerdict> verdict;
     std::optional<QString> explanation;
 
+    // The occurrence an end names when the map folds it into its recurring series' node (the ids
+    // above then name that node); none otherwise.
+    std::optional<QString> sourceEntityId;
+    std::optional<QString> targetEntityId;
+
     QString sourceKey() const;
     QString targetKey() const;
     bool inferred() const { return state == EdgeRelationshipState::inferred; }

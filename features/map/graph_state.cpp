@@ -4,6 +4,9 @@
 
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
+#include "core/store/collections/cache_first.h"
+#include "core/store/collections/collection_catalog.h"
+#include "core/store/collections/collection_providers.h"
 #include "core/store/collections/refresh_groups.h"
 #include "features/connections/link_repository.h"
 #include "features/map/map_start_lists.h"
@@ -70,6 +73,93 @@ QCoro::Task<WorkspaceGraphPage> fetchGraphPage(std::shared_ptr<HttpClient> clien
     co_return readWorkspaceGraphPage(answer);
 }
 
+QCoro::Task<LoadedGraph> loadGraph(Ref ref);
+const FutureProvider<LoadedGraph> graphLoadProvider(QStringLiteral("graphLoadProvider"),
+                                                    [](Ref &ref) { return loadGraph(ref); });
+
+// The whole workspace's graph is kept as the one row of its collection, so the map opens from the
+// last answer (offline too) while a copy older than this is asked for again behind it.
+constexpr auto kWorkspaceGraphMaxAge = std::chrono::seconds(30);
+const QString kWorkspaceGraphRowId = QStringLiteral("workspace");
+
+QCoro::Task<std::vector<Json>> fetchWorkspaceGraphRows(std::shared_ptr<HttpClient> client,
+                                                       RequestContext context)
+{
+    RequestOptions options = context.apply(graphRequest(GraphRequestScope{}, false, std::nullopt));
+    Json answer = co_await sendApiRequestForJson(client, std::move(options));
+    // Read before it is stored: an answer the map cannot draw never replaces a good copy.
+    readWorkspaceGraphPage(answer);
+    answer["id"] = kWorkspaceGraphRowId.toStdString();
+    std::vector<Json> rows;
+    rows.push_back(std::move(answer));
+    co_return rows;
+}
+
+const CollectionDescriptorProvider<WorkspaceGraphPage> workspaceGraphCollection(
+    QStringLiteral("workspaceGraphCollection"),
+    [](Ref &ref) {
+        const CollectionEntry &entry = collectionEntry(QStringLiteral("graph_workspace"));
+        const std::shared_ptr<HttpClient> client = ref.watch(apiClientProvider);
+        return describeCollection<WorkspaceGraphPage>(
+            entry, ref.watch(collectionReadContextProvider),
+            [client](RequestContext context) { return fetchWorkspaceGraphRows(client, std::move(context)); },
+            readWorkspaceGraphPage);
+    },
+    KeepAlive::yes);
+
+// Whether the next load of the workspace asks the service before the kept copy: after a sync, a
+// changed link or Retry, the copy is known to be behind.
+struct WorkspaceGraphReload {
+    bool fetchFirst = false;
+};
+const Provider<std::shared_ptr<WorkspaceGraphReload>> workspaceGraphReloadProvider(
+    QStringLiteral("workspaceGraphReloadProvider"),
+    [](Ref &) { return std::make_shared<WorkspaceGraphReload>(); }, KeepAlive::yes);
+
+QCoro::Task<std::optional<WorkspaceGraphPage>> keptWorkspaceGraph(Ref ref, bool fetchFirst)
+{
+    // A container without the window's store keeps no copy.
+    if (!ref.container().isOverridden(collectionReadContextProvider))
+        co_return std::nullopt;
+    const auto descriptor = ref.watch(workspaceGraphCollection);
+    if (!descriptor->cache())
+        co_return std::nullopt;
+    const ProviderAliveToken alive = ref.aliveToken();
+    ProviderContainer *container = &ref.container();
+    DecodedList<WorkspaceGraphPage> rows;
+    if (fetchFirst && descriptor->isOnline()) {
+        // Known to be behind: the service first, the kept copy only when it cannot answer.
+        std::exception_ptr failure;
+        try {
+            rows = (co_await descriptor->refresh()).value_or(DecodedList<WorkspaceGraphPage>{});
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            auto cached = co_await descriptor->readCached();
+            if (!cached || cached->empty())
+                std::rethrow_exception(failure);
+            logLine(QStringLiteral("[Map] workspace graph failed, the kept copy is shown: ") +
+                    failureText(failure));
+            rows = std::move(*cached);
+        }
+    } else if (auto cached = co_await descriptor->readCached(); cached && !cached->empty()) {
+        rows = std::move(*cached);
+        // A fresher answer behind the kept one builds the map again from it.
+        cacheFirstRevalidate<WorkspaceGraphPage>(kWorkspaceGraphMaxAge, descriptor,
+                                                 [alive, container](const auto &) {
+                                                     if (alive && !container->isDisposed())
+                                                         container->invalidate(graphLoadProvider);
+                                                 });
+    } else {
+        rows = (co_await descriptor->refresh()).value_or(DecodedList<WorkspaceGraphPage>{});
+    }
+    if (rows.empty())
+        co_return std::nullopt;
+    WorkspaceGraphPage page = *rows.front();
+    co_return page;
+}
+
 QCoro::Task<LoadedGraph> loadGraph(Ref ref)
 {
     const GraphRequestScope scope = ref.watch(graphRequestScopeProvider);
@@ -77,15 +167,18 @@ QCoro::Task<LoadedGraph> loadGraph(Ref ref)
     const auto client = ref.watch(apiClientProvider);
     const bool focused = scope.contextType && scope.contextId;
     const bool direct = focused && scope.density == GraphDensity::direct;
+    if (!focused) {
+        const bool fetchFirst = std::exchange(ref.read(workspaceGraphReloadProvider)->fetchFirst, false);
+        if (const std::optional<WorkspaceGraphPage> kept = co_await keptWorkspaceGraph(ref, fetchFirst))
+            co_return LoadedGraph{assembleGraphData(*kept), scope, std::nullopt, false};
+    }
+    // One item's connections, or nothing kept: the service's answer, or its failure.
     RequestOptions options = graphRequest(scope, direct, std::nullopt);
     options.cancelToken = cancel;
     const WorkspaceGraphPage page = co_await fetchGraphPage(client, std::move(options), direct);
     co_return LoadedGraph{assembleGraphData(page), scope, focused ? std::optional(page) : std::nullopt,
                           false};
 }
-
-const FutureProvider<LoadedGraph> graphLoadProvider(QStringLiteral("graphLoadProvider"),
-                                                    [](Ref &ref) { return loadGraph(ref); });
 
 // Publishes a change of the loaded graph while the build it was read from is the current one.
 template <class F>
@@ -248,6 +341,7 @@ QCoro::Task<> loadNextGraphPage(ProviderContainer &container)
 
 void reloadGraphData(ProviderContainer &container)
 {
+    container.read(workspaceGraphReloadProvider)->fetchFirst = true;
     container.invalidate(graphLoadProvider);
 }
 

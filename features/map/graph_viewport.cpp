@@ -272,6 +272,52 @@ std::optional<QString> GraphPointerController::hitTest(QPointF world) const
     return std::nullopt;
 }
 
+GraphDimAnimation::GraphDimAnimation(Scheduler &scheduler, std::function<bool()> reducedMotion,
+                                     std::function<void()> frame)
+    : m_scheduler(scheduler), m_reducedMotion(std::move(reducedMotion)), m_frame(std::move(frame))
+{
+}
+
+void GraphDimAnimation::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    if (m_reducedMotion && m_reducedMotion()) {
+        m_timer.cancel();
+        m_progress = focused ? 1 : 0;
+        if (m_frame)
+            m_frame();
+        return;
+    }
+    m_from = m_progress;
+    m_start = m_scheduler.now();
+    if (!m_timer.isActive())
+        m_timer = m_scheduler.periodic(std::chrono::milliseconds(16), [this] { step(); });
+}
+
+void GraphDimAnimation::step()
+{
+    const double target = m_focused ? 1 : 0;
+    // A reversal part way runs for the share of the way left.
+    const double span = std::abs(target - m_from) * double(kDuration.count());
+    const double elapsed = double((m_scheduler.now() - m_start).count());
+    const double done = span > 0 ? std::min(1.0, elapsed / span) : 1.0;
+    m_progress = m_from + (target - m_from) * done;
+    if (done >= 1)
+        m_timer.cancel();
+    if (m_frame)
+        m_frame();
+}
+
+void GraphPointerController::onHoverLeft()
+{
+    if (!m_hoverKey)
+        return;
+    m_hoverKey.reset();
+    m_callbacks.rebuild();
+}
+
 void GraphPointerController::onHover(QPointF local)
 {
     const auto key = hitTest(m_camera.toWorld(local));

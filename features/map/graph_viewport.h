@@ -67,6 +67,31 @@ private:
     bool m_disposed = false;
 };
 
+// How far the map fades the items away from the hovered or selected one (the painter's dim
+// progress): it rises to 1 over 200 ms once there is such an item and falls back to 0 over as long
+// when there is none, from wherever it stood; with reduced motion it jumps. `frame` runs on each step.
+class GraphDimAnimation {
+public:
+    static constexpr Duration kDuration = std::chrono::milliseconds(200);
+
+    GraphDimAnimation(Scheduler &scheduler, std::function<bool()> reducedMotion, std::function<void()> frame);
+
+    void setFocused(bool focused);
+    double progress() const { return m_progress; }
+
+private:
+    void step();
+
+    Scheduler &m_scheduler;
+    std::function<bool()> m_reducedMotion;
+    std::function<void()> m_frame;
+    bool m_focused = false;
+    double m_progress = 0;
+    double m_from = 0;
+    TimePoint m_start;
+    Timer m_timer;
+};
+
 class GraphPointerController {
 public:
     struct Callbacks {
@@ -87,6 +112,8 @@ public:
     void rebuildIndex(const GraphPositions &positions, QHash<QString, NodeSize> sizes);
     std::optional<QString> hitTest(QPointF world) const;
     void onHover(QPointF local);
+    // The pointer left the map: nothing is hovered.
+    void onHoverLeft();
     void onPointerDown(QPointF local);
     void onPointerMove(QPointF local);
     void onPointerUp(QPointF local, bool cancelled);

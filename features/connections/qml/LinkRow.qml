@@ -73,22 +73,12 @@ Item {
                     spacing: 6
                     visible: linkRow.row.kindLabel.length > 0 || linkRow.row.reason.length > 0
 
-                    Rectangle {
+                    BadgeView {
                         visible: linkRow.row.kindLabel.length > 0
-                        width: chipText.implicitWidth + 12
-                        height: chipText.implicitHeight + 4
-                        radius: height / 2
-                        color: Qt.alpha(linkRow.row.color, 0.14)
-
-                        Text {
-                            id: chipText
-
-                            anchors.centerIn: parent
-                            text: linkRow.row.kindLabel
-                            textFormat: Text.PlainText
-                            color: linkRow.theme.inkSecondary
-                            font: linkRow.theme.textFont("labelSmall")
-                        }
+                        theme: linkRow.theme
+                        label: linkRow.row.kindLabel
+                        color: linkRow.row.color
+                        textColor: linkRow.theme.inkSecondary
                     }
 
                     Text {
@@ -155,38 +145,22 @@ Item {
         }
 
         // The user's verdict on a link the service found.
-        Pressable {
+        IconToggleButton {
             id: feedback
 
             objectName: "connectionFeedback:" + linkRow.row.key
             visible: linkRow.showsActions && !!linkRow.row.feedbackLabel
             anchors.centerIn: parent
-            width: 44
-            height: 44
             theme: linkRow.theme
-            borderRadius: 8
             hoverColor: linkRow.theme.surfaceSunken
             label: linkRow.row.feedbackLabel ? linkRow.row.feedbackLabel : ""
-            tooltip: feedback.label
+            icon: ControlIcons.check
+            color: linkRow.row.confirmed ? linkRow.theme.accent : linkRow.theme.inkSecondary
+            selected: linkRow.row.confirmed
+            selectedTint: Qt.alpha(linkRow.theme.accent, 0.14)
             onActivated: {
                 const corner = feedback.mapToItem(null, 0, 0);
                 linkRow.actionsRequested(linkRow.row.key, Qt.rect(corner.x, corner.y, feedback.width, feedback.height));
-            }
-
-            Rectangle {
-                width: 30
-                height: 30
-                radius: 8
-                color: linkRow.row.confirmed ? Qt.alpha(linkRow.theme.accent, 0.14) : "transparent"
-
-                Text {
-                    anchors.centerIn: parent
-                    text: ControlIcons.check
-                    textFormat: Text.PlainText
-                    font.family: ControlIcons.family
-                    font.pixelSize: 16
-                    color: linkRow.row.confirmed ? linkRow.theme.accent : linkRow.theme.inkSecondary
-                }
             }
         }
 

@@ -110,56 +110,30 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
-        Pressable {
+        IconToggleButton {
             objectName: "confirmMatch:" + matchRow.modelData.key
-            width: 44
-            height: 44
             theme: matchRow.theme
-            borderRadius: 8
             enabled: !matchRow.busy
             label: matchRow.modelData.confirmLabel
-            tooltip: matchRow.modelData.confirmLabel
+            icon: ControlIcons.check
+            color: matchRow.theme.accent
+            selected: true
+            selectedTint: Qt.alpha(matchRow.theme.accent, 0.14)
             onActivated: {
                 matchRow.busy = true
                 matchRow.confirmed(matchRow.modelData.key)
             }
-
-            Rectangle {
-                width: 30
-                height: 30
-                radius: 8
-                color: Qt.alpha(matchRow.theme.accent, 0.14)
-
-                Text {
-                    anchors.centerIn: parent
-                    text: ControlIcons.check
-                    textFormat: Text.PlainText
-                    font.family: ControlIcons.family
-                    font.pixelSize: 16
-                    color: matchRow.theme.accent
-                }
-            }
         }
-        Pressable {
+        IconToggleButton {
             objectName: "rejectMatch:" + matchRow.modelData.key
-            width: 44
-            height: 44
             theme: matchRow.theme
-            borderRadius: 8
             enabled: !matchRow.busy
             label: matchRow.modelData.rejectLabel
-            tooltip: matchRow.modelData.rejectLabel
+            icon: ControlIcons.close
+            color: matchRow.theme.inkTertiary
             onActivated: {
                 matchRow.busy = true
                 matchRow.rejected(matchRow.modelData.key)
-            }
-
-            Text {
-                text: ControlIcons.close
-                textFormat: Text.PlainText
-                font.family: ControlIcons.family
-                font.pixelSize: 16
-                color: matchRow.theme.inkTertiary
             }
         }
     }

@@ -26,6 +26,49 @@ QString detailKindPlural(const QString &kind)
     return known != plurals.cend() ? *known : entityKindLabelOrFallback(kind) + QLatin1Char('s');
 }
 
+namespace {
+
+LinkedEntity possibleRelationship(const GraphEdge &edge, const GraphNode &other, bool otherIsTarget)
+{
+    LinkedEntity entity;
+    entity.id = edge.id.value_or(QString());
+    entity.entityType = other.type;
+    entity.entityId = otherIsTarget ? edge.targetEntityId.value_or(edge.targetId)
+                                    : edge.sourceEntityId.value_or(edge.sourceId);
+    if (other.id != entity.entityId)
+        entity.canonicalId = other.id;
+    entity.stackCount = other.stackCount;
+    entity.title = other.title;
+    entity.linkType = edge.linkType;
+    entity.relationType = edge.relationType.isEmpty() ? std::nullopt : std::optional(edge.relationType);
+    entity.isCompleted = false;
+    entity.sourceKind = QStringLiteral("system");
+    entity.weight = edge.weight;
+    entity.relationshipState = QStringLiteral("inferred");
+    entity.explanation = edge.explanation;
+    return entity;
+}
+
+} // namespace
+
+std::vector<DetailMatch> possibleRelationshipRows(const GraphNode &item,
+                                                  const std::vector<GraphEdge> &offered,
+                                                  const QHash<QString, const GraphNode *> &nodesByKey)
+{
+    const QString itemKey = item.key();
+    std::vector<DetailMatch> rows;
+    for (const GraphEdge &edge : offered) {
+        if (!edge.id)
+            continue;
+        const bool itemIsSource = edge.sourceKey() == itemKey;
+        const auto other = nodesByKey.constFind(itemIsSource ? edge.targetKey() : edge.sourceKey());
+        if (other == nodesByKey.cend() || !*other)
+            continue;
+        rows.push_back({edge, **other, itemIsSource, possibleRelationship(edge, **other, itemIsSource)});
+    }
+    return rows;
+}
+
 ConnectionsDetail buildConnectionsDetail(const GraphData &graph, const QString &itemKey,
                                          const QSet<QString> &dismissed)
 {
@@ -35,6 +78,8 @@ ConnectionsDetail buildConnectionsDetail(const GraphData &graph, const QString &
     ConnectionsDetail detail;
     QSet<QString> seen;
     QHash<QString, std::size_t> groupOf;
+    // The possible links the panel offers: the item's, less those judged while it shows.
+    std::vector<GraphEdge> offered;
     for (const GraphEdge &edge : graph.links) {
         const bool fromItem = edge.sourceKey() == itemKey;
         if (!fromItem && edge.targetKey() != itemKey)
@@ -42,8 +87,8 @@ ConnectionsDetail buildConnectionsDetail(const GraphData &graph, const QString &
         const QString otherKey = fromItem ? edge.targetKey() : edge.sourceKey();
         const auto other = nodes.constFind(otherKey);
         if (edge.inferred()) {
-            if (edge.id && !dismissed.contains(*edge.id) && other != nodes.cend())
-                detail.possibleMatches.push_back({edge, **other, fromItem});
+            if (!edge.id || !dismissed.contains(*edge.id))
+                offered.push_back(edge);
             continue;
         }
         if (seen.contains(otherKey))
@@ -60,6 +105,8 @@ ConnectionsDetail buildConnectionsDetail(const GraphData &graph, const QString &
         detail.groups[*group].neighbours.push_back({node, edge});
         ++detail.neighbourCount;
     }
+    if (const auto item = nodes.constFind(itemKey); item != nodes.cend())
+        detail.possibleMatches = possibleRelationshipRows(**item, offered, nodes);
     for (DetailGroup &group : detail.groups)
         group.heading = detailKindPlural(group.kind) + QStringLiteral(" (") +
                         QString::number(group.neighbours.size()) + QLatin1Char(')');
@@ -68,28 +115,6 @@ ConnectionsDetail buildConnectionsDetail(const GraphData &graph, const QString &
                                ? QStringLiteral("No established connections yet")
                                : QStringLiteral("No established connections yet. Possible matches are below.");
     return detail;
-}
-
-LinkedEntity detailMatchEntity(const DetailMatch &match)
-{
-    const GraphEdge &edge = match.edge;
-    const bool otherIsTarget = match.otherIsTarget;
-    LinkedEntity entity;
-    entity.id = edge.id.value_or(QString());
-    entity.entityType = match.other.type;
-    entity.entityId = otherIsTarget ? edge.targetId : edge.sourceId;
-    if (match.other.id != entity.entityId)
-        entity.canonicalId = match.other.id;
-    entity.stackCount = match.other.stackCount;
-    entity.title = match.other.title;
-    entity.linkType = edge.linkType;
-    entity.relationType = edge.relationType.isEmpty() ? std::nullopt : std::optional(edge.relationType);
-    entity.isCompleted = false;
-    entity.sourceKind = QStringLiteral("system");
-    entity.weight = edge.weight;
-    entity.relationshipState = QStringLiteral("inferred");
-    entity.explanation = edge.explanation;
-    return entity;
 }
 
 } // namespace quellory

@@ -6,6 +6,7 @@
 #include "core/model/people_links.h"
 #include "features/map/graph_data.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -28,7 +29,16 @@ struct DetailMatch {
     GraphEdge edge;
     GraphNode other;
     bool otherIsTarget = true;
+    // The other end as the panel's feedback flows take it: the occurrence the link names, the
+    // series' node as its representative, the link's kind, weight and reason.
+    LinkedEntity relationship;
 };
+
+// The offered possible links of `item` that the map holds both ends of, in order, as rows of the
+// item's "Possibly related" section; a link without an id or whose other end is not loaded gives none.
+std::vector<DetailMatch> possibleRelationshipRows(const GraphNode &item,
+                                                  const std::vector<GraphEdge> &offered,
+                                                  const QHash<QString, const GraphNode *> &nodesByKey);
 
 struct ConnectionsDetail {
     std::vector<DetailGroup> groups; // in the order their kind first occurs
@@ -43,7 +53,5 @@ ConnectionsDetail buildConnectionsDetail(const GraphData &graph, const QString &
                                          const QSet<QString> &dismissed);
 // "Notes", "People", "Other items" for unfiled ones; other kinds their label and "s".
 QString detailKindPlural(const QString &kind);
-// The possible match as its row shows it: the other end with the edge's kind, weight and reason.
-LinkedEntity detailMatchEntity(const DetailMatch &match);
 
 } // namespace quellory

@@ -136,6 +136,11 @@ QString graphHiddenNeighboursNotice(const GraphData &shown)
            QStringLiteral(" more loaded");
 }
 
+bool graphViewChooserDropDown(double probeHeight)
+{
+    return probeHeight > 18;
+}
+
 double graphSheetFraction(double requested)
 {
     return std::clamp(requested, kGraphSheetMin, kGraphSheetMax);
@@ -165,6 +170,33 @@ QString graphCardSummary(const GraphData &shown, bool overview, bool isolatedLef
     return text;
 }
 
+GraphCardNotes graphCardNotes(const GraphData &shown, const GraphCardState &state)
+{
+    GraphCardNotes notes;
+    const bool walking = state.walk && state.walk->walking();
+    if (state.overview) {
+        notes.groupedCaption = QStringLiteral("Grouped by project and area");
+    } else {
+        if (state.density == GraphDensity::direct)
+            notes.densityCaption = QStringLiteral("Direct relationships");
+        else if (state.density == GraphDensity::nearby)
+            notes.densityCaption = QStringLiteral("Nearby relationships");
+        notes.filtersActive = state.filtersActive;
+    }
+    OptionalKey focus = state.walk ? state.walk->currentKey() : std::nullopt;
+    if (!focus && state.density != GraphDensity::all)
+        focus = state.selected;
+    if (focus) {
+        const GraphNode *node = graphNodeForKey(shown, *focus);
+        const QString title = node ? plainTextFromMentionMarkup(node->title).trimmed() : QString();
+        notes.focusTitle = title.isEmpty() ? QStringLiteral("this item") : title;
+    }
+    if (state.onlyConnected && shown.hiddenIsolatedCount > 0 && !walking)
+        notes.isolatedNotice =
+            formatCountNoun(shown.hiddenIsolatedCount, u"item") + QStringLiteral(" with no connections");
+    return notes;
+}
+
 ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &container, Scheduler &scheduler,
                                                          GraphScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_seams(std::move(seams))
@@ -178,16 +210,17 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
                                                                         [this] { return panelInset(); },
                                                                         reduced, [this] { emit repaint(); }});
     m_pointer = std::make_unique<GraphPointerController>(
-        *m_camera,
-        GraphPointerController::Callbacks{
-            [this](const QString &key, double x, double y) { m_runner->pin(key, x, y); },
-            [this](const QString &key) { m_runner->unpin(key); }, [this] { m_runner->reheat(); },
-            [this](const std::optional<QString> &key) { m_explorer->tapItem(key); },
-            [this] {
-                emit changed();
-                emit repaint();
-            },
-            [this] { return m_selected.has_value(); }});
+        *m_camera, GraphPointerController::Callbacks{
+                       [this](const QString &key, double x, double y) { m_runner->pin(key, x, y); },
+                       [this](const QString &key) { m_runner->unpin(key); }, [this] { m_runner->reheat(); },
+                       [this](const std::optional<QString> &key) { m_explorer->tapItem(key); },
+                       [this] {
+                           updateDim();
+                           emit changed();
+                           emit repaint();
+                       },
+                       [this] { return m_selected.has_value(); }});
+    m_dim = std::make_unique<GraphDimAnimation>(scheduler, reduced, [this] { emit repaint(); });
     m_explorer = std::make_unique<GraphExplorer>(
         container,
         GraphExplorerCallbacks{
@@ -251,6 +284,11 @@ QString ConnectionsGraphScreenModel::accessibleHint()
 const GraphNode *ConnectionsGraphScreenModel::selectedNode() const
 {
     return m_selected ? graphNodeForKey(m_shown, *m_selected) : nullptr;
+}
+
+const GraphNode *ConnectionsGraphScreenModel::detailNode() const
+{
+    return m_detailKey ? graphNodeForKey(m_shown, *m_detailKey) : nullptr;
 }
 
 double ConnectionsGraphScreenModel::shownPanelWidth() const
@@ -422,6 +460,29 @@ void ConnectionsGraphScreenModel::openSettings()
         m_seams.openSettings();
 }
 
+GraphCardNotes ConnectionsGraphScreenModel::cardNotes() const
+{
+    const GraphWalk walk = m_container.read(graphWalkProvider);
+    GraphCardState state;
+    state.overview = overview();
+    state.density = m_container.read(graphDensityProvider);
+    state.onlyConnected = m_container.read(graphShowOnlyConnectedProvider);
+    state.filtersActive = graphFiltersActive(m_container);
+    state.walk = &walk;
+    state.selected = m_selected;
+    return graphCardNotes(m_shown, state);
+}
+
+void ConnectionsGraphScreenModel::showIsolated()
+{
+    m_container.notifier(graphShowOnlyConnectedProvider).set(false);
+}
+
+void ConnectionsGraphScreenModel::resetFilters()
+{
+    restoreGraphFilters(m_container);
+}
+
 void ConnectionsGraphScreenModel::toggleLegend()
 {
     m_legendExpanded = !m_legendExpanded;
@@ -466,9 +527,15 @@ void ConnectionsGraphScreenModel::setSelected(const OptionalKey &key)
         m_possibleExpanded = false;
     }
     m_selected = key;
+    updateDim();
     rebuildDetail();
     emit changed();
     emit repaint();
+}
+
+void ConnectionsGraphScreenModel::updateDim()
+{
+    m_dim->setFocused(m_pointer->hoverKey().has_value() || m_selected.has_value());
 }
 
 void ConnectionsGraphScreenModel::rebuild()
@@ -522,7 +589,10 @@ void ConnectionsGraphScreenModel::rebuild()
 
 void ConnectionsGraphScreenModel::rebuildDetail()
 {
-    m_detail = m_selected ? buildConnectionsDetail(m_loaded, *m_selected, m_dismissed) : ConnectionsDetail{};
+    if (m_selected && graphNodeForKey(m_shown, *m_selected))
+        m_detailKey = m_selected;
+    m_detail =
+        m_detailKey ? buildConnectionsDetail(m_loaded, *m_detailKey, m_dismissed) : ConnectionsDetail{};
     // A match just judged stays known to the runner, which sends its verdict after hiding it.
     for (const DetailMatch &match : m_detail.possibleMatches)
         m_matches->insert(QStringLiteral("graph-possible:") + *match.edge.id, match);
@@ -605,19 +675,19 @@ void ConnectionsGraphScreenModel::onSnapshot()
 
 QString ConnectionsGraphScreenModel::selectedTitle() const
 {
-    const GraphNode *node = selectedNode();
+    const GraphNode *node = detailNode();
     return node ? plainTextFromMentionMarkup(node->title) : QString();
 }
 
 QString ConnectionsGraphScreenModel::selectedKind() const
 {
-    const GraphNode *node = selectedNode();
+    const GraphNode *node = detailNode();
     return node ? entityKindLabelOrFallback(node->type) : QString();
 }
 
 QString ConnectionsGraphScreenModel::selectedSubtitle() const
 {
-    const GraphNode *node = selectedNode();
+    const GraphNode *node = detailNode();
     if (!node)
         return {};
     const QString kind = entityKindLabelOrFallback(node->type);
@@ -629,20 +699,20 @@ QString ConnectionsGraphScreenModel::selectedSubtitle() const
 
 int ConnectionsGraphScreenModel::selectedIcon() const
 {
-    const GraphNode *node = selectedNode();
+    const GraphNode *node = detailNode();
     return node ? kindBadge(node->type, node->isCompleted).value(QStringLiteral("icon")).toInt() : 0;
 }
 
 QColor ConnectionsGraphScreenModel::selectedColor() const
 {
-    const GraphNode *node = selectedNode();
+    const GraphNode *node = detailNode();
     return node ? QColor(kindBadge(node->type, node->isCompleted).value(QStringLiteral("color")).toString())
                 : QColor();
 }
 
 bool ConnectionsGraphScreenModel::canOpenSelected() const
 {
-    const GraphNode *node = selectedNode();
+    const GraphNode *node = detailNode();
     return node && graphNodeRoute(*node).has_value();
 }
 
@@ -661,12 +731,12 @@ QString ConnectionsGraphScreenModel::panelTitle() const
 
 QString ConnectionsGraphScreenModel::panelCount() const
 {
-    return m_selected ? QString::number(m_detail.neighbourCount) : QString();
+    return m_detailKey ? QString::number(m_detail.neighbourCount) : QString();
 }
 
 QString ConnectionsGraphScreenModel::panelEmptyText() const
 {
-    return m_selected ? m_detail.emptyText : QString();
+    return m_detailKey ? m_detail.emptyText : QString();
 }
 
 QVariantList ConnectionsGraphScreenModel::panelMatches() const
@@ -675,8 +745,7 @@ QVariantList ConnectionsGraphScreenModel::panelMatches() const
     for (const DetailMatch &match : m_detail.possibleMatches) {
         if (!m_possibleExpanded && rows.size() >= kDetailPossibleShown)
             break;
-        rows << possibleMatchRow(QStringLiteral("graph-possible:") + *match.edge.id,
-                                 detailMatchEntity(match));
+        rows << possibleMatchRow(QStringLiteral("graph-possible:") + *match.edge.id, match.relationship);
     }
     return rows;
 }
@@ -724,7 +793,7 @@ void ConnectionsGraphScreenModel::actOnMatch(const QString &key, bool confirming
         emit self->changed();
     };
     MatchSteps steps{[dismiss] { dismiss(true); }, [dismiss] { dismiss(false); }};
-    const LinkedEntity match = detailMatchEntity(*found);
+    const LinkedEntity match = found->relationship;
     const QString itemKind = m_selected->section(QLatin1Char(':'), 0, 0);
     if (confirming)
         m_matchRunner->confirm(match, std::move(steps));
@@ -745,7 +814,7 @@ void ConnectionsGraphScreenModel::rejectMatch(const QString &key)
 QVariantList ConnectionsGraphScreenModel::panelItems() const
 {
     QVariantList rows;
-    if (!m_selected)
+    if (!m_detailKey)
         return rows;
     for (const DetailGroup &group : m_detail.groups) {
         rows.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("heading")},
@@ -813,6 +882,11 @@ void ConnectionsGraphScreenModel::pointerUp(double x, double y, bool cancelled)
 void ConnectionsGraphScreenModel::hover(double x, double y)
 {
     m_pointer->onHover(QPointF(x, y));
+}
+
+void ConnectionsGraphScreenModel::hoverLeft()
+{
+    m_pointer->onHoverLeft();
 }
 
 void ConnectionsGraphScreenModel::wheel(double x, double y, double angleDelta)
@@ -922,7 +996,7 @@ void ConnectionsGraphScreenModel::paint(QPainter &painter, QSizeF size, const Gr
     input.searchMatches = m_container.read(graphSearchMatchesProvider);
     input.highlightedPath = m_container.read(graphHighlightedPathProvider);
     input.entranceProgress = m_entrance;
-    input.dimProgress = 1;
+    input.dimProgress = m_dim->progress();
     input.ink = colours.ink;
     input.secondaryInk = colours.secondaryInk;
     input.surface = colours.surface;

@@ -53,6 +53,34 @@ GraphLegend graphLegendFor(const GraphData &shown);
 // workspace)" when the service held some back); "8 items • 9 relationships · 2 possible" on the
 // item map, "connected items" while items without links are left out.
 QString graphCardSummary(const GraphData &shown, bool overview, bool isolatedLeftOut);
+// The View chooser is a drop-down instead of three segments when the user's text size renders
+// 14-point text taller than 18 points (`probeHeight`: the line height of 14-point text).
+bool graphViewChooserDropDown(double probeHeight);
+
+// What the map card's notes say under its views, each empty (or false) when it does not show.
+struct GraphCardState {
+    bool overview = false;
+    GraphDensity density = GraphDensity::all;
+    bool onlyConnected = true;
+    bool filtersActive = false;
+    const GraphWalk *walk = nullptr;
+    OptionalKey selected;
+};
+struct GraphCardNotes {
+    // "Direct relationships" or "Nearby relationships" on the item map around one item.
+    QString densityCaption;
+    // The item the map is focused on, for "Focused on <title>" ("this item" without a title): the
+    // walk's current item, else outside the whole workspace the selected one. The card's back
+    // button moves into that note.
+    QString focusTitle;
+    // "3 items with no connections" while only connected items show and the walk has not started.
+    QString isolatedNotice;
+    // "Grouped by project and area" in the overview.
+    QString groupedCaption;
+    // A kind hidden or weak links shown, on the item map: "Filters active" with Reset.
+    bool filtersActive = false;
+};
+GraphCardNotes graphCardNotes(const GraphData &shown, const GraphCardState &state);
 
 struct GraphScreenSeams {
     std::function<void()> leave;                      // the screen's close: back to where the map was opened
@@ -115,6 +143,12 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(bool overview READ overview NOTIFY changed)
     Q_PROPERTY(QString allItemsLabel READ allItemsLabel NOTIFY changed)
+    // The card's notes (graphCardNotes) with their remedies: Show the items without links, Reset.
+    Q_PROPERTY(QString densityCaption READ densityCaption NOTIFY changed)
+    Q_PROPERTY(QString focusTitle READ focusTitle NOTIFY changed)
+    Q_PROPERTY(QString isolatedNotice READ isolatedNotice NOTIFY changed)
+    Q_PROPERTY(QString groupedCaption READ groupedCaption NOTIFY changed)
+    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed)
     // The legend over the map, folded at first; hidden while nothing is shown.
     Q_PROPERTY(QVariantList legendKinds READ legendKinds NOTIFY changed)
     Q_PROPERTY(QString legendKindsHeading READ legendKindsHeading NOTIFY changed)
@@ -179,6 +213,11 @@ public:
     QString summary() const;
     bool overview() const;
     QString allItemsLabel() const;
+    QString densityCaption() const { return cardNotes().densityCaption; }
+    QString focusTitle() const { return cardNotes().focusTitle; }
+    QString isolatedNotice() const { return cardNotes().isolatedNotice; }
+    QString groupedCaption() const { return cardNotes().groupedCaption; }
+    bool filtersActive() const { return cardNotes().filtersActive; }
     QVariantList legendKinds() const { return m_legend.kinds; }
     QString legendKindsHeading() const { return m_legend.kindsHeading(); }
     QString legendSizeText() const { return m_legend.sizeText(); }
@@ -219,14 +258,22 @@ public:
     Q_INVOKABLE void showOverview();
     Q_INVOKABLE void showAllItems();
     Q_INVOKABLE void toggleLegend();
+    // The card's remedies: show the items without links; every kind, only linked items, no weak links.
+    Q_INVOKABLE void showIsolated();
+    Q_INVOKABLE void resetFilters();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void chooseView(const QString &density);
+    Q_INVOKABLE bool viewChooserDropDown(double probeHeight) const
+    {
+        return graphViewChooserDropDown(probeHeight);
+    }
     // A tap at (x, y) of the minimap card centres the map there.
     Q_INVOKABLE void minimapTap(double x, double y);
     Q_INVOKABLE void pointerDown(double x, double y);
     Q_INVOKABLE void pointerMove(double x, double y);
     Q_INVOKABLE void pointerUp(double x, double y, bool cancelled);
     Q_INVOKABLE void hover(double x, double y);
+    Q_INVOKABLE void hoverLeft();
     Q_INVOKABLE void wheel(double x, double y, double angleDelta);
     // The actions of the screen and its panel.
     Q_INVOKABLE void retry();
@@ -265,13 +312,19 @@ private:
     void layoutCheck();
     void onSnapshot();
     void setSelected(const OptionalKey &key);
+    // The items away from the hovered or selected one fade while there is one.
+    void updateDim();
     void rebuildDetail();
+    GraphCardNotes cardNotes() const;
     void actOnMatch(const QString &key, bool confirming);
     double screenWidth() const
     {
         return m_screenWidth > 0 ? m_screenWidth : m_viewport ? m_viewport->width() : 0;
     }
     const GraphNode *selectedNode() const;
+    // The item the detail describes: the selection, or after it is cleared the last one, which the
+    // panel keeps showing while it closes.
+    const GraphNode *detailNode() const;
     double panelInset() const;
     std::optional<QSizeF> cameraViewport() const;
 
@@ -281,6 +334,7 @@ private:
     std::unique_ptr<GraphLayoutRunner> m_runner;
     std::unique_ptr<GraphCamera> m_camera;
     std::unique_ptr<GraphPointerController> m_pointer;
+    std::unique_ptr<GraphDimAnimation> m_dim;
     std::unique_ptr<GraphExplorer> m_explorer;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<class ConnectionsPageStack> m_pageStack;
@@ -293,6 +347,7 @@ private:
     double m_sheetFraction = kGraphSheetStart;
     bool m_possibleExpanded = false;
     OptionalKey m_selected;
+    OptionalKey m_detailKey;
     OptionalKey m_pendingCentre;
     OptionalKey m_handedOff;
     std::optional<std::size_t> m_lastSignature;

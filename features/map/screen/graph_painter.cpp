@@ -85,21 +85,6 @@ void halo(QPainter &painter, QPointF centre, double radius, const QColor &colour
     painter.drawEllipse(centre, outer, outer);
 }
 
-QColor contrastGlyphColor(const QColor &colour)
-{
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const QColor dark(0x24, 0x1F, 0x1B);
-    const QColor light(Qt::white);
-    const auto ratio = [&](const QColor &a, const QColor &b) {
-        const double la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    };
-    return ratio(colour, dark) >= ratio(colour, light) ? dark : light;
-}
-
 QFont textFont(double size, int weight)
 {
     QFont font(QStringLiteral("Inter"));
@@ -527,12 +512,55 @@ void paintGraphMinimap(QPainter &painter, QSizeF size, const GraphData &data, co
     painter.restore();
 }
 
+QColor contrastGlyphColor(const QColor &colour)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const QColor dark(0x24, 0x1F, 0x1B);
+    const QColor light(Qt::white);
+    const auto ratio = [&](const QColor &a, const QColor &b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    return ratio(colour, dark) >= ratio(colour, light) ? dark : light;
+}
+
 GlyphShape graphNodeGlyphShape(QSizeF size)
 {
     const double s = std::min(size.width(), size.height()) / 2 - 1;
     const double side = 1.56 * s;
     const QPointF centre(size.width() / 2, size.height() / 2);
     return {QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), 0.3 * s};
+}
+
+void paintGraphNodeGlyph(QPainter &painter, QSizeF size, const QColor &fill, const QColor &ring)
+{
+    const GlyphShape shape = graphNodeGlyphShape(size);
+    if (shape.rect.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(withAlpha(ring, 0.52), 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape.rect, shape.radius, shape.radius);
+    painter.restore();
+}
+
+void paintKindDot(QPainter &painter, QSizeF size, const QColor &fill, const QColor &ring, const QString &icon,
+                  const QFont &iconFont)
+{
+    paintGraphNodeGlyph(painter, size, fill, ring);
+    if (icon.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(iconFont);
+    painter.setPen(contrastGlyphColor(fill));
+    painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, icon);
+    painter.restore();
 }
 
 } // namespace quellory

@@ -75,5 +75,13 @@ struct GlyphShape {
     double radius = 0;
 };
 GlyphShape graphNodeGlyphShape(QSizeF size);
+// That shape filled with `fill` and outlined 1 wide in `ring` at alpha 0.52: a kind looks the same
+// in a list, the legend and the settings as on the map.
+void paintGraphNodeGlyph(QPainter &painter, QSizeF size, const QColor &fill, const QColor &ring);
+// The kind's dot: the node glyph with the kind's icon over it in the ink that reads best on `fill`.
+void paintKindDot(QPainter &painter, QSizeF size, const QColor &fill, const QColor &ring, const QString &icon,
+                  const QFont &iconFont);
+// Dark ink or white, whichever contrasts more with `colour`.
+QColor contrastGlyphColor(const QColor &colour);
 
 } // namespace quellory

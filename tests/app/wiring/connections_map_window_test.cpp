@@ -13,8 +13,11 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
 #include "features/map/connections_page_stack.h"
 #include "features/map/graph_state.h"
+#include "features/map/map_start_lists.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "platform/router/router.h"
 
@@ -76,6 +79,19 @@ struct MapWindow : NoteWindow {
     bool openTripPlan()
     {
         return openNote("n1", "Trip plan", kBody, [&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
+    }
+
+    // A wide window on the note's map, its detail panel open at the stored width.
+    QQuickItem *openTripPlanDetail()
+    {
+        if (!openTripPlan())
+            return nullptr;
+        context->window()->resize(1280, 800);
+        click(shownItem(QStringLiteral("noteViewConnections")));
+        if (!waitUntil([&] { return selectedTitle() == QStringLiteral("Trip plan"); }, 20s))
+            return nullptr;
+        QQuickItem *panel = shownItem(QStringLiteral("resizablePanel"));
+        return panel && waitUntil([&] { return panel->width() == 360; }) ? panel : nullptr;
     }
 
     ConnectionsGraphScreenModel *map() const
@@ -168,12 +184,23 @@ TEST(ConnectionsMapWindowTest, ANotesViewConnectionsOpensTheMapOnItAndATappedNei
         << window.selectedTitle().toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n3")) != nullptr; }));
 
+    // The card names the item in focus, and its way back moves beside that name.
+    const auto focusedOn = [&] {
+        QQuickItem *note = window.shownItem(QStringLiteral("graphFocusedOnText"));
+        return note ? note->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return focusedOn() == QStringLiteral("Focused on Packing list"); }))
+        << focusedOn().toStdString();
+    EXPECT_EQ(window.shownItem(QStringLiteral("graphBack")), nullptr);
+
     // Back steps back to the note, then leaves the map for its start, with nothing selected.
-    window.click(window.shownItem(QStringLiteral("graphBack")));
+    window.click(window.shownItem(QStringLiteral("graphFocusBack")));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }))
         << window.selectedTitle().toStdString() << " at " << window.location().toStdString() << " "
         << screen->selectedKey().toStdString() << " " << screen->state().toStdString();
-    window.click(window.shownItem(QStringLiteral("graphBack")));
+    EXPECT_TRUE(waitUntil([&] { return focusedOn() == QStringLiteral("Focused on Trip plan"); }))
+        << focusedOn().toStdString();
+    window.click(window.shownItem(QStringLiteral("graphFocusBack")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }));
     EXPECT_EQ(window.location(), QStringLiteral("/graph"));
     EXPECT_TRUE(screen->selectedKey().isEmpty());
@@ -399,16 +426,12 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
 TEST(ConnectionsMapWindowTest, TheDetailPanelKeepsTheSelectionCentredAndSavesItsWidthOnceResized)
 {
     MapWindow window;
-    ASSERT_TRUE(window.openTripPlan());
-    window.context->window()->resize(1280, 800);
-    window.click(window.shownItem(QStringLiteral("noteViewConnections")));
-    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
+    QQuickItem *panel = window.openTripPlanDetail();
+    ASSERT_TRUE(panel);
     ConnectionsGraphScreenModel *screen = window.map();
     ASSERT_TRUE(screen && waitUntil([&] { return screen->layout().converged; }, 20s));
-    QQuickItem *panel = window.shownItem(QStringLiteral("resizablePanel"));
     QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
-    ASSERT_TRUE(panel && canvas);
-    ASSERT_TRUE(waitUntil([&] { return panel->width() == 360; })) << panel->width();
+    ASSERT_TRUE(canvas);
 
     // The selected item sits in the middle of what the panel leaves of the map.
     const auto offCentre = [&] {
@@ -436,6 +459,37 @@ TEST(ConnectionsMapWindowTest, TheDetailPanelKeepsTheSelectionCentredAndSavesIts
         return stored && stored->toDouble() == 408;
     }));
     saveThemeShots(window, QStringLiteral("map-detail-resizable"), 1280);
+}
+
+TEST(ConnectionsMapWindowTest, TheClosingDetailPanelKeepsShowingTheItemUntilItIsShut)
+{
+    MapWindow window;
+    QQuickItem *panel = window.openTripPlanDetail();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n2")) != nullptr; }));
+
+    // "Close (Esc)": while the panel shrinks it still names the item and lists its neighbours.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphCloseDetail")));
+    int closingFrames = 0;
+    QStringList blank;
+    while (waitUntil([&] { return panel->width() < 360; }, 2s) && panel->width() > 0) {
+        ++closingFrames;
+        if (window.selectedTitle() != QStringLiteral("Trip plan"))
+            blank << QStringLiteral("title '%1' at %2").arg(window.selectedTitle()).arg(panel->width());
+        if (!window.shownItem(QStringLiteral("graphPanelRow:note:n2")))
+            blank << QStringLiteral("no neighbour at %1").arg(panel->width());
+        QTest::qWait(10);
+    }
+    EXPECT_GT(closingFrames, 0);
+    EXPECT_TRUE(blank.isEmpty()) << blank.join(u", ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return panel->width() == 0; }));
+    EXPECT_TRUE(window.map()->selectedKey().isEmpty());
+
+    // Another item selected opens the panel on that one.
+    ASSERT_TRUE(window.tapOnMap(QStringLiteral("note:n2")));
+    EXPECT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Packing list"); }))
+        << window.selectedTitle().toStdString();
 }
 
 TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejected)
@@ -527,6 +581,57 @@ TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
     window.press(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphLoadMore")) == nullptr; }, 20s));
     EXPECT_GT(screen->shown().nodes.size(), before);
+}
+
+TEST(ConnectionsMapWindowTest, TheWholeMapOpensOfflineFromTheLastAnswerAfterARestart)
+{
+    MapWindow window;
+    window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+    ASSERT_TRUE(window.openTripPlan());
+    ASSERT_TRUE(window.openWholeMap());
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 20s));
+    window.settleRequests();
+
+    // The same device starts again without a connection: the map draws what the service last said.
+    window.context.reset();
+    window.network->setOnline(false);
+    ASSERT_TRUE(window.bootWith(std::nullopt));
+    const auto connectivity = window.context->providers().read(connectivityServiceProvider);
+    ASSERT_TRUE(waitUntil([&] { return !connectivity->isOnline(); }));
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
+    ASSERT_TRUE(window.openWholeMap());
+    screen = window.map();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 10s))
+        << screen->state().toStdString() << " " << screen->errorText().toStdString();
+    // The overview groups it; the items and links under it are the ones loaded before.
+    const auto loaded = [&] {
+        const AsyncValue<GraphData> graph = window.context->providers().read(graphDataProvider);
+        return graph.hasValue() ? graph.value() : GraphData{};
+    };
+    const auto keys = [&] {
+        QStringList shown;
+        for (const GraphNode &node : loaded().nodes)
+            shown << node.key();
+        return shown;
+    };
+    EXPECT_TRUE(keys().contains(QStringLiteral("note:n1")) && keys().contains(QStringLiteral("person:p1")))
+        << keys().join(u' ').toStdString();
+    EXPECT_EQ(loaded().links.size(), 3u);
+
+    // Back online, a sync's reload asks the service before the kept copy: a link made elsewhere shows.
+    window.link("l4", "note", "n3", "person", "p1");
+    window.network->setOnline(true);
+    ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
+    reloadGraphData(window.context->providers());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const GraphData graph = loaded();
+            return std::ranges::any_of(graph.links,
+                                       [](const GraphEdge &edge) { return edge.id == QStringLiteral("l4"); });
+        },
+        10s));
 }
 
 TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
@@ -628,6 +733,14 @@ TEST(ConnectionsMapWindowTest, ConnectionsSettingsHideAKindAtOnceAndResetBringsI
     ASSERT_TRUE(window.clickAtRest(QStringLiteral("settingsDone")));
     EXPECT_TRUE(
         waitUntil([&] { return window.shownItem(QStringLiteral("connectionsSettings")) == nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("graphFiltersNote")), nullptr);
+
+    // A kind hidden, the card says filters are active; its Reset brings the kind back.
+    toggleGraphKind(window.context->providers(), QStringLiteral("person"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphFiltersNote")) != nullptr; }));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphFiltersNoteAction")));
+    EXPECT_TRUE(waitUntil([&] { return screen->shown().nodes.size() == 4u; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("graphFiltersNote")), nullptr);
 }
 
 TEST(ConnectionsMapWindowTest, AServiceWithoutItemConnectionsSaysSoAndKeepsTheMap)

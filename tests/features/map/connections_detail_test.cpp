@@ -99,23 +99,87 @@ TEST(ConnectionsDetailTest, KindsArePluralInTheirHeadings)
     }
 }
 
-TEST(ConnectionsDetailTest, APossibleMatchRowIsTheOtherEndWithTheEdgesReason)
+TEST(ConnectionsDetailTest, APossibleRelationshipRowIsTheLoadedOtherEndWithTheLinksReason)
 {
-    GraphNode stacked = graphNode("task:rep", "Water plants");
-    stacked.stackCount = 3;
-    GraphEdge edge = graphLink("note:n1", "task:occ2", system, inferred, 0.7);
-    edge.relationType = QStringLiteral("references");
-    edge.explanation = QStringLiteral("Mentioned by name");
-    const LinkedEntity row = detailMatchEntity({edge, stacked, true});
-    EXPECT_EQ(row.id, QStringLiteral("note:n1>task:occ2"));
-    EXPECT_EQ(row.entityType, QStringLiteral("task"));
-    EXPECT_EQ(row.entityId, QStringLiteral("occ2")); // the link's own end
-    EXPECT_EQ(row.canonicalId, QStringLiteral("rep"));
-    EXPECT_EQ(row.stackCount, 3);
-    EXPECT_EQ(row.relationType, QStringLiteral("references"));
-    EXPECT_DOUBLE_EQ(row.weight, 0.7);
-    EXPECT_EQ(row.relationshipState, QStringLiteral("inferred"));
-    EXPECT_EQ(row.explanation, QStringLiteral("Mentioned by name"));
+    const GraphNode note = graphNode("note:n1", "Trip plan");
+    GraphNode series = graphNode("task:rep", "Water plants");
+    series.stackCount = 3;
+    const GraphNode person = graphNode("person:p1", "Ada");
+    const QHash<QString, const GraphNode *> loaded{
+        {note.key(), &note}, {series.key(), &series}, {person.key(), &person}};
+
+    // Into a recurring series: the link names an occurrence, the map folded it into the series.
+    GraphEdge intoSeries = graphLink("note:n1", "task:rep", system, inferred, 0.7);
+    intoSeries.targetEntityId = QStringLiteral("occ2");
+    intoSeries.relationType = QStringLiteral("references");
+    intoSeries.explanation = QStringLiteral("Mentioned by name");
+    // The item at the link's target end: the other end is its source.
+    const GraphEdge fromPerson = graphLink("person:p1", "note:n1", system, inferred, 0.4);
+    GraphEdge withoutId = graphLink("note:n1", "person:p1", system, inferred);
+    withoutId.id.reset();
+    const GraphEdge notLoaded = graphLink("note:n1", "task:gone", system, inferred);
+
+    const std::vector<DetailMatch> rows =
+        possibleRelationshipRows(note, {withoutId, intoSeries, notLoaded, fromPerson}, loaded);
+    ASSERT_EQ(rows.size(), 2u);
+    const LinkedEntity &occurrence = rows[0].relationship;
+    EXPECT_EQ(rows[0].other.key(), QStringLiteral("task:rep"));
+    EXPECT_EQ(occurrence.id, *intoSeries.id);
+    EXPECT_EQ(occurrence.entityType, QStringLiteral("task"));
+    EXPECT_EQ(occurrence.entityId, QStringLiteral("occ2"));
+    EXPECT_EQ(occurrence.canonicalId, QStringLiteral("rep"));
+    EXPECT_EQ(occurrence.stackCount, 3);
+    EXPECT_EQ(occurrence.title, QStringLiteral("Water plants"));
+    EXPECT_EQ(occurrence.relationType, QStringLiteral("references"));
+    EXPECT_DOUBLE_EQ(occurrence.weight, 0.7);
+    EXPECT_EQ(occurrence.sourceKind, QStringLiteral("system"));
+    EXPECT_EQ(occurrence.relationshipState, QStringLiteral("inferred"));
+    EXPECT_EQ(occurrence.explanation, QStringLiteral("Mentioned by name"));
+
+    const LinkedEntity &sourceEnd = rows[1].relationship;
+    EXPECT_FALSE(rows[1].otherIsTarget);
+    EXPECT_EQ(sourceEnd.entityType, QStringLiteral("person"));
+    EXPECT_EQ(sourceEnd.entityId, QStringLiteral("p1"));
+    EXPECT_FALSE(sourceEnd.canonicalId.has_value()) << "the node is the linked item itself";
+    EXPECT_FALSE(sourceEnd.relationType.has_value());
+}
+
+TEST(ConnectionsDetailTest, TheAssembledMapKeepsTheOccurrenceAFoldedLinkNames)
+{
+    WorkspaceGraphPage page;
+    GraphPageNode series;
+    series.type = QStringLiteral("task");
+    series.id = QStringLiteral("rep");
+    series.title = QStringLiteral("Water plants");
+    series.stackedIds = {QStringLiteral("rep"), QStringLiteral("occ2")};
+    series.stackCount = 2;
+    GraphPageNode note;
+    note.type = QStringLiteral("note");
+    note.id = QStringLiteral("n1");
+    note.title = QStringLiteral("Trip plan");
+    note.stackedIds = {QStringLiteral("n1")};
+    page.nodes = {series, note};
+    RankedEdge edge;
+    edge.linkId = QStringLiteral("l1");
+    edge.sourceType = QStringLiteral("note");
+    edge.sourceId = QStringLiteral("n1");
+    edge.targetType = QStringLiteral("task");
+    edge.targetId = QStringLiteral("occ2");
+    edge.linkType = QStringLiteral("related");
+    edge.sourceKindRaw = QStringLiteral("system");
+    edge.tierRaw = QStringLiteral("secondary");
+    edge.relationshipStateRaw = QStringLiteral("inferred");
+    page.edges = {edge};
+    const GraphData data = assembleGraphData(page);
+    ASSERT_EQ(data.links.size(), 1u);
+    EXPECT_EQ(data.links[0].targetKey(), QStringLiteral("task:rep"));
+    EXPECT_EQ(data.links[0].targetEntityId, QStringLiteral("occ2"));
+    EXPECT_FALSE(data.links[0].sourceEntityId.has_value());
+
+    const ConnectionsDetail detail = buildConnectionsDetail(data, QStringLiteral("note:n1"), {});
+    ASSERT_EQ(detail.possibleMatches.size(), 1u);
+    EXPECT_EQ(detail.possibleMatches[0].relationship.entityId, QStringLiteral("occ2"));
+    EXPECT_EQ(detail.possibleMatches[0].relationship.canonicalId, QStringLiteral("rep"));
 }
 
 } // namespace

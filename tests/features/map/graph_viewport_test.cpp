@@ -1,5 +1,5 @@
-// The map's camera and pointer handling: fitting, zoom limits, hit tolerance by zoom, and telling a
-// tap from a drag.
+// The map's camera and pointer handling: fitting, zoom limits, hit tolerance by zoom, telling a
+// tap from a drag, and the fade of the items away from the hovered one.
 
 #include "features/map/graph_viewport.h"
 
@@ -121,6 +121,58 @@ TEST(GraphPointerTest, BackgroundTapClearsTheSelectionOnlyAfterAPressOnEmptySpac
     view.pointer.onPointerDown(QPointF(600, 600));
     view.pointer.onBackgroundTap();
     EXPECT_EQ(view.events, (QStringList{"select none"}));
+}
+
+TEST(GraphDimAnimationTest, FadesInOverItsDurationAndBackFromWhereverItStood)
+{
+    using std::chrono::milliseconds;
+    VirtualScheduler scheduler;
+    int frames = 0;
+    GraphDimAnimation dim(
+        scheduler, [] { return false; }, [&] { ++frames; });
+    EXPECT_EQ(dim.progress(), 0);
+    dim.setFocused(true);
+    // {time since the last step, focused from then on, progress after it}
+    struct Step {
+        int ms;
+        bool focused;
+        double progress;
+    };
+    const Step steps[] = {{96, true, 0.48}, {112, true, 1.0},  {400, true, 1.0},
+                          {0, false, 1.0},  {48, false, 0.76}, {0, true, 0.76},
+                          {32, true, 0.92}, {48, true, 1.0},   {208, false, 0.0}};
+    for (const Step &step : steps) {
+        dim.setFocused(step.focused);
+        scheduler.advance(milliseconds(step.ms));
+        EXPECT_NEAR(dim.progress(), step.progress, 1e-9) << step.ms << " " << step.focused;
+    }
+    EXPECT_GT(frames, 0);
+    // At rest nothing keeps drawing.
+    const int atRest = frames;
+    scheduler.advance(milliseconds(500));
+    EXPECT_EQ(frames, atRest);
+}
+
+TEST(GraphDimAnimationTest, ReducedMotionFadesAtOnce)
+{
+    VirtualScheduler scheduler;
+    GraphDimAnimation dim(
+        scheduler, [] { return true; }, [] {});
+    dim.setFocused(true);
+    EXPECT_EQ(dim.progress(), 1);
+    dim.setFocused(false);
+    EXPECT_EQ(dim.progress(), 0);
+}
+
+TEST(GraphPointerTest, LeavingTheMapClearsTheHover)
+{
+    Viewport view;
+    view.index({{QStringLiteral("note:a"), QPointF(0, 0)}});
+    view.camera.setTransform(QTransform());
+    view.pointer.onHover(QPointF(0, 0));
+    ASSERT_EQ(view.pointer.hoverKey(), QStringLiteral("note:a"));
+    view.pointer.onHoverLeft();
+    EXPECT_FALSE(view.pointer.hoverKey().has_value());
 }
 
 } // namespace

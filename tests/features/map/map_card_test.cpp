@@ -47,6 +47,67 @@ TEST(MapCardTest, TheItemMapCountsItemsRelationshipsAndPossibleMatches)
               QStringLiteral("3 connected items • 2 relationships · 1 possible"));
 }
 
+TEST(MapCardTest, TheNotesSayWhatTheMapLeavesOutAndWhatItIsFocusedOn)
+{
+    GraphData shown;
+    shown.nodes = {graphNode("note:n1", "  Trip plan  "), graphNode("task:t1")};
+    shown.hiddenIsolatedCount = 3;
+    GraphWalk walked;
+    walked.history.push_back({QStringLiteral("task:t1"), GraphDensity::nearby, GraphViewMode::items});
+    GraphWalk walkedAway;
+    walkedAway.history.push_back({QStringLiteral("task:gone"), GraphDensity::direct, GraphViewMode::items});
+    const GraphWalk none;
+    struct Case {
+        const char *name;
+        GraphCardState state;
+        GraphCardNotes notes;
+    };
+    const Case cases[] = {
+        {"the whole workspace, nothing selected",
+         {false, GraphDensity::all, true, false, &none, std::nullopt},
+         {{}, {}, "3 items with no connections", {}, false}},
+        {"the whole workspace ignores the selection",
+         {false, GraphDensity::all, true, false, &none, "note:n1"},
+         {{}, {}, "3 items with no connections", {}, false}},
+        {"nearby around the selection, its title plain and trimmed",
+         {false, GraphDensity::nearby, true, false, &none, "note:n1"},
+         {"Nearby relationships", "Trip plan", "3 items with no connections", {}, false}},
+        {"a walk focuses its current item and hides the isolated note",
+         {false, GraphDensity::all, true, false, &walked, "note:n1"},
+         {{}, "t1", {}, {}, false}},
+        {"an item no longer shown is this item",
+         {false, GraphDensity::direct, true, true, &walkedAway, std::nullopt},
+         {"Direct relationships", "this item", {}, {}, true}},
+        {"items without links already shown",
+         {false, GraphDensity::all, false, true, &none, std::nullopt},
+         {{}, {}, {}, {}, true}},
+        {"the overview says it groups and never that filters are active",
+         {true, GraphDensity::all, true, true, &none, std::nullopt},
+         {{}, {}, "3 items with no connections", "Grouped by project and area", false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GraphCardNotes notes = graphCardNotes(shown, c.state);
+        EXPECT_EQ(notes.densityCaption, c.notes.densityCaption);
+        EXPECT_EQ(notes.focusTitle, c.notes.focusTitle);
+        EXPECT_EQ(notes.isolatedNotice, c.notes.isolatedNotice);
+        EXPECT_EQ(notes.groupedCaption, c.notes.groupedCaption);
+        EXPECT_EQ(notes.filtersActive, c.notes.filtersActive);
+    }
+    shown.hiddenIsolatedCount = 1;
+    EXPECT_EQ(
+        graphCardNotes(shown, {false, GraphDensity::all, true, false, &none, std::nullopt}).isolatedNotice,
+        QStringLiteral("1 item with no connections"));
+}
+
+TEST(MapCardTest, TheViewChooserDropsDownOnceFourteenPointTextOutgrowsEighteen)
+{
+    // Inter at 14 px is about 17 high; scaled text grows it.
+    for (const auto &[height, dropDown] :
+         {std::pair{16.97, false}, std::pair{18.0, false}, std::pair{18.1, true}, std::pair{25.0, true}})
+        EXPECT_EQ(graphViewChooserDropDown(height), dropDown) << height;
+}
+
 TEST(MapCardTest, TheDetailSheetIsDraggedBetweenAThirdAndMostOfTheScreen)
 {
     for (const auto &[asked, kept] : {std::pair{0.1, 0.3}, std::pair{0.3, 0.3}, std::pair{0.5, 0.5},

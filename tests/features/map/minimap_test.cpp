@@ -67,5 +67,44 @@ TEST(MinimapTest, GroupsAreLargerDotsAndTheGlyphKeepsTheNodeShape)
     EXPECT_NEAR(graphNodeGlyphShape(QSizeF(10, 30)).rect.width(), 1.56 * 4, 1e-9);
 }
 
+TEST(MinimapTest, TheKindGlyphFillsTheNodeShapeInsideItsRing)
+{
+    QImage image(22, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintGraphNodeGlyph(painter, image.size(), QColor(200, 40, 40), QColor(0, 0, 255));
+    }
+    // The centre is the fill; the square ends 3.2 in from each side, its corners rounded off.
+    EXPECT_EQ(image.pixelColor(11, 11), QColor(200, 40, 40));
+    EXPECT_EQ(image.pixelColor(1, 11).alpha(), 0);
+    EXPECT_LT(image.pixelColor(3, 3).alpha(), 40);
+    // The edge carries the ring's blue over the fill.
+    EXPECT_GT(image.pixelColor(3, 11).blue(), 40);
+    EXPECT_GT(image.pixelColor(18, 11).blue(), 40);
+}
+
+TEST(MinimapTest, TheKindDotsIconTakesTheInkThatReadsOnItsColour)
+{
+    const QColor dark(0x24, 0x1F, 0x1B);
+    for (const auto &[fill, ink] :
+         {std::pair{QColor(0xF5, 0xD7, 0x6E), dark}, std::pair{QColor(0x2E, 0x4A, 0x8C), QColor(Qt::white)},
+          std::pair{QColor(Qt::white), dark}, std::pair{QColor(Qt::black), QColor(Qt::white)}})
+        EXPECT_EQ(contrastGlyphColor(fill), ink) << fill.name().toStdString();
+    // Without an icon the dot is the glyph alone.
+    QImage glyph(22, 22, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QImage dot = glyph;
+    {
+        QPainter painter(&glyph);
+        paintGraphNodeGlyph(painter, glyph.size(), Qt::darkGreen, Qt::black);
+    }
+    {
+        QPainter painter(&dot);
+        paintKindDot(painter, dot.size(), Qt::darkGreen, Qt::black, QString(), QFont());
+    }
+    EXPECT_EQ(glyph, dot);
+}
+
 } // namespace
 } // namespace quellory::testing

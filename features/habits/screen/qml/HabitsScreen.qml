@@ -144,19 +144,12 @@ Item {
                     font.family: root.theme.iconFontFamily
                     font.pixelSize: 64
                 }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.screen.label("emptyTitle")
-                    textFormat: Text.PlainText
-                    color: root.theme.ink
-                    font: root.theme.textFont("titleMedium")
-                }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.screen.label("emptyMessage")
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("bodyMedium")
+                CenteredMessageBlock {
+                    width: page.width
+                    topPadding: 0
+                    theme: root.theme
+                    title: root.screen.label("emptyTitle")
+                    message: root.screen.label("emptyMessage")
                 }
                 ThemedButton {
                     objectName: "habitsEmptyAdd"

@@ -161,8 +161,65 @@ Item {
                 color: detail.theme.inkSecondary
                 font: detail.theme.textFont("sectionCaps")
             }
+            // Large text: the same choice as a drop-down list.
+            FontMetrics {
+                id: chooserProbe
+
+                font: detail.theme.textFont("rowTitle")
+            }
+            ComboBox {
+                id: viewList
+
+                objectName: "graphViewList"
+                visible: detail.screen.viewChooserDropDown(chooserProbe.height)
+                width: content.width
+                height: visible ? Math.max(44, implicitHeight) : 0
+                model: detail.screen.viewChoices
+                textRole: "label"
+                valueRole: "value"
+                currentIndex: viewList.indexOfValue(detail.screen.viewChoice)
+                font: detail.theme.textFont("bodyMedium")
+                Accessible.name: "View"
+                onActivated: index => {
+                    const choice = detail.screen.viewChoices[index];
+                    if (choice.enabled)
+                        detail.screen.chooseView(choice.value);
+                    viewList.currentIndex = viewList.indexOfValue(detail.screen.viewChoice);
+                }
+
+                // The style's own arrow is an image; the icon font draws it like the app's others.
+                indicator: Text {
+                    x: viewList.width - width - 8
+                    y: (viewList.height - height) / 2
+                    text: detail.theme.iconText(0xE5CF)
+                    textFormat: Text.PlainText
+                    font.family: detail.theme.iconFontFamily
+                    font.pixelSize: 20
+                    color: detail.theme.inkSecondary
+                }
+                delegate: ItemDelegate {
+                    id: viewEntry
+
+                    required property var modelData
+                    required property int index
+
+                    objectName: "graphViewEntry_" + viewEntry.modelData.value
+                    width: viewList.width
+                    enabled: viewEntry.modelData.enabled
+                    highlighted: viewList.highlightedIndex === viewEntry.index
+                    Accessible.name: viewEntry.modelData.label
+                    contentItem: Text {
+                        text: viewEntry.modelData.label
+                        textFormat: Text.PlainText
+                        color: !viewEntry.enabled ? detail.theme.inkMuted
+                             : viewEntry.modelData.value === detail.screen.viewChoice ? detail.theme.accent : detail.theme.ink
+                        font: detail.theme.textFont("bodyMedium")
+                    }
+                }
+            }
             SegmentedControl {
                 objectName: "graphViewChooser"
+                visible: !viewList.visible
                 width: content.width
                 height: Math.max(44, implicitHeight)
                 theme: detail.theme

@@ -135,8 +135,10 @@ FocusScope {
 
                     spacing: 0
 
+                    // With an item in focus the way back sits in the "Focused on" note instead.
                     MapToolbarButton {
                         objectName: "graphBack"
+                        visible: root.screen.focusTitle.length === 0
                         theme: root.theme
                         icon: 0xF572
                         active: true
@@ -145,7 +147,7 @@ FocusScope {
                     }
                     Text {
                         objectName: "graphSummary"
-                        width: card.width - 44 * (2 + (root.screen.canFind ? 1 : 0) + (root.screen.canOpenSettings ? 1 : 0))
+                        width: card.width - 44 * ((root.screen.focusTitle.length === 0 ? 2 : 1) + (root.screen.canFind ? 1 : 0) + (root.screen.canOpenSettings ? 1 : 0))
                         height: 44
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
@@ -220,6 +222,64 @@ FocusScope {
                             }
                         }
                     }
+                }
+                // What the map leaves out or centres on, each with its remedy.
+                Text {
+                    objectName: "graphDensityCaption"
+                    visible: text.length > 0
+                    width: card.width
+                    text: root.screen.densityCaption.length > 0 ? root.screen.densityCaption : root.screen.groupedCaption
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: root.theme.inkTertiary
+                    font: root.theme.textFont("micro", { weight: Font.Bold })
+                }
+                Row {
+                    objectName: "graphFocusedOn"
+                    visible: root.screen.focusTitle.length > 0
+                    width: card.width
+
+                    MapToolbarButton {
+                        objectName: "graphFocusBack"
+                        theme: root.theme
+                        icon: 0xF572
+                        active: true
+                        tooltip: root.screen.backLabel
+                        onActivated: root.screen.back()
+                    }
+                    Text {
+                        objectName: "graphFocusedOnText"
+                        width: card.width - 44
+                        height: 44
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: "Focused on " + root.screen.focusTitle
+                        textFormat: Text.PlainText
+                        color: root.theme.inkSecondary
+                        font: root.theme.textFont("caption")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+                MapNotice {
+                    objectName: "graphIsolatedNote"
+                    visible: root.screen.isolatedNotice.length > 0
+                    width: card.width
+                    theme: root.theme
+                    icon: 0xE8F5
+                    message: root.screen.isolatedNotice
+                    actionLabel: "Show"
+                    onActionTriggered: root.screen.showIsolated()
+                }
+                MapNotice {
+                    objectName: "graphFiltersNote"
+                    visible: root.screen.filtersActive
+                    width: card.width
+                    theme: root.theme
+                    icon: 0xE152
+                    message: "Filters active"
+                    actionLabel: "Reset"
+                    onActionTriggered: root.screen.resetFilters()
                 }
             }
         }

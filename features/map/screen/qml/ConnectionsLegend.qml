@@ -95,20 +95,14 @@ Rectangle {
 
                     spacing: 8
 
-                    Rectangle {
-                        width: 17
-                        height: 17
-                        radius: 5
+                    KindDot {
+                        width: 22
+                        height: 22
                         color: kindRow.modelData.color
-
-                        Text {
-                            anchors.centerIn: parent
-                            text: legend.theme.iconText(kindRow.modelData.icon)
-                            textFormat: Text.PlainText
-                            font.family: legend.theme.iconFontFamily
-                            font.pixelSize: 9
-                            color: "white"
-                        }
+                        ring: legend.theme.ink
+                        icon: legend.theme.iconText(kindRow.modelData.icon)
+                        iconFamily: legend.theme.iconFontFamily
+                        iconSize: 10
                     }
                     LegendText { theme: legend.theme; text: kindRow.modelData.label }
                 }

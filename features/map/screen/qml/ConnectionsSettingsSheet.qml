@@ -99,22 +99,16 @@ Item {
                     width: kindRow.width
                     height: kindRow.height
 
-                    Rectangle {
-                        x: 4
+                    KindDot {
+                        x: 2
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 17
-                        height: 17
-                        radius: 5
+                        width: 22
+                        height: 22
                         color: kindRow.modelData.color
-
-                        Text {
-                            anchors.centerIn: parent
-                            text: surface.theme.iconText(kindRow.modelData.icon)
-                            textFormat: Text.PlainText
-                            font.family: surface.theme.iconFontFamily
-                            font.pixelSize: 9
-                            color: "white"
-                        }
+                        ring: surface.theme.ink
+                        icon: surface.theme.iconText(kindRow.modelData.icon)
+                        iconFamily: surface.theme.iconFontFamily
+                        iconSize: 10
                     }
                     Text {
                         x: 32

@@ -213,108 +213,17 @@ Item {
                 y: content.wide ? 0 : main.height
                 width: content.wide ? (content.width - 48) * 2 / 5 : content.width
 
-                DiscoveriesSectionHeader {
-                    objectName: "foundHome"
-                    visible: view.model.homeShown
+                NeedsAHomeSection {
+                    width: side.width
+                    model: view.model
                     theme: view.theme
-                    compact: content.wide
-                    title: "Needs a home"
-                    count: view.model.homeCount
-                    label: view.model.homeLabel
+                    firstSection: content.wide
                 }
-                Repeater {
-                    model: view.model.homeShown ? view.model.homeItems : []
-
-                    delegate: Row {
-                        id: homeRow
-
-                        required property var modelData
-
-                        width: side.width
-                        spacing: 4
-
-                        ItemHeaderRow {
-                            objectName: homeRow.modelData.key
-                            width: homeRow.width - move.width - homeRow.spacing
-                            theme: view.theme
-                            entry: homeRow.modelData
-                            onActivated: view.model.openEntry(homeRow.modelData.key)
-                        }
-                        ThemedButton {
-                            id: move
-
-                            objectName: "move:" + homeRow.modelData.key
-                            anchors.verticalCenter: parent.verticalCenter
-                            theme: view.theme
-                            text: "Move"
-                            Accessible.name: homeRow.modelData.moveLabel
-                            onClicked: {
-                                const corner = move.mapToItem(null, 0, 0);
-                                view.model.moveHomeItem(homeRow.modelData.key, corner.x, corner.y, move.width, move.height);
-                            }
-                        }
-                    }
-                }
-                ThemedButton {
-                    objectName: "foundInboxLink"
-                    visible: view.model.homeShown && view.model.inboxLinkText.length > 0
+                MapStartPeopleSection {
+                    width: side.width
+                    model: view.model
                     theme: view.theme
-                    text: view.model.inboxLinkText
-                    onClicked: view.model.showInbox()
-                }
-
-                DiscoveriesSectionHeader {
-                    objectName: "foundPeople"
-                    visible: view.model.peopleShown
-                    theme: view.theme
-                    compact: content.wide && !view.model.homeShown
-                    title: "People"
-                    count: view.model.peopleCount
-                    label: view.model.peopleLabel
-                }
-                Repeater {
-                    model: view.model.peopleShown ? view.model.people : []
-
-                    delegate: Column {
-                        id: person
-
-                        required property var modelData
-
-                        width: side.width
-
-                        ItemHeaderRow {
-                            objectName: person.modelData.key
-                            width: person.width
-                            theme: view.theme
-                            entry: person.modelData
-                            rowStyle: "heading"
-                            onActivated: view.model.openEntry(person.modelData.key)
-                        }
-                        IndentedRows {
-                            id: recent
-
-                            visible: person.modelData.items.length > 0
-                            width: person.width
-                            theme: view.theme
-
-                            Repeater {
-                                model: person.modelData.items
-
-                                delegate: ItemHeaderRow {
-                                    id: recentRow
-
-                                    required property var modelData
-
-                                    objectName: recentRow.modelData.key
-                                    width: recent.rowWidth
-                                    theme: view.theme
-                                    entry: recentRow.modelData
-                                    rowStyle: "minor"
-                                    onActivated: view.model.openEntry(recentRow.modelData.key)
-                                }
-                            }
-                        }
-                    }
+                    firstSection: content.wide && !view.model.homeShown
                 }
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Map.Screen
 import Quellory.Ui.Controls
 
 // One item of the map's finder: the kind's icon in its colour, the title and a line of its kind and
@@ -21,16 +22,18 @@ Pressable {
         width: row.width
         height: row.height
 
-        Text {
+        KindDot {
             id: glyph
 
             x: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: row.theme.iconText(row.entry.icon)
-            textFormat: Text.PlainText
-            font.family: row.theme.iconFontFamily
-            font.pixelSize: 20
+            width: 26
+            height: 26
             color: row.entry.color
+            ring: row.theme.ink
+            icon: row.theme.iconText(row.entry.icon)
+            iconFamily: row.theme.iconFontFamily
+            iconSize: 12
         }
         Column {
             id: texts

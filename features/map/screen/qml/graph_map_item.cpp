@@ -1,7 +1,12 @@
 #include "features/map/screen/qml/graph_map_item.h"
 
+#include "features/map/screen/graph_painter.h"
+
 #include <QCursor>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quellory {
 
@@ -124,6 +129,13 @@ void GraphMapItem::hoverMoveEvent(QHoverEvent *event)
     updateCursor();
 }
 
+void GraphMapItem::hoverLeaveEvent(QHoverEvent *)
+{
+    if (m_screen)
+        m_screen->hoverLeft();
+    updateCursor();
+}
+
 void GraphMapItem::wheelEvent(QWheelEvent *event)
 {
     if (m_screen)
@@ -137,6 +149,18 @@ void GraphMapItem::updateCursor()
         return;
     const QString cursor = m_screen->cursor();
     setCursor(cursor == u"grabbing" ? Qt::ClosedHandCursor : cursor == u"click" ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+KindDotItem::KindDotItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void KindDotItem::paint(QPainter *painter)
+{
+    QFont font(m_iconFamily);
+    font.setPixelSize(std::max(1, int(std::lround(m_iconSize))));
+    paintKindDot(*painter, size(), m_color, m_ring, m_icon, font);
 }
 
 } // namespace quellory

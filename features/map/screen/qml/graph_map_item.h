@@ -3,6 +3,7 @@
 // The map canvas: a painted item that draws the screen model's map and hands pointer input to it.
 
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "ui/controls/qml/mark_items.h"
 
 #include <QColor>
 #include <QPointer>
@@ -39,6 +40,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
     void hoverMoveEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
@@ -76,6 +78,44 @@ protected:
 private:
     QPointer<ConnectionsGraphScreenModel> m_screen;
     QColor m_ink;
+};
+
+// An item kind's dot in lists, the legend and the settings: the map's node shape in the kind's
+// colour with its icon over it. Drawn again only when something it shows changes.
+class KindDotItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(KindDot)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(QColor ring READ ring WRITE setRing NOTIFY changed)
+    // The icon's text in the icon font (the theme's iconText), empty for none.
+    Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY changed)
+    Q_PROPERTY(QString iconFamily READ iconFamily WRITE setIconFamily NOTIFY changed)
+    Q_PROPERTY(double iconSize READ iconSize WRITE setIconSize NOTIFY changed)
+
+public:
+    explicit KindDotItem(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color) { changeMark(this, m_color, color); }
+    QColor ring() const { return m_ring; }
+    void setRing(const QColor &ring) { changeMark(this, m_ring, ring); }
+    QString icon() const { return m_icon; }
+    void setIcon(const QString &icon) { changeMark(this, m_icon, icon); }
+    QString iconFamily() const { return m_iconFamily; }
+    void setIconFamily(const QString &family) { changeMark(this, m_iconFamily, family); }
+    double iconSize() const { return m_iconSize; }
+    void setIconSize(double size) { changeMark(this, m_iconSize, size); }
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    QColor m_color;
+    QColor m_ring;
+    QString m_icon;
+    QString m_iconFamily;
+    double m_iconSize = 11;
 };
 
 } // namespace quellory

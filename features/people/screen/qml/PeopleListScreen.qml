@@ -257,22 +257,12 @@ Item {
                     font.family: root.theme.iconFontFamily
                     font.pixelSize: 48
                 }
-                Text {
+                CenteredMessageBlock {
                     width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.screen.label("emptyTitle")
-                    textFormat: Text.PlainText
-                    color: root.theme.ink
-                    font: root.theme.textFont("titleMedium")
-                }
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: root.screen.label("emptyText")
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("bodyMedium")
+                    topPadding: 0
+                    theme: root.theme
+                    title: root.screen.label("emptyTitle")
+                    message: root.screen.label("emptyText")
                 }
             }
 

@@ -86,6 +86,26 @@ FocusScope {
         }
     }
 
+    // Completed here, the line runs through the title over the strike time; a task shown as done
+    // has it whole, a task taken back none.
+    readonly property bool striking: root.row?.striking ?? false
+    property real strikeGrowth: 0
+    readonly property real strikeFraction: (root.row?.titleStruck ?? false) ? 1
+                                         : (root.row?.completedLocally ?? false) ? root.strikeGrowth : 0
+    onStrikingChanged: {
+        if (root.striking)
+            strikeAnimation.restart()
+    }
+    NumberAnimation {
+        id: strikeAnimation
+
+        target: root
+        property: "strikeGrowth"
+        from: 0
+        to: 1
+        duration: root.theme.reducedMotion ? 0 : (root.row?.strikeMs ?? 0)
+    }
+
     NumberAnimation {
         id: flashAnimation
 
@@ -215,7 +235,8 @@ FocusScope {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    font: root.theme.textFont("rowTitle", { strikeout: root.row?.titleStruck ?? false })
+                    // One line takes the drawn strike; a wrapped title is struck by its font.
+                    font: root.theme.textFont("rowTitle", { strikeout: titleText.lineCount > 1 && root.strikeFraction >= 1 })
                     color: root.theme[(root.row?.titleColor ?? "ink")]
                     // A mention's own colour comes with its text; the link colour is never seen.
                     linkColor: titleText.color
@@ -239,6 +260,15 @@ FocusScope {
 
                         cursorShape: titleText.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
                     }
+                }
+                StrikeThroughLine {
+                    objectName: "rowTitleStrike"
+                    visible: titleText.visible && titleText.lineCount === 1
+                    y: titleText.y
+                    width: Math.min(titleText.contentWidth, titleText.width)
+                    height: titleText.contentHeight
+                    fraction: root.strikeFraction
+                    color: titleText.color
                 }
 
                 MentionHover {

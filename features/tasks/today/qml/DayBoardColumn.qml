@@ -119,9 +119,12 @@ Rectangle {
         height: placeholder.implicitHeight + 24
         radius: 10
         color: "transparent"
-        border.width: 1
-        border.color: root.dragHovering ? root.theme.accent : root.theme.border
 
+        DashedDropZone {
+            objectName: "dropPlaceholderBorder"
+            anchors.fill: parent
+            color: root.dragHovering ? root.theme.accent : root.theme.border
+        }
         Column {
             id: placeholder
 

@@ -6,6 +6,7 @@
 #include "ui/theme/theme.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPointer>
 #include <QQmlComponent>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -178,6 +180,35 @@ TEST_F(TaskRowQmlTest, ClickingTheCheckFlipsItAtOnceAndCompletesAfterTheCollapse
     EXPECT_TRUE(rows[0]->checkValue());
     EXPECT_TRUE(opened.empty()) << "the check does not open the row";
     EXPECT_TRUE(completed.empty()) << "the service waits for the motion";
+    scheduler.advance(std::chrono::milliseconds(500));
+    EXPECT_EQ(completed, std::vector<QString>{"t1"});
+}
+
+TEST_F(TaskRowQmlTest, CompletingHereDrawsTheLineThroughTheTitleOverTheStrikeTime)
+{
+    ASSERT_TRUE(window);
+    auto *rowItem = item(QStringLiteral("taskRow_t1"));
+    ASSERT_TRUE(rowItem);
+    auto *strike = findItem(rowItem, QStringLiteral("rowTitleStrike"));
+    ASSERT_TRUE(strike);
+    EXPECT_EQ(strike->property("fraction").toDouble(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    clickOn(findItem(rowItem, QStringLiteral("checkArea")));
+    // It grows from the left rather than appearing whole, and ends across the title.
+    QList<double> seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            seen << strike->property("fraction").toDouble();
+            return seen.last() >= 1;
+        },
+        2000));
+    EXPECT_GE(clock.elapsed(), rows[0]->strikeMs() * 3 / 4);
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](double f) { return f > 0 && f < 1; }))
+        << "fractions seen: " << seen.size();
+    EXPECT_GT(strike->width(), 0);
+    EXPECT_FALSE(findItem(rowItem, QStringLiteral("rowTitle"))->property("font").value<QFont>().strikeOut())
+        << "a one-line title is struck by the drawn line alone";
     scheduler.advance(std::chrono::milliseconds(500));
     EXPECT_EQ(completed, std::vector<QString>{"t1"});
 }
