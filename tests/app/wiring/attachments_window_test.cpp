@@ -29,6 +29,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -324,6 +327,66 @@ TEST(AttachmentsWindowTest, APictureTheServiceDoesNotHaveShowsTheFailureBox)
     });
     EXPECT_TRUE(askedWithoutToken) << "the stored token is dropped and the path resolved against the service";
     saveThemeShots(window, QStringLiteral("note-image-failed"), 1280);
+}
+
+// The fraction the side panel's upload bar shows, in whole percent; none while it shows none.
+std::optional<int> shownUploadPercent(StandInWindow &window)
+{
+    QQuickItem *bar = window.shownItem(QStringLiteral("attachmentUploadFraction"));
+    if (!bar || bar->width() <= 0 || bar->childItems().isEmpty())
+        return std::nullopt;
+    return int(std::lround(100 * bar->childItems().constFirst()->width() / bar->width()));
+}
+
+// A HEIC photo the service reads slowly: "Uploading grain.jpg" shows, its bar fills step by step
+// while the JPEG goes up, and the tile comes once the service has it all.
+TEST(AttachmentsWindowTest, AHeicUploadShowsItsFractionGrowBeforeTheTileComes)
+{
+    PickedFiles files;
+    StandInWindow window;
+    // Grain keeps the JPEG large (some hundreds of kilobytes), beyond what the kernel takes at once.
+    answerPicks(window, files.write(QStringLiteral("grain.heic"),
+                                    heifPicture({1200, 900}, heif_compression_HEVC, HeifFill::grain)));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Plant the bed"));
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; }));
+
+    window.service.setReadRate(96 * 1024);
+    window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
+    const QString tileName = QStringLiteral("attachmentTile_grain.jpg");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto percent = shownUploadPercent(window);
+            return percent && *percent > 0 && *percent < 100;
+        },
+        15s))
+        << "the bar never showed a part sent";
+    QQuickItem *label = window.shownItem(QStringLiteral("attachmentUploadLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Uploading grain.jpg"));
+    saveThemeShots(window, QStringLiteral("attachments-uploading"), 1280);
+
+    std::set<int> seen;
+    bool tileBeforeTheEnd = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (const auto percent = shownUploadPercent(window))
+                seen.insert(*percent);
+            if (window.shownItem(tileName) == nullptr)
+                return false;
+            tileBeforeTheEnd = seen.empty() || *seen.rbegin() < 90;
+            return true;
+        },
+        30s));
+    window.service.setReadRate(0);
+    const auto parts =
+        std::count_if(seen.begin(), seen.end(), [](int percent) { return percent > 0 && percent < 100; });
+    EXPECT_GE(parts, 2) << "the bar grew step by step";
+    EXPECT_FALSE(tileBeforeTheEnd) << "the tile came before the bar was full";
+    EXPECT_EQ(shownUploadPercent(window), std::nullopt) << "the bar goes with the upload";
 }
 
 // A HEIC photo goes up as a JPEG, and its thumbnail is kept on disk for the user: after a restart it

@@ -1,14 +1,17 @@
 // The scratch pad of a real main window over the stand-in service: the sidebar opens it floating in
 // a wide window, typing is saved to the user's pad, a tap outside closes it and it opens where it
 // was dragged to; a narrow window shows it as its own page.
+#include "tests/app/wiring/picture_files.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tools/stand-in-service/fault_injection.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/scratch_pad_window.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/session/teardown/private_image_caches.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/offline_queue_service.h"
@@ -602,19 +605,25 @@ TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
 }
 
 // Another device's edit of the pad reaches the pad shown here with the next sync cycle.
-TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextSync)
+// "milk" typed into the floating pad and saved: `padId` is the id of Ada's pad on the service.
+void jotMilk(StandInWindow &window, QQuickItem *&body, QString &padId)
 {
-    StandInWindow window;
-    QQuickItem *body = nullptr;
     ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
     typeInto(window, body, QStringLiteral("milk"));
     ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk"); }));
     ASSERT_TRUE(waitUntil([&] { return padSaveStatus(window).startsWith(QStringLiteral("Saved · ")); }));
-    QString padId;
     for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
         if (row.value("is_scratch_pad", false))
             padId = QString::fromStdString(row.at("id").get<std::string>());
     ASSERT_FALSE(padId.isEmpty());
+}
+
+TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextSync)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    QString padId;
+    ASSERT_NO_FATAL_FAILURE(jotMilk(window, body, padId));
 
     window.service.entities().update(
         QStringLiteral("notes"), window.adaId, padId,
@@ -624,6 +633,66 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
         QQuickItem *shown = window.shownItem(QStringLiteral("scratchPadBody"));
         return shown && shownText(shown) == QStringLiteral("milk and bread");
     }));
+}
+
+// A picture of Ada's on the service, as an upload from another device left it: its download path.
+QString uploadedPicture(StandInWindow &window, QSize size)
+{
+    const QByteArray boundary = "pad-picture";
+    ServiceRequest upload;
+    upload.method = QStringLiteral("POST");
+    upload.path = QStringLiteral("/attachments");
+    upload.headers = {{"Authorization",
+                       "Bearer " + window.service.accounts().startSession(window.adaId).accessToken.toUtf8()},
+                      {"Content-Type", "multipart/form-data; boundary=" + boundary}};
+    upload.body = "--" + boundary +
+                  "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"leaf.png\"\r\n"
+                  "Content-Type: image/png\r\n\r\n" +
+                  pngBytes(size) + "\r\n--" + boundary + "--\r\n";
+    const ServiceResponse answer = window.service.handle(upload);
+    EXPECT_EQ(answer.status, 201) << answer.body.toStdString();
+    return QString::fromStdString(
+        nlohmann::ordered_json::parse(answer.body.toStdString()).value("download_url", std::string()));
+}
+
+// A picture in the popped-out pad is kept in a folder of that window's own; the main window's
+// sign-out closes the pad's image session and deletes that folder with the user's others, and
+// nothing writes it again.
+TEST(ScratchPadWindowTest, ThePoppedOutPadsPicturesGoWithTheMainWindowsSignOut)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    QString padId;
+    ASSERT_NO_FATAL_FAILURE(jotMilk(window, body, padId));
+    const QString picture = uploadedPicture(window, {200, 120});
+    const std::string document =
+        R"({"document":{"type":"page","children":[{"type":"image","data":{"url":")" + picture.toStdString() +
+        R"(","align":"center","width":200}},{"type":"paragraph","data":{"delta":[{"insert":"milk"}]}}]}})";
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, padId,
+                                     {{"content_delta", document}});
+    QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+
+    QQuickWindow *popped = nullptr;
+    ASSERT_TRUE(popOutToBody(window, popped, body));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QQuickItem *shown = itemIn(popped, QStringLiteral("imageBlockPicture"));
+            return shown && shown->property("status").toString() == QStringLiteral("ready");
+        },
+        10s))
+        << "the pad shows the picture";
+    auto *pad = popped->property("padWindow").value<ScratchPadWindow *>();
+    ASSERT_TRUE(pad && pad->imageCaches()) << "the window keeps its pictures on disk";
+    const std::shared_ptr<PrivateImageCaches> padImages = pad->imageCaches()->current();
+    const QString padFolder = PrivateImageCaches::defaultDirectory() + QLatin1Char('/') +
+                              padImages->sessionKey(window.serviceUrl.toString(), window.adaId);
+    ASSERT_TRUE(waitUntil([&] { return QDir(padFolder).exists(); })) << padFolder.toStdString();
+
+    QCoro::waitFor(signOutOf(&window.context->providers()));
+    EXPECT_TRUE(waitUntil([&] { return padImages->isClosed(); }, 6s)) << "the pad's image session is closed";
+    EXPECT_TRUE(waitUntil([&] { return !QDir(padFolder).exists(); }, 6s));
+    QTest::qWait(300);
+    EXPECT_FALSE(QDir(padFolder).exists()) << "nothing wrote the folder again";
 }
 
 } // namespace
