@@ -32,11 +32,13 @@ PacedRelay::PacedRelay(QTcpSocket *client, quint16 serverPort, std::shared_ptr<c
     connect(&m_tick, &QTimer::timeout, this, &PacedRelay::passOnToServer);
     connect(m_server, &QTcpSocket::connected, &m_tick, qOverload<>(&QTimer::start));
     connect(m_server, &QIODevice::readyRead, this, &PacedRelay::passOnToClient);
-    connect(m_server, &QAbstractSocket::disconnected, this, [this] {
+    // The server's close (or its refusal) ends the relay once its last bytes are passed on.
+    const auto serverGone = [this] {
         passOnToClient();
         closeBoth();
-    });
-    connect(m_server, &QAbstractSocket::errorOccurred, this, &PacedRelay::closeBoth);
+    };
+    connect(m_server, &QAbstractSocket::disconnected, this, serverGone);
+    connect(m_server, &QAbstractSocket::errorOccurred, this, serverGone);
     connect(client, &QAbstractSocket::disconnected, this, &PacedRelay::closeBoth);
     m_server->connectToHost(QHostAddress(QHostAddress::LocalHost), serverPort);
 }
@@ -67,7 +69,9 @@ void PacedRelay::closeBoth()
         m_server->disconnectFromHost();
     if (m_client)
         m_client->disconnectFromHost();
-    deleteLater();
+    // A client still taking the last answer closes once it has it all; its disconnected comes here.
+    if (!m_client || m_client->state() == QAbstractSocket::UnconnectedState)
+        deleteLater();
 }
 
 PacedTcpServer::PacedTcpServer(std::shared_ptr<const ReadPace> pace, QObject *parent)

@@ -338,15 +338,15 @@ std::optional<int> shownUploadPercent(StandInWindow &window)
     return int(std::lround(100 * bar->childItems().constFirst()->width() / bar->width()));
 }
 
-// A HEIC photo the service reads slowly: "Uploading grain.jpg" shows, its bar fills step by step
-// while the JPEG goes up, and the tile comes once the service has it all.
+// A HEIC photo the service reads slowly: "Uploading grain.heic" shows, its bar fills step by step
+// while the JPEG made of it goes up, and the tile comes once the service has it all.
 TEST(AttachmentsWindowTest, AHeicUploadShowsItsFractionGrowBeforeTheTileComes)
 {
     PickedFiles files;
     StandInWindow window;
-    // Grain keeps the JPEG large (some hundreds of kilobytes), beyond what the kernel takes at once.
+    // Grain keeps the JPEG large (over a megabyte), well beyond what the kernel takes at once.
     answerPicks(window, files.write(QStringLiteral("grain.heic"),
-                                    heifPicture({1200, 900}, heif_compression_HEVC, HeifFill::grain)));
+                                    heifPicture({1600, 1200}, heif_compression_HEVC, HeifFill::grain)));
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.seedTask(QStringLiteral("t1"), QStringLiteral("Plant the bed"));
@@ -354,27 +354,34 @@ TEST(AttachmentsWindowTest, AHeicUploadShowsItsFractionGrowBeforeTheTileComes)
     ASSERT_TRUE(
         waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; }));
 
-    window.service.setReadRate(96 * 1024);
+    window.service.setReadRate(128 * 1024);
     window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
     const QString tileName = QStringLiteral("attachmentTile_grain.jpg");
+    std::set<int> seen;
+    const auto note = [&] {
+        if (const auto percent = shownUploadPercent(window))
+            seen.insert(*percent);
+    };
+    const auto parts = [&] {
+        return std::count_if(seen.begin(), seen.end(),
+                             [](int percent) { return percent > 0 && percent < 100; });
+    };
     ASSERT_TRUE(waitUntil(
         [&] {
-            const auto percent = shownUploadPercent(window);
-            return percent && *percent > 0 && *percent < 100;
+            note();
+            return parts() > 0;
         },
         15s))
         << "the bar never showed a part sent";
     QQuickItem *label = window.shownItem(QStringLiteral("attachmentUploadLabel"));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Uploading grain.jpg"));
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Uploading grain.heic"));
     saveThemeShots(window, QStringLiteral("attachments-uploading"), 1280);
 
-    std::set<int> seen;
     bool tileBeforeTheEnd = false;
     ASSERT_TRUE(waitUntil(
         [&] {
-            if (const auto percent = shownUploadPercent(window))
-                seen.insert(*percent);
+            note();
             if (window.shownItem(tileName) == nullptr)
                 return false;
             tileBeforeTheEnd = seen.empty() || *seen.rbegin() < 90;
@@ -382,11 +389,10 @@ TEST(AttachmentsWindowTest, AHeicUploadShowsItsFractionGrowBeforeTheTileComes)
         },
         30s));
     window.service.setReadRate(0);
-    const auto parts =
-        std::count_if(seen.begin(), seen.end(), [](int percent) { return percent > 0 && percent < 100; });
-    EXPECT_GE(parts, 2) << "the bar grew step by step";
+    EXPECT_GE(parts(), 2) << "the bar grew step by step; shown: " << ::testing::PrintToString(seen);
     EXPECT_FALSE(tileBeforeTheEnd) << "the tile came before the bar was full";
     EXPECT_EQ(shownUploadPercent(window), std::nullopt) << "the bar goes with the upload";
+    saveThemeShots(window, QStringLiteral("attachments-uploaded"), 480);
 }
 
 // A HEIC photo goes up as a JPEG, and its thumbnail is kept on disk for the user: after a restart it

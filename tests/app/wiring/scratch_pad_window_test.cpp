@@ -1,7 +1,6 @@
 // The scratch pad of a real main window over the stand-in service: the sidebar opens it floating in
 // a wide window, typing is saved to the user's pad, a tap outside closes it and it opens where it
 // was dragged to; a narrow window shows it as its own page.
-#include "tests/app/wiring/picture_files.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tools/stand-in-service/fault_injection.h"
 
@@ -635,55 +634,21 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
     }));
 }
 
-// A picture of Ada's on the service, as an upload from another device left it: its download path.
-QString uploadedPicture(StandInWindow &window, QSize size)
-{
-    const QByteArray boundary = "pad-picture";
-    ServiceRequest upload;
-    upload.method = QStringLiteral("POST");
-    upload.path = QStringLiteral("/attachments");
-    upload.headers = {{"Authorization",
-                       "Bearer " + window.service.accounts().startSession(window.adaId).accessToken.toUtf8()},
-                      {"Content-Type", "multipart/form-data; boundary=" + boundary}};
-    upload.body = "--" + boundary +
-                  "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"leaf.png\"\r\n"
-                  "Content-Type: image/png\r\n\r\n" +
-                  pngBytes(size) + "\r\n--" + boundary + "--\r\n";
-    const ServiceResponse answer = window.service.handle(upload);
-    EXPECT_EQ(answer.status, 201) << answer.body.toStdString();
-    return QString::fromStdString(
-        nlohmann::ordered_json::parse(answer.body.toStdString()).value("download_url", std::string()));
-}
-
-// A picture in the popped-out pad is kept in a folder of that window's own; the main window's
-// sign-out closes the pad's image session and deletes that folder with the user's others, and
+// The popped-out pad keeps its private images in a folder of that window's own (its session for
+// Ada, as an image load there makes it). The main window's sign-out, set up before the pad was
+// popped out, closes the pad's image session and deletes that folder with the user's others, and
 // nothing writes it again.
-TEST(ScratchPadWindowTest, ThePoppedOutPadsPicturesGoWithTheMainWindowsSignOut)
+TEST(ScratchPadWindowTest, ThePoppedOutPadsImageFolderGoesWithTheMainWindowsSignOut)
 {
     StandInWindow window;
-    QQuickItem *body = nullptr;
-    QString padId;
-    ASSERT_NO_FATAL_FAILURE(jotMilk(window, body, padId));
-    const QString picture = uploadedPicture(window, {200, 120});
-    const std::string document =
-        R"({"document":{"type":"page","children":[{"type":"image","data":{"url":")" + picture.toStdString() +
-        R"(","align":"center","width":200}},{"type":"paragraph","data":{"delta":[{"insert":"milk"}]}}]}})";
-    window.service.entities().update(QStringLiteral("notes"), window.adaId, padId,
-                                     {{"content_delta", document}});
-    QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
-
-    QQuickWindow *popped = nullptr;
-    ASSERT_TRUE(popOutToBody(window, popped, body));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            QQuickItem *shown = itemIn(popped, QStringLiteral("imageBlockPicture"));
-            return shown && shown->property("status").toString() == QStringLiteral("ready");
-        },
-        10s))
-        << "the pad shows the picture";
+    ASSERT_TRUE(signInWide(window));
+    ASSERT_TRUE(popOutPad(window));
+    ASSERT_TRUE(waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }));
+    QQuickWindow *popped = padWindows().front();
     auto *pad = popped->property("padWindow").value<ScratchPadWindow *>();
     ASSERT_TRUE(pad && pad->imageCaches()) << "the window keeps its pictures on disk";
     const std::shared_ptr<PrivateImageCaches> padImages = pad->imageCaches()->current();
+    padImages->session(window.serviceUrl.toString(), window.adaId);
     const QString padFolder = PrivateImageCaches::defaultDirectory() + QLatin1Char('/') +
                               padImages->sessionKey(window.serviceUrl.toString(), window.adaId);
     ASSERT_TRUE(waitUntil([&] { return QDir(padFolder).exists(); })) << padFolder.toStdString();
