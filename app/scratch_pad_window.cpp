@@ -9,6 +9,7 @@
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/bridge/secondary_window_session.h"
+#include "core/session/teardown/private_image_caches.h"
 #include "core/session/wiring/session_overrides.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/bridge/secondary_sync_bridge.h"
@@ -17,6 +18,7 @@
 #include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/time/timezone_service.h"
+#include "features/attachments/attachments_module.h"
 #include "features/notes/data/note_repository.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
 #include "platform/async/detach.h"
@@ -176,6 +178,10 @@ void ScratchPadWindow::buildContainer()
     for (auto &override : connectivityOverrides())
         overrides.push_back(std::move(override));
     overrides.push_back(isMainWindowStorageProvider.overrideWithValue(false));
+    // The pad's pictures are kept in a folder of this window's own; the main window's sign-out
+    // closes it with the rest (openedWindowsImageCachesProvider).
+    overrides.push_back(windowImageCachesProvider.overrideWithValue(
+        makeWindowImageCaches(PrivateImageCaches::windowOwner(m_definition.windowId))));
     overrides.push_back(connectivityServiceProvider.overrideWithValue(m_connectivity));
     overrides.push_back(ownOutbox(m_start.store ? m_start.store() : QPointer<EntityCache>(),
                                   m_syncBridge->outboxChangedNotifier()));
@@ -297,6 +303,11 @@ QCoro::Task<> ScratchPadWindow::closeForGood()
     }
     if (m_window)
         m_window->close();
+}
+
+std::shared_ptr<WindowImageCaches> ScratchPadWindow::imageCaches() const
+{
+    return m_providers ? m_providers->read(windowImageCachesProvider) : nullptr;
 }
 
 // "quellory_focus": the theme chosen in the main window meanwhile, then the window to the front.

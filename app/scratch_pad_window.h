@@ -38,6 +38,7 @@ class SecondarySyncBridge;
 class Theme;
 class WindowBus;
 class WindowBusEndpoint;
+class WindowImageCaches;
 
 // The channel on which each secondary window answers "quellory_close", "quellory_focus" and
 // "quellory_connectivity".
@@ -74,6 +75,8 @@ public:
     QCoro::Task<> boot();
 
     const WindowDefinition &definition() const { return m_definition; }
+    // Where this window keeps its private images; none before its container is made.
+    std::shared_ptr<WindowImageCaches> imageCaches() const;
     QQuickWindow *window() const { return m_window; }
     bool alwaysOnTop() const { return m_args.alwaysOnTop; }
     QObject *padObject() const;

@@ -79,8 +79,18 @@ std::vector<Override> WindowScratchPadHost::overrides()
     std::optional<SecondaryWindows> windows = secondaryWindows();
     if (!windows)
         return {};
-    return {signOutPopOutsProvider.overrideWithValue(
-        std::shared_ptr<SignOutPopOuts>(std::make_shared<ClosePopOutsAtSignOut>(std::move(*windows))))};
+    // Asked at each sign-out: a pad popped out after the window's sign-out was set up counts too.
+    WindowImageCachesList openedWindows = [pads = std::weak_ptr<ScratchPadWindows>(m_windows)] {
+        std::vector<std::shared_ptr<WindowImageCaches>> caches;
+        if (const auto open = pads.lock())
+            for (const ScratchPadWindow *pad : open->openWindows())
+                if (auto own = pad->imageCaches())
+                    caches.push_back(std::move(own));
+        return caches;
+    };
+    return {signOutPopOutsProvider.overrideWithValue(std::shared_ptr<SignOutPopOuts>(
+                std::make_shared<ClosePopOutsAtSignOut>(std::move(*windows)))),
+            openedWindowsImageCachesProvider.overrideWithValue(std::move(openedWindows))};
 }
 
 void WindowScratchPadHost::popOut()

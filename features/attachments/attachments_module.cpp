@@ -18,21 +18,25 @@ QObject *makeAttachmentsPanel(const PanelRequest &request)
                                      request.window.surfaces.data(), request.owner);
 }
 
-// The window's private images on disk: a folder per user and window under the user's private area,
-// which the main window's sign-out deletes for the user signing out, and no one else.
-std::shared_ptr<WindowImageCaches> makeWindowImageCaches(Ref &ref)
+// The main window's own; the main window's sign-out deletes the folders of the user signing out,
+// and no one else's.
+std::shared_ptr<WindowImageCaches> windowImageCachesOf(Ref &ref)
 {
-    const QString owner =
+    return makeWindowImageCaches(
         ref.read(isMainWindowStorageProvider)
             ? PrivateImageCaches::primaryOwner()
-            : PrivateImageCaches::windowOwner(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QString directory = PrivateImageCaches::defaultDirectory();
-    return std::make_shared<WindowImageCaches>(owner, directory, [directory](const QString &key) {
-        return std::make_shared<PrivateImageStore>(directory, key);
-    });
+            : PrivateImageCaches::windowOwner(QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
 } // namespace
+
+std::shared_ptr<WindowImageCaches> makeWindowImageCaches(const QString &ownerLabel)
+{
+    const QString directory = PrivateImageCaches::defaultDirectory();
+    return std::make_shared<WindowImageCaches>(ownerLabel, directory, [directory](const QString &key) {
+        return std::make_shared<PrivateImageStore>(directory, key);
+    });
+}
 
 FeatureModule attachmentsModule()
 {
@@ -40,7 +44,7 @@ FeatureModule attachmentsModule()
     module.name = QStringLiteral("attachments");
     module.panels = {{QStringLiteral("attachments"), makeAttachmentsPanel}};
     module.overrides = [](WindowServicesSource) {
-        return std::vector<Override>{windowImageCachesProvider.overrideWith(makeWindowImageCaches)};
+        return std::vector<Override>{windowImageCachesProvider.overrideWith(windowImageCachesOf)};
     };
     return module;
 }

@@ -10,8 +10,13 @@
 
 namespace quellory::testing {
 
+// What a picture is filled with: one colour (a small file), or grain that no encoder shrinks much,
+// for a photo that is still large once it is made a JPEG.
+enum class HeifFill { plain, grain };
+
 // A picture written with libheif's encoder for `compression` (HEVC for HEIC, AV1 for AVIF).
-inline QByteArray heifPicture(QSize size, heif_compression_format compression)
+inline QByteArray heifPicture(QSize size, heif_compression_format compression,
+                              HeifFill fill = HeifFill::plain)
 {
     heif_context *context = heif_context_alloc();
     heif_encoder *encoder = nullptr;
@@ -26,13 +31,20 @@ inline QByteArray heifPicture(QSize size, heif_compression_format compression)
             heif_error_Ok) {
         int stride = 0;
         uint8_t *pixels = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        quint32 grain = 12345;
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width() * 3; x += 3) {
-                pixels[y * stride + x] = 40;
-                pixels[y * stride + x + 1] = 160;
-                pixels[y * stride + x + 2] = 170;
+                const auto shade = [&](int base) {
+                    if (fill == HeifFill::plain)
+                        return uint8_t(base);
+                    grain = grain * 1664525u + 1013904223u; // a fixed sequence: the same file every run
+                    return uint8_t(grain >> 24);
+                };
+                pixels[y * stride + x] = shade(40);
+                pixels[y * stride + x + 1] = shade(160);
+                pixels[y * stride + x + 2] = shade(170);
             }
-        heif_encoder_set_lossy_quality(encoder, 60);
+        heif_encoder_set_lossy_quality(encoder, fill == HeifFill::plain ? 60 : 90);
         if (heif_context_encode_image(context, image, encoder, nullptr, &handle).code == heif_error_Ok) {
             heif_writer writer{};
             writer.writer_api_version = 1;

@@ -27,6 +27,7 @@
 #include "tools/stand-in-service/memory_routes.h"
 #include "tools/stand-in-service/note_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
+#include "tools/stand-in-service/paced_reads.h"
 #include "tools/stand-in-service/people_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
@@ -350,7 +351,8 @@ QByteArray LoggedRequest::header(const QByteArray &name) const
 StandInService::StandInService(const QString &databasePath, QObject *parent)
     : QObject(parent), m_store(databasePath), m_accounts(m_store), m_changeLog(m_store),
       m_entities(m_store, m_changeLog, [this] { return m_accounts.tokens().now(); }), m_ledger(m_store),
-      m_faults(std::make_unique<FaultInjection>()), m_realtime(m_accounts), m_controlSecret(randomToken(24).toLatin1())
+      m_faults(std::make_unique<FaultInjection>()), m_realtime(m_accounts),
+      m_readPace(std::make_shared<ReadPace>()), m_controlSecret(randomToken(24).toLatin1())
 {
     addStandardFamilies();
 }
@@ -443,10 +445,14 @@ QUrl StandInService::start(quint16 port)
 {
     stop();
     auto server = std::make_unique<LoopbackHttpServer>(*this);
-    const quint16 bound = server->listen(listenAddress(), port);
-    if (bound == 0)
+    auto *listener = new PacedTcpServer(m_readPace, server.get());
+    if (!listener->listenWithRelay(listenAddress(), port))
         throw std::runtime_error("cannot listen on 127.0.0.1 port " + std::to_string(port));
+    server->bind(listener);
+    server->bind(listener->relayEnd());
+    const quint16 bound = listener->serverPort();
     m_server = std::move(server);
+    m_listener = listener;
     m_port = bound;
     return baseUrl();
 }
@@ -454,8 +460,16 @@ QUrl StandInService::start(quint16 port)
 void StandInService::stop()
 {
     m_realtime.closeAll();
+    m_listener = nullptr;
     m_server.reset();
     m_port = 0;
+}
+
+void StandInService::setReadRate(qint64 bytesPerSecond)
+{
+    m_readPace->setBytesPerSecond(bytesPerSecond);
+    if (m_listener)
+        m_listener->closeConnections();
 }
 
 QUrl StandInService::restart()

@@ -36,6 +36,8 @@ class ProviderSignIns;
 class AppleLinkRoutes;
 class TodoistRoutes;
 class GamificationLedger;
+class PacedTcpServer;
+class ReadPace;
 
 // One request as the service saw it, for tests to assert on. Credentials are never kept: the
 // Authorization, Proxy-Authorization and Cookie headers and the control secret hold redacted(value),
@@ -116,6 +118,10 @@ public:
     void setAccessTokenLifetime(std::chrono::seconds lifetime) { m_accounts.tokens().setLifetime(lifetime); }
     // The clock behind token expiry and timestamps; tests move it instead of sleeping.
     void setClock(AccessTokens::Clock clock) { m_accounts.tokens().setClock(std::move(clock)); }
+    // Reads what clients send at most at `bytesPerSecond`, so an upload takes a while and its
+    // progress can be watched; 0 (the default) reads at once. The connections open now are closed
+    // (a client opens new ones for its next requests), so every later request goes at this pace.
+    void setReadRate(qint64 bytesPerSecond);
     // The service keeps the family for as long as it lives.
     void addFamily(std::unique_ptr<EndpointFamily> family);
 
@@ -176,7 +182,9 @@ private:
     std::unique_ptr<GamificationLedger> m_gamification;
     AppleLinkRoutes *m_appleLinks = nullptr;      // owned by m_families
     TodoistRoutes *m_todoist = nullptr;           // owned by m_families
+    std::shared_ptr<ReadPace> m_readPace;
     std::unique_ptr<LoopbackHttpServer> m_server;
+    PacedTcpServer *m_listener = nullptr; // owned by m_server
     quint16 m_port = 0;
     QList<LoggedRequest> m_log;
     quint64 m_requestsLogged = 0;

@@ -49,11 +49,25 @@ QCoro::Task<> clearStoredSession(std::shared_ptr<SecureStorage> storage)
         co_await storage->clearAuthData();
 }
 
+// The other windows' sessions first: one still open could write a file again after the user's
+// files were deleted. A failed close does not keep the rest from closing.
 QCoro::Task<> clearImageCaches(std::shared_ptr<PrivateImageCaches> caches,
+                               std::vector<std::shared_ptr<PrivateImageCaches>> otherWindows,
                                std::optional<PrivateImageScope> scope)
 {
+    std::exception_ptr failure;
+    for (const std::shared_ptr<PrivateImageCaches> &other : otherWindows) {
+        try {
+            co_await other->clear(true);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
     if (caches)
         co_await caches->clear(true, std::move(scope));
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<> clearEntityScope(std::shared_ptr<SignOutEntityStore> store)
@@ -78,8 +92,8 @@ std::vector<std::pair<QString, SessionTeardown::Step>> localSteps(const Teardown
         {QStringLiteral("widgets"), [w = s.widgets] { return w->reloadAllWidgetsNow(); }},
         {QStringLiteral("notifications"), [n = s.notifications] { return n->clearForSignOut(); }},
         {QStringLiteral("pop-outs"), [p = s.popOuts] { return p->closeAll(); }},
-        {QStringLiteral("image caches"),
-         [c = s.imageCaches, imageScope] { return clearImageCaches(c, imageScope); }},
+        {QStringLiteral("image caches"), [c = s.imageCaches, others = s.otherWindowsImageCaches,
+                                          imageScope] { return clearImageCaches(c, others, imageScope); }},
         {QStringLiteral("legacy images"),
          [dir = s.temporaryDirectory] { return deleteLegacyImageCache(dir); }},
         {QStringLiteral("badge"), [b = s.badge] { return b->setBadge(0); }},

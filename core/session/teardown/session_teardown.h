@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -31,6 +32,9 @@ enum class TeardownWindow { main, secondary };
 struct TeardownServices {
     TeardownWindow window = TeardownWindow::main;
     std::shared_ptr<PrivateImageCaches> imageCaches;
+    // The caches of the windows the main window opened (a popped-out pad): their sessions are
+    // closed, and their files deleted, before the user's files go.
+    std::vector<std::shared_ptr<PrivateImageCaches>> otherWindowsImageCaches;
     // SecureStorage in the main window, the bridged storage in a secondary one.
     std::shared_ptr<SecureStorage> storage;
     // The service base URL now (the scope of the user's image files).

@@ -92,6 +92,7 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
 
     // Read at each sign-out: the set then open is the one holding the user's sessions.
     const auto imageCaches = ref.read(windowImageCachesProvider);
+    const WindowImageCachesList openedWindows = ref.read(openedWindowsImageCachesProvider);
 
     SignOutSessionCalls calls;
     calls.push = ref.read(pushTeardownHookProvider);
@@ -103,15 +104,19 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
         };
         calls.drainRevocations = [revocations] { return revocations->drain(); };
     }
-    return std::make_shared<SequenceSignOutRunner>(
-        SequenceSignOutRunner::Dependencies{&ref.scheduler(), std::move(reporter),
-                                            [services, imageCaches] {
-                                                auto current = services;
-                                                if (imageCaches)
-                                                    current.imageCaches = imageCaches->current();
-                                                return current;
-                                            },
-                                            std::move(calls)});
+    return std::make_shared<SequenceSignOutRunner>(SequenceSignOutRunner::Dependencies{
+        &ref.scheduler(), std::move(reporter),
+        [services, imageCaches, openedWindows] {
+            auto current = services;
+            if (imageCaches)
+                current.imageCaches = imageCaches->current();
+            if (openedWindows)
+                for (const auto &window : openedWindows())
+                    if (window)
+                        current.otherWindowsImageCaches.push_back(window->current());
+            return current;
+        },
+        std::move(calls)});
 }
 
 } // namespace
@@ -121,6 +126,10 @@ const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider(
 
 const Provider<std::shared_ptr<SignOutPopOuts>> signOutPopOutsProvider(
     QStringLiteral("signOutPopOutsProvider"), [](Ref &) { return std::shared_ptr<SignOutPopOuts>(); },
+    KeepAlive::yes);
+
+const Provider<WindowImageCachesList> openedWindowsImageCachesProvider(
+    QStringLiteral("openedWindowsImageCachesProvider"), [](Ref &) { return WindowImageCachesList(); },
     KeepAlive::yes);
 
 const Provider<std::shared_ptr<PushTeardownHook>> pushTeardownHookProvider(
@@ -189,5 +198,6 @@ std::vector<Override> sessionOverrides(SessionWiring wiring)
 const SeamRegistration windowShellMirrorSeam(windowShellMirrorProvider, "s2");
 const SeamRegistration signOutBadgeSeam(signOutBadgeProvider, "s21");
 const SeamRegistration signOutPopOutsSeam(signOutPopOutsProvider, "s21");
+const SeamRegistration openedWindowsImageCachesSeam(openedWindowsImageCachesProvider, "s21");
 
 } // namespace quellory

@@ -52,6 +52,10 @@ extern const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProv
 extern const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider;
 // What closes the pop-out windows at sign-out; none leaves them (a window that makes none).
 extern const Provider<std::shared_ptr<SignOutPopOuts>> signOutPopOutsProvider;
+// The image caches of the windows this one opened, as they are at the moment of asking (windows
+// open and close after the sign-out was set up); none for a window that opens none.
+using WindowImageCachesList = std::function<std::vector<std::shared_ptr<WindowImageCaches>>()>;
+extern const Provider<WindowImageCachesList> openedWindowsImageCachesProvider;
 // The window's push teardown slot, which sign-out runs first; the push registration fills it.
 extern const Provider<std::shared_ptr<PushTeardownHook>> pushTeardownHookProvider;
 

@@ -29,6 +29,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -324,6 +327,72 @@ TEST(AttachmentsWindowTest, APictureTheServiceDoesNotHaveShowsTheFailureBox)
     });
     EXPECT_TRUE(askedWithoutToken) << "the stored token is dropped and the path resolved against the service";
     saveThemeShots(window, QStringLiteral("note-image-failed"), 1280);
+}
+
+// The fraction the side panel's upload bar shows, in whole percent; none while it shows none.
+std::optional<int> shownUploadPercent(StandInWindow &window)
+{
+    QQuickItem *bar = window.shownItem(QStringLiteral("attachmentUploadFraction"));
+    if (!bar || bar->width() <= 0 || bar->childItems().isEmpty())
+        return std::nullopt;
+    return int(std::lround(100 * bar->childItems().constFirst()->width() / bar->width()));
+}
+
+// A HEIC photo the service reads slowly: "Uploading grain.heic" shows, its bar fills step by step
+// while the JPEG made of it goes up, and the tile comes once the service has it all.
+TEST(AttachmentsWindowTest, AHeicUploadShowsItsFractionGrowBeforeTheTileComes)
+{
+    PickedFiles files;
+    StandInWindow window;
+    // Grain keeps the JPEG large (over a megabyte), well beyond what the kernel takes at once.
+    answerPicks(window, files.write(QStringLiteral("grain.heic"),
+                                    heifPicture({1600, 1200}, heif_compression_HEVC, HeifFill::grain)));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Plant the bed"));
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; }));
+
+    window.service.setReadRate(128 * 1024);
+    window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
+    const QString tileName = QStringLiteral("attachmentTile_grain.jpg");
+    std::set<int> seen;
+    const auto note = [&] {
+        if (const auto percent = shownUploadPercent(window))
+            seen.insert(*percent);
+    };
+    const auto parts = [&] {
+        return std::count_if(seen.begin(), seen.end(),
+                             [](int percent) { return percent > 0 && percent < 100; });
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            note();
+            return parts() > 0;
+        },
+        15s))
+        << "the bar never showed a part sent";
+    QQuickItem *label = window.shownItem(QStringLiteral("attachmentUploadLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Uploading grain.heic"));
+    saveThemeShots(window, QStringLiteral("attachments-uploading"), 1280);
+
+    bool tileBeforeTheEnd = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            note();
+            if (window.shownItem(tileName) == nullptr)
+                return false;
+            tileBeforeTheEnd = seen.empty() || *seen.rbegin() < 90;
+            return true;
+        },
+        30s));
+    window.service.setReadRate(0);
+    EXPECT_GE(parts(), 2) << "the bar grew step by step; shown: " << ::testing::PrintToString(seen);
+    EXPECT_FALSE(tileBeforeTheEnd) << "the tile came before the bar was full";
+    EXPECT_EQ(shownUploadPercent(window), std::nullopt) << "the bar goes with the upload";
+    saveThemeShots(window, QStringLiteral("attachments-uploaded"), 480);
 }
 
 // A HEIC photo goes up as a JPEG, and its thumbnail is kept on disk for the user: after a restart it

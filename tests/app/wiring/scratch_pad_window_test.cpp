@@ -5,10 +5,12 @@
 #include "tools/stand-in-service/fault_injection.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/scratch_pad_window.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/session/teardown/private_image_caches.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/offline_queue_service.h"
@@ -602,19 +604,25 @@ TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
 }
 
 // Another device's edit of the pad reaches the pad shown here with the next sync cycle.
-TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextSync)
+// "milk" typed into the floating pad and saved: `padId` is the id of Ada's pad on the service.
+void jotMilk(StandInWindow &window, QQuickItem *&body, QString &padId)
 {
-    StandInWindow window;
-    QQuickItem *body = nullptr;
     ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
     typeInto(window, body, QStringLiteral("milk"));
     ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk"); }));
     ASSERT_TRUE(waitUntil([&] { return padSaveStatus(window).startsWith(QStringLiteral("Saved · ")); }));
-    QString padId;
     for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
         if (row.value("is_scratch_pad", false))
             padId = QString::fromStdString(row.at("id").get<std::string>());
     ASSERT_FALSE(padId.isEmpty());
+}
+
+TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextSync)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    QString padId;
+    ASSERT_NO_FATAL_FAILURE(jotMilk(window, body, padId));
 
     window.service.entities().update(
         QStringLiteral("notes"), window.adaId, padId,
@@ -624,6 +632,32 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
         QQuickItem *shown = window.shownItem(QStringLiteral("scratchPadBody"));
         return shown && shownText(shown) == QStringLiteral("milk and bread");
     }));
+}
+
+// The popped-out pad keeps its private images in a folder of that window's own (its session for
+// Ada, as an image load there makes it). The main window's sign-out, set up before the pad was
+// popped out, closes the pad's image session and deletes that folder with the user's others, and
+// nothing writes it again.
+TEST(ScratchPadWindowTest, ThePoppedOutPadsImageFolderGoesWithTheMainWindowsSignOut)
+{
+    StandInWindow window;
+    ASSERT_TRUE(signInWide(window));
+    ASSERT_TRUE(popOutPad(window));
+    ASSERT_TRUE(waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }));
+    QQuickWindow *popped = padWindows().front();
+    auto *pad = popped->property("padWindow").value<ScratchPadWindow *>();
+    ASSERT_TRUE(pad && pad->imageCaches()) << "the window keeps its pictures on disk";
+    const std::shared_ptr<PrivateImageCaches> padImages = pad->imageCaches()->current();
+    padImages->session(window.serviceUrl.toString(), window.adaId);
+    const QString padFolder = PrivateImageCaches::defaultDirectory() + QLatin1Char('/') +
+                              padImages->sessionKey(window.serviceUrl.toString(), window.adaId);
+    ASSERT_TRUE(waitUntil([&] { return QDir(padFolder).exists(); })) << padFolder.toStdString();
+
+    QCoro::waitFor(signOutOf(&window.context->providers()));
+    EXPECT_TRUE(waitUntil([&] { return padImages->isClosed(); }, 6s)) << "the pad's image session is closed";
+    EXPECT_TRUE(waitUntil([&] { return !QDir(padFolder).exists(); }, 6s));
+    QTest::qWait(300);
+    EXPECT_FALSE(QDir(padFolder).exists()) << "nothing wrote the folder again";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace quellory {
@@ -108,6 +110,57 @@ TEST_F(StandInServiceTest, FamiliesPlugRoutesIn)
     const HttpResult echoed = call("PUT", QStringLiteral("/api/v1/echo/n%C3%A4me"), R"({"z":1,"a":40.0})");
     EXPECT_EQ(echoed.status, 202);
     EXPECT_EQ(echoed.body, QByteArray(R"({"z":1,"a":40.0,"name":"näme"})"));
+}
+
+// How one upload of `bytes` went: how long it took and the fractions the client saw sent before
+// the answer came.
+struct TimedUpload {
+    qint64 elapsedMs = 0;
+    QList<double> fractionsSent;
+    int status = 0;
+};
+
+QCoro::Task<TimedUpload> upload(QNetworkAccessManager *network, QUrl url, QByteArray bytes)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkReply *reply = network->post(request, bytes);
+    TimedUpload result;
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&result](qint64 sent, qint64 total) {
+        if (total > 0 && sent < total)
+            result.fractionsSent.append(double(sent) / double(total));
+    });
+    co_await qCoro(reply).waitForFinished();
+    result.elapsedMs = clock.elapsed();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    co_return result;
+}
+
+// A read rate slows what clients send, a client's connection from before it was set too (it is
+// closed, and the client opens another), and the client sees its upload's fraction move; unset,
+// the upload goes at once again.
+TEST_F(StandInServiceTest, AReadRateMakesAnUploadTakeItsTime)
+{
+    service.start();
+    ASSERT_EQ(call("GET", QStringLiteral("/health")).status, 200); // the connection the uploads reuse
+    const QUrl url(service.baseUrl().toString() + QStringLiteral("/nowhere"));
+    const QByteArray bytes(1024 * 1024, 'x');
+
+    service.setReadRate(512 * 1024);
+    const TimedUpload paced = QCoro::waitFor(upload(&network, url, bytes));
+    EXPECT_EQ(paced.status, 404) << "answered once the whole body was read";
+    EXPECT_GE(paced.elapsedMs, 1000);
+    const bool midway = std::any_of(paced.fractionsSent.begin(), paced.fractionsSent.end(),
+                                    [](double fraction) { return fraction > 0.05 && fraction < 0.9; });
+    EXPECT_TRUE(midway) << paced.fractionsSent.size() << " progress reports";
+
+    service.setReadRate(0);
+    const TimedUpload quick = QCoro::waitFor(upload(&network, url, bytes));
+    EXPECT_EQ(quick.status, 404);
+    EXPECT_LT(quick.elapsedMs, 1000);
 }
 
 bool canConnect(const QHostAddress &address, quint16 port)

@@ -216,6 +216,52 @@ TEST_F(SessionTeardownTest, aSecondaryWindowLeavesTheSharedStoreAlone)
     EXPECT_EQ(script.started(), expected);
 }
 
+// Records when it is closed, and whether its files were to go.
+class RecordedImageSession final : public PrivateImageSession {
+public:
+    RecordedImageSession(QString name, std::shared_ptr<std::vector<QString>> closes)
+        : m_name(std::move(name)), m_closes(std::move(closes))
+    {
+    }
+    QCoro::Task<> close(bool deleteFiles) override
+    {
+        m_closes->push_back(m_name + (deleteFiles ? QStringLiteral(" with files") : QString()));
+        co_return;
+    }
+
+private:
+    QString m_name;
+    std::shared_ptr<std::vector<QString>> m_closes;
+};
+
+// The main window's sign-out closes the image sessions of the windows it opened, their files with
+// them, before its own and before the user's files go: a session left open could write again.
+TEST_F(SessionTeardownTest, theMainWindowClosesTheImageSessionsOfTheWindowsItOpenedFirst)
+{
+    auto closes = std::make_shared<std::vector<QString>>();
+    const auto recorded = [closes](QString name) {
+        return [closes, name](const QString &) { return std::make_shared<RecordedImageSession>(name, closes); };
+    };
+    services.imageCaches =
+        std::make_shared<PrivateImageCaches>(PrivateImageCaches::primaryOwner(), temp.path(), recorded("main"));
+    const auto pad = std::make_shared<PrivateImageCaches>(PrivateImageCaches::windowOwner(QStringLiteral("w2")),
+                                                          temp.path(), recorded("pad"));
+    services.otherWindowsImageCaches = {pad};
+    services.imageCaches->session(server, QStringLiteral("ada"));
+    pad->session(server, QStringLiteral("ada"));
+    const QString padFolder = pad->sessionKey(server, QStringLiteral("ada"));
+    ASSERT_TRUE(QDir(temp.path()).mkpath(padFolder));
+
+    start(QStringLiteral("ada"));
+    scheduler.runUntilIdle();
+
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(pad->isClosed());
+    EXPECT_EQ(*closes, (std::vector<QString>{QStringLiteral("pad with files"), QStringLiteral("main with files")}));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(padFolder)));
+    EXPECT_TRUE(reports.empty());
+}
+
 struct StuckCase {
     const char *name;
     QString step;
