@@ -4,8 +4,9 @@
 // now and then answers late, answers 503, drops a connection after applying a write or times out.
 // Each step stands for 10 s of the user's time. Afterwards every task added is at the service once,
 // every completion kept is there and every undone one is not, the subtasks stand at the service in
-// the order their page shows, the note holds the last text typed, the QML engine warned of nothing,
-// and (in the full run) the process's memory grew by at most a fifth after the first five minutes.
+// the order their page shows, every word typed is in the note or kept as a conflict, the QML engine
+// warned of nothing, and (in the full run) the process's memory grew by at most a fifth after the
+// first five minutes.
 // QUELLORY_LONG_SESSION_STEPS=<n> sets the steps (180 is 30 minutes; scripts/long-session runs that).
 #include "tests/app/wiring/recorded_toasts.h"
 #include "tests/app/wiring/stand_in_window.h"
@@ -318,9 +319,9 @@ public:
             return;
         window.click(window.shownItem(QStringLiteral("blockText")));
         window.press(Qt::Key_End);
-        const QString words = QStringLiteral(" w%1").arg(step);
+        const QString words = QStringLiteral(" w%1;").arg(step);
         window.type(words);
-        typed += words;
+        typed << words;
     }
 
     void armAFault()
@@ -393,7 +394,7 @@ public:
     QStringList added;
     std::set<QString> done;
     std::set<QString> takenBack;
-    QString typed;
+    QStringList typed;
     std::string log;
     int completions = 0;
     int undone = 0;
@@ -511,15 +512,25 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
         EXPECT_EQ(completedAtService(), session.done.contains(id)) << title.toStdString() << '\n'
                                                                    << session.requestsFor(id) << session.log;
     }
-    // The note holds what was typed last.
-    if (!session.typed.isEmpty()) {
-        EXPECT_TRUE(waitUntil([&] {
-            const auto note =
-                session.window.service.entities().current(QStringLiteral("notes"), session.window.adaId, kNoteId);
-            return note && note->value("content_delta", std::string()).find(session.typed.toStdString()) !=
-                               std::string::npos;
-        }));
-    }
+    // Every word typed is in the note, in a conflict copy of it, or in a save set aside as a conflict
+    // that waits among the window's conflicts for the user.
+    std::string setAside;
+    for (const ConflictEntry &conflict :
+         QCoro::waitFor(session.window.context->providers().read(offlineQueueServiceProvider)->conflicts()))
+        setAside += conflict.local.dump();
+    const auto notesHold = [&](const QString &words) {
+        for (const auto &note :
+             session.window.service.entities().all(QStringLiteral("notes"), session.window.adaId)) {
+            const bool ours = note.value("id", std::string()) == kNoteId.toStdString() ||
+                              note.value("title", std::string()).ends_with(" (conflict)");
+            if (ours &&
+                note.value("content_delta", std::string()).find(words.toStdString()) != std::string::npos)
+                return true;
+        }
+        return setAside.find(words.toStdString()) != std::string::npos;
+    };
+    for (const QString &words : session.typed)
+        EXPECT_TRUE(waitUntil([&] { return notesHold(words); })) << "typed \"" << words.toStdString() << '"';
     // The subtasks stand at the service in the order their page shows after the drags.
     EXPECT_EQ(session.shownSubtaskOrder(), session.servedSubtaskOrder()) << session.log;
     EXPECT_EQ(warnings.taken(), QStringList{}) << "the QML engine warned";
@@ -527,7 +538,7 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
     std::cerr << "long session: " << steps << " steps (" << steps * kSecondsPerStep / 60 << " min), "
               << session.visited.size() << " screens visited, " << session.added.size() << " tasks added, "
               << session.completions << " completions (" << session.undone << " undone), " << session.drags
-              << " subtask drags, " << session.typed.size() << " characters typed; memory "
+              << " subtask drags, " << session.typed.join(QString()).size() << " characters typed; memory "
               << atFiveMinutes / 1024 << " MiB at " << std::min(fiveMinutes, steps) * kSecondsPerStep / 60
               << " min, " << atEnd / 1024 << " MiB at the end\n";
     if (steps >= kFullSessionSteps)

@@ -641,6 +641,10 @@ TEST_P(CrashWithEveryKind, noAcknowledgedWriteOfAnyKindIsLostOrDoubled)
     writes = 28;
     expectRepeatOfAnAppliedWrite = kill().repeatsAnAppliedWrite;
     runKill();
+    std::cerr << "killed at " << kill().name << ", seed " << seed() << ": items written";
+    for (const auto &[kind, items] : kindsModel)
+        std::cerr << ' ' << kind << '=' << items.size();
+    std::cerr << "; " << acknowledged << " acknowledged writes\n";
     if (HasFailure())
         ADD_FAILURE() << "killed at " << kill().name << ", seed " << seed() << ", the run:\n" << log.str();
     else if (qEnvironmentVariableIsSet("QUELLORY_FAULT_LOG"))
