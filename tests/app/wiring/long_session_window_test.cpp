@@ -218,6 +218,9 @@ public:
         if (!waitUntil([&] { return window.shownItem(QStringLiteral("composerTextEdit")) != nullptr; }))
             return;
         const QString title = QStringLiteral("Session task %1").arg(step);
+        // A composer left with Escape kept its text as a draft: the user types over it.
+        window.press(Qt::Key_A, Qt::ControlModifier);
+        window.press(Qt::Key_Delete);
         window.type(title);
         window.press(Qt::Key_Return);
         if (waitUntil([&] { return window.shownItem(QStringLiteral("composerTextEdit")) == nullptr; })) {
@@ -321,7 +324,16 @@ public:
         window.press(Qt::Key_End);
         const QString words = QStringLiteral(" w%1;").arg(step);
         window.type(words);
-        typed << words;
+        // Only what the note shows was typed: a click that left the focus elsewhere typed nothing.
+        const bool shown = waitUntil(
+            [&] {
+                QQuickItem *block = window.shownItem(QStringLiteral("blockText"));
+                return block && block->property("text").toString().contains(words.trimmed());
+            },
+            std::chrono::seconds(1));
+        log += "type \"" + words.toStdString() + (shown ? "\"\n" : "\" (not shown)\n");
+        if (shown)
+            typed << words;
     }
 
     void armAFault()
@@ -363,7 +375,8 @@ public:
         return {};
     }
 
-    // The writes naming `text` in their path or body, and the failures the window showed.
+    // The writes naming `text` in their path or body (and those naming the id such a write created),
+    // and the failures the window showed.
     std::string requestsFor(const QString &text) const
     {
         std::string out;
@@ -371,11 +384,20 @@ public:
             if (toast.tone == ToastTone::error)
                 out += "  shown: " + toast.message.toStdString() + '\n';
         }
+        QStringList names{text};
         for (const auto &request : window.service.requestLog()) {
-            if (request.method != QLatin1String("GET") &&
-                (request.path.contains(text) || request.body.contains(text.toUtf8())))
-                out += "  " + request.method.toStdString() + ' ' + request.path.toStdString() + " -> " +
-                       std::to_string(request.status) + '\n';
+            if (request.method == QLatin1String("GET"))
+                continue;
+            const bool named = std::ranges::any_of(names, [&](const QString &name) {
+                return request.path.contains(name) || request.body.contains(name.toUtf8());
+            });
+            if (!named)
+                continue;
+            const auto body = nlohmann::ordered_json::parse(request.body.toStdString(), nullptr, false);
+            if (body.is_object() && body.contains("id") && body["id"].is_string())
+                names << QString::fromStdString(body["id"].get<std::string>());
+            out += "  " + request.method.toStdString() + ' ' + request.path.toStdString() + " -> " +
+                   std::to_string(request.status) + ' ' + request.body.left(200).toStdString() + '\n';
         }
         return out;
     }
@@ -530,7 +552,9 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
         return setAside.find(words.toStdString()) != std::string::npos;
     };
     for (const QString &words : session.typed)
-        EXPECT_TRUE(waitUntil([&] { return notesHold(words); })) << "typed \"" << words.toStdString() << '"';
+        EXPECT_TRUE(waitUntil([&] { return notesHold(words); }))
+            << "typed \"" << words.toStdString() << "\"\n"
+            << session.requestsFor(words);
     // The subtasks stand at the service in the order their page shows after the drags.
     EXPECT_EQ(session.shownSubtaskOrder(), session.servedSubtaskOrder()) << session.log;
     EXPECT_EQ(warnings.taken(), QStringList{}) << "the QML engine warned";

@@ -159,6 +159,22 @@ protected:
         return run;
     }
 
+    // A last replay, which must run to its end and empty the outbox, then the store's dump; none
+    // when either failed.
+    std::optional<Json> replayToTheEndAndDump()
+    {
+        const DriverRun last = runDriver(QStringLiteral("replay"));
+        EXPECT_FALSE(last.crashed);
+        EXPECT_EQ(last.exitCode, 0) << "the last replay empties the outbox";
+        const DriverRun dumped = runDriver(QStringLiteral("dump"));
+        EXPECT_EQ(dumped.exitCode, 0);
+        const auto store = dumped.last("tasks");
+        EXPECT_TRUE(store) << "the store was read";
+        if (last.crashed || last.exitCode != 0 || dumped.exitCode != 0)
+            return std::nullopt;
+        return store;
+    }
+
     void armDelayOnEveryRequest()
     {
         FaultRule rule;
@@ -252,14 +268,8 @@ protected:
             }
         }
 
-        const DriverRun last = runDriver(QStringLiteral("replay"));
-        ASSERT_FALSE(last.crashed);
-        ASSERT_EQ(last.exitCode, 0) << "the last replay empties the outbox";
-        const DriverRun dumped = runDriver(QStringLiteral("dump"));
-        ASSERT_EQ(dumped.exitCode, 0);
-        const auto store = dumped.last("tasks");
-        ASSERT_TRUE(store);
-        verify(*store);
+        if (const auto store = replayToTheEndAndDump())
+            verify(*store);
     }
 
     void verify(const Json &dump)
@@ -455,14 +465,8 @@ protected:
             const DriverRun killed = runDriver(QStringLiteral("replay"), killHere);
             ASSERT_TRUE(killed.crashed && killed.last("killed_at")) << "killed at " << step().name;
         }
-        const DriverRun last = runDriver(QStringLiteral("replay"));
-        ASSERT_FALSE(last.crashed);
-        ASSERT_EQ(last.exitCode, 0) << "the replay after the kill empties the outbox";
-        const DriverRun dumped = runDriver(QStringLiteral("dump"));
-        ASSERT_EQ(dumped.exitCode, 0);
-        const auto store = dumped.last("tasks");
-        ASSERT_TRUE(store);
-        verify(*store);
+        if (const auto store = replayToTheEndAndDump())
+            verify(*store);
     }
 };
 
@@ -621,14 +625,8 @@ protected:
             service.faults().clear();
             ASSERT_TRUE(dropped.killed) << "the client was killed after the service applied the create";
         }
-        const DriverRun last = runDriver(QStringLiteral("replay"));
-        ASSERT_FALSE(last.crashed);
-        ASSERT_EQ(last.exitCode, 0) << "the replay after the kill empties the outbox";
-        const DriverRun dumped = runDriver(QStringLiteral("dump"));
-        ASSERT_EQ(dumped.exitCode, 0);
-        const auto store = dumped.last("kinds");
-        ASSERT_TRUE(store);
-        verifyKinds(*store);
+        if (const auto store = replayToTheEndAndDump())
+            verifyKinds(*store);
         EXPECT_GE(acknowledged, 10) << "too few acknowledged writes to prove anything";
     }
 

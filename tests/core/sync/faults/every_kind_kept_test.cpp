@@ -28,8 +28,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kLeastKeptOfEachKind = 10;
-
 enum class Write { Create, Rename, Archive, Restore, Pin, Unpin, Detail, Delete };
 
 const char *nameOf(Write write)
@@ -454,7 +452,8 @@ protected:
     {
         for (std::size_t k = 0; k < kinds.size(); ++k) {
             const auto count = std::count_if(kept.begin(), kept.end(), [k](const Kept &write) { return write.kind == k; });
-            EXPECT_GE(count, kLeastKeptOfEachKind) << "too few kept writes of " << kinds[k].name << " to prove anything";
+            EXPECT_GE(count, kLeastKeptWrites)
+                << "too few kept writes of " << kinds[k].name << " to prove anything";
         }
         checkTheFaultsWereMet();
     }

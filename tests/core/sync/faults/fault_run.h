@@ -45,6 +45,7 @@ class FaultRunFixture : public ::testing::TestWithParam<unsigned> {
 protected:
     // The least a run must have met to count as a proof.
     static constexpr int kLeastHitsOfEachFault = 1;
+    static constexpr int kLeastKeptWrites = 10;
     static constexpr int kLeastRealtimeStreams = 2;
 
     void SetUp() override

@@ -14,13 +14,10 @@
 #include <map>
 #include <set>
 
-using namespace quellory;
-using namespace quellory::testing;
-
+namespace quellory::testing {
 namespace {
 
 constexpr int kTasksPerWindow = 6;
-constexpr int kLeastKeptWrites = 10;
 
 class LinksKept : public FaultRunFixture {
 protected:
@@ -183,3 +180,4 @@ TEST_P(LinksKept, everyKeptLinkAndRemovalSurvivesTheFaults)
 INSTANTIATE_TEST_SUITE_P(Seeds, LinksKept, ::testing::Values(11u, 23u, 37u));
 
 } // namespace
+} // namespace quellory::testing

@@ -13,13 +13,10 @@
 #include <iostream>
 #include <map>
 
-using namespace quellory;
-using namespace quellory::testing;
-
+namespace quellory::testing {
 namespace {
 
 constexpr int kKeysPerWindow = 4;
-constexpr int kLeastKeptWrites = 10;
 
 class PreferencesKept : public FaultRunFixture {
 protected:
@@ -128,3 +125,4 @@ TEST_P(PreferencesKept, everyKeptPreferenceSurvivesTheFaults)
 INSTANTIATE_TEST_SUITE_P(Seeds, PreferencesKept, ::testing::Values(11u, 23u, 37u));
 
 } // namespace
+} // namespace quellory::testing
