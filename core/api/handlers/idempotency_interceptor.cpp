@@ -68,22 +68,40 @@ QCoro::Task<Interceptor::RequestResult> IdempotencyInterceptor::onRequest(Reques
     co_return Next<RequestOptions>{std::move(options)};
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
-                                                                           HttpMethod method, QString path)
+namespace {
+
+// The path of the one entity a write addressed: "/<collection>/<id>", or a create's collection with
+// the id its body carries; none for other writes and deletes.
+std::optional<QString> addressedEntityPath(const RequestOptions &request)
 {
     static const QRegularExpression uuid(
         QStringLiteral("^[0-9a-fA-F]{8}-?[0-9a-fA-F]{4}-?[0-9a-fA-F]{4}-?[0-9a-fA-F]{4}-?[0-9a-fA-F]{12}$"));
-    const QStringList segments =
-        path.section(QLatin1Char('?'), 0, 0).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (method == HttpMethod::del || segments.size() < 2 || !isEntityCollection(segments[0]) ||
-        !uuid.match(segments[1]).hasMatch())
-        co_return std::nullopt;
+    QStringList segments =
+        request.path.section(QLatin1Char('?'), 0, 0).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (request.method == HttpMethod::del || segments.isEmpty() || !isEntityCollection(segments[0]))
+        return std::nullopt;
+    if (segments.size() == 1 && request.method == HttpMethod::post) {
+        const auto *body = std::get_if<JsonBody>(&request.body);
+        if (body && body->value.is_object() && body->value.contains("id") && body->value["id"].is_string())
+            segments << QString::fromStdString(body->value["id"].get<std::string>());
+    }
+    if (segments.size() < 2 || !uuid.match(segments[1]).hasMatch())
+        return std::nullopt;
+    return QLatin1Char('/') + segments[0] + QLatin1Char('/') + segments[1];
+}
 
+} // namespace
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
+                                                                           RequestOptions request)
+{
+    const std::optional<QString> path = addressedEntityPath(request);
+    if (!path)
+        co_return std::nullopt;
     RequestOptions options;
     options.extras.set(QStringLiteral("skipCoalesce"), true);
     try {
-        const Response response = co_await client->get(
-            QLatin1Char('/') + segments[0] + QLatin1Char('/') + segments[1], {}, std::move(options));
+        const Response response = co_await client->get(*path, {}, std::move(options));
         if (response.json().is_object())
             co_return response.json();
     } catch (const HttpError &) {
@@ -108,8 +126,7 @@ QCoro::Task<Interceptor::ErrorResult> IdempotencyAppliedInterceptor::onError(Htt
         co_return Next<HttpError>{std::move(error)};
 
     const auto alive = m_alive.token();
-    const auto current =
-        co_await fetchCurrentForMutation(&m_client, error.request().method, error.request().path);
+    const auto current = co_await fetchCurrentForMutation(&m_client, error.request());
     Response applied;
     applied.statusCode = 200;
     applied.request = error.request();

@@ -513,6 +513,11 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
             atFiveMinutes = residentKiB();
     }
     ASSERT_TRUE(session.settled()) << "the outbox drains once the faults stop";
+    // A save refused while the note was open stays on the device and goes when the note opens again,
+    // as its message said: the user opens it once more.
+    session.go(QStringLiteral("/tasks/today"));
+    session.go(QStringLiteral("/notes/") + kNoteId);
+    ASSERT_TRUE(session.settled()) << "the reopened note's save drains too";
     const long atEnd = residentKiB();
 
     // Every task added is at the service once; every completion kept holds, every undone one not.

@@ -87,6 +87,24 @@ TEST_F(IdempotencyTest, appliedConflictBecomesSuccessWithCurrentState)
     EXPECT_EQ(syncRequests, 1);
 }
 
+// A create whose first answer was lost, sent again and answered "already applied", reads the entity
+// its body named: the caller learns it was created instead of failing on an empty answer.
+TEST_F(IdempotencyTest, anAppliedCreateReadsTheEntityItsBodyNamed)
+{
+    const QString id = QStringLiteral("0b7e6a52-3f0c-4c8e-9f6e-2d1c5b8a9e10");
+    const Json current = {{"id", id.toStdString()}, {"title", "Created"}};
+    fake->on(HttpMethod::post, QStringLiteral("/tasks"),
+             FakeTransport::Answer::json({{"conflict", "idempotency_applied"}}, 409));
+    fake->on(HttpMethod::get, kTaskPath, FakeTransport::Answer::json(current));
+
+    const auto outcome = await(
+        client.post(QStringLiteral("/tasks"), JsonBody{{{"id", id.toStdString()}, {"title", "Created"}}}));
+
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(outcome.response->json(), current);
+    EXPECT_TRUE(responseIdempotencyApplied(*outcome.response));
+}
+
 TEST_F(IdempotencyTest, appliedAnswerWithoutReadableStateHasNoBody)
 {
     struct Case {
@@ -99,6 +117,7 @@ TEST_F(IdempotencyTest, appliedAnswerWithoutReadableStateHasNoBody)
         {"refetch fails", HttpMethod::patch, kTaskPath, true},
         {"delete", HttpMethod::del, kTaskPath, false},
         {"not an entity identifier", HttpMethod::patch, QStringLiteral("/tasks/today"), false},
+        {"create without an id", HttpMethod::post, QStringLiteral("/tasks"), false},
         {"collection without refetch", HttpMethod::patch,
          QStringLiteral("/links/0b7e6a523f0c4c8e9f6e2d1c5b8a9e10"), false},
     };
