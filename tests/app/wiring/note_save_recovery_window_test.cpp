@@ -209,6 +209,30 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
     }
 }
 
+// The service times out every save of the note (408) while the user types, and the user leaves the
+// note and comes back once it answers again: the text reaches the service.
+TEST(NoteSaveRecoveryWindowTest, AnEditWhoseSavesTimedOutReachesTheServiceWhenTheNoteIsOpenedAgain)
+{
+    RecoveryWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openNote());
+    window.service.faults().arm(FaultRule{.kind = FaultKind::RequestTimeout,
+                                          .count = 0,
+                                          .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/notes/n1")});
+    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" later"));
+    ASSERT_TRUE(window.saveStatusBecomes(QStringLiteral("Not saved"))) << "the save fails";
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    QTest::qWait(500);
+    window.service.faults().clear();
+    ASSERT_TRUE(window.openNote());
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.storedField("content_delta").find("Pack bags later") != std::string::npos; },
+        10s))
+        << window.storedField("content_delta");
+}
+
 // The note is opened again while the save made on leaving it is still on its way, and the service
 // refuses that save: the reopened page does not count the text as saved. It reads "Saving…" while
 // the save runs, then shows the failure, and the text reaches the service without another keystroke
