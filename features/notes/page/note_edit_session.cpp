@@ -31,21 +31,35 @@ void tellSaveEnded(const std::shared_ptr<NoteEditRecord> &record, const std::wea
 
 } // namespace
 
-QCoro::Task<> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy)
+QCoro::Task<bool> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy)
 {
-    const bool unsaved = (record->autosaver && !record->autosaver->isClean()) || record->keptLocally;
-    const QString body = record->body();
-    if (!unsaved || (copy.contentDelta && jsonTextsDeepEqual(*copy.contentDelta, body)))
-        co_return;
-    UpdateNoteRequest request;
-    request.contentDelta = body;
-    try {
-        co_await window.container->notifier(noteMutationsProvider)
-            .saveNote(copy.id, std::move(request), copy);
-    } catch (...) {
-        logLine(QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ") +
+    // Typing goes on while the copy is written, so it is written again until it holds what the page
+    // shows; the rounds are few, as each lasts one save.
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool unsaved = (record->autosaver && !record->autosaver->isClean()) || record->keptLocally;
+        const QString body = record->body();
+        if (!unsaved || (copy.contentDelta && jsonTextsDeepEqual(*copy.contentDelta, body)))
+            co_return true;
+        UpdateNoteRequest request;
+        request.contentDelta = body;
+        try {
+            const std::optional<Note> saved = co_await window.container->notifier(noteMutationsProvider)
+                                                  .saveNote(copy.id, std::move(request), copy);
+            if (saved)
+                copy = *saved;
+            else
+                copy.contentDelta = body; // kept in the outbox, which sends it to the copy later
+        } catch (...) {
+            logLine(
+                QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ") +
                 failureText(std::current_exception()));
+            co_return false;
+        }
+        if (!window.live())
+            co_return false;
     }
+    co_return copy.contentDelta &&jsonTextsDeepEqual(*copy.contentDelta, record->body());
 }
 
 namespace {
@@ -184,8 +198,10 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
     if (!taken) {
         // The service kept its own version (a conflict was resolved): the user's text is in the copy,
         // topped up with what was typed meanwhile, and the editor shows the service's version.
-        if (conflictCopy)
-            co_await topUpConflictCopy(window, record, *conflictCopy);
+        // The page keeps its text while the copy does not hold it all; its next save meets the
+        // newer version again and is kept then.
+        if (conflictCopy && !co_await topUpConflictCopy(window, record, *conflictCopy))
+            co_return false;
         const auto live = host.lock();
         if (live && live->takeServerCopy)
             live->takeServerCopy(*answer);

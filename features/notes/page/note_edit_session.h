@@ -81,8 +81,10 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
                                std::weak_ptr<NoteEditHost> host, QString snapshot);
 
 // Text typed while a save that met a conflict ran (or kept only in the outbox) goes into the copy
-// that holds the user's version, unless the copy holds it already. A failure is logged only.
-QCoro::Task<> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy);
+// that holds the user's version, unless the copy holds it already; text typed while the copy is
+// written goes in too. True when the copy holds the page's text (or nothing is unsaved); false when
+// writing it failed (logged) or the typing outran it: the page must then keep its text.
+QCoro::Task<bool> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy);
 
 // The host goes: the text it holds now is saved (also when blank), then the record leaves the open
 // note editors; `afterClose` runs last (the blank fresh-note discard). The window's quit waits for

@@ -677,9 +677,11 @@ QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shar
 {
     if (!*alive || page->m_controller.get() != document)
         co_return;
-    // Text typed since the copy was made (or only queued) goes into the copy first.
-    co_await topUpConflictCopy(NoteEditWindow(page->m_container), page->m_record, notice.conflictCopy);
-    if (*alive && page->m_controller.get() == document)
+    // Text typed since the copy was made (or only queued) goes into the copy first; while the copy
+    // does not hold it, the page keeps it.
+    const bool copied =
+        co_await topUpConflictCopy(NoteEditWindow(page->m_container), page->m_record, notice.conflictCopy);
+    if (copied && *alive && page->m_controller.get() == document)
         page->applyServerCopy(notice.serverNote);
 }
 

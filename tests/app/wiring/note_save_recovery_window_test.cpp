@@ -308,5 +308,41 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileARefusedSaveWasUnderWayGoesIntoTh
     saveThemeShots(window, QStringLiteral("note-page-conflict-typed-meanwhile"), 1280);
 }
 
+// Text typed while the conflict copy is being topped up goes into the copy too, before the page
+// shows the service's text: nothing typed is lost to the switch.
+TEST(NoteSaveRecoveryWindowTest, TextTypedWhileTheConflictCopyIsWrittenGoesIntoItToo)
+{
+    RecoveryWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openNote());
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+                                     {{"content_delta", paragraphs({"Changed elsewhere"}).toStdString()}},
+                                     std::nullopt);
+    // The page's save, then the copy's top-up, each answered late.
+    window.service.faults().arm(
+        FaultRule{.kind = FaultKind::Delay, .count = 2, .method = QStringLiteral("PUT"), .delay = 1500ms});
+    const RecordedToasts shown(window);
+    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" now"));
+    ASSERT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…"))) << "the save is under way";
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" more"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::any_of(shown.shown.begin(), shown.shown.end(),
+                               [](const Toast &toast) { return toast.message.contains(u"conflict"); });
+        },
+        10s))
+        << shown.told();
+    // The copy's top-up with " more" is on its way: the user goes on typing.
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" extra"));
+    EXPECT_TRUE(window.copyHolds("Trip plan (conflict)", "Pack bags now more extra"))
+        << "the copy holds what was typed while it was written";
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Changed elsewhere"); },
+        10s))
+        << window.shownText(QStringLiteral("blockText")).toStdString();
+}
+
 } // namespace
 } // namespace quellory::testing
