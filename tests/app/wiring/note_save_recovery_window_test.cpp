@@ -42,6 +42,31 @@ struct RecoveryWindow : StandInWindow {
                                    {"content_delta", paragraphs({"Pack bags"}).toStdString()}});
     }
 
+    // Another device saves the note with text of its own.
+    void changeElsewhere()
+    {
+        service.entities().update(QStringLiteral("notes"), adaId, QStringLiteral("n1"),
+                                  {{"content_delta", paragraphs({"Changed elsewhere"}).toStdString()}},
+                                  std::nullopt);
+    }
+
+    // Types " now" at the end of the body and " more" while its save is under way; the save meets
+    // the other device's version and the page tells of the conflict.
+    bool typeWhileASaveMeetsAConflict(const RecordedToasts &shown)
+    {
+        typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" now"));
+        if (!saveStatusBecomes(QStringLiteral("Saving…")))
+            return false;
+        press(Qt::Key_End);
+        type(QStringLiteral(" more"));
+        return waitUntil(
+            [&] {
+                return std::any_of(shown.shown.begin(), shown.shown.end(),
+                                   [](const Toast &toast) { return toast.message.contains(u"conflict"); });
+            },
+            10s);
+    }
+
     bool openNote()
     {
         context->router()->push(QStringLiteral("/notes/n1"));
@@ -157,9 +182,7 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
         window.service.faults().clear();
         EXPECT_EQ(window.storedField("title"), "Trip plan") << "nothing reached the service yet";
         if (way.changedMeanwhile)
-            window.service.entities().update(
-                QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
-                {{"content_delta", paragraphs({"Changed elsewhere"}).toStdString()}}, std::nullopt);
+            window.changeElsewhere();
         if (way.restart) {
             ASSERT_TRUE(window.bootWith(std::nullopt));
             ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
@@ -274,26 +297,13 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileARefusedSaveWasUnderWayGoesIntoTh
     RecoveryWindow window;
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.openNote());
-    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
-                                     {{"content_delta", paragraphs({"Changed elsewhere"}).toStdString()}},
-                                     std::nullopt);
+    window.changeElsewhere();
     window.service.faults().arm(FaultRule{.kind = FaultKind::Delay,
                                           .method = QStringLiteral("PUT"),
                                           .path = QStringLiteral("/notes/n1"),
                                           .delay = 2000ms});
     const RecordedToasts shown(window);
-    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" now"));
-    ASSERT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…"))) << "the save is under way";
-    window.press(Qt::Key_End);
-    window.type(QStringLiteral(" more"));
-
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return std::any_of(shown.shown.begin(), shown.shown.end(),
-                               [](const Toast &toast) { return toast.message.contains(u"conflict"); });
-        },
-        10s))
-        << shown.told();
+    EXPECT_TRUE(window.typeWhileASaveMeetsAConflict(shown)) << shown.told();
     EXPECT_TRUE(window.copyHolds("Trip plan (conflict)", "Pack bags now more"))
         << "the copy holds what was typed while the save was under way";
     EXPECT_EQ(window.notesTitled("Trip plan (conflict)").size(), 1u) << "one copy";
@@ -315,24 +325,12 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileTheConflictCopyIsWrittenGoesIntoI
     RecoveryWindow window;
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.openNote());
-    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
-                                     {{"content_delta", paragraphs({"Changed elsewhere"}).toStdString()}},
-                                     std::nullopt);
+    window.changeElsewhere();
     // The page's save, then the copy's top-up, each answered late.
     window.service.faults().arm(
         FaultRule{.kind = FaultKind::Delay, .count = 2, .method = QStringLiteral("PUT"), .delay = 1500ms});
     const RecordedToasts shown(window);
-    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" now"));
-    ASSERT_TRUE(window.saveStatusBecomes(QStringLiteral("Saving…"))) << "the save is under way";
-    window.press(Qt::Key_End);
-    window.type(QStringLiteral(" more"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return std::any_of(shown.shown.begin(), shown.shown.end(),
-                               [](const Toast &toast) { return toast.message.contains(u"conflict"); });
-        },
-        10s))
-        << shown.told();
+    ASSERT_TRUE(window.typeWhileASaveMeetsAConflict(shown)) << shown.told();
     // The copy's top-up with " more" is on its way: the user goes on typing.
     window.press(Qt::Key_End);
     window.type(QStringLiteral(" extra"));
