@@ -137,7 +137,7 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
             return LiveNoteText{};
         Note note = held->note;
         note.contentDelta = held->body();
-        return LiveNoteText{std::move(note), held->title, held->keptLocally};
+        return LiveNoteText{std::move(note), held->title, held->keptLocally, held->editStamp};
     };
     listed.flush = [weak]() -> QCoro::Task<bool> {
         const auto held = weak.lock();

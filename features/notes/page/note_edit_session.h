@@ -34,6 +34,8 @@ struct NoteEditRecord {
     std::shared_ptr<EditorAutosaver> autosaver;
     // The last save was kept in the outbox (no service answer yet).
     bool keptLocally = false;
+    // When the text last changed here, or in the editor it was taken from (nextNoteEditStamp()).
+    quint64 editStamp = 0;
     // Why the last save did not go through; none once one has.
     std::optional<NoteSaveProblem> saveProblem;
     // A draft from an earlier run is being checked; newer copies wait until it has been.

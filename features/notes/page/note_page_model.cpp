@@ -346,6 +346,7 @@ void NotePageModel::open(const Note &opened)
         note = live.note;
         m_record->title = live.title;
         m_record->keptLocally = live.keptLocally;
+        m_record->editStamp = live.editStamp;
         earlierSave.emplace(other->settle());
         if (opened.version > live.note.version)
             m_newerCopy = opened;
@@ -715,6 +716,7 @@ void NotePageModel::startDraftRestore()
             m_record->title = *draft.title;
     };
     steps.restored = [this] {
+        m_record->editStamp = nextNoteEditStamp();
         m_autosaver->markDirty();
         showToast(m_container.notifier(toastControllerProvider), QStringLiteral("Restored unsaved changes"),
                   ToastTone::info);
@@ -749,6 +751,7 @@ void NotePageModel::applyServerCopy(Note note)
     if (bodyDiffers)
         replaceEditorDocument(theirs);
     m_record->title = note.title;
+    m_record->editStamp = nextNoteEditStamp();
     m_autosaver->rebaseline(snapshot());
     m_saveProblem.reset();
     m_saveStatus->setMessage(std::nullopt);
@@ -961,6 +964,7 @@ void NotePageModel::titleEdited(const QString &typed)
 
 void NotePageModel::markEdited()
 {
+    m_record->editStamp = nextNoteEditStamp();
     m_autosaver->markDirty();
     if (m_container.exists(dailyNoteProvider) && m_container.notifier(dailyNoteProvider).holds(m_noteId))
         m_container.notifier(dailyNoteProvider).applyLocalEdit();

@@ -24,12 +24,27 @@ std::vector<OpenNoteEditors::Entry> OpenNoteEditors::live() const
     return *m_entries;
 }
 
+quint64 nextNoteEditStamp()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 const OpenNoteEditor *OpenNoteEditors::other(const QString &noteId, const std::shared_ptr<void> &except) const
 {
-    const auto found = std::find_if(m_entries->begin(), m_entries->end(), [&](const Entry &entry) {
-        return entry.editor->noteId == noteId && entry.editor.get() != except.get();
-    });
-    return found == m_entries->end() ? nullptr : found->editor.get();
+    const OpenNoteEditor *latest = nullptr;
+    quint64 latestStamp = 0;
+    for (const Entry &entry : *m_entries) {
+        if (entry.editor->noteId != noteId || entry.editor.get() == except.get())
+            continue;
+        // Of two with the same text, the one opened later.
+        const quint64 stamp = entry.editor->live().editStamp;
+        if (!latest || stamp >= latestStamp) {
+            latest = entry.editor.get();
+            latestStamp = stamp;
+        }
+    }
+    return latest;
 }
 
 void OpenNoteEditors::offerSaved(const Note &saved, const std::shared_ptr<void> &from) const

@@ -28,7 +28,12 @@ struct LiveNoteText {
     QString title;
     // Its last save was kept in the outbox (no service answer yet).
     bool keptLocally = false;
+    // When its text last changed (nextNoteEditStamp()); 0 while unchanged since it was opened.
+    quint64 editStamp = 0;
 };
+
+// A stamp later than every one given before, for the order in which the editors' texts changed.
+quint64 nextNoteEditStamp();
 
 enum class NoteSaveProblem;
 
@@ -47,7 +52,8 @@ class OpenNoteEditors {
 public:
     // The editor stays listed while the returned handle is held.
     [[nodiscard]] std::shared_ptr<void> add(OpenNoteEditor editor);
-    // Another open editor of the note than `except` (the first one opened), or none.
+    // Another open editor of the note than `except`, or none: of several (one that closed may still
+    // be saving), the one whose text changed last, so that an older text never comes back.
     const OpenNoteEditor *other(const QString &noteId, const std::shared_ptr<void> &except) const;
     // The saved note goes to every open editor of it but `from`.
     void offerSaved(const Note &saved, const std::shared_ptr<void> &from) const;

@@ -6,6 +6,7 @@
 
 #include "platform/router/router.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -38,6 +39,18 @@ struct LeaveWindow : StandInWindow {
     {
         const auto row = service.entities().current(QStringLiteral("notes"), adaId, QStringLiteral("n1"));
         return row ? row->value("content_delta", "") : std::string();
+    }
+
+    QString shownText()
+    {
+        QQuickItem *block = shownItem(QStringLiteral("blockText"));
+        return block ? block->property("text").toString() : QString();
+    }
+
+    bool leaveForTheInbox()
+    {
+        context->router()->go(QStringLiteral("/tasks/inbox"));
+        return waitUntil([&] { return location() == QStringLiteral("/tasks/inbox"); });
     }
 
     bool openNote()
@@ -112,6 +125,38 @@ TEST(NoteLeaveWindowTest, TextTypedJustBeforeLeavingReachesTheServiceWhicheverWa
             waitUntil([&] { return window.storedBody().find(typed.toStdString()) != std::string::npos; }, 5s))
             << window.storedBody();
     }
+}
+
+// Each visit's closing save is still on its way when the note opens again: the page shows the text
+// of the visit before, not an older one that is still being saved.
+TEST(NoteLeaveWindowTest, OpeningTheNoteAgainWhileEarlierVisitsStillSaveShowsTheLatestText)
+{
+    LeaveWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay,
+                                          .count = 0,
+                                          .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/notes/n1"),
+                                          .delay = 3s});
+    QString expected = QStringLiteral("Notes:");
+    for (const QString &words :
+         {QStringLiteral(" first"), QStringLiteral(" second"), QStringLiteral(" third")}) {
+        SCOPED_TRACE(words.toStdString());
+        ASSERT_TRUE(window.openNote());
+        EXPECT_EQ(window.shownText().toStdString(), expected.toStdString());
+        window.click(window.shownItem(QStringLiteral("blockText")));
+        window.press(Qt::Key_End);
+        window.type(words);
+        expected += words;
+        ASSERT_EQ(window.shownText().toStdString(), expected.toStdString());
+        ASSERT_TRUE(window.leaveForTheInbox());
+    }
+    ASSERT_TRUE(window.openNote());
+    EXPECT_EQ(window.shownText().toStdString(), expected.toStdString());
+    window.service.faults().clear();
+    EXPECT_TRUE(
+        waitUntil([&] { return window.storedBody().find(expected.toStdString()) != std::string::npos; }, 20s))
+        << window.storedBody();
 }
 
 } // namespace
