@@ -14,6 +14,7 @@ const QString kNeverQueue = QStringLiteral("neverOfflineQueue");
 const QString kIssuesSession = QStringLiteral("issuesSession");
 const QString kQueuedRow = QStringLiteral("queuedRow");
 const QString kQueuedBase = QStringLiteral("queuedBase");
+const QString kMayHaveArrived = QStringLiteral("mayHaveArrived");
 
 std::optional<nlohmann::ordered_json> objectExtra(const RequestOptions &request, const QString &key)
 {
@@ -113,6 +114,7 @@ OutboxRequest outboxRequestFor(const RequestOptions &request)
     entry.idempotencyKey = request.headers.value(QStringLiteral("Idempotency-Key"));
     entry.row = objectExtra(request, kQueuedRow);
     entry.base = objectExtra(request, kQueuedBase);
+    entry.mayHaveArrived = request.extras.flag(kMayHaveArrived);
     return entry;
 }
 
@@ -200,7 +202,9 @@ QCoro::Task<Interceptor::ErrorResult> OfflineQueueInterceptor::onError(HttpError
     if (!shouldQueue(error.request()))
         co_return Next<HttpError>{std::move(error)};
     const auto handOff = m_handOff;
-    HttpError failure = co_await handOff->enqueue(error.request());
+    RequestOptions sent = error.request();
+    sent.extras.set(kMayHaveArrived, true);
+    HttpError failure = co_await handOff->enqueue(std::move(sent));
     co_return Reject(std::move(failure));
 }
 

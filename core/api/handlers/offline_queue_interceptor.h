@@ -34,6 +34,8 @@ struct OutboxRequest {
     std::optional<nlohmann::ordered_json> base;
     std::optional<nlohmann::ordered_json> row;
     std::optional<QString> idempotencyKey;
+    // It went out and its answer was lost: the service may hold it under its key.
+    bool mayHaveArrived = false;
 };
 
 // What the offline handler needs of the outbox owner.

@@ -91,6 +91,12 @@ bool mergesInto(const QueuedOperation &queued, const QueuedOperation &next)
     const bool isEditMethod = next.method == QLatin1String("PUT") || next.method == QLatin1String("PATCH");
     if (!isEditMethod || next.method != queued.method || next.endpoint != queued.endpoint)
         return false;
+    // A write already tried may have reached the service under its key, which then answers its
+    // repeat as applied and moves the version on: a later edit queues behind it (its guard carried
+    // forward once the repeat is answered) rather than merging into it under a new key and meeting
+    // that version as someone else's.
+    if (queued.mayHaveArrived || queued.retryCount > 0)
+        return false;
     const auto target = classifyQueuedEndpoint(queued.method, queued.endpoint, queued.body);
     return target && target->kind == QueuedOperationKind::Edit;
 }
@@ -145,6 +151,7 @@ QCoro::Task<QString> OfflineQueueService::enqueueRequest(OutboxRequest request)
         request.kind.isEmpty() ? operationKindFor(request.endpoint, operation.method) : request.kind;
     if (request.body)
         operation.body = Json(*request.body);
+    operation.mayHaveArrived = request.mayHaveArrived;
     operation.createdAt = now();
     const QString key = operation.idempotencyKey;
     std::optional<Json> base = request.base ? std::optional<Json>(Json(*request.base)) : std::nullopt;

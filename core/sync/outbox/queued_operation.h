@@ -25,6 +25,9 @@ struct QueuedOperation {
     QDateTime createdAt; // UTC
     int retryCount = 0;
     bool versionRestamped = false;
+    // It went out once and its answer was lost, so the service may hold it under its key. Kept in
+    // memory only: after a restart, a write tried by the replay still shows it by its retry count.
+    bool mayHaveArrived = false;
 
     friend bool operator==(const QueuedOperation &, const QueuedOperation &) = default;
 };

@@ -7,6 +7,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -254,6 +256,48 @@ TEST(NoteSaveRecoveryWindowTest, AnEditWhoseSavesTimedOutReachesTheServiceWhenTh
         [&] { return window.storedField("content_delta").find("Pack bags later") != std::string::npos; },
         10s))
         << window.storedField("content_delta");
+}
+
+// A save reaches the service but its answer is lost, and the typing goes on while the device is
+// offline: both saves reach the service in order, and the user's own first save is not taken for
+// someone else's change (no conflict, no copy).
+TEST(NoteSaveRecoveryWindowTest, TypingAfterASaveWhoseAnswerWasLostReachesTheServiceWithoutAConflict)
+{
+    const QString id = QStringLiteral("c1b2d3e4-0000-4000-8000-0000000000aa");
+    RecoveryWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", id.toStdString()},
+                                      {"title", "Packing"},
+                                      {"content", "Socks"},
+                                      {"content_delta", paragraphs({"Socks"}).toStdString()}});
+    const auto storedBody = [&] {
+        const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, id);
+        return row ? row->value("content_delta", std::string()) : std::string();
+    };
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/") + id);
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownText(QStringLiteral("blockText")) == QStringLiteral("Socks"); }));
+    const auto queue = window.context->providers().read(offlineQueueServiceProvider);
+    // The save lands, and so does the network layer's one repeat of it, and neither answer comes back.
+    window.service.faults().arm(FaultRule{.kind = FaultKind::DropAfterApply,
+                                          .count = 2,
+                                          .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/notes/") + id});
+    window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" first"));
+    ASSERT_TRUE(waitUntil([&] { return !queue->queue().empty(); }, 10s)) << "the save is kept in the outbox";
+    window.network->setOnline(false);
+    ASSERT_NE(storedBody().find("Socks first"), std::string::npos) << "the service took the save";
+    window.type(QStringLiteral(" second"));
+    EXPECT_TRUE(waitUntil([&] { return queue->queue().size() == 2; }, 10s))
+        << "the typing waits behind the first save";
+    window.network->setOnline(true);
+    EXPECT_TRUE(waitUntil([&] { return storedBody().find("Socks first second") != std::string::npos; }, 10s))
+        << storedBody();
+    EXPECT_TRUE(waitUntil([&] { return queue->queue().empty(); }));
+    EXPECT_TRUE(QCoro::waitFor(queue->conflicts()).empty());
+    EXPECT_TRUE(window.notesTitled("Packing (conflict)").empty());
+    EXPECT_EQ(window.shownText(QStringLiteral("blockText")), QStringLiteral("Socks first second"));
 }
 
 // The note is opened again while the save made on leaving it is still on its way, and the service

@@ -89,14 +89,25 @@ protected:
 
     QString file() const { return databaseFile(*makeStoreLocation(m_dir.path(), "scope", "u1")); }
 
-    QString enqueue(const QString &method, const QString &endpoint, std::optional<Json> body = std::nullopt)
+    QString enqueue(const QString &method, const QString &endpoint, std::optional<Json> body = std::nullopt,
+                    bool mayHaveArrived = false)
     {
         OutboxRequest request;
         request.method = method;
         request.endpoint = endpoint;
         if (body)
             request.body = *body;
+        request.mayHaveArrived = mayHaveArrived;
         return runToEnd(m_service->enqueueRequest(request));
+    }
+
+    // The queue as the outbox table holds it: whether a write may have arrived is known in memory only.
+    std::vector<QueuedOperation> queueAsStored() const
+    {
+        std::vector<QueuedOperation> queue = m_service->queue();
+        for (QueuedOperation &operation : queue)
+            operation.mayHaveArrived = false;
+        return queue;
     }
 
     std::vector<QueuedOperation> storedOutbox()
@@ -163,31 +174,41 @@ TEST_F(OfflineQueueServiceTest, AResetJustBeforeDisposalReadsNothingOnceTheCache
 
 TEST_F(OfflineQueueServiceTest, OnlyRepeatedEditsOfOneEndpointMergeIntoTheLastEntry)
 {
+    // The first edit is waiting, being replayed, was sent once and lost its answer (the service may
+    // hold it under its key), or was replayed and failed.
+    enum class First { waiting, inFlight, answerLost, retried };
     struct Case {
         const char *name;
         const char *secondMethod;
-        bool firstInFlight;
+        First first;
         std::size_t entries;
         qint64 pending;
     };
     const std::vector<Case> cases{
-        {"two PUTs", "PUT", false, 1, 1},
-        {"PUT then PATCH", "PATCH", false, 2, 2},
-        {"PUT while the first is replayed", "PUT", true, 2, 2},
+        {"two PUTs", "PUT", First::waiting, 1, 1},
+        {"PUT then PATCH", "PATCH", First::waiting, 2, 2},
+        {"PUT while the first is replayed", "PUT", First::inFlight, 2, 2},
+        {"PUT after the first lost its answer", "PUT", First::answerLost, 2, 2},
+        {"PUT after the first failed its replay", "PUT", First::retried, 2, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString endpoint = QStringLiteral("/tasks/") + c.name;
         runToEnd(m_cache->replaceCollection("task", {task(c.name, 4, "original")}));
-        const QString firstKey = enqueue("PUT", endpoint, Json{{"title", "renamed"}, {"expected_version", 4}});
-        if (c.firstInFlight)
+        const QString firstKey = enqueue("PUT", endpoint, Json{{"title", "renamed"}, {"expected_version", 4}},
+                                         c.first == First::answerLost);
+        if (c.first == First::inFlight)
             m_service->setInFlight(firstKey);
+        if (c.first == First::retried)
+            ASSERT_TRUE(runToEnd(m_service->retryOrFail(firstKey, QStringLiteral("server error (503)"))));
         enqueue(c.secondMethod, endpoint, Json{{"notes", "added"}, {"expected_version", 5}});
         m_service->setInFlight(std::nullopt);
 
         const auto outbox = storedOutbox();
         ASSERT_EQ(outbox.size(), c.entries);
-        EXPECT_EQ(outbox, m_service->queue());
+        EXPECT_EQ(outbox, queueAsStored());
+        if (c.entries == 2)
+            EXPECT_EQ(outbox.front().idempotencyKey, firstKey) << "the first keeps the key it went out under";
         EXPECT_EQ(outbox.front().opId, firstKey);
         const auto row = storedRow("task", c.name);
         ASSERT_TRUE(row);
