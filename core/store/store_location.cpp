@@ -109,6 +109,20 @@ QStringList databaseFiles(const StoreLocation &location)
     return files;
 }
 
+QString uploadCopiesDirectory(const StoreLocation &location)
+{
+    return QDir(storeDirectory(location)).filePath(QStringLiteral("u_") + location.userId + QStringLiteral(".uploads"));
+}
+
+void deleteUploadCopies(const StoreLocation &location)
+{
+    if (!isValidUserId(location.userId) || !isSafeName(location.serverScopeKey))
+        return;
+    QDir copies(uploadCopiesDirectory(location));
+    if (copies.exists() && !copies.removeRecursively())
+        logLine(QStringLiteral("[StoreScope] could not delete ") + QFileInfo(copies.path()).fileName());
+}
+
 namespace {
 
 bool failsQuickCheck(const QString &file)
@@ -149,6 +163,7 @@ void deleteDatabaseFiles(const StoreLocation &location)
             logLine(QStringLiteral("[StoreScope] could not delete ") + QFileInfo(path).fileName() +
                     QStringLiteral(": ") + file.errorString());
     }
+    deleteUploadCopies(location);
 }
 
 bool holdsUnsyncedWork(const QString &file)
@@ -163,8 +178,9 @@ bool holdsUnsyncedWork(const QString &file)
         return false;
     if (hasColumn(connection, "entity_rows", QStringLiteral("pending")))
         return hasAnyRow(connection,
-                         "SELECT 1 FROM entity_rows WHERE pending > 0 OR type = 'editor_draft' LIMIT 1");
-    return hasAnyRow(connection, "SELECT 1 FROM entity_rows WHERE type = 'editor_draft' LIMIT 1");
+                         "SELECT 1 FROM entity_rows WHERE pending > 0 OR type IN ('editor_draft', 'pending_upload') LIMIT 1");
+    return hasAnyRow(connection,
+                     "SELECT 1 FROM entity_rows WHERE type IN ('editor_draft', 'pending_upload') LIMIT 1");
 }
 
 void discardOthers(const StoreLocation &location)
