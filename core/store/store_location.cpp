@@ -111,7 +111,8 @@ QStringList databaseFiles(const StoreLocation &location)
 
 QString uploadCopiesDirectory(const StoreLocation &location)
 {
-    return QDir(storeDirectory(location)).filePath(QStringLiteral("u_") + location.userId + QStringLiteral(".uploads"));
+    return QDir(storeDirectory(location))
+        .filePath(QStringLiteral("u_") + location.userId + QStringLiteral(".uploads"));
 }
 
 void deleteUploadCopies(const StoreLocation &location)
@@ -177,8 +178,8 @@ bool holdsUnsyncedWork(const QString &file)
     if (!tableExists(connection, "entity_rows"))
         return false;
     if (hasColumn(connection, "entity_rows", QStringLiteral("pending")))
-        return hasAnyRow(connection,
-                         "SELECT 1 FROM entity_rows WHERE pending > 0 OR type IN ('editor_draft', 'pending_upload') LIMIT 1");
+        return hasAnyRow(connection, "SELECT 1 FROM entity_rows WHERE pending > 0 OR type IN "
+                                     "('editor_draft', 'pending_upload') LIMIT 1");
     return hasAnyRow(connection,
                      "SELECT 1 FROM entity_rows WHERE type IN ('editor_draft', 'pending_upload') LIMIT 1");
 }

@@ -37,8 +37,8 @@ QString uploadCopiesDirectory(const StoreLocation &location);
 // Deletes that folder; logged when it cannot be.
 void deleteUploadCopies(const StoreLocation &location);
 
-// Deletes the location's database file, its companions and its upload copies. A file that cannot be deleted is logged
-// ("[StoreScope] could not delete <name>: <error>") and the others are still tried.
+// Deletes the location's database file, its companions and its upload copies. A file that cannot be
+// deleted is logged ("[StoreScope] could not delete <name>: <error>") and the others are still tried.
 void deleteDatabaseFiles(const StoreLocation &location);
 
 // Keeps only `location`'s user in its store directory: deletes the files of every other user

@@ -96,7 +96,8 @@ std::optional<PendingUpload> pendingUploadFromJson(const Json &row)
                          .sizeBytes = size->get<qint64>(),
                          .mimeType = textOf(row, "mime_type"),
                          .copyPath = *path};
-    if (const auto inlineImage = row.find("inline_image"); inlineImage != row.end() && inlineImage->is_boolean())
+    if (const auto inlineImage = row.find("inline_image");
+        inlineImage != row.end() && inlineImage->is_boolean())
         upload.inlineImage = inlineImage->get<bool>();
     return upload;
 }
@@ -309,7 +310,8 @@ QCoro::Task<> PendingUploads::runResume()
 
 namespace {
 
-void showResumeFailure(ProviderContainer *container, const PendingUpload &upload, const std::exception_ptr &failure)
+void showResumeFailure(ProviderContainer *container, const PendingUpload &upload,
+                       const std::exception_ptr &failure)
 {
     ErrorPresentation shown = toUserFacingError(failure);
     // A refusal of the kept copy names the file itself; any other reason needs the name added.
@@ -331,7 +333,8 @@ const Provider<std::shared_ptr<PendingUploads>> pendingUploadsProvider(
     QStringLiteral("pendingUploadsProvider"),
     [](Ref &ref) {
         auto uploads = std::make_shared<PendingUploads>(
-            entityCachePendingUploadRows(ref.read(collectionReadContextProvider).cache), ref.read(attachmentProvider));
+            entityCachePendingUploadRows(ref.read(collectionReadContextProvider).cache),
+            ref.read(attachmentProvider));
         ProviderContainer *container = &ref.container();
         const ProviderAliveToken alive = ref.aliveToken();
         uploads->setResumeHandlers(
@@ -351,6 +354,10 @@ const Provider<std::shared_ptr<PendingUploads>> pendingUploadsProvider(
 void resumePendingUploads(ProviderContainer &container)
 {
     if (container.isDisposed())
+        return;
+    // Offline, every kept upload would only fail again; they go at the next start or return.
+    const auto connectivity = container.read(collectionReadContextProvider).connectivity;
+    if (connectivity && connectivity() == ConnectivityStatus::offline)
         return;
     const auto uploads = container.read(pendingUploadsProvider);
     detach([](std::shared_ptr<PendingUploads> held) -> QCoro::Task<> { co_await held->resumeAll(); }(uploads),

@@ -133,7 +133,8 @@ std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartForm &form, const 
     // under a used key: the boundary comes from the key instead of chance.
     if (const auto key = options.headers.value(QStringLiteral("Idempotency-Key")); key && !key->isEmpty())
         multipart->setBoundary(
-            "quellory-" + QCryptographicHash::hash(key->toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
+            "quellory-" +
+            QCryptographicHash::hash(key->toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
     for (const auto &field : form.fields()) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,

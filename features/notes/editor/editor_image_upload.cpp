@@ -1,8 +1,8 @@
 #include "features/notes/editor/editor_image_upload.h"
 
+#include "core/api/error_presentation.h"
 #include "features/attachments/attachment_upload.h"
 #include "features/attachments/pending_uploads.h"
-#include "core/api/error_presentation.h"
 #include "platform/editor/editor_state.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
@@ -68,7 +68,8 @@ QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<ed
     std::optional<Attachment> uploaded;
     std::exception_ptr failure;
     try {
-        const PendingUpload kept = co_await uploads->keep(std::move(file), EntityReference{entityType, entityId}, true);
+        const PendingUpload kept =
+            co_await uploads->keep(std::move(file), EntityReference{entityType, entityId}, true);
         uploaded = co_await uploads->send(kept);
     } catch (...) {
         failure = std::current_exception();

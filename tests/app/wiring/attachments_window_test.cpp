@@ -464,7 +464,8 @@ std::size_t storedAttachmentsOf(StandInWindow &window, const std::string &entity
 QStringList keptUploadCopies(const StandInWindow &window)
 {
     QStringList copies;
-    QDirIterator found(window.directory.filePath(QStringLiteral("store")), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator found(window.directory.filePath(QStringLiteral("store")), QDir::Files,
+                       QDirIterator::Subdirectories);
     while (found.hasNext()) {
         const QString path = found.next();
         if (path.contains(QStringLiteral(".uploads/")))
@@ -522,7 +523,8 @@ TEST(AttachmentsWindowTest, AnUploadCutWhenTheWindowGoesIsSentAgainWhenItComesBa
     EXPECT_TRUE(rowShown) << "the resumed upload showed its row";
     EXPECT_EQ(storedAttachmentsOf(window, "t1"), 1u);
     EXPECT_TRUE(toasts.saw(QStringLiteral("survey.pdf uploaded")));
-    EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s)) << "the copy goes once it is up";
+    EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s))
+        << "the copy goes once it is up";
 }
 
 } // namespace

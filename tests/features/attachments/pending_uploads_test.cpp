@@ -112,8 +112,9 @@ TEST(PendingUploadLifecycle, TheRowAndTheCopyLastUntilTheServiceHasTheFileOrItCa
         std::optional<PendingUpload> kept;
         {
             PendingUploads uploads(store.view(), controller);
-            kept = runToEnd(uploads.keep(PreparedUpload{QByteArray("the plan!"), QStringLiteral("plan.txt"), std::nullopt},
-                                         EntityReference{QStringLiteral("task"), QStringLiteral("t1")}));
+            kept = runToEnd(uploads.keep(
+                PreparedUpload{QByteArray("the plan!"), QStringLiteral("plan.txt"), std::nullopt},
+                EntityReference{QStringLiteral("task"), QStringLiteral("t1")}));
             ASSERT_EQ(store.rows.size(), 1u);
             QFile copy(kept->copyPath);
             ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -150,7 +151,9 @@ TEST(PendingUploadLifecycle, TheRowAndTheCopyLastUntilTheServiceHasTheFileOrItCa
             [&](const PendingUpload &upload, const Attachment &attachment) {
                 done.push_back(upload.fileName + QLatin1Char('=') + attachment.id);
             },
-            [&](const PendingUpload &, std::exception_ptr failure) { told = toUserFacingError(failure).message; });
+            [&](const PendingUpload &, std::exception_ptr failure) {
+                told = toUserFacingError(failure).message;
+            });
         runToEnd(restarted.resumeAll());
         EXPECT_EQ(done, c.resumeAnswer == 201 ? std::vector<QString>{QStringLiteral("plan.txt=a1")}
                                               : std::vector<QString>{});

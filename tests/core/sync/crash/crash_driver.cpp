@@ -478,8 +478,8 @@ int attach(TasksWindow &window, KeyStore &keys, const Options &options)
     });
     const QString name = QStringLiteral("seed %1.bin").arg(options.seed);
     std::optional<PendingUpload> kept;
-    const auto failure = attempt(
-        keepInto(uploads, PreparedUpload{bytes, name, QStringLiteral("application/octet-stream")}, task, &kept));
+    const auto failure = attempt(keepInto(
+        uploads, PreparedUpload{bytes, name, QStringLiteral("application/octet-stream")}, task, &kept));
     if (failure)
         return fail("not kept: " + describe(failure));
     say(Json{{"kept", kept->id.toStdString()},
@@ -565,7 +565,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 7 && args.size() != 8)
-        return fail("usage: crash_driver <url> <folder> <email:password> <queue|queue-kinds|replay|attach|resume|dump> "
+        return fail("usage: crash_driver <url> <folder> <email:password> "
+                    "<queue|queue-kinds|replay|attach|resume|dump> "
                     "<seed> <count> "
                     "[<step>:<n>]");
     const qsizetype colon = args[3].indexOf(QLatin1Char(':'));

@@ -394,8 +394,8 @@ TEST_P(CrashDuringReplay, noAcknowledgedWriteIsLostOrDoubled)
 }
 
 // A file attached to a task while the service reads slowly: the client is killed while it uploads,
-// then started again, killed once more when the service has just taken the file, and started again. The service ends with the one attachment, with the file's bytes, and the client
-// keeps nothing more to send.
+// then started again, killed once more when the service has just taken the file, and started again. The
+// service ends with the one attachment, with the file's bytes, and the client keeps nothing more to send.
 TEST_P(CrashDuringReplay, anAttachmentCutByAKillReachesTheServiceOnce)
 {
     writes = 1024; // KiB of the file
@@ -435,7 +435,8 @@ TEST_P(CrashDuringReplay, anAttachmentCutByAKillReachesTheServiceOnce)
     EXPECT_EQ(record.value("size_bytes", 0), kept->value("size", -1));
     QByteArray bytes;
     const QString suffix = u'/' + QString::fromStdString(record.value("id", std::string()));
-    for (const auto &[key, document] : StoredDocuments(service.store(), QStringLiteral("attachment-bytes")).all())
+    for (const auto &[key, document] :
+         StoredDocuments(service.store(), QStringLiteral("attachment-bytes")).all())
         if (key.endsWith(suffix))
             bytes = QByteArray::fromBase64(QByteArray::fromStdString(document.value("bytes", std::string())));
     EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
