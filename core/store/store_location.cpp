@@ -214,6 +214,9 @@ void discardOthers(const StoreLocation &location)
             }
         }
         deleteFiles(directory, names);
+        // The copies of its uploads go with it.
+        if (database.endsWith(QStringLiteral(".sqlite")))
+            QDir(directory.filePath(database.chopped(7) + QStringLiteral(".uploads"))).removeRecursively();
     }
 }
 

@@ -58,9 +58,6 @@ QCoro::Task<> putRow(QPointer<EntityCache> cache, QString id, Json row)
         throw std::runtime_error("there is no store to keep the upload in");
     cache->putOne(kPendingUploadKind, id, row);
     co_await cache->pendingWrites();
-    // A write the store could not make leaves nothing to read back.
-    if (!cache || !(co_await cache->readOne(kPendingUploadKind, id)))
-        throw std::runtime_error("the upload could not be kept on this device");
 }
 
 } // namespace
@@ -193,13 +190,6 @@ void PendingUploads::setFraction(const QString &id, std::optional<double> fracti
     emit runningChanged();
 }
 
-void PendingUploads::forget(const PendingUpload &upload)
-{
-    if (m_rows.remove)
-        m_rows.remove(upload.id);
-    QFile::remove(upload.copyPath);
-}
-
 QCoro::Task<Attachment> PendingUploads::send(PendingUpload upload)
 {
     const auto alive = m_alive.token();
@@ -238,12 +228,6 @@ QCoro::Task<Attachment> PendingUploads::send(PendingUpload upload)
     if (failure)
         std::rethrow_exception(failure);
     co_return *uploaded;
-}
-
-void PendingUploads::discard(const PendingUpload &upload)
-{
-    if (!m_busy.contains(upload.id))
-        forget(upload);
 }
 
 void PendingUploads::sweepCopies(const std::vector<PendingUpload> &kept) const

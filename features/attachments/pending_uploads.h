@@ -100,8 +100,6 @@ public:
     // `onDone` or `onFailed`. Copies no row names are deleted. A call while one runs does nothing.
     QCoro::Task<> resumeAll();
     void setResumeHandlers(ResumeDone onDone, ResumeFailed onFailed);
-    // Deletes a kept upload that is not running (the user gave up on it).
-    void discard(const PendingUpload &upload);
 
     std::vector<RunningUpload> running() const { return m_running; }
 
@@ -111,7 +109,6 @@ signals:
 
 private:
     QCoro::Task<> runResume();
-    void forget(const PendingUpload &upload);
     void setFraction(const QString &id, std::optional<double> fraction);
     void sweepCopies(const std::vector<PendingUpload> &kept) const;
 

@@ -139,7 +139,10 @@ TEST(PendingUploadLifecycle, TheRowAndTheCopyLastUntilTheServiceHasTheFileOrItCa
         // goes, and what is kept is sent again.
         const QString stray = store.folder + QStringLiteral("/stray");
         QDir().mkpath(store.folder);
-        QFile(stray).open(QIODevice::WriteOnly);
+        {
+            QFile strayFile(stray);
+            ASSERT_TRUE(strayFile.open(QIODevice::WriteOnly));
+        }
         if (c.copyLostBeforeRestart)
             QFile::remove(kept->copyPath);
         if (c.resumeAnswer)

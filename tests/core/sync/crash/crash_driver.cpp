@@ -471,8 +471,9 @@ int attach(TasksWindow &window, KeyStore &keys, const Options &options)
         byte = char(rng());
     const EntityReference task{kTask, QUuid::createUuid().toString(QUuid::WithoutBraces)};
     const auto uploads = window.container().read(pendingUploadsProvider);
-    QObject::connect(uploads.get(), &PendingUploads::runningChanged, [uploads] {
-        for (const RunningUpload &running : uploads->running())
+    PendingUploads *shown = uploads.get();
+    QObject::connect(shown, &PendingUploads::runningChanged, [shown] {
+        for (const RunningUpload &running : shown->running())
             if (running.fraction && *running.fraction > 0 && *running.fraction < 1)
                 say(Json{{"uploading", *running.fraction}});
     });
@@ -505,7 +506,7 @@ int resume(TasksWindow &window)
         });
     runToEnd(uploads->resumeAll());
     const auto left = runToEnd(window.cache->readSnapshot(kPendingUploadKind));
-    say(Json{{"kept_left", left ? left->size() : 0}});
+    say(Json{{"kept_left", left ? left->size() : std::size_t(0)}});
     return 0;
 }
 

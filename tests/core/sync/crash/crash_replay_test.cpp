@@ -426,7 +426,7 @@ TEST_P(CrashDuringReplay, anAttachmentCutByAKillReachesTheServiceOnce)
     EXPECT_EQ(resumed.exitCode, 0);
     const auto uploaded = resumed.last("uploaded");
     ASSERT_TRUE(uploaded) << "the upload was sent again";
-    EXPECT_EQ(resumed.last("kept_left").value_or(Json()).value("kept_left", -1), 0);
+    EXPECT_EQ(resumed.last("kept_left").value_or(Json::object()).value("kept_left", -1), 0);
     const auto files = stored(task);
     ASSERT_EQ(files.size(), 1u) << "made once";
     const Json record = files.front().at("record");
