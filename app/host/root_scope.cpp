@@ -13,6 +13,7 @@
 #include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/attachments/pending_uploads.h"
 #include "features/habits/data/streak_milestone_listener.h"
 #include "features/notes/data/share_capture_drain.h"
 #include "features/notes/page/open_note_editors.h"
@@ -113,6 +114,7 @@ void addContainerSeams(RootAppServices &services)
     seams.drainSharedText = [providers] {
         detach(providers->notifier(shareCaptureDrainProvider).drain(), QStringLiteral("ShareCaptureDrain"));
     };
+    seams.resumeUploads = [providers] { resumePendingUploads(*providers); };
     seams.receiveSharedText = [providers](const QString &text, bool toToday) {
         detach(receiveSharedText(providers, text, toToday), QStringLiteral("ShareCaptureDrain"));
     };

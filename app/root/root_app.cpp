@@ -275,6 +275,7 @@ void RootApp::onAuthChanged(const std::optional<AuthState> &previous, const Auth
     updateBadgeAndTooltip({});
     call(m_services.seams.refreshAuthUser);
     call(m_services.seams.drainSharedText);
+    call(m_services.seams.resumeUploads);
 }
 
 void RootApp::onTrayEnabledChanged(bool enabled)
@@ -398,8 +399,10 @@ void RootApp::runFirstFrameSteps()
         if (notice && m_services.seams.showInfoToast)
             m_services.seams.showInfoToast(*notice);
     }
-    if (m_mounted && isSignedIn())
+    if (m_mounted && isSignedIn()) {
         call(m_services.seams.drainSharedText);
+        call(m_services.seams.resumeUploads);
+    }
 }
 
 SharedFuture<> RootApp::flushUsageEvents()
@@ -429,6 +432,7 @@ void RootApp::didChangeAppLifecycleState(RootLifecycleState state)
         if (sync)
             detach(sync->onResume(), QStringLiteral("SyncService"));
         call(seams.drainSharedText);
+        call(seams.resumeUploads);
         call(seams.realtimeResume);
         updateBadgeAndTooltip({});
         call(seams.refreshWeather);

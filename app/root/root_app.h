@@ -48,6 +48,7 @@ struct RootAppSeams {
     std::function<void()> disposeAudio;             // sound effects
     std::function<void()> checkForUpdates;          // update controller, not forced
     std::function<void()> drainSharedText;          // share capture
+    std::function<void()> resumeUploads;            // attachments kept before a restart or a failure
     // share capture: text handed over by "quellory --share", and whether it goes to today's note
     std::function<void(const QString &text, bool toToday)> receiveSharedText;
     std::function<void()> realtimeResume;           // realtime stream

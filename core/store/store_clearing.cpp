@@ -16,7 +16,9 @@ void discardUnsyncedChanges(Connection &connection)
 
 bool clearSyncedData(Connection &connection)
 {
-    connection.execute("DELETE FROM entity_rows WHERE pending = 0 AND type != 'editor_draft'");
+    // Unsaved editor text and uploads the service does not have yet stay, as the outbox does.
+    connection.execute(
+        "DELETE FROM entity_rows WHERE pending = 0 AND type NOT IN ('editor_draft', 'pending_upload')");
     connection.execute("DELETE FROM collection_meta");
     connection.execute("DELETE FROM sync_state");
     connection.execute("DELETE FROM calendar_windows");

@@ -109,6 +109,21 @@ QStringList databaseFiles(const StoreLocation &location)
     return files;
 }
 
+QString uploadCopiesDirectory(const StoreLocation &location)
+{
+    return QDir(storeDirectory(location))
+        .filePath(QStringLiteral("u_") + location.userId + QStringLiteral(".uploads"));
+}
+
+void deleteUploadCopies(const StoreLocation &location)
+{
+    if (!isValidUserId(location.userId) || !isSafeName(location.serverScopeKey))
+        return;
+    QDir copies(uploadCopiesDirectory(location));
+    if (copies.exists() && !copies.removeRecursively())
+        logLine(QStringLiteral("[StoreScope] could not delete ") + QFileInfo(copies.path()).fileName());
+}
+
 namespace {
 
 bool failsQuickCheck(const QString &file)
@@ -149,6 +164,7 @@ void deleteDatabaseFiles(const StoreLocation &location)
             logLine(QStringLiteral("[StoreScope] could not delete ") + QFileInfo(path).fileName() +
                     QStringLiteral(": ") + file.errorString());
     }
+    deleteUploadCopies(location);
 }
 
 bool holdsUnsyncedWork(const QString &file)
@@ -162,9 +178,10 @@ bool holdsUnsyncedWork(const QString &file)
     if (!tableExists(connection, "entity_rows"))
         return false;
     if (hasColumn(connection, "entity_rows", QStringLiteral("pending")))
-        return hasAnyRow(connection,
-                         "SELECT 1 FROM entity_rows WHERE pending > 0 OR type = 'editor_draft' LIMIT 1");
-    return hasAnyRow(connection, "SELECT 1 FROM entity_rows WHERE type = 'editor_draft' LIMIT 1");
+        return hasAnyRow(connection, "SELECT 1 FROM entity_rows WHERE pending > 0 OR type IN "
+                                     "('editor_draft', 'pending_upload') LIMIT 1");
+    return hasAnyRow(connection,
+                     "SELECT 1 FROM entity_rows WHERE type IN ('editor_draft', 'pending_upload') LIMIT 1");
 }
 
 void discardOthers(const StoreLocation &location)
@@ -197,6 +214,9 @@ void discardOthers(const StoreLocation &location)
             }
         }
         deleteFiles(directory, names);
+        // The copies of its uploads go with it.
+        if (database.endsWith(QStringLiteral(".sqlite")))
+            QDir(directory.filePath(database.chopped(7) + QStringLiteral(".uploads"))).removeRecursively();
     }
 }
 

@@ -31,9 +31,14 @@ QString databaseFile(const StoreLocation &location);
 QString legacyCacheDirectory(const StoreLocation &location);
 // The database file and its "-wal", "-shm" and "-journal" companions, in that order.
 QStringList databaseFiles(const StoreLocation &location);
+// root/store/s_<scope key>/u_<user>.uploads: copies of the files the user is uploading, kept until
+// the service has them.
+QString uploadCopiesDirectory(const StoreLocation &location);
+// Deletes that folder; logged when it cannot be.
+void deleteUploadCopies(const StoreLocation &location);
 
-// Deletes the location's database file and its companions. A file that cannot be deleted is logged
-// ("[StoreScope] could not delete <name>: <error>") and the others are still tried.
+// Deletes the location's database file, its companions and its upload copies. A file that cannot be
+// deleted is logged ("[StoreScope] could not delete <name>: <error>") and the others are still tried.
 void deleteDatabaseFiles(const StoreLocation &location);
 
 // Keeps only `location`'s user in its store directory: deletes the files of every other user

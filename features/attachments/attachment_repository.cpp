@@ -33,7 +33,7 @@ RequestOptions attachmentRequest(HttpMethod method, QString path)
 
 QCoro::Task<Attachment> sendUpload(std::shared_ptr<HttpClient> client, std::optional<QString> entityId,
                                    std::optional<QString> entityType, PreparedUpload file,
-                                   SendProgress progress)
+                                   SendProgress progress, std::optional<QString> idempotencyKey)
 {
     MultipartForm form;
     const std::optional<QString> contentType = uploadContentType(file.mimeType, file.fileName);
@@ -50,6 +50,13 @@ QCoro::Task<Attachment> sendUpload(std::shared_ptr<HttpClient> client, std::opti
     options.sendTimeout = std::chrono::milliseconds(AttachmentRepository::kUploadSendTimeout);
     options.responseKind = ResponseKind::attachment;
     options.sendProgress = std::move(progress);
+    if (idempotencyKey) {
+        options.headers.set(QStringLiteral("Idempotency-Key"), *idempotencyKey);
+        // The repeat is to be answered with the attachment made the first time, not "already applied".
+        options.extras.set(QStringLiteral("declineAppliedAnswer"), true);
+        // One attempt per call: the caller keeps the upload and decides when to send it again.
+        options.extras.set(QStringLiteral("skipRetry"), true);
+    }
     const Json body = co_await sendApiRequestForJson(std::move(client), std::move(options));
     Attachment attachment = readAttachment(body);
     co_return attachment;
@@ -153,10 +160,11 @@ std::optional<QString> uploadContentType(const std::optional<QString> &mimeType,
 
 QCoro::Task<Attachment> AttachmentRepository::upload(std::optional<QString> entityId,
                                                      std::optional<QString> entityType, PreparedUpload file,
-                                                     SendProgress progress) const
+                                                     SendProgress progress,
+                                                     std::optional<QString> idempotencyKey) const
 {
     return sendUpload(m_client, std::move(entityId), std::move(entityType), std::move(file),
-                      std::move(progress));
+                      std::move(progress), std::move(idempotencyKey));
 }
 
 QCoro::Task<std::vector<Attachment>> AttachmentRepository::listForEntity(QString entityType, QString entityId) const

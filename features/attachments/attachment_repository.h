@@ -31,9 +31,12 @@ public:
 
     explicit AttachmentRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
 
-    // POST "/attachments", multipart: "file", then "entity_type" and "entity_id" when given.
+    // POST "/attachments", multipart: "file", then "entity_type" and "entity_id" when given. With a
+    // key, a repeat of the same upload (resent after a restart) is answered with the first one's
+    // attachment instead of making a second.
     QCoro::Task<Attachment> upload(std::optional<QString> entityId, std::optional<QString> entityType,
-                                   PreparedUpload file, SendProgress progress = {}) const;
+                                   PreparedUpload file, SendProgress progress = {},
+                                   std::optional<QString> idempotencyKey = std::nullopt) const;
     QCoro::Task<std::vector<Attachment>> listForEntity(QString entityType, QString entityId) const;
     // None when the service answers 400, 404 or 405 (it offers no attachments).
     QCoro::Task<std::optional<AttachmentLimits>> fetchLimits() const;

@@ -69,7 +69,7 @@ QString withExtension(const QString &fileName, const QString &extension)
 QCoro::Task<Attachment> runUpload(std::shared_ptr<AttachmentRepository> repository,
                                   AttachmentController::ReloadItem reload, PreparedUpload file,
                                   std::optional<QString> entityType, std::optional<QString> entityId,
-                                  UploadProgress progress)
+                                  UploadProgress progress, std::optional<QString> idempotencyKey)
 {
     // Decoding a photo takes long enough to stall the window: it runs on the thread pool.
     const PreparedUpload ready = co_await QtConcurrent::run(prepareImageForUpload, std::move(file));
@@ -78,7 +78,8 @@ QCoro::Task<Attachment> runUpload(std::shared_ptr<AttachmentRepository> reposito
         sendProgress = [progress](qint64 sent, qint64 total) {
             progress(total > 0 ? std::optional<double>(double(sent) / double(total)) : std::nullopt);
         };
-    Attachment attachment = co_await repository->upload(entityId, entityType, ready, std::move(sendProgress));
+    Attachment attachment = co_await repository->upload(entityId, entityType, ready, std::move(sendProgress),
+                                                        std::move(idempotencyKey));
     if (entityType && entityId && reload)
         reload(EntityReference{*entityType, *entityId});
     co_return attachment;
@@ -237,10 +238,11 @@ AttachmentController::AttachmentController(std::shared_ptr<AttachmentRepository>
 }
 
 QCoro::Task<Attachment> AttachmentController::upload(PreparedUpload file, std::optional<QString> entityType,
-                                                     std::optional<QString> entityId, UploadProgress progress) const
+                                                     std::optional<QString> entityId, UploadProgress progress,
+                                                     std::optional<QString> idempotencyKey) const
 {
     return runUpload(m_repository, m_reload, std::move(file), std::move(entityType), std::move(entityId),
-                     std::move(progress));
+                     std::move(progress), std::move(idempotencyKey));
 }
 
 QCoro::Task<QString> AttachmentController::downloadToTemp(Attachment attachment) const

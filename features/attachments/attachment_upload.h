@@ -90,10 +90,12 @@ public:
 
     AttachmentController(std::shared_ptr<AttachmentRepository> repository, ReloadItem reload);
 
-    // Prepares and uploads; an upload tied to an item reloads that item's list.
+    // Prepares and uploads; an upload tied to an item reloads that item's list. An upload sent again
+    // under the same key is made only once at the service.
     QCoro::Task<Attachment> upload(PreparedUpload file, std::optional<QString> entityType = std::nullopt,
                                    std::optional<QString> entityId = std::nullopt,
-                                   UploadProgress progress = {}) const;
+                                   UploadProgress progress = {},
+                                   std::optional<QString> idempotencyKey = std::nullopt) const;
     // A local copy of the file in the download folder, under its safe file name.
     QCoro::Task<QString> downloadToTemp(Attachment attachment) const;
     QCoro::Task<> deleteAttachment(QString attachmentId, QString entityType, QString entityId) const;

@@ -30,6 +30,9 @@ AttachmentsPanelModel::AttachmentsPanelModel(ProviderContainer &providers, QStri
         rebuild();
     }));
     m_list = m_listSub->read();
+    m_uploads = providers.read(pendingUploadsProvider);
+    connect(m_uploads.get(), &PendingUploads::runningChanged, this, &AttachmentsPanelModel::followUploads);
+    followUploads();
     const AliveToken alive = m_alive.token();
     m_skeletonDelay = providers.scheduler().singleShot(std::chrono::milliseconds(kSkeletonDelayMs), [this, alive] {
         if (!alive)
@@ -109,6 +112,17 @@ void AttachmentsPanelModel::rebuild()
     emit changed();
 }
 
+void AttachmentsPanelModel::followUploads()
+{
+    m_runningHere.reset();
+    for (const RunningUpload &running : m_uploads->running())
+        if (running.item == m_item) {
+            m_runningHere = running;
+            break;
+        }
+    emit changed();
+}
+
 const Attachment *AttachmentsPanelModel::find(const QString &id) const
 {
     if (!m_list.hasValue())
@@ -152,22 +166,31 @@ QCoro::Task<> AttachmentsPanelModel::runAdd()
     m_uploadingName = file.name;
     m_uploadProgress.reset();
     emit changed();
+    // The file is kept before it goes up, so a restart sends it again; from then on the row shows
+    // the kept upload's fraction.
+    const auto uploads = m_uploads;
+    std::optional<PendingUpload> kept;
     try {
         PreparedUpload prepared = checkAttachmentSize(file);
-        const auto controller = m_providers.read(attachmentProvider);
-        const UploadProgress progress = [this, alive](std::optional<double> fraction) {
-            if (!alive)
-                return;
-            m_uploadProgress = fraction;
+        kept = co_await uploads->keep(std::move(prepared), m_item);
+        if (alive) {
+            m_uploadingName.reset();
             emit changed();
-        };
-        co_await controller->upload(std::move(prepared), m_item.entityType, m_item.entityId, progress);
+        }
+        co_await uploads->send(*kept);
         if (alive)
             showToast(m_providers.notifier(toastControllerProvider), QStringLiteral("Attachment uploaded"));
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        // A file the service may still take stays kept: Retry sends that copy again.
+        const bool stillKept = kept && !isRefusedForGood(failure);
         if (alive)
-            showFailure(std::current_exception(), [this, alive] {
-                if (alive)
+            showFailure(failure, [this, alive, stillKept] {
+                if (!alive)
+                    return;
+                if (stillKept)
+                    resumePendingUploads(m_providers);
+                else
                     add();
             });
     }

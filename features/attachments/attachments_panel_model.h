@@ -4,6 +4,7 @@
 // picker (with the upload row while it goes), opens, downloads and deletes each.
 
 #include "features/attachments/attachment.h"
+#include "features/attachments/pending_uploads.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/async/alive_flag.h"
 #include "platform/async/scheduler.h"
@@ -54,9 +55,17 @@ public:
 
     bool editable() const { return m_editable; }
     void setEditable(bool editable);
-    bool uploading() const { return m_uploadingName.has_value(); }
-    QString uploadingName() const { return m_uploadingName.value_or(QString()); }
-    double uploadProgress() const { return m_uploadProgress.value_or(-1); }
+    // Its own file while it is read and kept, then the item's upload that is running (its own or
+    // one kept from an earlier run).
+    bool uploading() const { return m_uploadingName.has_value() || m_runningHere.has_value(); }
+    QString uploadingName() const
+    {
+        return m_runningHere ? m_runningHere->fileName : m_uploadingName.value_or(QString());
+    }
+    double uploadProgress() const
+    {
+        return (m_runningHere ? m_runningHere->fraction : m_uploadProgress).value_or(-1);
+    }
     QString listState() const;
     bool compactWhenEmpty() const { return m_compactWhenEmpty; }
     void setCompactWhenEmpty(bool compact);
@@ -79,6 +88,7 @@ signals:
 
 private:
     void rebuild();
+    void followUploads();
     const Attachment *find(const QString &id) const;
     QCoro::Task<> runAdd();
     QCoro::Task<> runDownloadAndOpen(Attachment attachment);
@@ -92,6 +102,8 @@ private:
     bool m_compactWhenEmpty = false;
     std::optional<QString> m_uploadingName;
     std::optional<double> m_uploadProgress;
+    std::shared_ptr<PendingUploads> m_uploads;
+    std::optional<RunningUpload> m_runningHere;
     bool m_skeletonDue = false;
     Timer m_skeletonDelay;
     std::optional<ProviderSubscription<AsyncValue<std::vector<Attachment>>>> m_listSub;

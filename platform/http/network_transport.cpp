@@ -4,6 +4,7 @@
 #include "platform/http/transfer_watchdog.h"
 #include "platform/json/json.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -128,6 +129,12 @@ QNetworkRequest buildRequest(const RequestOptions &options)
 std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartForm &form, const RequestOptions &options)
 {
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    // A keyed write sent again must be the same bytes, or the service takes it for another request
+    // under a used key: the boundary comes from the key instead of chance.
+    if (const auto key = options.headers.value(QStringLiteral("Idempotency-Key")); key && !key->isEmpty())
+        multipart->setBoundary(
+            "quellory-" +
+            QCryptographicHash::hash(key->toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
     for (const auto &field : form.fields()) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,

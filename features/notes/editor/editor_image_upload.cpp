@@ -1,7 +1,8 @@
 #include "features/notes/editor/editor_image_upload.h"
 
-#include "features/attachments/attachment_upload.h"
 #include "core/api/error_presentation.h"
+#include "features/attachments/attachment_upload.h"
+#include "features/attachments/pending_uploads.h"
 #include "platform/editor/editor_state.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
@@ -62,11 +63,14 @@ QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<ed
     const QString key = editorUploadKey(entityType, entityId);
     const ProviderAliveToken alive = container->notifier(toastControllerProvider).aliveToken();
     changeCount(*container, key, 1);
-    const auto controller = container->read(attachmentProvider);
+    // Kept before it goes up: a restart sends it again, and it is listed with the item's attachments.
+    const auto uploads = container->read(pendingUploadsProvider);
     std::optional<Attachment> uploaded;
     std::exception_ptr failure;
     try {
-        uploaded = co_await controller->upload(std::move(file), entityType, entityId);
+        const PendingUpload kept =
+            co_await uploads->keep(std::move(file), EntityReference{entityType, entityId}, true);
+        uploaded = co_await uploads->send(kept);
     } catch (...) {
         failure = std::current_exception();
     }

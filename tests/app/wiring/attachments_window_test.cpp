@@ -5,6 +5,7 @@
 
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/picture_files.h"
+#include "tests/app/wiring/recorded_toasts.h"
 
 #include "app/shell/panel_layout_state.h"
 #include "tests/app/wiring/window_shots.h"
@@ -15,12 +16,14 @@
 #include "features/notes/editor/editor_image_upload.h"
 #include "tools/stand-in-service/attachment_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "tools/stand-in-service/stored_documents.h"
 #include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -446,6 +449,82 @@ TEST(AttachmentsWindowTest, AHeicThumbnailIsKeptOnDiskAcrossARestartAndGoesWithT
     EXPECT_TRUE(waitUntil([&] { return imageFoldersOf(window, window.adaId).isEmpty(); }, 6s));
     EXPECT_TRUE(QDir(otherFolder).exists()) << "another user's images stay";
     QDir(otherFolder).removeRecursively();
+}
+
+// The attachments the service holds for an item.
+std::size_t storedAttachmentsOf(StandInWindow &window, const std::string &entityId)
+{
+    const auto files = StoredDocuments(window.service.store(), QStringLiteral("attachments")).all();
+    return std::size_t(std::count_if(files.begin(), files.end(), [&](const auto &file) {
+        return file.second.value("entity_id", std::string()) == entityId;
+    }));
+}
+
+// The copies kept beside the store for uploads the service does not have yet.
+QStringList keptUploadCopies(const StandInWindow &window)
+{
+    QStringList copies;
+    QDirIterator found(window.directory.filePath(QStringLiteral("store")), QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        if (path.contains(QStringLiteral(".uploads/")))
+            copies << path;
+    }
+    return copies;
+}
+
+// The window goes while a file goes up (the app is killed): the window made again on the same store
+// sends the kept copy again, shows its upload row, and the tile comes; the service holds it once and
+// no copy is left.
+TEST(AttachmentsWindowTest, AnUploadCutWhenTheWindowGoesIsSentAgainWhenItComesBack)
+{
+    PickedFiles files;
+    StandInWindow window;
+    window.keptKeyStore = std::make_shared<InMemoryKeyStore>(); // a restart finds Ada signed in
+    QByteArray survey("%PDF-1.4 ");
+    for (int n = 0; survey.size() < 1536 * 1024; ++n)
+        survey += QByteArray::number(n * 7919) + ' ';
+    answerPicks(window, files.write(QStringLiteral("survey.pdf"), survey));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("File the survey"));
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; }));
+
+    window.service.setReadRate(96 * 1024);
+    window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
+    ASSERT_TRUE(waitUntil([&] { return shownUploadPercent(window).value_or(0) > 0; }, 15s))
+        << "the upload never showed a part sent";
+    window.context.reset();
+    EXPECT_EQ(storedAttachmentsOf(window, "t1"), 0u) << "the cut upload left nothing at the service";
+    EXPECT_EQ(keptUploadCopies(window).size(), 1) << "its copy is kept";
+
+    window.service.setReadRate(256 * 1024);
+    ASSERT_TRUE(window.boot());
+    RecordedToasts toasts(window);
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    const QString tileName = QStringLiteral("attachmentTile_survey.pdf");
+    bool rowShown = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QQuickItem *label = window.shownItem(QStringLiteral("attachmentUploadLabel"));
+            if (label && label->property("text").toString() == QStringLiteral("Uploading survey.pdf")) {
+                if (!rowShown)
+                    saveThemeShots(window, QStringLiteral("attachments-resumed-upload"), 1280);
+                rowShown = true;
+            }
+            return window.shownItem(tileName) != nullptr;
+        },
+        30s));
+    window.service.setReadRate(0);
+    EXPECT_TRUE(rowShown) << "the resumed upload showed its row";
+    EXPECT_EQ(storedAttachmentsOf(window, "t1"), 1u);
+    EXPECT_TRUE(toasts.saw(QStringLiteral("survey.pdf uploaded")));
+    EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s))
+        << "the copy goes once it is up";
 }
 
 } // namespace

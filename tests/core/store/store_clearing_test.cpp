@@ -108,6 +108,7 @@ TEST_F(StoreClearingTest, SignOutClearKeepsUnsyncedWorkAndSaysWhetherAnyIsLeft)
     const std::vector<std::pair<const char *, QString>> unsynced{
         {"pending row", "INSERT INTO entity_rows (type, id, data, pending) VALUES ('task', 'p', '{}', 1)"},
         {"editor draft", "INSERT INTO entity_rows (type, id, data) VALUES ('editor_draft', 'n', '{}')"},
+        {"kept upload", "INSERT INTO entity_rows (type, id, data) VALUES ('pending_upload', 'u', '{}')"},
         {"outbox entry", "INSERT INTO outbox (op_id, idempotency_key, kind, endpoint, method, created_at) "
                          "VALUES ('op', 'k', 'x', '/x', 'POST', 1)"},
         {"conflict",

@@ -90,6 +90,9 @@ TEST_F(StoreFilesTest, DeletingAStoreRemovesTheFileAndWhicheverCompanionsExist)
         for (const auto &suffix : companions)
             touch(file + suffix);
         touch(databaseFile(location("u2")));
+        // The copies of uploads the service does not have yet go with their store.
+        QDir().mkpath(uploadCopiesDirectory(location("u1")));
+        touch(uploadCopiesDirectory(location("u1")) + "/kept-copy");
 
         LogCapture log;
         deleteDatabaseFiles(location("u1"));
@@ -132,6 +135,7 @@ TEST_F(StoreFilesTest, DiscardOthersKeepsOtherUsersStoresWithUnsyncedWork)
          true},
         {"pending", "INSERT INTO entity_rows (type, id, data, pending) VALUES ('task', 't', '{}', 1)", true},
         {"draft", "INSERT INTO entity_rows (type, id, data) VALUES ('editor_draft', 'n', '{}')", true},
+        {"upload", "INSERT INTO entity_rows (type, id, data) VALUES ('pending_upload', 'p', '{}')", true},
     };
     for (const auto &c : cases)
         makeStore(c.userId, c.sql);
@@ -139,6 +143,8 @@ TEST_F(StoreFilesTest, DiscardOthersKeepsOtherUsersStoresWithUnsyncedWork)
     touch(storeDirectory(location("x")) + "/u_gone.sqlite-wal"); // a companion without its database
     touch(storeDirectory(location("x")) + "/notes.txt");
     QDir().mkpath(storeDirectory(location("x")) + "/u_folder");
+    QDir().mkpath(uploadCopiesDirectory(location("clean")));
+    QDir().mkpath(uploadCopiesDirectory(location("upload")));
 
     discardOthers(location("me"));
 
@@ -152,6 +158,8 @@ TEST_F(StoreFilesTest, DiscardOthersKeepsOtherUsersStoresWithUnsyncedWork)
     for (const QString kept : {"u_me.sqlite", "u_me.sqlite-journal", "notes.txt", "u_folder"})
         EXPECT_TRUE(files.contains(kept)) << kept.toStdString();
     EXPECT_FALSE(files.contains("u_gone.sqlite-wal"));
+    EXPECT_FALSE(files.contains("u_clean.uploads")) << "upload copies go with their store";
+    EXPECT_TRUE(files.contains("u_upload.uploads")) << "and stay with a kept one";
 }
 
 TEST_F(StoreFilesTest, DiscardOthersKeepsAFileItCannotInspect)

@@ -5,6 +5,10 @@
 //           replayed operation
 //   queue-kinds: the same with writes of every other kind of item (habits, people, organisations,
 //           goals, tags, saved filters, notes): a line per write with the state it leaves its item in
+//   attach: signs in, keeps a file of `count` KiB as an attachment of a new task and uploads it; a
+//           line when it is kept (acknowledged: the section shows its upload) and one per fraction sent
+//   resume: restores the saved session and sends the kept uploads again; a line per outcome and one
+//           with how many are still kept
 //   dump:   prints the store's rows of tasks and of every other kind, and how much it still holds
 //           unsynced, without syncing
 // Usage: crash_driver <service URL> <store folder> <email:password> <mode> <seed> <count> [<kill>]
@@ -21,11 +25,14 @@
 #include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/api/api_error.h"
+#include "core/api/error_presentation.h"
+#include "features/attachments/pending_uploads.h"
 
 #include "platform/async/detach.h"
 #include "platform/sqlite/connection.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -447,6 +454,62 @@ int replay(TasksWindow &window)
     return queue->queue().empty() ? 0 : 3;
 }
 
+QCoro::Task<> keepInto(std::shared_ptr<PendingUploads> uploads, PreparedUpload file, EntityReference item,
+                       std::optional<PendingUpload> *kept)
+{
+    *kept = co_await uploads->keep(std::move(file), std::move(item));
+}
+
+// A file attached to a task from its attachments section: kept, then uploaded.
+int attach(TasksWindow &window, KeyStore &keys, const Options &options)
+{
+    if (const int failed = signIn(window, keys, options))
+        return failed;
+    std::mt19937 rng(options.seed);
+    QByteArray bytes(qsizetype(options.count) * 1024, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(rng());
+    const EntityReference task{kTask, QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    const auto uploads = window.container().read(pendingUploadsProvider);
+    PendingUploads *shown = uploads.get();
+    QObject::connect(shown, &PendingUploads::runningChanged, [shown] {
+        for (const RunningUpload &running : shown->running())
+            if (running.fraction && *running.fraction > 0 && *running.fraction < 1)
+                say(Json{{"uploading", *running.fraction}});
+    });
+    const QString name = QStringLiteral("seed %1.bin").arg(options.seed);
+    std::optional<PendingUpload> kept;
+    const auto failure = attempt(keepInto(
+        uploads, PreparedUpload{bytes, name, QStringLiteral("application/octet-stream")}, task, &kept));
+    if (failure)
+        return fail("not kept: " + describe(failure));
+    say(Json{{"kept", kept->id.toStdString()},
+             {"task", task.entityId.toStdString()},
+             {"size", bytes.size()},
+             {"digest", QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString()}});
+    say(Json{{"sent", describe(attempt(uploads->send(*kept)))}});
+    return 0;
+}
+
+int resume(TasksWindow &window)
+{
+    if (!window.auth().state().isSignedIn())
+        return fail("the session was not restored");
+    const auto uploads = window.container().read(pendingUploadsProvider);
+    uploads->setResumeHandlers(
+        [](const PendingUpload &upload, const Attachment &attachment) {
+            say(Json{{"uploaded", upload.id.toStdString()}, {"attachment", attachment.id.toStdString()}});
+        },
+        [](const PendingUpload &upload, std::exception_ptr failure) {
+            say(Json{{"failed", upload.id.toStdString()},
+                     {"message", toUserFacingError(failure).message.toStdString()}});
+        });
+    runToEnd(uploads->resumeAll());
+    const auto left = runToEnd(window.cache->readSnapshot(kPendingUploadKind));
+    say(Json{{"kept_left", left ? left->size() : std::size_t(0)}});
+    return 0;
+}
+
 int dump(KeyStore &keys, const Options &options)
 {
     const auto userId = runToEnd(keys.read(kUserKey));
@@ -489,6 +552,10 @@ int run(const Options &options)
         return queueWrites<OfflineKindsWriter>(window, *keys, options);
     if (options.mode == QLatin1String("replay"))
         return replay(window);
+    if (options.mode == QLatin1String("attach"))
+        return attach(window, *keys, options);
+    if (options.mode == QLatin1String("resume"))
+        return resume(window);
     return fail("unknown mode");
 }
 
@@ -499,7 +566,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 7 && args.size() != 8)
-        return fail("usage: crash_driver <url> <folder> <email:password> <queue|queue-kinds|replay|dump> "
+        return fail("usage: crash_driver <url> <folder> <email:password> "
+                    "<queue|queue-kinds|replay|attach|resume|dump> "
                     "<seed> <count> "
                     "[<step>:<n>]");
     const qsizetype colon = args[3].indexOf(QLatin1Char(':'));

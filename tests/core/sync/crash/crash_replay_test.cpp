@@ -9,9 +9,11 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/raw_statement.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tools/stand-in-service/stored_documents.h"
 
 #include "platform/json/json.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -59,6 +61,7 @@ struct KillRule {
     int afterReplayed = 0;            // this many replayed operations reported (0: never)
     bool onAppliedAndDropped = false; // the moment the armed drop-after-apply fault has been applied
     QString inStoreWrite;             // "<step>:<n>": the driver kills itself inside that store write
+    const char *onLineWith = nullptr; // the first line the driver prints with this key
 };
 
 struct DriverRun {
@@ -133,6 +136,8 @@ protected:
             }
             // A little after the reported replay, so that its settlement is on disk and the kill lands
             // while the next write waits at the slow service.
+            if (kill.onLineWith && run.last(kill.onLineWith))
+                killNow();
             if (kill.afterReplayed > 0 && run.replayed() >= kill.afterReplayed && !killScheduled) {
                 killScheduled = true;
                 QTimer::singleShot(kSettleGrace, &process, killNow);
@@ -386,6 +391,58 @@ protected:
 TEST_P(CrashDuringReplay, noAcknowledgedWriteIsLostOrDoubled)
 {
     runAndReport();
+}
+
+// A file attached to a task while the service reads slowly: the client is killed while it uploads,
+// then started again, killed once more when the service has just taken the file, and started again. The
+// service ends with the one attachment, with the file's bytes, and the client keeps nothing more to send.
+TEST_P(CrashDuringReplay, anAttachmentCutByAKillReachesTheServiceOnce)
+{
+    writes = 1024; // KiB of the file
+    const auto stored = [this](const std::string &task) {
+        std::vector<Json> files;
+        for (const auto &[key, file] : StoredDocuments(service.store(), QStringLiteral("attachments")).all())
+            if (file.value("entity_id", std::string()) == task)
+                files.push_back(file);
+        return files;
+    };
+    service.setReadRate(96 * 1024);
+    const DriverRun cut = runDriver(QStringLiteral("attach"), {.onLineWith = "uploading"});
+    service.setReadRate(0);
+    ASSERT_TRUE(cut.killed) << "killed while the file went up";
+    const auto kept = cut.last("kept");
+    ASSERT_TRUE(kept) << "the upload was kept before it started";
+    const std::string task = kept->value("task", std::string());
+    EXPECT_TRUE(stored(task).empty()) << "a cut upload leaves nothing at the service";
+
+    // Sent again: the service takes the file, and the client dies before it hears.
+    armDropAfterApplying(QStringLiteral("POST"), QStringLiteral("/attachments"));
+    const DriverRun applied = runDriver(QStringLiteral("resume"), {.onAppliedAndDropped = true});
+    service.faults().clear();
+    EXPECT_TRUE(applied.killed) << "killed once the service had the file";
+    EXPECT_EQ(stored(task).size(), 1u) << "the service took the file before the kill";
+
+    const DriverRun resumed = runDriver(QStringLiteral("resume"));
+    EXPECT_EQ(resumed.exitCode, 0);
+    const auto uploaded = resumed.last("uploaded");
+    ASSERT_TRUE(uploaded) << "the upload was sent again";
+    EXPECT_EQ(resumed.last("kept_left").value_or(Json::object()).value("kept_left", -1), 0);
+    const auto files = stored(task);
+    ASSERT_EQ(files.size(), 1u) << "made once";
+    const Json record = files.front().at("record");
+    EXPECT_EQ(record.value("id", std::string()), uploaded->value("attachment", std::string()))
+        << "the repeat was answered with the attachment the service made";
+    EXPECT_EQ(record.value("size_bytes", 0), kept->value("size", -1));
+    QByteArray bytes;
+    const QString suffix = u'/' + QString::fromStdString(record.value("id", std::string()));
+    for (const auto &[key, document] :
+         StoredDocuments(service.store(), QStringLiteral("attachment-bytes")).all())
+        if (key.endsWith(suffix))
+            bytes = QByteArray::fromBase64(QByteArray::fromStdString(document.value("bytes", std::string())));
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
+              kept->value("digest", std::string()));
+    if (HasFailure())
+        ADD_FAILURE() << "seed " << seed() << ", the run:\n" << log.str();
 }
 
 // Seeds whose writes edit no task twice (their guarded follow-ups are deletes): see below.
