@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The round plus mark of the rows that add an item.
 Rectangle {
@@ -18,20 +19,21 @@ Rectangle {
         ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
 
-    Text {
+    ScaleDownToFitBox {
         anchors.centerIn: parent
-        text: "+"
-        font.pixelSize: 18
-        font.weight: Font.Light
-        fontSizeMode: Text.Fit
-        width: parent.width
-        height: parent.height
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: root.glyphColor
+        width: Math.min(implicitWidth, root.width)
 
-        Behavior on color {
-            ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        Text {
+            objectName: "addGlyphPlus"
+            text: "+"
+            font.pixelSize: 18
+            font.weight: Font.Light
+            lineHeight: 1
+            color: root.glyphColor
+
+            Behavior on color {
+                ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
         }
     }
 }

@@ -31,17 +31,19 @@ Item {
         }
     }
 
-    Text {
-        id: text
-        objectName: "segmentLabel"
+    ScaleDownToFitBox {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 4)
-        text: root.label
-        textFormat: Text.PlainText
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 8
-        font: root.theme.textFont("micro")
-        color: root.contentColor
+
+        Text {
+            id: text
+
+            objectName: "segmentLabel"
+            text: root.label
+            textFormat: Text.PlainText
+            font: root.theme.textFont("micro")
+            color: root.contentColor
+        }
     }
     MouseArea {
         anchors.fill: parent
