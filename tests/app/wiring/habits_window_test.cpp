@@ -80,12 +80,19 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     EXPECT_TRUE(waitUntil(
         [&] { return textOf(window, QStringLiteral("headerProgressText")) == QStringLiteral("0 of 1"); }));
 
-    // The ring checks it in for today: the service counts it, the row shows it done.
+    // The ring checks it in for today: the service counts it, the row shows it done, and the
+    // header's progress plays its burst as the count reaches the total.
+    QObject *burst = nullptr;
+    for (QQuickItem *up = window.shownItem(QStringLiteral("headerProgressText")); up && !burst; up = up->parentItem())
+        burst = up->property("burst").value<QObject *>();
+    ASSERT_TRUE(burst);
+    const int burstsBefore = burst->property("serial").toInt();
     QQuickItem *ring = window.shownItem(row)->findChild<QQuickItem *>(QStringLiteral("habitRing"));
     ASSERT_TRUE(ring);
     window.click(ring);
     EXPECT_TRUE(waitUntil(
         [&] { return textOf(window, QStringLiteral("headerProgressText")) == QStringLiteral("1 of 1"); }));
+    EXPECT_TRUE(waitUntil([&] { return burst->property("serial").toInt() == burstsBefore + 1; }));
     EXPECT_TRUE(waitUntil([&] {
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
         return now && now->value("current_streak", 0) == 1 && now->value("today_value", 0.0) == 1.0;
