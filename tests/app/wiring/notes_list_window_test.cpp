@@ -188,10 +188,11 @@ TEST(NotesListWindowTest, ARowsPlaceTakesWhatItsDateLeavesAndTheDateFollowsIt)
                 date = part(id, "noteRowDate");
                 return line && place && date && date->property("text").toString().startsWith(u"Updated");
             }));
-            // The place's slot: its dot, 4 px, the name and 4 px before the date.
+            // The place's slot: its dot, 4 px, the name, its separator and 4 px before the date.
             QQuickItem *slot = place->parentItem();
             ASSERT_TRUE(waitUntil([&] {
-                return qFuzzyCompare(date->x(), slot->width()) && qFuzzyCompare(slot->width() + date->width(), line->width());
+                return line->width() > 0 && date->width() > 0 && qFuzzyCompare(date->x(), slot->width()) &&
+                       qFuzzyCompare(slot->width() + date->width(), line->width());
             })) << slot->width() << " + " << date->width() << " of " << line->width();
             const bool isLong = QLatin1String(id) == QLatin1String("long");
             EXPECT_EQ(slot->width() < slot->implicitWidth(), isLong) << "only the long place is cut short";

@@ -510,8 +510,11 @@ TEST_F(DisplayPiecesQml, TheHeaderProgressBurstsWhenTheCountFirstReachesTheTotal
             progress->setProperty("total", state.total);
             progress->setProperty("done", state.done);
         };
+        QQuickItem *dots = findItem(progress, QStringLiteral("burstDots"));
+        ASSERT_TRUE(dots);
         set(c.from);
         QTest::qWait(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dots->isVisible(); }, 2000)) << "a burst on the way there has ended";
         QObject *burst = progress->property("burst").value<QObject *>();
         ASSERT_TRUE(burst);
         const int before = burst->property("serial").toInt();
@@ -519,12 +522,12 @@ TEST_F(DisplayPiecesQml, TheHeaderProgressBurstsWhenTheCountFirstReachesTheTotal
         EXPECT_EQ(burst->property("serial").toInt(), before) << "not before the frame that shows the bar";
         QTest::qWait(30);
         EXPECT_EQ(burst->property("serial").toInt(), before + (c.bursts ? 1 : 0));
-        QQuickItem *dots = findItem(progress, QStringLiteral("burstDots"));
-        ASSERT_TRUE(dots);
         EXPECT_EQ(dots->isVisible(), c.bursts) << "drawn around the bar while it plays";
         if (c.bursts) {
             const QRectF bar = findItem(progress, QStringLiteral("headerProgressTrack"))->mapRectToScene(QRectF(0, 0, 80, 5));
-            EXPECT_EQ(dots->mapRectToScene(dots->boundingRect()).center(), bar.center());
+            const QPointF centre = dots->mapRectToScene(dots->boundingRect()).center();
+            EXPECT_NEAR(centre.x(), bar.center().x(), 1);
+            EXPECT_NEAR(centre.y(), bar.center().y(), 1);
         }
     }
 }

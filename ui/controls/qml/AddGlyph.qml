@@ -20,8 +20,10 @@ Rectangle {
     }
 
     ScaleDownToFitBox {
+        id: fit
+
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width)
+        width: Math.min(fit.naturalWidth, root.width)
 
         Text {
             objectName: "addGlyphPlus"

@@ -24,7 +24,7 @@ Rectangle {
 
         objectName: "scaledLabelFit"
         anchors.centerIn: parent
-        width: Math.min(root.side, root.side * root.shown.implicitWidth / Math.max(root.side, root.shown.implicitHeight))
+        width: Math.min(root.side, fit.naturalWidth * root.side / Math.max(root.side, root.shown.implicitHeight))
 
         Item {
             id: custom

@@ -32,8 +32,10 @@ Item {
     }
 
     ScaleDownToFitBox {
+        id: fit
+
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 4)
+        width: Math.min(fit.naturalWidth, root.width - 4)
 
         Text {
             id: text

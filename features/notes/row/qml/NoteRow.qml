@@ -295,7 +295,7 @@ FocusableListRow {
                 Item {
                     id: place
 
-                    implicitWidth: row.location.length > 0 ? 6 + 4 + locationText.implicitWidth + 4 : 0
+                    implicitWidth: row.location.length > 0 ? 6 + 4 + locationText.implicitWidth + separator.implicitWidth + 4 : 0
                     implicitHeight: metaCaption.implicitHeight
                     clip: true
 
@@ -314,11 +314,23 @@ FocusableListRow {
                         visible: row.location.length > 0
                         x: 10
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.max(0, place.width - x - 4)
-                        text: row.location + (row.metaText.length > 0 ? "  ·" : "")
+                        width: Math.max(0, place.width - x - separator.implicitWidth - 4)
+                        text: row.location
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: row.theme.inkSecondary
+                        font: row.theme.textFont("caption", { weight: Font.Medium })
+                    }
+                    // Kept when the name is cut short.
+                    Text {
+                        id: separator
+
+                        visible: row.location.length > 0 && row.metaText.length > 0
+                        x: locationText.x + Math.min(locationText.implicitWidth, locationText.width)
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: visible ? "  ·" : ""
+                        textFormat: Text.PlainText
+                        color: row.theme.inkMuted
                         font: row.theme.textFont("caption", { weight: Font.Medium })
                     }
                 }
