@@ -23,9 +23,7 @@ double unitRandom()
 
 } // namespace
 
-CompletionBurst::CompletionBurst(Random random) : m_random(random ? std::move(random) : Random(unitRandom))
-{
-}
+CompletionBurst::CompletionBurst(Random random) : m_random(random ? std::move(random) : Random(unitRandom)) {}
 
 bool CompletionBurst::fire(bool reducedMotion)
 {
@@ -53,7 +51,8 @@ std::vector<BurstDot> CompletionBurst::dotsAt(double t, double size, const QColo
     blended.setAlphaF(std::clamp(1 - (t - 0.3) / 0.7, 0.0, 1.0));
     std::vector<BurstDot> dots;
     for (double angle : m_angles)
-        dots.push_back({QPointF(std::cos(angle) * distance, std::sin(angle) * distance), r0 * (1 - 0.3 * t), blended});
+        dots.push_back(
+            {QPointF(std::cos(angle) * distance, std::sin(angle) * distance), r0 * (1 - 0.3 * t), blended});
     return dots;
 }
 

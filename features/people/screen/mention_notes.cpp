@@ -5,8 +5,7 @@
 namespace quellory {
 
 MentionNotes::MentionNotes(ProviderContainer &container, QObject *parent)
-    : QObject(parent)
-    , m_triggers(new InlineTriggerController(container, this))
+    : QObject(parent), m_triggers(new InlineTriggerController(container, this))
 {
     connect(m_triggers, &InlineTriggerController::mentionChosen, this, &MentionNotes::chooseMention);
 }
@@ -37,7 +36,8 @@ void MentionNotes::setText(const QString &text, int selectionStart, int selectio
     emit edited();
 }
 
-void MentionNotes::chooseMention(int start, int end, const QString &id, const QString &kind, const QString &label)
+void MentionNotes::chooseMention(int start, int end, const QString &id, const QString &kind,
+                                 const QString &label)
 {
     const qsizetype caret = m_value.insertMention(start, end, {id, kind, label, 0, 0, TokenTrigger::at});
     emit changed();

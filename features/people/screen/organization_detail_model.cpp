@@ -95,7 +95,8 @@ OrganizationDetailModel::~OrganizationDetailModel()
 {
     m_watches.clear();
     if (m_dirty && m_organization && !m_container.isDisposed())
-        detach(saveFor(nullptr, &m_container, m_organizationId, m_name, m_website, m_notes->markup(), m_lastWebsite, m_lastNotes),
+        detach(saveFor(nullptr, &m_container, m_organizationId, m_name, m_website, m_notes->markup(),
+                       m_lastWebsite, m_lastNotes),
                QStringLiteral("OrganizationDetailScreen.leave"));
 }
 
@@ -136,7 +137,8 @@ void OrganizationDetailModel::rebuild()
 
 void OrganizationDetailModel::edited()
 {
-    m_dirty = m_lastName && (m_name != *m_lastName || m_website != m_lastWebsite || m_notes->markup() != m_lastNotes);
+    m_dirty = m_lastName &&
+              (m_name != *m_lastName || m_website != m_lastWebsite || m_notes->markup() != m_lastNotes);
     emit changed();
 }
 
@@ -254,8 +256,8 @@ QCoro::Task<bool> OrganizationDetailModel::save()
 {
     if (!m_dirty)
         co_return true;
-    co_return co_await saveFor(this, &m_container, m_organizationId, m_name, m_website, m_notes->markup(), m_lastWebsite,
-                               m_lastNotes);
+    co_return co_await saveFor(this, &m_container, m_organizationId, m_name, m_website, m_notes->markup(),
+                               m_lastWebsite, m_lastNotes);
 }
 
 QCoro::Task<bool> OrganizationDetailModel::saveFor(QPointer<OrganizationDetailModel> self, ProviderContainer *container,

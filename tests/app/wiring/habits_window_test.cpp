@@ -83,7 +83,8 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     // The ring checks it in for today: the service counts it, the row shows it done, and the
     // header's progress plays its burst as the count reaches the total.
     QObject *burst = nullptr;
-    for (QQuickItem *up = window.shownItem(QStringLiteral("headerProgressText")); up && !burst; up = up->parentItem())
+    for (QQuickItem *up = window.shownItem(QStringLiteral("headerProgressText")); up && !burst;
+         up = up->parentItem())
         burst = up->property("burst").value<QObject *>();
     ASSERT_TRUE(burst);
     const int burstsBefore = burst->property("serial").toInt();

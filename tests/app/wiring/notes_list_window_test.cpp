@@ -164,11 +164,13 @@ TEST(NotesListWindowTest, ARowsPlaceTakesWhatItsDateLeavesAndTheDateFollowsIt)
     window.service.entities().create(
         QStringLiteral("projects"), window.adaId,
         {{"id", "long"},
-         {"name", "The garden, the shed, the fence along the lane and the old greenhouse at the back"},
+         {"name", "The garden, the shed, the fence along the lane, the old greenhouse at the back, the pond, "
+                  "the orchard and the long path down to the river"},
          {"area_id", "home"},
          {"sort_order", 0}});
     window.addNote({{"id", "short"}, {"title", "Seeds"}, {"area_id", "home"}, {"sort_order", 0}});
-    window.addNote({{"id", "long"}, {"title", "Paint"}, {"area_id", "home"}, {"project_id", "long"}, {"sort_order", 1}});
+    window.addNote(
+        {{"id", "long"}, {"title", "Paint"}, {"area_id", "home"}, {"project_id", "long"}, {"sort_order", 1}});
     ASSERT_TRUE(window.openFromSidebar());
     const auto part = [&](const char *id, const char *name) {
         QQuickItem *row = window.shownItem(QStringLiteral("noteRow_") + QLatin1String(id));
@@ -186,16 +188,19 @@ TEST(NotesListWindowTest, ARowsPlaceTakesWhatItsDateLeavesAndTheDateFollowsIt)
                 line = part(id, "noteRowPlaceAndDate");
                 place = part(id, "noteRowLocation");
                 date = part(id, "noteRowDate");
-                return line && place && date && date->property("text").toString().startsWith(u"Updated");
+                return line && place && date && date->property("text").toString().startsWith(u"Updated") &&
+                       line->width() < width; // laid out for this window width
             }));
             // The place's slot: its dot, 4 px, the name, its separator and 4 px before the date.
             QQuickItem *slot = place->parentItem();
             ASSERT_TRUE(waitUntil([&] {
                 return line->width() > 0 && date->width() > 0 && qFuzzyCompare(date->x(), slot->width()) &&
                        qFuzzyCompare(slot->width() + date->width(), line->width());
-            })) << slot->width() << " + " << date->width() << " of " << line->width();
+            })) << slot->width()
+                << " + " << date->width() << " of " << line->width();
             const bool isLong = QLatin1String(id) == QLatin1String("long");
-            EXPECT_EQ(slot->width() < slot->implicitWidth(), isLong) << "only the long place is cut short";
+            EXPECT_EQ(slot->width() < slot->implicitWidth(), isLong)
+                << "only the long place is cut short: " << slot->width() << " of " << slot->implicitWidth();
             EXPECT_GE(slot->width(), std::min(slot->implicitWidth(), line->width() / 2));
             EXPECT_GE(date->width(), date->implicitWidth() - 0.5) << "the date is drawn whole";
             EXPECT_EQ(place->property("truncated").toBool(), isLong);

@@ -21,8 +21,8 @@ struct NotesPage {
     const char *what;
     const char *collection; // the stand-in service's collection
     const char *id;
-    const char *list;       // the list route the page is opened from
-    const char *prefix;     // the page's object names: "<prefix>Row_<id>", "<prefix>Notes", ...
+    const char *list;   // the list route the page is opened from
+    const char *prefix; // the page's object names: "<prefix>Row_<id>", "<prefix>Notes", ...
 };
 
 void PrintTo(const NotesPage &page, std::ostream *out)
@@ -38,18 +38,26 @@ protected:
         entities.create(QStringLiteral("organizations"), window.adaId,
                         {{"id", "o1"}, {"name", "North Works"}, {"notes", "Met at the fair."}});
         entities.create(QStringLiteral("people"), window.adaId,
-                        {{"id", "p1"}, {"name", "Ada Lovelace"}, {"notes", "Met at the fair."}, {"organization_id", "o1"}});
-        entities.create(QStringLiteral("people"), window.adaId, {{"id", "person-joanna"}, {"name", "Joanna"}});
+                        {{"id", "p1"},
+                         {"name", "Ada Lovelace"},
+                         {"notes", "Met at the fair."},
+                         {"organization_id", "o1"}});
+        entities.create(QStringLiteral("people"), window.adaId,
+                        {{"id", "person-joanna"}, {"name", "Joanna"}});
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
     }
 
-    QString name(const char *suffix) const { return QString::fromLatin1(GetParam().prefix) + QLatin1String(suffix); }
+    QString name(const char *suffix) const
+    {
+        return QString::fromLatin1(GetParam().prefix) + QLatin1String(suffix);
+    }
 
     Row stored() const
     {
         return window.service.entities()
-            .current(QString::fromLatin1(GetParam().collection), window.adaId, QString::fromLatin1(GetParam().id))
+            .current(QString::fromLatin1(GetParam().collection), window.adaId,
+                     QString::fromLatin1(GetParam().id))
             .value_or(Row());
     }
 
@@ -113,7 +121,8 @@ TEST_P(PageNotesMentionsWindowTest, TheNotesTakeMentionsSavedAsMarkup)
     window.type(QStringLiteral(" soon"));
     QQuickItem *sheet = window.shownItem(name("Sheet"));
     ASSERT_TRUE(sheet);
-    EXPECT_TRUE(unnamedControls(sheet).isEmpty()) << unnamedControls(sheet).join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(unnamedControls(sheet).isEmpty())
+        << unnamedControls(sheet).join(QStringLiteral(", ")).toStdString();
 
     window.click(window.shownItem(name("Back")));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QString::fromLatin1(GetParam().list); }));
@@ -125,8 +134,9 @@ TEST_P(PageNotesMentionsWindowTest, TheNotesTakeMentionsSavedAsMarkup)
     ASSERT_TRUE(waitUntil([&] { return (notes = window.shownItem(name("Notes"))) != nullptr; }));
     edit = StandInWindow::shownItem(notes, QStringLiteral("composerTextEdit"));
     ASSERT_TRUE(edit);
-    EXPECT_TRUE(waitUntil([&] { return shownNotes() == QStringLiteral("Met at the fair. Ask @Joanna soon"); }))
-        << shownNotes().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return shownNotes() == QStringLiteral("Met at the fair. Ask @Joanna soon");
+    })) << shownNotes().toStdString();
     EXPECT_EQ(notes->property("tokens").toList().size(), 1) << "drawn as a mention again";
 }
 

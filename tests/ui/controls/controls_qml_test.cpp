@@ -514,7 +514,8 @@ TEST_F(DisplayPiecesQml, TheHeaderProgressBurstsWhenTheCountFirstReachesTheTotal
         ASSERT_TRUE(dots);
         set(c.from);
         QTest::qWait(30);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dots->isVisible(); }, 2000)) << "a burst on the way there has ended";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dots->isVisible(); }, 2000))
+            << "a burst on the way there has ended";
         QObject *burst = progress->property("burst").value<QObject *>();
         ASSERT_TRUE(burst);
         const int before = burst->property("serial").toInt();
@@ -524,7 +525,8 @@ TEST_F(DisplayPiecesQml, TheHeaderProgressBurstsWhenTheCountFirstReachesTheTotal
         EXPECT_EQ(burst->property("serial").toInt(), before + (c.bursts ? 1 : 0));
         EXPECT_EQ(dots->isVisible(), c.bursts) << "drawn around the bar while it plays";
         if (c.bursts) {
-            const QRectF bar = findItem(progress, QStringLiteral("headerProgressTrack"))->mapRectToScene(QRectF(0, 0, 80, 5));
+            const QRectF bar = findItem(progress, QStringLiteral("headerProgressTrack"))
+                                   ->mapRectToScene(QRectF(0, 0, 80, 5));
             const QPointF centre = dots->mapRectToScene(dots->boundingRect()).center();
             EXPECT_NEAR(centre.x(), bar.center().x(), 1);
             EXPECT_NEAR(centre.y(), bar.center().y(), 1);

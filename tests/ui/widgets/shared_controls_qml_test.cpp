@@ -181,9 +181,9 @@ TEST_F(SharedControlsQmlTest, ScaledLabelBoxFitsWithoutClipping)
         {"longLabel", "scaledLabel", -1},
         {"shortLabel", "scaledLabel", 1.0},
         {"customChild", "bigChild", 24.0 / 97}, // too wide: the width decides (96 laid out as 97)
-        {"tallChild", "tall", 0.25},         // too tall: the height decides
-        {"smallChild", "small", 1.0},        // never scaled up
-        {"exactChild", "exact", 24.0 / 25},  // the box lays content out half a pixel wider, rounded up
+        {"tallChild", "tall", 0.25},            // too tall: the height decides
+        {"smallChild", "small", 1.0},           // never scaled up
+        {"exactChild", "exact", 24.0 / 25},     // the box lays content out half a pixel wider, rounded up
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box);

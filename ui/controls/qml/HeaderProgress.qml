@@ -24,13 +24,17 @@ FadeVisibility {
     implicitHeight: row.implicitHeight
 
     // The three values change one binding at a time: the rule sees them together, once they settled.
-    function takeCounts() {
-        burstRule.update(root.loading, root.done, root.total)
+    onLoadingChanged: countsSettle.restart()
+    onDoneChanged: countsSettle.restart()
+    onTotalChanged: countsSettle.restart()
+    Component.onCompleted: burstRule.update(root.loading, root.done, root.total)
+
+    Timer {
+        id: countsSettle
+
+        interval: 0
+        onTriggered: burstRule.update(root.loading, root.done, root.total)
     }
-    onLoadingChanged: Qt.callLater(root.takeCounts)
-    onDoneChanged: Qt.callLater(root.takeCounts)
-    onTotalChanged: Qt.callLater(root.takeCounts)
-    Component.onCompleted: root.takeCounts()
 
     HeaderProgressBurst {
         id: burstRule
