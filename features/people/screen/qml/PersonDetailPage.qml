@@ -29,6 +29,7 @@ Item {
 
     // The field with the keys stays in view as they move down the sheet.
     FocusInView { flickable: flick }
+
     DetailPageBar {
         id: bar
 
