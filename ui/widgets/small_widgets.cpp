@@ -75,16 +75,6 @@ DropdownSelectStyle dropdownSelectStyle(const AppPalette &palette)
     return style;
 }
 
-double scaleDownToFit(double contentWidth, double contentHeight, double boxWidth, double boxHeight)
-{
-    double scale = 1.0;
-    if (contentWidth > 0)
-        scale = std::min(scale, std::max(0.0, boxWidth) / contentWidth);
-    if (contentHeight > 0)
-        scale = std::min(scale, std::max(0.0, boxHeight) / contentHeight);
-    return scale;
-}
-
 RefreshIndicatorStyle refreshIndicatorStyle(const AppPalette &palette)
 {
     RefreshIndicatorStyle style;

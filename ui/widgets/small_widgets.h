@@ -91,9 +91,6 @@ DropdownSelectStyle dropdownSelectStyle(const AppPalette &palette);
 inline constexpr Duration kIconSegmentTooltipDelay = std::chrono::milliseconds(300);
 inline constexpr double kIconSegmentGlyphSize = 18;
 
-// The scale that fits content into a box without clipping; never above 1.
-double scaleDownToFit(double contentWidth, double contentHeight, double boxWidth, double boxHeight);
-
 // Pull-to-refresh around a scrollable view.
 struct RefreshIndicatorStyle {
     double displacement = 40;

@@ -83,6 +83,8 @@ OrganizationDetailModel::OrganizationDetailModel(ProviderContainer &container, Q
         m_container.listen(entityTagsFromCacheProvider({TaggableEntityType::organization, m_organizationId}), changedAny)));
     m_aliases =
         new AliasEditorModel(m_container, AliasOwner{QStringLiteral("organization"), m_organizationId}, this);
+    m_notes = new MentionNotes(m_container, this);
+    connect(m_notes, &MentionNotes::edited, this, &OrganizationDetailModel::edited);
     guardLeavingBySaving(
         m_seams.guardLeaving, this, [this] { return m_dirty && m_organization.has_value(); },
         [this] { return save(); });
@@ -93,7 +95,8 @@ OrganizationDetailModel::~OrganizationDetailModel()
 {
     m_watches.clear();
     if (m_dirty && m_organization && !m_container.isDisposed())
-        detach(saveFor(nullptr, &m_container, m_organizationId, m_name, m_website, m_notes, m_lastWebsite, m_lastNotes),
+        detach(saveFor(nullptr, &m_container, m_organizationId, m_name, m_website, m_notes->markup(),
+                       m_lastWebsite, m_lastNotes),
                QStringLiteral("OrganizationDetailScreen.leave"));
 }
 
@@ -125,7 +128,7 @@ void OrganizationDetailModel::rebuild()
         m_lastNotes = m_organization->notes.value_or(QString());
         m_name = *m_lastName;
         m_website = m_lastWebsite;
-        m_notes = m_lastNotes;
+        m_notes->load(m_lastNotes);
         emit fieldsChanged();
     }
     m_state = state;
@@ -134,7 +137,8 @@ void OrganizationDetailModel::rebuild()
 
 void OrganizationDetailModel::edited()
 {
-    m_dirty = m_lastName && (m_name != *m_lastName || m_website != m_lastWebsite || m_notes != m_lastNotes);
+    m_dirty = m_lastName &&
+              (m_name != *m_lastName || m_website != m_lastWebsite || m_notes->markup() != m_lastNotes);
     emit changed();
 }
 
@@ -147,12 +151,6 @@ void OrganizationDetailModel::setName(const QString &text)
 void OrganizationDetailModel::setWebsite(const QString &text)
 {
     m_website = text.left(255);
-    edited();
-}
-
-void OrganizationDetailModel::setNotes(const QString &text)
-{
-    m_notes = text;
     edited();
 }
 
@@ -258,8 +256,8 @@ QCoro::Task<bool> OrganizationDetailModel::save()
 {
     if (!m_dirty)
         co_return true;
-    co_return co_await saveFor(this, &m_container, m_organizationId, m_name, m_website, m_notes, m_lastWebsite,
-                               m_lastNotes);
+    co_return co_await saveFor(this, &m_container, m_organizationId, m_name, m_website, m_notes->markup(),
+                               m_lastWebsite, m_lastNotes);
 }
 
 QCoro::Task<bool> OrganizationDetailModel::saveFor(QPointer<OrganizationDetailModel> self, ProviderContainer *container,

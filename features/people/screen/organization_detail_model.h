@@ -7,6 +7,7 @@
 
 #include "core/model/people_links.h"
 #include "features/people/aliases/alias_editor_model.h"
+#include "features/people/screen/mention_notes.h"
 #include "features/people/screen/organization_pickers.h"
 #include "features/people/screen/page_leave_guard.h"
 #include "platform/providers/providers.h"
@@ -67,7 +68,8 @@ class OrganizationDetailModel : public QObject {
     Q_PROPERTY(QString organizationId READ organizationId CONSTANT)
     Q_PROPERTY(QString name READ name NOTIFY fieldsChanged)
     Q_PROPERTY(QString website READ website NOTIFY fieldsChanged)
-    Q_PROPERTY(QString notes READ notes NOTIFY fieldsChanged)
+    // The notes, with their "@" mentions.
+    Q_PROPERTY(quellory::MentionNotes *notes READ notes CONSTANT)
     Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
     Q_PROPERTY(bool archived READ archived NOTIFY changed)
     Q_PROPERTY(bool favorited READ favorited NOTIFY changed)
@@ -99,7 +101,7 @@ public:
     QString state() const { return m_state; }
     QString name() const { return m_name; }
     QString website() const { return m_website; }
-    QString notes() const { return m_notes; }
+    MentionNotes *notes() const { return m_notes; }
     bool dirty() const { return m_dirty; }
     bool archived() const { return m_organization && m_organization->archivedAt; }
     bool favorited() const;
@@ -120,7 +122,6 @@ public:
 
     Q_INVOKABLE void setName(const QString &text);
     Q_INVOKABLE void setWebsite(const QString &text);
-    Q_INVOKABLE void setNotes(const QString &text);
 
     Q_INVOKABLE void back();
     Q_INVOKABLE void viewConnections();
@@ -176,7 +177,7 @@ private:
     QString m_lastNotes;
     QString m_name;
     QString m_website;
-    QString m_notes;
+    MentionNotes *m_notes = nullptr;
     bool m_dirty = false;
     ErrorStateViewModel m_errorState;
     std::vector<std::shared_ptr<void>> m_watches;

@@ -11,7 +11,6 @@
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/detail/page/task_detail_actions.h"
 #include "features/tasks/mutations/entity_link_invalidation.h"
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
 #include "platform/async/detach.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/theme/material_icons.h"
@@ -98,9 +97,8 @@ PersonDetailModel::PersonDetailModel(ProviderContainer &container, QString perso
     m_watches.push_back(
         hold(m_container.listen(entityTagsFromCacheProvider({TaggableEntityType::person, m_personId}), changedAny)));
     m_aliases = new AliasEditorModel(m_container, AliasOwner{QStringLiteral("person"), m_personId}, this);
-    m_notesTriggers = new InlineTriggerController(m_container, this);
-    connect(m_notesTriggers, &InlineTriggerController::mentionChosen, this,
-            &PersonDetailModel::chooseNotesMention);
+    m_notes = new MentionNotes(m_container, this);
+    connect(m_notes, &MentionNotes::edited, this, &PersonDetailModel::edited);
     guardLeavingBySaving(
         m_seams.guardLeaving, this, [this] { return m_dirty && m_person.has_value(); },
         [this] { return save(); });
@@ -112,7 +110,7 @@ PersonDetailModel::~PersonDetailModel()
     m_watches.clear();
     if (m_dirty && m_person && !m_container.isDisposed())
         detach(saveFor(nullptr, &m_container, *m_person,
-                       personPageUpdate(m_name, m_phone, m_role, m_notes.markup(), m_emails)),
+                       personPageUpdate(m_name, m_phone, m_role, m_notes->markup(), m_emails)),
                QStringLiteral("PersonDetailScreen.leave"));
 }
 
@@ -158,8 +156,7 @@ void PersonDetailModel::fillFields()
     m_name = m_person->name;
     m_phone = m_person->phone.value_or(QString());
     m_role = m_person->role.value_or(QString());
-    m_notes.setTextWithMentions(m_person->notes.value_or(QString()));
-    emit notesChanged();
+    m_notes->load(m_person->notes.value_or(QString()));
     m_emails.sync(personEmails(*m_person));
     emit fieldsChanged();
 }
@@ -248,42 +245,6 @@ void PersonDetailModel::setRole(const QString &text)
     edited();
 }
 
-void PersonDetailModel::setNotes(const QString &text, int selectionStart, int selectionEnd)
-{
-    const bool textChanged = text != m_notes.text();
-    if (!m_notes.setValue({text, selectionStart, selectionEnd}))
-        return;
-    m_notesTriggers->update(text, selectionEnd);
-    if (!textChanged)
-        return;
-    emit notesChanged();
-    edited();
-}
-
-QVariantList PersonDetailModel::notesMentions() const
-{
-    return tokenSpanList(m_notes.tokens());
-}
-
-void PersonDetailModel::chooseNotesMention(int start, int end, const QString &id, const QString &kind,
-                                           const QString &label)
-{
-    const qsizetype caret = m_notes.insertMention(start, end, {id, kind, label, 0, 0, TokenTrigger::at});
-    emit notesChanged();
-    edited();
-    emit notesRewritten(int(caret));
-}
-
-int PersonDetailModel::removeNotesMentionBefore(int caret)
-{
-    const qsizetype at = m_notes.removeTokenBefore(caret);
-    if (at < 0)
-        return -1;
-    emit notesChanged();
-    edited();
-    return int(at);
-}
-
 void PersonDetailModel::setEmailText(int index, const QString &text)
 {
     m_emails.setText(index, text);
@@ -343,7 +304,7 @@ QCoro::Task<bool> PersonDetailModel::save()
     if (!m_person)
         co_return true;
     co_return co_await saveFor(this, &m_container, *m_person,
-                               personPageUpdate(m_name, m_phone, m_role, m_notes.markup(), m_emails));
+                               personPageUpdate(m_name, m_phone, m_role, m_notes->markup(), m_emails));
 }
 
 QCoro::Task<bool> PersonDetailModel::saveFor(QPointer<PersonDetailModel> self, ProviderContainer *container,

@@ -7,10 +7,9 @@
 
 #include "core/model/people_links.h"
 #include "features/people/aliases/alias_editor_model.h"
+#include "features/people/screen/mention_notes.h"
 #include "features/people/screen/page_leave_guard.h"
 #include "features/people/screen/person_email_rows.h"
-#include "features/tasks/pickers/inline_trigger_controller.h"
-#include "features/tasks/tokens/mention_title_controller.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
@@ -69,12 +68,8 @@ class PersonDetailModel : public QObject {
     Q_PROPERTY(QString name READ name NOTIFY fieldsChanged)
     Q_PROPERTY(QString phone READ phone NOTIFY fieldsChanged)
     Q_PROPERTY(QString role READ role NOTIFY fieldsChanged)
-    // The notes as the field shows them: each mention as "@" and its label.
-    Q_PROPERTY(QString notes READ notes NOTIFY fieldsChanged)
-    // The notes' mentions: [{id, kind, name, trigger, start, end}] in the shown text.
-    Q_PROPERTY(QVariantList notesMentions READ notesMentions NOTIFY notesChanged)
-    // The notes field's "@" list.
-    Q_PROPERTY(quellory::InlineTriggerController *notesTriggers READ notesTriggers CONSTANT)
+    // The notes, with their "@" mentions.
+    Q_PROPERTY(quellory::MentionNotes *notes READ notes CONSTANT)
     Q_PROPERTY(bool dirty READ dirty NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
     Q_PROPERTY(QColor avatarColor READ avatarColor NOTIFY changed)
@@ -107,11 +102,7 @@ public:
     QString name() const { return m_name; }
     QString phone() const { return m_phone; }
     QString role() const { return m_role; }
-    QString notes() const { return m_notes.text(); }
-    QVariantList notesMentions() const;
-    InlineTriggerController *notesTriggers() const { return m_notesTriggers; }
-    // The notes as they are saved, mentions as markup.
-    QString notesMarkup() const { return m_notes.markup(); }
+    MentionNotes *notes() const { return m_notes; }
     bool dirty() const { return m_dirty; }
     QString initials() const;
     QColor avatarColor() const;
@@ -133,12 +124,6 @@ public:
     Q_INVOKABLE void setName(const QString &text);
     Q_INVOKABLE void setPhone(const QString &text);
     Q_INVOKABLE void setRole(const QString &text);
-    // The notes field's text or caret changed.
-    Q_INVOKABLE void setNotes(const QString &text, int selectionStart = -1, int selectionEnd = -1);
-    // An item chosen from the notes' "@" list for [start, end) (the trigger and its query).
-    void chooseNotesMention(int start, int end, const QString &id, const QString &kind, const QString &label);
-    // Backspace at `caret` in the notes: a mention before it goes whole; its start, or -1 when none.
-    Q_INVOKABLE int removeNotesMentionBefore(int caret);
     Q_INVOKABLE void setEmailText(int index, const QString &text);
     Q_INVOKABLE void addEmail();
     Q_INVOKABLE void removeEmail(int index);
@@ -161,9 +146,6 @@ public:
 signals:
     void changed();
     void fieldsChanged();
-    void notesChanged();
-    // The notes' text was rewritten here (a mention put in): the field shows it with this caret.
-    void notesRewritten(int caret);
     // The view moves the keyboard focus to that e-mail row.
     void emailRowFocusRequested(int index);
 
@@ -193,8 +175,7 @@ private:
     QString m_name;
     QString m_phone;
     QString m_role;
-    MentionTitleController m_notes;
-    InlineTriggerController *m_notesTriggers = nullptr;
+    MentionNotes *m_notes = nullptr;
     PersonEmailRows m_emails;
     KeyedListModel m_emailModel;
     ErrorStateViewModel m_errorState;

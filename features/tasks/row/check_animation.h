@@ -6,6 +6,7 @@
 
 #include "core/types/enums.h"
 #include "platform/async/scheduler.h"
+#include "ui/controls/completion_burst.h"
 #include "ui/controls/cubic_ease.h"
 
 #include <QColor>
@@ -27,7 +28,7 @@ inline constexpr int checkMs = 140;
 inline constexpr int popMs = 150;
 inline constexpr int checkDelayMs = 40; // fill, then check, then pop
 inline constexpr int uncheckFillDelayMs = 50;
-inline constexpr int burstMs = 450;
+inline constexpr int burstMs = kCompletionBurstMs;
 } // namespace CheckTiming
 
 // The check's spoken name, by what a press does to which task: "Complete: Buy milk, high priority",
@@ -72,34 +73,6 @@ private:
     bool m_animating = false;
     Timer m_first;
     Timer m_second;
-};
-
-// One dot of a burst at a moment.
-struct BurstDot {
-    QPointF centre; // relative to the child's centre
-    double radius = 0;
-    QColor color;
-};
-
-// The ring of eight dots that flies out around a check. Angles change with every fire.
-class CompletionBurst {
-public:
-    using Random = std::function<double()>; // uniform in [0, 1)
-
-    explicit CompletionBurst(Random random = {});
-
-    // A new burst from 0; nothing under reduced motion.
-    bool fire(bool reducedMotion);
-    int serial() const { return m_serial; }
-    const std::vector<double> &angles() const { return m_angles; }
-
-    // The dots at progress t; none outside (0, 1).
-    std::vector<BurstDot> dotsAt(double t, double size, const QColor &color) const;
-
-private:
-    Random m_random;
-    std::vector<double> m_angles;
-    int m_serial = 0;
 };
 
 } // namespace quellory

@@ -19,39 +19,6 @@ std::function<void(HapticKind, bool withSound)> rowFeedback(std::shared_ptr<Audi
     };
 }
 
-CompletionBurstController::CompletionBurstController(CompletionBurst::Random random, QObject *parent)
-    : QObject(parent), m_burst(std::move(random))
-{
-}
-
-void CompletionBurstController::setReducedMotion(bool reduced)
-{
-    if (reduced == m_reducedMotion)
-        return;
-    m_reducedMotion = reduced;
-    emit reducedMotionChanged();
-}
-
-bool CompletionBurstController::fire()
-{
-    if (!m_burst.fire(m_reducedMotion))
-        return false;
-    emit fired();
-    return true;
-}
-
-QVariantList CompletionBurstController::dots(double t, double size, const QColor &color) const
-{
-    QVariantList result;
-    for (const BurstDot &dot : m_burst.dotsAt(t, size, color)) {
-        result.append(QVariantMap{{QStringLiteral("x"), dot.centre.x()},
-                                  {QStringLiteral("y"), dot.centre.y()},
-                                  {QStringLiteral("radius"), dot.radius},
-                                  {QStringLiteral("color"), dot.color}});
-    }
-    return result;
-}
-
 MarkCompleteController::MarkCompleteController(Scheduler &scheduler, bool value, QObject *parent)
     : QObject(parent), m_animation(scheduler, value)
 {
@@ -123,27 +90,6 @@ QVariantList MarkCompleteController::checkMarkPoints(double size, double progres
     for (const QPointF &point : checkMarkPolyline(size, progress))
         points.append(QVariantMap{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}});
     return points;
-}
-
-bool headerProgressBursts(const HeaderProgress &before, const HeaderProgress &after)
-{
-    if (after.total <= 0 || after.done < after.total)
-        return false;
-    if (before.done >= after.done || before.hidden)
-        return false;
-    const bool alreadyReached = before.total > 0 && before.done >= before.total;
-    return !alreadyReached;
-}
-
-bool HeaderProgressBurst::update(bool hidden, int done, int total)
-{
-    const HeaderProgress before = m_state;
-    m_state = {hidden, done, total};
-    const bool bursts = headerProgressBursts(before, m_state);
-    emit changed();
-    if (bursts)
-        emit burstRequested();
-    return bursts;
 }
 
 } // namespace quellory

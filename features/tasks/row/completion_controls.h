@@ -1,8 +1,8 @@
 #pragma once
 
-// The check controls outside the task row: the 44-px MarkCompleteButton of task tiles, a standalone
-// completion burst any view can wrap around a check, and the burst of a header progress indicator.
-// Each is the state its QML view animates towards, on the injected scheduler.
+// The check controls outside the task row: the 44-px MarkCompleteButton of task tiles, the state
+// its QML view animates towards, on the injected scheduler. The completion burst any view wraps
+// around a check is in ui/controls/completion_burst.h.
 
 #include "features/tasks/row/check_animation.h"
 
@@ -22,36 +22,6 @@ struct Haptics;
 // completionFeedback, a confirm without sound only the pulse, taking a mark back only the selection
 // tick, never a sound.
 std::function<void(HapticKind, bool withSound)> rowFeedback(std::shared_ptr<AudioService> audio, Haptics haptics);
-
-// A burst of dots as a QML-facing object: `fire` starts a new burst (serial changes, fresh angles),
-// nothing under reduced motion.
-class CompletionBurstController : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int serial READ serial NOTIFY fired)
-    Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
-    Q_PROPERTY(int durationMs READ durationMs CONSTANT)
-
-public:
-    explicit CompletionBurstController(CompletionBurst::Random random = {}, QObject *parent = nullptr);
-
-    int serial() const { return m_burst.serial(); }
-    bool reducedMotion() const { return m_reducedMotion; }
-    void setReducedMotion(bool reduced);
-    static int durationMs() { return CheckTiming::burstMs; }
-    const CompletionBurst &burst() const { return m_burst; }
-
-    Q_INVOKABLE bool fire();
-    // [{x, y, radius, color}] around the child's centre at progress t.
-    Q_INVOKABLE QVariantList dots(double t, double size, const QColor &color) const;
-
-signals:
-    void fired();
-    void reducedMotionChanged();
-
-private:
-    CompletionBurst m_burst;
-    bool m_reducedMotion = false;
-};
 
 // MarkCompleteButton: a tap asks for the negated value (the owner sets it); feedback as the row's check.
 class MarkCompleteController : public QObject {
@@ -108,42 +78,6 @@ private:
     bool m_enabled = true;
     bool m_plain = false;
     bool m_reducedMotion = false;
-};
-
-// One state of a header progress indicator.
-struct HeaderProgress {
-    bool hidden = false;
-    int done = 0;
-    int total = 0;
-};
-
-// Whether moving from `before` to `after` fires the indicator's burst: the new total is positive and
-// reached, the old count was lower, the old state was shown and had not already reached its own total.
-bool headerProgressBursts(const HeaderProgress &before, const HeaderProgress &after);
-
-// The indicator's progress as the view sets it; asks its burst to fire after the next frame.
-class HeaderProgressBurst : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int done READ done NOTIFY changed)
-    Q_PROPERTY(int total READ total NOTIFY changed)
-    Q_PROPERTY(bool hidden READ hidden NOTIFY changed)
-
-public:
-    explicit HeaderProgressBurst(QObject *parent = nullptr) : QObject(parent) {}
-
-    int done() const { return m_state.done; }
-    int total() const { return m_state.total; }
-    bool hidden() const { return m_state.hidden; }
-
-    // True when this change asks for a burst (burstRequested is emitted too).
-    Q_INVOKABLE bool update(bool hidden, int done, int total);
-
-signals:
-    void changed();
-    void burstRequested();
-
-private:
-    HeaderProgress m_state;
 };
 
 } // namespace quellory

@@ -5,6 +5,7 @@
 // toggle skips today by a long press or the "Skip" swipe, with Undo.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/lists/task_list_providers.h"
@@ -80,12 +81,33 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     EXPECT_TRUE(waitUntil(
         [&] { return textOf(window, QStringLiteral("headerProgressText")) == QStringLiteral("0 of 1"); }));
 
-    // The ring checks it in for today: the service counts it, the row shows it done.
+    // The ring checks it in for today: the service counts it, the row shows it done, and the
+    // header's progress plays its burst as the count reaches the total.
+    // The header is built again for another window width: its burst is looked up each time.
+    const auto headerBurst = [&]() -> QObject * {
+        QObject *found = nullptr;
+        for (QQuickItem *up = window.shownItem(QStringLiteral("headerProgressText")); up && !found;
+             up = up->parentItem())
+            found = up->property("burst").value<QObject *>();
+        return found;
+    };
+    QObject *burst = headerBurst();
+    ASSERT_TRUE(burst);
+    const int burstsBefore = burst->property("serial").toInt();
     QQuickItem *ring = window.shownItem(row)->findChild<QQuickItem *>(QStringLiteral("habitRing"));
     ASSERT_TRUE(ring);
     window.click(ring);
     EXPECT_TRUE(waitUntil(
         [&] { return textOf(window, QStringLiteral("headerProgressText")) == QStringLiteral("1 of 1"); }));
+    EXPECT_TRUE(waitUntil([&] { return burst->property("serial").toInt() == burstsBefore + 1; }));
+    const QSize size = window.context->window()->size();
+    const auto burstAgain = [&] {
+        if (QObject *shown = headerBurst())
+            QMetaObject::invokeMethod(shown, "fire");
+    };
+    saveThemeShots(window, QStringLiteral("habits-header-burst"), 1280, burstAgain);
+    saveThemeShots(window, QStringLiteral("habits-header-burst"), 480, burstAgain);
+    window.context->window()->resize(size);
     EXPECT_TRUE(waitUntil([&] {
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
         return now && now->value("current_streak", 0) == 1 && now->value("today_value", 0.0) == 1.0;

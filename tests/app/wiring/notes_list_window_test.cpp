@@ -1,7 +1,8 @@
 // The notes list over the stand-in service, opened from the sidebar: an empty account's empty state
 // and its "Add note"; pinned notes first under their headers, the sort menu, the filter bar's place
 // chips, a search that the service's body search completes, the no-hits state and its "Clear
-// search"; every control named and reached by Tab in the order it is shown.
+// search"; every control named and reached by Tab in the order it is shown; a row's place and
+// date sharing the meta line.
 
 #include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
@@ -149,6 +150,62 @@ TEST(NotesListWindowTest, EveryControlIsNamedAndTabGoesInTheOrderShown)
         EXPECT_GE(at(order[n]), 0) << order[n] << " in " << visited.join(u' ').toStdString();
         EXPECT_LT(at(order[n]), at(order[n + 1]))
             << order[n] << " before " << order[n + 1] << " in " << visited.join(u' ').toStdString();
+    }
+}
+
+// The meta line gives the place what the date leaves, never less than half the line, and the
+// date follows the place at once: a short place is drawn whole, a long one is cut short so the
+// date is never cut, at either window width.
+TEST(NotesListWindowTest, ARowsPlaceTakesWhatItsDateLeavesAndTheDateFollowsIt)
+{
+    NotesListWindow window;
+    window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                     {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+    window.service.entities().create(
+        QStringLiteral("projects"), window.adaId,
+        {{"id", "long"},
+         {"name", "The garden, the shed, the fence along the lane, the old greenhouse at the back, the pond, "
+                  "the orchard and the long path down to the river"},
+         {"area_id", "home"},
+         {"sort_order", 0}});
+    window.addNote({{"id", "short"}, {"title", "Seeds"}, {"area_id", "home"}, {"sort_order", 0}});
+    window.addNote(
+        {{"id", "long"}, {"title", "Paint"}, {"area_id", "home"}, {"project_id", "long"}, {"sort_order", 1}});
+    ASSERT_TRUE(window.openFromSidebar());
+    const auto part = [&](const char *id, const char *name) {
+        QQuickItem *row = window.shownItem(QStringLiteral("noteRow_") + QLatin1String(id));
+        return row ? StandInWindow::shownItem(row, QString::fromLatin1(name)) : nullptr;
+    };
+    for (const int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        window.context->window()->resize(width, 800);
+        for (const char *id : {"short", "long"}) {
+            SCOPED_TRACE(id);
+            QQuickItem *line = nullptr;
+            QQuickItem *place = nullptr;
+            QQuickItem *date = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                line = part(id, "noteRowPlaceAndDate");
+                place = part(id, "noteRowLocation");
+                date = part(id, "noteRowDate");
+                return line && place && date && date->property("text").toString().startsWith(u"Updated") &&
+                       line->width() < width; // laid out for this window width
+            }));
+            // The place's slot: its dot, 4 px, the name, its separator and 4 px before the date.
+            QQuickItem *slot = place->parentItem();
+            ASSERT_TRUE(waitUntil([&] {
+                return line->width() > 0 && date->width() > 0 && qFuzzyCompare(date->x(), slot->width()) &&
+                       qFuzzyCompare(slot->width() + date->width(), line->width());
+            })) << slot->width()
+                << " + " << date->width() << " of " << line->width();
+            const bool isLong = QLatin1String(id) == QLatin1String("long");
+            EXPECT_EQ(slot->width() < slot->implicitWidth(), isLong)
+                << "only the long place is cut short: " << slot->width() << " of " << slot->implicitWidth();
+            EXPECT_GE(slot->width(), std::min(slot->implicitWidth(), line->width() / 2));
+            EXPECT_GE(date->width(), date->implicitWidth() - 0.5) << "the date is drawn whole";
+            EXPECT_EQ(place->property("truncated").toBool(), isLong);
+        }
+        saveThemeShots(window, QStringLiteral("notes-row-place-and-date"), width);
     }
 }
 

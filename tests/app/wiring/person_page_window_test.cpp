@@ -3,7 +3,6 @@
 // once, an invalid address and a stale version keeping the user on the page, a save kept in the
 // outbox while offline, a delete from the menu with Undo, and "View connections" opening the map.
 
-#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -249,72 +248,6 @@ TEST_F(PersonPageWindowTest, ViewConnectionsSavesThenOpensTheMapFocusedOnThePers
     EXPECT_EQ(stored().value("role", ""), "Chief engineer");
     EXPECT_EQ(window.context->providers().read(graphFocusEntityProvider), std::optional(QStringLiteral("person:p1")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }));
-}
-
-// "@" in the notes lists people while the notes keep the keys; Enter or Tab puts the mention in,
-// one Backspace takes it away whole, and the notes are saved with the mention's markup, which
-// shows as the mention again when the page opens once more.
-TEST_F(PersonPageWindowTest, TheNotesTakeMentionsSavedAsMarkup)
-{
-    window.service.entities().create(QStringLiteral("people"), window.adaId,
-                                     {{"id", "person-joanna"}, {"name", "Joanna"}});
-    window.context->window()->resize(1280, 1600);
-    openFromList();
-    QQuickItem *notes = window.shownItem(QStringLiteral("personNotes"));
-    ASSERT_TRUE(notes);
-    QQuickItem *edit = StandInWindow::shownItem(notes, QStringLiteral("composerTextEdit"));
-    ASSERT_TRUE(edit);
-    const auto shownNotes = [&] { return edit->property("text").toString(); };
-    EXPECT_EQ(shownNotes(), QStringLiteral("Met at the fair."));
-    window.click(edit);
-    ASSERT_TRUE(waitUntil([&] { return edit->hasActiveFocus(); }));
-    window.press(Qt::Key_End, Qt::ControlModifier);
-    window.type(QStringLiteral(" Ask @jo"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("searchResult_0")) != nullptr; }));
-    EXPECT_TRUE(edit->hasActiveFocus()) << "the notes keep the keys";
-    const auto reopen = [&] {
-        if (!window.shownItem(QStringLiteral("searchResult_0"))) {
-            window.press(Qt::Key_Backspace);
-            window.type(QStringLiteral("o"));
-            waitUntil([&] { return window.shownItem(QStringLiteral("searchResult_0")) != nullptr; });
-        }
-    };
-    saveThemeShots(window, QStringLiteral("person-notes-mention"), 1280, reopen);
-    saveThemeShots(window, QStringLiteral("person-notes-mention"), 480, reopen);
-    window.context->window()->resize(1280, 1600);
-    reopen();
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("searchResult_0")) != nullptr; }));
-    window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return shownNotes() == QStringLiteral("Met at the fair. Ask @Joanna"); }))
-        << shownNotes().toStdString();
-    EXPECT_FALSE(window.shownItem(QStringLiteral("searchResult_0")));
-    window.press(Qt::Key_Backspace);
-    EXPECT_EQ(shownNotes(), QStringLiteral("Met at the fair. Ask ")) << "the mention goes whole";
-    window.type(QStringLiteral("@jo"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("searchResult_0")) != nullptr; }));
-    window.press(Qt::Key_Tab);
-    ASSERT_TRUE(waitUntil([&] { return shownNotes() == QStringLiteral("Met at the fair. Ask @Joanna"); }));
-    EXPECT_TRUE(edit->hasActiveFocus()) << "Tab chose rather than moving on";
-    window.type(QStringLiteral(" soon"));
-    EXPECT_TRUE(unnamedControls(window.shownItem(QStringLiteral("personSheet"))).isEmpty())
-        << unnamedControls(window.shownItem(QStringLiteral("personSheet")))
-               .join(QStringLiteral(", "))
-               .toStdString();
-
-    window.click(window.shownItem(QStringLiteral("personBack")));
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people"); }));
-    ASSERT_TRUE(waitUntil([&] {
-        return stored().at("notes") == "Met at the fair. Ask [@Joanna](person:person-joanna) soon";
-    })) << stored().at("notes").dump();
-
-    openFromList();
-    notes = window.shownItem(QStringLiteral("personNotes"));
-    edit = StandInWindow::shownItem(notes, QStringLiteral("composerTextEdit"));
-    ASSERT_TRUE(edit);
-    EXPECT_TRUE(waitUntil([&] {
-        return shownNotes() == QStringLiteral("Met at the fair. Ask @Joanna soon");
-    })) << shownNotes().toStdString();
-    EXPECT_EQ(notes->property("tokens").toList().size(), 1) << "drawn as a mention again";
 }
 
 } // namespace

@@ -458,6 +458,82 @@ TEST_F(DisplayPiecesQml, ProgressAndMarkdown)
     saveScreenshot(QStringLiteral("display_pieces_light.png"));
 }
 
+const char *const headerProgressQml = R"(
+import QtQuick
+import Quellory.Ui.Controls
+
+Window {
+    id: window
+    required property QtObject appTheme
+    width: 300
+    height: 200
+    HeaderProgress {
+        objectName: "progress"
+        theme: window.appTheme
+        x: 100; y: 90
+    }
+}
+)";
+
+// The header's progress plays the burst around its bar once, after the frame that shows the full
+// bar, when the done count first comes up to the total from a shown, unfinished state.
+TEST_F(DisplayPiecesQml, TheHeaderProgressBurstsWhenTheCountFirstReachesTheTotal)
+{
+    struct State {
+        bool loading;
+        int done;
+        int total;
+    };
+    const struct {
+        const char *what;
+        State from;
+        State to;
+        bool reducedMotion;
+        bool bursts;
+    } cases[] = {
+        {"the last one done", {false, 2, 3}, {false, 3, 3}, false, true},
+        {"past the total from below", {false, 1, 3}, {false, 4, 3}, false, true},
+        {"already complete", {false, 3, 3}, {false, 4, 3}, false, false},
+        {"the counts arriving complete", {true, 0, 0}, {false, 3, 3}, false, false},
+        {"one more, still short", {false, 1, 3}, {false, 2, 3}, false, false},
+        {"a total of none", {false, 0, 0}, {false, 1, 0}, false, false},
+        {"reduced motion", {false, 2, 3}, {false, 3, 3}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        theme.setAccessibilitySettings({c.reducedMotion, false});
+        load(headerProgressQml);
+        QQuickItem *progress = item(QStringLiteral("progress"));
+        ASSERT_TRUE(progress);
+        const auto set = [&](const State &state) {
+            progress->setProperty("loading", state.loading);
+            progress->setProperty("total", state.total);
+            progress->setProperty("done", state.done);
+        };
+        QQuickItem *dots = findItem(progress, QStringLiteral("burstDots"));
+        ASSERT_TRUE(dots);
+        set(c.from);
+        QTest::qWait(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dots->isVisible(); }, 2000))
+            << "a burst on the way there has ended";
+        QObject *burst = progress->property("burst").value<QObject *>();
+        ASSERT_TRUE(burst);
+        const int before = burst->property("serial").toInt();
+        set(c.to);
+        EXPECT_EQ(burst->property("serial").toInt(), before) << "not before the frame that shows the bar";
+        QTest::qWait(30);
+        EXPECT_EQ(burst->property("serial").toInt(), before + (c.bursts ? 1 : 0));
+        EXPECT_EQ(dots->isVisible(), c.bursts) << "drawn around the bar while it plays";
+        if (c.bursts) {
+            const QRectF bar = findItem(progress, QStringLiteral("headerProgressTrack"))
+                                   ->mapRectToScene(QRectF(0, 0, 80, 5));
+            const QPointF centre = dots->mapRectToScene(dots->boundingRect()).center();
+            EXPECT_NEAR(centre.x(), bar.center().x(), 1);
+            EXPECT_NEAR(centre.y(), bar.center().y(), 1);
+        }
+    }
+}
+
 } // namespace
 } // namespace quellory::testing
 

@@ -51,6 +51,7 @@ protected:
 const char *const boxesQml = R"(
 import QtQuick
 import Quellory.Ui.Layout
+import Quellory.Ui.Widgets
 
 Window {
     id: window

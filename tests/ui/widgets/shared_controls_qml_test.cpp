@@ -59,6 +59,24 @@ Window {
         objectName: "customChild"; x: 80; y: 60; side: 24
         Rectangle { objectName: "bigChild"; width: 96; height: 48; color: "red" }
     }
+    ScaledLabelBox {
+        objectName: "tallChild"; x: 120; y: 60; side: 24
+        Rectangle { objectName: "tall"; width: 12; height: 96; color: "red" }
+    }
+    ScaledLabelBox {
+        objectName: "smallChild"; x: 160; y: 60; side: 24
+        Rectangle { objectName: "small"; width: 10; height: 10; color: "red" }
+    }
+    ScaledLabelBox {
+        objectName: "exactChild"; x: 200; y: 60; side: 24
+        Rectangle { objectName: "exact"; width: 24; height: 24; color: "red" }
+    }
+    TextSegment {
+        objectName: "longSegment"; theme: window.appTheme; x: 240; y: 60; width: 40; label: "Everything at once"
+    }
+    TextSegment {
+        objectName: "shortSegment"; theme: window.appTheme; x: 290; y: 60; width: 40; label: "Day"
+    }
     AppRefreshIndicator {
         objectName: "refresh"; theme: window.appTheme; y: 100; width: 200; height: 100
         onRefreshRequested: window.refreshes++
@@ -153,26 +171,53 @@ TEST_F(SharedControlsQmlTest, IconSegmentColourFollowsSelectionAndHoverShowsTheL
 
 TEST_F(SharedControlsQmlTest, ScaledLabelBoxFitsWithoutClipping)
 {
+    QTest::qWait(20); // the boxes lay out in their polish step
+    // Scale: -1 for "below 1", else exactly this.
     const struct {
         const char *box;
         const char *content;
-        bool scaled;
+        double scale;
     } cases[] = {
-        {"longLabel", "scaledLabel", true},
-        {"shortLabel", "scaledLabel", false},
-        {"customChild", "bigChild", true},
+        {"longLabel", "scaledLabel", -1},
+        {"shortLabel", "scaledLabel", 1.0},
+        {"customChild", "bigChild", 24.0 / 97}, // too wide: the width decides (96 laid out as 97)
+        {"tallChild", "tall", 0.25},            // too tall: the height decides
+        {"smallChild", "small", 1.0},           // never scaled up
+        {"exactChild", "exact", 24.0 / 25},     // the box lays content out half a pixel wider, rounded up
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box);
         auto *box = item(QString::fromLatin1(c.box));
         QQuickItem *content = findItem(box, QString::fromLatin1(c.content));
+        ASSERT_TRUE(content);
         // A custom child is drawn through its holder, which carries the scale.
-        if (QString::fromLatin1(c.content) == u"bigChild"_qs)
+        if (!QString::fromLatin1(c.content).startsWith(u"scaled"))
             content = content->parentItem();
         const QRectF drawn = content->mapRectToItem(box, content->boundingRect());
         EXPECT_LE(drawn.width(), 24.0 + 1e-6);
         EXPECT_LE(drawn.height(), 24.0 + 1e-6);
-        EXPECT_EQ(content->scale() < 1.0, c.scaled);
+        if (c.scale < 0)
+            EXPECT_LT(content->scale(), 1.0);
+        else
+            EXPECT_NEAR(content->scale(), c.scale, 1e-9);
+        // Centred in the square.
+        EXPECT_NEAR(drawn.center().x(), 12, 1);
+        EXPECT_NEAR(drawn.center().y(), 12, 1);
+    }
+
+    // A segment's label keeps 2 px free on each side: a long one is scaled down into the 36 px
+    // between, a short one keeps its size; both stay centred.
+    for (const char *name : {"longSegment", "shortSegment"}) {
+        SCOPED_TRACE(name);
+        auto *segment = item(QString::fromLatin1(name));
+        QQuickItem *label = findItem(segment, u"segmentLabel"_qs);
+        ASSERT_TRUE(label);
+        const QRectF drawn = label->mapRectToItem(segment, label->boundingRect());
+        const bool tooLong = label->implicitWidth() > 36;
+        EXPECT_EQ(tooLong, QString::fromLatin1(name) == u"longSegment"_qs) << label->implicitWidth();
+        EXPECT_EQ(label->scale() < 1.0, tooLong);
+        EXPECT_LE(drawn.width(), 36.0 + 1e-6);
+        EXPECT_NEAR(drawn.center().x(), 20, 1);
     }
 }
 

@@ -187,23 +187,6 @@ TEST(DropdownSelectTest, BoxChevronAndMenuUseTheirTokens)
     }
 }
 
-TEST(ScaledLabelBoxTest, ScalesDownToFitButNeverUp)
-{
-    const struct {
-        double width, height, box, scale;
-    } cases[] = {
-        {10, 10, 24, 1.0},  // small content keeps its size
-        {48, 12, 24, 0.5},  // too wide: the width decides
-        {12, 96, 24, 0.25}, // too tall: the height decides
-        {0, 0, 24, 1.0},    // nothing to fit
-        {24, 24, 24, 1.0},  // exact fit
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.width);
-        EXPECT_DOUBLE_EQ(scaleDownToFit(c.width, c.height, c.box, c.box), c.scale);
-    }
-}
-
 TEST(BottomPinnedFillTest, TakesTheRestOfTheViewportButNeverLessThanItsChild)
 {
     const struct {

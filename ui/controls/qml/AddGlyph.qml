@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The round plus mark of the rows that add an item.
 Rectangle {
@@ -18,20 +19,23 @@ Rectangle {
         ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
 
-    Text {
-        anchors.centerIn: parent
-        text: "+"
-        font.pixelSize: 18
-        font.weight: Font.Light
-        fontSizeMode: Text.Fit
-        width: parent.width
-        height: parent.height
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: root.glyphColor
+    ScaleDownToFitBox {
+        id: fit
 
-        Behavior on color {
-            ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        anchors.centerIn: parent
+        width: Math.min(fit.naturalWidth, root.width)
+
+        Text {
+            objectName: "addGlyphPlus"
+            text: "+"
+            font.pixelSize: 18
+            font.weight: Font.Light
+            lineHeight: 1
+            color: root.glyphColor
+
+            Behavior on color {
+                ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
         }
     }
 }

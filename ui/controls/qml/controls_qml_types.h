@@ -3,6 +3,7 @@
 // Makes the controls' state objects, built in the controls library, known to QML by type.
 
 #include "core/input/modifier_click_recognizer.h"
+#include "ui/controls/completion_burst.h"
 #include "ui/controls/inline_fields.h"
 #include "ui/controls/mention_chip.h"
 #include "ui/controls/save_status.h"
@@ -11,6 +12,18 @@
 #include <QtQml/qqml.h>
 
 namespace quellory {
+
+struct CompletionBurstControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CompletionBurstController)
+    QML_NAMED_ELEMENT(CompletionBurstController)
+};
+
+struct HeaderProgressBurstForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::HeaderProgressBurst)
+    QML_NAMED_ELEMENT(HeaderProgressBurst)
+};
 
 struct InlineRenameStateForeign {
     Q_GADGET

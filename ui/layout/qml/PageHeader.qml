@@ -24,8 +24,6 @@ Item {
     property int total: -1
     property bool loading: false
     property Component customProgress: null
-    // Laid over the progress bar (a completion burst), given the HeaderProgress as `progress`.
-    property Component progressOverlay: null
     property Component actions: null
     property bool showSearch: false
     property real leftPadding: 20
@@ -114,19 +112,11 @@ Item {
         id: countsProgress
 
         HeaderProgress {
-            id: progress
-
             objectName: "pageHeaderProgress"
             theme: root.theme
             loading: root.progressSlot === "loading"
             done: root.progressSlot === "counts" ? root.done : 0
             total: root.progressSlot === "counts" ? root.total : 0
-
-            ComponentHost {
-                anchors.fill: parent
-                component: root.progressOverlay
-                properties: ({ progress: progress })
-            }
         }
     }
 

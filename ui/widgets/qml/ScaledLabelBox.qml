@@ -17,25 +17,31 @@ Rectangle {
     width: root.side
     height: root.side
 
-    Item {
-        id: custom
+    // Scaled by the width it is given: no wider than the side, and narrow enough that content
+    // taller than the side fits too.
+    ScaleDownToFitBox {
+        id: fit
+
+        objectName: "scaledLabelFit"
         anchors.centerIn: parent
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
-        width: implicitWidth
-        height: implicitHeight
-        visible: root.hasCustomChild
-        scale: WidgetStyle.scaleDownToFit(width, height, root.side, root.side)
-    }
-    Text {
-        id: labelText
-        objectName: "scaledLabel"
-        anchors.centerIn: parent
-        visible: !root.hasCustomChild
-        text: root.label
-        textFormat: Text.PlainText
-        font: root.labelFont
-        color: root.labelColor
-        scale: WidgetStyle.scaleDownToFit(implicitWidth, implicitHeight, root.side, root.side)
+        width: Math.min(root.side, fit.naturalWidth * root.side / Math.max(root.side, root.shown.implicitHeight))
+
+        Item {
+            id: custom
+
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+            visible: root.hasCustomChild
+        }
+        Text {
+            id: labelText
+
+            objectName: "scaledLabel"
+            visible: !root.hasCustomChild
+            text: root.label
+            textFormat: Text.PlainText
+            font: root.labelFont
+            color: root.labelColor
+        }
     }
 }

@@ -31,17 +31,21 @@ Item {
         }
     }
 
-    Text {
-        id: text
-        objectName: "segmentLabel"
+    ScaleDownToFitBox {
+        id: fit
+
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 4)
-        text: root.label
-        textFormat: Text.PlainText
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 8
-        font: root.theme.textFont("micro")
-        color: root.contentColor
+        width: Math.min(fit.naturalWidth, root.width - 4)
+
+        Text {
+            id: text
+
+            objectName: "segmentLabel"
+            text: root.label
+            textFormat: Text.PlainText
+            font: root.theme.textFont("micro")
+            color: root.contentColor
+        }
     }
     MouseArea {
         anchors.fill: parent

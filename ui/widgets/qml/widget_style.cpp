@@ -198,12 +198,6 @@ double WidgetStyle::iconSegmentGlyphSize() const
     return kIconSegmentGlyphSize;
 }
 
-double WidgetStyle::scaleDownToFit(double contentWidth, double contentHeight, double boxWidth,
-                                   double boxHeight) const
-{
-    return quellory::scaleDownToFit(contentWidth, contentHeight, boxWidth, boxHeight);
-}
-
 QVariantMap WidgetStyle::refreshIndicator(QObject *theme) const
 {
     const RefreshIndicatorStyle style = refreshIndicatorStyle(paletteOf(theme));

@@ -54,8 +54,6 @@ public:
     Q_INVOKABLE QVariantMap dropdownSelect(QObject *theme) const;
     Q_INVOKABLE int iconSegmentTooltipDelay() const;
     Q_INVOKABLE double iconSegmentGlyphSize() const;
-    Q_INVOKABLE double scaleDownToFit(double contentWidth, double contentHeight, double boxWidth,
-                                      double boxHeight) const;
     // {displacement, edgeOffset, colour, strokeWidth}.
     Q_INVOKABLE QVariantMap refreshIndicator(QObject *theme) const;
     Q_INVOKABLE double bottomPinnedFillHeight(double viewportHeight, double precedingExtent,

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 
 // One note in a list: the title (the search text marked, mentions as chips that preview and open
 // their items), the preview,
@@ -282,36 +283,67 @@ FocusableListRow {
                     id: pendingHover
                 }
             }
-            Rectangle {
-                visible: row.location.length > 0
+            // The place may take what the date and tags leave, never less than half the line; they
+            // follow it and take the rest.
+            LeadingCappedRow {
+                objectName: "noteRowPlaceAndDate"
+                width: metaLine.width - (pendingMark.visible ? pendingMark.implicitWidth + metaLine.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
-                width: 6
-                height: 6
-                radius: 3
-                color: row.locationColor.length > 0 ? row.locationColor : row.theme.ink
-            }
-            Text {
-                id: locationText
+                reserve: Math.min(metaCaption.implicitWidth, width / 2)
 
-                objectName: "noteRowLocation"
-                visible: row.location.length > 0
-                width: Math.min(implicitWidth, Math.max(metaLine.width / 2, metaLine.width - metaCaption.implicitWidth - 30))
-                text: row.location + (row.metaText.length > 0 ? "  ·" : "")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: row.theme.inkSecondary
-                font: row.theme.textFont("caption", { weight: Font.Medium })
-            }
-            Text {
-                id: metaCaption
+                // Always shown (zero wide without a place), so the date is always the second child.
+                Item {
+                    id: place
 
-                width: Math.max(0, metaLine.width - (locationText.visible ? locationText.width + 14 : 0)
-                                - (pendingMark.visible ? pendingMark.implicitWidth + 4 : 0))
-                text: row.metaText
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: row.theme.inkSecondary
-                font: row.theme.textFont("caption", { weight: Font.Medium })
+                    implicitWidth: row.location.length > 0 ? 6 + 4 + locationText.implicitWidth + separator.implicitWidth + 4 : 0
+                    implicitHeight: metaCaption.implicitHeight
+                    clip: true
+
+                    Rectangle {
+                        visible: row.location.length > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: row.locationColor.length > 0 ? row.locationColor : row.theme.ink
+                    }
+                    Text {
+                        id: locationText
+
+                        objectName: "noteRowLocation"
+                        visible: row.location.length > 0
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, place.width - x - separator.implicitWidth - 4)
+                        text: row.location
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: row.theme.inkSecondary
+                        font: row.theme.textFont("caption", { weight: Font.Medium })
+                    }
+                    // Kept when the name is cut short.
+                    Text {
+                        id: separator
+
+                        visible: row.location.length > 0 && row.metaText.length > 0
+                        x: locationText.x + Math.min(locationText.implicitWidth, locationText.width)
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: visible ? "  ·" : ""
+                        textFormat: Text.PlainText
+                        color: row.theme.inkMuted
+                        font: row.theme.textFont("caption", { weight: Font.Medium })
+                    }
+                }
+                Text {
+                    id: metaCaption
+
+                    objectName: "noteRowDate"
+                    text: row.metaText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: row.theme.inkSecondary
+                    font: row.theme.textFont("caption", { weight: Font.Medium })
+                }
             }
         }
     }

@@ -118,7 +118,12 @@ Item {
         }
     }
 
+    // The field with the keys stays in view as they move down the sheet.
+    FocusInView { flickable: flick }
+
     Flickable {
+        id: flick
+
         visible: root.page.state === "organization"
         y: bar.height
         width: root.width
@@ -130,6 +135,7 @@ Item {
         Column {
             id: sheet
 
+            objectName: "organizationSheet"
             x: Math.max(24, (root.width - width) / 2)
             width: Math.min(720, root.width) - 48
 
@@ -237,22 +243,12 @@ Item {
             Caps { text: "NOTES" }
             Item { width: 1; height: 8 }
 
-            TextArea {
-                objectName: "organizationNotes"
+            MentionNotesField {
                 width: sheet.width
-                placeholderText: "Add notes about this organization…"
-                placeholderTextColor: root.theme.inkTertiary
-                color: root.theme.ink
-                font.pixelSize: 16
-                wrapMode: TextEdit.Wrap
-                padding: 12
-                text: root.page.notes
-                Accessible.name: "Notes"
-                background: Rectangle {
-                    radius: 8
-                    color: root.theme.surfaceSunken
-                }
-                onTextChanged: if (text !== root.page.notes) root.page.setNotes(text)
+                theme: root.theme
+                notes: root.page.notes
+                placeholder: "Add notes about this organization…"
+                fieldName: "organizationNotes"
             }
 
             PageDivider { theme: root.theme }

@@ -3,8 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.People
-import Quellory.Tasks.Pickers
-import Quellory.Tasks.QuickAdd
 import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
@@ -29,35 +27,8 @@ Item {
 
     Keys.onEscapePressed: root.page.back()
 
-    // While the notes' "@" list is open, its keys go to the list.
-    QtObject {
-        id: notesKeys
-
-        readonly property bool open: root.page.notesTriggers.popup !== null
-
-        function handleKey(event: KeyEvent): bool {
-            return root.page.notesTriggers.handleKey(event.key)
-        }
-    }
-    InlineTriggerPopup {
-        theme: root.theme
-        controller: root.page.notesTriggers
-        field: notesField
-    }
     // The field with the keys stays in view as they move down the sheet.
     FocusInView { flickable: flick }
-    Connections {
-        target: root.page
-        // The person loaded or came back from the service: the field shows the stored notes.
-        function onFieldsChanged() {
-            if (notesField.editor.text !== root.page.notes)
-                notesField.editor.text = root.page.notes
-        }
-        function onNotesRewritten(caret: int) {
-            notesField.editor.text = root.page.notes
-            notesField.editor.cursorPosition = caret
-        }
-    }
 
     DetailPageBar {
         id: bar
@@ -312,41 +283,11 @@ Item {
 
             Item { width: 1; height: 12 }
 
-            // The notes take "@" mentions: the list opens at the caret while the field keeps the
-            // keys, and one Backspace takes a mention away whole.
-            Rectangle {
+            MentionNotesField {
                 width: sheet.width
-                height: notesField.height + 24
-                radius: 8
-                color: root.theme.surfaceSunken
-                border.color: notesField.editor.activeFocus ? root.theme.focusColor : root.theme.border
-                border.width: notesField.editor.activeFocus ? 2 : 1
-
-                ComposerTitleField {
-                    id: notesField
-
-                    objectName: "personNotes"
-                    x: 12
-                    y: 12
-                    width: parent.width - 24
-                    theme: root.theme
-                    multiLine: true
-                    minimumHeight: 3 * 24
-                    initialText: root.page.notes
-                    placeholder: "Add notes…"
-                    accessibleName: "Notes"
-                    keyRelay: notesKeys
-                    tokens: root.page.notesMentions
-                    takesTokenBefore: caret => {
-                        const at = root.page.removeNotesMentionBefore(caret)
-                        if (at < 0)
-                            return false
-                        notesField.editor.text = root.page.notes
-                        notesField.editor.cursorPosition = at
-                        return true
-                    }
-                    onEdited: (text, selectionStart, selectionEnd) => root.page.setNotes(text, selectionStart, selectionEnd)
-                }
+                theme: root.theme
+                notes: root.page.notes
+                fieldName: "personNotes"
             }
             Item { width: 1; height: 24 }
             PageDivider { theme: root.theme }

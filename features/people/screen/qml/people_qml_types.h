@@ -5,6 +5,7 @@
 #include "features/people/aliases/alias_editor_model.h"
 #include "features/people/screen/create_organization_form.h"
 #include "features/people/screen/create_person_form.h"
+#include "features/people/screen/mention_notes.h"
 #include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/organization_pickers.h"
@@ -57,6 +58,13 @@ struct CreatePersonFormForeign {
     QML_FOREIGN(quellory::CreatePersonForm)
     QML_NAMED_ELEMENT(CreatePersonForm)
     QML_UNCREATABLE("Made by the create dialog")
+};
+
+struct MentionNotesForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MentionNotes)
+    QML_NAMED_ELEMENT(MentionNotes)
+    QML_UNCREATABLE("Made by the person and organisation pages")
 };
 
 struct AliasEditorModelForeign {

@@ -3,6 +3,7 @@ import Quellory.Tasks.DaySections
 import Quellory.Habits
 import Quellory.Habits.Screen
 import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One habit due today: its check-in ring, then the body with the title line over the schedule line

@@ -25,18 +25,6 @@ struct MarkCompleteControllerForeign {
     QML_NAMED_ELEMENT(MarkCompleteController)
 };
 
-struct CompletionBurstControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::CompletionBurstController)
-    QML_NAMED_ELEMENT(CompletionBurstController)
-};
-
-struct HeaderProgressBurstForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::HeaderProgressBurst)
-    QML_NAMED_ELEMENT(HeaderProgressBurst)
-};
-
 struct SwipeTrackerForeign {
     Q_GADGET
     QML_FOREIGN(quellory::SwipeTracker)

@@ -123,53 +123,6 @@ PageScaffold {
         onSearchRequested: root.searchRequested()
         onMenuRequested: root.menuRequested()
 
-        // The bar bursts when the day's count first reaches its total, after the frame that shows
-        // the full bar.
-        progressOverlay: Component {
-            Item {
-                id: overlay
-
-                property HeaderProgress progress: null
-
-                function update() {
-                    if (overlay.progress)
-                        progressRule.update(overlay.progress.loading, overlay.progress.done, overlay.progress.total);
-                }
-
-                onProgressChanged: overlay.update()
-
-                Connections {
-                    target: overlay.progress
-
-                    function onLoadingChanged() { overlay.update(); }
-                    function onDoneChanged() { overlay.update(); }
-                    function onTotalChanged() { overlay.update(); }
-                }
-                HeaderProgressBurst {
-                    id: progressRule
-
-                    onBurstRequested: burstLater.restart()
-                }
-                Timer {
-                    id: burstLater
-
-                    interval: 0
-                    onTriggered: progressBurst.fire()
-                }
-                CompletionBurstController {
-                    id: progressBurst
-
-                    reducedMotion: root.theme.reducedMotion
-                }
-                CompletionBurst {
-                    objectName: "todayProgressBurst"
-                    anchors.fill: parent
-                    controller: progressBurst
-                    size: 80
-                }
-            }
-        }
-
         actions: Component {
             Row {
                 spacing: 4

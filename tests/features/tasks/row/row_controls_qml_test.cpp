@@ -100,7 +100,6 @@ Window {
             DotBadgeIcon { theme: window.rowTheme; showDot: true; Text { text: ControlIcons.tag; font.family: ControlIcons.family; font.pixelSize: 20; color: window.rowTheme.ink } }
             AddGlyph { theme: window.rowTheme }
             HeaderIconButton { theme: window.rowTheme; glyph: ControlIcons.panel; tooltip: "Close panel" }
-            HeaderProgressCheck { objectName: "progress"; theme: window.rowTheme; done: 2; total: 3 }
         }
         NavigationCard { theme: window.rowTheme; cardWidth: 380; title: "Notifications"; subtitle: "Reminders and digests" }
         CheckedMenuRow { theme: window.rowTheme; glyph: ControlIcons.check; text: "Due date"; selected: true }

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // A ring of dots that flies out around its child when `controller.fire()` runs; draws above the
 // child, ignores the pointer.
