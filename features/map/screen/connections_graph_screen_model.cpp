@@ -1003,8 +1003,7 @@ void ConnectionsGraphScreenModel::paint(QPainter &painter, QSizeF size, const Gr
     input.background = colours.background;
     input.shadow = colours.shadow;
     input.dark = colours.dark;
-    painter.setTransform(m_camera->transform(), true);
-    paintConnectionsGraph(painter, input);
+    m_frames.paint(painter, m_camera->transform(), input);
 }
 
 } // namespace quellory

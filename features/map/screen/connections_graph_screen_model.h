@@ -10,6 +10,7 @@
 #include "features/map/graph_panel_width.h"
 #include "features/map/graph_viewport.h"
 #include "features/map/screen/connections_detail.h"
+#include "features/map/screen/graph_painter.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 
@@ -335,6 +336,8 @@ private:
     std::unique_ptr<GraphCamera> m_camera;
     std::unique_ptr<GraphPointerController> m_pointer;
     std::unique_ptr<GraphDimAnimation> m_dim;
+    // Painting keeps the map's tiles for the next frame of a drag.
+    mutable GraphFrameCache m_frames;
     std::unique_ptr<GraphExplorer> m_explorer;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<class ConnectionsPageStack> m_pageStack;
