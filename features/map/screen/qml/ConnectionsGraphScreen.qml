@@ -72,6 +72,8 @@ FocusScope {
         anchors.bottom: parent.bottom
         anchors.right: root.screen.wide ? parent.right : panel.left
         visible: root.screen.state === "map"
+        // The narrow detail sheet covers the map's bottom; the card and the minimap stay above it.
+        bottomInset: sheet.visible ? sheet.height : 0
 
         GraphMapCanvas {
             id: canvas
@@ -97,6 +99,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 16
+            anchors.bottomMargin: 16 + stage.bottomInset
             width: 160
             height: 120
             radius: 8
