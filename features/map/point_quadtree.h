@@ -33,7 +33,7 @@ public:
     {
         m_cells.clear();
         m_points.clear();
-        m_cells.push_back(Cell{left, top, right, bottom});
+        m_cells.push_back(Cell::bounded(left, top, right, bottom, 0));
     }
 
     // A point outside the bounds is dropped.
@@ -76,16 +76,27 @@ private:
     static constexpr int kLeafCapacity = 4;
     static constexpr int kMaxDepth = 32;
 
+    // What the Barnes-Hut walk reads comes first, within one cache line.
     struct Cell {
-        double left, top, right, bottom;
-        int depth = 0;
-        int firstChild = -1; // four cells: top-left, top-right, bottom-left, bottom-right
-        int count = 0;       // points in the cell and below it
         QPointF centroid;
+        int count = 0;       // points in the cell and below it
+        int firstChild = -1; // four cells: top-left, top-right, bottom-left, bottom-right
+        double left, right, top, bottom;
+        int depth = 0;
         int firstPoint = -1; // the cell's own points, in the order they came
         int lastPoint = -1;
         int ownPoints = 0;
 
+        static Cell bounded(double left, double top, double right, double bottom, int depth)
+        {
+            Cell cell;
+            cell.left = left;
+            cell.right = right;
+            cell.top = top;
+            cell.bottom = bottom;
+            cell.depth = depth;
+            return cell;
+        }
         bool contains(QPointF at) const
         {
             return at.x() >= left && at.x() < right && at.y() >= top && at.y() < bottom;
@@ -139,10 +150,10 @@ private:
         const double midY = (parent.top + parent.bottom) / 2;
         const int first = int(m_cells.size());
         const int depth = parent.depth + 1;
-        m_cells.push_back(Cell{parent.left, parent.top, midX, midY, depth});
-        m_cells.push_back(Cell{midX, parent.top, parent.right, midY, depth});
-        m_cells.push_back(Cell{parent.left, midY, midX, parent.bottom, depth});
-        m_cells.push_back(Cell{midX, midY, parent.right, parent.bottom, depth});
+        m_cells.push_back(Cell::bounded(parent.left, parent.top, midX, midY, depth));
+        m_cells.push_back(Cell::bounded(midX, parent.top, parent.right, midY, depth));
+        m_cells.push_back(Cell::bounded(parent.left, midY, midX, parent.bottom, depth));
+        m_cells.push_back(Cell::bounded(midX, midY, parent.right, parent.bottom, depth));
         Cell &cell = m_cells[std::size_t(c)];
         cell.firstChild = first;
         int held = cell.firstPoint;
@@ -170,12 +181,16 @@ private:
         const Cell &cell = m_cells[std::size_t(c)];
         if (cell.count == 0)
             return;
-        const double d = distance(cell.centroid, query);
-        if (cell.count == 1 && d < 0.01)
+        // Squared distances, so that only a body taken whole costs a square root.
+        const double dx = cell.centroid.x() - query.x();
+        const double dy = cell.centroid.y() - query.y();
+        const double squared = dx * dx + dy * dy;
+        if (cell.count == 1 && squared < 1e-4)
             return;
-        if (!cell.divided() || (d > 0 && (cell.right - cell.left) / d < theta)) {
-            if (d > 0.01)
-                body(cell.centroid, cell.count, d);
+        const double width = cell.right - cell.left;
+        if (!cell.divided() || (squared > 0 && width * width < theta * theta * squared)) {
+            if (squared > 1e-4)
+                body(cell.centroid, cell.count, std::sqrt(squared));
             return;
         }
         for (int child = cell.firstChild; child < cell.firstChild + 4; ++child)
