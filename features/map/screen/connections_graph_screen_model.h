@@ -250,6 +250,9 @@ public:
     // A drag of the sheet's handle; let go at its lowest, the sheet closes.
     Q_INVOKABLE void dragSheet(double fraction);
     Q_INVOKABLE void releaseSheet(double fraction);
+    // The map card's height with its margin: above the narrow sheet the camera frames what the
+    // card leaves free.
+    Q_INVOKABLE void setCardHeight(double height);
     // "Close (Esc)" of the detail panel: nothing selected.
     Q_INVOKABLE void closeDetail();
     // "Find an item" (also Control F): the finder over the map's items; the chosen one is
@@ -348,6 +351,7 @@ private:
     bool m_legendExpanded = false;
     bool m_minimapShown = false;
     double m_sheetFraction = kGraphSheetStart;
+    double m_cardHeight = 0;
     bool m_possibleExpanded = false;
     OptionalKey m_selected;
     OptionalKey m_detailKey;

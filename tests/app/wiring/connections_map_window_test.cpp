@@ -416,9 +416,14 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
     EXPECT_TRUE(waitUntil([&] { return cardBottom() <= sheet->mapToScene({}).y(); }))
         << cardBottom() << " " << sheet->mapToScene({}).y();
     EXPECT_GE(card->mapToScene({}).y(), canvas->mapToScene({}).y());
-    window.shownItem(QStringLiteral("graphBack"))->forceActiveFocus(Qt::TabFocusReason);
+    // The selection is framed above the card, not behind it.
+    EXPECT_TRUE(waitUntil([&] { return itemY() < card->mapToScene({}).y(); }, 5s))
+        << itemY() << " " << card->mapToScene({}).y();
+    QQuickItem *settings = window.shownItem(QStringLiteral("graphSettings"));
+    ASSERT_TRUE(settings);
+    settings->forceActiveFocus(Qt::TabFocusReason);
     const TabWalk walk = walkTabs(window, window.context->window()->contentItem());
-    for (const char *name : {"graphSettings", "graphFind", "graphFitAll", "graphOverview", "graphAllItems"})
+    for (const char *name : {"graphFind", "graphFitAll", "graphOverview", "graphAllItems", "graphFocusBack"})
         EXPECT_TRUE(std::ranges::any_of(walk.visited, [&](QQuickItem *item) {
             return item->objectName() == QLatin1String(name) && isWithin(item, card);
         })) << name;

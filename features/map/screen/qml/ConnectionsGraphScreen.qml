@@ -121,6 +121,8 @@ FocusScope {
             objectName: "graphToolbar"
             width: Math.min(380, stage.width - 32)
             height: card.height + 16
+            onHeightChanged: root.screen.setCardHeight(height + 16)
+            Component.onCompleted: root.screen.setCardHeight(height + 16)
             radius: 12
             color: Qt.alpha(root.theme.surface, 0.96)
             border.color: root.theme.border
