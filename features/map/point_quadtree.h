@@ -33,7 +33,7 @@ public:
     {
         m_cells.clear();
         m_points.clear();
-        m_cells.push_back(Cell::bounded(left, top, right, bottom, 0));
+        m_cells.emplace_back(left, top, right, bottom, 0);
     }
 
     // A point outside the bounds is dropped.
@@ -87,15 +87,8 @@ private:
         int lastPoint = -1;
         int ownPoints = 0;
 
-        static Cell bounded(double left, double top, double right, double bottom, int depth)
+        Cell(double l, double t, double r, double b, int d) : left(l), right(r), top(t), bottom(b), depth(d)
         {
-            Cell cell;
-            cell.left = left;
-            cell.right = right;
-            cell.top = top;
-            cell.bottom = bottom;
-            cell.depth = depth;
-            return cell;
         }
         bool contains(QPointF at) const
         {
@@ -150,10 +143,10 @@ private:
         const double midY = (parent.top + parent.bottom) / 2;
         const int first = int(m_cells.size());
         const int depth = parent.depth + 1;
-        m_cells.push_back(Cell::bounded(parent.left, parent.top, midX, midY, depth));
-        m_cells.push_back(Cell::bounded(midX, parent.top, parent.right, midY, depth));
-        m_cells.push_back(Cell::bounded(parent.left, midY, midX, parent.bottom, depth));
-        m_cells.push_back(Cell::bounded(midX, midY, parent.right, parent.bottom, depth));
+        m_cells.emplace_back(parent.left, parent.top, midX, midY, depth);
+        m_cells.emplace_back(midX, parent.top, parent.right, midY, depth);
+        m_cells.emplace_back(parent.left, midY, midX, parent.bottom, depth);
+        m_cells.emplace_back(midX, midY, parent.right, parent.bottom, depth);
         Cell &cell = m_cells[std::size_t(c)];
         cell.firstChild = first;
         int held = cell.firstPoint;
