@@ -524,8 +524,9 @@ QImage drawTile(const QTransform &origin, QPoint at, const GraphPaintInput &inpu
 
 } // namespace
 
-// The tiles are drawn side by side on the shared thread pool, this thread taking its share; drawn
-// on a pool thread, a tile's fills also stay on that thread instead of being handed out in pieces.
+// The tiles are drawn side by side on the shared thread pool; drawn on a pool thread, a tile's
+// fills stay on that thread instead of being handed out in pieces. This thread draws them only
+// when the pool has no thread free.
 void GraphFrameCache::drawTiles(const std::vector<QPoint> &missing, const GraphPaintInput &input)
 {
     std::vector<QImage> images(missing.size());
@@ -536,7 +537,7 @@ void GraphFrameCache::drawTiles(const std::vector<QPoint> &missing, const GraphP
             images[i] = drawTile(origin, missing[i], input);
     };
     QThreadPool *pool = QThreadPool::globalInstance();
-    const int helpers = std::min(int(missing.size()) - 1, pool->maxThreadCount());
+    const int helpers = std::min(int(missing.size()), pool->maxThreadCount());
     QSemaphore finished;
     int started = 0;
     for (; started < helpers; ++started) {
@@ -546,7 +547,8 @@ void GraphFrameCache::drawTiles(const std::vector<QPoint> &missing, const GraphP
             }))
             break;
     }
-    work();
+    if (started == 0)
+        work();
     finished.acquire(started);
     for (std::size_t i = 0; i < missing.size(); ++i)
         m_tiles.insert(missing[i], std::move(images[i]));
