@@ -3,7 +3,8 @@
 // hashed build must do), one whole layout run as the layout worker does it (init, then steps until
 // converged) and one step of a running layout beside the floor of copying the positions out (which
 // every step must do anyway), and one frame of the map panned and zoomed over 2,000 items into a
-// 1280 by 800 image beside a frame of the same items as plain dots.
+// 1280 by 800 image, as a drag and a zoom draw it and drawn straight onto the image, beside a
+// frame of the same items as plain dots.
 #include "bench/bench_targets.h"
 #include "features/map/force_graph_layout.h"
 #include "features/map/screen/graph_painter.h"
@@ -15,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+
+#include <chrono>
 
 namespace quellory {
 namespace {
@@ -160,33 +163,75 @@ struct Frame {
     QRectF visible() const { return transform.inverted().mapRect(QRectF(0, 0, 1280, 800)); }
 };
 
-void BM_MapFrame(benchmark::State &state)
+enum class Motion { drag, zoom, drawnDirectly };
+
+// Frames of a drag (3 pixels further each frame) or a zoom (1 % closer each frame) as the map
+// view draws them, through the tiles the map keeps; or the drag drawn straight onto the image.
+void mapFrames(benchmark::State &state, Motion motion)
 {
     Frame frame;
     GraphPaintInput input;
     input.data = &frame.data;
     input.positions = &frame.positions;
-    input.zoom = frame.transform.m11();
-    input.visibleRect = frame.visible();
     input.ink = QColor(0x24, 0x1F, 0x1B);
     input.secondaryInk = QColor(0x6B, 0x64, 0x5C);
     input.surface = Qt::white;
     input.background = QColor(0xFA, 0xF8, 0xF5);
     input.shadow = QColor(0, 0, 0, 40);
+    GraphFrameCache frames;
     double pan = 0;
-    for (auto _ : state) {
-        // Each frame a little further along, as a drag moves it.
-        pan += 3;
-        const QTransform moved = QTransform::fromTranslate(pan, 0) * frame.transform;
+    double zoom = 1;
+    const auto drawFrame = [&] {
+        if (motion == Motion::zoom)
+            zoom *= 1.01;
+        else
+            pan += 3;
+        const QTransform moved = frame.transform * QTransform::fromTranslate(-640, -400).scale(zoom, zoom) *
+                                 QTransform::fromTranslate(640 + pan, 400);
+        input.zoom = moved.m11();
         input.visibleRect = moved.inverted().mapRect(QRectF(0, 0, 1280, 800));
         frame.image.fill(input.background);
         QPainter painter(&frame.image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setTransform(moved);
-        paintConnectionsGraph(painter, input);
+        if (motion == Motion::drawnDirectly) {
+            painter.setTransform(moved);
+            paintConnectionsGraph(painter, input);
+        } else {
+            frames.paint(painter, moved, input);
+        }
+    };
+    // The motion is under way: its first frames have drawn what it shows.
+    drawFrame();
+    drawFrame();
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        drawFrame();
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["slowest_ms"] = slowest;
 }
-BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
+
+// A drag of 300 pixels, which brings a column of new tiles into view.
+void BM_MapFrame(benchmark::State &state)
+{
+    mapFrames(state, Motion::drag);
+}
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_MapZoomFrame(benchmark::State &state)
+{
+    mapFrames(state, Motion::zoom);
+}
+BENCHMARK(BM_MapZoomFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_MapFrameDrawnDirectly(benchmark::State &state)
+{
+    mapFrames(state, Motion::drawnDirectly);
+}
+BENCHMARK(BM_MapFrameDrawnDirectly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PlainDotsFrame(benchmark::State &state)
 {
@@ -194,7 +239,7 @@ void BM_PlainDotsFrame(benchmark::State &state)
     double pan = 0;
     for (auto _ : state) {
         pan += 3;
-        const QTransform moved = QTransform::fromTranslate(pan, 0) * frame.transform;
+        const QTransform moved = frame.transform * QTransform::fromTranslate(pan, 0);
         frame.image.fill(Qt::white);
         QPainter painter(&frame.image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -214,3 +259,5 @@ QUELLORY_BENCH_TARGET({.figure = "BM_StructureView", .floor = "BM_KeyHashingFloo
 QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutRun", .floor = "BM_PositionsCopyFloor"});
 QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutStep", .floor = "BM_PositionsCopyFloor", .goal = 5});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_MapFrameDrawnDirectly", .floor = "BM_PlainDotsFrame"});

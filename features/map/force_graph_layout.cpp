@@ -37,6 +37,13 @@ quint32 stableHash(const QString &text)
     return hash;
 }
 
+// A vector's length by a plain square root, several times cheaper than hypot (which guards
+// against overflow that map coordinates never come near).
+double length(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 } // namespace
 
 void ForceGraphLayout::init(const GraphData &data)
@@ -69,6 +76,7 @@ void ForceGraphLayout::init(const GraphData &data)
         const GraphNode &source = data.nodes[std::size_t(j)];
         Node node;
         node.key = source.key();
+        node.keyHash = stableHash(node.key);
         const double u1 = random.generateDouble();
         const double u2 = random.generateDouble();
         const double angle = j * kGoldenAngle;
@@ -133,7 +141,7 @@ void ForceGraphLayout::pull()
         Node &b = m_nodes[std::size_t(edge.b)];
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
-        const double d = std::hypot(dx, dy);
+        const double d = length(dx, dy);
         if (d < 0.1)
             continue;
         // Only the first end's mass divides the spring, at both ends.
@@ -160,7 +168,7 @@ void ForceGraphLayout::pull()
             continue;
         const double dx = cx - node.x;
         const double dy = cy - node.y;
-        const double d = std::hypot(dx, dy);
+        const double d = length(dx, dy);
         if (d > 1) {
             const double f = node.mass * kGravity;
             node.fx += dx * f / d;
@@ -173,28 +181,28 @@ void ForceGraphLayout::collide(double alpha)
 {
     if (!m_tree || alpha <= 0)
         return;
-    std::vector<QString> candidates;
-    for (Node &node : m_nodes) {
+    for (std::size_t j = 0; j < m_nodes.size(); ++j) {
+        Node &node = m_nodes[j];
         if (node.pinned)
             continue;
         const double reach = m_maxRadius + node.radius + kCollisionGap;
-        candidates.clear();
-        m_tree->collectInRect(node.x - reach, node.y - reach, node.x + reach, node.y + reach, candidates);
-        for (const QString &key : candidates) {
-            if (key == node.key)
+        m_candidates.clear();
+        m_tree->collectInRect(node.x - reach, node.y - reach, node.x + reach, node.y + reach, m_candidates);
+        for (const int index : m_candidates) {
+            if (std::size_t(index) == j)
                 continue;
-            const Node &other = m_nodes[std::size_t(m_index.value(key))];
+            const Node &other = m_nodes[std::size_t(index)];
             double dx = other.x - node.x;
             double dy = other.y - node.y;
-            double d = std::hypot(dx, dy);
+            double d = length(dx, dy);
             const double minD = node.radius + other.radius + kCollisionGap;
             if (d >= minD)
                 continue;
             if (d < 0.1) {
-                QRandomGenerator random((quint32(m_iteration) + stableHash(other.key)) ^ stableHash(node.key));
+                QRandomGenerator random((quint32(m_iteration) + other.keyHash) ^ node.keyHash);
                 dx = (random.generateDouble() - 0.5) * 2;
                 dy = (random.generateDouble() - 0.5) * 2;
-                d = std::hypot(dx, dy);
+                d = length(dx, dy);
                 if (d == 0)
                     continue;
             }
@@ -217,10 +225,12 @@ GraphLayoutSnapshot ForceGraphLayout::step()
         top = std::min(top, node.y);
         bottom = std::max(bottom, node.y);
     }
-    m_tree = std::make_unique<PointQuadtree>(left - kTreeMargin, top - kTreeMargin, right + kTreeMargin,
-                                             bottom + kTreeMargin);
-    for (const Node &node : m_nodes)
-        m_tree->insert(node.key, QPointF(node.x, node.y));
+    if (m_tree)
+        m_tree->reset(left - kTreeMargin, top - kTreeMargin, right + kTreeMargin, bottom + kTreeMargin);
+    else
+        m_tree.emplace(left - kTreeMargin, top - kTreeMargin, right + kTreeMargin, bottom + kTreeMargin);
+    for (std::size_t j = 0; j < m_nodes.size(); ++j)
+        m_tree->insert(int(j), QPointF(m_nodes[j].x, m_nodes[j].y));
     repel();
     pull();
     std::vector<QPointF> before;
@@ -233,7 +243,7 @@ GraphLayoutSnapshot ForceGraphLayout::step()
             continue;
         node.vx = (node.vx + node.fx) * kDamping * alpha;
         node.vy = (node.vy + node.fy) * kDamping * alpha;
-        const double speed = std::hypot(node.vx, node.vy);
+        const double speed = length(node.vx, node.vy);
         const double cap = kStepCap * alpha;
         if (speed > cap && speed > 0) {
             node.vx *= cap / speed;
@@ -247,7 +257,7 @@ GraphLayoutSnapshot ForceGraphLayout::step()
     collide(alpha);
     double movement = 0;
     for (std::size_t i = 0; i < m_nodes.size(); ++i)
-        movement += std::hypot(m_nodes[i].x - before[i].x(), m_nodes[i].y - before[i].y());
+        movement += length(m_nodes[i].x - before[i].x(), m_nodes[i].y - before[i].y());
     m_lastMovement = movement;
     m_converged = (m_iteration >= kMinStepsBeforeConvergence && movement / double(m_nodes.size()) < 0.1)
                   || m_iteration > kMaxSteps;

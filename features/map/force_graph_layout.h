@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +44,7 @@ public:
 private:
     struct Node {
         QString key;
+        quint32 keyHash = 0; // stableHash(key), which parts two items on the same spot
         std::optional<double> sizeWeight;
         double x = 0, y = 0, vx = 0, vy = 0, mass = 1, fx = 0, fy = 0, radius = 0;
         bool pinned = false;
@@ -59,7 +59,8 @@ private:
     std::vector<Node> m_nodes;
     std::vector<Edge> m_edges;
     QHash<QString, int> m_index;
-    std::unique_ptr<PointQuadtree> m_tree;
+    std::optional<BasicPointQuadtree<int>> m_tree; // node numbers
+    std::vector<int> m_candidates;
     int m_iteration = 0;
     double m_maxRadius = 36;
     bool m_converged = false;

@@ -303,12 +303,20 @@ double ConnectionsGraphScreenModel::panelInset() const
                            m_container.read(graphPanelWidthProvider));
 }
 
-// The narrow screen's detail sheet covers the bottom of the map: the camera frames what is above it.
+// The narrow screen's detail sheet covers the bottom of the map, and the map card sits on the
+// sheet's top edge: the camera frames what is above the card, or at least the top third of what
+// the sheet leaves.
 std::optional<QSizeF> ConnectionsGraphScreenModel::cameraViewport() const
 {
     if (!m_viewport || !sheetOpen())
         return m_viewport;
-    return QSizeF(m_viewport->width(), m_viewport->height() * (1 - m_sheetFraction));
+    const double above = m_viewport->height() * (1 - m_sheetFraction);
+    return QSizeF(m_viewport->width(), std::max(above - m_cardHeight, above / 3));
+}
+
+void ConnectionsGraphScreenModel::setCardHeight(double height)
+{
+    m_cardHeight = std::max(0.0, height);
 }
 
 void ConnectionsGraphScreenModel::setScreenWidth(double width)
@@ -1003,8 +1011,7 @@ void ConnectionsGraphScreenModel::paint(QPainter &painter, QSizeF size, const Gr
     input.background = colours.background;
     input.shadow = colours.shadow;
     input.dark = colours.dark;
-    painter.setTransform(m_camera->transform(), true);
-    paintConnectionsGraph(painter, input);
+    m_frames.paint(painter, m_camera->transform(), input);
 }
 
 } // namespace quellory

@@ -10,6 +10,7 @@
 #include "features/map/graph_panel_width.h"
 #include "features/map/graph_viewport.h"
 #include "features/map/screen/connections_detail.h"
+#include "features/map/screen/graph_painter.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 
@@ -249,6 +250,9 @@ public:
     // A drag of the sheet's handle; let go at its lowest, the sheet closes.
     Q_INVOKABLE void dragSheet(double fraction);
     Q_INVOKABLE void releaseSheet(double fraction);
+    // The map card's height with its margin: above the narrow sheet the camera frames what the
+    // card leaves free.
+    Q_INVOKABLE void setCardHeight(double height);
     // "Close (Esc)" of the detail panel: nothing selected.
     Q_INVOKABLE void closeDetail();
     // "Find an item" (also Control F): the finder over the map's items; the chosen one is
@@ -335,6 +339,8 @@ private:
     std::unique_ptr<GraphCamera> m_camera;
     std::unique_ptr<GraphPointerController> m_pointer;
     std::unique_ptr<GraphDimAnimation> m_dim;
+    // Painting keeps the map's tiles for the next frame of a drag.
+    mutable GraphFrameCache m_frames;
     std::unique_ptr<GraphExplorer> m_explorer;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<class ConnectionsPageStack> m_pageStack;
@@ -345,6 +351,7 @@ private:
     bool m_legendExpanded = false;
     bool m_minimapShown = false;
     double m_sheetFraction = kGraphSheetStart;
+    double m_cardHeight = 0;
     bool m_possibleExpanded = false;
     OptionalKey m_selected;
     OptionalKey m_detailKey;

@@ -12,8 +12,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -154,9 +157,6 @@ void drawLinks(QPainter &painter, const GraphPaintInput &in)
     const QRectF area = in.visibleRect.adjusted(-50, -50, 50, 50);
     const double width = linkWidthFactor(in.zoom);
     LinkLabels labels;
-    QHash<QString, QString> typeOf;
-    for (const GraphNode &node : in.data->nodes)
-        typeOf.insert(node.key(), node.type);
     for (const GraphEdge *link : thinGraphLinks(in.data->links, focus, in.highlightedPath)) {
         const QString sourceKey = link->sourceKey();
         const QString targetKey = link->targetKey();
@@ -367,7 +367,7 @@ std::vector<const GraphEdge *> thinGraphLinks(const std::vector<GraphEdge> &link
     }
     std::vector<bool> chosen(links.size(), false);
     std::size_t count = 0;
-    for (std::size_t i = 0; i < links.size(); ++i) {
+    for (std::size_t i = 0; i < links.size() && (focus || !path.isEmpty()); ++i) {
         const QString source = links[i].sourceKey();
         const QString target = links[i].targetKey();
         if ((focus && (*focus == source || *focus == target)) || path.contains(linkPairKey(source, target))) {
@@ -441,6 +441,168 @@ void paintConnectionsGraph(QPainter &painter, const GraphPaintInput &input)
     drawNodes(painter, input);
     if (input.hovered)
         drawHoverCard(painter, input);
+}
+
+namespace {
+
+// Tiles are drawn over the world a little beyond their edges, so that nothing reaching into a tile
+// from a node or link just outside it is left out.
+constexpr int kTileReach = 128;
+
+// The hover card and the link labels are placed for the whole frame; the map is tiled only
+// without them, seen straight through a zoom and a shift.
+bool tileable(const GraphPaintInput &in, const QTransform &device)
+{
+    const bool linkLabels = (in.hovered || in.selected) && in.zoom > 0.8;
+    return !in.hovered && !linkLabels && in.entranceProgress >= 1 && device.type() <= QTransform::TxScale &&
+           device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
+}
+
+double fraction(double value)
+{
+    return value - std::floor(value);
+}
+
+// Two fractions of a pixel that are the same shift, 0.9999999 and 0 alike.
+bool samePhase(double a, double b)
+{
+    const double apart = std::abs(a - b);
+    return std::min(apart, 1 - apart) < 1e-6;
+}
+
+} // namespace
+
+void GraphFrameCache::clear()
+{
+    m_content.reset();
+    m_tiles.clear();
+}
+
+bool GraphFrameCache::sameContent(const GraphPaintInput &in, double scale, QPointF phase) const
+{
+    if (!m_content)
+        return false;
+    const Content &held = *m_content;
+    const GraphPaintInput &was = held.input;
+    return held.scale == scale && samePhase(held.phase.x(), phase.x()) &&
+           samePhase(held.phase.y(), phase.y()) && was.zoom == in.zoom && was.hovered == in.hovered &&
+           was.selected == in.selected && was.textScale == in.textScale &&
+           was.entranceProgress == in.entranceProgress && was.dimProgress == in.dimProgress &&
+           was.ink == in.ink && was.secondaryInk == in.secondaryInk && was.surface == in.surface &&
+           was.background == in.background && was.shadow == in.shadow && was.dark == in.dark &&
+           was.focusNeighbours == in.focusNeighbours && was.searchMatches == in.searchMatches &&
+           was.highlightedPath == in.highlightedPath && held.positions == *in.positions &&
+           held.data == *in.data;
+}
+
+void GraphFrameCache::remember(const GraphPaintInput &in, double scale, QPointF phase)
+{
+    Content content{*in.data, *in.positions, in, scale, phase};
+    content.input.data = nullptr;
+    content.input.positions = nullptr;
+    m_content = std::move(content);
+}
+
+namespace {
+
+// One tile of the map: `origin` maps the world to the pixels of tile (0, 0).
+QImage drawTile(const QTransform &origin, QPoint at, const GraphPaintInput &input)
+{
+    constexpr int side = GraphFrameCache::kTileSize;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QTransform toTile = origin * QTransform::fromTranslate(-at.x() * side, -at.y() * side);
+    GraphPaintInput part = input;
+    part.visibleRect = toTile.inverted().mapRect(
+        QRectF(-kTileReach, -kTileReach, side + 2 * kTileReach, side + 2 * kTileReach));
+    QPainter painter(&image);
+    painter.setTransform(toTile);
+    paintConnectionsGraph(painter, part);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+// The tiles are drawn side by side on the shared thread pool; drawn on a pool thread, a tile's
+// fills stay on that thread instead of being handed out in pieces. This thread draws them only
+// when the pool has no thread free.
+void GraphFrameCache::drawTiles(const std::vector<QPoint> &missing, const GraphPaintInput &input)
+{
+    std::vector<QImage> images(missing.size());
+    std::atomic<std::size_t> next = 0;
+    const QTransform origin = m_origin;
+    const auto work = [&] {
+        for (std::size_t i = next.fetch_add(1); i < missing.size(); i = next.fetch_add(1))
+            images[i] = drawTile(origin, missing[i], input);
+    };
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int helpers = std::min(int(missing.size()), pool->maxThreadCount());
+    QSemaphore finished;
+    int started = 0;
+    for (; started < helpers; ++started) {
+        if (!pool->tryStart([&] {
+                work();
+                finished.release();
+            }))
+            break;
+    }
+    if (started == 0)
+        work();
+    finished.acquire(started);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        m_tiles.insert(missing[i], std::move(images[i]));
+    m_tilesDrawn += int(missing.size());
+}
+
+void GraphFrameCache::paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input)
+{
+    const auto direct = [&] {
+        painter.save();
+        painter.setTransform(camera, true);
+        paintConnectionsGraph(painter, input);
+        painter.restore();
+    };
+    const QTransform device = camera * painter.deviceTransform();
+    if (!input.data || !input.positions || !painter.device() || !tileable(input, device)) {
+        clear();
+        direct();
+        return;
+    }
+    const double scale = device.m11();
+    const QPointF phase(fraction(device.dx()), fraction(device.dy()));
+    if (!sameContent(input, scale, phase)) {
+        m_tiles.clear();
+        remember(input, scale, phase);
+        m_origin = QTransform(scale, 0, 0, scale, phase.x(), phase.y());
+    }
+    // The tiles were drawn for the same map shifted by whole device pixels.
+    const QPoint shift(qRound(device.dx() - m_origin.dx()), qRound(device.dy() - m_origin.dy()));
+    const QRect shown = QRect(0, 0, painter.device()->width(), painter.device()->height()).translated(-shift);
+    const auto tileOf = [](int pixel) { return int(std::floor(double(pixel) / kTileSize)); };
+    const QRect range(QPoint(tileOf(shown.left()), tileOf(shown.top())),
+                      QPoint(tileOf(shown.right()), tileOf(shown.bottom())));
+    std::vector<QPoint> missing;
+    for (int y = range.top(); y <= range.bottom(); ++y) {
+        for (int x = range.left(); x <= range.right(); ++x) {
+            if (!m_tiles.contains(QPoint(x, y)))
+                missing.emplace_back(x, y);
+        }
+    }
+    if (!missing.empty())
+        drawTiles(missing, input);
+    painter.save();
+    // In device pixels: the painter's own scale (the screen's pixel ratio) undone.
+    painter.setTransform(painter.deviceTransform().inverted() * painter.transform());
+    for (int y = range.top(); y <= range.bottom(); ++y) {
+        for (int x = range.left(); x <= range.right(); ++x)
+            painter.drawImage(QPoint(x * kTileSize + shift.x(), y * kTileSize + shift.y()),
+                              m_tiles.value(QPoint(x, y)));
+    }
+    painter.restore();
+    const QRect kept = range.adjusted(-1, -1, 1, 1);
+    for (auto it = m_tiles.begin(); it != m_tiles.end();)
+        it = kept.contains(it.key()) ? std::next(it) : m_tiles.erase(it);
 }
 
 QPointF MinimapTransform::toMinimap(QPointF world) const

@@ -7,11 +7,16 @@
 #include "features/map/graph_data.h"
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
+#include <QTransform>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -36,6 +41,40 @@ struct GraphPaintInput {
 
 // The painter's transform must already map world coordinates to the view.
 void paintConnectionsGraph(QPainter &painter, const GraphPaintInput &input);
+
+// The map drawn as tiles of device pixels, side by side on the thread pool, and kept between
+// paints while only the camera's position changes: a drag draws just the tiles it brings into
+// view and copies the rest. A frame that changes anything else (zoom, items, positions, focus,
+// colours, the text size) draws its tiles afresh. A frame with the hover card or link labels,
+// which are placed over the whole frame, or during the entrance, is drawn directly.
+class GraphFrameCache {
+public:
+    // Paints the frame of `input` seen through `camera` (world to the painter's coordinates, a
+    // zoom and a translation) onto `painter`.
+    void paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input);
+    void clear();
+    // How many tiles it has drawn so far.
+    int tilesDrawn() const { return m_tilesDrawn; }
+
+    static constexpr int kTileSize = 256;
+
+private:
+    struct Content {
+        GraphData data;
+        GraphPositions positions;
+        GraphPaintInput input; // without its pointers and visible rect
+        double scale = 0;
+        QPointF phase; // the fraction of a device pixel the map is shifted by
+    };
+    bool sameContent(const GraphPaintInput &input, double scale, QPointF phase) const;
+    void remember(const GraphPaintInput &input, double scale, QPointF phase);
+    void drawTiles(const std::vector<QPoint> &missing, const GraphPaintInput &input);
+
+    std::optional<Content> m_content; // of the last frame
+    QTransform m_origin;              // world to tile pixels for the tiles held
+    QHash<QPoint, QImage> m_tiles;
+    int m_tilesDrawn = 0;
+};
 
 // Links beyond 1000: those of the focus and the path first, then the others in order up to 1000.
 std::vector<const GraphEdge *> thinGraphLinks(const std::vector<GraphEdge> &links, const std::optional<QString> &focus,

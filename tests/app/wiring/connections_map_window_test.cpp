@@ -409,6 +409,24 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
     };
     EXPECT_TRUE(waitUntil([&] { return itemY() < sheet->mapToScene({}).y() - 20; }, 5s))
         << itemY() << " " << sheet->mapToScene({}).y();
+    // The map's card stays in sight above the sheet, and Tab reaches its buttons.
+    QQuickItem *card = window.shownItem(QStringLiteral("graphToolbar"));
+    ASSERT_TRUE(card);
+    const auto cardBottom = [&] { return card->mapToScene(QPointF(0, card->height())).y(); };
+    EXPECT_TRUE(waitUntil([&] { return cardBottom() <= sheet->mapToScene({}).y(); }))
+        << cardBottom() << " " << sheet->mapToScene({}).y();
+    EXPECT_GE(card->mapToScene({}).y(), canvas->mapToScene({}).y());
+    // The selection is framed above the card, not behind it.
+    EXPECT_TRUE(waitUntil([&] { return itemY() < card->mapToScene({}).y(); }, 5s))
+        << itemY() << " " << card->mapToScene({}).y();
+    QQuickItem *settings = window.shownItem(QStringLiteral("graphSettings"));
+    ASSERT_TRUE(settings);
+    settings->forceActiveFocus(Qt::TabFocusReason);
+    const TabWalk walk = walkTabs(window, window.context->window()->contentItem());
+    for (const char *name : {"graphFind", "graphFitAll", "graphOverview", "graphAllItems", "graphFocusBack"})
+        EXPECT_TRUE(std::ranges::any_of(walk.visited, [&](QQuickItem *item) {
+            return item->objectName() == QLatin1String(name) && isWithin(item, card);
+        })) << name;
     saveThemeShots(window, QStringLiteral("map-detail-sheet"), 480);
 
     // The handle by keyboard: up grows it, down past its lowest closes it and clears the selection.

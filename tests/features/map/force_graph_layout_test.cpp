@@ -168,6 +168,25 @@ TEST(PointQuadtreeTest, NearestRangeAndBodies)
     EXPECT_EQ(bodies, 0);
 }
 
+TEST(PointQuadtreeTest, AResetTreeHoldsOnlyWhatComesAfter)
+{
+    // Numbered points, as the layout files its nodes; many on one spot split cells down to the
+    // depth limit.
+    BasicPointQuadtree<int> tree(0, 0, 100, 100);
+    for (int i = 0; i < 40; ++i)
+        tree.insert(i, i < 20 ? QPointF(50, 50) : QPointF(i, 90));
+    EXPECT_EQ(tree.count(), 40);
+    tree.reset(-100, -100, 0, 0);
+    tree.insert(7, QPointF(-10, -10));
+    tree.insert(8, QPointF(10, 10)); // outside the new bounds
+    EXPECT_EQ(tree.count(), 1);
+    EXPECT_EQ(tree.centroid(), QPointF(-10, -10));
+    std::vector<int> found;
+    tree.collectInRect(-100, -100, 100, 100, found);
+    EXPECT_EQ(found, std::vector<int>{7});
+    EXPECT_FALSE(tree.nearest(QPointF(50, 50), 10).has_value());
+}
+
 TEST(GraphMetricsTest, RadiusByDegreeCountAndSize)
 {
     const struct {

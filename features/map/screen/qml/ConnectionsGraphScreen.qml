@@ -72,6 +72,8 @@ FocusScope {
         anchors.bottom: parent.bottom
         anchors.right: root.screen.wide ? parent.right : panel.left
         visible: root.screen.state === "map"
+        // The narrow detail sheet covers the map's bottom; the card and the minimap stay above it.
+        bottomInset: sheet.visible ? sheet.height : 0
 
         GraphMapCanvas {
             id: canvas
@@ -97,6 +99,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 16
+            anchors.bottomMargin: 16 + stage.bottomInset
             width: 160
             height: 120
             radius: 8
@@ -118,6 +121,8 @@ FocusScope {
             objectName: "graphToolbar"
             width: Math.min(380, stage.width - 32)
             height: card.height + 16
+            onHeightChanged: root.screen.setCardHeight(height + 16)
+            Component.onCompleted: root.screen.setCardHeight(height + 16)
             radius: 12
             color: Qt.alpha(root.theme.surface, 0.96)
             border.color: root.theme.border

@@ -16,7 +16,9 @@ Rectangle {
 
     objectName: "graphLegend"
     visible: legend.screen.legendKinds.length > 0
-    width: legend.screen.legendExpanded ? Math.min(legend.availableWidth, 220) : header.width
+    // The toggle sits inside the frame, clear of its border, so its hover fill and focus ring
+    // never cover the frame or the rows below.
+    width: legend.screen.legendExpanded ? Math.min(legend.availableWidth, 220) : header.width + 2 * content.inset
     height: content.height
     radius: 10
     color: Qt.alpha(legend.theme.surface, 0.96)
@@ -26,16 +28,22 @@ Rectangle {
     Column {
         id: content
 
+        readonly property real inset: 4
+
         width: legend.width
+        topPadding: content.inset
+        bottomPadding: legend.screen.legendExpanded ? 0 : content.inset
+        spacing: 4
 
         Pressable {
             id: header
 
             objectName: "graphLegendToggle"
             theme: legend.theme
+            x: content.inset
             width: headerRow.width + 16
             height: 44
-            borderRadius: 10
+            borderRadius: 8
             hoverColor: legend.theme.surfaceSunken
             label: "Connections legend"
             Accessible.role: Accessible.Button

@@ -1,0 +1,171 @@
+// The map drawn through its tiles: the same picture as drawing it straight onto the view at every
+// level of detail and pixel ratio, a drag that draws only the tiles it brings into view, and the
+// frames placed over the whole view (the hover card) drawn directly.
+
+#include "features/map/screen/graph_painter.h"
+#include "tests/features/map/graph_test_support.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+constexpr QSize kView(600, 400);
+
+// Forty items on a grid, each linked to its right and lower neighbour, some far apart so that
+// links cross several tiles.
+struct Map {
+    GraphData data;
+    GraphPositions positions;
+    GraphPaintInput input;
+
+    Map()
+    {
+        const QStringList kinds{"task", "note", "person", "project"};
+        for (int i = 0; i < 40; ++i) {
+            const QString key = kinds[i % 4] + QStringLiteral(":%1").arg(i);
+            data.nodes.push_back(graphNode(key, QStringLiteral("Item %1").arg(i)));
+            data.nodes.back().degree = i % 7;
+            positions.insert(key, QPointF((i % 8) * 130.0 + (i % 3) * 17, (i / 8) * 110.0));
+        }
+        for (int i = 0; i < 40; ++i) {
+            if (i % 8 != 7)
+                data.links.push_back(graphLink(data.nodes[i].key(), data.nodes[i + 1].key()));
+            if (i + 8 < 40)
+                data.links.push_back(graphLink(data.nodes[i].key(), data.nodes[i + 8].key()));
+            if (i % 5 == 0)
+                data.links.push_back(graphLink(data.nodes[i].key(), data.nodes[39 - i].key(),
+                                               EdgeSourceKind::system, EdgeRelationshipState::inferred));
+        }
+        input.data = &data;
+        input.positions = &positions;
+        input.ink = QColor(0x24, 0x1F, 0x1B);
+        input.secondaryInk = QColor(0x6B, 0x64, 0x5C);
+        input.surface = Qt::white;
+        input.background = QColor(0xFA, 0xF8, 0xF5);
+        input.shadow = QColor(0, 0, 0, 40);
+    }
+
+    static QTransform camera(double zoom, QPointF shift)
+    {
+        return QTransform(zoom, 0, 0, zoom, shift.x(), shift.y());
+    }
+
+    // The view as the map screen paints it, at `ratio` device pixels per view pixel.
+    QImage frame(const QTransform &camera, GraphFrameCache *cache, double ratio = 1)
+    {
+        QImage image(kView * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(input.background);
+        input.zoom = camera.m11();
+        input.visibleRect = camera.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(kView)));
+        QPainter painter(&image);
+        if (cache) {
+            cache->paint(painter, camera, input);
+        } else {
+            painter.setTransform(camera, true);
+            paintConnectionsGraph(painter, input);
+        }
+        return image;
+    }
+};
+
+// Whether two pictures look the same: fewer than one pixel in 2,000 differs by more than an
+// eighth of a channel's range. Text blended onto a clear tile and then onto the view comes out a
+// few steps from text blended straight onto it, and antialiased line ends cut at a tile's border
+// land a few pixels apart; a missing or moved item or line differs in far more.
+bool looksTheSame(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    qsizetype differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int apart = std::max(
+                {std::abs(qRed(rowA[x]) - qRed(rowB[x])), std::abs(qGreen(rowA[x]) - qGreen(rowB[x])),
+                 std::abs(qBlue(rowA[x]) - qBlue(rowB[x])), std::abs(qAlpha(rowA[x]) - qAlpha(rowB[x]))});
+            differing += apart > 32 ? 1 : 0;
+        }
+    }
+    return differing * 2000 < qsizetype(a.width()) * a.height();
+}
+
+TEST(GraphFrameCacheTest, TilesShowWhatDrawingStraightOntoTheViewShows)
+{
+    const struct {
+        const char *name;
+        double zoom;
+        QPointF shift;
+        double ratio;
+        bool selected;
+    } cases[] = {
+        {"dots", 0.15, {40.5, 30.25}, 1, false},
+        {"small shapes", 0.3, {-12, 7}, 1, false},
+        {"shapes with icons", 0.6, {-300.75, -20}, 1, false},
+        {"labels across tiles", 1.3, {-250, -120.5}, 1, false},
+        {"a selection", 0.6, {-300, -20}, 1, true},
+        {"twice the pixels", 0.6, {-300.5, -20}, 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Map map;
+        if (c.selected)
+            map.input.selected = QStringLiteral("note:9");
+        GraphFrameCache cache;
+        const QTransform camera = Map::camera(c.zoom, c.shift);
+        const QImage direct = map.frame(camera, nullptr, c.ratio);
+        EXPECT_TRUE(looksTheSame(map.frame(camera, &cache, c.ratio), direct));
+        // Drawn again from the tiles it keeps.
+        EXPECT_TRUE(looksTheSame(map.frame(camera, &cache, c.ratio), direct));
+    }
+}
+
+TEST(GraphFrameCacheTest, ADragDrawsOnlyTheTilesItBringsIntoView)
+{
+    Map map;
+    GraphFrameCache cache;
+    QPointF at(-200, -50);
+    map.frame(Map::camera(0.6, at), &cache);
+    const int first = cache.tilesDrawn();
+    EXPECT_GE(first, 6); // 600 × 400 takes at least 3 × 2 tiles
+    // A few pixels along, the same tiles serve.
+    at += QPointF(3, -2);
+    EXPECT_TRUE(
+        looksTheSame(map.frame(Map::camera(0.6, at), &cache), map.frame(Map::camera(0.6, at), nullptr)));
+    EXPECT_EQ(cache.tilesDrawn(), first);
+    // A tile's width along, a column of new tiles.
+    at += QPointF(-GraphFrameCache::kTileSize, 0);
+    EXPECT_TRUE(
+        looksTheSame(map.frame(Map::camera(0.6, at), &cache), map.frame(Map::camera(0.6, at), nullptr)));
+    EXPECT_GT(cache.tilesDrawn(), first);
+    EXPECT_LE(cache.tilesDrawn(), first + 3);
+    // A step in zoom, or moved items, draw every tile afresh.
+    const int beforeZoom = cache.tilesDrawn();
+    map.frame(Map::camera(0.61, at), &cache);
+    EXPECT_GE(cache.tilesDrawn(), beforeZoom + first);
+    const int beforeMove = cache.tilesDrawn();
+    map.positions[QStringLiteral("task:0")] += QPointF(40, 0);
+    EXPECT_TRUE(
+        looksTheSame(map.frame(Map::camera(0.61, at), &cache), map.frame(Map::camera(0.61, at), nullptr)));
+    EXPECT_GE(cache.tilesDrawn(), beforeMove + first);
+}
+
+TEST(GraphFrameCacheTest, FramesWithTheHoverCardAreDrawnDirectly)
+{
+    Map map;
+    GraphFrameCache cache;
+    const QTransform camera = Map::camera(1.3, {-250, -120});
+    map.frame(camera, &cache);
+    map.input.hovered = QStringLiteral("note:9");
+    const int drawn = cache.tilesDrawn();
+    EXPECT_EQ(map.frame(camera, &cache), map.frame(camera, nullptr));
+    EXPECT_EQ(cache.tilesDrawn(), drawn);
+}
+
+} // namespace
+} // namespace quellory::testing
