@@ -147,6 +147,7 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     if (list.tasks != tasks)
         followList(list, tasks);
     std::vector<std::uint32_t> hits;
+    hits.reserve(narrows ? list.lastHits.size() : tasks.size());
     const auto tryTask = [&](std::size_t i) {
         ListTexts &texts = list.texts[i];
         bool found = list.packed.contains(texts.title, needle, m_asciiNeedle);
