@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -139,6 +140,28 @@ std::shared_ptr<const CollectionDescriptor<T>> describe(const char *kind, const 
     return describeCollection<T>(entry, context, std::move(fetch), std::move(fromJsonRow));
 }
 
+// The kind words of taggable items as strings built into the program: copying or dropping one
+// changes no reference count, where a string made at run time changes one, atomically, on every
+// copy and every release of a link's record. Nothing for another word.
+std::optional<QString> kindWord(const std::string &text)
+{
+    static const std::array<std::pair<std::string_view, QString>, 8> words{{
+        {"task", QStringLiteral("task")},
+        {"note", QStringLiteral("note")},
+        {"person", QStringLiteral("person")},
+        {"organization", QStringLiteral("organization")},
+        {"habit", QStringLiteral("habit")},
+        {"project", QStringLiteral("project")},
+        {"goal", QStringLiteral("goal")},
+        {"area", QStringLiteral("area")},
+    }};
+    for (const auto &[word, shared] : words) {
+        if (text == word)
+            return shared;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 EntityTagAssociation entityTagAssociationFromJson(const Json &row)
@@ -165,7 +188,8 @@ EntityTagAssociation entityTagAssociationFromJson(const Json &row)
         throwNotText("entity_id");
     if (!tagId)
         throwNotText("tag_id");
-    return {kinds.take(*kind), entityIds.take(*entityId), tagIds.take(*tagId)};
+    std::optional<QString> word = kindWord(*kind);
+    return {word ? std::move(*word) : kinds.take(*kind), entityIds.take(*entityId), tagIds.take(*tagId)};
 }
 
 QCoro::Task<std::vector<Json>> fetchRowsUnder(std::shared_ptr<HttpClient> client, QString path, QString key,

@@ -223,12 +223,15 @@ TEST(EntityTagGrouping, ReadsTheThreeKeysOfARowOrNamesTheOneMissing)
 }
 
 // Rows share one string per text while read: every record still holds its own row's texts,
-// through runs of one text, texts outside ASCII, empty ones, and more distinct tags than are kept.
+// through runs of one text, every kind word and others, texts outside ASCII, empty ones, and more
+// distinct tags than are kept.
 TEST(EntityTagGrouping, EveryRowReadsAsItsOwnTexts)
 {
+    const std::string kinds[] = {"task", "note", "person", "organization", "habit", "project",
+                                 "goal", "area", "widget", "Task",         ""};
     std::vector<std::array<std::string, 3>> rows;
     for (int i = 0; i < 12'000; ++i) {
-        const std::string kind = i % 7 ? "task" : "note";
+        const std::string kind = i % 7 ? "task" : kinds[(i / 7) % std::size(kinds)];
         const std::string item =
             i % 5 == 0 ? "caf\u00e9-" + std::to_string(i / 3) : "item-" + std::to_string(i / 3);
         const std::string tag = i % 11 == 0 ? "" : i % 13 == 0 ? "\U0001F600" : "tag-" + std::to_string(i);
