@@ -142,12 +142,13 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     ListSlot &list = m_lists[slot];
     // A text holding the longer needle holds the shorter one it extends, so only the tasks the
     // last needle matched can match; a changed list starts over.
-    const bool narrows =
-        list.tasks == tasks && !list.lastNeedle.isEmpty() && needle.contains(list.lastNeedle);
-    if (list.tasks != tasks)
+    const bool sameList = list.tasks == tasks;
+    const bool narrows = sameList && !list.lastNeedle.isEmpty() && needle.contains(list.lastNeedle);
+    if (!sameList)
         followList(list, tasks);
-    std::vector<std::uint32_t> hits;
-    hits.reserve(narrows ? list.lastHits.size() : tasks.size());
+    // The hits go into the slot's spare array, whose room stays from one keystroke to the next.
+    std::vector<std::uint32_t> &hits = list.spareHits;
+    hits.clear();
     const auto tryTask = [&](std::size_t i) {
         ListTexts &texts = list.texts[i];
         bool found = list.packed.contains(texts.title, needle, m_asciiNeedle);
@@ -171,7 +172,7 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
             tryTask(i);
     }
     list.lastNeedle = needle;
-    list.lastHits = std::move(hits);
+    std::swap(list.lastHits, list.spareHits);
     return matched;
 }
 

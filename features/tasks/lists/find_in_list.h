@@ -106,6 +106,7 @@ private:
         // The needle of the list's last search and the tasks it matched, by position.
         QString lastNeedle;
         std::vector<std::uint32_t> lastHits;
+        std::vector<std::uint32_t> spareHits;
     };
     static void followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks);
 
