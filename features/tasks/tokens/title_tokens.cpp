@@ -455,7 +455,12 @@ QString plainTextFromMentionMarkup(const QString &markup)
 QString withoutPairedMarks(const QString &text, QStringView mark)
 {
     const qsizetype size = text.size();
+    // What is kept is copied straight into a string of the text's length, cut to size at the end.
     QString out;
+    QChar *write = nullptr;
+    const auto keep = [&](qsizetype from, qsizetype count) {
+        write = std::copy_n(text.constData() + from, count, write);
+    };
     qsizetype copied = 0;
     for (qsizetype open = text.indexOf(mark[0]); open >= 0 && open + 1 < size;
          open = text.indexOf(mark[0], open + 1)) {
@@ -476,16 +481,19 @@ QString withoutPairedMarks(const QString &text, QStringView mark)
         if (copied == 0) {
             if (!isWellFormedUtf16(text))
                 return text;
-            out.reserve(size);
+            out = QString(size, Qt::Uninitialized);
+            write = out.data();
         }
-        out.append(QStringView(text).mid(copied, open - copied))
-            .append(QStringView(text).mid(from, close - from));
+        keep(copied, open - copied);
+        keep(from, close - from);
         copied = close + 2;
         open = close + 1;
     }
     if (copied == 0)
         return text;
-    return out.append(QStringView(text).mid(copied));
+    keep(copied, size - copied);
+    out.truncate(write - out.constData());
+    return out;
 }
 
 QString stripMarkdown(const QString &text)
