@@ -149,7 +149,9 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     // The hits go into the slot's spare array, whose room stays from one keystroke to the next.
     std::vector<std::uint32_t> &hits = list.spareHits;
     hits.clear();
-    const auto tryTask = [&](std::size_t i) {
+    const std::size_t candidates = narrows ? list.lastHits.size() : tasks.size();
+    for (std::size_t k = 0; k < candidates; ++k) {
+        const std::size_t i = narrows ? list.lastHits[k] : k;
         ListTexts &texts = list.texts[i];
         bool found = list.packed.contains(texts.title, needle, m_asciiNeedle);
         // The description is made plain only once a query needs it.
@@ -163,13 +165,6 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
             matched[i] = true;
             hits.push_back(std::uint32_t(i));
         }
-    };
-    if (narrows) {
-        for (const std::uint32_t i : list.lastHits)
-            tryTask(i);
-    } else {
-        for (std::size_t i = 0; i < tasks.size(); ++i)
-            tryTask(i);
     }
     list.lastNeedle = needle;
     std::swap(list.lastHits, list.spareHits);
@@ -329,9 +324,9 @@ bool FindTextCache::PackedTexts::contains(const Ref &ref, const QString &needle,
         return m_wide[std::size_t(ref.wide)].contains(needle);
     // Lower-casing ASCII changes only A to Z, as the bytes were; a needle with a letter outside
     // ASCII is in no ASCII text.
-    return asciiNeedle && std::string_view(m_bytes)
-                                  .substr(std::size_t(ref.at), std::size_t(ref.length))
-                                  .find(*asciiNeedle) != std::string_view::npos;
+    return asciiNeedle &&
+           std::string_view(m_bytes.data() + ref.at, std::size_t(ref.length)).find(*asciiNeedle) !=
+               std::string_view::npos;
 }
 
 bool FindTextCache::noteMatches(const Note &note, const QString &query)
