@@ -262,7 +262,10 @@ EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links)
         const EntityTagAssociation *link = links[i].get();
         if (!link)
             continue;
-        if (!previous || link->entityId != previous->entityId || link->entityType != previous->entityType) {
+        // Decoded links share one string per text, so most comparisons end at the pointers.
+        const auto same = [](const QString &a, const QString &b) { return a.isSharedWith(b) || a == b; };
+        if (!previous || !same(link->entityId, previous->entityId) ||
+            !same(link->entityType, previous->entityType)) {
             EntityTagIndex::Entry entry;
             if (link->entityType.contains(u':')) {
                 // Its key's first ":" is inside the kind word: split as the key reads.

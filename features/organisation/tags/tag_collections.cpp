@@ -13,8 +13,10 @@
 #include <algorithm>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace quellory {
 
@@ -25,37 +27,81 @@ namespace {
 // The few kinds and tags are all kept (up to kMostKept, then the table starts over); an item's id
 // recurs only on its own few links, so it goes to a small table where a newer id takes the place
 // of an older one.
+// Link texts are a few ASCII bytes: FNV-1a hashes them in a handful of steps, where the library's
+// hash costs several times that.
 struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : text)
+            hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
+        return std::size_t(hash ^ (hash >> 29));
+    }
 };
+
+// ASCII (every id and kind the service sends) is read as Latin-1, which takes vector steps.
+QString textOf(const std::string &text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return std::uint8_t(c) < 0x80; });
+    return ascii ? QString::fromLatin1(text.data(), qsizetype(text.size())) : QString::fromStdString(text);
+}
 
 class KeptTexts {
 public:
     QString take(const std::string &text)
     {
-        const auto found = m_texts.find(std::string_view(text));
-        if (found != m_texts.end())
-            return found->second;
-        if (m_texts.size() >= kMostKept)
-            m_texts.clear();
-        return m_texts.emplace(text, QString::fromStdString(text)).first->second;
+        // Rows come item by item, so the text asked for last comes again most often.
+        if (m_last && m_last->text == text)
+            return m_last->shared;
+        if (m_slots.empty())
+            m_slots.resize(kSlots);
+        const std::size_t hash = TextHash{}(text);
+        std::size_t at = hash & (kSlots - 1);
+        for (; m_slots[at].kept; at = (at + 1) & (kSlots - 1)) {
+            const Slot &slot = m_slots[at];
+            if (slot.hash == hash && slot.text == text) {
+                m_last = &slot;
+                return slot.shared;
+            }
+        }
+        if (m_kept >= kMostKept) {
+            std::fill(m_slots.begin(), m_slots.end(), Slot());
+            m_kept = 0;
+            at = hash & (kSlots - 1);
+        }
+        m_slots[at] = Slot{true, hash, text, textOf(text)};
+        ++m_kept;
+        m_last = &m_slots[at];
+        return m_last->shared;
     }
 
 private:
-    static constexpr std::size_t kMostKept = 8192;
-    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> m_texts;
+    struct Slot {
+        bool kept = false;
+        std::size_t hash = 0;
+        std::string text;
+        QString shared;
+    };
+    // Open addressing in a table never more than half full.
+    static constexpr std::size_t kMostKept = 4096;
+    static constexpr std::size_t kSlots = 2 * kMostKept;
+    std::vector<Slot> m_slots; // made on first use: most threads never read a link
+    std::size_t m_kept = 0;
+    const Slot *m_last = nullptr;
 };
 
 class RecentTexts {
 public:
     QString take(const std::string &text)
     {
+        if (m_last && m_last->text == text)
+            return m_last->shared;
         Slot &slot = m_slots[TextHash{}(text) % m_slots.size()];
         if (slot.shared.isNull() || slot.text != text) {
             slot.text = text;
-            slot.shared = QString::fromStdString(text);
+            slot.shared = textOf(text);
         }
+        m_last = &slot;
         return slot.shared;
     }
 
@@ -65,6 +111,7 @@ private:
         QString shared;
     };
     std::array<Slot, 1024> m_slots;
+    const Slot *m_last = nullptr;
 };
 
 [[noreturn]] void throwNotText(const char *key)
@@ -93,6 +140,28 @@ std::shared_ptr<const CollectionDescriptor<T>> describe(const char *kind, const 
     return describeCollection<T>(entry, context, std::move(fetch), std::move(fromJsonRow));
 }
 
+// The kind words of taggable items as strings built into the program: copying or dropping one
+// changes no reference count, where a string made at run time changes one, atomically, on every
+// copy and every release of a link's record. Nothing for another word.
+std::optional<QString> kindWord(const std::string &text)
+{
+    static const std::array<std::pair<std::string_view, QString>, 8> words{{
+        {"task", QStringLiteral("task")},
+        {"note", QStringLiteral("note")},
+        {"person", QStringLiteral("person")},
+        {"organization", QStringLiteral("organization")},
+        {"habit", QStringLiteral("habit")},
+        {"project", QStringLiteral("project")},
+        {"goal", QStringLiteral("goal")},
+        {"area", QStringLiteral("area")},
+    }};
+    for (const auto &[word, shared] : words) {
+        if (text == word)
+            return shared;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 EntityTagAssociation entityTagAssociationFromJson(const Json &row)
@@ -108,8 +177,9 @@ EntityTagAssociation entityTagAssociationFromJson(const Json &row)
                                        : key == "entity_id"sv ? &entityId
                                        : key == "tag_id"sv    ? &tagId
                                                               : nullptr;
-            if (into && value.is_string())
-                *into = &value.get_ref<const std::string &>();
+            const std::string *text = into ? value.get_ptr<const std::string *>() : nullptr;
+            if (text)
+                *into = text;
         }
     }
     if (!kind)
@@ -118,7 +188,8 @@ EntityTagAssociation entityTagAssociationFromJson(const Json &row)
         throwNotText("entity_id");
     if (!tagId)
         throwNotText("tag_id");
-    return {kinds.take(*kind), entityIds.take(*entityId), tagIds.take(*tagId)};
+    std::optional<QString> word = kindWord(*kind);
+    return {word ? std::move(*word) : kinds.take(*kind), entityIds.take(*entityId), tagIds.take(*tagId)};
 }
 
 QCoro::Task<std::vector<Json>> fetchRowsUnder(std::shared_ptr<HttpClient> client, QString path, QString key,

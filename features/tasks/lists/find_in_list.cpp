@@ -3,8 +3,13 @@
 #include "features/tasks/tokens/title_tokens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quellory {
 
@@ -135,22 +140,34 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     if (m_lists.size() <= slot)
         m_lists.resize(slot + 1);
     ListSlot &list = m_lists[slot];
-    if (list.tasks != tasks)
+    // A text holding the longer needle holds the shorter one it extends, so only the tasks the
+    // last needle matched can match; a changed list starts over.
+    const bool sameList = list.tasks == tasks;
+    const bool narrows = sameList && !list.lastNeedle.isEmpty() && needle.contains(list.lastNeedle);
+    if (!sameList)
         followList(list, tasks);
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
+    // The hits go into the slot's spare array, whose room stays from one keystroke to the next.
+    std::vector<std::uint32_t> &hits = list.spareHits;
+    hits.clear();
+    const std::size_t candidates = narrows ? list.lastHits.size() : tasks.size();
+    for (std::size_t k = 0; k < candidates; ++k) {
+        const std::size_t i = narrows ? list.lastHits[k] : k;
         ListTexts &texts = list.texts[i];
-        if (list.packed.contains(texts.title, needle, m_asciiNeedle)) {
-            matched[i] = true;
-            continue;
-        }
+        bool found = list.packed.contains(texts.title, needle, m_asciiNeedle);
         // The description is made plain only once a query needs it.
         const std::optional<QString> &description = tasks[i]->description;
-        if (!description)
-            continue;
-        if (!texts.body)
-            texts.body = list.packed.add(mentionTokensToPlainText(*description));
-        matched[i] = list.packed.contains(*texts.body, needle, m_asciiNeedle);
+        if (!found && description) {
+            if (!texts.body)
+                texts.body = list.packed.add(mentionTokensToPlainText(*description));
+            found = list.packed.contains(*texts.body, needle, m_asciiNeedle);
+        }
+        if (found) {
+            matched[i] = true;
+            hits.push_back(std::uint32_t(i));
+        }
     }
+    list.lastNeedle = needle;
+    std::swap(list.lastHits, list.spareHits);
     return matched;
 }
 
@@ -162,6 +179,11 @@ void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr
         before.emplace(list.tasks[i].get(), i);
     ListSlot next;
     next.texts.reserve(tasks.size());
+    // Room for every title, so the buffer is not moved while it fills.
+    std::size_t titles = 0;
+    for (const auto &task : tasks)
+        titles += std::size_t(task->title.size());
+    next.packed.reserve(titles);
     for (const auto &task : tasks) {
         const auto found = before.empty() ? before.end() : before.find(task.get());
         ListTexts texts;
@@ -179,21 +201,72 @@ void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr
     list = std::move(next);
 }
 
-bool FindTextCache::PackedTexts::appendLowered(QStringView piece)
+namespace {
+
+struct Lowered {
+    bool ascii = true;
+    bool bracket = false; // it holds a "["
+};
+
+// Writes the units as bytes, A to Z lower-cased, to `out` (room for `size`), telling whether they
+// were all ASCII (else the bytes mean nothing) and whether one was "[". Titles are a few dozen
+// units: eight go in one vector step, the last step going over some units again rather than
+// leaving a tail for a slow loop.
+Lowered lowerInto(const char16_t *units, qsizetype size, char *out)
+{
+    qsizetype at = 0;
+    Lowered lowered;
+#if defined(__SSE2__)
+    if (size >= 8) {
+        const __m128i letterA = _mm_set1_epi16('A');
+        const __m128i flip = _mm_set1_epi16(short(0x8000));
+        const __m128i pastZ = _mm_set1_epi16(short(0x8000 + 26));
+        const __m128i toLower = _mm_set1_epi16('a' - 'A');
+        const __m128i open = _mm_set1_epi16('[');
+        __m128i seen = _mm_setzero_si128();
+        __m128i brackets = _mm_setzero_si128();
+        const auto step = [&](qsizetype from) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from));
+            seen = _mm_or_si128(seen, v);
+            brackets = _mm_or_si128(brackets, _mm_cmpeq_epi16(v, open));
+            // unit - 'A' below 26 as an unsigned number, told by a signed compare.
+            const __m128i upper = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, letterA), flip), pastZ);
+            const __m128i low = _mm_add_epi16(v, _mm_and_si128(upper, toLower));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + from), _mm_packus_epi16(low, low));
+        };
+        for (; at + 8 <= size; at += 8)
+            step(at);
+        if (at < size)
+            step(size - 8);
+        at = size;
+        const __m128i wide = _mm_and_si128(seen, _mm_set1_epi16(short(0xFF80)));
+        lowered.ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) == 0xFFFF;
+        lowered.bracket = _mm_movemask_epi8(brackets) != 0;
+    }
+#endif
+    char16_t seen = 0;
+    for (; at < size; ++at) {
+        const char16_t unit = units[at];
+        seen |= unit;
+        lowered.bracket = lowered.bracket || unit == u'[';
+        out[at] = char(unit + (char16_t(unit - u'A') < 26 ? u'a' - u'A' : 0));
+    }
+    lowered.ascii = lowered.ascii && seen < 0x80;
+    return lowered;
+}
+
+} // namespace
+
+bool FindTextCache::PackedTexts::appendLowered(QStringView piece, bool *bracket)
 {
     const std::size_t at = m_bytes.size();
     m_bytes.resize(at + std::size_t(piece.size()));
-    char *out = m_bytes.data() + at;
-    const char16_t *units = piece.utf16();
-    // One pass without branches, which the compiler turns into vector steps; the bytes written for
-    // a text that proves not to be ASCII are thrown away.
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < piece.size(); ++i) {
-        const char16_t unit = units[i];
-        seen |= unit;
-        out[i] = char(unit + (char16_t(unit - u'A') < 26 ? u'a' - u'A' : 0));
-    }
-    return seen < 0x80;
+    const Lowered lowered = lowerInto(piece.utf16(), piece.size(), m_bytes.data() + at);
+    if (!lowered.ascii)
+        m_bytes.resize(at);
+    if (bracket)
+        *bracket = lowered.bracket;
+    return lowered.ascii;
 }
 
 FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::wide(qsizetype at, const QString &visible)
@@ -212,12 +285,19 @@ FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::add(const QString &v
 
 FindTextCache::PackedTexts::Ref FindTextCache::PackedTexts::addTitle(const QString &markup)
 {
-    // The visible title (each token as "@" label) is spelled straight into the buffer.
     const qsizetype at = qsizetype(m_bytes.size());
+    // Every token opens with "[": most titles hold none and are their own visible text.
+    bool bracket = false;
+    const bool wholeAscii = appendLowered(markup, &bracket);
+    if (!bracket)
+        return wholeAscii ? Ref{at, markup.size()} : wide(at, markup);
+    m_bytes.resize(std::size_t(at));
+    // The visible title (each token as "@" label) is spelled straight into the buffer.
     const QStringView text(markup);
     qsizetype cursor = 0;
     bool ascii = true;
-    for (const MentionMarkupSpan &span : mentionMarkupSpans(markup)) {
+    mentionMarkupSpans(markup, m_spans);
+    for (const MentionMarkupSpan &span : m_spans) {
         ascii = ascii && appendLowered(text.mid(cursor, span.start - cursor)) && appendLowered(u"@") &&
                 appendLowered(span.label);
         cursor = span.end;
@@ -244,9 +324,9 @@ bool FindTextCache::PackedTexts::contains(const Ref &ref, const QString &needle,
         return m_wide[std::size_t(ref.wide)].contains(needle);
     // Lower-casing ASCII changes only A to Z, as the bytes were; a needle with a letter outside
     // ASCII is in no ASCII text.
-    return asciiNeedle && std::string_view(m_bytes)
-                                  .substr(std::size_t(ref.at), std::size_t(ref.length))
-                                  .find(*asciiNeedle) != std::string_view::npos;
+    return asciiNeedle &&
+           std::string_view(m_bytes.data() + ref.at, std::size_t(ref.length)).find(*asciiNeedle) !=
+               std::string_view::npos;
 }
 
 bool FindTextCache::noteMatches(const Note &note, const QString &query)

@@ -5,12 +5,14 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/providers/providers.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +48,8 @@ public:
     // Whether each task of a list the page hands over on every keystroke matches, in order. The
     // page keeps one `slot` per list; while the list holds the same unchanging task objects in the
     // same order, a keystroke walks two arrays. A task object the list held before keeps its texts
-    // wherever it moved; only new objects have theirs worked out.
+    // wherever it moved; only new objects have theirs worked out. A query that extends the one
+    // before over the same list is only tried on the tasks that one matched.
     std::vector<bool> taskListMatches(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
                                       const QString &query);
 
@@ -73,6 +76,7 @@ private:
             qsizetype length = 0;
             qsizetype wide = -1; // the index of its lower-cased copy when it is not ASCII
         };
+        void reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
         Ref add(const QString &visible);
         // A title's visible text, its tokens' markup as "@" label.
         Ref addTitle(const QString &markup);
@@ -82,12 +86,14 @@ private:
                       const std::optional<std::string> &asciiNeedle) const;
 
     private:
-        // False, with the buffer left longer, at the first letter outside ASCII.
-        bool appendLowered(QStringView piece);
+        // False for a piece that is not ASCII, which leaves the buffer as it was; `bracket` tells
+        // whether it holds a "[".
+        bool appendLowered(QStringView piece, bool *bracket = nullptr);
         Ref wide(qsizetype at, const QString &visible);
 
         std::string m_bytes;
         std::vector<QString> m_wide;
+        std::vector<MentionMarkupSpan> m_spans; // kept, so a title's tokens allocate nothing
     };
     struct ListTexts {
         PackedTexts::Ref title;
@@ -97,6 +103,10 @@ private:
         std::vector<std::shared_ptr<const Task>> tasks; // kept alive, so an address means one task
         std::vector<ListTexts> texts;
         PackedTexts packed;
+        // The needle of the list's last search and the tasks it matched, by position.
+        QString lastNeedle;
+        std::vector<std::uint32_t> lastHits;
+        std::vector<std::uint32_t> spareHits;
     };
     static void followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks);
 

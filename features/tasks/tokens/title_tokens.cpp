@@ -294,8 +294,48 @@ std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const 
     return copy;
 }
 
-std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView text)
+namespace {
+
+// Whether the text is well-formed UTF-16. Nearly every text holds no surrogate at all, which one
+// pass that the compiler turns into vector steps tells; only the others are read pair by pair.
+bool isWellFormedUtf16(QStringView text)
 {
+    bool surrogate = false;
+    for (const QChar c : text)
+        surrogate |= (c.unicode() & 0xF800) == 0xD800;
+    return !surrogate || text.isValidUtf16();
+}
+
+// Whether the text could hold a list item's marker: one of "-*+" (or, when `numbered`, digits then
+// ".") with a blank or the text's start before it and a blank after it. A marker the list patterns
+// take stands first on a line after blanks, so it always has this shape, whatever ends the line
+// before; most texts holding a hyphen or a full stop have none, and skip the patterns.
+bool mayHoldListMarker(QStringView text, bool numbered)
+{
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (at > 0 && !text[at - 1].isSpace())
+            continue;
+        qsizetype end = at;
+        if (numbered) {
+            while (end < size && text[end].isDigit())
+                ++end;
+            if (end == at || end >= size || text[end] != u'.')
+                continue;
+        } else if (text[at] != u'-' && text[at] != u'*' && text[at] != u'+') {
+            continue;
+        }
+        if (end + 1 < size && text[end + 1].isSpace())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void mentionMarkupSpans(QStringView text, std::vector<MentionMarkupSpan> &found)
+{
+    found.clear();
     // A token reads "[" then "[[" label "]]", "#" label or "@" label, then "](" kind ":" id ")".
     // The label is the shortest text on one line up to a "](" that a well-formed target follows
     // (wiki-links: "]]]("), so labels may hold brackets. The kind is a run without parentheses,
@@ -331,7 +371,6 @@ std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView text)
         token.id = text.mid(idStart, cursor - idStart);
         return cursor + 1;
     };
-    std::vector<MentionMarkupSpan> found;
     for (qsizetype open = text.indexOf(u'['); open >= 0 && open + 1 < size;
          open = text.indexOf(u'[', open + 1)) {
         MentionMarkupSpan token;
@@ -360,8 +399,8 @@ std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView text)
             if (end < 0)
                 continue;
             // Text with a lone half of a surrogate pair is not read for tokens at all.
-            if (found.empty() && !text.isValidUtf16())
-                return {};
+            if (found.empty() && !isWellFormedUtf16(text))
+                return;
             token.label = text.mid(labelStart, at - labelStart);
             token.start = open;
             token.end = end;
@@ -370,6 +409,12 @@ std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView text)
             break;
         }
     }
+}
+
+std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView text)
+{
+    std::vector<MentionMarkupSpan> found;
+    mentionMarkupSpans(text, found);
     return found;
 }
 
@@ -410,7 +455,12 @@ QString plainTextFromMentionMarkup(const QString &markup)
 QString withoutPairedMarks(const QString &text, QStringView mark)
 {
     const qsizetype size = text.size();
+    // What is kept is copied straight into a string of the text's length, cut to size at the end.
     QString out;
+    QChar *write = nullptr;
+    const auto keep = [&](qsizetype from, qsizetype count) {
+        write = std::copy_n(text.constData() + from, count, write);
+    };
     qsizetype copied = 0;
     for (qsizetype open = text.indexOf(mark[0]); open >= 0 && open + 1 < size;
          open = text.indexOf(mark[0], open + 1)) {
@@ -428,16 +478,22 @@ QString withoutPairedMarks(const QString &text, QStringView mark)
         if (close < 0)
             continue;
         // Text with a lone half of a surrogate pair is left as it is.
-        if (copied == 0 && !QStringView(text).isValidUtf16())
-            return text;
-        out.append(QStringView(text).mid(copied, open - copied))
-            .append(QStringView(text).mid(from, close - from));
+        if (copied == 0) {
+            if (!isWellFormedUtf16(text))
+                return text;
+            out = QString(size, Qt::Uninitialized);
+            write = out.data();
+        }
+        keep(copied, open - copied);
+        keep(from, close - from);
         copied = close + 2;
         open = close + 1;
     }
     if (copied == 0)
         return text;
-    return out.append(QStringView(text).mid(copied));
+    keep(copied, size - copied);
+    out.truncate(write - out.constData());
+    return out;
 }
 
 QString stripMarkdown(const QString &text)
@@ -470,13 +526,13 @@ QString stripMarkdown(const QString &text)
     // List markers keep the item's indentation as spaces; each needs one of its characters.
     struct Marker {
         QRegularExpression pattern;
-        QString anyOf;
+        AsciiSet anyOf;
+        bool numbered = false;
     };
     static const std::vector<Marker> markers = {
-        {QRegularExpression(QStringLiteral(R"(^[\s]*[-*+]\s+)"), Option::MultilineOption),
-         QStringLiteral("-*+")},
-        {QRegularExpression(QStringLiteral(R"(^[\s]*\d+\.\s+)"), Option::MultilineOption),
-         QStringLiteral(".")},
+        {QRegularExpression(QStringLiteral(R"(^[\s]*[-*+]\s+)"), Option::MultilineOption), AsciiSet(u"-*+")},
+        {QRegularExpression(QStringLiteral(R"(^[\s]*\d+\.\s+)"), Option::MultilineOption), AsciiSet(u"."),
+         true},
     };
     // Every rule needs one of these characters; most titles hold none and skip the passes.
     static const AsciiSet marks(u"[#>-*+_~`\\.");
@@ -487,7 +543,9 @@ QString stripMarkdown(const QString &text)
     // A pass only takes characters away (or puts blanks in), so a character the text lacks is
     // never in what a pass leaves.
     for (const Rule &rule : rules) {
-        if (!held.has(rule.needs.front()) || !out.contains(rule.needs))
+        if (!held.has(rule.needs.front()))
+            continue;
+        if (rule.needs.size() == 1 ? !out.contains(rule.needs.front()) : !out.contains(rule.needs))
             continue;
         if (rule.pattern.pattern().isEmpty())
             out = withoutPairedMarks(out, rule.needs);
@@ -496,7 +554,7 @@ QString stripMarkdown(const QString &text)
     }
     const AsciiSet left = AsciiSet::heldBy(out);
     for (const Marker &marker : markers) {
-        if (!left.meets(AsciiSet(marker.anyOf)))
+        if (!left.meets(marker.anyOf) || !mayHoldListMarker(out, marker.numbered))
             continue;
         QString replaced;
         qsizetype cursor = 0;
@@ -521,6 +579,11 @@ QString atLabel(const QString &label)
 
 QString mentionTokensToPlainText(const QString &markup)
 {
+    // Every token opens with "[": most descriptions hold none and go straight to the Markdown pass.
+    if (markup.isEmpty())
+        return QString();
+    if (!markup.contains(u'['))
+        return stripMarkdown(markup);
     return replaceMentionMarkup(
         markup, [](const TitleTokenSpan &token) { return atLabel(token.label); },
         [](const QString &plain) { return stripMarkdown(plain); });

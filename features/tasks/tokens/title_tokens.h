@@ -119,6 +119,8 @@ struct MentionMarkupSpan {
     QStringView id;
 };
 std::vector<MentionMarkupSpan> mentionMarkupSpans(QStringView markup);
+// The same into `found`, whose room is kept: for callers that read many texts in a row.
+void mentionMarkupSpans(QStringView markup, std::vector<MentionMarkupSpan> &found);
 
 // The display form of markup: each token as the editor shows its trigger ("[[" label "]]",
 // "#" label, "@" label); the text around tokens is kept as it is.

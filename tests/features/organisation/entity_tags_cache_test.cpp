@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <functional>
 
 namespace quellory {
@@ -217,6 +219,31 @@ TEST(EntityTagGrouping, ReadsTheThreeKeysOfARowOrNamesTheOneMissing)
                       std::string::npos)
                 << error.what();
         }
+    }
+}
+
+// Rows share one string per text while read: every record still holds its own row's texts,
+// through runs of one text, every kind word and others, texts outside ASCII, empty ones, and more
+// distinct tags than are kept.
+TEST(EntityTagGrouping, EveryRowReadsAsItsOwnTexts)
+{
+    const std::string kinds[] = {"task", "note", "person", "organization", "habit", "project",
+                                 "goal", "area", "widget", "Task",         ""};
+    std::vector<std::array<std::string, 3>> rows;
+    for (int i = 0; i < 12'000; ++i) {
+        const std::string kind = i % 7 ? "task" : kinds[(i / 7) % std::size(kinds)];
+        const std::string item =
+            i % 5 == 0 ? "caf\u00e9-" + std::to_string(i / 3) : "item-" + std::to_string(i / 3);
+        const std::string tag = i % 11 == 0 ? "" : i % 13 == 0 ? "\U0001F600" : "tag-" + std::to_string(i);
+        rows.push_back({kind, item, tag});
+        rows.push_back({kind, item, i % 2 ? tag : "tag-" + std::to_string(i % 3)});
+    }
+    for (const auto &[kind, item, tag] : rows) {
+        const EntityTagAssociation link = entityTagAssociationFromJson(
+            Json{{"id", "l"}, {"entity_type", kind}, {"entity_id", item}, {"tag_id", tag}});
+        ASSERT_EQ(link, (EntityTagAssociation{QString::fromStdString(kind), QString::fromStdString(item),
+                                              QString::fromStdString(tag)}))
+            << item << " " << tag;
     }
 }
 

@@ -135,6 +135,62 @@ TEST(FindInListTest, MatchesAsLowerCasedTextsDoInEveryPath)
     checkList("after an edit");
 }
 
+// Typing on: each query of a sequence, searched in the same cache after the ones before it,
+// finds exactly what a fresh cache finds for it alone, whether the query extends the one before,
+// drops a letter, changes case or spacing, or comes after the list changed. Titles of eight units
+// and more, with a "[" or a letter outside ASCII at either end, and descriptions with marks.
+TEST(FindInListTest, TypingOnFindsWhatAFreshSearchFinds)
+{
+    const struct {
+        const char16_t *title;
+        const char16_t *description;
+    } rows[] = {
+        {u"Quarterly report section", u"Notes on **item** for the review"},
+        {u"Call [@Ann](person:p1) about the garden", u"Bring the **re**view"},
+        {u"[#Home](tag:t1) repairs", nullptr},
+        {u"Review", u"re"},
+        {u"Café review notes", u"- first\n- second"},
+        {u"ABCDEFGH[", u"1. rev\n2. iew"},
+        {u"ÉCOLE review", u"`revi`ew"},
+        {u"Plan the week ahead", u"[@Rev](person:p2) visits"},
+        {u"", u"Review the [link](https://x.y)"},
+    };
+    std::vector<std::shared_ptr<const Task>> tasks;
+    for (const auto &row : rows) {
+        Task task;
+        task.id = QStringLiteral("t%1").arg(tasks.size());
+        task.title = QString::fromUtf16(row.title);
+        if (row.description)
+            task.description = QString::fromUtf16(row.description);
+        tasks.push_back(std::make_shared<const Task>(std::move(task)));
+    }
+    const auto fresh = [&](const QString &query) { return FindTextCache().taskListMatches(0, tasks, query); };
+    const std::vector<QStringList> sequences{
+        {"r", "re", "rev", "revi", "review"}, {"r", "re", "r", "re", "rep"},
+        {"RE", "re ", " rev", "REVI"},        {"e", "ev", "revi", "review", "reviews"},
+        {"@", "@a", "@ann", "@ann about"},    {"é", "éc", "école", "école r"},
+        {"re", "", "rev", "   ", "revi"},     {"1", "1.", "first", "- first"},
+    };
+    for (const QStringList &sequence : sequences) {
+        FindTextCache texts;
+        for (const QString &query : sequence) {
+            EXPECT_EQ(texts.taskListMatches(0, tasks, query), fresh(query))
+                << "\"" << query.toStdString() << "\" in " << sequence.join(u',').toStdString();
+        }
+    }
+    // A list that changes between two keystrokes: an edit, a task dropped and the order turned.
+    FindTextCache texts;
+    texts.taskListMatches(0, tasks, QStringLiteral("re"));
+    Task edited = *tasks[7];
+    edited.title = QStringLiteral("Review the plan");
+    tasks[7] = std::make_shared<const Task>(std::move(edited));
+    EXPECT_EQ(texts.taskListMatches(0, tasks, QStringLiteral("rev")), fresh(QStringLiteral("rev")));
+    tasks.erase(tasks.begin() + 3);
+    EXPECT_EQ(texts.taskListMatches(0, tasks, QStringLiteral("revi")), fresh(QStringLiteral("revi")));
+    std::ranges::reverse(tasks);
+    EXPECT_EQ(texts.taskListMatches(0, tasks, QStringLiteral("review")), fresh(QStringLiteral("review")));
+}
+
 // The scope's find state: open keeps the query, a recount that changes nothing publishes nothing, and
 // the state goes with the last page watching it.
 TEST(FindInListTest, ScopeStateLivesWhileAPageWatchesIt)

@@ -294,6 +294,43 @@ TEST(TitleTokens, PairedMarksGoAsThePatternSays)
     }
 }
 
+// List markers go as the two list patterns would take them, whatever ends the lines: a text the
+// patterns leave alone is passed over without running them, and must come out the same.
+TEST(TitleTokens, ListMarkersGoAsThePatternsSay)
+{
+    const auto byPatterns = [](QString text) {
+        for (const char *pattern : {R"(^[\s]*[-*+]\s+)", R"(^[\s]*\d+\.\s+)"}) {
+            const QRegularExpression marker(QString::fromLatin1(pattern),
+                                            QRegularExpression::MultilineOption);
+            QString replaced;
+            qsizetype cursor = 0;
+            for (auto it = marker.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                const QString found = match.captured();
+                const qsizetype indent =
+                    std::find_if(found.cbegin(), found.cend(), [](QChar c) { return !c.isSpace(); }) -
+                    found.cbegin();
+                replaced += QStringView(text).mid(cursor, match.capturedStart() - cursor);
+                replaced += QString(indent, u' ');
+                cursor = match.capturedEnd();
+            }
+            replaced += QStringView(text).mid(cursor);
+            text = replaced;
+        }
+        return text;
+    };
+    for (const char16_t *text : {u"- a", u"a - b", u"well-known", u"x\r- y", u"x\u2028+ y", u"v2. next",
+                                 u"3.5 stays", u"\u00A0- a", u"12.\tb", u"-\n- -", u"1.", u"e.g. this"}) {
+        const QString markdown = QString::fromUtf16(text);
+        EXPECT_EQ(stripMarkdown(markdown), byPatterns(markdown)) << unitsOf(markdown);
+    }
+    RandomTexts random(58, u"-+.12 \n\r\t\u00A0\u2028\u0663a", 16);
+    for (int round = 0; round < 20'000; ++round) {
+        const QString markdown = random.next();
+        ASSERT_EQ(stripMarkdown(markdown), byPatterns(markdown)) << unitsOf(markdown);
+    }
+}
+
 TEST(TitleTokens, TitleMarkupReadsBackTheSameTokens)
 {
     // Visible title: "😀 [[a]b]] for @[x] and #c)d"
