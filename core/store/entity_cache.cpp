@@ -133,7 +133,7 @@ void upsertFilledRows(Connection &connection, const QString &kind, qint64 fill,
     for (const EncodedRow &row : rows) {
         statement.bindText(1, QStringView(kind))
             .bindText(2, QStringView(row.id))
-            .bindText(3, QStringView(row.data));
+            .bindText(3, std::string_view(row.data.constData(), std::size_t(row.data.size())));
         if (row.version)
             statement.bindInt64(4, *row.version);
         else
@@ -193,7 +193,8 @@ QCoro::Task<> upsertDocuments(std::shared_ptr<LocalDatabase> database, QString k
     std::vector<SqlStatement> statements;
     statements.reserve(encoded.size());
     for (const EncodedRow &row : encoded)
-        statements.push_back({kUpsertRowKeepingFill, {kind, row.id, row.data, bindable(row.version)}});
+        statements.push_back(
+            {kUpsertRowKeepingFill, {kind, row.id, QString::fromUtf8(row.data), bindable(row.version)}});
     co_await database->batch(std::move(statements));
 }
 
@@ -232,7 +233,7 @@ QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind, s
 // Not a coroutine: the worker's function is built outside any coroutine frame.
 QFuture<std::vector<EncodedRow>> encodeInBackground(std::shared_ptr<const PageMergeResult> merged)
 {
-    return QtConcurrent::run([merged] { return encodeRowsNow(merged->rowsToWrite); });
+    return QtConcurrent::run([merged] { return encodeRowsSplit(merged->rowsToWrite); });
 }
 
 // The merged page is shared, not copied: a page's rows are its largest cost after the write itself.
@@ -268,7 +269,7 @@ void importLegacyRows(Connection &connection, const LegacyCache &cache)
             std::vector<EncodedRow> encoded;
             encoded.reserve(rows.size());
             for (const LegacyRow &row : rows)
-                encoded.push_back(EncodedRow{row.data, row.id, row.version});
+                encoded.push_back(EncodedRow{row.data.toUtf8(), row.id, row.version});
             fillCollection(connection, kind, encoded, fetchedAt->second);
             continue;
         }
