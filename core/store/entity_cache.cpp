@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -510,6 +511,7 @@ void EntityCache::clearScope()
     m_pending.clear();
     m_knownKinds.clear();
     m_warmedKinds.clear();
+    m_warmingKinds.clear();
     m_replacedKinds.clear();
     m_syncedKinds.clear();
     m_changeCounters.clear();
@@ -806,6 +808,15 @@ QCoro::Task<bool> EntityCache::loadRows(QString kind)
     if (m_rows.contains(kind))
         co_return true;
     const auto alive = m_alive.token();
+    // A warm-up reading the kind is waited for rather than read beside.
+    if (const auto warming = m_warmingKinds.find(kind); warming != m_warmingKinds.end()) {
+        const SharedFuture<> read = warming->second;
+        co_await read;
+        if (!alive)
+            co_return false;
+        if (m_rows.contains(kind))
+            co_return true;
+    }
     const auto handle = co_await loadIndex();
     if (!alive || !handle || !m_knownKinds.contains(kind))
         co_return false;
@@ -1283,14 +1294,38 @@ QCoro::Task<> EntityCache::warmUp(QStringList kinds)
     if (!alive || !handle)
         co_return;
     QStringList wanted;
+    std::vector<SharedFuture<>> joined;
     for (const QString &kind : kinds) {
-        if (!m_rows.contains(kind) && !m_warmedKinds.contains(kind) && m_knownKinds.contains(kind) &&
-            !wanted.contains(kind))
+        if (m_rows.contains(kind) || m_warmedKinds.contains(kind) || !m_knownKinds.contains(kind) ||
+            wanted.contains(kind))
+            continue;
+        // A kind another warm-up is reading is not read a second time: this one waits for that read.
+        if (const auto warming = m_warmingKinds.find(kind); warming != m_warmingKinds.end())
+            joined.push_back(warming->second);
+        else
             wanted.push_back(kind);
     }
-    if (wanted.isEmpty())
-        co_return;
+    if (!wanted.isEmpty())
+        co_await warmKinds(std::move(wanted), handle);
+    for (const SharedFuture<> &other : joined)
+        co_await other;
+}
+
+QCoro::Task<> EntityCache::warmKinds(QStringList wanted, std::shared_ptr<StoreHandle> handle)
+{
+    const auto alive = m_alive.token();
     const quint64 generation = m_generation;
+    Completer<> done;
+    for (const QString &kind : wanted)
+        m_warmingKinds[kind] = done.future();
+    // However the read ends, the warm-ups and loads that wait on it go on.
+    const auto release = qScopeGuard([&] {
+        if (alive && generation == m_generation) {
+            for (const QString &kind : wanted)
+                m_warmingKinds.erase(kind);
+        }
+        done.complete();
+    });
     try {
         co_await handle->writer->tail();
         SqlParams params;
@@ -1311,6 +1346,8 @@ QCoro::Task<> EntityCache::warmUp(QStringList kinds)
         if (!alive || generation != m_generation)
             co_return;
         for (const QString &kind : wanted) {
+            if (m_options.afterKindRead)
+                m_options.afterKindRead(kind);
             if (!m_rows.contains(kind))
                 m_rows[kind] = std::make_shared<CachedRows>(std::move(decoded[kind]));
             m_warmedKinds.insert(kind);
