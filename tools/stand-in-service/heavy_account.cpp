@@ -1,12 +1,14 @@
 #include "tools/stand-in-service/heavy_account.h"
 
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/sample_document.h"
 #include "tools/stand-in-service/service_store.h"
 
 #include <QDate>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +167,141 @@ void writeTasks(Writer &writer, const HeavyAccountSize &size, const std::vector<
     }
 }
 
+// The plain text of a document's blocks, a line each, as the note's searchable body.
+std::string plainText(const Json &document)
+{
+    std::string text;
+    const std::function<void(const Json &)> add = [&](const Json &blocks) {
+        for (const Json &block : blocks) {
+            for (const Json &run : block.at("data").value("delta", Json::array()))
+                text += run.at("insert").get<std::string>();
+            text += '\n';
+            if (block.contains("children"))
+                add(block.at("children"));
+        }
+    };
+    add(document.at("document").at("children"));
+    return text;
+}
+
+void writeNotes(Writer &writer, const HeavyAccountSize &size, const std::vector<Placement> &projects)
+{
+    for (int i = 0; i < size.notes; ++i) {
+        const bool longNote = i < size.longNotes;
+        const Json document =
+            sampleDocument(std::size_t(-1), longNote ? size.longNoteBlocks : 2 + writer.below(14));
+        Json note{
+            {"id", numbered("note-", i)},     {"title", numbered(longNote ? "Meeting log " : "Note ", i)},
+            {"content", plainText(document)}, {"content_delta", document.dump()},
+            {"is_pinned", i % 97 == 0},       {"created_at", dayStamp(-writer.below(730))}};
+        if (!projects.empty() && !writer.oneIn(3)) {
+            const Placement &project = projects[std::size_t(writer.below(int(projects.size())))];
+            note["area_id"] = project.areaId;
+            if (writer.oneIn(2))
+                note["project_id"] = project.projectId;
+        }
+        writer.create("notes", std::move(note));
+    }
+}
+
+void writePeople(Writer &writer, const HeavyAccountSize &size)
+{
+    for (int o = 0; o < size.organisations; ++o) {
+        writer.create("organizations", {{"id", numbered("organization-", o)},
+                                        {"name", numbered("Company ", o + 1)},
+                                        {"domain", numbered("company", o) + ".example.com"},
+                                        {"color", kColors[std::size_t(o) % kColors.size()]},
+                                        {"created_at", dayStamp(-730 + o % 700)}});
+    }
+    for (int p = 0; p < size.people; ++p) {
+        Json person{{"id", numbered("person-", p)},
+                    {"name", numbered("Person ", p + 1)},
+                    {"email", numbered("person", p) + "@example.com"},
+                    {"role", writer.oneIn(2) ? "Engineer" : "Manager"},
+                    {"created_at", dayStamp(-writer.below(730))}};
+        if (size.organisations > 0 && !writer.oneIn(5))
+            person["organization_id"] = numbered("organization-", writer.below(size.organisations));
+        writer.create("people", std::move(person));
+    }
+    // Half from people to tasks, half from notes to people; a pair appears once.
+    for (int i = 0; i < size.links; ++i) {
+        const bool toTask = i % 2 == 0 || size.notes == 0;
+        const int half = i / 2;
+        Json link{{"id", numbered("link-", i)},
+                  {"link_type", "related"},
+                  {"source_kind", "manual"},
+                  {"relationship_state", "established"},
+                  {"created_at", dayStamp(-writer.below(365))}};
+        if (toTask) {
+            link["source_type"] = "person";
+            link["source_id"] = numbered("person-", half % size.people);
+            link["target_type"] = "task";
+            link["target_id"] = numbered("task-", int((std::int64_t(half) * 7919) % size.tasks));
+        } else {
+            link["source_type"] = "note";
+            link["source_id"] = numbered("note-", half % size.notes);
+            link["target_type"] = "person";
+            link["target_id"] =
+                numbered("person-", int((std::int64_t(half) * 7919 + half / size.notes) % size.people));
+        }
+        writer.create("links", std::move(link));
+    }
+}
+
+void writeHabitsAndGoals(Writer &writer, const HeavyAccountSize &size, const std::string &userId)
+{
+    for (int h = 0; h < size.habits; ++h) {
+        const std::string id = numbered("habit-", h);
+        writer.create("habits", {{"id", id},
+                                 {"user_id", userId},
+                                 {"title", numbered("Habit ", h + 1)},
+                                 {"habit_kind", "boolean"},
+                                 {"schedule_type", "daily"},
+                                 {"period", "day"},
+                                 {"period_target", 1},
+                                 {"color", kColors[std::size_t(h) % kColors.size()]},
+                                 {"icon", "star"},
+                                 {"created_at", dayStamp(-size.historyDays)}});
+        // Most days checked, some skipped.
+        for (int day = -size.historyDays + 1; day <= 0; ++day) {
+            const int roll = writer.below(10);
+            if (roll >= 8)
+                continue;
+            writer.create("habit_checkins",
+                          {{"id", id + "-" + kToday.addDays(day).toString(Qt::ISODate).toStdString()},
+                           {"habit_id", id},
+                           {"local_date", kToday.addDays(day).toString(Qt::ISODate).toStdString()},
+                           {"checked_at", dayStamp(day, 8)},
+                           {"value", 1},
+                           {"skipped", roll == 7},
+                           {"created_at", dayStamp(day, 8)}});
+        }
+    }
+    for (int g = 0; g < size.goals; ++g) {
+        const std::string id = numbered("goal-", g);
+        writer.create("goals",
+                      {{"id", id},
+                       {"user_id", userId},
+                       {"title", numbered("Goal ", g + 1)},
+                       {"current_value", 0},
+                       {"target_value", 1000},
+                       {"unit", "pages"},
+                       {"start_date", kToday.addDays(-size.historyDays).toString(Qt::ISODate).toStdString()},
+                       {"target_date", kToday.addDays(180).toString(Qt::ISODate).toStdString()},
+                       {"created_at", dayStamp(-size.historyDays)}});
+        // A log entry a week.
+        for (int day = -size.historyDays + 7; day <= 0; day += 7) {
+            writer.create("goal_progress", {{"id", id + "-" + std::to_string(-day)},
+                                            {"goal_id", id},
+                                            {"user_id", userId},
+                                            {"value", 1 + writer.below(10)},
+                                            {"note", nullptr},
+                                            {"recorded_at", dayStamp(day, 20)},
+                                            {"created_at", dayStamp(day, 20)}});
+        }
+    }
+}
+
 } // namespace
 
 HeavyAccountSize HeavyAccountSize::dividedBy(int divisor) const
@@ -175,6 +312,13 @@ HeavyAccountSize HeavyAccountSize::dividedBy(int divisor) const
     size.projects = part(projects);
     size.tags = part(tags);
     size.tasks = part(tasks);
+    size.notes = part(notes);
+    size.longNotes = part(longNotes);
+    size.people = part(people);
+    size.organisations = part(organisations);
+    size.links = part(links);
+    size.habits = part(habits);
+    size.goals = part(goals);
     return size;
 }
 
@@ -185,6 +329,9 @@ HeavyAccountRows fillHeavyAccount(EntityStore &entities, const QString &userId, 
     StoreTransaction transaction(entities.serviceStore());
     const std::vector<Placement> projects = writeOrganisation(writer, size);
     writeTasks(writer, size, projects);
+    writeNotes(writer, size, projects);
+    writePeople(writer, size);
+    writeHabitsAndGoals(writer, size, userId.toStdString());
     transaction.commit();
     return writer.rows();
 }

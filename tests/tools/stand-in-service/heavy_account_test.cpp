@@ -1,4 +1,6 @@
+#include "core/model/habits_goals_calendar.h"
 #include "core/model/organisation.h"
+#include "core/model/people_links.h"
 #include "core/model/record_json.h"
 #include "core/model/tasks_notes.h"
 #include "tools/stand-in-service/entity_store.h"
@@ -15,28 +17,33 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QStringList kCollections{"areas", "projects", "sections", "tags", "tasks", "entity_tag_associations"};
+const QStringList kCollections{
+    "areas", "projects",      "sections", "tags",  "tasks",  "entity_tag_associations",
+    "notes", "organizations", "people",   "links", "habits", "habit_checkins",
+    "goals", "goal_progress"};
 
 // A small account in a fresh in-memory service, and every collection's rows.
 struct SmallAccount {
-    explicit SmallAccount(std::uint32_t seed)
+    explicit SmallAccount(std::uint32_t seed, HeavyAccountSize size = HeavyAccountSize{}.dividedBy(100))
     {
         const IssuedTokens account = service.accounts().registerUser(
             QStringLiteral("heavy@example.com"), QStringLiteral("correct horse"), QStringLiteral("Heavy"),
             QStringLiteral("UTC"));
         userId = QString::fromStdString(account.user.at("id").get<std::string>());
-        written = fillHeavyAccount(service.entities(), userId, HeavyAccountSize{}.dividedBy(100), seed);
+        written = fillHeavyAccount(service.entities(), userId, size, seed);
         for (const QString &collection : kCollections)
             rows[collection] = service.entities().all(collection, userId);
     }
 
-    // The rows without the time the service wrote them, which no seed decides.
+    // The rows without what no seed decides: the time the service wrote them and the user's identifier.
     std::map<QString, std::vector<Json>> seeded() const
     {
         auto copy = rows;
         for (auto &[collection, list] : copy) {
-            for (Json &row : list)
+            for (Json &row : list) {
                 row.erase("updated_at");
+                row.erase("user_id");
+            }
         }
         return copy;
     }
@@ -49,11 +56,16 @@ struct SmallAccount {
 
 TEST(HeavyAccount, OneSeedGivesTheSameAccountAndAnotherSeedAnother)
 {
-    const SmallAccount first(7);
-    const SmallAccount again(7);
-    const SmallAccount other(8);
-    EXPECT_EQ(first.seeded(), again.seeded());
-    EXPECT_NE(first.seeded().at("tasks"), other.seeded().at("tasks"));
+    HeavyAccountSize size = HeavyAccountSize{}.dividedBy(100);
+    size.longNoteBlocks = 50;
+    const SmallAccount first(7, size);
+    const SmallAccount again(7, size);
+    const SmallAccount other(8, size);
+    const auto seeded = first.seeded();
+    const auto seededAgain = again.seeded();
+    for (const QString &collection : kCollections)
+        EXPECT_TRUE(seeded.at(collection) == seededAgain.at(collection)) << qPrintable(collection);
+    EXPECT_FALSE(seeded.at("tasks") == other.seeded().at("tasks"));
     EXPECT_EQ(first.written.at("tasks"), 1000);
     for (const QString &collection : kCollections)
         EXPECT_EQ(int(first.rows.at(collection).size()), first.written.at(collection))
@@ -77,6 +89,15 @@ TEST(HeavyAccount, EveryRowDecodesAsTheAppReadsItAndPointsAtRowsThatExist)
     const std::set<std::string> sections = idsOf(rows.at("sections"));
     const std::set<std::string> tags = idsOf(rows.at("tags"));
     const std::set<std::string> tasks = idsOf(rows.at("tasks"));
+    const std::set<std::string> notes = idsOf(rows.at("notes"));
+    const std::set<std::string> organisations = idsOf(rows.at("organizations"));
+    const std::set<std::string> people = idsOf(rows.at("people"));
+    const std::set<std::string> habits = idsOf(rows.at("habits"));
+    const std::set<std::string> goals = idsOf(rows.at("goals"));
+    const auto endOf = [&](const Json &link, const char *end) -> const std::set<std::string> & {
+        const std::string type = link.at(std::string(end) + "_type").get<std::string>();
+        return type == "task" ? tasks : type == "note" ? notes : people;
+    };
     const auto refersTo = [](const Json &row, const char *key, const std::set<std::string> &ids) {
         return !row.contains(key) || row.at(key).is_null() || ids.contains(row.at(key).get<std::string>());
     };
@@ -99,6 +120,26 @@ TEST(HeavyAccount, EveryRowDecodesAsTheAppReadsItAndPointsAtRowsThatExist)
          }},
         {"entity_tag_associations", [](const Json &) {},
          [&](const Json &row) { return refersTo(row, "tag_id", tags) && refersTo(row, "entity_id", tasks); }},
+        {"notes", [](const Json &row) { fromJson<Note>(row); },
+         [&](const Json &row) {
+             const Json document = Json::parse(row.at("content_delta").get<std::string>());
+             return refersTo(row, "project_id", projects) && !document.at("document").at("children").empty();
+         }},
+        {"organizations", [](const Json &row) { fromJson<Organization>(row); },
+         [](const Json &) { return true; }},
+        {"people", [](const Json &row) { fromJson<Person>(row); },
+         [&](const Json &row) { return refersTo(row, "organization_id", organisations); }},
+        {"links", [](const Json &row) { fromJson<EntityLink>(row); },
+         [&](const Json &row) {
+             return refersTo(row, "source_id", endOf(row, "source")) &&
+                    refersTo(row, "target_id", endOf(row, "target"));
+         }},
+        {"habits", [](const Json &row) { fromJson<Habit>(row); }, [](const Json &) { return true; }},
+        {"habit_checkins", [](const Json &row) { fromJson<HabitCheckin>(row); },
+         [&](const Json &row) { return refersTo(row, "habit_id", habits); }},
+        {"goals", [](const Json &row) { fromJson<Goal>(row); }, [](const Json &) { return true; }},
+        {"goal_progress", [](const Json &row) { fromJson<GoalProgressEntry>(row); },
+         [&](const Json &row) { return refersTo(row, "goal_id", goals); }},
     };
     for (const Case &c : cases) {
         const std::vector<Json> &kindRows = rows.at(QString::fromLatin1(c.collection));
@@ -116,6 +157,13 @@ TEST(HeavyAccount, EveryRowDecodesAsTheAppReadsItAndPointsAtRowsThatExist)
     EXPECT_GT(share([](const Json &t) { return t.contains("completed_at"); }), 100);
     EXPECT_GT(share([](const Json &t) { return t.contains("section_id"); }), 300);
     EXPECT_GT(share([](const Json &t) { return !t.contains("area_id"); }), 30);
+    // The long note has its full length, and two years of a habit's days are there.
+    EXPECT_EQ(Json::parse(rows.at("notes").front().at("content_delta").get<std::string>())
+                  .at("document")
+                  .at("children")
+                  .size(),
+              5000u);
+    EXPECT_GT(rows.at("habit_checkins").size(), 500u);
 }
 
 } // namespace
