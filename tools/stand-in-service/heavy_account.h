@@ -17,20 +17,14 @@ namespace quellory {
 class EntityStore;
 
 struct HeavyAccountSize {
-    int areas = 40;
-    int projects = 400;
-    int sectionsPerProject = 3;
-    int tags = 60;
+    // Areas hold projects, projects hold sections; the tags are spread over a third of the tasks.
+    int areas = 40, projects = 400, sectionsPerProject = 3, tags = 60;
     int tasks = 100'000;
-    int notes = 20'000;
-    int longNotes = 3; // of the notes, those of longNoteBlocks blocks
-    int longNoteBlocks = 5'000;
-    int people = 5'000;
-    int organisations = 300;
-    int links = 50'000;
-    int habits = 12;
-    int goals = 20;
-    int historyDays = 730; // of check-ins and progress, up to the account's today
+    // Of the notes, `longNotes` have `longNoteBlocks` blocks; the others a few.
+    int notes = 20'000, longNotes = 3, longNoteBlocks = 5'000;
+    int people = 5'000, organisations = 300, links = 50'000;
+    // Check-ins and progress cover the `historyDays` days up to the account's today.
+    int habits = 12, goals = 20, historyDays = 730;
 
     // Every count divided by `divisor`, keeping at least one of each (the long notes' length, the
     // sections of a project and the days of history stay).
