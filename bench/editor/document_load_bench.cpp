@@ -4,44 +4,16 @@
 #include "features/editor/document/document_loading.h"
 #include "platform/async/scheduler.h"
 #include "platform/json/json.h"
+#include "tools/stand-in-service/sample_document.h"
 
 #include <benchmark/benchmark.h>
 
 namespace quellory {
 namespace {
 
-// Headings, paragraphs with styled runs, links and mentions, to-dos and nested list items.
 QString storedDocument(qsizetype characters)
 {
-    Json blocks = Json::array();
-    qsizetype written = 0;
-    for (int n = 0; written < characters; ++n) {
-        const std::string words = "Notes on the quarterly plan, item " + std::to_string(n) + " with the team ";
-        Json delta = Json::array({{{"insert", words}},
-                                  {{"insert", "bold part"}, {"attributes", {{"bold", true}}}},
-                                  {{"insert", " and "}},
-                                  {{"insert", "\xEF\xBF\xBC"},
-                                   {"attributes", {{"mention", {{"type", "person"}, {"id", "p" + std::to_string(n % 40)}, {"name", "Ann"}, {"triggerType", "at"}}}}}},
-                                  {{"insert", " see "}},
-                                  {{"insert", "the site"}, {"attributes", {{"href", "https://example.com/" + std::to_string(n)}}}}});
-        written += qsizetype(words.size()) + 9 + 5 + 1 + 5 + 8;
-        switch (n % 5) {
-        case 0:
-            blocks.push_back({{"type", "heading"}, {"data", {{"level", 2}, {"delta", delta}}}});
-            break;
-        case 1:
-            blocks.push_back({{"type", "todo_list"}, {"data", {{"delta", delta}, {"checked", n % 2 == 0}}}});
-            break;
-        case 2:
-            blocks.push_back({{"type", "bulleted_list"},
-                              {"children", Json::array({{{"type", "paragraph"}, {"data", {{"delta", delta}}}}})},
-                              {"data", {{"delta", Json::array({{{"insert", "parent item"}}})}}}});
-            break;
-        default:
-            blocks.push_back({{"type", "paragraph"}, {"data", {{"delta", delta}}}});
-        }
-    }
-    return dumpJsonString({{"document", {{"type", "page"}, {"children", blocks}}}});
+    return dumpJsonString(sampleDocument(std::size_t(characters)));
 }
 
 const QString &fixture()

@@ -336,23 +336,28 @@ void BM_ParseFeedPage(benchmark::State &state)
     state.counters["page_kB"] = double(body.size()) / 1024.0;
 }
 
-// One 500-row page merged into the loaded tasks and written, as each page of a cycle is.
+// One 500-row page of the service's edits (each a version newer than the store holds) merged into the
+// loaded tasks and written, as each page of a cycle is. The store keeps every run's page, so the next
+// run's rows carry the version after it: a page at the stored versions would take the path of a
+// repeated page, which a real cycle seldom does.
 void BM_ApplyPageToLoadedTasks(benchmark::State &state)
 {
     QTemporaryDir dir;
     prepareStore(dir.path());
-    std::vector<PageEntry> page;
-    for (int i = 0; i < kPageRows; ++i) {
-        Json row = taskRow(i, 2);
-        page.push_back(PageEntry{QString::fromStdString(row["id"].get<std::string>()), 2, std::move(row)});
-    }
+    int version = 1;
     StallMeter meter;
     StallRecord stalls;
     for (auto _ : state) {
         state.PauseTiming();
         auto reopened = std::make_unique<ReopenedCache>(dir.path());
         testing::runToEnd(reopened->cache.loadRows(kTaskKind));
-        auto entries = page;
+        ++version;
+        std::vector<PageEntry> entries;
+        for (int i = 0; i < kPageRows; ++i) {
+            Json row = taskRow(i, version);
+            entries.push_back(
+                PageEntry{QString::fromStdString(row["id"].get<std::string>()), version, std::move(row)});
+        }
         meter.start();
         state.ResumeTiming();
         testing::runToEnd(reopened->cache.applyPage(kTaskKind, std::move(entries), PageMergeMode::None));

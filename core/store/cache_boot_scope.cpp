@@ -80,10 +80,18 @@ QCoro::Task<> CacheBootScope::warmUp()
 {
     if (!m_cache || !m_cache->userId())
         co_return;
+    // The boot and the session's restore both wait for the warm-up of the same store: the second
+    // waits within the first one's limit instead of starting a limit of its own.
+    if (m_started && m_started->user == m_cache->userId() && m_started->generation == m_cache->generation()) {
+        const SharedFuture<> finished = m_started->answered;
+        co_await finished;
+        co_return;
+    }
     Completer<> done;
+    m_started = StartedWarmUp{m_cache->userId(), m_cache->generation(), done.future()};
     quellory::detach(warmUpThenComplete(m_cache, done), kBootScopeTag);
     // The boot goes on after the limit; the warm-up finishes in the background.
-    Timer limit = m_scheduler.singleShot(warmUpLimit, [done]() mutable {
+    m_limit = m_scheduler.singleShot(warmUpLimit, [done]() mutable {
         if (!done.isCompleted())
             done.complete();
     });

@@ -48,7 +48,8 @@ public:
     // Scopes the cache to the stored last active user. False when none is stored or the stored
     // identifier cannot name a store (it is then removed).
     QCoro::Task<bool> restoreScope(std::shared_ptr<ScopePreferences> preferences);
-    // Warms the boot kinds; answers after at most warmUpLimit while the warm-up goes on.
+    // Warms the boot kinds; answers after at most warmUpLimit while the warm-up goes on. Asked again
+    // for the same store, it answers with the first warm-up, within the first one's limit.
     QCoro::Task<> warmUp();
     // After the next frame, warms the deferred kinds.
     QCoro::Task<> deferredWarmUp();
@@ -58,9 +59,18 @@ public:
                                      std::optional<QString> userId);
 
 private:
+    // The warm-up begun for a store, and the moment it answered (its end or its limit).
+    struct StartedWarmUp {
+        std::optional<QString> user;
+        quint64 generation = 0;
+        SharedFuture<> answered;
+    };
+
     QPointer<EntityCache> m_cache;
     Scheduler &m_scheduler;
     std::function<QCoro::Task<>()> m_nextFrameDrawn;
+    std::optional<StartedWarmUp> m_started;
+    Timer m_limit;
 };
 
 } // namespace quellory

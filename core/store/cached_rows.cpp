@@ -41,21 +41,22 @@ CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows)
     return decoded;
 }
 
+namespace {
+
+QByteArray utf8Text(const Json &row)
+{
+    const std::string text = dumpJsonUtf8(row);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
 std::vector<EncodedRow> encodeRowsNow(const std::map<QString, Json> &rows)
 {
     std::vector<EncodedRow> encoded;
     encoded.reserve(rows.size());
     for (const auto &[id, row] : rows)
-        encoded.push_back(EncodedRow{dumpJsonString(row), id, versionOfJson(row)});
-    return encoded;
-}
-
-std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows)
-{
-    std::vector<EncodedRow> encoded;
-    encoded.reserve(rows.size());
-    for (const auto &[id, row] : rows)
-        encoded.push_back(EncodedRow{dumpJsonString(*row), id, versionOfJson(*row)});
+        encoded.push_back(EncodedRow{utf8Text(row), id, versionOfJson(row)});
     return encoded;
 }
 
@@ -104,6 +105,50 @@ CachedRows decodeSplit(std::vector<StoredRowText> rows)
     return decoded;
 }
 
+using SharedRowsIterator = std::map<QString, CachedRow>::const_iterator;
+
+std::vector<EncodedRow> encodeRange(SharedRowsIterator begin, SharedRowsIterator end)
+{
+    std::vector<EncodedRow> encoded;
+    encoded.reserve(std::size_t(std::distance(begin, end)));
+    for (auto it = begin; it != end; ++it)
+        encoded.push_back(EncodedRow{utf8Text(*it->second), it->first, versionOfJson(*it->second)});
+    return encoded;
+}
+
+} // namespace
+
+std::vector<EncodedRow> encodeRowsSplit(const std::map<QString, CachedRow> &rows)
+{
+    const std::size_t workers = decodeWorkers();
+    const std::size_t chunkSize =
+        std::max<std::size_t>(kMinEncodeChunk, (rows.size() + workers - 1) / workers);
+    std::vector<std::pair<SharedRowsIterator, SharedRowsIterator>> chunks;
+    for (auto start = rows.begin(); start != rows.end();) {
+        auto end = start;
+        std::advance(end,
+                     std::min<std::ptrdiff_t>(std::ptrdiff_t(chunkSize), std::distance(start, rows.end())));
+        chunks.emplace_back(start, end);
+        start = end;
+    }
+    if (chunks.empty())
+        return {};
+    std::vector<QFuture<std::vector<EncodedRow>>> others;
+    for (std::size_t i = 1; i < chunks.size(); ++i)
+        others.push_back(
+            QtConcurrent::run([chunk = chunks[i]] { return encodeRange(chunk.first, chunk.second); }));
+    std::vector<EncodedRow> encoded = encodeRange(chunks.front().first, chunks.front().second);
+    encoded.reserve(rows.size());
+    for (QFuture<std::vector<EncodedRow>> &other : others) {
+        other.waitForFinished();
+        std::vector<EncodedRow> part = other.takeResult();
+        std::move(part.begin(), part.end(), std::back_inserter(encoded));
+    }
+    return encoded;
+}
+
+namespace {
+
 // Not coroutines: g++ 12 mishandles lambdas built inside a coroutine frame. Results come back
 // through a pointer because awaiting a QFuture copies its result on the event loop.
 QFuture<std::shared_ptr<CachedRows>> startDecoding(std::vector<StoredRowText> rows)
@@ -120,6 +165,11 @@ QFuture<std::shared_ptr<std::vector<EncodedRow>>> startEncoding(std::map<QString
 }
 
 } // namespace
+
+std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows)
+{
+    return encodeRange(rows.begin(), rows.end());
+}
 
 QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows)
 {

@@ -29,9 +29,10 @@ inline constexpr std::size_t kLargeRowCount = 500;
 // A row's "version" member when it is a number, truncated to an integer.
 std::optional<qint64> versionOfJson(const Json &row);
 
-// The form written to entity_rows.
+// The form written to entity_rows. The data is the JSON text in UTF-8, as the store binds it: a row
+// goes from the JSON writer to the statement without a conversion.
 struct EncodedRow {
-    QString data;
+    QByteArray data;
     QString id;
     std::optional<qint64> version;
     friend bool operator==(const EncodedRow &, const EncodedRow &) = default;
@@ -45,6 +46,10 @@ using StoredRowText = std::pair<QString, QByteArray>;
 CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows);
 std::vector<EncodedRow> encodeRowsNow(const std::map<QString, Json> &rows);
 std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows);
+// The same, in the map's order, split over further background workers in chunks of at least
+// kMinEncodeChunk rows; the calling thread (itself a worker) encodes the first chunk.
+inline constexpr std::size_t kMinEncodeChunk = 128;
+std::vector<EncodedRow> encodeRowsSplit(const std::map<QString, CachedRow> &rows);
 
 QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows);
 // Always on background workers, split over them.

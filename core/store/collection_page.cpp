@@ -87,11 +87,39 @@ PageMergeResult mergeCollectionPage(CachedRows &cached, std::vector<PageEntry> &
     return mergePage<true>(cached, entries, mode, pendingMarks);
 }
 
+namespace {
+
+// The incoming members over the cached row's: the cached members in their order, each with the
+// incoming value where there is one, then the incoming members the cached row lacks. Each value is
+// copied once (a note's cached body is not copied only to be overwritten).
+Json overlay(const Json &cached, const Json &incoming)
+{
+    if (!cached.is_object() || !incoming.is_object()) {
+        Json row = cached;
+        for (auto it = incoming.begin(); it != incoming.end(); ++it)
+            row[it.key()] = it.value();
+        return row;
+    }
+    Json row = Json::object();
+    // The members are distinct by construction, so they go in without the map's search for a match.
+    auto &members = static_cast<Json::object_t::Container &>(row.get_ref<Json::object_t &>());
+    members.reserve(cached.size() + incoming.size());
+    for (auto it = cached.begin(); it != cached.end(); ++it) {
+        const auto fromService = incoming.find(it.key());
+        members.emplace_back(it.key(), fromService != incoming.end() ? *fromService : it.value());
+    }
+    for (auto it = incoming.begin(); it != incoming.end(); ++it) {
+        if (!cached.contains(it.key()))
+            members.emplace_back(it.key(), it.value());
+    }
+    return row;
+}
+
+} // namespace
+
 Json carryRichText(const Json &cached, const Json &incoming)
 {
-    Json row = cached;
-    for (auto it = incoming.begin(); it != incoming.end(); ++it)
-        row[it.key()] = it.value();
+    Json row = overlay(cached, incoming);
     for (const auto &[text, delta] :
          {std::pair{"description", "description_delta"}, std::pair{"content", "content_delta"}}) {
         if (!cached.contains(delta))

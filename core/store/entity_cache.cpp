@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -133,7 +134,7 @@ void upsertFilledRows(Connection &connection, const QString &kind, qint64 fill,
     for (const EncodedRow &row : rows) {
         statement.bindText(1, QStringView(kind))
             .bindText(2, QStringView(row.id))
-            .bindText(3, QStringView(row.data));
+            .bindText(3, std::string_view(row.data.constData(), std::size_t(row.data.size())));
         if (row.version)
             statement.bindInt64(4, *row.version);
         else
@@ -193,7 +194,8 @@ QCoro::Task<> upsertDocuments(std::shared_ptr<LocalDatabase> database, QString k
     std::vector<SqlStatement> statements;
     statements.reserve(encoded.size());
     for (const EncodedRow &row : encoded)
-        statements.push_back({kUpsertRowKeepingFill, {kind, row.id, row.data, bindable(row.version)}});
+        statements.push_back(
+            {kUpsertRowKeepingFill, {kind, row.id, QString::fromUtf8(row.data), bindable(row.version)}});
     co_await database->batch(std::move(statements));
 }
 
@@ -232,7 +234,7 @@ QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind, s
 // Not a coroutine: the worker's function is built outside any coroutine frame.
 QFuture<std::vector<EncodedRow>> encodeInBackground(std::shared_ptr<const PageMergeResult> merged)
 {
-    return QtConcurrent::run([merged] { return encodeRowsNow(merged->rowsToWrite); });
+    return QtConcurrent::run([merged] { return encodeRowsSplit(merged->rowsToWrite); });
 }
 
 // The merged page is shared, not copied: a page's rows are its largest cost after the write itself.
@@ -268,7 +270,7 @@ void importLegacyRows(Connection &connection, const LegacyCache &cache)
             std::vector<EncodedRow> encoded;
             encoded.reserve(rows.size());
             for (const LegacyRow &row : rows)
-                encoded.push_back(EncodedRow{row.data, row.id, row.version});
+                encoded.push_back(EncodedRow{row.data.toUtf8(), row.id, row.version});
             fillCollection(connection, kind, encoded, fetchedAt->second);
             continue;
         }
@@ -509,6 +511,7 @@ void EntityCache::clearScope()
     m_pending.clear();
     m_knownKinds.clear();
     m_warmedKinds.clear();
+    m_warmingKinds.clear();
     m_replacedKinds.clear();
     m_syncedKinds.clear();
     m_changeCounters.clear();
@@ -805,6 +808,15 @@ QCoro::Task<bool> EntityCache::loadRows(QString kind)
     if (m_rows.contains(kind))
         co_return true;
     const auto alive = m_alive.token();
+    // A warm-up reading the kind is waited for rather than read beside.
+    if (const auto warming = m_warmingKinds.find(kind); warming != m_warmingKinds.end()) {
+        const SharedFuture<> read = warming->second;
+        co_await read;
+        if (!alive)
+            co_return false;
+        if (m_rows.contains(kind))
+            co_return true;
+    }
     const auto handle = co_await loadIndex();
     if (!alive || !handle || !m_knownKinds.contains(kind))
         co_return false;
@@ -1282,14 +1294,38 @@ QCoro::Task<> EntityCache::warmUp(QStringList kinds)
     if (!alive || !handle)
         co_return;
     QStringList wanted;
+    std::vector<SharedFuture<>> joined;
     for (const QString &kind : kinds) {
-        if (!m_rows.contains(kind) && !m_warmedKinds.contains(kind) && m_knownKinds.contains(kind) &&
-            !wanted.contains(kind))
+        if (m_rows.contains(kind) || m_warmedKinds.contains(kind) || !m_knownKinds.contains(kind) ||
+            wanted.contains(kind))
+            continue;
+        // A kind another warm-up is reading is not read a second time: this one waits for that read.
+        if (const auto warming = m_warmingKinds.find(kind); warming != m_warmingKinds.end())
+            joined.push_back(warming->second);
+        else
             wanted.push_back(kind);
     }
-    if (wanted.isEmpty())
-        co_return;
+    if (!wanted.isEmpty())
+        co_await warmKinds(std::move(wanted), handle);
+    for (const SharedFuture<> &other : joined)
+        co_await other;
+}
+
+QCoro::Task<> EntityCache::warmKinds(QStringList wanted, std::shared_ptr<StoreHandle> handle)
+{
+    const auto alive = m_alive.token();
     const quint64 generation = m_generation;
+    Completer<> done;
+    for (const QString &kind : wanted)
+        m_warmingKinds[kind] = done.future();
+    // However the read ends, the warm-ups and loads that wait on it go on.
+    const auto release = qScopeGuard([&] {
+        if (alive && generation == m_generation) {
+            for (const QString &kind : wanted)
+                m_warmingKinds.erase(kind);
+        }
+        done.complete();
+    });
     try {
         co_await handle->writer->tail();
         SqlParams params;
@@ -1310,6 +1346,8 @@ QCoro::Task<> EntityCache::warmUp(QStringList kinds)
         if (!alive || generation != m_generation)
             co_return;
         for (const QString &kind : wanted) {
+            if (m_options.afterKindRead)
+                m_options.afterKindRead(kind);
             if (!m_rows.contains(kind))
                 m_rows[kind] = std::make_shared<CachedRows>(std::move(decoded[kind]));
             m_warmedKinds.insert(kind);

@@ -102,7 +102,8 @@ struct EntityCacheOptions {
     std::function<std::shared_ptr<LocalDatabase>(const QString &file)> openDatabase;
     // Fetched times; the system clock when not given.
     const Clock *clock = nullptr;
-    // Test seam: called after each read of a kind's rows, before the read is checked for races.
+    // Test seam: called after each read of a kind's rows (a warm-up's included), before the read is
+    // checked for races.
     std::function<void(const QString &kind)> afterKindRead;
 };
 
@@ -228,6 +229,7 @@ public:
     QCoro::Task<bool> runGuardedWrite(StoreWrite write, quint64 generation);
     QCoro::Task<bool> runDatabaseWrite(quint64 generation, StoreWrite write);
     QCoro::Task<> warmUp(QStringList kinds);
+    QCoro::Task<> warmKinds(QStringList wanted, std::shared_ptr<StoreHandle> handle);
 
     // Full fetches and pages of service rows.
     // Stores a freshly fetched whole collection; completes when its store write finished or was
@@ -311,6 +313,8 @@ private:
     QSet<QString> m_knownKinds;
     bool m_indexLoaded = false;
     QSet<QString> m_warmedKinds;
+    // Kinds a warm-up is reading now, with the moment that read ends.
+    std::map<QString, SharedFuture<>> m_warmingKinds;
     QSet<QString> m_replacedKinds;
     QSet<QString> m_syncedKinds;
     std::optional<Completer<>> m_firstSyncGate;

@@ -48,11 +48,12 @@ QCoro::Task<StoredVersions> selectStoredVersions(LocalDatabase &database, QStrin
 {
     return database.run([sql = std::move(sql), params = std::move(params)](Connection &connection) {
         StoredVersions versions;
-        for (const SqlRow &row : queryRows(connection, sql.toStdString(), params)) {
-            const QVariant version = row.value(QString::fromLatin1("version"));
-            versions[{row.value(QString::fromLatin1("type")).toString(),
-                      row.value(QString::fromLatin1("id")).toString()}] =
-                version.isValid() ? std::optional<qint64>(version.toLongLong()) : std::nullopt;
+        // Read by column, not as a map per row: a page asks for hundreds of rows.
+        Statement statement = connection.prepare(sql.toStdString());
+        bindParams(statement, params);
+        while (statement.step()) {
+            versions[{statement.columnText(0), statement.columnText(1)}] =
+                statement.isNull(2) ? std::nullopt : std::optional<qint64>(statement.columnInt64(2));
         }
         return versions;
     });
@@ -457,8 +458,16 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
     QStringList feedChanged;
     bool more = true;
     bool heldBack = false;
+    // The next page, asked for while this one is applied: its transfer and decoding on the workers
+    // overlap the merge and the store's write of this page. Left behind when the pull stops early.
+    std::optional<QCoro::Task<ChangesPage>> nextPage;
     for (int pages = 0; pages < kMaxFeedPagesPerPull && more; ++pages) {
-        ChangesPage page = co_await fetchChangesPage(client, cursor.cursor, cursor.horizon);
+        ChangesPage page;
+        if (nextPage)
+            page = co_await std::move(*nextPage);
+        else
+            page = co_await fetchChangesPage(client, cursor.cursor, cursor.horizon);
+        nextPage.reset();
         if (!isCurrent())
             co_return std::nullopt;
         if (page.resync) {
@@ -474,6 +483,8 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
         heldBack = page.heldBack;
         more = page.hasMore && !page.heldBack;
         const FeedCursor next{page.nextCursor, page.pruneHorizon ? page.pruneHorizon : cursor.horizon};
+        if (more && pages + 1 < kMaxFeedPagesPerPull)
+            nextPage.emplace(fetchChangesPage(client, next.cursor, next.horizon));
         co_await applyChangesPage(context, std::move(page));
         cursor = next;
         if (!isCurrent())

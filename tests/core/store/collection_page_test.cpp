@@ -81,6 +81,17 @@ TEST(CarryRichText, KeepsCachedPlainTextOnlyBesideARichBody)
     EXPECT_EQ(fromRich["title"], "u");
     EXPECT_EQ(carryRichText(plain, incoming)["description"], "server");
 
+    // The stored text keeps the cached members' order, the service's new members after them.
+    const Json withLocal{{"id", "n"},      {"version", 2}, {"content", "cached"}, {"content_delta", "[]"},
+                         {"pinned", true}, {"title", "t"}};
+    const Json fromService{{"title", "u"}, {"id", "n"}, {"version", 2}, {"content", "server"}, {"icon", "x"}};
+    EXPECT_EQ(
+        carryRichText(withLocal, fromService).dump(),
+        R"({"id":"n","version":2,"content":"cached","content_delta":"[]","pinned":true,"title":"u","icon":"x"})");
+    // A rich body without cached plain text drops the service's.
+    EXPECT_EQ(carryRichText(Json{{"id", "n"}, {"content_delta", "[]"}}, fromService).dump(),
+              R"({"id":"n","content_delta":"[]","title":"u","version":2,"icon":"x"})");
+
     // A same-version page row goes through the carry.
     CachedRows cached = cachedOf({rich});
     mergeCollectionPage(cached, {entry("n", 2, incoming)}, PageMergeMode::None, {});

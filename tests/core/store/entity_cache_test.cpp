@@ -568,6 +568,33 @@ TEST_F(EntityCacheTest, WarmUpAndLargeKindsRoundTripThroughTheStore)
     EXPECT_TRUE(cache->isCollectionCurrent("task")); // fetched time came back with the index
 }
 
+TEST_F(EntityCacheTest, AKindBeingWarmedIsReadOnceByTheWarmUpsAndLoadsThatAskMeanwhile)
+{
+    seed("u1", {{"task", "a", R"({"id":"a","title":"stored"})", 1},
+                {"tag", "x", R"({"id":"x","title":"tag"})", 1}});
+    std::map<QString, int> reads;
+    EntityCacheOptions options;
+    options.rootDirectory = m_dir.path();
+    options.serverScopeKey = [this] { return m_scopeKey; };
+    options.afterKindRead = [&reads](const QString &kind) { ++reads[kind]; };
+    EntityCache cache(options);
+    cache.setUser("u1");
+    runToEnd(cache.loadIndex());
+
+    // The boot's warm-up, then the session's restore and a screen while its read is on the worker.
+    QCoro::Task<> boot = cache.warmUp({"task"});
+    QCoro::Task<> restore = cache.warmUp({"task", "tag"});
+    QCoro::Task<bool> screen = cache.loadRows("task");
+    runToEnd(std::move(boot));
+    runToEnd(std::move(restore));
+    EXPECT_TRUE(runToEnd(std::move(screen)));
+
+    EXPECT_EQ(reads, (std::map<QString, int>{{"tag", 1}, {"task", 1}}));
+    EXPECT_EQ(titles(cache.rowsNow("task")), QStringList{"stored"});
+    EXPECT_EQ(titles(cache.rowsNow("tag")), QStringList{"tag"});
+    runToEnd(cache.close());
+}
+
 TEST_F(EntityCacheTest, ALoadThatKeepsRacingWithChangesGivesUpAfterThreeTries)
 {
     seed("u1", {{"task", "a", R"({"id":"a","title":"stored"})", 1}});

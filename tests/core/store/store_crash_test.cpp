@@ -29,7 +29,8 @@ std::vector<EncodedRow> rows(const QString &prefix, int count)
     for (int i = 0; i < count; ++i) {
         const QString id = prefix + QString::number(i);
         encoded.push_back(EncodedRow{
-            QStringLiteral(R"({"id":"%1","title":"%2"})").arg(id, QString(200, QLatin1Char('x'))), id, 1});
+            QStringLiteral(R"({"id":"%1","title":"%2"})").arg(id, QString(200, QLatin1Char('x'))).toUtf8(),
+            id, 1});
     }
     return encoded;
 }

@@ -551,6 +551,10 @@ TEST_F(StoreScopeTest, AWarmUpNeverHoldsTheBootPastItsLimit)
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_LT(waited, CacheBootScope::warmUpLimit + std::chrono::milliseconds(250));
     EXPECT_GE(waited, CacheBootScope::warmUpLimit - std::chrono::milliseconds(5));
+    // The session's restore asks again for the same store: its limit has passed already.
+    const auto restoreStarted = std::chrono::steady_clock::now();
+    runToEnd(boot.warmUp());
+    EXPECT_LT(std::chrono::steady_clock::now() - restoreStarted, std::chrono::milliseconds(100));
     runToEnd(boot.deferredWarmUp());
     EXPECT_TRUE(frameAsked);
     settle(cache);

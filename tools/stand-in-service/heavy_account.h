@@ -1,0 +1,41 @@
+#pragma once
+
+// A heavy user's account written straight into the stand-in service's store: areas, projects with
+// sections, tags, and tasks spread over them with due dates, tags and repeat rules; notes with block
+// documents (a few very long ones); people in organisations and links between people, tasks and notes;
+// habits with two years of check-ins and goals with two years of progress. The same seed
+// gives the same rows (identifiers, fields, order), so benchmarks over it compare like with like.
+// Everything is written in one transaction, so an account of 100,000 tasks takes seconds.
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+namespace quellory {
+
+class EntityStore;
+
+struct HeavyAccountSize {
+    // Areas hold projects, projects hold sections; the tags are spread over a third of the tasks.
+    int areas = 40, projects = 400, sectionsPerProject = 3, tags = 60;
+    int tasks = 100'000;
+    // Of the notes, `longNotes` have `longNoteBlocks` blocks; the others a few.
+    int notes = 20'000, longNotes = 3, longNoteBlocks = 5'000;
+    int people = 5'000, organisations = 300, links = 50'000;
+    // Check-ins and progress cover the `historyDays` days up to the account's today.
+    int habits = 12, goals = 20, historyDays = 730;
+
+    // Every count divided by `divisor`, keeping at least one of each (the long notes' length, the
+    // sections of a project and the days of history stay).
+    HeavyAccountSize dividedBy(int divisor) const;
+};
+
+// Rows written, by the service's collection name.
+using HeavyAccountRows = std::map<QString, int>;
+
+// Writes the account's rows for `userId` (who must exist) into `entities`.
+HeavyAccountRows fillHeavyAccount(EntityStore &entities, const QString &userId, const HeavyAccountSize &size,
+                                  std::uint32_t seed);
+
+} // namespace quellory
