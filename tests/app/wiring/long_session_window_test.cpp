@@ -13,16 +13,26 @@
 #include "tests/app/wiring/subtask_drag.h"
 #include "tools/stand-in-service/fault_injection.h"
 
+#include "app/window_context.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/completion/completing_task_ids.h"
 #include "features/tasks/row/task_row_controller.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QQmlApplicationEngine>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define QUELLORY_ADDRESS_CHECKED 1
+#endif
+#endif
 
 #include <algorithm>
 #include <array>
@@ -46,6 +56,17 @@ constexpr std::array kSubtaskIds = {"c1b2d3e4-0000-4000-8000-0000000000c1",
                                     "c1b2d3e4-0000-4000-8000-0000000000c3"};
 
 // The resident memory of this process, in KiB.
+// The memory the allocator holds for blocks still in use, in KiB; 0 when the address checker, which
+// can tell, is not built in.
+long liveHeapKiB()
+{
+#ifdef QUELLORY_ADDRESS_CHECKED
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return 0;
+#endif
+}
+
 long residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -198,7 +219,9 @@ public:
             visited.insert(route);
     }
 
-    void visitAScreen()
+    void visitAScreen() { go(screens()[roll(int(screens().size()))]); }
+
+    static const QStringList &screens()
     {
         static const QStringList routes = {
             QStringLiteral("/tasks/today"), QStringLiteral("/tasks/inbox"),     QStringLiteral("/tasks/upcoming"),
@@ -206,7 +229,7 @@ public:
             QStringLiteral("/goals"),       QStringLiteral("/people"),          QStringLiteral("/graph"),
             QStringLiteral("/settings"),    QStringLiteral("/tasks/completed"), QStringLiteral("/analytics"),
         };
-        go(routes[roll(int(routes.size()))]);
+        return routes;
     }
 
     void addATask(int step)
@@ -352,6 +375,12 @@ public:
     {
         if (at % 5 == 0)
             armAFault();
+        // The user first looks round every screen once, so that what the session holds five minutes
+        // in already includes what each screen keeps.
+        if (at < int(screens().size())) {
+            go(screens()[at]);
+            return;
+        }
         const int choice = roll(10);
         if (choice < 3)
             visitAScreen();
@@ -373,6 +402,15 @@ public:
                 return QString::fromStdString(row.value("id", std::string()));
         }
         return {};
+    }
+
+    // A long body shows its start and its end, where the latest words are.
+    static std::string shortened(const QByteArray &body)
+    {
+        constexpr qsizetype kShown = 120;
+        if (body.size() <= 2 * kShown)
+            return body.toStdString();
+        return body.left(kShown).toStdString() + " … " + body.right(kShown).toStdString();
     }
 
     // The writes naming `text` in their path or body (and those naming the id such a write created),
@@ -397,9 +435,24 @@ public:
             if (body.is_object() && body.contains("id") && body["id"].is_string())
                 names << QString::fromStdString(body["id"].get<std::string>());
             out += "  " + request.method.toStdString() + ' ' + request.path.toStdString() + " -> " +
-                   std::to_string(request.status) + ' ' + request.body.left(200).toStdString() + '\n';
+                   std::to_string(request.status) + ' ' + shortened(request.body) + '\n';
         }
         return out;
+    }
+
+    struct Memory {
+        long residentKiB = 0;
+        long liveHeapKiB = 0;
+    };
+    // What the session holds at rest: on one screen, with the script engine's garbage collected and
+    // the objects deleted later gone, so that the figures compare like with like.
+    Memory settledMemory()
+    {
+        go(QStringLiteral("/tasks/today"));
+        window.context->engine().collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(1500);
+        return {residentKiB(), liveHeapKiB()};
     }
 
     // The window has nothing left to send.
@@ -506,11 +559,11 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
     LongSession session(7);
     ASSERT_TRUE(session.start());
 
-    long atFiveMinutes = 0;
+    LongSession::Memory atFiveMinutes;
     for (int at = 0; at < steps; ++at) {
         session.step(at);
         if (at + 1 == std::min(fiveMinutes, steps))
-            atFiveMinutes = residentKiB();
+            atFiveMinutes = session.settledMemory();
     }
     ASSERT_TRUE(session.settled()) << "the outbox drains once the faults stop";
     // A save refused while the note was open stays on the device and goes when the note opens again,
@@ -518,7 +571,7 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
     session.go(QStringLiteral("/tasks/today"));
     session.go(QStringLiteral("/notes/") + kNoteId);
     ASSERT_TRUE(session.settled()) << "the reopened note's save drains too";
-    const long atEnd = residentKiB();
+    const LongSession::Memory atEnd = session.settledMemory();
 
     // Every task added is at the service once; every completion kept holds, every undone one not.
     std::map<std::string, int> titles;
@@ -559,7 +612,8 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
     for (const QString &words : session.typed)
         EXPECT_TRUE(waitUntil([&] { return notesHold(words); }))
             << "typed \"" << words.toStdString() << "\"\n"
-            << session.requestsFor(words);
+            << session.requestsFor(words) << "the note's writes:\n"
+            << session.requestsFor(kNoteId) << session.log;
     // The subtasks stand at the service in the order their page shows after the drags.
     EXPECT_EQ(session.shownSubtaskOrder(), session.servedSubtaskOrder()) << session.log;
     EXPECT_EQ(warnings.taken(), QStringList{}) << "the QML engine warned";
@@ -568,10 +622,13 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
               << session.visited.size() << " screens visited, " << session.added.size() << " tasks added, "
               << session.completions << " completions (" << session.undone << " undone), " << session.drags
               << " subtask drags, " << session.typed.join(QString()).size() << " characters typed; memory "
-              << atFiveMinutes / 1024 << " MiB at " << std::min(fiveMinutes, steps) * kSecondsPerStep / 60
-              << " min, " << atEnd / 1024 << " MiB at the end\n";
+              << atFiveMinutes.residentKiB / 1024 << " MiB at "
+              << std::min(fiveMinutes, steps) * kSecondsPerStep / 60 << " min, " << atEnd.residentKiB / 1024
+              << " MiB at the end (blocks in use " << atFiveMinutes.liveHeapKiB / 1024 << " and "
+              << atEnd.liveHeapKiB / 1024 << " MiB)\n";
     if (steps >= kFullSessionSteps)
-        EXPECT_LE(atEnd, atFiveMinutes + atFiveMinutes / 5) << "memory after the run within 20% of 5 minutes in";
+        EXPECT_LE(atEnd.residentKiB, atFiveMinutes.residentKiB + atFiveMinutes.residentKiB / 5)
+            << "memory after the run within 20% of 5 minutes in";
 }
 
 } // namespace
