@@ -521,7 +521,12 @@ TEST_F(DisplayPiecesQml, TheHeaderProgressBurstsWhenTheCountFirstReachesTheTotal
         const int before = burst->property("serial").toInt();
         set(c.to);
         EXPECT_EQ(burst->property("serial").toInt(), before) << "not before the frame that shows the bar";
-        QTest::qWait(30);
+        // A busy machine may take longer than a frame to show it; none comes where none is due.
+        if (c.bursts)
+            (void)QTest::qWaitFor(
+                [&] { return burst->property("serial").toInt() != before && dots->isVisible(); }, 2000);
+        else
+            QTest::qWait(100);
         EXPECT_EQ(burst->property("serial").toInt(), before + (c.bursts ? 1 : 0));
         EXPECT_EQ(dots->isVisible(), c.bursts) << "drawn around the bar while it plays";
         if (c.bursts) {
