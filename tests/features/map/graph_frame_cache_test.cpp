@@ -175,7 +175,9 @@ TEST(GraphFrameCacheTest, FramesWithTheHoverCardAreDrawnDirectly)
     EXPECT_EQ(cache.tilesDrawn(), drawn);
 }
 
-// Steps of a wheel zoom about the view's middle, each `factor` closer, from a sharp frame.
+// Steps of a wheel zoom about the view's middle, each `factor` closer, from a sharp frame. A step
+// in stretches the tiles held; a step out may run out of them once, and then draws a ring around
+// the view that the later steps stretch.
 TEST(GraphFrameCacheTest, AZoomStretchesTheTilesItHasAndSettlesSharp)
 {
     const struct {
@@ -183,11 +185,12 @@ TEST(GraphFrameCacheTest, AZoomStretchesTheTilesItHasAndSettlesSharp)
         double zoom;
         double factor;
         int steps;
-        bool newTilesFirst; // the first step out draws a ring of tiles around the view
+        int sharpSteps;  // at most
+        bool sameDetail; // the level of detail changes only when the zoom settles
     } cases[] = {
-        {"in, with icons", 0.6, 1.02, 5, false},
-        {"in across a change of detail", 0.38, 1.02, 3, false},
-        {"out", 0.6, 1 / 1.02, 5, true},
+        {"in, with icons", 0.6, 1.02, 5, 0, true},
+        {"in across a change of detail", 0.38, 1.02, 3, 0, false},
+        {"out", 0.6, 1 / 1.02, 8, 1, true},
     };
     const QPointF middle(kView.width() / 2.0, kView.height() / 2.0);
     for (const auto &c : cases) {
@@ -197,25 +200,31 @@ TEST(GraphFrameCacheTest, AZoomStretchesTheTilesItHasAndSettlesSharp)
         QTransform camera = Map::camera(c.zoom, {-200.5, -50});
         const QImage before = map.frame(camera, &cache);
         int drawn = cache.tilesDrawn();
+        int sharp = 0;
+        bool lastStretched = false;
         for (int i = 0; i < c.steps; ++i) {
+            SCOPED_TRACE(i);
             camera = camera * QTransform::fromTranslate(-middle.x(), -middle.y()).scale(c.factor, c.factor) *
                      QTransform::fromTranslate(middle.x(), middle.y());
             const QImage stepped = map.frame(camera, &cache, 1, true);
-            if (i == 0 && c.newTilesFirst) {
-                EXPECT_FALSE(cache.stretched());
-                EXPECT_TRUE(looksTheSame(stepped, map.frame(camera, nullptr)));
+            const QImage direct = map.frame(camera, nullptr);
+            lastStretched = cache.stretched();
+            if (!lastStretched) {
+                ++sharp;
+                EXPECT_TRUE(looksTheSame(stepped, direct));
                 drawn = cache.tilesDrawn();
                 continue;
             }
-            EXPECT_TRUE(cache.stretched());
             EXPECT_EQ(cache.tilesDrawn(), drawn);
             // The items are where the new zoom puts them, nearly: far closer than the frame before.
-            const QImage direct = map.frame(camera, nullptr);
-            EXPECT_LT(differingShare(stepped, direct) * 3, differingShare(before, direct));
+            if (c.sameDetail)
+                EXPECT_LT(differingShare(stepped, direct) * 3, differingShare(before, direct));
         }
+        EXPECT_LE(sharp, c.sharpSteps);
         const QImage settled = map.frame(camera, &cache);
         EXPECT_FALSE(cache.stretched());
-        EXPECT_GT(cache.tilesDrawn(), drawn);
+        // Sharp tiles at the zoom it settled on, unless its last step drew them.
+        EXPECT_EQ(cache.tilesDrawn() > drawn, lastStretched);
         EXPECT_TRUE(looksTheSame(settled, map.frame(camera, nullptr)));
     }
 }
