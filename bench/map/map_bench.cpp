@@ -3,8 +3,8 @@
 // hashed build must do), one whole layout run as the layout worker does it (init, then steps until
 // converged) and one step of a running layout beside the floor of copying the positions out (which
 // every step must do anyway), and one frame of the map panned and zoomed over 2,000 items into a
-// 1280 by 800 image, as a drag and a zoom draw it and drawn straight onto the image, beside a
-// frame of the same items as plain dots.
+// 1280 by 800 image, as a drag and a wheel zoom (in and out) draw it, the sharp frame a zoom
+// settles on, and drawn straight onto the image, beside a frame of the same items as plain dots.
 #include "bench/bench_targets.h"
 #include "features/map/force_graph_layout.h"
 #include "features/map/screen/graph_painter.h"
@@ -163,10 +163,11 @@ struct Frame {
     QRectF visible() const { return transform.inverted().mapRect(QRectF(0, 0, 1280, 800)); }
 };
 
-enum class Motion { drag, zoom, drawnDirectly };
+enum class Motion { drag, zoomIn, zoomOut, zoomSettled, drawnDirectly };
 
-// Frames of a drag (3 pixels further each frame) or a zoom (1 % closer each frame) as the map
-// view draws them, through the tiles the map keeps; or the drag drawn straight onto the image.
+// Frames of a drag (3 pixels further each frame) or a wheel zoom (1 % closer or further each
+// frame) as the map view draws them, through the tiles the map keeps; a zoom whose every frame is
+// the sharp one it settles on; or the drag drawn straight onto the image.
 void mapFrames(benchmark::State &state, Motion motion)
 {
     Frame frame;
@@ -182,8 +183,10 @@ void mapFrames(benchmark::State &state, Motion motion)
     double pan = 0;
     double zoom = 1;
     const auto drawFrame = [&] {
-        if (motion == Motion::zoom)
+        if (motion == Motion::zoomIn || motion == Motion::zoomSettled)
             zoom *= 1.01;
+        else if (motion == Motion::zoomOut)
+            zoom /= 1.01;
         else
             pan += 3;
         const QTransform moved = frame.transform * QTransform::fromTranslate(-640, -400).scale(zoom, zoom) *
@@ -197,7 +200,7 @@ void mapFrames(benchmark::State &state, Motion motion)
             painter.setTransform(moved);
             paintConnectionsGraph(painter, input);
         } else {
-            frames.paint(painter, moved, input);
+            frames.paint(painter, moved, input, motion == Motion::zoomIn || motion == Motion::zoomOut);
         }
     };
     // The motion is under way: its first frames have drawn what it shows.
@@ -214,24 +217,26 @@ void mapFrames(benchmark::State &state, Motion motion)
     state.counters["slowest_ms"] = slowest;
 }
 
-// A drag of 300 pixels, which brings a column of new tiles into view.
-void BM_MapFrame(benchmark::State &state)
-{
-    mapFrames(state, Motion::drag);
-}
-BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
-
-void BM_MapZoomFrame(benchmark::State &state)
-{
-    mapFrames(state, Motion::zoom);
-}
-BENCHMARK(BM_MapZoomFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_MapFrameDrawnDirectly(benchmark::State &state)
-{
-    mapFrames(state, Motion::drawnDirectly);
-}
-BENCHMARK(BM_MapFrameDrawnDirectly)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The frames of each motion: a drag of 300 pixels brings a column of new tiles into view; thirty
+// zoom steps stay inside the tiles the zoom has drawn.
+const bool kMapFramesRegistered = [] {
+    const struct {
+        const char *name;
+        Motion motion;
+        int iterations;
+    } motions[] = {
+        {"BM_MapFrame", Motion::drag, 100},
+        {"BM_MapZoomFrame", Motion::zoomIn, 30},
+        {"BM_MapZoomOutFrame", Motion::zoomOut, 30},
+        {"BM_MapZoomSettledFrame", Motion::zoomSettled, 10},
+        {"BM_MapFrameDrawnDirectly", Motion::drawnDirectly, 5},
+    };
+    for (const auto &m : motions)
+        benchmark::RegisterBenchmark(m.name, mapFrames, m.motion)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(m.iterations);
+    return true;
+}();
 
 void BM_PlainDotsFrame(benchmark::State &state)
 {
@@ -260,4 +265,6 @@ QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutRun", .floor = "BM_PositionsCopy
 QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutStep", .floor = "BM_PositionsCopyFloor", .goal = 5});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomOutFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomSettledFrame", .floor = "BM_PlainDotsFrame"});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapFrameDrawnDirectly", .floor = "BM_PlainDotsFrame"});

@@ -30,6 +30,7 @@ namespace {
 
 constexpr auto kEntrance = std::chrono::milliseconds(550);
 constexpr auto kFrame = std::chrono::milliseconds(16);
+constexpr auto kZoomSettle = std::chrono::milliseconds(150);
 // Possible matches the detail lists before "Show all N".
 constexpr int kDetailPossibleShown = 5;
 const QString kGraphPageName = QStringLiteral("ConnectionsGraphScreen");
@@ -899,6 +900,13 @@ void ConnectionsGraphScreenModel::hoverLeft()
 
 void ConnectionsGraphScreenModel::wheel(double x, double y, double angleDelta)
 {
+    // The frames of the zoom stretch the tiles already drawn; the map is drawn sharp again once the
+    // wheel has rested.
+    m_zooming = true;
+    m_zoomSettle = m_scheduler.singleShot(kZoomSettle, [this] {
+        m_zooming = false;
+        emit repaint();
+    });
     m_camera->zoomAbout(QPointF(x, y), std::pow(1.0015, angleDelta));
 }
 
@@ -1011,7 +1019,7 @@ void ConnectionsGraphScreenModel::paint(QPainter &painter, QSizeF size, const Gr
     input.background = colours.background;
     input.shadow = colours.shadow;
     input.dark = colours.dark;
-    m_frames.paint(painter, m_camera->transform(), input);
+    m_frames.paint(painter, m_camera->transform(), input, m_zooming);
 }
 
 } // namespace quellory

@@ -370,6 +370,8 @@ private:
     QPointF m_lastPointer;
     Timer m_handOffTimer;
     Timer m_layoutTimer;
+    bool m_zooming = false; // a wheel zoom is under way
+    Timer m_zoomSettle;
     double m_entrance = 1;
     Timer m_entranceTimer;
     TimePoint m_entranceStart;

@@ -480,13 +480,17 @@ void GraphFrameCache::clear()
 
 bool GraphFrameCache::sameContent(const GraphPaintInput &in, double scale, QPointF phase) const
 {
+    return m_content && m_content->scale == scale && samePhase(m_content->phase.x(), phase.x()) &&
+           samePhase(m_content->phase.y(), phase.y()) && m_content->input.zoom == in.zoom && sameMap(in);
+}
+
+bool GraphFrameCache::sameMap(const GraphPaintInput &in) const
+{
     if (!m_content)
         return false;
     const Content &held = *m_content;
     const GraphPaintInput &was = held.input;
-    return held.scale == scale && samePhase(held.phase.x(), phase.x()) &&
-           samePhase(held.phase.y(), phase.y()) && was.zoom == in.zoom && was.hovered == in.hovered &&
-           was.selected == in.selected && was.textScale == in.textScale &&
+    return was.hovered == in.hovered && was.selected == in.selected && was.textScale == in.textScale &&
            was.entranceProgress == in.entranceProgress && was.dimProgress == in.dimProgress &&
            was.ink == in.ink && was.secondaryInk == in.secondaryInk && was.surface == in.surface &&
            was.background == in.background && was.shadow == in.shadow && was.dark == in.dark &&
@@ -555,8 +559,38 @@ void GraphFrameCache::drawTiles(const std::vector<QPoint> &missing, const GraphP
     m_tilesDrawn += int(missing.size());
 }
 
-void GraphFrameCache::paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input)
+bool GraphFrameCache::paintStretched(QPainter &painter, const QTransform &device)
 {
+    // The held tiles' pixels to the device's.
+    const QTransform stretch = m_origin.inverted() * device;
+    const QRectF view(0, 0, painter.device()->width(), painter.device()->height());
+    const QRectF needed = stretch.inverted().mapRect(view);
+    const auto tileOf = [](double pixel) { return int(std::floor(pixel / kTileSize)); };
+    const QRect range(QPoint(tileOf(needed.left()), tileOf(needed.top())),
+                      QPoint(tileOf(std::nextafter(needed.right(), needed.left())),
+                             tileOf(std::nextafter(needed.bottom(), needed.top()))));
+    for (int y = range.top(); y <= range.bottom(); ++y) {
+        for (int x = range.left(); x <= range.right(); ++x) {
+            if (!m_tiles.contains(QPoint(x, y)))
+                return false;
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(stretch * painter.deviceTransform().inverted() * painter.transform());
+    for (int y = range.top(); y <= range.bottom(); ++y) {
+        for (int x = range.left(); x <= range.right(); ++x)
+            painter.drawImage(QPoint(x * kTileSize, y * kTileSize), m_tiles.value(QPoint(x, y)));
+    }
+    painter.restore();
+    return true;
+}
+
+void GraphFrameCache::paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input,
+                            bool zooming)
+{
+    m_stretched = false;
     const auto direct = [&] {
         painter.save();
         painter.setTransform(camera, true);
@@ -571,7 +605,14 @@ void GraphFrameCache::paint(QPainter &painter, const QTransform &camera, const G
     }
     const double scale = device.m11();
     const QPointF phase(fraction(device.dx()), fraction(device.dy()));
-    if (!sameContent(input, scale, phase)) {
+    const bool sameZoom = sameContent(input, scale, phase);
+    if (zooming && !sameZoom && !m_tiles.isEmpty() && sameMap(input) && paintStretched(painter, device)) {
+        m_stretched = true;
+        return;
+    }
+    // Out of sharp tiles part-way through a zoom: a ring around the view for the next steps.
+    const int ring = zooming && !sameZoom ? 1 : 0;
+    if (!sameZoom) {
         m_tiles.clear();
         remember(input, scale, phase);
         m_origin = QTransform(scale, 0, 0, scale, phase.x(), phase.y());
@@ -580,8 +621,9 @@ void GraphFrameCache::paint(QPainter &painter, const QTransform &camera, const G
     const QPoint shift(qRound(device.dx() - m_origin.dx()), qRound(device.dy() - m_origin.dy()));
     const QRect shown = QRect(0, 0, painter.device()->width(), painter.device()->height()).translated(-shift);
     const auto tileOf = [](int pixel) { return int(std::floor(double(pixel) / kTileSize)); };
-    const QRect range(QPoint(tileOf(shown.left()), tileOf(shown.top())),
-                      QPoint(tileOf(shown.right()), tileOf(shown.bottom())));
+    const QRect range = QRect(QPoint(tileOf(shown.left()), tileOf(shown.top())),
+                              QPoint(tileOf(shown.right()), tileOf(shown.bottom())))
+                            .adjusted(-ring, -ring, ring, ring);
     std::vector<QPoint> missing;
     for (int y = range.top(); y <= range.bottom(); ++y) {
         for (int x = range.left(); x <= range.right(); ++x) {

@@ -47,14 +47,23 @@ void paintConnectionsGraph(QPainter &painter, const GraphPaintInput &input);
 // view and copies the rest. A frame that changes anything else (zoom, items, positions, focus,
 // colours, the text size) draws its tiles afresh. A frame with the hover card or link labels,
 // which are placed over the whole frame, or during the entrance, is drawn directly.
+//
+// While the view is `zooming`, a frame that differs from the tiles held only in its zoom shows
+// those tiles stretched to it, as long as they cover the view: a zoom step costs a scaled copy.
+// When they no longer cover it (zooming out), it draws sharp tiles with a ring of one tile around
+// the view, which the next steps out can stretch. The caller paints once more with `zooming`
+// false when the zoom settles, and that frame is drawn sharp at the zoom it settled on.
 class GraphFrameCache {
 public:
     // Paints the frame of `input` seen through `camera` (world to the painter's coordinates, a
     // zoom and a translation) onto `painter`.
-    void paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input);
+    void paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input,
+               bool zooming = false);
     void clear();
     // How many tiles it has drawn so far.
     int tilesDrawn() const { return m_tilesDrawn; }
+    // Whether the last frame showed tiles stretched from another zoom.
+    bool stretched() const { return m_stretched; }
 
     static constexpr int kTileSize = 256;
 
@@ -66,14 +75,19 @@ private:
         double scale = 0;
         QPointF phase; // the fraction of a device pixel the map is shifted by
     };
+    // The same map apart from the zoom and where it is seen from.
+    bool sameMap(const GraphPaintInput &input) const;
     bool sameContent(const GraphPaintInput &input, double scale, QPointF phase) const;
     void remember(const GraphPaintInput &input, double scale, QPointF phase);
     void drawTiles(const std::vector<QPoint> &missing, const GraphPaintInput &input);
+    // Draws the held tiles through `device` if they cover the painter's device; false otherwise.
+    bool paintStretched(QPainter &painter, const QTransform &device);
 
     std::optional<Content> m_content; // of the last frame
     QTransform m_origin;              // world to tile pixels for the tiles held
     QHash<QPoint, QImage> m_tiles;
     int m_tilesDrawn = 0;
+    bool m_stretched = false;
 };
 
 // Links beyond 1000: those of the focus and the path first, then the others in order up to 1000.

@@ -1,6 +1,7 @@
 // The map drawn through its tiles: the same picture as drawing it straight onto the view at every
 // level of detail and pixel ratio, a drag that draws only the tiles it brings into view, and the
-// frames placed over the whole view (the hover card) drawn directly.
+// frames placed over the whole view (the hover card) drawn directly, and a wheel zoom that
+// stretches the tiles it has until it settles, then looks as drawing straight onto the view does.
 
 #include "features/map/screen/graph_painter.h"
 #include "tests/features/map/graph_test_support.h"
@@ -54,8 +55,9 @@ struct Map {
         return QTransform(zoom, 0, 0, zoom, shift.x(), shift.y());
     }
 
-    // The view as the map screen paints it, at `ratio` device pixels per view pixel.
-    QImage frame(const QTransform &camera, GraphFrameCache *cache, double ratio = 1)
+    // The view as the map screen paints it, at `ratio` device pixels per view pixel; `zooming` while
+    // a wheel zoom is under way.
+    QImage frame(const QTransform &camera, GraphFrameCache *cache, double ratio = 1, bool zooming = false)
     {
         QImage image(kView * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
@@ -64,7 +66,7 @@ struct Map {
         input.visibleRect = camera.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(kView)));
         QPainter painter(&image);
         if (cache) {
-            cache->paint(painter, camera, input);
+            cache->paint(painter, camera, input, zooming);
         } else {
             painter.setTransform(camera, true);
             paintConnectionsGraph(painter, input);
@@ -77,10 +79,11 @@ struct Map {
 // eighth of a channel's range. Text blended onto a clear tile and then onto the view comes out a
 // few steps from text blended straight onto it, and antialiased line ends cut at a tile's border
 // land a few pixels apart; a missing or moved item or line differs in far more.
-bool looksTheSame(const QImage &a, const QImage &b)
+// The share of pixels that differ by more than an eighth of a channel's range.
+double differingShare(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
-        return false;
+        return 1;
     qsizetype differing = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
@@ -92,7 +95,12 @@ bool looksTheSame(const QImage &a, const QImage &b)
             differing += apart > 32 ? 1 : 0;
         }
     }
-    return differing * 2000 < qsizetype(a.width()) * a.height();
+    return double(differing) / (qsizetype(a.width()) * a.height());
+}
+
+bool looksTheSame(const QImage &a, const QImage &b)
+{
+    return differingShare(a, b) < 1.0 / 2000;
 }
 
 TEST(GraphFrameCacheTest, TilesShowWhatDrawingStraightOntoTheViewShows)
@@ -165,6 +173,82 @@ TEST(GraphFrameCacheTest, FramesWithTheHoverCardAreDrawnDirectly)
     const int drawn = cache.tilesDrawn();
     EXPECT_EQ(map.frame(camera, &cache), map.frame(camera, nullptr));
     EXPECT_EQ(cache.tilesDrawn(), drawn);
+}
+
+// Steps of a wheel zoom about the view's middle, each `factor` closer, from a sharp frame. A step
+// in stretches the tiles held; a step out may run out of them once, and then draws a ring around
+// the view that the later steps stretch.
+TEST(GraphFrameCacheTest, AZoomStretchesTheTilesItHasAndSettlesSharp)
+{
+    const struct {
+        const char *name;
+        double zoom;
+        double factor;
+        int steps;
+        int sharpSteps;  // at most
+        bool sameDetail; // the level of detail changes only when the zoom settles
+    } cases[] = {
+        {"in, with icons", 0.6, 1.02, 5, 0, true},
+        {"in across a change of detail", 0.38, 1.02, 3, 0, false},
+        {"out", 0.6, 1 / 1.02, 8, 1, true},
+    };
+    const QPointF middle(kView.width() / 2.0, kView.height() / 2.0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Map map;
+        GraphFrameCache cache;
+        QTransform camera = Map::camera(c.zoom, {-200.5, -50});
+        const QImage before = map.frame(camera, &cache);
+        int drawn = cache.tilesDrawn();
+        int sharp = 0;
+        bool lastStretched = false;
+        for (int i = 0; i < c.steps; ++i) {
+            SCOPED_TRACE(i);
+            camera = camera * QTransform::fromTranslate(-middle.x(), -middle.y()).scale(c.factor, c.factor) *
+                     QTransform::fromTranslate(middle.x(), middle.y());
+            const QImage stepped = map.frame(camera, &cache, 1, true);
+            const QImage direct = map.frame(camera, nullptr);
+            lastStretched = cache.stretched();
+            if (!lastStretched) {
+                ++sharp;
+                EXPECT_TRUE(looksTheSame(stepped, direct));
+                drawn = cache.tilesDrawn();
+                continue;
+            }
+            EXPECT_EQ(cache.tilesDrawn(), drawn);
+            // The items are where the new zoom puts them, nearly: far closer than the frame before.
+            if (c.sameDetail)
+                EXPECT_LT(differingShare(stepped, direct) * 3, differingShare(before, direct));
+        }
+        EXPECT_LE(sharp, c.sharpSteps);
+        const QImage settled = map.frame(camera, &cache);
+        EXPECT_FALSE(cache.stretched());
+        // Sharp tiles at the zoom it settled on, unless its last step drew them.
+        EXPECT_EQ(cache.tilesDrawn() > drawn, lastStretched);
+        EXPECT_TRUE(looksTheSame(settled, map.frame(camera, nullptr)));
+    }
+}
+
+// What the zoom shows changing in the middle of it (a selection, moved items) is drawn sharp.
+TEST(GraphFrameCacheTest, AZoomStepThatChangesTheMapDrawsItSharp)
+{
+    const struct {
+        const char *name;
+        void (*change)(Map &);
+    } cases[] = {
+        {"a selection", [](Map &map) { map.input.selected = QStringLiteral("note:9"); }},
+        {"a moved item", [](Map &map) { map.positions[QStringLiteral("task:0")] += QPointF(40, 0); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Map map;
+        GraphFrameCache cache;
+        map.frame(Map::camera(0.6, {-200, -50}), &cache);
+        const QTransform camera = Map::camera(0.62, {-210, -55});
+        c.change(map);
+        EXPECT_TRUE(looksTheSame(map.frame(camera, &cache, 1, true), map.frame(camera, nullptr)));
+        EXPECT_FALSE(cache.stretched());
+    }
 }
 
 } // namespace
