@@ -1,6 +1,7 @@
 // One keystroke of the area page's find bar over 2,000, 20,000 and 100,000 shown tasks (titles with
-// mention markup and descriptions): a later keystroke, whose page texts were read before; the first,
-// which reads the titles; and the second, which reads the descriptions of the titles it misses.
+// mention markup and descriptions): a later keystroke; the first and the second (the first to
+// search descriptions) once the page's idle slices have worked out the texts; a first keystroke
+// before any slice ran; and one slice.
 // Beside them a raw lower-cased contains loop over the same texts. A keystroke must stay inside one
 // frame (16 ms).
 
@@ -52,21 +53,42 @@ void BM_AreaFindKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_AreaFindKeystroke)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-void BM_AreaFindFirstKeystroke(benchmark::State &state)
+// The first keystroke over fresh texts, `prepared` tasks of which the page's idle slices worked out.
+void firstKeystroke(benchmark::State &state, std::size_t prepared)
 {
     const AreaPageInputs inputs = benchInputs(int(state.range(0)));
     const AreaPageView view = buildAreaPageView(inputs);
     qsizetype hits = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         FindTextCache texts;
+        prepareAreaFindTexts(inputs, view, texts, prepared);
+        state.ResumeTiming();
         hits += areaFindMatches(inputs, view, kKeystrokes.front(), texts).hits.size();
     }
     benchmark::DoNotOptimize(hits);
 }
+
+// Once the slices are done, as they are soon after the list loads.
+void BM_AreaFindFirstKeystroke(benchmark::State &state)
+{
+    firstKeystroke(state, std::size_t(state.range(0)));
+}
 BENCHMARK(BM_AreaFindFirstKeystroke)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The keystroke after the first, over fresh texts: "re" no longer matches the titles with mentions,
-// so it is the first to read their descriptions.
+// Before any slice ran: the keystroke works out every title it reads.
+void BM_AreaFindUnpreparedKeystroke(benchmark::State &state)
+{
+    firstKeystroke(state, 0);
+}
+BENCHMARK(BM_AreaFindUnpreparedKeystroke)
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+
+// The keystroke after the first: "re" no longer matches the titles with mentions, so it is the first
+// to read their descriptions.
 void BM_AreaFindDescriptionKeystroke(benchmark::State &state)
 {
     const AreaPageInputs inputs = benchInputs(int(state.range(0)));
@@ -75,6 +97,7 @@ void BM_AreaFindDescriptionKeystroke(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         FindTextCache texts;
+        prepareAreaFindTexts(inputs, view, texts, inputs.tasks.size());
         hits += areaFindMatches(inputs, view, kKeystrokes[0], texts).hits.size();
         state.ResumeTiming();
         hits += areaFindMatches(inputs, view, kKeystrokes[1], texts).hits.size();
@@ -86,6 +109,24 @@ BENCHMARK(BM_AreaFindDescriptionKeystroke)
     ->Arg(20'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
+
+// One idle slice of the page's preparation, the list already followed: it must leave room in its
+// frame.
+void BM_AreaFindPreparationSlice(benchmark::State &state)
+{
+    const AreaPageInputs inputs = benchInputs(int(state.range(0)));
+    const AreaPageView view = buildAreaPageView(inputs);
+    bool done = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FindTextCache texts;
+        prepareAreaFindTexts(inputs, view, texts, 0);
+        state.ResumeTiming();
+        done = prepareAreaFindTexts(inputs, view, texts, kAreaFindTextsPerSlice) || done;
+    }
+    benchmark::DoNotOptimize(done);
+}
+BENCHMARK(BM_AreaFindPreparationSlice)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The floor of a later keystroke: contains tests over the same titles and descriptions lower-cased
 // beforehand, nothing else.
@@ -125,5 +166,6 @@ QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindFirstKeystroke", .floor = "BM_RawCo
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindDescriptionKeystroke",
                        .floor = "BM_RawContainsLoop",
                        .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindPreparationSlice", .floor = "BM_RawContainsLoop", .goal = 8});
 
 } // namespace

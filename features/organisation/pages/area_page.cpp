@@ -190,4 +190,15 @@ AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView
     return matches;
 }
 
+bool prepareAreaFindTexts(const AreaPageInputs &inputs, const AreaPageView &view, FindTextCache &texts,
+                          std::size_t budget)
+{
+    if (inputs.tab == ContentTab::notes)
+        return true;
+    // The shown tasks first: the completed ones are searched after them.
+    if (!texts.prepareTaskList(0, view.shownTasks, budget))
+        return false;
+    return !inputs.showCompleted || texts.prepareTaskList(1, inputs.completedTasks, budget);
+}
+
 } // namespace quellory

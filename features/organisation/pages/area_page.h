@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,5 +92,11 @@ struct AreaFindMatches {
 };
 AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView &view, const QString &query,
                                 FindTextCache &texts);
+// How many tasks' find texts one idle slice works out: about 4 ms in a release build.
+inline constexpr std::size_t kAreaFindTextsPerSlice = 4'000;
+// Works out the find texts of up to `budget` more of the tasks areaFindMatches searches; true once
+// they are all ready (always on the notes tab, whose texts are read as they are).
+bool prepareAreaFindTexts(const AreaPageInputs &inputs, const AreaPageView &view, FindTextCache &texts,
+                          std::size_t budget);
 
 } // namespace quellory

@@ -197,6 +197,7 @@ void AreaScreenModel::rebuild()
             ? QString()
             : m_findHits.at(std::clamp<qsizetype>(state.currentMatchIndex, 0, m_findHits.size() - 1));
     publishItems(m_findHits);
+    prepareFindTextsWhenIdle();
     // The recount waits for the build to finish; a page gone by then counts nothing. The hits of
     // the last build stand for the query they were found for: the inputs only change in a build.
     if (state.isOpen && state.matchCount != m_findHits.size() && !m_recountQueued) {
@@ -211,6 +212,17 @@ void AreaScreenModel::rebuild()
         });
     }
     emit changed();
+}
+
+void AreaScreenModel::prepareFindTextsWhenIdle()
+{
+    if (m_findPreparation.isActive())
+        return;
+    // The timer goes with the page, so the slice never outlives it.
+    m_findPreparation = m_container.scheduler().singleShot(Duration::zero(), [this] {
+        if (!prepareAreaFindTexts(m_inputs, m_view, m_findTexts, kAreaFindTextsPerSlice))
+            prepareFindTextsWhenIdle();
+    });
 }
 
 QStringList AreaScreenModel::findHitsFor(const QString &query)

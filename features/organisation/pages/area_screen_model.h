@@ -9,6 +9,7 @@
 #include "core/types/enums.h"
 #include "features/organisation/pages/area_page.h"
 #include "features/tasks/lists/find_in_list.h"
+#include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
@@ -185,6 +186,9 @@ private:
     // The hits of `query` over the inputs of the last build.
     QStringList findHitsFor(const QString &query);
     void publishItems(const QStringList &hits);
+    // Works out the find texts of the page's lists in slices while the app is idle, so that a
+    // keystroke in the find bar only reads them.
+    void prepareFindTextsWhenIdle();
     void showLoadingSkeleton(bool shown);
     void findStateChanged(const std::optional<InScreenFindState> &previous, const InScreenFindState &next);
     InScreenFind &find() const;
@@ -210,6 +214,7 @@ private:
     QVariantList m_tagChips;
     QString m_currentMatch;
     FindTextCache m_findTexts;
+    Timer m_findPreparation;
     // The find bar's hits of the last build and the query they answer.
     QStringList m_findHits;
     std::optional<QString> m_findHitsQuery;

@@ -129,6 +129,38 @@ std::optional<TaskMatchKind> FindTextCache::taskMatch(const Task &task, const QS
     return std::nullopt;
 }
 
+FindTextCache::ListSlot &FindTextCache::listFor(std::size_t slot,
+                                                const std::vector<std::shared_ptr<const Task>> &tasks,
+                                                bool *sameList)
+{
+    if (m_lists.size() <= slot)
+        m_lists.resize(slot + 1);
+    ListSlot &list = m_lists[slot];
+    const bool same = list.tasks == tasks;
+    if (!same)
+        followList(list, tasks);
+    if (sameList)
+        *sameList = same;
+    return list;
+}
+
+const FindTextCache::PackedTexts::Ref &FindTextCache::titleOf(ListSlot &list, std::size_t i)
+{
+    std::optional<PackedTexts::Ref> &title = list.texts[i].title;
+    if (!title)
+        title = list.packed.addTitle(list.tasks[i]->title);
+    return *title;
+}
+
+const FindTextCache::PackedTexts::Ref &FindTextCache::bodyOf(ListSlot &list, std::size_t i,
+                                                             const QString &description)
+{
+    std::optional<PackedTexts::Ref> &body = list.texts[i].body;
+    if (!body)
+        body = list.packed.add(mentionTokensToPlainText(description));
+    return *body;
+}
+
 std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
                                                  const std::vector<std::shared_ptr<const Task>> &tasks,
                                                  const QString &query)
@@ -137,30 +169,21 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     const QString &needle = needleFor(query);
     if (needle.isEmpty())
         return matched;
-    if (m_lists.size() <= slot)
-        m_lists.resize(slot + 1);
-    ListSlot &list = m_lists[slot];
+    bool sameList = false;
+    ListSlot &list = listFor(slot, tasks, &sameList);
     // A text holding the longer needle holds the shorter one it extends, so only the tasks the
     // last needle matched can match; a changed list starts over.
-    const bool sameList = list.tasks == tasks;
     const bool narrows = sameList && !list.lastNeedle.isEmpty() && needle.contains(list.lastNeedle);
-    if (!sameList)
-        followList(list, tasks);
     // The hits go into the slot's spare array, whose room stays from one keystroke to the next.
     std::vector<std::uint32_t> &hits = list.spareHits;
     hits.clear();
     const std::size_t candidates = narrows ? list.lastHits.size() : tasks.size();
     for (std::size_t k = 0; k < candidates; ++k) {
         const std::size_t i = narrows ? list.lastHits[k] : k;
-        ListTexts &texts = list.texts[i];
-        bool found = list.packed.contains(texts.title, needle, m_asciiNeedle);
-        // The description is made plain only once a query needs it.
+        bool found = list.packed.contains(titleOf(list, i), needle, m_asciiNeedle);
         const std::optional<QString> &description = tasks[i]->description;
-        if (!found && description) {
-            if (!texts.body)
-                texts.body = list.packed.add(mentionTokensToPlainText(*description));
-            found = list.packed.contains(*texts.body, needle, m_asciiNeedle);
-        }
+        if (!found && description)
+            found = list.packed.contains(bodyOf(list, i, *description), needle, m_asciiNeedle);
         if (found) {
             matched[i] = true;
             hits.push_back(std::uint32_t(i));
@@ -171,6 +194,25 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     return matched;
 }
 
+bool FindTextCache::prepareTaskList(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
+                                    std::size_t budget)
+{
+    ListSlot &list = listFor(slot, tasks);
+    for (; list.prepared < tasks.size(); ++list.prepared) {
+        const ListTexts &texts = list.texts[list.prepared];
+        const std::optional<QString> &description = tasks[list.prepared]->description;
+        if (texts.title && (texts.body || !description))
+            continue;
+        if (budget == 0)
+            break;
+        titleOf(list, list.prepared);
+        if (description)
+            bodyOf(list, list.prepared, *description);
+        --budget;
+    }
+    return list.prepared == tasks.size();
+}
+
 void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks)
 {
     std::unordered_map<const Task *, std::size_t> before;
@@ -179,19 +221,21 @@ void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr
         before.emplace(list.tasks[i].get(), i);
     ListSlot next;
     next.texts.reserve(tasks.size());
-    // Room for every title, so the buffer is not moved while it fills.
-    std::size_t titles = 0;
+    // Room for every title and description, so the buffer is seldom moved while it fills.
+    std::size_t room = 0;
     for (const auto &task : tasks)
-        titles += std::size_t(task->title.size());
-    next.packed.reserve(titles);
+        room +=
+            std::size_t(task->title.size()) + std::size_t(task->description ? task->description->size() : 0);
+    next.packed.reserve(room);
+    // A task the list held before keeps the texts worked out for it; the others' wait for a query
+    // or an idle slice.
     for (const auto &task : tasks) {
         const auto found = before.empty() ? before.end() : before.find(task.get());
         ListTexts texts;
-        if (found == before.end()) {
-            texts.title = next.packed.addTitle(task->title);
-        } else {
+        if (found != before.end()) {
             const ListTexts &known = list.texts[found->second];
-            texts.title = next.packed.copy(list.packed, known.title);
+            if (known.title)
+                texts.title = next.packed.copy(list.packed, *known.title);
             if (known.body)
                 texts.body = next.packed.copy(list.packed, *known.body);
         }

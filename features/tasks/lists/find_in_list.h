@@ -52,6 +52,12 @@ public:
     // before over the same list is only tried on the tasks that one matched.
     std::vector<bool> taskListMatches(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
                                       const QString &query);
+    // Works out the texts (title and description) of up to `budget` tasks of the list whose texts
+    // are not known yet, following the list first when it changed; true once every task's are. A
+    // page calls it in idle slices after its lists load or change, so that a keystroke only reads
+    // prepared texts. A keystroke before the slices are done works out what it needs itself.
+    bool prepareTaskList(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
+                         std::size_t budget);
 
 private:
     struct Texts {
@@ -95,9 +101,10 @@ private:
         std::vector<QString> m_wide;
         std::vector<MentionMarkupSpan> m_spans; // kept, so a title's tokens allocate nothing
     };
+    // Each worked out when a query first needs it or an idle slice gets to it.
     struct ListTexts {
-        PackedTexts::Ref title;
-        std::optional<PackedTexts::Ref> body; // worked out when a query first needs it
+        std::optional<PackedTexts::Ref> title;
+        std::optional<PackedTexts::Ref> body;
     };
     struct ListSlot {
         std::vector<std::shared_ptr<const Task>> tasks; // kept alive, so an address means one task
@@ -107,8 +114,14 @@ private:
         QString lastNeedle;
         std::vector<std::uint32_t> lastHits;
         std::vector<std::uint32_t> spareHits;
+        // The tasks before this position have all their texts worked out.
+        std::size_t prepared = 0;
     };
+    ListSlot &listFor(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
+                      bool *sameList = nullptr);
     static void followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks);
+    static const PackedTexts::Ref &titleOf(ListSlot &list, std::size_t i);
+    static const PackedTexts::Ref &bodyOf(ListSlot &list, std::size_t i, const QString &description);
 
     std::optional<QString> m_needleQuery;
     QString m_needle;

@@ -137,8 +137,9 @@ TEST(FindInListTest, MatchesAsLowerCasedTextsDoInEveryPath)
 
 // Typing on: each query of a sequence, searched in the same cache after the ones before it,
 // finds exactly what a fresh cache finds for it alone, whether the query extends the one before,
-// drops a letter, changes case or spacing, or comes after the list changed. Titles of eight units
-// and more, with a "[" or a letter outside ASCII at either end, and descriptions with marks.
+// drops a letter, changes case or spacing, or comes after the list changed; and whether the page's
+// idle slices worked out none, some or all of the texts before each keystroke. Titles of eight
+// units and more, with a "[" or a letter outside ASCII at either end, and descriptions with marks.
 TEST(FindInListTest, TypingOnFindsWhatAFreshSearchFinds)
 {
     const struct {
@@ -155,40 +156,87 @@ TEST(FindInListTest, TypingOnFindsWhatAFreshSearchFinds)
         {u"Plan the week ahead", u"[@Rev](person:p2) visits"},
         {u"", u"Review the [link](https://x.y)"},
     };
-    std::vector<std::shared_ptr<const Task>> tasks;
+    std::vector<std::shared_ptr<const Task>> initial;
     for (const auto &row : rows) {
         Task task;
-        task.id = QStringLiteral("t%1").arg(tasks.size());
+        task.id = QStringLiteral("t%1").arg(initial.size());
         task.title = QString::fromUtf16(row.title);
         if (row.description)
             task.description = QString::fromUtf16(row.description);
-        tasks.push_back(std::make_shared<const Task>(std::move(task)));
+        initial.push_back(std::make_shared<const Task>(std::move(task)));
     }
-    const auto fresh = [&](const QString &query) { return FindTextCache().taskListMatches(0, tasks, query); };
     const std::vector<QStringList> sequences{
         {"r", "re", "rev", "revi", "review"}, {"r", "re", "r", "re", "rep"},
         {"RE", "re ", " rev", "REVI"},        {"e", "ev", "revi", "review", "reviews"},
         {"@", "@a", "@ann", "@ann about"},    {"é", "éc", "école", "école r"},
         {"re", "", "rev", "   ", "revi"},     {"1", "1.", "first", "- first"},
     };
-    for (const QStringList &sequence : sequences) {
+    // How many tasks' texts an idle slice works out before each keystroke.
+    const struct {
+        const char *name;
+        std::size_t slice;
+    } preparations[] = {{"unprepared", 0}, {"slices of two", 2}, {"prepared", std::size(rows)}};
+    for (const auto &preparation : preparations) {
+        std::vector<std::shared_ptr<const Task>> tasks = initial;
+        const auto fresh = [&](const QString &query) {
+            return FindTextCache().taskListMatches(0, tasks, query);
+        };
         FindTextCache texts;
-        for (const QString &query : sequence) {
-            EXPECT_EQ(texts.taskListMatches(0, tasks, query), fresh(query))
-                << "\"" << query.toStdString() << "\" in " << sequence.join(u',').toStdString();
+        const auto keystroke = [&](const QString &query) {
+            if (preparation.slice > 0)
+                texts.prepareTaskList(0, tasks, preparation.slice);
+            return texts.taskListMatches(0, tasks, query);
+        };
+        for (const QStringList &sequence : sequences) {
+            texts = FindTextCache();
+            for (const QString &query : sequence) {
+                EXPECT_EQ(keystroke(query), fresh(query)) << preparation.name << ": \"" << query.toStdString()
+                                                          << "\" in " << sequence.join(u',').toStdString();
+            }
         }
+        // A list that changes between two keystrokes: an edit of a title, then of a description, a
+        // task dropped and the order turned.
+        texts = FindTextCache();
+        keystroke(QStringLiteral("re"));
+        Task edited = *tasks[7];
+        edited.title = QStringLiteral("Review the plan");
+        tasks[7] = std::make_shared<const Task>(std::move(edited));
+        EXPECT_EQ(keystroke(QStringLiteral("rev")), fresh(QStringLiteral("rev"))) << preparation.name;
+        edited = *tasks[2];
+        edited.description = QStringLiteral("Revise the *quote*");
+        tasks[2] = std::make_shared<const Task>(std::move(edited));
+        EXPECT_EQ(keystroke(QStringLiteral("rev")), fresh(QStringLiteral("rev"))) << preparation.name;
+        tasks.erase(tasks.begin() + 3);
+        EXPECT_EQ(keystroke(QStringLiteral("revi")), fresh(QStringLiteral("revi"))) << preparation.name;
+        std::ranges::reverse(tasks);
+        EXPECT_EQ(keystroke(QStringLiteral("review")), fresh(QStringLiteral("review"))) << preparation.name;
     }
-    // A list that changes between two keystrokes: an edit, a task dropped and the order turned.
+}
+
+// Idle slices over a list: each works out at most its share of the tasks whose texts are not
+// known, and after the list changes only the changed tasks wait, wherever the others moved.
+TEST(FindInListTest, IdleSlicesWorkOutOnlyTheTextsNotYetKnown)
+{
+    std::vector<std::shared_ptr<const Task>> tasks;
+    for (int i = 0; i < 5; ++i) {
+        Task task;
+        task.id = QStringLiteral("t%1").arg(i);
+        task.title = QStringLiteral("Task [@Ann](person:p1) %1").arg(i);
+        if (i % 2)
+            task.description = QStringLiteral("Notes %1").arg(i);
+        tasks.push_back(std::make_shared<const Task>(std::move(task)));
+    }
     FindTextCache texts;
-    texts.taskListMatches(0, tasks, QStringLiteral("re"));
-    Task edited = *tasks[7];
-    edited.title = QStringLiteral("Review the plan");
-    tasks[7] = std::make_shared<const Task>(std::move(edited));
-    EXPECT_EQ(texts.taskListMatches(0, tasks, QStringLiteral("rev")), fresh(QStringLiteral("rev")));
-    tasks.erase(tasks.begin() + 3);
-    EXPECT_EQ(texts.taskListMatches(0, tasks, QStringLiteral("revi")), fresh(QStringLiteral("revi")));
+    EXPECT_FALSE(texts.prepareTaskList(0, tasks, 2));
+    EXPECT_FALSE(texts.prepareTaskList(0, tasks, 2));
+    EXPECT_TRUE(texts.prepareTaskList(0, tasks, 2));
+    EXPECT_TRUE(texts.prepareTaskList(0, tasks, 0)) << "nothing left to work out";
+    Task edited = *tasks[1];
+    edited.description = QStringLiteral("Other notes");
+    tasks[1] = std::make_shared<const Task>(std::move(edited));
     std::ranges::reverse(tasks);
-    EXPECT_EQ(texts.taskListMatches(0, tasks, QStringLiteral("review")), fresh(QStringLiteral("review")));
+    EXPECT_FALSE(texts.prepareTaskList(0, tasks, 0)) << "the edited task waits";
+    EXPECT_TRUE(texts.prepareTaskList(0, tasks, 1)) << "only the edited task is worked out again";
 }
 
 // The scope's find state: open keeps the query, a recount that changes nothing publishes nothing, and
