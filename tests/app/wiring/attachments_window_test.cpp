@@ -534,7 +534,7 @@ std::vector<std::string> storedAttachmentIdsOf(StandInWindow &window, const std:
     std::vector<std::string> ids;
     for (const auto &file : StoredDocuments(window.service.store(), QStringLiteral("attachments")).all())
         if (file.second.value("entity_id", std::string()) == entityId)
-            ids.push_back(file.first.toStdString());
+            ids.push_back(file.first.section(u'/', -1).toStdString()); // keyed "<user>/<id>"
     return ids;
 }
 
