@@ -71,7 +71,8 @@ Json pendingUploadToJson(const PendingUpload &upload)
                 {"size_bytes", upload.sizeBytes},
                 {"mime_type", upload.mimeType ? Json(upload.mimeType->toStdString()) : Json()},
                 {"copy_path", upload.copyPath.toStdString()},
-                {"inline_image", upload.inlineImage}};
+                {"inline_image", upload.inlineImage},
+                {"block_index", upload.blockIndex ? Json(*upload.blockIndex) : Json()}};
 }
 
 std::optional<PendingUpload> pendingUploadFromJson(const Json &row)
@@ -96,6 +97,9 @@ std::optional<PendingUpload> pendingUploadFromJson(const Json &row)
     if (const auto inlineImage = row.find("inline_image");
         inlineImage != row.end() && inlineImage->is_boolean())
         upload.inlineImage = inlineImage->get<bool>();
+    if (const auto index = row.find("block_index");
+        index != row.end() && index->is_number_integer() && index->get<int>() >= 0)
+        upload.blockIndex = index->get<int>();
     return upload;
 }
 
@@ -147,7 +151,8 @@ void PendingUploads::setResumeHandlers(ResumeDone onDone, ResumeFailed onFailed)
     m_onFailed = std::move(onFailed);
 }
 
-QCoro::Task<PendingUpload> PendingUploads::keep(PreparedUpload file, EntityReference item, bool inlineImage)
+QCoro::Task<PendingUpload> PendingUploads::keep(PreparedUpload file, EntityReference item, bool inlineImage,
+                                                std::optional<int> blockIndex)
 {
     if (file.bytes.size() > kMaxImageSourceBytes)
         throw AttachmentRefusal(QStringLiteral("That file is too big to attach. The limit is 10 MB."));
@@ -159,7 +164,8 @@ QCoro::Task<PendingUpload> PendingUploads::keep(PreparedUpload file, EntityRefer
                          .fileName = file.fileName,
                          .sizeBytes = file.bytes.size(),
                          .mimeType = file.mimeType,
-                         .inlineImage = inlineImage};
+                         .inlineImage = inlineImage,
+                         .blockIndex = blockIndex};
     const PrivateFileArea area(folder);
     area.ensureDirectory();
     upload.copyPath = area.writeFile(upload.id, file.bytes);
@@ -313,6 +319,9 @@ void showResumeFailure(ProviderContainer *container, const PendingUpload &upload
 
 } // namespace
 
+const Provider<PlaceInlineImage> placeInlineImageProvider(QStringLiteral("placeInlineImageProvider"),
+                                                          [](Ref &) { return PlaceInlineImage(); });
+
 const Provider<std::shared_ptr<PendingUploads>> pendingUploadsProvider(
     QStringLiteral("pendingUploadsProvider"),
     [](Ref &ref) {
@@ -322,10 +331,14 @@ const Provider<std::shared_ptr<PendingUploads>> pendingUploadsProvider(
         ProviderContainer *container = &ref.container();
         const ProviderAliveToken alive = ref.aliveToken();
         uploads->setResumeHandlers(
-            [container, alive](const PendingUpload &upload, const Attachment &) {
-                if (alive.isAlive() && !container->isDisposed())
-                    showToast(container->notifier(toastControllerProvider),
-                              upload.fileName + QStringLiteral(" uploaded"));
+            [container, alive](const PendingUpload &upload, const Attachment &attachment) {
+                if (!alive.isAlive() || container->isDisposed())
+                    return;
+                showToast(container->notifier(toastControllerProvider),
+                          upload.fileName + QStringLiteral(" uploaded"));
+                if (const PlaceInlineImage place = container->read(placeInlineImageProvider);
+                    place && upload.inlineImage)
+                    detach(place(upload, attachment), QStringLiteral("PendingUploads.placeImage"));
             },
             [container, alive](const PendingUpload &upload, std::exception_ptr failure) {
                 if (alive.isAlive() && !container->isDisposed())

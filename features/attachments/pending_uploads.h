@@ -40,6 +40,8 @@ struct PendingUpload {
     QString copyPath;
     // A picture put into the item's text, rather than attached from the attachments section.
     bool inlineImage = false;
+    // Where in the text the picture goes: the top-level block it stands before; none for the end.
+    std::optional<int> blockIndex;
 
     friend bool operator==(const PendingUpload &, const PendingUpload &) = default;
 };
@@ -91,7 +93,8 @@ public:
 
     // Copies the file (a prepared upload of at most 64 MB) and stores its row. Throws when the
     // copy cannot be written or there is no store; nothing is kept then.
-    QCoro::Task<PendingUpload> keep(PreparedUpload file, EntityReference item, bool inlineImage = false);
+    QCoro::Task<PendingUpload> keep(PreparedUpload file, EntityReference item, bool inlineImage = false,
+                                    std::optional<int> blockIndex = std::nullopt);
     // Sends one kept upload and gives the service's attachment. The row and the copy go when it
     // was uploaded, when the service refused it for good and when the copy is gone
     // (PendingUploadGone); after any other failure they stay, to be sent again. Failures pass on.
@@ -123,9 +126,14 @@ private:
     AliveFlag m_alive;
 };
 
+// Puts a kept picture that is now up into the text of its item, at its block position. Empty where
+// no feature holds texts with pictures; the notes bind theirs.
+using PlaceInlineImage = std::function<QCoro::Task<>(PendingUpload upload, Attachment attachment)>;
+extern const Provider<PlaceInlineImage> placeInlineImageProvider;
+
 // The window's kept uploads. A resumed upload that fails shows its reason in a toast, with Retry
 // while it is worth sending again; one of a picture put into a note is listed with the note's
-// attachments once it is up.
+// attachments once it is up, and goes into the note's text where it was put.
 extern const Provider<std::shared_ptr<PendingUploads>> pendingUploadsProvider;
 
 // Sends the window's kept uploads again; run at sign-in, at start and when the app comes back.

@@ -44,6 +44,43 @@ Json uploadedImageBlock(const Attachment &attachment)
     return imageBlockAttributes(attachment.downloadUrl, width);
 }
 
+int imageBlockIndex(const editor::EditorState &state)
+{
+    const std::optional<editor::Selection> selection = state.selection();
+    return selection && !selection->end.path.isEmpty() ? selection->end.path.front()
+                                                       : state.document().root().childCount();
+}
+
+void insertImageBlockAt(editor::EditorState &state, const Json &block, std::optional<int> index)
+{
+    const int count = state.document().root().childCount();
+    const int at = index ? std::clamp(*index, 0, count) : count;
+    editor::Transaction transaction = state.transaction();
+    transaction.insertNodeJson(editor::NodePath{at}, {block});
+    if (std::optional<editor::Selection> selection = state.selection()) {
+        // The text under the caret moved down by the inserted block.
+        for (editor::Position *position : {&selection->start, &selection->end})
+            if (!position->path.isEmpty() && position->path.front() >= at)
+                position->path[0] += 1;
+        transaction.selectionAfter = *selection;
+    }
+    state.apply(transaction);
+}
+
+QString bodyWithBlockAt(const QString &body, const Json &block, std::optional<int> index)
+{
+    Json document = Json::parse(body.toStdString(), nullptr, false);
+    if (!document.is_object() || !document["document"].is_object())
+        document = Json{{"document", {{"type", "page"}, {"children", Json::array()}}}};
+    Json &children = document["document"]["children"];
+    if (!children.is_array())
+        children = Json::array();
+    const int count = int(children.size());
+    const int at = index ? std::clamp(*index, 0, count) : count;
+    children.insert(children.begin() + at, block);
+    return QString::fromStdString(document.dump());
+}
+
 void insertImageBlock(editor::EditorState &state, const Json &block)
 {
     const std::optional<editor::Selection> selection = state.selection();
@@ -66,11 +103,12 @@ QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<ed
     // Kept before it goes up: a restart sends it again, and it is listed with the item's attachments.
     const auto uploads = container->read(pendingUploadsProvider);
     std::optional<Attachment> uploaded;
+    std::optional<PendingUpload> kept;
     std::exception_ptr failure;
     try {
-        const PendingUpload kept =
-            co_await uploads->keep(std::move(file), EntityReference{entityType, entityId}, true);
-        uploaded = co_await uploads->send(kept);
+        const std::optional<int> at = state ? std::optional(imageBlockIndex(*state)) : std::nullopt;
+        kept = co_await uploads->keep(std::move(file), EntityReference{entityType, entityId}, true, at);
+        uploaded = co_await uploads->send(*kept);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -83,8 +121,12 @@ QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<ed
         showErrorToast(container->notifier(toastControllerProvider), shown.message);
         co_return false;
     }
-    if (state)
+    if (state) {
         insertImageBlock(*state, uploadedImageBlock(*uploaded));
+    } else if (const PlaceInlineImage place = container->read(placeInlineImageProvider)) {
+        // The editor went while it uploaded: the picture still goes where it was put.
+        co_await place(*kept, *uploaded);
+    }
     co_return true;
 }
 

@@ -33,12 +33,23 @@ Json imageBlockAttributes(const QString &url, std::optional<double> width);
 // The block for an uploaded picture: its width at most 600, null without one.
 Json uploadedImageBlock(const Attachment &attachment);
 
+// The top-level position a picture put in now goes to: that of the block holding the selection's
+// end, or, without a selection, one past the last block.
+int imageBlockIndex(const editor::EditorState &state);
+
 // Inserts `block` before the block holding the selection's end (the caret then goes to the start of
 // that block) or, without a selection, after the last block.
 void insertImageBlock(editor::EditorState &state, const Json &block);
+// Inserts `block` at top-level position `index` (none or past the end: after the last block); the
+// selection stays on the text it was on.
+void insertImageBlockAt(editor::EditorState &state, const Json &block, std::optional<int> index);
+// The stored document `body` with `block` inserted at top-level position `index` (none or past the
+// end: after the last block); a body that does not read as a document becomes one holding the block.
+QString bodyWithBlockAt(const QString &body, const Json &block, std::optional<int> index);
 
-// Uploads the picture as an attachment of the item and inserts its block; false when the upload
-// failed (its message is shown as an error toast). Nothing is inserted once the editor is gone.
+// Uploads the picture as an attachment of the item and inserts its block where the selection was
+// when it was put in; false when the upload failed (its message is shown as an error toast). Once
+// the editor is gone, the block goes into the item's stored text (placeInlineImageProvider).
 QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<editor::EditorState> state,
                                        QString entityId, QString entityType, PreparedUpload file);
 

@@ -150,6 +150,13 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
         if (const auto live = host.lock(); live && live->offerNewerCopy)
             live->offerNewerCopy(copy);
     };
+    listed.insertBlock = [host](const Json &block, std::optional<int> index) {
+        const auto live = host.lock();
+        if (!live || !live->insertBlock)
+            return false;
+        live->insertBlock(block, index);
+        return true;
+    };
     record->listing = container.read(openNoteEditorsProvider)->add(std::move(listed));
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/notes/editor/editor_draft_store.h"
+#include "platform/json/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -54,6 +55,8 @@ struct NoteEditHost {
     std::function<void(const Note &)> takeServerCopy;
     // A copy of the note from elsewhere (another pane's save), taken once nothing local waits.
     std::function<void(const Note &)> offerNewerCopy;
+    // A block put into the text shown, at a top-level position (none: the end); saved as typing is.
+    std::function<void(const Json &block, std::optional<int> index)> insertBlock;
 };
 
 // The window's providers, for work that goes on after the page that started it: live while the

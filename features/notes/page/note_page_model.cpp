@@ -15,6 +15,7 @@
 #include "features/notes/editor/block_drop.h"
 #include "features/notes/editor/editor_autoformat.h"
 #include "features/notes/editor/editor_chrome.h"
+#include "features/notes/editor/editor_image_upload.h"
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/embedded_task_card.h"
 #include "features/notes/page/note_edit_session.h"
@@ -412,6 +413,9 @@ void NotePageModel::open(const Note &opened)
     m_host->saveEnded = [this](std::optional<NoteSaveProblem> problem) { saveEnded(problem); };
     m_host->offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
     m_host->takeServerCopy = [this](const Note &copy) { applyServerCopy(copy); };
+    m_host->insertBlock = [this](const Json &block, std::optional<int> index) {
+        insertImageBlockAt(m_controller->editorState(), block, index);
+    };
     // Text taken from another editor (one that closed may still be saving it) is not known to be on
     // the service until that editor's save has ended.
     m_autosaver =

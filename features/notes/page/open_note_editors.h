@@ -7,6 +7,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "platform/async/shared_future.h"
+#include "platform/json/json.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -46,6 +47,9 @@ struct OpenNoteEditor {
     std::function<QCoro::Task<std::optional<NoteSaveProblem>>()> settle;
     // A copy of the note as the service has it; the editor takes it when it is newer.
     std::function<void(const Note &)> offerNewerCopy;
+    // Inserts a block into the text shown at a top-level position (none: the end); false when no
+    // page shows the text any more.
+    std::function<bool(const Json &block, std::optional<int> index)> insertBlock;
 };
 
 class OpenNoteEditors {

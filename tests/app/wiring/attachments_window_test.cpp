@@ -13,6 +13,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/teardown/private_image_caches.h"
+#include "features/attachments/pending_uploads.h"
 #include "features/notes/editor/editor_image_upload.h"
 #include "tools/stand-in-service/attachment_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -525,6 +526,81 @@ TEST(AttachmentsWindowTest, AnUploadCutWhenTheWindowGoesIsSentAgainWhenItComesBa
     EXPECT_TRUE(toasts.saw(QStringLiteral("survey.pdf uploaded")));
     EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s))
         << "the copy goes once it is up";
+}
+
+// The attachment ids the service holds for an item.
+std::vector<std::string> storedAttachmentIdsOf(StandInWindow &window, const std::string &entityId)
+{
+    std::vector<std::string> ids;
+    for (const auto &file : StoredDocuments(window.service.store(), QStringLiteral("attachments")).all())
+        if (file.second.value("entity_id", std::string()) == entityId)
+            ids.push_back(file.first.section(u'/', -1).toStdString()); // keyed "<user>/<id>"
+    return ids;
+}
+
+// The types of the top-level blocks of a stored note body, in order, an image as "image:<url>".
+std::vector<std::string> blocksOf(const std::string &body)
+{
+    std::vector<std::string> blocks;
+    const Json document = Json::parse(body, nullptr, false);
+    if (!document.is_object() || !document.contains("document"))
+        return blocks;
+    for (const Json &child : document["document"].value("children", Json::array())) {
+        const std::string type = child.value("type", std::string());
+        blocks.push_back(type == "image" ? "image:" + child["data"].value("url", std::string()) : type);
+    }
+    return blocks;
+}
+
+// A picture pasted into a note between its two paragraphs, cut by the window going: after the
+// restart the kept copy goes up again and the picture goes into the note where it was pasted, at
+// the service too, whether the note is open again by then or not.
+TEST(AttachmentsWindowTest, APictureCutWhenTheWindowGoesEndsUpInTheNoteWhereItWasPasted)
+{
+    constexpr auto kTwoLines = R"({"document":{"type":"page","children":[)"
+                               R"({"type":"paragraph","data":{"delta":[{"insert":"Garden"}]}},)"
+                               R"({"type":"paragraph","data":{"delta":[{"insert":"Shed"}]}}]}})";
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "the note open again" : "the note not open");
+        ImageNoteWindow window;
+        window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+        ASSERT_TRUE(window.openNote("cut", "Plot", kTwoLines,
+                                    [&] { return window.blockWithText(QStringLiteral("Shed")) != nullptr; }));
+        window.click(window.blockWithText(QStringLiteral("Shed")));
+        window.press(Qt::Key_Home);
+        window.service.setReadRate(64);
+        putPictureOnClipboard({240, 160});
+        window.press(Qt::Key_V, Qt::ControlModifier);
+        const auto sending = [&] {
+            const auto running = window.context->providers().read(pendingUploadsProvider)->running();
+            return !running.empty() && running.front().fraction.value_or(0) > 0;
+        };
+        ASSERT_TRUE(waitUntil(sending, 15s)) << "the picture never showed a part sent";
+        window.context.reset();
+        ASSERT_TRUE(storedAttachmentIdsOf(window, "cut").empty());
+        EXPECT_EQ(blocksOf(window.savedBody()), (std::vector<std::string>{"paragraph", "paragraph"}));
+
+        window.service.setReadRate(0);
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
+        if (reopened)
+            window.context->router()->push(QStringLiteral("/notes/cut"));
+        ASSERT_TRUE(waitUntil([&] { return storedAttachmentIdsOf(window, "cut").size() == 1; }, 15s));
+        const std::string url = "/attachments/" + storedAttachmentIdsOf(window, "cut").front() + "/download";
+        const auto placed = [&] {
+            const auto blocks = blocksOf(window.savedBody());
+            return blocks.size() == 3 && blocks[1].starts_with("image:" + url);
+        };
+        EXPECT_TRUE(waitUntil(placed, 8s)) << window.savedBody();
+        if (!reopened)
+            window.context->router()->push(QStringLiteral("/notes/cut"));
+        EXPECT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s))
+            << window.pictureStatus().toStdString();
+        EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("imageBlockPicture")).size(), 1u) << "put in once";
+        EXPECT_TRUE(window.blockWithText(QStringLiteral("Garden")) &&
+                    window.blockWithText(QStringLiteral("Shed")));
+        EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s));
+    }
 }
 
 } // namespace

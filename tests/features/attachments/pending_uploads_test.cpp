@@ -180,8 +180,12 @@ TEST(PendingUploadLifecycle, ARowReadsBackAsItWasKeptAndAHalfRowIsSkipped)
                                .sizeBytes = 42,
                                .mimeType = QStringLiteral("image/png"),
                                .copyPath = QStringLiteral("/data/u_1.uploads/p1"),
-                               .inlineImage = true};
+                               .inlineImage = true,
+                               .blockIndex = 3};
     EXPECT_EQ(pendingUploadFromJson(pendingUploadToJson(upload)), upload);
+    PendingUpload atTheEnd = upload;
+    atTheEnd.blockIndex.reset();
+    EXPECT_EQ(pendingUploadFromJson(pendingUploadToJson(atTheEnd)), atTheEnd);
     Json half = pendingUploadToJson(upload);
     half.erase("copy_path");
     EXPECT_EQ(pendingUploadFromJson(half), std::nullopt);

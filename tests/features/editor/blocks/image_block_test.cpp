@@ -152,6 +152,52 @@ TEST(EditorImageUpload, TheBlockGoesBeforeTheCaretsBlockOrAtTheEnd)
     EXPECT_EQ(noCaret.document().nodeAt({2})->type(), QStringLiteral("image"));
 }
 
+// A picture placed later, at the position it was put in: in the open editor the caret stays on
+// the text it was on; in a stored body the position is kept, past the end or none is the end, and
+// a body that does not read holds the picture alone.
+TEST(EditorImageUpload, APicturePlacedLaterGoesToItsPosition)
+{
+    Attachment shot;
+    shot.downloadUrl = QStringLiteral("/attachments/s/download");
+    const Json block = uploadedImageBlock(shot);
+
+    EditorState open(pageOf(Json::array({paragraph("one"), paragraph("two"), paragraph("three")})));
+    open.updateSelection(editor::Selection::collapsed({2}, 3));
+    EXPECT_EQ(imageBlockIndex(open), 2);
+    insertImageBlockAt(open, block, 1);
+    ASSERT_EQ(open.document().root().childCount(), 4);
+    EXPECT_EQ(open.document().nodeAt({1})->type(), QStringLiteral("image"));
+    EXPECT_EQ(*open.selection(), editor::Selection::collapsed({3}, 3)) << "still after \"three\"";
+    insertImageBlockAt(open, block, 9);
+    EXPECT_EQ(open.document().nodeAt({4})->type(), QStringLiteral("image"));
+    EXPECT_EQ(*open.selection(), editor::Selection::collapsed({3}, 3)) << "a block after it moves nothing";
+
+    struct Case {
+        const char *name;
+        QString body;
+        std::optional<int> index;
+        std::vector<std::string> types;
+    };
+    const QString stored = QString::fromStdString(Json{
+        {"document", {{"type", "page"}, {"children", Json::array({paragraph("one"), paragraph("two")})}}}}
+                                                      .dump());
+    const std::vector<Case> cases{
+        {"between", stored, 1, {"paragraph", "image", "paragraph"}},
+        {"first", stored, 0, {"image", "paragraph", "paragraph"}},
+        {"past the end", stored, 7, {"paragraph", "paragraph", "image"}},
+        {"no position", stored, std::nullopt, {"paragraph", "paragraph", "image"}},
+        {"unreadable body", QStringLiteral("{not json"), 1, {"image"}},
+        {"empty body", QString(), std::nullopt, {"image"}},
+    };
+    for (const Case &test : cases) {
+        const Json placed = Json::parse(bodyWithBlockAt(test.body, block, test.index).toStdString());
+        std::vector<std::string> types;
+        for (const Json &child : placed["document"]["children"])
+            types.push_back(child["type"]);
+        EXPECT_EQ(types, test.types) << test.name;
+    }
+}
+
 TEST(EditorImageUpload, DroppedFilesThatAreNotPicturesAreCountedInOneSentence)
 {
     EXPECT_EQ(nonImageDropMessage(1), QStringLiteral("That file isn't an image, so it wasn't added."));
