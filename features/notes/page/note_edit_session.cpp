@@ -139,6 +139,10 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
         note.contentDelta = held->body();
         return LiveNoteText{std::move(note), held->title, held->keptLocally, held->editStamp};
     };
+    listed.editStamp = [weak] {
+        const auto held = weak.lock();
+        return held ? held->editStamp : 0;
+    };
     listed.flush = [weak]() -> QCoro::Task<bool> {
         const auto held = weak.lock();
         if (!held || !held->autosaver)

@@ -38,7 +38,7 @@ const OpenNoteEditor *OpenNoteEditors::other(const QString &noteId, const std::s
         if (entry.editor->noteId != noteId || entry.editor.get() == except.get())
             continue;
         // Of two with the same text, the one opened later.
-        const quint64 stamp = entry.editor->live().editStamp;
+        const quint64 stamp = entry.editor->editStamp ? entry.editor->editStamp() : 0;
         if (!latest || stamp >= latestStamp) {
             latest = entry.editor.get();
             latestStamp = stamp;

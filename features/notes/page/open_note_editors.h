@@ -41,6 +41,8 @@ enum class NoteSaveProblem;
 struct OpenNoteEditor {
     QString noteId;
     std::function<LiveNoteText()> live;
+    // live().editStamp, without writing out the body.
+    std::function<quint64()> editStamp;
     // Cancels the pending save and saves at once: true when everything is saved after.
     std::function<QCoro::Task<bool>()> flush;
     // flush(), answering why the text did not reach the service; none once it did (or was queued).
