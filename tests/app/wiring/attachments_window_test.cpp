@@ -545,6 +545,22 @@ QQuickItem *waitingAction(StandInWindow &window, const QString &fileName, const 
     return row ? row->findChild<QQuickItem *>(QLatin1String(action)) : nullptr;
 }
 
+// Boots, signs Ada in and opens the page of a new task "t1" with this title, its add button shown.
+bool openTaskPage(StandInWindow &window, const QString &title)
+{
+    if (!window.boot() || !window.signIn())
+        return false;
+    window.seedTask(QStringLiteral("t1"), title);
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    return waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; });
+}
+
+// The service answers every upload with 503 until the rule is cleared.
+const FaultRule kUploadsUnavailable{.kind = FaultKind::Unavailable,
+                                    .count = 0,
+                                    .method = QStringLiteral("POST"),
+                                    .path = QStringLiteral("/attachments")};
+
 // The service is unavailable while a file is attached: the section keeps a row for it with its
 // size and the reason, whose Retry (by the keys) sends it again, and once the service answers the
 // tile takes its place. Another such file is removed from its row after the confirmation (Cancel
@@ -555,17 +571,8 @@ TEST(AttachmentsWindowTest, AnUploadThatFailedWaitsInTheSectionWithRetryAndRemov
     StandInWindow window;
     QString picked = files.write(QStringLiteral("receipt.pdf"), "%PDF-1.4 receipt");
     window.shellServices.pickFile = [&picked]() { return answerPath(picked); };
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.seedTask(QStringLiteral("t1"), QStringLiteral("Claim the trip"));
-    window.context->router()->push(QStringLiteral("/tasks/t1"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("attachmentsHint")) != nullptr; }));
-
-    const FaultRule unavailable{.kind = FaultKind::Unavailable,
-                                .count = 0,
-                                .method = QStringLiteral("POST"),
-                                .path = QStringLiteral("/attachments")};
-    window.service.faults().arm(unavailable);
+    ASSERT_TRUE(openTaskPage(window, QStringLiteral("Claim the trip")));
+    window.service.faults().arm(kUploadsUnavailable);
     window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
     const QString receipt = QStringLiteral("receipt.pdf");
     ASSERT_TRUE(waitUntil([&] { return waitingStateOf(window, receipt).has_value(); }, 8s))
@@ -629,7 +636,7 @@ TEST(AttachmentsWindowTest, AnUploadThatFailedWaitsInTheSectionWithRetryAndRemov
 
     // Remove asks first; Cancel keeps the row and its copy.
     picked = files.write(QStringLiteral("draft.pdf"), "%PDF-1.4 draft");
-    window.service.faults().arm(unavailable);
+    window.service.faults().arm(kUploadsUnavailable);
     QQuickItem *add = window.shownItem(QStringLiteral("addAttachmentButton"));
     ASSERT_TRUE(add);
     EXPECT_TRUE(add->isEnabled());
@@ -671,16 +678,8 @@ TEST(AttachmentsWindowTest, AKeptUploadGoesUpWhenTheConnectionComesBack)
     StandInWindow window;
     window.keptKeyStore = std::make_shared<InMemoryKeyStore>(); // a restart finds Ada signed in
     answerPicks(window, files.write(QStringLiteral("plan.pdf"), "%PDF-1.4 plan"));
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.seedTask(QStringLiteral("t1"), QStringLiteral("Draw the plan"));
-    window.context->router()->push(QStringLiteral("/tasks/t1"));
-    ASSERT_TRUE(
-        waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; }));
-    window.service.faults().arm(FaultRule{.kind = FaultKind::Unavailable,
-                                          .count = 0,
-                                          .method = QStringLiteral("POST"),
-                                          .path = QStringLiteral("/attachments")});
+    ASSERT_TRUE(openTaskPage(window, QStringLiteral("Draw the plan")));
+    window.service.faults().arm(kUploadsUnavailable);
     window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
     const QString plan = QStringLiteral("plan.pdf");
     ASSERT_TRUE(waitUntil([&] { return waitingStateOf(window, plan).has_value(); }, 8s));
