@@ -3,6 +3,7 @@
 // through the session and resized by its edge, and the note opened again shows the stored width;
 // a picture the service does not have shows the failure box.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/picture_files.h"
 #include "tests/app/wiring/recorded_toasts.h"
@@ -526,6 +527,180 @@ TEST(AttachmentsWindowTest, AnUploadCutWhenTheWindowGoesIsSentAgainWhenItComesBa
     EXPECT_TRUE(toasts.saw(QStringLiteral("survey.pdf uploaded")));
     EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s))
         << "the copy goes once it is up";
+}
+
+// The text of a kept upload's row and what its state line says, or none while it has no row.
+std::optional<QString> waitingStateOf(StandInWindow &window, const QString &fileName)
+{
+    QQuickItem *row = window.shownItem(QStringLiteral("waitingUpload_") + fileName);
+    QQuickItem *state = row ? row->findChild<QQuickItem *>(QStringLiteral("waitingUploadState")) : nullptr;
+    if (!state)
+        return std::nullopt;
+    return state->property("text").toString();
+}
+
+QQuickItem *waitingAction(StandInWindow &window, const QString &fileName, const char *action)
+{
+    QQuickItem *row = window.shownItem(QStringLiteral("waitingUpload_") + fileName);
+    return row ? row->findChild<QQuickItem *>(QLatin1String(action)) : nullptr;
+}
+
+// Boots, signs Ada in and opens the page of a new task "t1" with this title, its add button shown.
+bool openTaskPage(StandInWindow &window, const QString &title)
+{
+    if (!window.boot() || !window.signIn())
+        return false;
+    window.seedTask(QStringLiteral("t1"), title);
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    return waitUntil([&] { return window.shownItem(QStringLiteral("addAttachmentButton")) != nullptr; });
+}
+
+// The service answers every upload with 503 until the rule is cleared.
+const FaultRule kUploadsUnavailable{.kind = FaultKind::Unavailable,
+                                    .count = 0,
+                                    .method = QStringLiteral("POST"),
+                                    .path = QStringLiteral("/attachments")};
+
+// The service is unavailable while a file is attached: the section keeps a row for it with its
+// size and the reason, whose Retry (by the keys) sends it again, and once the service answers the
+// tile takes its place. Another such file is removed from its row after the confirmation (Cancel
+// keeps it), and nothing of it is left on the device or at the service.
+TEST(AttachmentsWindowTest, AnUploadThatFailedWaitsInTheSectionWithRetryAndRemove)
+{
+    PickedFiles files;
+    StandInWindow window;
+    QString picked = files.write(QStringLiteral("receipt.pdf"), "%PDF-1.4 receipt");
+    window.shellServices.pickFile = [&picked]() { return answerPath(picked); };
+    ASSERT_TRUE(openTaskPage(window, QStringLiteral("Claim the trip")));
+    window.service.faults().arm(kUploadsUnavailable);
+    window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
+    const QString receipt = QStringLiteral("receipt.pdf");
+    ASSERT_TRUE(waitUntil([&] { return waitingStateOf(window, receipt).has_value(); }, 8s))
+        << "a file the service may still take has no row";
+    const QString state = *waitingStateOf(window, receipt);
+    EXPECT_TRUE(state.startsWith(QStringLiteral("16 B · "))) << state.toStdString();
+    EXPECT_NE(state, QStringLiteral("16 B · Waiting to upload")) << "the row tells why it failed";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("attachmentsHint")));
+    EXPECT_EQ(keptUploadCopies(window).size(), 1);
+    window.context->providers().notifier(toastControllerProvider).clear();
+    const auto showRow = [&] {
+        if (QQuickItem *row = window.shownItem(QStringLiteral("waitingUpload_receipt.pdf")))
+            StandInWindow::bringIntoView(row);
+    };
+    saveThemeShots(window, QStringLiteral("attachments-waiting"), 1280, showRow);
+    saveThemeShots(window, QStringLiteral("attachments-waiting"), 480, showRow);
+    window.context->window()->resize(1280, 800);
+
+    // The keys reach Retry and Remove after the add button, each named for its file.
+    QQuickItem *section = window.shownItem(QStringLiteral("attachmentsPanel"));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(unnamedControls(section), QStringList());
+    window.shownItem(QStringLiteral("addAttachmentButton"))->forceActiveFocus(Qt::TabFocusReason);
+    const TabWalk walk = walkTabs(window, section, 3);
+    const QStringList names = visitedNames(walk);
+    ASSERT_GE(names.size(), 3) << names.join(u',').toStdString();
+    EXPECT_EQ(names.mid(1, 2),
+              (QStringList{QStringLiteral("waitingUploadRetry"), QStringLiteral("waitingUploadRemove")}))
+        << names.join(u',').toStdString();
+    QQuickItem *retry = waitingAction(window, receipt, "waitingUploadRetry");
+    ASSERT_TRUE(retry);
+    const auto spokenName = [](QQuickItem *item) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spokenName(retry), QStringLiteral("Retry uploading receipt.pdf"));
+    EXPECT_EQ(spokenName(waitingAction(window, receipt, "waitingUploadRemove")),
+              QStringLiteral("Remove receipt.pdf"));
+    EXPECT_TRUE(focusMarkShows(window, retry));
+
+    // Space while the service still fails: sent again under the same row.
+    const int tried = window.requestsTo(QStringLiteral("POST"), QStringLiteral("/attachments"));
+    retry->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("POST"), QStringLiteral("/attachments")) > tried; },
+        8s));
+    ASSERT_TRUE(waitUntil([&] { return waitingStateOf(window, receipt).has_value(); }, 8s));
+
+    // Enter once the service answers: the tile comes and the row goes.
+    window.service.faults().clear();
+    retry = waitingAction(window, receipt, "waitingUploadRetry");
+    ASSERT_TRUE(retry);
+    retry->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("attachmentTile_receipt.pdf")) != nullptr; }, 8s));
+    EXPECT_FALSE(waitingStateOf(window, receipt));
+    EXPECT_EQ(storedAttachmentsOf(window, "t1"), 1u);
+    EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s));
+
+    // Remove asks first; Cancel keeps the row and its copy.
+    picked = files.write(QStringLiteral("draft.pdf"), "%PDF-1.4 draft");
+    window.service.faults().arm(kUploadsUnavailable);
+    QQuickItem *add = window.shownItem(QStringLiteral("addAttachmentButton"));
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(add->isEnabled());
+    add->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    const QString draft = QStringLiteral("draft.pdf");
+    ASSERT_TRUE(waitUntil([&] { return waitingStateOf(window, draft).has_value(); }, 8s));
+    const auto chooseRemove = [&] {
+        QQuickItem *remove = waitingAction(window, draft, "waitingUploadRemove");
+        if (!remove)
+            return false;
+        remove->forceActiveFocus(Qt::TabFocusReason);
+        window.press(Qt::Key_Space);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) != nullptr; });
+    };
+    ASSERT_TRUE(chooseRemove());
+    window.click(window.shownItem(QStringLiteral("dialogButton_cancel")));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) == nullptr; }));
+    EXPECT_TRUE(waitingStateOf(window, draft));
+    EXPECT_EQ(keptUploadCopies(window).size(), 1);
+
+    ASSERT_TRUE(chooseRemove());
+    window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
+    ASSERT_TRUE(waitUntil([&] { return !waitingStateOf(window, draft); }, 6s));
+    EXPECT_TRUE(keptUploadCopies(window).isEmpty());
+    window.service.faults().clear();
+    resumePendingUploads(window.context->providers());
+    QTest::qWait(300);
+    EXPECT_EQ(storedAttachmentsOf(window, "t1"), 1u) << "the removed file never went up";
+    EXPECT_TRUE(window.shownItem(QStringLiteral("attachmentTile_receipt.pdf")));
+}
+
+// A kept upload found at a start while the device is offline waits in the section as "Waiting to
+// upload"; when the connection comes back it goes up without the user doing anything.
+TEST(AttachmentsWindowTest, AKeptUploadGoesUpWhenTheConnectionComesBack)
+{
+    PickedFiles files;
+    StandInWindow window;
+    window.keptKeyStore = std::make_shared<InMemoryKeyStore>(); // a restart finds Ada signed in
+    answerPicks(window, files.write(QStringLiteral("plan.pdf"), "%PDF-1.4 plan"));
+    ASSERT_TRUE(openTaskPage(window, QStringLiteral("Draw the plan")));
+    window.service.faults().arm(kUploadsUnavailable);
+    window.click(window.shownItem(QStringLiteral("addAttachmentButton")));
+    const QString plan = QStringLiteral("plan.pdf");
+    ASSERT_TRUE(waitUntil([&] { return waitingStateOf(window, plan).has_value(); }, 8s));
+    window.context.reset();
+    window.service.faults().clear();
+
+    window.network->setOnline(false);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(waitUntil([&] { return waitingStateOf(window, plan).has_value(); }, 8s));
+    EXPECT_EQ(*waitingStateOf(window, plan), QStringLiteral("13 B · Waiting to upload"));
+    EXPECT_EQ(storedAttachmentsOf(window, "t1"), 0u);
+
+    window.network->setOnline(true);
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("attachmentTile_plan.pdf")) != nullptr; }, 10s))
+        << "the kept upload did not go when the connection came back";
+    EXPECT_EQ(storedAttachmentsOf(window, "t1"), 1u);
+    EXPECT_FALSE(waitingStateOf(window, plan));
+    EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s));
 }
 
 // The attachment ids the service holds for an item.
