@@ -144,10 +144,14 @@ void writeTasks(Writer &writer, const HeavyAccountSize &size, const std::vector<
                   {"priority", writer.below(4)},
                   {"sort_order", i},
                   {"created_at", writer.dayStamp(-writer.below(730))}};
-        // A tenth in the inbox, a tenth in an area only, the rest in projects (most in a section).
-        const int place = writer.below(10);
+        // The first project holds the first `bigProjectTasks` tasks and no others. Of the rest a tenth
+        // in the inbox, a tenth in an area only, the others in projects (most in a section).
+        const bool inBigProject = i < size.bigProjectTasks && !projects.empty();
+        const int place = inBigProject ? 2 + writer.below(8) : writer.below(10);
         if (place >= 1 && !projects.empty()) {
-            const Placement &project = projects[std::size_t(writer.below(int(projects.size())))];
+            const int others = int(projects.size()) - 1;
+            const Placement &project =
+                projects[inBigProject || others == 0 ? 0 : std::size_t(1 + writer.below(others))];
             task["area_id"] = project.areaId;
             if (place >= 2) {
                 task["project_id"] = project.projectId;
@@ -393,6 +397,7 @@ HeavyAccountSize HeavyAccountSize::dividedBy(int divisor) const
     size.habits = part(habits);
     size.goals = part(goals);
     size.calendarEvents = part(calendarEvents);
+    size.bigProjectTasks = part(bigProjectTasks);
     return size;
 }
 

@@ -24,6 +24,8 @@ struct HeavyAccountSize {
     // Areas hold projects, projects hold sections; the tags are spread over a third of the tasks.
     int areas = 40, projects = 400, sectionsPerProject = 3, tags = 60;
     int tasks = 100'000;
+    // Of the tasks, this many are the first project's, which holds no others: a big project's screen.
+    int bigProjectTasks = 2'000;
     // Of the notes, `longNotes` have `longNoteBlocks` blocks; the others a few.
     int notes = 20'000, longNotes = 3, longNoteBlocks = 5'000;
     int people = 5'000, organisations = 300, links = 50'000;

@@ -134,6 +134,11 @@ TEST(HeavyAccount, HoldsTheHeavyUsersCountsDividedByTheScale)
         EXPECT_EQ(account.written.at(name), std::max(1, count / kDivisor)) << collection;
         EXPECT_EQ(int(account.rows.at(name).size()), std::max(1, count / kDivisor)) << collection;
     }
+    const auto &tasks = account.rows.at("tasks");
+    EXPECT_EQ(std::count_if(tasks.begin(), tasks.end(),
+                            [](const Json &task) { return task.value("project_id", Json()) == "project-0"; }),
+              2'000 / kDivisor)
+        << "the big project";
     // Two years of history, whatever the scale.
     EXPECT_EQ(account.rows.at("goal_progress").size(), std::size_t(size.goals * (730 / 7)));
     EXPECT_GT(account.rows.at("habit_checkins").size(), std::size_t(size.habits * 730 * 7 / 10));
@@ -174,18 +179,20 @@ TEST(HeavyAccount, ItsDatesFollowTheTodayItWasMadeFor)
                   day.addDays(kLater).toString(Qt::ISODate));
     }
     EXPECT_GT(due, 100);
-    // The calendar covers the year before today and the year after, today's week included.
+    // The calendar covers the year before today and the year after.
     std::map<std::string, QDate> laterStarts;
     for (const Json &event : later.rows.at("calendar_events"))
         laterStarts[event.at("id").get<std::string>()] = startDayOf(event);
-    int thisWeek = 0;
+    int ahead = 0;
     for (const Json &event : now.rows.at("calendar_events")) {
         const QDate start = startDayOf(event);
         EXPECT_LE(std::abs(start.daysTo(kToday)), 366) << event.dump();
         EXPECT_EQ(laterStarts.at(event.at("id").get<std::string>()), start.addDays(kLater)) << event.dump();
-        thisWeek += std::abs(start.daysTo(kToday)) <= 3;
+        ahead += start > kToday;
     }
-    EXPECT_GT(thisWeek, 0);
+    const int events = int(now.rows.at("calendar_events").size());
+    EXPECT_GT(ahead, events / 4);
+    EXPECT_LT(ahead, events * 3 / 4);
 }
 
 TEST(HeavyAccount, TheCalendarIsConnectedStillWhenTheServiceOpensTheDatabaseAgain)
