@@ -397,7 +397,7 @@ HeavyAccountSize HeavyAccountSize::dividedBy(int divisor) const
     size.habits = part(habits);
     size.goals = part(goals);
     size.calendarEvents = part(calendarEvents);
-    size.bigProjectTasks = part(bigProjectTasks);
+    size.bigProjectTasks = std::min(bigProjectTasks, size.tasks / 2);
     return size;
 }
 

@@ -35,7 +35,8 @@ struct HeavyAccountSize {
     int calendarEvents = 10'000;
 
     // Every count divided by `divisor`, keeping at least one of each (the long notes' length, the
-    // sections of a project and the days of history stay).
+    // sections of a project, the days of history and the big project's tasks, up to half the tasks,
+    // stay).
     HeavyAccountSize dividedBy(int divisor) const;
 };
 

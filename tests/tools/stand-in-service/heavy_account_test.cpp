@@ -137,8 +137,8 @@ TEST(HeavyAccount, HoldsTheHeavyUsersCountsDividedByTheScale)
     const auto &tasks = account.rows.at("tasks");
     EXPECT_EQ(std::count_if(tasks.begin(), tasks.end(),
                             [](const Json &task) { return task.value("project_id", Json()) == "project-0"; }),
-              2'000 / kDivisor)
-        << "the big project";
+              std::min(2'000, 100'000 / kDivisor / 2))
+        << "the big project keeps its size, up to half the tasks";
     // Two years of history, whatever the scale.
     EXPECT_EQ(account.rows.at("goal_progress").size(), std::size_t(size.goals * (730 / 7)));
     EXPECT_GT(account.rows.at("habit_checkins").size(), std::size_t(size.habits * 730 * 7 / 10));
