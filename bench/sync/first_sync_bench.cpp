@@ -259,30 +259,17 @@ void BM_RawParseAndUpsertHeavyAccount(benchmark::State &state)
 } // namespace
 
 // The floor of a size runs after its figure, on the rows that figure stored.
-BENCHMARK(BM_FirstSyncOfHeavyAccount)
-    ->ArgName("tasks")
-    ->Arg(10'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-BENCHMARK(BM_RawParseAndUpsertHeavyAccount)
-    ->ArgName("tasks")
-    ->Arg(10'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-BENCHMARK(BM_FirstSyncOfHeavyAccount)
-    ->ArgName("tasks")
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-BENCHMARK(BM_RawParseAndUpsertHeavyAccount)
-    ->ArgName("tasks")
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+[[maybe_unused]] const int kRegistered = [] {
+    for (const int tasks : {10'000, 100'000}) {
+        for (benchmark::internal::Benchmark *bench :
+             {benchmark::RegisterBenchmark("BM_FirstSyncOfHeavyAccount", BM_FirstSyncOfHeavyAccount),
+              benchmark::RegisterBenchmark("BM_RawParseAndUpsertHeavyAccount",
+                                           BM_RawParseAndUpsertHeavyAccount)})
+            bench->ArgName("tasks")->Arg(tasks)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    }
+    return 0;
+}();
+
 // The change feed's goal holds for the first sync too: at least 100,000 rows a second, and within 1.5
 // times the floor.
 QUELLORY_BENCH_TARGET({.figure = "BM_FirstSyncOfHeavyAccount",
