@@ -8,6 +8,7 @@
 // floor: the same rows, as the service's JSON text, parsed and upserted with the SQLite C API, one prepared
 // statement, one transaction.
 
+#include "bench/bench_stats.h"
 #include "bench/bench_targets.h"
 #include "bench/raw_sqlite.h"
 #include "bench/store/store_bench_rows.h"
@@ -41,13 +42,6 @@
 using namespace quellory;
 
 namespace {
-
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // A stand-in service holding one heavy account, living and answering on its own thread.
 class HeavyService {
