@@ -231,22 +231,30 @@ QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind, s
     co_await fillInTransaction(*database, kind, std::move(encoded), fetchedAtMs);
 }
 
-// Not a coroutine: the worker's function is built outside any coroutine frame.
-QFuture<std::vector<EncodedRow>> encodeInBackground(std::shared_ptr<const PageMergeResult> merged)
+// Not a coroutine: the worker's function is built outside any coroutine frame. The merged page is
+// shared, not copied: a page's rows are its largest cost after the write itself.
+QFuture<std::vector<EncodedRow>> encodePage(std::shared_ptr<const PageMergeResult> merged)
 {
+    if (merged->rowsToWrite.size() < kLargeRowCount)
+        return QtFuture::makeReadyFuture(encodeRowsNow(merged->rowsToWrite));
     return QtConcurrent::run([merged] { return encodeRowsSplit(merged->rowsToWrite); });
 }
 
-// The merged page is shared, not copied: a page's rows are its largest cost after the write itself.
 QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind,
-                        std::shared_ptr<const PageMergeResult> merged, PageMergeMode mode)
+                        std::shared_ptr<const PageMergeResult> merged,
+                        QFuture<std::vector<EncodedRow>> encoded, PageMergeMode mode,
+                        std::shared_ptr<PageWriteChain> chain)
 {
-    std::vector<EncodedRow> encoded;
-    if (merged->rowsToWrite.size() < kLargeRowCount)
-        encoded = encodeRowsNow(merged->rowsToWrite);
-    else
-        encoded = co_await encodeInBackground(merged);
-    co_await pageInTransaction(*database, kind, std::move(encoded), merged->deleted, merged->gone, mode);
+    if (chain && chain->broken)
+        throw std::runtime_error("an earlier page of " + kind.toStdString() + " was not written");
+    try {
+        std::vector<EncodedRow> rows = co_await encoded;
+        co_await pageInTransaction(*database, kind, std::move(rows), merged->deleted, merged->gone, mode);
+    } catch (...) {
+        if (chain)
+            chain->broken = true;
+        throw;
+    }
 }
 
 QCoro::Task<> closeStore(SharedFuture<> previous, std::shared_ptr<StoreHandle> handle)
@@ -305,6 +313,14 @@ QCoro::Task<> touchInTransaction(LocalDatabase &database, QString kind, qint64 f
 {
     return database.transaction(
         [kind, fetchedAtMs](Connection &connection) { touchFetched(connection, kind, fetchedAtMs); });
+}
+
+QCoro::Task<> touchAfterChain(std::shared_ptr<LocalDatabase> database, QString kind, qint64 fetchedAtMs,
+                              std::shared_ptr<PageWriteChain> chain)
+{
+    if (chain && chain->broken)
+        throw std::runtime_error("an earlier page of " + kind.toStdString() + " was not written");
+    co_await touchInTransaction(*database, kind, fetchedAtMs);
 }
 
 // Carries the older JSON cache of the location into its store once; the files go only after the
@@ -1472,16 +1488,28 @@ EntityCache::keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
 
 QCoro::Task<bool> EntityCache::applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode)
 {
+    const std::optional<SharedFuture<bool>> queued = co_await queuePage(kind, std::move(entries), mode);
+    if (!queued)
+        co_return false;
+    const bool written = co_await *queued;
+    co_return written;
+}
+
+QCoro::Task<std::optional<SharedFuture<bool>>> EntityCache::queuePage(QString kind,
+                                                                      std::vector<PageEntry> entries,
+                                                                      PageMergeMode mode,
+                                                                      std::shared_ptr<PageWriteChain> chain)
+{
     ensureServerScope();
     if (!m_userId)
-        co_return false;
+        co_return std::nullopt;
     const auto alive = m_alive.token();
     // Taken before the load: a switch of user while the kind loads must not merge this page into
     // the next user's memory and store.
     const quint64 generation = m_generation;
     co_await loadRows(kind);
     if (!alive || generation != m_generation)
-        co_return false;
+        co_return std::nullopt;
     const auto marks = m_pending.contains(kind) ? m_pending.at(kind) : std::map<QString, PendingMark>{};
     // A kind not in memory is merged against nothing; its rows are read from the store when needed.
     CachedRows unloaded;
@@ -1492,9 +1520,18 @@ QCoro::Task<bool> EntityCache::applyPage(QString kind, std::vector<PageEntry> en
         markGone(kind, id);
     markChanged(kind);
     m_knownKinds.insert(kind);
-    StoreWrite write = [kind, merged, mode](std::shared_ptr<LocalDatabase> database) {
-        return writePage(std::move(database), kind, merged, mode);
+    StoreWrite write = [kind, merged, encoded = encodePage(merged), mode,
+                        chain](std::shared_ptr<LocalDatabase> database) {
+        return writePage(std::move(database), kind, merged, encoded, mode, chain);
     };
+    // Started here, so the write is queued before this returns.
+    SharedFuture<bool> written(finishPageWrite(std::move(write), generation, kind));
+    co_return written;
+}
+
+QCoro::Task<bool> EntityCache::finishPageWrite(StoreWrite write, quint64 generation, QString kind)
+{
+    const auto alive = m_alive.token();
     const bool written = co_await runGuardedWrite(std::move(write), generation);
     if (!alive || generation != m_generation)
         co_return false;
@@ -1561,7 +1598,7 @@ void EntityCache::releaseFirstSyncGate()
     m_firstSyncGate->complete();
 }
 
-QCoro::Task<> EntityCache::touchFetched(QString kind)
+QCoro::Task<> EntityCache::touchFetched(QString kind, std::shared_ptr<PageWriteChain> chain)
 {
     ensureServerScope();
     if (!m_userId)
@@ -1570,8 +1607,8 @@ QCoro::Task<> EntityCache::touchFetched(QString kind)
     const quint64 generation = m_generation;
     const QDateTime time = now();
     const qint64 fetchedAtMs = time.toMSecsSinceEpoch();
-    StoreWrite write = [kind, fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
-        return touchInTransaction(*database, kind, fetchedAtMs);
+    StoreWrite write = [kind, fetchedAtMs, chain](std::shared_ptr<LocalDatabase> database) {
+        return touchAfterChain(std::move(database), kind, fetchedAtMs, chain);
     };
     const bool written = co_await runGuardedWrite(std::move(write), generation);
     if (!alive || !written || generation != m_generation)

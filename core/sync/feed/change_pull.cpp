@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <stdexcept>
+#include <utility>
 
 namespace quellory {
 namespace {
@@ -85,6 +86,51 @@ QCoro::Task<std::optional<StoredVersions>> storedVersions(EntityCache *cache, QS
     }
 }
 
+// Not a coroutine: the worker's function is built outside any coroutine frame.
+QCoro::Task<qint64> selectCount(LocalDatabase &database, QString sql, SqlParams params)
+{
+    return database.run([sql = std::move(sql), params = std::move(params)](Connection &connection) {
+        Statement statement = connection.prepare(sql.toStdString());
+        bindParams(statement, params);
+        return statement.step() ? qint64(statement.columnInt64(0)) : qint64(0);
+    });
+}
+
+QCoro::Task<> countInto(std::shared_ptr<LocalDatabase> database, QString sql, SqlParams params,
+                        std::shared_ptr<std::optional<qint64>> count)
+{
+    try {
+        const qint64 found = co_await selectCount(*database, std::move(sql), std::move(params));
+        *count = found;
+    } catch (...) {
+        // Left unknown: every row then counts as new.
+    }
+}
+
+// How many of `ids` the store holds under any of `kinds`; nothing when the store cannot be read.
+// The read waits on the writer queue behind the writes queued before it, so the rows of earlier
+// pages count as stored, however far their writes have got.
+QCoro::Task<std::optional<qint64>> countStoredIds(EntityCache *cache, QStringList kinds, QStringList ids)
+{
+    if (ids.isEmpty() || kinds.isEmpty())
+        co_return 0;
+    SqlParams params;
+    for (const QString &kind : kinds)
+        params.push_back(kind);
+    for (const QString &id : ids)
+        params.push_back(id);
+    QString sql =
+        QString::fromLatin1("SELECT COUNT(DISTINCT id) FROM entity_rows WHERE type IN (%1) AND id IN (%2)")
+            .arg(placeholders(kinds.size()), placeholders(ids.size()));
+    auto count = std::make_shared<std::optional<qint64>>();
+    StoreWrite read = [sql = std::move(sql), params = std::move(params),
+                       count](std::shared_ptr<LocalDatabase> database) {
+        return countInto(std::move(database), sql, params, count);
+    };
+    co_await cache->runGuardedWrite(std::move(read), cache->generation());
+    co_return *count;
+}
+
 QStringList kindsOf(const std::vector<FeedCacheType> &types)
 {
     QStringList kinds;
@@ -102,25 +148,30 @@ bool fillUnfinished(EntityCache *cache, const QString &kind)
     return meta && !meta->complete.value_or(false) && meta->cursor;
 }
 
-// Writes the kept rows and drops the others in one kind, only when the kind is fully in the cache
-// (otherwise it is fetched whole when needed). True when the kind was written.
-QCoro::Task<bool> applyToKind(EntityCache *cache, QString kind, std::vector<PageEntry> entries)
+// Merges the kept rows and the dropped ones into one kind and queues its write, only when the kind
+// is fully in the cache (otherwise it is fetched whole when needed).
+QCoro::Task<> queueToKind(std::shared_ptr<PullContext> context, QString collection, QString kind,
+                          std::vector<PageEntry> entries)
 {
-    if (!cache->userId() || !cache->isCollectionCurrent(kind))
-        co_return false;
-    const quint64 generation = cache->generation();
-    const bool loaded = co_await cache->loadRows(kind);
-    if (!loaded || generation != cache->generation())
-        co_return false;
-    const bool written = co_await cache->applyPage(kind, std::move(entries), PageMergeMode::None);
-    if (generation != cache->generation())
-        co_return false;
-    // The store refused the page (a full disk): the pull fails and its cursor is not saved, so the
-    // next cycle brings the same changes again.
-    if (!written)
-        throw std::runtime_error("the store could not take the changes of " + kind.toStdString());
-    co_await cache->touchFetched(kind);
-    co_return generation == cache->generation();
+    EntityCache *cache = context->cache;
+    if (cache->userId() && cache->isCollectionCurrent(kind)) {
+        const quint64 generation = cache->generation();
+        const bool loaded = co_await cache->loadRows(kind);
+        if (loaded && generation == cache->generation()) {
+            const std::optional<SharedFuture<bool>> written =
+                co_await cache->queuePage(kind, std::move(entries), PageMergeMode::None, context->writeChain);
+            if (written) {
+                // Queued now rather than once the write is done: the next page's merge must not wait
+                // for this one's write.
+                SharedFuture<> touched(cache->touchFetched(kind, context->writeChain));
+                context->queuedWrites.push_back(
+                    QueuedKindWrite{collection, kind, generation, *written, touched});
+                co_return;
+            }
+        }
+    }
+    if (fillUnfinished(cache, kind))
+        context->accumulator.refetch(collection);
 }
 
 // With `takeRows` the kept rows are moved out of the group rather than copied: a page's rows are
@@ -208,28 +259,20 @@ QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collectio
         QStringList rowIds;
         for (const auto &entry : *group.rows)
             rowIds.push_back(entry.first);
-        const auto stored = co_await storedVersions(cache, kindsOf(types), rowIds);
-        bool newRows = false;
-        for (const QString &id : rowIds) {
-            bool known = false;
-            for (const FeedCacheType &type : types)
-                known = known || (stored && stored->contains({type.kind, id}));
-            newRows = newRows || !known;
-        }
-        const bool completedTasksMayChange =
-            collection == QLatin1String("tasks") &&
-            (!group.deletes.isEmpty() || newRows || !everyRowLiveAndActive(group));
+        // Asked before this page's writes are queued: it counts the earlier pages' rows and none of
+        // this page's.
+        QCoro::Task<std::optional<qint64>> counting = countStoredIds(cache, kindsOf(types), rowIds);
+        const bool tasks = collection == QLatin1String("tasks");
+        const bool changesWithoutNewRows = !group.deletes.isEmpty() || !everyRowLiveAndActive(group);
         // Only the notes read the group's rows after they are applied.
         const bool rowsReadLater = collection == QLatin1String("notes");
         for (std::size_t i = 0; i < types.size(); ++i) {
             const bool takeRows = !rowsReadLater && i + 1 == types.size();
-            const bool applied =
-                co_await applyToKind(cache, types[i].kind, entriesFor(types[i], group, takeRows));
-            if (applied)
-                accumulator.landed(types[i].kind);
-            else if (fillUnfinished(cache, types[i].kind))
-                accumulator.refetch(collection);
+            co_await queueToKind(context, collection, types[i].kind, entriesFor(types[i], group, takeRows));
         }
+        const std::optional<qint64> stored = co_await std::move(counting);
+        const bool newRows = !rowIds.isEmpty() && (!stored || *stored < rowIds.size());
+        const bool completedTasksMayChange = tasks && (changesWithoutNewRows || newRows);
         if (completedTasksMayChange)
             accumulator.addGroup(InvalidationGroup::completedTasks);
     }
@@ -371,6 +414,28 @@ QCoro::Task<> applyChangesPage(std::shared_ptr<PullContext> context, ChangesPage
     }
 }
 
+QCoro::Task<> finishQueuedWrites(std::shared_ptr<PullContext> context, std::vector<QueuedKindWrite> writes)
+{
+    EntityCache *cache = context->cache;
+    for (const QueuedKindWrite &write : writes) {
+        const bool written = co_await write.written;
+        bool applied = false;
+        if (write.generation == cache->generation()) {
+            // The store refused the page (a full disk): the pull fails and its cursor is not saved,
+            // so the next cycle brings the same changes again.
+            if (!written)
+                throw std::runtime_error("the store could not take the changes of " +
+                                         write.kind.toStdString());
+            co_await write.touched;
+            applied = write.generation == cache->generation();
+        }
+        if (applied)
+            context->accumulator.landed(write.kind);
+        else if (fillUnfinished(cache, write.kind))
+            context->accumulator.refetch(write.collection);
+    }
+}
+
 QCoro::Task<bool> rebuildAreaWithProjects(EntityCache *cache, AreaMoves pendingAreaMoves, bool derived)
 {
     const quint64 generation = cache->generation();
@@ -468,10 +533,13 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
         else
             page = co_await fetchChangesPage(client, cursor.cursor, cursor.horizon);
         nextPage.reset();
-        if (!isCurrent())
+        if (!isCurrent()) {
+            co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
             co_return std::nullopt;
+        }
         if (page.resync) {
             logLine(QString::fromLatin1("[Sync] Server requested resync; taking a fresh cursor"));
+            co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
             PullResult fresh = co_await takeFreshCursor(client, context, true);
             co_return fresh;
         }
@@ -485,11 +553,18 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
         const FeedCursor next{page.nextCursor, page.pruneHorizon ? page.pruneHorizon : cursor.horizon};
         if (more && pages + 1 < kMaxFeedPagesPerPull)
             nextPage.emplace(fetchChangesPage(client, next.cursor, next.horizon));
+        // This page is merged while the previous one is still being written; the previous one's
+        // outcome is taken only then.
+        std::vector<QueuedKindWrite> previous = std::exchange(context->queuedWrites, {});
         co_await applyChangesPage(context, std::move(page));
+        co_await finishQueuedWrites(context, std::move(previous));
         cursor = next;
-        if (!isCurrent())
+        if (!isCurrent()) {
+            co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
             co_return std::nullopt;
+        }
     }
+    co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
     co_await rebuildAreaTreeAfterPull(context);
     PullResult result;
     result.cursor = cursor;
