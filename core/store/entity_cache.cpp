@@ -131,15 +131,15 @@ void upsertFilledRows(Connection &connection, const QString &kind, qint64 fill,
     static const std::string keeping = kUpsertFilledRow.toStdString();
     static const std::string overwriting = kUpsertFilledRowOverwriting.toStdString();
     Statement statement = connection.prepare(mode == PageMergeMode::Corrupted ? overwriting : keeping);
+    // A reset keeps the bindings: the kind and the fill are bound once for the batch.
+    statement.bindText(1, QStringView(kind)).bindInt64(5, fill);
     for (const EncodedRow &row : rows) {
-        statement.bindText(1, QStringView(kind))
-            .bindText(2, QStringView(row.id))
+        statement.bindText(2, QStringView(row.id))
             .bindText(3, std::string_view(row.data.constData(), std::size_t(row.data.size())));
         if (row.version)
             statement.bindInt64(4, *row.version);
         else
             statement.bindNull(4);
-        statement.bindInt64(5, fill);
         statement.run();
         statement.reset();
     }
@@ -216,11 +216,14 @@ QCoro::Task<> fillInTransaction(LocalDatabase &database, QString kind, std::vect
 }
 
 QCoro::Task<> pageInTransaction(LocalDatabase &database, QString kind, std::vector<EncodedRow> encoded,
-                                QStringList deleted, QStringList gone, PageMergeMode mode)
+                                QStringList deleted, QStringList gone, PageMergeMode mode,
+                                std::optional<qint64> fetchedAtMs)
 {
     return database.transaction([kind, encoded = std::move(encoded), deleted = std::move(deleted),
-                                 gone = std::move(gone), mode](Connection &connection) {
+                                 gone = std::move(gone), mode, fetchedAtMs](Connection &connection) {
         applyPageSql(connection, kind, currentFill(connection, kind), encoded, deleted, gone, mode);
+        if (fetchedAtMs)
+            touchFetched(connection, kind, *fetchedAtMs);
     });
 }
 
@@ -243,13 +246,14 @@ QFuture<std::vector<EncodedRow>> encodePage(std::shared_ptr<const PageMergeResul
 QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind,
                         std::shared_ptr<const PageMergeResult> merged,
                         QFuture<std::vector<EncodedRow>> encoded, PageMergeMode mode,
-                        std::shared_ptr<PageWriteChain> chain)
+                        std::shared_ptr<PageWriteChain> chain, std::optional<qint64> fetchedAtMs)
 {
     if (chain && chain->broken)
         throw std::runtime_error("an earlier page of " + kind.toStdString() + " was not written");
     try {
         std::vector<EncodedRow> rows = co_await encoded;
-        co_await pageInTransaction(*database, kind, std::move(rows), merged->deleted, merged->gone, mode);
+        co_await pageInTransaction(*database, kind, std::move(rows), merged->deleted, merged->gone, mode,
+                                   fetchedAtMs);
     } catch (...) {
         if (chain)
             chain->broken = true;
@@ -313,14 +317,6 @@ QCoro::Task<> touchInTransaction(LocalDatabase &database, QString kind, qint64 f
 {
     return database.transaction(
         [kind, fetchedAtMs](Connection &connection) { touchFetched(connection, kind, fetchedAtMs); });
-}
-
-QCoro::Task<> touchAfterChain(std::shared_ptr<LocalDatabase> database, QString kind, qint64 fetchedAtMs,
-                              std::shared_ptr<PageWriteChain> chain)
-{
-    if (chain && chain->broken)
-        throw std::runtime_error("an earlier page of " + kind.toStdString() + " was not written");
-    co_await touchInTransaction(*database, kind, fetchedAtMs);
 }
 
 // Carries the older JSON cache of the location into its store once; the files go only after the
@@ -1495,10 +1491,9 @@ QCoro::Task<bool> EntityCache::applyPage(QString kind, std::vector<PageEntry> en
     co_return written;
 }
 
-QCoro::Task<std::optional<SharedFuture<bool>>> EntityCache::queuePage(QString kind,
-                                                                      std::vector<PageEntry> entries,
-                                                                      PageMergeMode mode,
-                                                                      std::shared_ptr<PageWriteChain> chain)
+QCoro::Task<std::optional<SharedFuture<bool>>>
+EntityCache::queuePage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode,
+                       std::shared_ptr<PageWriteChain> chain, bool recordFetched)
 {
     ensureServerScope();
     if (!m_userId)
@@ -1520,9 +1515,11 @@ QCoro::Task<std::optional<SharedFuture<bool>>> EntityCache::queuePage(QString ki
         markGone(kind, id);
     markChanged(kind);
     m_knownKinds.insert(kind);
-    StoreWrite write = [kind, merged, encoded = encodePage(merged), mode,
-                        chain](std::shared_ptr<LocalDatabase> database) {
-        return writePage(std::move(database), kind, merged, encoded, mode, chain);
+    const std::optional<qint64> fetchedAtMs =
+        recordFetched ? std::optional<qint64>(now().toMSecsSinceEpoch()) : std::nullopt;
+    StoreWrite write = [kind, merged, encoded = encodePage(merged), mode, chain,
+                        fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
+        return writePage(std::move(database), kind, merged, encoded, mode, chain, fetchedAtMs);
     };
     // Started here, so the write is queued before this returns.
     SharedFuture<bool> written(finishPageWrite(std::move(write), generation, kind));
@@ -1598,7 +1595,7 @@ void EntityCache::releaseFirstSyncGate()
     m_firstSyncGate->complete();
 }
 
-QCoro::Task<> EntityCache::touchFetched(QString kind, std::shared_ptr<PageWriteChain> chain)
+QCoro::Task<> EntityCache::touchFetched(QString kind)
 {
     ensureServerScope();
     if (!m_userId)
@@ -1607,8 +1604,8 @@ QCoro::Task<> EntityCache::touchFetched(QString kind, std::shared_ptr<PageWriteC
     const quint64 generation = m_generation;
     const QDateTime time = now();
     const qint64 fetchedAtMs = time.toMSecsSinceEpoch();
-    StoreWrite write = [kind, fetchedAtMs, chain](std::shared_ptr<LocalDatabase> database) {
-        return touchAfterChain(std::move(database), kind, fetchedAtMs, chain);
+    StoreWrite write = [kind, fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
+        return touchInTransaction(*database, kind, fetchedAtMs);
     };
     const bool written = co_await runGuardedWrite(std::move(write), generation);
     if (!alive || !written || generation != m_generation)

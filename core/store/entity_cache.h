@@ -254,10 +254,11 @@ public:
     // every write queued before it); the future tells what applyPage would have. Its rows are
     // encoded on workers at once, while earlier writes may still be in the store's transaction.
     // Nothing when the page was dropped before its merge. With `chain`, the write follows the
-    // chain's rule.
+    // chain's rule; with `recordFetched`, the same transaction does what touchFetched does.
     QCoro::Task<std::optional<SharedFuture<bool>>> queuePage(QString kind, std::vector<PageEntry> entries,
                                                              PageMergeMode mode,
-                                                             std::shared_ptr<PageWriteChain> chain = nullptr);
+                                                             std::shared_ptr<PageWriteChain> chain = nullptr,
+                                                             bool recordFetched = false);
     // The in-memory metadata follows a saved catch-up page: cursor, complete flag and horizon are
     // set (a kind without metadata starts incomplete); the fetched time becomes now only when complete.
     void setCollectionMeta(const QString &kind, const QString &cursor, bool complete,
@@ -277,8 +278,7 @@ public:
     }
     // Records that the kind was brought up to date now without a full fetch (change feed): only
     // its fetched time changes, in memory and in collection_meta.
-    // With `chain`, only when no write of the chain queued before it failed.
-    QCoro::Task<> touchFetched(QString kind, std::shared_ptr<PageWriteChain> chain = nullptr);
+    QCoro::Task<> touchFetched(QString kind);
 
     // Sync service bookkeeping. Records a cycle's outcome and releases the first-sync gate.
     void setSyncedKinds(bool vouched, const QStringList &kinds);

@@ -7,6 +7,7 @@
 #include "core/store/local_database.h"
 #include "core/sync/feed/feed_cursor_store.h"
 #include "platform/log/log.h"
+#include "platform/sqlite/transaction.h"
 
 #include <QSet>
 
@@ -86,49 +87,53 @@ QCoro::Task<std::optional<StoredVersions>> storedVersions(EntityCache *cache, QS
     }
 }
 
-// Not a coroutine: the worker's function is built outside any coroutine frame.
-QCoro::Task<qint64> selectCount(LocalDatabase &database, QString sql, SqlParams params)
+// Not a coroutine: the worker's function is built outside any coroutine frame. One keyed probe per
+// identifier and kind, ending at the first identifier the store lacks; all in one read transaction,
+// since each probe on its own would take and drop the store's read lock.
+QCoro::Task<bool> selectAnyUnstored(LocalDatabase &database, QStringList kinds, QStringList ids)
 {
-    return database.run([sql = std::move(sql), params = std::move(params)](Connection &connection) {
-        Statement statement = connection.prepare(sql.toStdString());
-        bindParams(statement, params);
-        return statement.step() ? qint64(statement.columnInt64(0)) : qint64(0);
+    return database.run([kinds = std::move(kinds), ids = std::move(ids)](Connection &connection) {
+        const Transaction reading(connection, TransactionKind::Deferred);
+        Statement probe = connection.prepare("SELECT 1 FROM entity_rows WHERE type = ? AND id = ?");
+        for (const QString &id : ids) {
+            bool stored = false;
+            for (auto kind = kinds.begin(); kind != kinds.end() && !stored; ++kind) {
+                probe.bindText(1, QStringView(*kind)).bindText(2, QStringView(id));
+                stored = probe.step();
+                probe.reset();
+            }
+            if (!stored)
+                return true;
+        }
+        return false;
     });
 }
 
-QCoro::Task<> countInto(std::shared_ptr<LocalDatabase> database, QString sql, SqlParams params,
-                        std::shared_ptr<std::optional<qint64>> count)
+QCoro::Task<> findUnstoredInto(std::shared_ptr<LocalDatabase> database, QStringList kinds, QStringList ids,
+                               std::shared_ptr<std::optional<bool>> unstored)
 {
     try {
-        const qint64 found = co_await selectCount(*database, std::move(sql), std::move(params));
-        *count = found;
+        const bool found = co_await selectAnyUnstored(*database, std::move(kinds), std::move(ids));
+        *unstored = found;
     } catch (...) {
         // Left unknown: every row then counts as new.
     }
 }
 
-// How many of `ids` the store holds under any of `kinds`; nothing when the store cannot be read.
+// Whether the store lacks any of `ids` under every one of `kinds`; nothing when it cannot be read.
 // The read waits on the writer queue behind the writes queued before it, so the rows of earlier
 // pages count as stored, however far their writes have got.
-QCoro::Task<std::optional<qint64>> countStoredIds(EntityCache *cache, QStringList kinds, QStringList ids)
+QCoro::Task<std::optional<bool>> anyRowUnstored(EntityCache *cache, QStringList kinds, QStringList ids)
 {
     if (ids.isEmpty() || kinds.isEmpty())
-        co_return 0;
-    SqlParams params;
-    for (const QString &kind : kinds)
-        params.push_back(kind);
-    for (const QString &id : ids)
-        params.push_back(id);
-    QString sql =
-        QString::fromLatin1("SELECT COUNT(DISTINCT id) FROM entity_rows WHERE type IN (%1) AND id IN (%2)")
-            .arg(placeholders(kinds.size()), placeholders(ids.size()));
-    auto count = std::make_shared<std::optional<qint64>>();
-    StoreWrite read = [sql = std::move(sql), params = std::move(params),
-                       count](std::shared_ptr<LocalDatabase> database) {
-        return countInto(std::move(database), sql, params, count);
+        co_return false;
+    auto unstored = std::make_shared<std::optional<bool>>();
+    StoreWrite read = [kinds = std::move(kinds), ids = std::move(ids),
+                       unstored](std::shared_ptr<LocalDatabase> database) {
+        return findUnstoredInto(std::move(database), kinds, ids, unstored);
     };
     co_await cache->runGuardedWrite(std::move(read), cache->generation());
-    co_return *count;
+    co_return *unstored;
 }
 
 QStringList kindsOf(const std::vector<FeedCacheType> &types)
@@ -158,14 +163,10 @@ QCoro::Task<> queueToKind(std::shared_ptr<PullContext> context, QString collecti
         const quint64 generation = cache->generation();
         const bool loaded = co_await cache->loadRows(kind);
         if (loaded && generation == cache->generation()) {
-            const std::optional<SharedFuture<bool>> written =
-                co_await cache->queuePage(kind, std::move(entries), PageMergeMode::None, context->writeChain);
+            const std::optional<SharedFuture<bool>> written = co_await cache->queuePage(
+                kind, std::move(entries), PageMergeMode::None, context->writeChain, true);
             if (written) {
-                // Queued now rather than once the write is done: the next page's merge must not wait
-                // for this one's write.
-                SharedFuture<> touched(cache->touchFetched(kind, context->writeChain));
-                context->queuedWrites.push_back(
-                    QueuedKindWrite{collection, kind, generation, *written, touched});
+                context->queuedWrites.push_back(QueuedKindWrite{collection, kind, generation, *written});
                 co_return;
             }
         }
@@ -261,7 +262,7 @@ QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collectio
             rowIds.push_back(entry.first);
         // Asked before this page's writes are queued: it counts the earlier pages' rows and none of
         // this page's.
-        QCoro::Task<std::optional<qint64>> counting = countStoredIds(cache, kindsOf(types), rowIds);
+        QCoro::Task<std::optional<bool>> checking = anyRowUnstored(cache, kindsOf(types), rowIds);
         const bool tasks = collection == QLatin1String("tasks");
         const bool changesWithoutNewRows = !group.deletes.isEmpty() || !everyRowLiveAndActive(group);
         // Only the notes read the group's rows after they are applied.
@@ -270,8 +271,8 @@ QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collectio
             const bool takeRows = !rowsReadLater && i + 1 == types.size();
             co_await queueToKind(context, collection, types[i].kind, entriesFor(types[i], group, takeRows));
         }
-        const std::optional<qint64> stored = co_await std::move(counting);
-        const bool newRows = !rowIds.isEmpty() && (!stored || *stored < rowIds.size());
+        const std::optional<bool> unstored = co_await std::move(checking);
+        const bool newRows = !rowIds.isEmpty() && unstored.value_or(true);
         const bool completedTasksMayChange = tasks && (changesWithoutNewRows || newRows);
         if (completedTasksMayChange)
             accumulator.addGroup(InvalidationGroup::completedTasks);
@@ -426,8 +427,7 @@ QCoro::Task<> finishQueuedWrites(std::shared_ptr<PullContext> context, std::vect
             if (!written)
                 throw std::runtime_error("the store could not take the changes of " +
                                          write.kind.toStdString());
-            co_await write.touched;
-            applied = write.generation == cache->generation();
+            applied = true;
         }
         if (applied)
             context->accumulator.landed(write.kind);

@@ -65,8 +65,7 @@ struct QueuedKindWrite {
     QString collection;
     QString kind;
     quint64 generation = 0;
-    SharedFuture<bool> written;
-    SharedFuture<> touched; // the kind's fetched time, queued right behind the write
+    SharedFuture<bool> written; // with the kind's fetched time, in the same transaction
 };
 
 struct PullContext {
