@@ -20,6 +20,13 @@ protected:
         const auto &groups = result.accumulator.extraGroups;
         return std::find(groups.begin(), groups.end(), group) != groups.end();
     }
+    // A pull whose refresh succeeds, so that it saves its cursor.
+    std::optional<PullResult> pullAndSave()
+    {
+        const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
+        return runToEnd(pullRefreshAndSave(
+            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
+    }
     // Identifier -> title of the task rows in the store file, once every queued write is done.
     std::map<QString, std::string> storedTitles()
     {
@@ -381,11 +388,6 @@ TEST_F(ChangePullTest, APageTheStoreCannotTakeHoldsTheCursor)
     }
     const Json page = pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "edited")}}}, "c2");
     queuePage(page);
-    const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
-    const auto pullAndSave = [&] {
-        return runToEnd(pullRefreshAndSave(
-            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
-    };
     EXPECT_ANY_THROW(pullAndSave());
     EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));
 
@@ -439,11 +441,6 @@ TEST_F(ChangePullTest, APageTheStoreRefusesLeavesNoneOfItsRowsNorThoseOfLaterPag
     };
     for (const Json &page : pages)
         queuePage(page);
-    const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
-    const auto pullAndSave = [&] {
-        return runToEnd(pullRefreshAndSave(
-            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
-    };
     EXPECT_ANY_THROW(pullAndSave());
     EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));
     EXPECT_EQ(storedTitles(), (std::map<QString, std::string>{{"a", "t"}, {"x1", "t"}}));
