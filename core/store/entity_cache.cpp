@@ -215,12 +215,29 @@ QCoro::Task<> fillInTransaction(LocalDatabase &database, QString kind, std::vect
     });
 }
 
+// One keyed probe per identifier, ending at the first one the store lacks.
+bool anyIdUnstored(Connection &connection, const QString &kind, const QStringList &ids)
+{
+    Statement probe = connection.prepare("SELECT 1 FROM entity_rows WHERE type = ? AND id = ?");
+    probe.bindText(1, QStringView(kind));
+    for (const QString &id : ids) {
+        probe.bindText(2, QStringView(id));
+        const bool stored = probe.step();
+        probe.reset();
+        if (!stored)
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<> pageInTransaction(LocalDatabase &database, QString kind, std::vector<EncodedRow> encoded,
                                 QStringList deleted, QStringList gone, PageMergeMode mode,
-                                std::optional<qint64> fetchedAtMs)
+                                std::optional<qint64> fetchedAtMs, std::shared_ptr<UnstoredRowsCheck> check)
 {
     return database.transaction([kind, encoded = std::move(encoded), deleted = std::move(deleted),
-                                 gone = std::move(gone), mode, fetchedAtMs](Connection &connection) {
+                                 gone = std::move(gone), mode, fetchedAtMs, check](Connection &connection) {
+        if (check)
+            check->anyUnstored = anyIdUnstored(connection, kind, check->ids);
         applyPageSql(connection, kind, currentFill(connection, kind), encoded, deleted, gone, mode);
         if (fetchedAtMs)
             touchFetched(connection, kind, *fetchedAtMs);
@@ -246,14 +263,15 @@ QFuture<std::vector<EncodedRow>> encodePage(std::shared_ptr<const PageMergeResul
 QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind,
                         std::shared_ptr<const PageMergeResult> merged,
                         QFuture<std::vector<EncodedRow>> encoded, PageMergeMode mode,
-                        std::shared_ptr<PageWriteChain> chain, std::optional<qint64> fetchedAtMs)
+                        std::shared_ptr<PageWriteChain> chain, std::optional<qint64> fetchedAtMs,
+                        std::shared_ptr<UnstoredRowsCheck> check)
 {
     if (chain && chain->broken)
         throw std::runtime_error("an earlier page of " + kind.toStdString() + " was not written");
     try {
         std::vector<EncodedRow> rows = co_await encoded;
         co_await pageInTransaction(*database, kind, std::move(rows), merged->deleted, merged->gone, mode,
-                                   fetchedAtMs);
+                                   fetchedAtMs, check);
     } catch (...) {
         if (chain)
             chain->broken = true;
@@ -1493,7 +1511,8 @@ QCoro::Task<bool> EntityCache::applyPage(QString kind, std::vector<PageEntry> en
 
 QCoro::Task<std::optional<SharedFuture<bool>>>
 EntityCache::queuePage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode,
-                       std::shared_ptr<PageWriteChain> chain, bool recordFetched)
+                       std::shared_ptr<PageWriteChain> chain, bool recordFetched,
+                       std::shared_ptr<UnstoredRowsCheck> check)
 {
     ensureServerScope();
     if (!m_userId)
@@ -1517,9 +1536,9 @@ EntityCache::queuePage(QString kind, std::vector<PageEntry> entries, PageMergeMo
     m_knownKinds.insert(kind);
     const std::optional<qint64> fetchedAtMs =
         recordFetched ? std::optional<qint64>(now().toMSecsSinceEpoch()) : std::nullopt;
-    StoreWrite write = [kind, merged, encoded = encodePage(merged), mode, chain,
-                        fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
-        return writePage(std::move(database), kind, merged, encoded, mode, chain, fetchedAtMs);
+    StoreWrite write = [kind, merged, encoded = encodePage(merged), mode, chain, fetchedAtMs,
+                        check](std::shared_ptr<LocalDatabase> database) {
+        return writePage(std::move(database), kind, merged, encoded, mode, chain, fetchedAtMs, check);
     };
     // Started here, so the write is queued before this returns.
     SharedFuture<bool> written(finishPageWrite(std::move(write), generation, kind));

@@ -135,6 +135,14 @@ struct PageWriteChain {
     bool broken = false;
 };
 
+// Asked by a page write in its own transaction, before its rows go in: whether the store holds any
+// of `ids` not at all under the page's kind. Answered on the store's worker; read once the write
+// is done (nothing when it did not run).
+struct UnstoredRowsCheck {
+    QStringList ids;
+    std::optional<bool> anyUnstored;
+};
+
 class EntityCache : public QObject {
     Q_OBJECT
 public:
@@ -254,11 +262,12 @@ public:
     // every write queued before it); the future tells what applyPage would have. Its rows are
     // encoded on workers at once, while earlier writes may still be in the store's transaction.
     // Nothing when the page was dropped before its merge. With `chain`, the write follows the
-    // chain's rule; with `recordFetched`, the same transaction does what touchFetched does.
-    QCoro::Task<std::optional<SharedFuture<bool>>> queuePage(QString kind, std::vector<PageEntry> entries,
-                                                             PageMergeMode mode,
-                                                             std::shared_ptr<PageWriteChain> chain = nullptr,
-                                                             bool recordFetched = false);
+    // chain's rule; with `recordFetched`, the same transaction does what touchFetched does; with
+    // `check`, it answers the check first.
+    QCoro::Task<std::optional<SharedFuture<bool>>>
+    queuePage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode,
+              std::shared_ptr<PageWriteChain> chain = nullptr, bool recordFetched = false,
+              std::shared_ptr<UnstoredRowsCheck> check = nullptr);
     // The in-memory metadata follows a saved catch-up page: cursor, complete flag and horizon are
     // set (a kind without metadata starts incomplete); the fetched time becomes now only when complete.
     void setCollectionMeta(const QString &kind, const QString &cursor, bool complete,

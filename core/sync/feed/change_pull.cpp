@@ -155,8 +155,9 @@ bool fillUnfinished(EntityCache *cache, const QString &kind)
 
 // Merges the kept rows and the dropped ones into one kind and queues its write, only when the kind
 // is fully in the cache (otherwise it is fetched whole when needed).
-QCoro::Task<> queueToKind(std::shared_ptr<PullContext> context, QString collection, QString kind,
-                          std::vector<PageEntry> entries)
+// True when the write was queued.
+QCoro::Task<bool> queueToKind(std::shared_ptr<PullContext> context, QString collection, QString kind,
+                              std::vector<PageEntry> entries, std::shared_ptr<UnstoredRowsCheck> check)
 {
     EntityCache *cache = context->cache;
     if (cache->userId() && cache->isCollectionCurrent(kind)) {
@@ -164,15 +165,17 @@ QCoro::Task<> queueToKind(std::shared_ptr<PullContext> context, QString collecti
         const bool loaded = co_await cache->loadRows(kind);
         if (loaded && generation == cache->generation()) {
             const std::optional<SharedFuture<bool>> written = co_await cache->queuePage(
-                kind, std::move(entries), PageMergeMode::None, context->writeChain, true);
+                kind, std::move(entries), PageMergeMode::None, context->writeChain, true, check);
             if (written) {
-                context->queuedWrites.push_back(QueuedKindWrite{collection, kind, generation, *written});
-                co_return;
+                context->queuedWrites.push_back(
+                    QueuedKindWrite{collection, kind, generation, *written, check});
+                co_return true;
             }
         }
     }
     if (fillUnfinished(cache, kind))
         context->accumulator.refetch(collection);
+    co_return false;
 }
 
 // With `takeRows` the kept rows are moved out of the group rather than copied: a page's rows are
@@ -260,21 +263,28 @@ QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collectio
         QStringList rowIds;
         for (const auto &entry : *group.rows)
             rowIds.push_back(entry.first);
-        // Asked before this page's writes are queued: it counts the earlier pages' rows and none of
-        // this page's.
-        QCoro::Task<std::optional<bool>> checking = anyRowUnstored(cache, kindsOf(types), rowIds);
+        // The completed tasks may change when tasks are deleted, completed or new. Whether any is new
+        // is asked of the task kind's own write, before its rows go in (so earlier pages' rows
+        // count as stored and none of this page's), or of the store when that write was not queued.
         const bool tasks = collection == QLatin1String("tasks");
         const bool changesWithoutNewRows = !group.deletes.isEmpty() || !everyRowLiveAndActive(group);
+        std::shared_ptr<UnstoredRowsCheck> check;
+        if (tasks && changesWithoutNewRows)
+            accumulator.addGroup(InvalidationGroup::completedTasks);
+        else if (tasks && !rowIds.isEmpty())
+            check = std::make_shared<UnstoredRowsCheck>(UnstoredRowsCheck{rowIds, std::nullopt});
         // Only the notes read the group's rows after they are applied.
         const bool rowsReadLater = collection == QLatin1String("notes");
+        bool asked = false;
         for (std::size_t i = 0; i < types.size(); ++i) {
             const bool takeRows = !rowsReadLater && i + 1 == types.size();
-            co_await queueToKind(context, collection, types[i].kind, entriesFor(types[i], group, takeRows));
+            const bool first = i == 0;
+            const bool queued =
+                co_await queueToKind(context, collection, types[i].kind,
+                                     entriesFor(types[i], group, takeRows), first ? check : nullptr);
+            asked = asked || (first && queued && check);
         }
-        const std::optional<bool> unstored = co_await std::move(checking);
-        const bool newRows = !rowIds.isEmpty() && unstored.value_or(true);
-        const bool completedTasksMayChange = tasks && (changesWithoutNewRows || newRows);
-        if (completedTasksMayChange)
+        if (check && !asked && (co_await anyRowUnstored(cache, kindsOf(types), rowIds)).value_or(true))
             accumulator.addGroup(InvalidationGroup::completedTasks);
     }
     addCollectionGroups(accumulator, collection);
@@ -420,6 +430,8 @@ QCoro::Task<> finishQueuedWrites(std::shared_ptr<PullContext> context, std::vect
     EntityCache *cache = context->cache;
     for (const QueuedKindWrite &write : writes) {
         const bool written = co_await write.written;
+        if (write.newRowsCheck && write.newRowsCheck->anyUnstored.value_or(true))
+            context->accumulator.addGroup(InvalidationGroup::completedTasks);
         bool applied = false;
         if (write.generation == cache->generation()) {
             // The store refused the page (a full disk): the pull fails and its cursor is not saved,

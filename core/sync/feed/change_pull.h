@@ -66,6 +66,8 @@ struct QueuedKindWrite {
     QString kind;
     quint64 generation = 0;
     SharedFuture<bool> written; // with the kind's fetched time, in the same transaction
+    // Asked by the write for the completed tasks' refresh; null when the write was not asked.
+    std::shared_ptr<UnstoredRowsCheck> newRowsCheck;
 };
 
 struct PullContext {
