@@ -78,8 +78,7 @@ struct MapWindow : NoteWindow {
         service.faults().arm(rule);
     }
 
-    // Ninety-nine more notes after "Ferry times", each linked to the one before, and the trip's
-    // note: 103 items.
+    // Ninety-nine more notes after "Ferry times", each linked to the one before.
     void addNoteChain()
     {
         for (int i = 0; i < 99; ++i) {
@@ -90,7 +89,13 @@ struct MapWindow : NoteWindow {
             link(QStringLiteral("lm%1").arg(i).toUtf8().constData(), "note", from.toUtf8().constData(),
                  "note", QStringLiteral("m%1").arg(i).toUtf8().constData());
         }
+    }
+
+    // Boots and signs in with the trip's note on the service.
+    bool bootWithTripPlan()
+    {
         service.entities().create(QStringLiteral("notes"), adaId, {{"id", "n1"}, {"title", "Trip plan"}});
+        return boot() && signIn();
     }
 
     bool openTripPlan()
@@ -227,8 +232,7 @@ TEST(ConnectionsMapWindowTest, ANotesViewConnectionsOpensTheMapOnItAndATappedNei
 TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openWholeMap());
     ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
     // The overview draws groups, not items: with no projects or areas, one group holds all four.
@@ -271,9 +275,7 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
 TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openMapStart());
     const auto text = [&](const QString &name) {
         QQuickItem *item = window.shownItem(name);
@@ -341,9 +343,7 @@ TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
 TEST(ConnectionsMapWindowTest, FindAnItemStartsTheMapAndControlFFindsAnotherOnTheMap)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openMapStart());
     QQuickItem *find = nullptr;
     ASSERT_TRUE(waitUntil(
@@ -578,9 +578,7 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
 TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     // One link a page of an item's connections.
     ServiceRequest paging;
     paging.method = QStringLiteral("POST");
@@ -692,7 +690,7 @@ TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapClearOfTheCardWhoseTa
 {
     MapWindow window;
     window.addNoteChain();
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openWholeMap());
     // The overview's one group brings none; all the items do.
     ASSERT_TRUE(
@@ -784,9 +782,7 @@ TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapClearOfTheCardWhoseTa
 TEST(ConnectionsMapWindowTest, AWheelZoomFitAllOrAPinchStretchesTheTilesDrawnAndRestsSharp)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openWholeMap());
     window.click(window.shownItem(QStringLiteral("graphAllItems")));
     ConnectionsGraphScreenModel *screen = window.map();
@@ -865,9 +861,7 @@ TEST(ConnectionsMapWindowTest, AWheelZoomFitAllOrAPinchStretchesTheTilesDrawnAnd
 TEST(ConnectionsMapWindowTest, ConnectionsSettingsHideAKindAtOnceAndResetBringsItBack)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openWholeMap());
     ConnectionsGraphScreenModel *screen = window.map();
     ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 20s));
