@@ -527,7 +527,7 @@ TEST(ConnectionsMapWindowTest, TheClosingDetailPanelKeepsShowingTheItemUntilItIs
         << window.selectedTitle().toStdString();
 }
 
-TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejected)
+TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejectedAnotherConfirmed)
 {
     MapWindow window;
     window.service.entities().create(QStringLiteral("people"), window.adaId,
@@ -573,6 +573,33 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
         const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, linkId);
         return stored && stored->value("feedback_verdict", nlohmann::ordered_json()) == "rejected";
     }));
+
+    // "Related" on another: its dashed line on the map turns solid.
+    const auto other = window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                                        {{"source_type", "note"},
+                                                         {"source_id", "n1"},
+                                                         {"target_type", "note"},
+                                                         {"target_id", "n3"},
+                                                         {"link_type", "related"},
+                                                         {"relation_type", "references"},
+                                                         {"source_kind", "system"},
+                                                         {"relationship_state", "inferred"},
+                                                         {"explanation", "Mentioned as 'ferry'"}});
+    const QString otherId = QString::fromStdString(other.at("id").get<std::string>());
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen);
+    const auto drawnLink = [&]() -> std::optional<GraphEdge> {
+        for (const GraphEdge &edge : screen->shown().links) {
+            if (edge.id == otherId)
+                return edge;
+        }
+        return std::nullopt;
+    };
+    reloadGraphData(window.context->providers());
+    ASSERT_TRUE(waitUntil([&] { return drawnLink() && drawnLink()->inferred(); }, 10s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("confirmMatch:graph-possible:") + otherId));
+    EXPECT_TRUE(waitUntil([&] { return drawnLink() && !drawnLink()->inferred(); }, 10s))
+        << (drawnLink() ? "still dashed" : "gone");
 }
 
 TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
