@@ -20,6 +20,7 @@
 #include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "platform/async/shared_future.h"
 #include "platform/router/router.h"
 
 #include <QCoro/QCoroTask>
@@ -680,11 +681,14 @@ TEST(ConnectionsMapWindowTest, TheWholeMapOpensOfflineFromTheLastAnswerAfterARes
         << keys().join(u' ').toStdString();
     EXPECT_EQ(loaded().links.size(), 3u);
 
-    // Back online, a sync's reload asks the service before the kept copy: a link made elsewhere shows.
+    // Back online, a sync asks the service again instead of the kept copy: a link made on another
+    // device shows on the open map.
     window.link("l4", "note", "n3", "person", "p1");
     window.network->setOnline(true);
     ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-    reloadGraphData(window.context->providers());
+    SharedFuture<QString> synced(window.context->syncNow());
+    ASSERT_TRUE(waitUntil([&] { return synced.isReady(); }, 30s));
+    EXPECT_EQ(synced.value(), QString());
     EXPECT_TRUE(waitUntil(
         [&] {
             const GraphData graph = loaded();
