@@ -68,6 +68,22 @@ struct MapWindow : NoteWindow {
                                    {"created_at", "2026-12-01T10:00:00Z"}});
     }
 
+    // A possible match the service found between the trip's note and the item; its link id.
+    QString possibleLink(const char *targetType, const char *targetId, const char *explanation)
+    {
+        const auto row = service.entities().create(QStringLiteral("links"), adaId,
+                                                   {{"source_type", "note"},
+                                                    {"source_id", "n1"},
+                                                    {"target_type", targetType},
+                                                    {"target_id", targetId},
+                                                    {"link_type", "related"},
+                                                    {"relation_type", "references"},
+                                                    {"source_kind", "system"},
+                                                    {"relationship_state", "inferred"},
+                                                    {"explanation", explanation}});
+        return QString::fromStdString(row.at("id").get<std::string>());
+    }
+
     // Every GET of the path fails that way until the faults are cleared.
     void failEveryGet(FaultKind kind, const QString &path)
     {
@@ -533,17 +549,7 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
     MapWindow window;
     window.service.entities().create(QStringLiteral("people"), window.adaId,
                                      {{"id", "p2"}, {"name", "Bo Byron"}});
-    const auto suspected = window.service.entities().create(QStringLiteral("links"), window.adaId,
-                                                            {{"source_type", "note"},
-                                                             {"source_id", "n1"},
-                                                             {"target_type", "person"},
-                                                             {"target_id", "p2"},
-                                                             {"link_type", "related"},
-                                                             {"relation_type", "references"},
-                                                             {"source_kind", "system"},
-                                                             {"relationship_state", "inferred"},
-                                                             {"explanation", "Mentioned as 'Bo'"}});
-    const QString linkId = QString::fromStdString(suspected.at("id").get<std::string>());
+    const QString linkId = window.possibleLink("person", "p2", "Mentioned as 'Bo'");
     ASSERT_TRUE(window.openTripPlan());
     window.click(window.shownItem(QStringLiteral("noteViewConnections")));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
@@ -576,17 +582,7 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
     }));
 
     // "Related" on another: its dashed line on the map turns solid.
-    const auto other = window.service.entities().create(QStringLiteral("links"), window.adaId,
-                                                        {{"source_type", "note"},
-                                                         {"source_id", "n1"},
-                                                         {"target_type", "note"},
-                                                         {"target_id", "n3"},
-                                                         {"link_type", "related"},
-                                                         {"relation_type", "references"},
-                                                         {"source_kind", "system"},
-                                                         {"relationship_state", "inferred"},
-                                                         {"explanation", "Mentioned as 'ferry'"}});
-    const QString otherId = QString::fromStdString(other.at("id").get<std::string>());
+    const QString otherId = window.possibleLink("note", "n3", "Mentioned as 'ferry'");
     ConnectionsGraphScreenModel *screen = window.map();
     ASSERT_TRUE(screen);
     const auto drawnLink = [&]() -> std::optional<GraphEdge> {
