@@ -327,6 +327,20 @@ TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
         return window.shownItem(QStringLiteral("mapStartRecent"))->mapToScene({}).y() <
                window.shownItem(QStringLiteral("mapStartConnected"))->mapToScene({}).y();
     }));
+    // The lists stand side by side from 720 px of room between the picker's margins.
+    const auto sideBySideWithRoom = [&](int room) {
+        QQuickWindow *shown = window.context->window();
+        QQuickItem *shownPicker = window.shownItem(QStringLiteral("mapStartPicker"));
+        for (int attempt = 0; attempt < 3 && int(shownPicker->width()) - 40 != room; ++attempt) {
+            shown->resize(shown->width() + room - (int(shownPicker->width()) - 40), 800);
+            QTest::qWait(100);
+        }
+        EXPECT_EQ(int(shownPicker->width()) - 40, room);
+        return window.shownItem(QStringLiteral("mapStartRecent"))->mapToScene({}).y() ==
+               window.shownItem(QStringLiteral("mapStartConnected"))->mapToScene({}).y();
+    };
+    EXPECT_FALSE(sideBySideWithRoom(719));
+    EXPECT_TRUE(sideBySideWithRoom(720));
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
 
