@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace quellory {
 
@@ -21,28 +22,24 @@ struct Compiled {
         : pattern(source), options(patternOptions)
     {
         // The options QRegularExpression turns into its compile flags; any other keeps the slow way.
-        const auto known =
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
-            QRegularExpression::MultilineOption | QRegularExpression::ExtendedPatternSyntaxOption |
-            QRegularExpression::InvertedGreedinessOption | QRegularExpression::DontCaptureOption |
-            QRegularExpression::UseUnicodePropertiesOption;
-        if (options & ~known)
-            return;
+        static constexpr std::pair<QRegularExpression::PatternOption, uint32_t> kFlags[] = {
+            {QRegularExpression::CaseInsensitiveOption, PCRE2_CASELESS},
+            {QRegularExpression::DotMatchesEverythingOption, PCRE2_DOTALL},
+            {QRegularExpression::MultilineOption, PCRE2_MULTILINE},
+            {QRegularExpression::ExtendedPatternSyntaxOption, PCRE2_EXTENDED},
+            {QRegularExpression::InvertedGreedinessOption, PCRE2_UNGREEDY},
+            {QRegularExpression::DontCaptureOption, PCRE2_NO_AUTO_CAPTURE},
+            {QRegularExpression::UseUnicodePropertiesOption, PCRE2_UCP},
+        };
         uint32_t flags = PCRE2_UTF;
-        if (options & QRegularExpression::CaseInsensitiveOption)
-            flags |= PCRE2_CASELESS;
-        if (options & QRegularExpression::DotMatchesEverythingOption)
-            flags |= PCRE2_DOTALL;
-        if (options & QRegularExpression::MultilineOption)
-            flags |= PCRE2_MULTILINE;
-        if (options & QRegularExpression::ExtendedPatternSyntaxOption)
-            flags |= PCRE2_EXTENDED;
-        if (options & QRegularExpression::InvertedGreedinessOption)
-            flags |= PCRE2_UNGREEDY;
-        if (options & QRegularExpression::DontCaptureOption)
-            flags |= PCRE2_NO_AUTO_CAPTURE;
-        if (options & QRegularExpression::UseUnicodePropertiesOption)
-            flags |= PCRE2_UCP;
+        QRegularExpression::PatternOptions left = options;
+        for (const auto &[option, flag] : kFlags) {
+            if (options & option)
+                flags |= flag;
+            left &= ~QRegularExpression::PatternOptions(option);
+        }
+        if (left)
+            return;
         int error = 0;
         PCRE2_SIZE offset = 0;
         code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()), flags,

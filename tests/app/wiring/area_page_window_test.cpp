@@ -43,6 +43,20 @@ QString stringField(const nlohmann::ordered_json &record, const char *field)
                                                                : QString();
 }
 
+// Ctrl+F from the page's list, as a user opens the find bar; true once its field shows.
+bool openFindFromList(StandInWindow &window)
+{
+    QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
+    if (!list)
+        return false;
+    list->forceActiveFocus();
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    if (!waitUntil([&] { return window.shownItem(QStringLiteral("findInList")) != nullptr; }))
+        return false;
+    QTest::qWait(100);
+    return true;
+}
+
 void seedArea(StandInWindow &window)
 {
     auto &entities = window.service.entities();
@@ -127,12 +141,7 @@ TEST(AreaPageWindowTest, OpenSwitchFindSelectEditAndDeleteAsAUserWould)
     EXPECT_EQ(page->tab(), QStringLiteral("tasks"));
 
     // Ctrl+F opens the find bar; typing finds the two plant tasks and steps between them.
-    QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
-    ASSERT_TRUE(list);
-    list->forceActiveFocus();
-    window.press(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("findInList")) != nullptr; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(openFindFromList(window));
     window.type(QStringLiteral("plant"));
     ASSERT_TRUE(waitUntil([&] { return page->findCount() == 2; })) << page->findCount();
     EXPECT_EQ(page->currentMatchId(), QStringLiteral("t1"));
@@ -298,12 +307,7 @@ TEST(AreaPageWindowTest, FindOverManyTasksFindsTheSameBeforeAndAfterTheIdleSlice
     page->closeFind();
 
     ASSERT_TRUE(waitUntil([&] { return page->findTextsPrepared(); }, std::chrono::seconds(60)));
-    QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
-    ASSERT_TRUE(list);
-    list->forceActiveFocus();
-    window.press(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("findInList")) != nullptr; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(openFindFromList(window));
     // Each query typed a key at a time, so each narrows the one before; the list marks its matches.
     for (const QString &query : {QStringLiteral("needle"), QStringLiteral("ann"), QStringLiteral("chore 12"),
                                  QStringLiteral("person")}) {
