@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 namespace quellory::testing {
@@ -71,16 +72,23 @@ Json todaysAmounts(const Json &habit, const EntityStore &served, const QString &
     return Json{{"logged", logged}, {"total", total}};
 }
 
-// The other names the user gave a served person, in the order the service holds them.
-Json personAliases(const Json &person, const EntityStore &served, const QString &userId)
+// The other name the user gave a served person last, as the service holds them; one held twice (an
+// add applied twice) reads as such. An add the window reported failed may still have arrived, so
+// the run compares the last one only.
+Json lastAlias(const Json &person, const EntityStore &served, const QString &userId)
 {
-    Json aliases = Json::array();
+    Json last;
+    std::set<std::string> seen;
     for (const Json &row : served.all(QStringLiteral("aliases"), userId)) {
-        if (textAt(row, "entity_type") == "person" && textAt(row, "entity_id") == textAt(person, "id") &&
-            textAt(row, "source") != "derived")
-            aliases.push_back(row.value("alias", Json()));
+        if (textAt(row, "entity_type") != "person" || textAt(row, "entity_id") != textAt(person, "id") ||
+            textAt(row, "source") == "derived")
+            continue;
+        const std::string alias = textAt(row, "alias");
+        if (!seen.insert(alias).second)
+            return Json("twice: " + alias);
+        last = Json(alias);
     }
-    return aliases;
+    return last;
 }
 
 // The name of the area a served note is filed under; "Inbox" when none.
@@ -305,15 +313,10 @@ std::vector<Kind> everyKind()
              .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
                  co_await container.notifier(aliasMutationsProvider)
                      .add(AliasOwner{QStringLiteral("person"), id},
-                          QString::fromStdString(value.back().get<std::string>()));
+                          QString::fromStdString(value.get<std::string>()));
              },
-             .read = personAliases,
-             .next =
-                 [](const Json &current, int step) {
-                     Json next = current.is_null() ? Json::array() : current;
-                     next.push_back("aka " + std::to_string(step));
-                     return next;
-                 }});
+             .read = lastAlias,
+             .next = [](const Json &, int step) { return Json("aka " + std::to_string(step)); }});
         listedBy(people, peopleProvider);
         kinds.push_back(std::move(people));
     }

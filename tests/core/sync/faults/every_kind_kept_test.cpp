@@ -146,7 +146,8 @@ protected:
         Write write = Write::Rename;
         const char *detailName = nullptr;
         std::exception_ptr failure;
-        const int choice = roll(7);
+        // Each detail as often as a rename, so a kind with many details meets faults in each.
+        const int choice = roll(5 + int(kind.details.size()));
         if (choice == 0 && kind.remove) {
             write = Write::Delete;
             next.deleted = true;
@@ -159,10 +160,10 @@ protected:
             next.pinned = !item->expected.pinned;
             write = next.pinned ? Write::Pin : Write::Unpin;
             failure = attempt(kind.pin(container, item->id, next.pinned));
-        } else if (choice == 5 && kind.merge) {
+        } else if (choice == 3 && kind.merge) {
             return merge(w, step, k, *item);
-        } else if ((choice == 3 || choice == 4) && !kind.details.empty() && !item->expected.archived) {
-            const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
+        } else if (choice >= 5 && !item->expected.archived) {
+            const Detail &detail = kind.details[std::size_t(choice - 5)];
             const auto held = item->expected.details.find(detail.name);
             const Json value = nextValue(detail, container, item->id,
                                          held == item->expected.details.end() ? Json() : held->second, step);
@@ -538,7 +539,7 @@ protected:
     std::vector<ConflictEntry> conflictsLeft[2];
     int refused = 0;
     int accountedAsFailed = 0;
-    int opsPerWindow = 120;
+    int opsPerWindow = 170;
 };
 
 TEST_P(EveryKindKept, everyKeptWriteOfEveryKindSurvivesTheFaults)
