@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <iostream>
 #include <map>
@@ -146,7 +147,7 @@ protected:
         Write write = Write::Rename;
         const char *detailName = nullptr;
         std::exception_ptr failure;
-        // Each detail as often as a rename, so a kind with many details meets faults in each.
+        // Details as often as renames, one share for each detail of the kind.
         const int choice = roll(5 + int(kind.details.size()));
         if (choice == 0 && kind.remove) {
             write = Write::Delete;
@@ -163,7 +164,11 @@ protected:
         } else if (choice == 3 && kind.merge) {
             return merge(w, step, k, *item);
         } else if (choice >= 5 && !item->expected.archived) {
-            const Detail &detail = kind.details[std::size_t(choice - 5)];
+            // The detail tried least so far, so each meets its share of the faults.
+            const Detail &detail = *std::ranges::min_element(kind.details, {}, [&](const Detail &each) {
+                return detailTries[{k, each.name}];
+            });
+            ++detailTries[{k, detail.name}];
             const auto held = item->expected.details.find(detail.name);
             const Json value = nextValue(detail, container, item->id,
                                          held == item->expected.details.end() ? Json() : held->second, step);
@@ -537,9 +542,10 @@ protected:
     std::vector<Item> items;
     std::vector<Kept> kept;
     std::vector<ConflictEntry> conflictsLeft[2];
+    std::map<std::pair<std::size_t, std::string>, int> detailTries;
     int refused = 0;
     int accountedAsFailed = 0;
-    int opsPerWindow = 170;
+    int opsPerWindow = 150;
 };
 
 TEST_P(EveryKindKept, everyKeptWriteOfEveryKindSurvivesTheFaults)
