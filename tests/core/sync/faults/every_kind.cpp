@@ -6,6 +6,7 @@
 #include "features/filters/filter_mutations.h"
 #include "features/goals/goal_mutations.h"
 #include "features/goals/goal_providers.h"
+#include "features/habits/data/habit_editor_rules.h"
 #include "features/habits/data/habit_mutations.h"
 #include "features/notes/data/note_catch_up.h"
 #include "features/notes/data/note_mutations.h"
@@ -133,6 +134,29 @@ QCoro::Task<QString> createHabit(ProviderContainer &container, QString name, QSt
     co_return created.id;
 }
 
+QCoro::Task<> updatePerson(ProviderContainer &container, QString id,
+                           std::optional<QString> UpdatePersonRequest::*field, Json value)
+{
+    if (value.is_null())
+        co_return; // nothing to choose from
+    UpdatePersonRequest request;
+    request.*field = QString::fromStdString(value.get<std::string>());
+    co_await container.notifier(personMutationsProvider).update(id, request);
+}
+
+// A text field of the person's page, saved on its own; the service holds it in `column`. The caller
+// gives its values.
+Detail personField(const char *name, std::optional<QString> UpdatePersonRequest::*field, const char *column)
+{
+    return {.name = name,
+            .write =
+                [field](ProviderContainer &container, QString id, Json value) {
+                    return updatePerson(container, std::move(id), field, std::move(value));
+                },
+            .read = [column](const Json &row, const EntityStore &,
+                             const QString &) { return row.value(column, Json()); }};
+}
+
 // An active organisation the parent picker offers for `id` (not `id` nor one below it), chosen by
 // `step`; `current` when it offers none.
 Json parentToPick(ProviderContainer &container, const QString &id, const Json &current, int step)
@@ -170,19 +194,12 @@ Kind habitsOf(const char *name, QString habitKind)
     habits.create = [habitKind](ProviderContainer &container, QString, QString name) {
         return createHabit(container, std::move(name), habitKind);
     };
+    // The editor opened on the listed habit, its title changed and saved.
     habits.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-        const std::optional<Habit> habit = listedById(container, habitsProvider, id);
-        if (!habit)
-            throw std::runtime_error("the habit is not listed");
-        UpdateHabitRequest request;
-        request.title = name;
-        request.habitKind = habit->habitKind;
-        request.scheduleType = habit->scheduleType;
-        request.period = habit->period;
-        request.periodTarget = habit->periodTarget;
-        request.goalDirection = habit->goalDirection;
-        request.expectedVersion = habit->version;
-        if (!co_await container.notifier(habitMutationsProvider).update(id, request))
+        const Habit habit = listedOrThrow(container, habitsProvider, id, "the habit");
+        HabitEditorDraft form = habitEditorFormOf(habit);
+        form.title = name;
+        if (!co_await container.notifier(habitMutationsProvider).update(id, habitUpdateRequest(form, habit)))
             throw std::runtime_error("nothing sent");
     };
     habits.archive = [](ProviderContainer &container, QString id, bool archived) {
@@ -266,47 +283,24 @@ std::vector<Kind> everyKind()
         people.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(personMutationsProvider).remove(id);
         };
-        people.details.push_back(
-            {.name = "email",
-             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 UpdatePersonRequest request;
-                 request.email = QString::fromStdString(value.get<std::string>());
-                 co_await container.notifier(personMutationsProvider).update(id, request);
-             },
-             .read = [](const Json &row, const EntityStore &,
-                        const QString &) { return row.value("email", Json()); },
-             .next = [](const Json &,
-                        int step) { return Json("p" + std::to_string(step) + "@example.com"); }});
-        people.details.push_back(
-            {.name = "phone",
-             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 UpdatePersonRequest request;
-                 request.phone = QString::fromStdString(value.get<std::string>());
-                 co_await container.notifier(personMutationsProvider).update(id, request);
-             },
-             .read = [](const Json &row, const EntityStore &,
-                        const QString &) { return row.value("phone", Json()); },
-             .next = [](const Json &,
-                        int step) { return Json("+44 20 7946 " + std::to_string(1000 + step)); }});
+        people.details.push_back(personField("email", &UpdatePersonRequest::email, "email"));
+        people.details.back().next = [](const Json &, int step) {
+            return Json("p" + std::to_string(step) + "@example.com");
+        };
+        people.details.push_back(personField("phone", &UpdatePersonRequest::phone, "phone"));
+        people.details.back().next = [](const Json &, int step) {
+            return Json("+44 20 7946 " + std::to_string(1000 + step));
+        };
         // The organisation chosen in the person's organisation field, among the active ones listed.
         people.details.push_back(
-            {.name = "organization",
-             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 if (value.is_null())
-                     co_return;
-                 UpdatePersonRequest request;
-                 request.organizationId = QString::fromStdString(value.get<std::string>());
-                 co_await container.notifier(personMutationsProvider).update(id, request);
-             },
-             .read = [](const Json &row, const EntityStore &,
-                        const QString &) { return row.value("organization_id", Json()); },
-             .pick =
-                 [](ProviderContainer &container, const QString &, const Json &current, int step) {
-                     const auto listed = container.read(activeOrganizationsProvider);
-                     if (listed.empty())
-                         return current;
-                     return Json(listed[std::size_t(step) % listed.size()]->id.toStdString());
-                 }});
+            personField("organization", &UpdatePersonRequest::organizationId, "organization_id"));
+        people.details.back().pick = [](ProviderContainer &container, const QString &, const Json &current,
+                                        int step) {
+            const auto listed = container.read(activeOrganizationsProvider);
+            if (listed.empty())
+                return current;
+            return Json(listed[std::size_t(step) % listed.size()]->id.toStdString());
+        };
         // Another name added in the person's alias field.
         people.details.push_back(
             {.name = "alias",
@@ -459,13 +453,11 @@ std::vector<Kind> everyKind()
         };
         // The editor sends the whole filter.
         filters.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            const std::optional<PinnedFilter> held = listedById(container, pinnedFiltersProvider, id);
-            if (!held)
-                throw std::runtime_error("the filter is not listed");
+            const PinnedFilter held = listedOrThrow(container, pinnedFiltersProvider, id, "the filter");
             UpdatePinnedFilterRequest request;
             request.name = name;
-            request.color = held->color;
-            request.criteria = held->criteria;
+            request.color = held.color;
+            request.criteria = held.criteria;
             co_await container.notifier(filterMutationsProvider).updateFilter(id, request);
         };
         filters.remove = [](ProviderContainer &container, QString id) {
@@ -507,9 +499,7 @@ std::vector<Kind> everyKind()
                  UpdateNoteRequest request;
                  request.contentDelta = noteDocument(QString::fromStdString(value.get<std::string>()));
                  // Against the note as the page shows it.
-                 const std::optional<Note> shown = listedById(container, notesProvider, id);
-                 if (!shown)
-                     throw std::runtime_error("the note is not listed");
+                 const Note shown = listedOrThrow(container, notesProvider, id, "the note");
                  co_await container.notifier(noteMutationsProvider).saveNote(id, request, shown);
              },
              .read = [](const Json &row, const EntityStore &,
@@ -520,13 +510,11 @@ std::vector<Kind> everyKind()
             {.name = "area",
              .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
                  auto &mutations = container.notifier(noteMutationsProvider);
-                 const std::optional<Note> shown = listedById(container, notesProvider, id);
-                 if (!shown)
-                     throw std::runtime_error("the note is not listed");
+                 const Note shown = listedOrThrow(container, notesProvider, id, "the note");
                  if (value == "Journal")
-                     co_await mutations.moveToArea(*shown, co_await mutations.journalAreaId());
+                     co_await mutations.moveToArea(shown, co_await mutations.journalAreaId());
                  else
-                     co_await mutations.moveToProject(*shown, std::nullopt);
+                     co_await mutations.moveToProject(shown, std::nullopt);
              },
              .read = noteArea,
              .next = [](const Json &current,
