@@ -130,6 +130,7 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
     QQuickItem *tile = window.shownItem(tileName);
     ASSERT_EQ(window.context->window()->activeFocusItem(), tile);
     EXPECT_TRUE(tile->findChild<QQuickItem *>(QStringLiteral("attachmentFocusRing"))->isVisible());
+    saveThemeShots(window, QStringLiteral("task-attachments-tile-focus"), 1280);
     window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return desktop->opened.size() == 2; }, 6s));
     QFile::remove(desktop->opened.back().toLocalFile());
