@@ -336,6 +336,8 @@ void ConnectionsGraphScreenModel::setScreenWidth(double width)
         m_sheetFraction = kGraphSheetStart;
     }
     emit changed();
+    if (wasWide != isWide())
+        emit wideChanged();
 }
 
 void ConnectionsGraphScreenModel::resizePanel(double width)

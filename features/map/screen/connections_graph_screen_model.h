@@ -121,7 +121,8 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY changed)
     Q_PROPERTY(double sheetFraction READ sheetFraction NOTIFY changed)
     Q_PROPERTY(double panelWidth READ shownPanelWidth NOTIFY changed)
-    Q_PROPERTY(bool wide READ isWide NOTIFY changed)
+    // Its own signal: the map's edge follows it, and resizing the map emits `changed`.
+    Q_PROPERTY(bool wide READ isWide NOTIFY wideChanged)
     // The selected item's neighbours on the map, rows {type: "item", key, title, kind} under rows
     // {type: "heading", key, title} of their kind ("Notes (1)").
     Q_PROPERTY(QVariantList panelItems READ panelItems NOTIFY changed)
@@ -307,6 +308,7 @@ public:
 
 signals:
     void changed();
+    void wideChanged();
     void repaint();
 
 private:

@@ -9,6 +9,7 @@
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
@@ -582,10 +583,15 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
     EXPECT_TRUE(unnamedControls(window.shownItem(QStringLiteral("graphSidePanel"))).isEmpty())
         << unnamedControls(window.shownItem(QStringLiteral("graphSidePanel"))).join(u' ').toStdString();
+    // Narrowing and widening the window moves the panel between its two places without a binding
+    // going round in a loop.
+    QmlWarnings loops(QStringLiteral("Binding loop"));
+    QmlWarnings::messages().clear();
     saveThemeShots(window, QStringLiteral("map-detail-panel"), 1280);
     saveThemeShots(window, QStringLiteral("map-detail-panel"), 480);
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
 
     // "Not related": the row goes at once and the service hears it.
     ASSERT_TRUE(window.clickAtRest(QStringLiteral("rejectMatch:graph-possible:") + linkId));
