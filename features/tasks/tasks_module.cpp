@@ -26,6 +26,8 @@
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
 
+#include <memory>
+
 namespace quellory {
 
 namespace {
@@ -156,9 +158,11 @@ QObject *makeFloatingAddTask(const PanelRequest &request)
         },
         request.owner);
     if (OverlayStack *overlays = request.window.overlays.data()) {
-        const auto publish = [overlays, providers] {
-            if (!providers->isDisposed())
-                providers->notifier(blockingOverlayCountProvider).set(overlays->count());
+        // The window's open overlays count among the surfaces that hide the button; a screen's own
+        // sheet counts itself.
+        const auto publish = [overlays, providers, counted = std::make_shared<int>(0)] {
+            countBlockingSurfaces(*providers, overlays->count() - *counted);
+            *counted = overlays->count();
         };
         QObject::connect(overlays, &OverlayStack::countChanged, model, publish);
         publish();

@@ -11,6 +11,7 @@
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_painter.h"
+#include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
@@ -270,14 +271,26 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
             return sendDetailFeedback(providers, matches->value(QStringLiteral("graph-possible:") + match.id),
                                       std::move(match), std::move(verdict), std::move(reason));
         });
+    connect(this, &ConnectionsGraphScreenModel::changed, this,
+            &ConnectionsGraphScreenModel::followSheetForFloatingAdd);
     rebuild();
 }
 
 ConnectionsGraphScreenModel::~ConnectionsGraphScreenModel()
 {
+    if (m_sheetHidesFloatingAdd)
+        countBlockingSurfaces(m_container, -1);
     m_camera->dispose();
     m_runner->dispose();
     m_pageStack->remove(kGraphPageName);
+}
+
+void ConnectionsGraphScreenModel::followSheetForFloatingAdd()
+{
+    if (sheetOpen() == m_sheetHidesFloatingAdd)
+        return;
+    m_sheetHidesFloatingAdd = sheetOpen();
+    countBlockingSurfaces(m_container, m_sheetHidesFloatingAdd ? 1 : -1);
 }
 
 QString ConnectionsGraphScreenModel::accessibleHint()

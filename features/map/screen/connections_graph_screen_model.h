@@ -315,6 +315,8 @@ private:
     enum class LoadMoreState { idle, loading, failed };
 
     void rebuild();
+    // The open sheet hides the window's floating add button, as other sheets do.
+    void followSheetForFloatingAdd();
     QCoro::Task<> runLoadMore();
     QCoro::Task<> runFinder();
     void handOffFocus(const GraphData &loaded);
@@ -360,6 +362,7 @@ private:
     bool m_minimapShown = false;
     double m_sheetFraction = kGraphSheetStart;
     double m_cardHeight = 0;
+    bool m_sheetHidesFloatingAdd = false;
     bool m_possibleExpanded = false;
     OptionalKey m_selected;
     OptionalKey m_detailKey;

@@ -3,6 +3,8 @@
 #include "features/tasks/selection/selection_state.h"
 #include "ui/theme/layout_tokens.h"
 
+#include <algorithm>
+
 namespace quellory {
 
 const StateProvider<bool> focusModeProvider(QStringLiteral("focusModeProvider"), [](Ref &) { return false; },
@@ -13,6 +15,14 @@ const Provider<bool> hasBlockingOverlayProvider(QStringLiteral("hasBlockingOverl
                                                 [](Ref &ref) { return ref.watch(blockingOverlayCountProvider) > 0; });
 const Provider<bool> hasRowSelectionProvider(QStringLiteral("hasRowSelectionProvider"),
                                              [](Ref &ref) { return !ref.watch(selectionStateProvider).empty(); });
+
+void countBlockingSurfaces(ProviderContainer &container, int delta)
+{
+    if (delta == 0 || container.isDisposed())
+        return;
+    auto &count = container.notifier(blockingOverlayCountProvider);
+    count.set(std::max(0, container.read(blockingOverlayCountProvider) + delta));
+}
 
 bool showFloatingAddTask(double windowWidth, bool focusMode, bool rowSelection, bool blockingOverlay)
 {

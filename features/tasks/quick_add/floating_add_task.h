@@ -18,6 +18,8 @@ extern const StateProvider<bool> focusModeProvider;
 // The open surfaces that ask the floating button to hide.
 extern const StateProvider<int> blockingOverlayCountProvider;
 extern const Provider<bool> hasBlockingOverlayProvider;
+// Counts `delta` more (or fewer) open surfaces that hide the floating button, never below 0.
+void countBlockingSurfaces(ProviderContainer &container, int delta);
 // Some list has selected rows.
 extern const Provider<bool> hasRowSelectionProvider;
 

@@ -448,6 +448,8 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
     EXPECT_FALSE(screen->panelOpen());
     EXPECT_EQ(screen->sheetFraction(), 0.5);
     EXPECT_TRUE(unnamedControls(sheet).isEmpty()) << unnamedControls(sheet).join(u' ').toStdString();
+    // The floating add button steps aside while the sheet is up.
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
     // The map frames the selection above the sheet, not behind it.
     ASSERT_TRUE(waitUntil([&] { return screen->layout().converged; }, 20s));
     QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
@@ -488,6 +490,7 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
         window.press(Qt::Key_Down);
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphDetailSheet")) == nullptr; }));
     EXPECT_TRUE(screen->selectedKey().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
 }
 
 TEST(ConnectionsMapWindowTest, TheDetailPanelKeepsTheSelectionCentredAndSavesItsWidthOnceResized)
