@@ -479,6 +479,13 @@ TEST(ConnectionsMapWindowTest, OnANarrowWindowTheDetailRisesInASheetThatClosesWh
             return item->objectName() == QLatin1String(name) && isWithin(item, card);
         })) << name;
     saveThemeShots(window, QStringLiteral("map-detail-sheet"), 480);
+    // A surface opened over the sheet and closed again leaves the button hidden while the sheet stays.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("graphSettings")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("connectionsSettings")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().isEmpty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(window.shownItem(QStringLiteral("floatingAddTask")), nullptr);
 
     // The handle by keyboard: up grows it, down past its lowest closes it and clears the selection.
     QQuickItem *handle = window.shownItem(QStringLiteral("graphSheetHandle"));
