@@ -372,21 +372,77 @@ std::optional<QString> correctedFrequencyWord(const QString &word)
     return std::nullopt;
 }
 
-RuleResult misspeltFrequencyWord(const QString &text)
+// A character of [a-z] read case-insensitively: an ASCII letter, long s or the Kelvin sign.
+bool isWordLetter(QChar c)
 {
-    static const QRegularExpression word = caseInsensitive(QStringLiteral("\\b[a-z]{5,}\\b"));
-    for (auto it = word.globalMatch(text); it.hasNext();) {
-        const Match match = it.next();
-        const QString lower = match.captured().toLower();
-        if (isLookalikeWord(lower)) {
+    const char16_t unit = c.unicode();
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || unit == 0x017F ||
+           unit == 0x212A;
+}
+
+// A character of \w: ASCII letters, digits and "_" only.
+bool isWordCharacter(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+           (unit >= u'0' && unit <= u'9') || unit == u'_';
+}
+
+bool isWordEdge(QStringView text, qsizetype at)
+{
+    const bool before = at > 0 && isWordCharacter(text.at(at - 1));
+    const bool after = at < text.size() && isWordCharacter(text.at(at));
+    return before != after;
+}
+
+// The words "\b[a-z]{5,}\b" finds case-insensitively, in order, walked by hand: most titles hold
+// several, and a match object for each costs more than the whole walk.
+template <typename Visit> void forEachLongWord(QStringView text, Visit visit)
+{
+    // The pattern reads nothing from a text that is not valid UTF-16.
+    if (!text.isValidUtf16())
+        return;
+    constexpr qsizetype kShortest = 5;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isWordLetter(text.at(at)) || !isWordEdge(text, at)) {
+            ++at;
             continue;
         }
-        if (const auto frequency = correctedFrequencyWord(lower)) {
-            return ruleWithoutSource(match.capturedStart(), match.capturedEnd(),
-                                     frequencyWordRule(*frequency));
+        qsizetype end = at;
+        while (end < text.size() && isWordLetter(text.at(end)))
+            ++end;
+        while (end - at >= kShortest && !isWordEdge(text, end))
+            --end;
+        if (end - at < kShortest) {
+            ++at;
+            continue;
         }
+        if (visit(at, end))
+            return;
+        at = end;
     }
-    return std::nullopt;
+}
+
+RuleResult misspeltFrequencyWord(const QString &text)
+{
+    // A word one edit from a frequency word starts with its letter and is four to eight letters long.
+    constexpr qsizetype kLongest = 8;
+    RuleResult found;
+    forEachLongWord(text, [&](qsizetype start, qsizetype end) {
+        const QChar first = text.at(start).toLower();
+        if (end - start > kLongest || !QStringView(u"dwmy").contains(first))
+            return false;
+        const QString lower = text.mid(start, end - start).toLower();
+        if (isLookalikeWord(lower))
+            return false;
+        if (const auto frequency = correctedFrequencyWord(lower)) {
+            found = ruleWithoutSource(start, end, frequencyWordRule(*frequency));
+            return true;
+        }
+        return false;
+    });
+    return found;
 }
 
 bool hasRepeatWord(const QString &text, const TriggerScan &scan)
