@@ -60,11 +60,13 @@ TriggerWord::TriggerWord(std::string_view letters)
 Triggers::Triggers(std::initializer_list<std::initializer_list<std::string_view>> groups, bool digit)
     : m_digit(digit)
 {
-    for (const auto &group : groups) {
-        std::vector<TriggerWord> words;
-        for (const std::string_view word : group)
-            words.emplace_back(word);
-        m_groups.push_back(std::move(words));
+    for (const auto &words : groups) {
+        Group group;
+        for (const std::string_view word : words) {
+            group.words.emplace_back(word);
+            setBit(group.firstBits, group.words.back().m_bits[0]);
+        }
+        m_groups.push_back(std::move(group));
     }
 }
 
@@ -77,9 +79,12 @@ bool Triggers::mayMatch(const TriggerScan &scan) const
 {
     if (m_digit && !scan.hasDigit())
         return false;
-    return std::all_of(m_groups.begin(), m_groups.end(), [&scan](const std::vector<TriggerWord> &group) {
-        return std::any_of(group.begin(), group.end(),
-                           [&scan](const TriggerWord &word) { return scan.mayHold(word); });
+    return std::all_of(m_groups.begin(), m_groups.end(), [&scan](const Group &group) {
+        bool anyFirst = false;
+        for (std::size_t i = 0; i < group.firstBits.size(); ++i)
+            anyFirst = anyFirst || (scan.m_bits[i] & group.firstBits[i]) != 0;
+        return anyFirst && std::any_of(group.words.begin(), group.words.end(),
+                                       [&scan](const TriggerWord &word) { return scan.mayHold(word); });
     });
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     friend class TriggerScan;
+    friend class Triggers;
     static constexpr std::size_t kMostBits = 16;
     std::array<std::uint16_t, kMostBits> m_bits{}; // filter bits; a longer word keeps its first ones
     std::size_t m_count = 0;
@@ -47,7 +48,12 @@ public:
     bool mayMatch(const TriggerScan &scan) const;
 
 private:
-    std::vector<std::vector<TriggerWord>> m_groups;
+    struct Group {
+        std::vector<TriggerWord> words;
+        // The first filter bit of every word: a text with none of them holds no word of the group.
+        std::array<std::uint64_t, 8> firstBits{};
+    };
+    std::vector<Group> m_groups;
     bool m_digit = false;
 };
 
@@ -66,6 +72,7 @@ public:
     bool mayHoldFiveLettersFrom(std::string_view firsts) const;
 
 private:
+    friend class Triggers;
     std::array<std::uint64_t, 8> m_bits{};
     std::uint32_t m_fiveLetterStarts = 0; // bit n: five letters in a row begin with letter n (a = 1)
     bool m_digit = false;
