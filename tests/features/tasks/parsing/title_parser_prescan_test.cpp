@@ -6,32 +6,19 @@
 #include "platform/dateparse/date_parser.h"
 #include "platform/dateparse/trigger_scan.h"
 
-#include <QFile>
 #include <QStringList>
-#include <QTextStream>
 
 #include "tests/features/tasks/parsing/qt_printers.h"
+#include "tests/support/title_corpus_titles.h"
 
 #include <gtest/gtest.h>
 
 namespace quellory {
 namespace {
 
-// The title of every corpus line (the text before the first tab), as the benchmark reads them.
 QStringList corpusTitles()
 {
-    QStringList titles;
-    for (const char *name : {"phrases.tsv", "bounds.tsv", "must_not_match.txt"}) {
-        QFile file(QStringLiteral(QUELLORY_TITLE_CORPUS_DIR "/") + QString::fromLatin1(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name;
-        QTextStream stream(&file);
-        QString line;
-        while (stream.readLineInto(&line)) {
-            if (!line.isEmpty() && !line.startsWith(u'#'))
-                titles << line.section(u'\t', 0, 0);
-        }
-    }
-    return titles;
+    return titleCorpusTitles(QStringLiteral(QUELLORY_TITLE_CORPUS_DIR));
 }
 
 // Titles where a word test could go wrong: no letters or digits at all, trigger letters inside
