@@ -1,12 +1,11 @@
 #include "bench/bench_stats.h"
 #include "bench/bench_targets.h"
 #include "features/tasks/parsing/title_parser.h"
+#include "tests/support/title_corpus_titles.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QStringList>
-#include <QTextStream>
 
 #include <algorithm>
 #include <chrono>
@@ -17,22 +16,9 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 16), QTime(10, 0));
 
-// The title of each corpus line (the text before the first tab).
 QStringList corpusTitles()
 {
-    QStringList titles;
-    for (const char *name : {"phrases.tsv", "bounds.tsv", "must_not_match.txt"}) {
-        QFile file(QStringLiteral(QUELLORY_TITLE_CORPUS_DIR "/") + QString::fromLatin1(name));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        QTextStream stream(&file);
-        QString line;
-        while (stream.readLineInto(&line)) {
-            if (!line.isEmpty() && !line.startsWith(u'#'))
-                titles << line.section(u'\t', 0, 0);
-        }
-    }
-    return titles;
+    return titleCorpusTitles(QStringLiteral(QUELLORY_TITLE_CORPUS_DIR));
 }
 
 // A title as long as the composer allows, packed with phrases of every family and near-misses.

@@ -4,9 +4,28 @@
 
 namespace quellory {
 
+namespace {
+
+// The system's zone, made again only when its id changes: making a zone from its id costs more than
+// the rest of reading a short title, and every title is read against the system's zone.
+QTimeZone systemZone()
+{
+    struct Kept {
+        QByteArray id;
+        QTimeZone zone;
+    };
+    thread_local Kept kept;
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (id != kept.id || !kept.zone.isValid())
+        kept = {id, QTimeZone(id)};
+    return kept.zone;
+}
+
+} // namespace
+
 ParsingReference ParsingReference::at(const QDateTime &dateTime)
 {
-    return at(dateTime, dateTime.timeZone());
+    return at(dateTime, dateTime.timeSpec() == Qt::LocalTime ? systemZone() : dateTime.timeZone());
 }
 
 ParsingReference ParsingReference::at(const QDateTime &instant, const QTimeZone &zone)

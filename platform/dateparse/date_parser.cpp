@@ -84,9 +84,12 @@ std::vector<ParsedResult> DateParser::parse(const QString &text, const ParsingRe
     // Lone surrogates become U+FFFD: same length, so every index still refers to the text as given.
     const QString checkedText = QStringView(text).isValidUtf16() ? text : withoutLoneSurrogates(text);
     const ParsingContext context{checkedText, reference, options};
+    const TriggerScan scan = TriggerScan::of(checkedText);
     std::vector<ParsedResult> results;
     for (const auto &parser : m_parsers) {
-        collectMatches(*parser, context, results);
+        if (parser->mayMatch(scan)) {
+            collectMatches(*parser, context, results);
+        }
     }
     // Stable, so that on equal positions the parser configured first comes first.
     std::stable_sort(results.begin(), results.end(),

@@ -17,24 +17,34 @@ const QString kNumberEnd = QStringLiteral("(?!\\w|[./:-]\\d)");
 const QString kOrdinalSuffix = QStringLiteral("(?:st|nd|rd|th)?");
 const QString kRangeJoiner = QStringLiteral("(?:-|\u2013|~|to|until|till|thru|through)");
 
-// A parser whose extraction is a member function; holds the compiled pattern.
+// A parser whose extraction is a member function; holds the compiled pattern and the words every match
+// of it holds.
 class RegexParser : public Parser {
 public:
-    explicit RegexParser(const QString &pattern) : m_pattern(compileDatePattern(pattern)) {}
+    RegexParser(const QString &pattern, Triggers triggers)
+        : m_pattern(compileDatePattern(pattern)), m_triggers(std::move(triggers))
+    {
+    }
     const QRegularExpression &pattern() const override { return m_pattern; }
+    bool mayMatch(const TriggerScan &scan) const override { return m_triggers.mayMatch(scan); }
 
 private:
     QRegularExpression m_pattern;
+    Triggers m_triggers;
 };
+
+// The words the patterns below are built from, as triggers: any month name begins with one of these
+// (and "may" is one), any weekday name too, and any time unit holds one.
+const std::initializer_list<std::string_view> kMonthWords = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                             "jul", "aug", "sep", "oct", "nov", "dec"};
+const std::initializer_list<std::string_view> kWeekdayWords = {"sun", "mon", "tue", "wed",
+                                                               "thu", "fri", "sat"};
+const std::initializer_list<std::string_view> kUnitWords = {"sec",  "min", "hour",  "hr",   "day",
+                                                            "week", "wk",  "month", "year", "yr"};
 
 QString lowerCaptured(const QRegularExpressionMatch &match, int group)
 {
-    return match.captured(group).toLower().simplified();
-}
-
-QString lowerCaptured(const QRegularExpressionMatch &match, const QString &group)
-{
-    return match.captured(group).toLower().simplified();
+    return foldedWord(match.capturedView(group)).simplified();
 }
 
 ParsedResult resultOf(const QRegularExpressionMatch &match, DateComponents start)
@@ -91,8 +101,9 @@ class CasualDateParser : public RegexParser {
 public:
     CasualDateParser()
         : RegexParser(kWordStart +
-                      QStringLiteral("(now|today|tonight|tomorrow|tmrw|tmr|yesterday|last\\s+night)") +
-                      kWordEnd)
+                          QStringLiteral("(now|today|tonight|tomorrow|tmrw|tmr|yesterday|last\\s+night)") +
+                          kWordEnd,
+                      Triggers({{"now", "today", "tonight", "tomorrow", "tmr", "yesterday", "night"}}))
     {
     }
 
@@ -129,9 +140,11 @@ public:
 class CasualTimeParser : public RegexParser {
 public:
     CasualTimeParser()
-        : RegexParser(kWordStart +
-                      QStringLiteral("(?:(this|at)\\s+)?(morning|afternoon|evening|night|noon|midnight)") +
-                      kWordEnd)
+        : RegexParser(
+              kWordStart +
+                  QStringLiteral("(?:(this|at)\\s+)?(morning|afternoon|evening|night|noon|midnight)") +
+                  kWordEnd,
+              Triggers({{"morning", "afternoon", "evening", "night", "noon"}}))
     {
     }
 
@@ -180,20 +193,43 @@ QString timePattern(const QString &n)
         .arg(n);
 }
 
-std::optional<ClockTime> readClockTime(const QRegularExpressionMatch &match, const QString &n)
+// The group numbers of a pattern's named groups, looked up once: a time is read at every number of a
+// title, and a lookup by name costs more than the reading.
+int groupNumber(const QRegularExpression &pattern, QStringView name)
+{
+    return int(pattern.namedCaptureGroups().indexOf(name));
+}
+
+// The groups of one time of timePattern(n).
+struct TimeGroups {
+    int hour, minute, second, h, hminute, meridiem;
+
+    TimeGroups(const QRegularExpression &pattern, const QString &n)
+        : hour(groupNumber(pattern, QStringLiteral("hour") + n)),
+          minute(groupNumber(pattern, QStringLiteral("minute") + n)),
+          second(groupNumber(pattern, QStringLiteral("second") + n)),
+          h(groupNumber(pattern, QStringLiteral("h") + n)),
+          hminute(groupNumber(pattern, QStringLiteral("hminute") + n)),
+          meridiem(groupNumber(pattern, QStringLiteral("meridiem") + n))
+    {
+    }
+};
+
+std::optional<ClockTime> readClockTime(const QRegularExpressionMatch &match, const TimeGroups &groups)
 {
     ClockTime time;
-    time.hour = match.captured(QStringLiteral("hour") + n).toInt();
-    const QString minute = match.captured(QStringLiteral("minute") + n);
-    const QString hourMinute = match.captured(QStringLiteral("hminute") + n);
+    time.hour = match.capturedView(groups.hour).toInt();
+    const QStringView minute = match.capturedView(groups.minute);
+    const QStringView hourMinute = match.capturedView(groups.hminute);
     time.minute = (minute.isEmpty() ? hourMinute : minute).toInt();
-    time.second = match.captured(QStringLiteral("second") + n).toInt();
-    const QString meridiem = lowerCaptured(match, QStringLiteral("meridiem") + n);
-    time.marked =
-        !minute.isEmpty() || !match.captured(QStringLiteral("h") + n).isEmpty() || !meridiem.isEmpty();
-    time.end = match.capturedEnd(QStringLiteral("hour") + n);
-    for (const char *group : {"minute", "second", "h", "hminute", "meridiem"}) {
-        time.end = std::max(time.end, match.capturedEnd(QLatin1String(group) + n));
+    time.second = match.capturedView(groups.second).toInt();
+    const QStringView meridiemText = match.capturedView(groups.meridiem);
+    const QString meridiem =
+        meridiemText.isEmpty() ? QString() : meridiemText.toString().toLower().simplified();
+    time.marked = !minute.isEmpty() || !match.capturedView(groups.h).isEmpty() || !meridiem.isEmpty();
+    time.end = match.capturedEnd(groups.hour);
+    for (const int group : {groups.minute, groups.second, groups.h, groups.hminute, groups.meridiem}) {
+        time.end = std::max(time.end, match.capturedEnd(group));
     }
     if (meridiem.startsWith(QLatin1Char('a')) || meridiem.startsWith(QLatin1Char('p'))) {
         if (time.hour < 1 || time.hour > 12) {
@@ -231,21 +267,26 @@ public:
     TimeExpressionParser()
         : RegexParser(
               kNumberStart + QStringLiteral("(?:(?<prefix>at|from|between)\\s+|(?<at>@)\\s*)?") +
-              timePattern(QStringLiteral("1")) + QStringLiteral("(?:\\s*(?<joiner>") + kRangeJoiner +
-              QStringLiteral("|and)\\s*") + timePattern(QStringLiteral("2")) + QStringLiteral(")?") +
-              QStringLiteral(
-                  "(?:\\s*(?<zone>utc|gmt)(?:(?<sign>[+-])(?<zh>\\d{1,2})(?::?(?<zm>[0-5]\\d))?)?)?") +
-              QStringLiteral("(?![\\w:]|\\.\\d)"))
+                  timePattern(QStringLiteral("1")) + QStringLiteral("(?:\\s*(?<joiner>") + kRangeJoiner +
+                  QStringLiteral("|and)\\s*") + timePattern(QStringLiteral("2")) + QStringLiteral(")?") +
+                  QStringLiteral(
+                      "(?:\\s*(?<zone>utc|gmt)(?:(?<sign>[+-])(?<zh>\\d{1,2})(?::?(?<zm>[0-5]\\d))?)?)?") +
+                  QStringLiteral("(?![\\w:]|\\.\\d)"),
+              Triggers::digitOnly()),
+          m_first(pattern(), QStringLiteral("1")), m_second(pattern(), QStringLiteral("2")),
+          m_prefix(groupNumber(pattern(), u"prefix")), m_at(groupNumber(pattern(), u"at")),
+          m_joiner(groupNumber(pattern(), u"joiner")), m_zone(groupNumber(pattern(), u"zone")),
+          m_sign(groupNumber(pattern(), u"sign")), m_zh(groupNumber(pattern(), u"zh")),
+          m_zm(groupNumber(pattern(), u"zm"))
     {
     }
 
     std::optional<ParsedResult> extract(const ParsingContext &context,
                                         const QRegularExpressionMatch &match) const override
     {
-        const QString prefix = match.captured(QStringLiteral("at")).isEmpty()
-                                   ? lowerCaptured(match, QStringLiteral("prefix"))
-                                   : QStringLiteral("at");
-        auto start = readClockTime(match, QStringLiteral("1"));
+        const QString prefix =
+            match.capturedView(m_at).isEmpty() ? lowerCaptured(match, m_prefix) : QStringLiteral("at");
+        auto start = readClockTime(match, m_first);
         if (!start) {
             return std::nullopt;
         }
@@ -260,7 +301,7 @@ public:
         }
         DateComponents components = context.createComponents();
         assignClockTime(components, *start);
-        const bool wholeMatch = match.captured(QStringLiteral("hour2")).isEmpty();
+        const bool wholeMatch = match.capturedView(m_second.hour).isEmpty();
         if (wholeMatch) {
             assignZone(components, match);
         }
@@ -271,15 +312,14 @@ public:
     }
 
 private:
-    static std::optional<ParsedResult> readRange(const ParsingContext &context,
-                                                 const QRegularExpressionMatch &match, const QString &prefix,
-                                                 ClockTime start)
+    std::optional<ParsedResult> readRange(const ParsingContext &context, const QRegularExpressionMatch &match,
+                                          const QString &prefix, ClockTime start) const
     {
-        if (match.captured(QStringLiteral("hour2")).isEmpty()) {
+        if (match.capturedView(m_second.hour).isEmpty()) {
             return std::nullopt;
         }
-        auto end = readClockTime(match, QStringLiteral("2"));
-        const bool joinedByAnd = lowerCaptured(match, QStringLiteral("joiner")) == QLatin1String("and");
+        auto end = readClockTime(match, m_second);
+        const bool joinedByAnd = lowerCaptured(match, m_joiner) == QLatin1String("and");
         if (!end || joinedByAnd != (prefix == QLatin1String("between"))) {
             return std::nullopt;
         }
@@ -301,16 +341,17 @@ private:
                             std::move(endComponents)};
     }
 
-    static void assignZone(DateComponents &components, const QRegularExpressionMatch &match)
+    void assignZone(DateComponents &components, const QRegularExpressionMatch &match) const
     {
-        if (match.captured(QStringLiteral("zone")).isEmpty()) {
+        if (match.capturedView(m_zone).isEmpty()) {
             return;
         }
-        const int minutes =
-            match.captured(QStringLiteral("zh")).toInt() * 60 + match.captured(QStringLiteral("zm")).toInt();
-        components.assign(C::TimezoneOffset,
-                          match.captured(QStringLiteral("sign")) == QLatin1String("-") ? -minutes : minutes);
+        const int minutes = match.capturedView(m_zh).toInt() * 60 + match.capturedView(m_zm).toInt();
+        components.assign(C::TimezoneOffset, match.capturedView(m_sign) == u"-" ? -minutes : minutes);
     }
+
+    TimeGroups m_first, m_second;
+    int m_prefix, m_at, m_joiner, m_zone, m_sign, m_zh, m_zm;
 };
 
 // ---- weekdays -----------------------------------------------------------------------------------------
@@ -340,7 +381,8 @@ class WeekdayParser : public RegexParser {
 public:
     WeekdayParser()
         : RegexParser(kWordStart + QStringLiteral("(?:(this|next|last|past|coming)\\s+)?(") +
-                      weekdayNamePattern() + QLatin1Char(')') + kWordEnd)
+                          weekdayNamePattern() + QLatin1Char(')') + kWordEnd,
+                      Triggers({kWeekdayWords}))
     {
     }
 
@@ -385,11 +427,12 @@ class MonthNameMiddleEndianParser : public RegexParser {
 public:
     MonthNameMiddleEndianParser()
         : RegexParser(kWordStart + QLatin1Char('(') + monthNamePattern() +
-                      QStringLiteral(")\\.?\\s*(?:the\\s+)?") + QStringLiteral("(\\d{1,2})") +
-                      kOrdinalSuffix + QStringLiteral("(?:\\s*") + kRangeJoiner +
-                      QStringLiteral("\\s*(\\d{1,2})") + kOrdinalSuffix + QStringLiteral(")?") +
-                      QStringLiteral("(?:\\s*,?\\s*(\\d{4}))?") +
-                      QStringLiteral("(?!\\w|[./:-]\\d|\\s*(?:[ap]\\.?m(?!\\w)|o'?clock|h\\d|:\\d))"))
+                          QStringLiteral(")\\.?\\s*(?:the\\s+)?") + QStringLiteral("(\\d{1,2})") +
+                          kOrdinalSuffix + QStringLiteral("(?:\\s*") + kRangeJoiner +
+                          QStringLiteral("\\s*(\\d{1,2})") + kOrdinalSuffix + QStringLiteral(")?") +
+                          QStringLiteral("(?:\\s*,?\\s*(\\d{4}))?") +
+                          QStringLiteral("(?!\\w|[./:-]\\d|\\s*(?:[ap]\\.?m(?!\\w)|o'?clock|h\\d|:\\d))"),
+                      Triggers({kMonthWords}, true))
     {
     }
 
@@ -405,10 +448,11 @@ class MonthNameLittleEndianParser : public RegexParser {
 public:
     MonthNameLittleEndianParser()
         : RegexParser(kNumberStart + QStringLiteral("(?:the\\s+)?(\\d{1,2})") + kOrdinalSuffix +
-                      QStringLiteral("(?:\\s*") + kRangeJoiner +
-                      QStringLiteral("\\s*(?:the\\s+)?(\\d{1,2})") + kOrdinalSuffix +
-                      QStringLiteral(")?\\s*(?:of\\s+)?(") + monthNamePattern() +
-                      QStringLiteral(")(?:\\s*,?\\s*(\\d{4}))?") + kNumberEnd)
+                          QStringLiteral("(?:\\s*") + kRangeJoiner +
+                          QStringLiteral("\\s*(?:the\\s+)?(\\d{1,2})") + kOrdinalSuffix +
+                          QStringLiteral(")?\\s*(?:of\\s+)?(") + monthNamePattern() +
+                          QStringLiteral(")(?:\\s*,?\\s*(\\d{4}))?") + kNumberEnd,
+                      Triggers({kMonthWords}, true))
     {
     }
 
@@ -424,7 +468,8 @@ class MonthYearParser : public RegexParser {
 public:
     MonthYearParser()
         : RegexParser(kWordStart + QStringLiteral("(?:(in|of|during|since|until)\\s+)?(") +
-                      monthNamePattern() + QStringLiteral(")(?:\\s*,?\\s*(\\d{4}))?") + kNumberEnd)
+                          monthNamePattern() + QStringLiteral(")(?:\\s*,?\\s*(\\d{4}))?") + kNumberEnd,
+                      Triggers({kMonthWords}))
     {
     }
 
@@ -454,7 +499,8 @@ class NumericDateParser : public RegexParser {
 public:
     explicit NumericDateParser(bool dayFirst)
         : RegexParser(kNumberStart + QStringLiteral("(\\d{1,2})([/.])(\\d{1,2})(?:\\2(\\d{4}|\\d{2}))?") +
-                      kNumberEnd),
+                          kNumberEnd,
+                      Triggers::digitOnly()),
           m_dayFirst(dayFirst)
     {
     }
@@ -484,8 +530,9 @@ class IsoDateParser : public RegexParser {
 public:
     IsoDateParser()
         : RegexParser(kNumberStart + QStringLiteral("(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})") +
-                      QStringLiteral("(?:t(\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?") +
-                      QStringLiteral("(z|([+-])(\\d{2}):?(\\d{2}))?)?") + kNumberEnd)
+                          QStringLiteral("(?:t(\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?") +
+                          QStringLiteral("(z|([+-])(\\d{2}):?(\\d{2}))?)?") + kNumberEnd,
+                      Triggers::digitOnly())
     {
     }
 
@@ -567,8 +614,9 @@ class RelativeUnitParser : public RegexParser {
 public:
     RelativeUnitParser()
         : RegexParser(kWordStart + QStringLiteral("(?:(in|within)\\s+)?(") + numberWordPattern() +
-                      QStringLiteral(")\\s+(") + timeUnitPattern() +
-                      QStringLiteral(")(?:\\s+(ago|later|hence|from\\s+now))?") + kWordEnd)
+                          QStringLiteral(")\\s+(") + timeUnitPattern() +
+                          QStringLiteral(")(?:\\s+(ago|later|hence|from\\s+now))?") + kWordEnd,
+                      Triggers({kUnitWords}))
     {
     }
 
@@ -595,7 +643,8 @@ class RelativePeriodParser : public RegexParser {
 public:
     RelativePeriodParser()
         : RegexParser(kWordStart + QStringLiteral("(this|next|last|past|coming)\\s+(week|month|year)") +
-                      kWordEnd)
+                          kWordEnd,
+                      Triggers({{"this", "next", "last", "past", "coming"}, {"week", "month", "year"}}))
     {
     }
 
@@ -624,8 +673,9 @@ class EndOfPeriodParser : public RegexParser {
 public:
     EndOfPeriodParser()
         : RegexParser(kWordStart +
-                      QStringLiteral("end\\s+of\\s+(?:the\\s+)?(?:(this|next)\\s+)?(week|month|year)") +
-                      kWordEnd)
+                          QStringLiteral("end\\s+of\\s+(?:the\\s+)?(?:(this|next)\\s+)?(week|month|year)") +
+                          kWordEnd,
+                      Triggers({{"end"}, {"week", "month", "year"}}))
     {
     }
 

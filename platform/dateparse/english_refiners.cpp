@@ -151,7 +151,10 @@ public:
                            "|[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+"
                            "|(?<![\\w@.])[\\w-]+(?:\\.[\\w-]+)*\\.[a-z]{2,}/\\S*"),
             QRegularExpression::CaseInsensitiveOption);
-        if (!quickMatches(links, context.text)) {
+        // Every link holds a "/", an "@" or a ".".
+        const auto linkMark = [](QChar c) { return c == u'/' || c == u'@' || c == u'.'; };
+        if (results.empty() || std::none_of(context.text.begin(), context.text.end(), linkMark) ||
+            !quickMatches(links, context.text)) {
             return results;
         }
         std::vector<std::pair<qsizetype, qsizetype>> spans;

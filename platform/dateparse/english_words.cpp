@@ -21,7 +21,7 @@ std::optional<int> indexOfPrefix(QStringView name, const std::array<const char *
     if (name.size() < 3) {
         return std::nullopt;
     }
-    const QString prefix = name.left(3).toString().toLower();
+    const QString prefix = foldedWord(name.left(3));
     for (std::size_t i = 0; i < N; ++i) {
         if (prefix == QLatin1String(prefixes[i])) {
             return int(i);
@@ -31,6 +31,13 @@ std::optional<int> indexOfPrefix(QStringView name, const std::array<const char *
 }
 
 } // namespace
+
+QString foldedWord(QStringView text)
+{
+    QString folded = text.toString().toLower();
+    folded.replace(QChar(0x017F), u's');
+    return folded;
+}
 
 QString monthNamePattern()
 {
@@ -72,7 +79,7 @@ std::optional<int> weekdayFromName(QStringView name)
 
 std::optional<int> readNumberWord(QStringView word)
 {
-    const QString lower = word.trimmed().toString().toLower();
+    const QString lower = foldedWord(word.trimmed());
     if (lower == QLatin1String("a") || lower == QLatin1String("an")) {
         return 1;
     }

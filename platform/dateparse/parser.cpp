@@ -26,9 +26,9 @@ QString toString(const ParsedResult &result)
     return text + QLatin1Char(')');
 }
 
-PatternParser::PatternParser(const QString &pattern, Extraction extraction)
+PatternParser::PatternParser(const QString &pattern, Extraction extraction, Triggers triggers)
     : m_pattern(compileDatePattern(QStringLiteral("(?<!\\w)(?:") + pattern + QLatin1Char(')'))),
-      m_extraction(std::move(extraction))
+      m_extraction(std::move(extraction)), m_triggers(std::move(triggers))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dateparse/date_components.h"
+#include "platform/dateparse/trigger_scan.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -42,11 +43,14 @@ struct ParsingContext {
 
 // Finds one kind of phrase. The date parser runs pattern() over the text; extract() turns a match into a
 // result or refuses it (the search then resumes one code unit after the match start). A result left with
-// an empty text takes the whole match as index and text.
+// an empty text takes the whole match as index and text. A parser whose pattern needs certain words
+// says so in mayMatch(), and is not run over a text that lacks them.
 class Parser {
 public:
     virtual ~Parser() = default;
     virtual const QRegularExpression &pattern() const = 0;
+    // False only when the pattern cannot match a text with this scan.
+    virtual bool mayMatch(const TriggerScan &) const { return true; }
     virtual std::optional<ParsedResult> extract(const ParsingContext &context,
                                                 const QRegularExpressionMatch &match) const = 0;
 };
@@ -61,21 +65,23 @@ public:
 
 // A parser given as a pattern and an extraction. The pattern is matched case-insensitively, with ASCII
 // \d, \w and \b, and only where it does not start inside a word. Throws std::invalid_argument for an
-// invalid pattern.
+// invalid pattern. `triggers` are what every match of the pattern holds (none: it always runs).
 class PatternParser : public Parser {
 public:
     using Extraction =
         std::function<std::optional<DateComponents>(const ParsingContext &, const QRegularExpressionMatch &)>;
 
-    PatternParser(const QString &pattern, Extraction extraction);
+    PatternParser(const QString &pattern, Extraction extraction, Triggers triggers = {});
 
     const QRegularExpression &pattern() const override { return m_pattern; }
+    bool mayMatch(const TriggerScan &scan) const override { return m_triggers.mayMatch(scan); }
     std::optional<ParsedResult> extract(const ParsingContext &context,
                                         const QRegularExpressionMatch &match) const override;
 
 private:
     QRegularExpression m_pattern;
     Extraction m_extraction;
+    Triggers m_triggers;
 };
 
 // A refiner given as a function.

@@ -17,6 +17,7 @@ struct Compiled {
     QString pattern; // held, so the text the entry is keyed by is never freed and reused
     QRegularExpression::PatternOptions options;
     pcre2_code *code = nullptr;
+    bool jit = false; // matched through pcre2_jit_match, which skips the checks pcre2_match repeats
 
     Compiled(const QString &source, QRegularExpression::PatternOptions patternOptions)
         : pattern(source), options(patternOptions)
@@ -45,7 +46,7 @@ struct Compiled {
         code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()), flags,
                              &error, &offset, nullptr);
         if (code)
-            pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+            jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     }
     ~Compiled() { pcre2_code_free(code); }
     Compiled(const Compiled &) = delete;
@@ -80,11 +81,15 @@ int quickAnswer(const QRegularExpression &pattern, QStringView text, qsizetype f
         entry = std::make_unique<Compiled>(source, options);
     if (!entry->code)
         return -1;
-    // A subject checked by the caller is not checked again, as the pattern's own match does.
-    const uint32_t flags =
-        matchOptions & QRegularExpression::DontCheckSubjectStringMatchOption ? PCRE2_NO_UTF_CHECK : 0;
-    const int result = pcre2_match(entry->code, reinterpret_cast<PCRE2_SPTR>(text.utf16()),
-                                   PCRE2_SIZE(text.size()), PCRE2_SIZE(from), flags, thread.data, nullptr);
+    // A subject checked by the caller is not checked again, as the pattern's own match does. The JIT
+    // path checks nothing, so an unchecked subject is checked here first.
+    const bool checked = matchOptions & QRegularExpression::DontCheckSubjectStringMatchOption;
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.utf16());
+    const int result = entry->jit && (checked || text.isValidUtf16())
+                           ? pcre2_jit_match(entry->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(from),
+                                             0, thread.data, nullptr)
+                           : pcre2_match(entry->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(from),
+                                         checked ? PCRE2_NO_UTF_CHECK : 0, thread.data, nullptr);
     if (result >= 0)
         return 1;
     return result == PCRE2_ERROR_NOMATCH ? 0 : -1;

@@ -79,7 +79,11 @@ std::size_t slotCountFor(std::size_t entries)
 
 QString EntityTagIndex::Entry::key() const
 {
-    return separated ? kind + QLatin1Char(':') + id : kind;
+    if (!separated)
+        return kind.toString();
+    QString key;
+    key.reserve(kind.size() + 1 + id.size());
+    return key.append(kind).append(u':').append(id);
 }
 
 EntityTagIndex::EntityTagIndex(std::initializer_list<std::pair<QString, QStringList>> entries)
@@ -100,8 +104,12 @@ QStringList EntityTagIndex::tagIdList(const Entry &entry) const
 
 std::size_t EntityTagIndex::hashOf(QStringView kind, QStringView id, bool separated)
 {
-    const std::size_t hash = qHash(kind);
-    return separated ? qHash(id, hash ^ 0x9e3779b9u) : hash;
+    // The keys' texts are short: hashed eight bytes at a time, as the link texts are.
+    const auto bytesOf = [](QStringView text) {
+        return std::string_view(reinterpret_cast<const char *>(text.utf16()), std::size_t(text.size()) * 2);
+    };
+    const std::size_t hash = LinkTextHash{}(bytesOf(kind));
+    return separated ? LinkTextHash{}(bytesOf(id)) ^ (hash * 0x9E3779B97F4A7C15ull) : hash;
 }
 
 qsizetype EntityTagIndex::slotOf(QStringView kind, QStringView id, bool separated, std::size_t hash) const
@@ -165,10 +173,12 @@ void EntityTagIndex::append(const Entry &like, std::span<const QString> ids)
 
 void EntityTagIndex::appendKey(const QString &key, const QStringList &ids)
 {
-    const KeyPieces pieces = piecesOf(key);
+    // A key of its own: the entries' views point into it.
+    m_texts.push_back(std::make_shared<const QString>(key));
+    const KeyPieces pieces = piecesOf(*m_texts.back());
     Entry entry;
-    entry.kind = pieces.kind.toString();
-    entry.id = pieces.id.toString();
+    entry.kind = pieces.kind;
+    entry.id = pieces.id;
     entry.separated = pieces.separated;
     entry.hash = hashOf(entry.kind, entry.id, entry.separated);
     append(entry, std::span<const QString>(ids.cbegin(), ids.cend()));
@@ -177,6 +187,7 @@ void EntityTagIndex::appendKey(const QString &key, const QStringList &ids)
 EntityTagIndex EntityTagIndex::edited(const Edit &edit, bool dropEmptied) const
 {
     EntityTagIndex next;
+    next.m_texts = m_texts;
     next.m_entries.reserve(m_entries.size());
     next.m_ids.reserve(m_ids.size());
     for (const Entry &entry : m_entries) {
@@ -255,17 +266,67 @@ bool operator==(const EntityTagIndex &a, const EntityTagIndex &b)
 
 namespace {
 
-// Link texts are a few bytes: compared in place rather than through a library call.
+// Link texts are a few bytes: compared eight at a time in place rather than through a library call.
 bool sameLinkText(const std::string &a, const std::string &b)
 {
-    if (a.size() != b.size())
+    const std::size_t size = a.size();
+    if (size != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        if (linkTextWord(a.data() + at, 8) != linkTextWord(b.data() + at, 8))
             return false;
     }
-    return true;
+    return at == size || linkTextWord(a.data() + at, size - at) == linkTextWord(b.data() + at, size - at);
 }
+
+// Texts copied into blocks that are never moved, so that views into them stay valid; the blocks go
+// to the index being built. Each text sits in one block.
+class TextBlocks {
+public:
+    explicit TextBlocks(std::vector<std::shared_ptr<const QString>> &into) : m_into(into) {}
+
+    QStringView add(std::string_view bytes)
+    {
+        const bool ascii =
+            std::all_of(bytes.begin(), bytes.end(), [](char c) { return std::uint8_t(c) < 0x80; });
+        if (!ascii)
+            return add(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+        QString &block = room(qsizetype(bytes.size()));
+        const qsizetype at = block.size();
+        block.append(QLatin1String(bytes.data(), qsizetype(bytes.size())));
+        return QStringView(block).sliced(at);
+    }
+    QStringView add(QStringView text)
+    {
+        QString &block = room(text.size());
+        const qsizetype at = block.size();
+        block.append(text);
+        return QStringView(block).sliced(at);
+    }
+    // Gives back the room of the text added last.
+    void dropLast(QStringView text)
+    {
+        if (m_block && text.data() + text.size() == m_block->constData() + m_block->size())
+            m_block->truncate(m_block->size() - text.size());
+    }
+
+private:
+    static constexpr qsizetype kBlockSize = 16 * 1024;
+
+    QString &room(qsizetype size)
+    {
+        if (!m_block || m_block->capacity() - m_block->size() < size) {
+            m_block = std::make_shared<QString>();
+            m_block->reserve(std::max(kBlockSize, size));
+            m_into.push_back(m_block);
+        }
+        return *m_block;
+    }
+
+    std::vector<std::shared_ptr<const QString>> &m_into;
+    std::shared_ptr<QString> m_block;
+};
 
 // The distinct texts of one build, each made into a string once and numbered in the order first met,
 // found by their bytes in an open table never more than half full. The bytes are the rows' own, so
@@ -331,42 +392,60 @@ EntityTagIndex entityTagIndexFromRows(const std::vector<CachedRow> &rows, const 
     // Sized for a few items and grown with them: an account's links hold about four per item.
     index.m_slots.assign(slotCountFor(std::min<std::size_t>(rows.size(), 1024)), 0);
     TextNumbers kinds, tagIds;
-    // Each kept link's entry and tag. An item's links mostly come one after another and take its
-    // entry without a lookup; while every item's links come as one run, the tags are already in the
-    // order the index keeps them.
+    TextBlocks texts(index.m_texts);
+    std::vector<QStringView> kindTexts; // by kind number
+    std::vector<bool> kindHasColon;
+    // Each kept link's tag, and once the links stop coming as one run per item, each link's entry.
+    // An item's links mostly come one after another and take its entry without a lookup; while every
+    // item's links come as one run, the tags are already in the order the index keeps them.
     std::vector<qint32> entryOfLink, tagOfLink;
-    entryOfLink.reserve(rows.size());
     tagOfLink.reserve(rows.size());
+    index.m_entries.reserve(rows.size() / 4 + 16);
     bool inRuns = true;
     LinkRowTexts previous;
     qint32 current = -1;
     for (const CachedRow &rowRef : rows) {
         const Json *row = rowRef.get();
-        const LinkRowTexts texts = row ? linkRowTexts(*row) : LinkRowTexts();
-        if (!texts.complete()) {
+        const LinkRowTexts link = row ? linkRowTexts(*row) : LinkRowTexts();
+        if (!link.complete()) {
             if (row) // named in the log as the decoder names it
                 decodeRowOrSkip(entityTagAssociationFromJson, *row, label);
             continue;
         }
-        if (!previous.complete() || !sameLinkText(*texts.entityId, *previous.entityId) ||
-            !sameLinkText(*texts.kind, *previous.kind)) {
+        if (!previous.complete() || !sameLinkText(*link.entityId, *previous.entityId) ||
+            !sameLinkText(*link.kind, *previous.kind)) {
             EntityTagIndex::Entry entry;
-            const QString &kind = kinds.text(kinds.number(*texts.kind));
-            if (kind.contains(u':')) {
+            const qint32 kindNumber = kinds.number(*link.kind);
+            if (std::size_t(kindNumber) == kindTexts.size()) {
+                kindTexts.push_back(texts.add(QStringView(kinds.text(kindNumber))));
+                kindHasColon.push_back(kindTexts.back().contains(u':'));
+            }
+            const QStringView kind = kindTexts[std::size_t(kindNumber)];
+            QStringView added;
+            if (kindHasColon[std::size_t(kindNumber)]) {
                 // Its key's first ":" is inside the kind word: split as the key reads.
-                const QString key = kind + QLatin1Char(':') + linkTextOf(*texts.entityId);
-                const KeyPieces pieces = piecesOf(key);
-                entry.kind = pieces.kind.toString();
-                entry.id = pieces.id.toString();
+                added =
+                    texts.add(QStringView(kind.toString() + QLatin1Char(':') + linkTextOf(*link.entityId)));
+                const KeyPieces pieces = piecesOf(added);
+                entry.kind = pieces.kind;
+                entry.id = pieces.id;
             } else {
                 entry.kind = kind;
-                entry.id = linkTextOf(*texts.entityId);
+                entry.id = added = texts.add(*link.entityId);
             }
             entry.hash = EntityTagIndex::hashOf(entry.kind, entry.id, true);
             qsizetype found = index.slotOf(entry.kind, entry.id, true, entry.hash);
             if (found >= 0) {
+                texts.dropLast(added);
                 current = qint32(found);
-                inRuns = false;
+                if (inRuns) {
+                    // The links so far came in runs: each entry's are the next `count` links.
+                    entryOfLink.reserve(rows.size());
+                    for (std::size_t number = 0; number < index.m_entries.size(); ++number)
+                        entryOfLink.insert(entryOfLink.end(), std::size_t(index.m_entries[number].count),
+                                           qint32(number));
+                    inRuns = false;
+                }
             } else {
                 if ((index.m_entries.size() + 1) * 2 > index.m_slots.size()) {
                     index.index((index.m_entries.size() + 1) * 2);
@@ -378,10 +457,11 @@ EntityTagIndex entityTagIndexFromRows(const std::vector<CachedRow> &rows, const 
                 index.m_entries.push_back(std::move(entry));
             }
         }
-        entryOfLink.push_back(current);
-        tagOfLink.push_back(tagIds.number(*texts.tagId));
+        if (!inRuns)
+            entryOfLink.push_back(current);
+        tagOfLink.push_back(tagIds.number(*link.tagId));
         ++index.m_entries[std::size_t(current)].count;
-        previous = texts;
+        previous = link;
     }
     // The ids in one array, each entry's in link order.
     if (!inRuns) {

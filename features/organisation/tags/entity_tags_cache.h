@@ -31,13 +31,14 @@ class RefreshRegistry;
 
 // Entity key ("task:<id>", "note:<id>") -> the ids of the item's tags, in link order. Heavy accounts
 // hold hundreds of thousands of links, so the index keeps no text or list per item: an entry names
-// its item by the kind word and id the links already hold, all ids sit in one array, and lookups go
-// through one open-addressed table. A published index is never changed; an edit makes a new one.
+// its item by views into a few large text blocks the index holds, all ids sit in one array, and
+// lookups go through one open-addressed table. A published index is never changed; an edit makes a
+// new one, which shares the blocks.
 class EntityTagIndex {
 public:
     struct Entry {
-        QString kind;          // the key up to its first ":"
-        QString id;            // the rest of the key
+        QStringView kind;      // the key up to its first ":"
+        QStringView id;        // the rest of the key
         bool separated = true; // false for a key without ":" (held whole in `kind`)
         std::size_t hash = 0;
         qsizetype first = 0; // the entry's ids in the index's id array
@@ -84,6 +85,8 @@ private:
     void index(std::size_t capacity);
 
     std::vector<Entry> m_entries;
+    // The texts the entries' views point into; filled once, never moved, shared with edited copies.
+    std::vector<std::shared_ptr<const QString>> m_texts;
     std::vector<QString> m_ids;
     std::vector<qint32> m_slots; // entry number + 1, 0 when free; a power of two long
 };

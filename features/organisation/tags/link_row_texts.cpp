@@ -13,10 +13,11 @@ LinkRowTexts linkRowTexts(const Json &row)
         return texts;
     for (const auto &[key, value] : row.get_ref<const Json::object_t &>()) {
         using namespace std::string_view_literals;
-        const std::string **into = key == "entity_type"sv ? &texts.kind
-                                   : key == "entity_id"sv ? &texts.entityId
-                                   : key == "tag_id"sv    ? &texts.tagId
-                                                          : nullptr;
+        // The three keys differ in length: one comparison per key of the row.
+        const std::string **into = key.size() == 11  ? (key == "entity_type"sv ? &texts.kind : nullptr)
+                                   : key.size() == 9 ? (key == "entity_id"sv ? &texts.entityId : nullptr)
+                                   : key.size() == 6 ? (key == "tag_id"sv ? &texts.tagId : nullptr)
+                                                     : nullptr;
         if (into)
             *into = value.get_ptr<const std::string *>();
     }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,14 +26,39 @@ struct LinkRowTexts {
 };
 LinkRowTexts linkRowTexts(const Json &row);
 
-// Link texts are a few ASCII bytes: FNV-1a hashes them in a handful of steps, where the library's
-// hash costs several times that.
+// The first eight bytes of a text as one number, or all of a shorter one: texts of the same size give
+// the same number only when their bytes are the same. Fixed-size loads, no loop and no library call.
+inline std::uint64_t linkTextWord(const char *bytes, std::size_t size)
+{
+    const auto load4 = [](const char *at) {
+        std::uint32_t word;
+        std::memcpy(&word, at, 4);
+        return std::uint64_t(word);
+    };
+    if (size >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        return word;
+    }
+    if (size >= 4)
+        return load4(bytes) | load4(bytes + size - 4) << 32;
+    if (size == 0)
+        return 0;
+    return std::uint64_t(std::uint8_t(bytes[0])) | std::uint64_t(std::uint8_t(bytes[size / 2])) << 8 |
+           std::uint64_t(std::uint8_t(bytes[size - 1])) << 16;
+}
+
+// Link texts are a few ASCII bytes: hashed eight at a time in a handful of steps, where the
+// library's hash costs several times that.
 struct LinkTextHash {
     std::size_t operator()(std::string_view text) const
     {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const char c : text)
-            hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            hash = (hash ^ linkTextWord(text.data() + at, text.size() - at)) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 32;
+        }
+        hash *= 0xC4CEB9FE1A85EC53ull;
         return std::size_t(hash ^ (hash >> 29));
     }
 };

@@ -16,24 +16,34 @@ QRegularExpression caseInsensitive(const QString &pattern)
     return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
 }
 
-const QRegularExpression &startKeyword()
+// A keyword's pattern and the words every match of it holds.
+struct Keyword {
+    QRegularExpression pattern;
+    Triggers triggers;
+};
+
+const Keyword &startKeyword()
 {
-    static const QRegularExpression pattern =
-        caseInsensitive(QStringLiteral("\\b(?:starting(?:\\s+on|\\s+from)?|beginning(?:\\s+on)?|from)\\s+"));
-    return pattern;
+    static const Keyword keyword{
+        caseInsensitive(QStringLiteral("\\b(?:starting(?:\\s+on|\\s+from)?|beginning(?:\\s+on)?|from)\\s+")),
+        Triggers({{"starting", "beginning", "from"}})};
+    return keyword;
 }
 
-const QRegularExpression &untilKeyword()
+const Keyword &untilKeyword()
 {
-    static const QRegularExpression pattern = caseInsensitive(
-        QStringLiteral("\\b(?:until|till|til|thru|through|ending(?:\\s+on)?|ends(?:\\s+on)?|to)\\s+"));
-    return pattern;
+    static const Keyword keyword{
+        caseInsensitive(
+            QStringLiteral("\\b(?:until|till|til|thru|through|ending(?:\\s+on)?|ends(?:\\s+on)?|to)\\s+")),
+        Triggers({{"til", "thru", "through", "end", "to"}})};
+    return keyword;
 }
 
-const QRegularExpression &deadlineKeyword()
+const Keyword &deadlineKeyword()
 {
-    static const QRegularExpression pattern = caseInsensitive(QStringLiteral("\\b(?:due\\s+)?by\\s+"));
-    return pattern;
+    static const Keyword keyword{caseInsensitive(QStringLiteral("\\b(?:due\\s+)?by\\s+")),
+                                 Triggers({{"by"}})};
+    return keyword;
 }
 
 // How far after a keyword the date-word test looks.
@@ -48,13 +58,13 @@ bool insideOccupied(qsizetype position, const std::vector<TextRange> &occupied)
 
 // The keyword matches worth reading a date after, in order; stops at the cutoff.
 template <typename Visit>
-void forEachKeyword(const QString &text, const QRegularExpression &keyword, qsizetype from,
+void forEachKeyword(const QString &text, const Keyword &keyword, qsizetype from,
                     const std::vector<TextRange> &occupied, std::optional<qsizetype> cutoff, Visit visit)
 {
-    if (!quickMatches(keyword, text, from)) {
+    if (!keyword.triggers.mayMatch(TriggerScan::of(text)) || !quickMatches(keyword.pattern, text, from)) {
         return;
     }
-    for (auto it = keyword.globalMatch(text, from); it.hasNext();) {
+    for (auto it = keyword.pattern.globalMatch(text, from); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (cutoff && *cutoff < match.capturedEnd()) {
             return;
@@ -74,7 +84,7 @@ struct PhraseFound {
     NaturalLanguageToken span;
 };
 
-std::optional<PhraseFound> findPhraseDate(const QString &text, const QRegularExpression &keyword,
+std::optional<PhraseFound> findPhraseDate(const QString &text, const Keyword &keyword,
                                           NaturalLanguageTokenType kind, qsizetype from, const QDateTime &now,
                                           const NaturalLanguageOptions &options,
                                           const std::vector<TextRange> &occupied,
@@ -211,6 +221,10 @@ std::optional<std::pair<RepeatDuration, NaturalLanguageToken>> findDuration(cons
     static const QRegularExpression duration = caseInsensitive(QStringLiteral(
         "\\bfor\\s+(\\d{1,3}|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)"
         "\\s+(day|week|month|year)s?\\b"));
+    static const Triggers triggers({{"for"}, {"day", "week", "month", "year"}});
+    if (!triggers.mayMatch(TriggerScan::of(text))) {
+        return std::nullopt;
+    }
     const QRegularExpressionMatch match = quickMatch(duration, text);
     if (!match.hasMatch() || (cutoff && *cutoff < match.capturedEnd())) {
         return std::nullopt;
@@ -234,8 +248,8 @@ void endStartBeforeUntilWord(const QString &text, PhraseFound &start)
     if (!start.date.endDate) {
         return;
     }
-    const qsizetype keywordEnd = quickMatch(startKeyword(), text, start.span.start).capturedEnd();
-    const QRegularExpressionMatch until = quickMatch(untilKeyword(), text, keywordEnd);
+    const qsizetype keywordEnd = quickMatch(startKeyword().pattern, text, start.span.start).capturedEnd();
+    const QRegularExpressionMatch until = quickMatch(untilKeyword().pattern, text, keywordEnd);
     if (!until.hasMatch() || until.capturedStart() >= start.span.end) {
         return;
     }

@@ -1,4 +1,5 @@
 #include "features/tasks/parsing/recurrence_phrase_parser.h"
+#include "platform/dateparse/english_words.h"
 #include "platform/dateparse/quick_match.h"
 
 #include "features/tasks/parsing/title_date_parser.h"
@@ -41,7 +42,7 @@ int weekdayIndex(const QString &word)
     static const QStringList prefixes = {QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"),
                                          QStringLiteral("thu"), QStringLiteral("fri"), QStringLiteral("sat"),
                                          QStringLiteral("sun")};
-    return static_cast<int>(prefixes.indexOf(word.left(3).toLower()));
+    return static_cast<int>(prefixes.indexOf(english::foldedWord(word.left(3))));
 }
 
 // Every weekday word of text, as written.
@@ -61,7 +62,7 @@ std::vector<int> weekdaysIn(const QString &text)
 std::optional<int> numberWordValue(const QString &word)
 {
     static const QStringList words = kNumberWords.split(QLatin1Char('|')).mid(1);
-    const QString lower = word.toLower();
+    const QString lower = english::foldedWord(word);
     if (lower == QLatin1String("a") || lower == QLatin1String("an")) {
         return 1;
     }
@@ -371,34 +372,110 @@ std::optional<QString> correctedFrequencyWord(const QString &word)
     return std::nullopt;
 }
 
-RuleResult misspeltFrequencyWord(const QString &text)
+// A character of [a-z] read case-insensitively: an ASCII letter, long s or the Kelvin sign.
+bool isWordLetter(QChar c)
 {
-    static const QRegularExpression word = caseInsensitive(QStringLiteral("\\b[a-z]{5,}\\b"));
-    for (auto it = word.globalMatch(text); it.hasNext();) {
-        const Match match = it.next();
-        const QString lower = match.captured().toLower();
-        if (isLookalikeWord(lower)) {
-            continue;
-        }
-        if (const auto frequency = correctedFrequencyWord(lower)) {
-            return ruleWithoutSource(match.capturedStart(), match.capturedEnd(),
-                                     frequencyWordRule(*frequency));
-        }
-    }
-    return std::nullopt;
+    const char16_t unit = c.unicode();
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || unit == 0x017F ||
+           unit == 0x212A;
 }
 
-bool hasRepeatWord(const QString &text)
+// A character of \w: ASCII letters, digits and "_" only.
+bool isWordCharacter(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+           (unit >= u'0' && unit <= u'9') || unit == u'_';
+}
+
+bool isWordEdge(QStringView text, qsizetype at)
+{
+    const bool before = at > 0 && isWordCharacter(text.at(at - 1));
+    const bool after = at < text.size() && isWordCharacter(text.at(at));
+    return before != after;
+}
+
+// The words "\b[a-z]{5,}\b" finds case-insensitively, in order, walked by hand: most titles hold
+// several, and a match object for each costs more than the whole walk.
+template <typename Visit> void forEachLongWord(QStringView text, Visit visit)
+{
+    // The pattern reads nothing from a text that is not valid UTF-16.
+    if (!text.isValidUtf16())
+        return;
+    constexpr qsizetype kShortest = 5;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isWordLetter(text.at(at)) || !isWordEdge(text, at)) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && isWordLetter(text.at(end)))
+            ++end;
+        while (end - at >= kShortest && !isWordEdge(text, end))
+            --end;
+        if (end - at < kShortest) {
+            ++at;
+            continue;
+        }
+        if (visit(at, end))
+            return;
+        at = end;
+    }
+}
+
+RuleResult misspeltFrequencyWord(const QString &text)
+{
+    // A word one edit from a frequency word starts with its letter and is four to eight letters long.
+    constexpr qsizetype kLongest = 8;
+    RuleResult found;
+    forEachLongWord(text, [&](qsizetype start, qsizetype end) {
+        const QChar first = text.at(start).toLower();
+        if (end - start > kLongest || !QStringView(u"dwmy").contains(first))
+            return false;
+        const QString lower = text.mid(start, end - start).toLower();
+        if (isLookalikeWord(lower))
+            return false;
+        if (const auto frequency = correctedFrequencyWord(lower)) {
+            found = ruleWithoutSource(start, end, frequencyWordRule(*frequency));
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+bool hasRepeatWord(const QString &text, const TriggerScan &scan)
 {
     static const QRegularExpression pattern = caseInsensitive(QStringLiteral(
         "\\b(?:every|each|daily|weekly|monthly|yearly|annually|twice|thrice|hourly)\\b|\\b\\d+\\s+times\\b"));
-    return quickMatch(pattern, text).hasMatch();
+    static const Triggers words(
+        {{"every", "each", "daily", "weekly", "monthly", "yearly", "annually", "twice", "thrice", "hourly"}});
+    static const Triggers times({{"times"}}, true);
+    return (words.mayMatch(scan) || times.mayMatch(scan)) && quickMatch(pattern, text).hasMatch();
 }
+
+// The words each rule's pattern needs; "ev" leads every, each and ev.
+const std::initializer_list<std::string_view> kLeadWords = {"ev", "each"};
+const std::initializer_list<std::string_view> kWeekdayWords = {"mon", "tue", "wed", "thu",
+                                                               "fri", "sat", "sun"};
 
 RecurrenceOutcome searchRules(const QString &text, const QDateTime &now,
                               const NaturalLanguageOptions &options)
 {
-    const std::array<std::function<RuleResult()>, 9> rules = {
+    static const std::array<Triggers, 8> triggers = {
+        Triggers({kLeadWords, {"month"}, kWeekdayWords}),
+        Triggers({kLeadWords, {"weekday", "weekend"}}),
+        Triggers({kLeadWords, kWeekdayWords}),
+        Triggers({kLeadWords, {"month"}}, true),
+        Triggers({kLeadWords, {"morning", "afternoon", "evening", "night"}}),
+        Triggers({{"ev", "each", "annually", "yearly"},
+                  {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"}},
+                 true),
+        Triggers({kLeadWords, {"day", "week", "month", "year"}}),
+        Triggers({{"weekly", "fortnight", "quarterly", "daily", "monthly", "yearly", "annually"}}),
+    };
+    const std::array<std::function<RuleResult()>, 8> rules = {
         [&] { return nthWeekdayOfMonths(text, now); },
         [&] { return weekdaysOrWeekend(text); },
         [&] { return weekdayList(text, now); },
@@ -407,10 +484,19 @@ RecurrenceOutcome searchRules(const QString &text, const QDateTime &now,
         [&] { return yearlyDate(text, now, options); },
         [&] { return unitRule(text); },
         [&] { return frequencyWord(text); },
-        [&] { return misspeltFrequencyWord(text); },
     };
-    for (const auto &rule : rules) {
-        if (RuleResult outcome = rule()) {
+    const TriggerScan scan = TriggerScan::of(text);
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        if (!triggers[i].mayMatch(scan)) {
+            continue;
+        }
+        if (RuleResult outcome = rules[i]()) {
+            return std::move(*outcome);
+        }
+    }
+    // A misspelt frequency word is five to eight letters starting as the word it stands for.
+    if (scan.mayHoldFiveLettersFrom("dwmy")) {
+        if (RuleResult outcome = misspeltFrequencyWord(text)) {
             return std::move(*outcome);
         }
     }
@@ -472,7 +558,7 @@ std::optional<int> ordinalWord(const QString &word)
                                       QStringLiteral("fifth")};
     static const QStringList numbered = {QStringLiteral("1st"), QStringLiteral("2nd"), QStringLiteral("3rd"),
                                          QStringLiteral("4th"), QStringLiteral("5th")};
-    const QString lower = word.toLower();
+    const QString lower = english::foldedWord(word);
     if (lower == QLatin1String("last")) {
         return -1;
     }
@@ -584,7 +670,7 @@ RecurrenceOutcome parseRecurrencePhrase(const QString &text, const QDateTime &no
     RecurrenceOutcome outcome = searchRules(text, now, options);
     if (!outcome.rule) {
         outcome.spans.clear();
-        if (hasRepeatWord(text)) {
+        if (hasRepeatWord(text, TriggerScan::of(text))) {
             outcome.warnings.push_back(NaturalLanguageWarning::repeatNotUnderstood);
         }
     }

@@ -326,7 +326,8 @@ std::optional<Candidate> weekendCandidate(const QString &text, const QDateTime &
 {
     static const QRegularExpression weekend =
         caseInsensitive(QStringLiteral("\\b(?:this\\s+|next\\s+)?weekends?\\b"));
-    if (!quickMatches(weekend, text)) {
+    static const Triggers triggers({{"weekend"}});
+    if (!triggers.mayMatch(TriggerScan::of(text)) || !quickMatches(weekend, text)) {
         return std::nullopt;
     }
     for (auto it = weekend.globalMatch(text); it.hasNext();) {
@@ -368,6 +369,38 @@ QDateTime withTimeOf(const QDateTime &day, const std::optional<QDateTime> &timeS
 }
 
 std::mutex g_configurationMutex;
+
+struct KeptReference {
+    int scopes = 0;
+    std::optional<std::pair<QDateTime, ParsingReference>> kept;
+};
+thread_local KeptReference t_reference;
+
+// The same wall time in the same kind of zone, compared without a zone lookup.
+bool sameClock(const QDateTime &a, const QDateTime &b)
+{
+    if (a.timeSpec() != b.timeSpec() || a.date() != b.date() || a.time() != b.time())
+        return false;
+    switch (a.timeSpec()) {
+    case Qt::OffsetFromUTC:
+        return a.offsetFromUtc() == b.offsetFromUtc();
+    case Qt::TimeZone:
+        return a.timeZone() == b.timeZone();
+    case Qt::LocalTime:
+    case Qt::UTC:
+        return true;
+    }
+    return false;
+}
+
+ParsingReference referenceAt(const QDateTime &now)
+{
+    if (t_reference.scopes == 0)
+        return ParsingReference::at(now);
+    if (!t_reference.kept || !sameClock(t_reference.kept->first, now))
+        t_reference.kept.emplace(now, ParsingReference::at(now));
+    return t_reference.kept->second;
+}
 
 struct NumberWord {
     const char *word;
@@ -413,22 +446,24 @@ std::optional<int> weeksAhead(const QString &matchedText)
 
 std::shared_ptr<const Parser> dayAfterTomorrowParser()
 {
-    return std::make_shared<PatternParser>(QStringLiteral("\\bday\\s+after\\s+tomorrow\\b"),
-                                           dayAfterTomorrow);
+    return std::make_shared<PatternParser>(QStringLiteral("\\bday\\s+after\\s+tomorrow\\b"), dayAfterTomorrow,
+                                           Triggers({{"day"}, {"after"}, {"tomorrow"}}));
 }
 
 std::shared_ptr<const Parser> quickAddRelativeDayParser()
 {
     return std::make_shared<PatternParser>(
         QStringLiteral("\\b(tod|tom|tmr|tmrw)\\b[,\\s]+(\\d{1,2})(?::([0-5]\\d))?\\s*(am|pm)?(?=\\W|$)"),
-        relativeDayAtHour);
+        relativeDayAtHour, Triggers({{"tod", "tom", "tmr"}}, true));
 }
 
 EndOfPeriodParser::EndOfPeriodParser()
-    : m_parser(QStringLiteral("\\b(?:end\\s+of\\s+(?:the\\s+)?(day|week|month|year)|(eod)|(eow)|(eom))\\b"),
-               [this](const ParsingContext &context, const QRegularExpressionMatch &match) {
-                   return extractPeriodEnd(context, match);
-               })
+    : m_parser(
+          QStringLiteral("\\b(?:end\\s+of\\s+(?:the\\s+)?(day|week|month|year)|(eod)|(eow)|(eom))\\b"),
+          [this](const ParsingContext &context, const QRegularExpressionMatch &match) {
+              return extractPeriodEnd(context, match);
+          },
+          Triggers({{"end", "eod", "eow", "eom"}}))
 {
 }
 
@@ -489,6 +524,17 @@ TitleDateParserConfiguration buildTitleDateParserConfiguration(bool dayFirst)
     return configuration;
 }
 
+OneReferencePerTitle::OneReferencePerTitle()
+{
+    ++t_reference.scopes;
+}
+
+OneReferencePerTitle::~OneReferencePerTitle()
+{
+    if (--t_reference.scopes == 0)
+        t_reference.kept.reset();
+}
+
 std::vector<ParsedResult> runTitleDateParser(const QString &text, const QDateTime &now,
                                              const NaturalLanguageOptions &options)
 {
@@ -503,7 +549,7 @@ std::vector<ParsedResult> runTitleDateParser(const QString &text, const QDateTim
                 cache.emplace(options.dayFirst, buildTitleDateParserConfiguration(options.dayFirst)).first;
         }
         entry->second.endOfPeriod->setOptions(options);
-        return entry->second.parser.parse(text, ParsingReference::at(now));
+        return entry->second.parser.parse(text, referenceAt(now));
     } catch (...) {
         // A failing parser leaves the title without a date; the other families still run.
         return {};

@@ -28,6 +28,7 @@ public:
     NaturalLanguageOptions options() const;
 
     const QRegularExpression &pattern() const override { return m_parser.pattern(); }
+    bool mayMatch(const TriggerScan &scan) const override { return m_parser.mayMatch(scan); }
     std::optional<ParsedResult> extract(const ParsingContext &context,
                                         const QRegularExpressionMatch &match) const override;
 
@@ -57,6 +58,18 @@ struct TitleDateParserConfiguration {
 };
 
 TitleDateParserConfiguration buildTitleDateParserConfiguration(bool dayFirst);
+
+// While one lives on a thread, the date parser's reference for a `now` is worked out once: the zone of a
+// local time is otherwise looked up afresh on every run, and one title runs the parser several times.
+// The reference is forgotten when the outermost one ends, so a change of the system's zone counts from
+// the next title on.
+class OneReferencePerTitle {
+public:
+    OneReferencePerTitle();
+    ~OneReferencePerTitle();
+    OneReferencePerTitle(const OneReferencePerTitle &) = delete;
+    OneReferencePerTitle &operator=(const OneReferencePerTitle &) = delete;
+};
 
 // The date-parser results for text read against now (a local date-time), in order of position; empty when
 // the parser fails in any way.

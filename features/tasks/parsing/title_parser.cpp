@@ -118,6 +118,11 @@ std::optional<qsizetype> relativeOffsetStart(const QString &text)
             "\\b(?:\\d+|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)\\s+"
             "(?:minutes?|hours?|days?|weeks?|months?)\\s+(?:before|after|prior\\s+to|ahead\\s+of)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    static const Triggers triggers(
+        {{"minute", "hour", "day", "week", "month"}, {"before", "after", "prior", "ahead"}});
+    if (!triggers.mayMatch(TriggerScan::of(text))) {
+        return std::nullopt;
+    }
     const QRegularExpressionMatch match = quickMatch(offset, text);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -163,6 +168,7 @@ TitleParseResult parseTitle(const QString &title, const std::vector<TitleTokenSp
         return result;
     }
     const QDateTime now = nowAnyZone.toLocalTime();
+    const OneReferencePerTitle oneReference;
     result.tokenRanges = inlineTokenSpans(title, tokens);
     const QString masked = maskInlineTokens(title, result.tokenRanges);
     // Positions in the part are positions in the title: it is a prefix.

@@ -165,6 +165,36 @@ TEST(EntityTagGrouping, EveryKeyFindsItsIdsHoweverTheLinksCome)
               (QStringList{"task:P", "note:P", "task:Q", "a:b:c", "task:x:y", "task:", "task:item-0"}));
 }
 
+// Entries name their items by views into text the index holds: an edited copy keeps reading its keys
+// after the index it came from, and the rows, are gone.
+TEST(EntityTagGrouping, EditedCopiesOutliveTheIndexTheyCameFrom)
+{
+    EntityTagIndex kept;
+    {
+        std::vector<Json> rows{link("task", "P", "A"), link("a:b", "c", "B")};
+        for (int i = 0; i < 3000; ++i) {
+            const std::string id = "item-" + std::to_string(i);
+            rows.push_back(link("note", id.c_str(), "T"));
+        }
+        const EntityTagIndex built = indexOf(rows);
+        kept =
+            built.withEntries({{QStringLiteral("task:new"), {QStringLiteral("N")}}})
+                .without(u"note:item-7")
+                .edited([](const EntityTagIndex::Entry &, std::span<const QString>) { return std::nullopt; });
+    }
+    EXPECT_EQ(kept.size(), 3002);
+    EXPECT_EQ(kept.value(u"task:P"), QStringList{"A"});
+    EXPECT_EQ(kept.value(u"a:b:c"), QStringList{"B"});
+    EXPECT_EQ(kept.value(u"task:new"), QStringList{"N"});
+    EXPECT_EQ(kept.find(u"note:item-7"), nullptr);
+    EXPECT_EQ(kept.value(u"note:item-2999"), QStringList{"T"});
+    QStringList keys;
+    for (const EntityTagIndex::Entry &entry : kept.entries())
+        keys << entry.key();
+    EXPECT_EQ(keys.first(), QStringLiteral("task:P"));
+    EXPECT_EQ(keys.last(), QStringLiteral("task:new"));
+}
+
 // The index's own edits make a new index and leave the one they start from as it was; equality
 // ignores the order of the entries.
 TEST(EntityTagGrouping, EditsMakeANewIndex)

@@ -76,3 +76,29 @@ TEST(DateComponentsTest, ImpossibleDaysGiveAnInvalidDateTime)
 
 } // namespace
 } // namespace quellory
+
+namespace quellory {
+namespace {
+
+// A local time is read in the system's zone, which the reference keeps between reads; a change of the
+// system's zone is followed on the next read.
+TEST(DateComponentsTest, LocalReferencesFollowTheSystemZone)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QDateTime now(QDate(2024, 7, 1), QTime(12, 0));
+    for (const char *zone : {"Europe/Berlin", "America/New_York", "Europe/Berlin", "Asia/Tokyo"}) {
+        qputenv("TZ", zone);
+        const ParsingReference reference = ParsingReference::at(now);
+        EXPECT_EQ(reference.zone.id(), QByteArray(zone));
+        EXPECT_EQ(reference.zone, QTimeZone::systemTimeZone()) << zone;
+        EXPECT_EQ(reference.local.time(), QTime(12, 0)) << zone;
+    }
+    if (hadZone)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+}
+
+} // namespace
+} // namespace quellory

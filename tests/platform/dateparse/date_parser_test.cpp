@@ -217,6 +217,36 @@ TEST(DateParserTest, ALoneSurrogateDoesNotShiftOrStopTheSearch)
     EXPECT_EQ(results[0].text, QStringLiteral("tomorrow"));
 }
 
+// A case-insensitive pattern matches U+017F (long s) as "s" and U+212A (Kelvin sign) as "k"; the words
+// it matched must then read as the ASCII words, not as an unknown weekday or the wrong unit.
+TEST(DateParserTest, LettersThatFoldToAsciiReadAsTheAsciiWord)
+{
+    struct Case {
+        const char *folded;
+        const char *ascii;
+    };
+    const Case cases[] = {
+        {"\u017Funday", "sunday"},
+        {"every \u017Fat", "every sat"},
+        {"\u017Fep 5", "sep 5"},
+        {"5 \u017Feptember", "5 september"},
+        {"in 2 \u017Fecs", "in 2 secs"},
+        {"ye\u017Fterday", "yesterday"},
+        {"la\u017Ft week", "last week"},
+        {"next wee\u212A", "next week"},
+        {"in \u017Fix days", "in six days"},
+        {"la\u017Ft night", "last night"},
+    };
+    for (const Case &c : cases) {
+        const auto folded = parse(c.folded, kMonday);
+        const auto ascii = parse(c.ascii, kMonday);
+        ASSERT_EQ(folded.size(), 1u) << c.folded;
+        ASSERT_EQ(ascii.size(), 1u) << c.ascii;
+        EXPECT_EQ(folded[0].index, ascii[0].index) << c.folded;
+        EXPECT_EQ(toString(folded[0].start), toString(ascii[0].start)) << c.folded;
+    }
+}
+
 TEST(DateParserTest, MarksWhatTheTextStatedAsKnown)
 {
     struct Case {

@@ -263,3 +263,52 @@ TEST(RecurrencePhraseParserTest, AlignmentDistanceCountsATranspositionOnce)
 
 } // namespace
 } // namespace quellory
+
+namespace quellory {
+namespace {
+
+// A misspelt frequency word is a whole word of five or more letters, read case-insensitively: its
+// edges are where ASCII letters, digits and "_" meet anything else, and long s and the Kelvin sign
+// count as the letters they fold to.
+TEST(RecurrencePhraseParserTest, MisspeltFrequencyWordsAreWholeWords)
+{
+    struct Case {
+        QString text;
+        std::optional<F> frequency;
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Weekyl sync"), F::weekly, 0, 6},
+        {QStringLiteral("sync Dailly"), F::daily, 5, 11},
+        {QStringLiteral("MONTHY report"), F::monthly, 0, 6},
+        {QStringLiteral("Dairy run"), std::nullopt},
+        {QStringLiteral("weekyl_x"), std::nullopt},
+        {QStringLiteral("2weekyl"), std::nullopt},
+        {QStringLiteral("weekyl2"), std::nullopt},
+        {QStringLiteral("x-weekyl-y"), F::weekly, 2, 8},
+        {QStringLiteral("reweekyl"), std::nullopt},
+        {QStringLiteral("weekylness"), std::nullopt},
+        {QStringLiteral("dai ly"), std::nullopt},
+        {QString::fromUtf8("weekyl\u017F"), F::weekly, 0, 6},
+        {QString::fromUtf8("\u017Fweekyl"), F::weekly, 1, 7},
+        {QString::fromUtf8("wee\u212Ayl"), F::weekly, 0, 6},
+        {QString::fromUtf8("caf\u00E9 weekyl"), F::weekly, 5, 11},
+        {QString::fromUtf8("\U0001F600weekyl"), F::weekly, 2, 8},
+        {QStringLiteral("Montly and Weekyl"), F::monthly, 0, 6},
+        {QStringLiteral("weekyl") + QChar(0xD800), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const RecurrenceOutcome outcome = parse(c.text);
+        ASSERT_EQ(outcome.rule.has_value(), c.frequency.has_value()) << c.text.toStdString();
+        if (!c.frequency)
+            continue;
+        EXPECT_EQ(outcome.rule->frequency, *c.frequency) << c.text.toStdString();
+        ASSERT_EQ(outcome.spans.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(outcome.spans[0].start, c.start) << c.text.toStdString();
+        EXPECT_EQ(outcome.spans[0].end, c.end) << c.text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace quellory
