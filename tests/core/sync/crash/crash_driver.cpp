@@ -356,12 +356,18 @@ private:
             reported.state = gone;
             return report("merged away", reported, merged);
         } else if (choice == 3 && !kind.details.empty() && !archived) {
+            // A detail the window does not offer on the item now (an undo with nothing listed to
+            // undo, offline) is no write.
             const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
-            const Json value =
-                nextValue(detail, container, item.id, item.state["details"].value(detail.name, Json()), n);
-            next["details"][detail.name] = value;
-            op = "detail";
-            failure = attempt(detail.write(container, item.id, value));
+            try {
+                const Json value = nextValue(detail, container, item.id,
+                                             item.state["details"].value(fieldOf(detail), Json()), n);
+                next["details"][fieldOf(detail)] = value;
+                op = "detail";
+                failure = attempt(detail.write(container, item.id, value));
+            } catch (const NotOffered &) {
+                return;
+            }
         } else {
             next["name"] = (nameFor(n, kind) + QStringLiteral(" renamed")).toStdString();
             failure = attempt(
