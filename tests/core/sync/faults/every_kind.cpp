@@ -322,6 +322,9 @@ Kind habitsOf(const char *name, QString habitKind)
     habits.remove = [](ProviderContainer &container, QString id) {
         return container.notifier(habitMutationsProvider).deleteHabit(id);
     };
+    habits.openPage = [](ProviderContainer &container, const QString &id) {
+        return HabitPage(container, id).held();
+    };
     listedBy(habits, habitsProvider);
     return habits;
 }

@@ -12,6 +12,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <vector>
@@ -73,6 +74,9 @@ struct Kind {
     std::function<QCoro::Task<>(ProviderContainer &, QString id)> remove;
     // Merges the item `sourceId` into `targetId`, which stays; empty for a kind without merging.
     std::function<QCoro::Task<>(ProviderContainer &, QString targetId, QString sourceId)> merge;
+    // The item's page opened, as the user leaves it open (a habit's page, its check-in log read):
+    // it stays open while the answer lives. Empty for a kind whose writes need no page.
+    std::function<std::shared_ptr<void>(ProviderContainer &, const QString &id)> openPage;
     // The kind's list, watched as its screen would while the window is open.
     std::function<std::any(ProviderContainer &)> watchList;
     std::function<bool(ProviderContainer &)> listLoaded;
