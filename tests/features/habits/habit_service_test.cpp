@@ -567,21 +567,8 @@ TEST_F(HabitReminderServiceTest, RemovingShowsAtOnceAndARefusalBringsTheChipBack
 
 TEST_F(HabitServiceTest, UndoingACheckInTakesItOutAndARefusalPutsItBackInPlace)
 {
-    seedHabit(QStringLiteral("h1"),
-              {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
-    loadList();
-    for (double amount : {1.0, 2.0, 3.0})
-        runToEnd(mutations().checkIn(QStringLiteral("h1"), std::nullopt, amount));
-    std::optional<ProviderSubscription<AsyncValue<RecordList<HabitCheckin>>>> log;
-    log.emplace(
-        container().listen(habitCheckinsProvider(QStringLiteral("h1")), [](const auto &, const auto &) {}));
-    const auto values = [&] {
-        QList<double> shown;
-        const auto state = container().read(habitCheckinsProvider(QStringLiteral("h1")));
-        for (const auto &record : state.hasValue() ? state.value() : RecordList<HabitCheckin>{})
-            shown << record->value;
-        return shown;
-    };
+    logAmounts({1.0, 2.0, 3.0});
+    const auto values = [&] { return loggedAmounts(); };
     ASSERT_TRUE(settle([&] { return values() == QList<double>{3.0, 2.0, 1.0}; }));
     const Habit habit = *listed(QStringLiteral("h1"));
 
@@ -606,21 +593,8 @@ TEST_F(HabitServiceTest, UndoingACheckInTakesItOutAndARefusalPutsItBackInPlace)
 // service's, and no failure is shown.
 TEST_F(HabitServiceTest, AnUndoTheServiceAlreadyAppliedStaysDone)
 {
-    seedHabit(QStringLiteral("h1"),
-              {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
-    loadList();
-    for (double amount : {2.0, 3.0})
-        runToEnd(mutations().checkIn(QStringLiteral("h1"), std::nullopt, amount));
-    std::optional<ProviderSubscription<AsyncValue<RecordList<HabitCheckin>>>> log;
-    log.emplace(
-        container().listen(habitCheckinsProvider(QStringLiteral("h1")), [](const auto &, const auto &) {}));
-    const auto values = [&] {
-        QList<double> shown;
-        const auto state = container().read(habitCheckinsProvider(QStringLiteral("h1")));
-        for (const auto &record : state.hasValue() ? state.value() : RecordList<HabitCheckin>{})
-            shown << record->value;
-        return shown;
-    };
+    logAmounts({2.0, 3.0});
+    const auto values = [&] { return loggedAmounts(); };
     ASSERT_TRUE(settle([&] { return values() == QList<double>{3.0, 2.0}; }));
     const QString newest = container().read(habitCheckinsProvider(QStringLiteral("h1"))).value()[0]->id;
     // As the window's client sends writes: each with a key, and an "applied already" answer read.
