@@ -64,13 +64,32 @@ QCoro::Task<Json> send(std::shared_ptr<HttpClient> client, RequestOptions option
 }
 
 // A write whose answer is the habit: read, stored under `id`, returned.
+Habit keepAnsweredHabit(const QPointer<EntityCache> &cache, const QString &id, const Json &answer,
+                        const QString &label)
+{
+    Habit habit = readHabit(answer, label);
+    storeRow(cache, id.isEmpty() ? habit.id : id, answer);
+    return habit;
+}
+
 QCoro::Task<Habit> sendForHabit(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
                                 RequestOptions options, QString id, QString label)
 {
     const Json answer = co_await send(std::move(client), std::move(options));
-    Habit habit = readHabit(answer, label);
-    storeRow(cache, id.isEmpty() ? habit.id : id, answer);
-    co_return habit;
+    co_return keepAnsweredHabit(cache, id, answer, label);
+}
+
+// A check-in's removal. When an earlier delivery of it removed the check-in and that answer was
+// lost, the service answers that it was applied already: the habit is read again as it stands.
+QCoro::Task<Habit> sendCheckinRemoval(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                      RequestOptions options, QString id)
+{
+    const QString label = QStringLiteral("HabitRepository.deleteCheckin");
+    const Response response = co_await sendApiRequest(client, std::move(options));
+    if (!responseIdempotencyApplied(response))
+        co_return keepAnsweredHabit(cache, id, response.json(), label);
+    co_return co_await sendForHabit(std::move(client), std::move(cache),
+                                    requestFor(HttpMethod::get, habitPath(id)), id, label);
 }
 
 QCoro::Task<> sendAndForget(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
@@ -234,8 +253,7 @@ QCoro::Task<Habit> HabitRepository::deleteCheckin(QString id, QString checkinId)
 {
     RequestOptions options = requestFor(
         HttpMethod::del, habitPath(id, QStringLiteral("/checkins/") + encodePathSegment(checkinId)));
-    return sendForHabit(m_client, m_cache, std::move(options), std::move(id),
-                        QStringLiteral("HabitRepository.deleteCheckin"));
+    return sendCheckinRemoval(m_client, m_cache, std::move(options), std::move(id));
 }
 
 QCoro::Task<HabitHistoryResponse> HabitRepository::fetchHistory(QString id, QDate from, QDate to) const

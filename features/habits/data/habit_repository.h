@@ -57,7 +57,8 @@ public:
     // DELETE ".../checkin?date=<day>" (today when none).
     QCoro::Task<Habit> clearDay(QString id, std::optional<Habit> queuedRow = std::nullopt,
                                 std::optional<QDate> date = std::nullopt) const;
-    // DELETE ".../checkins/<checkinId>".
+    // DELETE ".../checkins/<checkinId>"; when the service says an earlier delivery removed it, the
+    // habit as the service holds it now (GET).
     QCoro::Task<Habit> deleteCheckin(QString id, QString checkinId) const;
     // GET ".../checkins?from=&to=" (the day summaries) and ".../checkins/records?from=&to=".
     QCoro::Task<HabitHistoryResponse> fetchHistory(QString id, QDate from, QDate to) const;

@@ -62,6 +62,29 @@ protected:
 
     std::optional<Habit> listed(const QString &id) { return container().read(habitDetailProvider(id)); }
 
+    // A measured habit "h1", listed, with `amounts` logged today in that order, and its page open on
+    // its check-in log.
+    void logAmounts(std::initializer_list<double> amounts)
+    {
+        seedHabit(QStringLiteral("h1"),
+                  {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
+        loadList();
+        for (double amount : amounts)
+            runToEnd(mutations().checkIn(QStringLiteral("h1"), std::nullopt, amount));
+        m_log.emplace(container().listen(habitCheckinsProvider(QStringLiteral("h1")),
+                                         [](const auto &, const auto &) {}));
+    }
+
+    // The amounts the open log of "h1" shows, newest first; none while it loads.
+    QList<double> loggedAmounts()
+    {
+        QList<double> shown;
+        const auto state = container().read(habitCheckinsProvider(QStringLiteral("h1")));
+        for (const auto &record : state.hasValue() ? state.value() : RecordList<HabitCheckin>{})
+            shown << record->value;
+        return shown;
+    }
+
     std::optional<Json> storedRow(const QString &id)
     {
         return runToEnd(m_cache->readOne(QStringLiteral("habit"), id));
@@ -73,6 +96,7 @@ protected:
         return toast ? std::optional<QString>(toast->message) : std::nullopt;
     }
 
+    std::optional<ProviderSubscription<AsyncValue<RecordList<HabitCheckin>>>> m_log;
     std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
     // Today, as the histories and the page count it, is the service's day.
     AppClock::Override m_appClock{m_scheduler.clock()};

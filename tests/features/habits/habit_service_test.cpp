@@ -2,6 +2,7 @@
 // store file: requests, store writes, offline queueing and roll-backs.
 
 #include "core/api/api_request.h"
+#include "core/api/handlers/idempotency_interceptor.h"
 #include "features/habits/data/habit_mutations.h"
 #include "features/habits/data/habit_providers.h"
 #include "features/habits/data/habit_repository.h"
@@ -566,21 +567,8 @@ TEST_F(HabitReminderServiceTest, RemovingShowsAtOnceAndARefusalBringsTheChipBack
 
 TEST_F(HabitServiceTest, UndoingACheckInTakesItOutAndARefusalPutsItBackInPlace)
 {
-    seedHabit(QStringLiteral("h1"),
-              {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
-    loadList();
-    for (double amount : {1.0, 2.0, 3.0})
-        runToEnd(mutations().checkIn(QStringLiteral("h1"), std::nullopt, amount));
-    std::optional<ProviderSubscription<AsyncValue<RecordList<HabitCheckin>>>> log;
-    log.emplace(
-        container().listen(habitCheckinsProvider(QStringLiteral("h1")), [](const auto &, const auto &) {}));
-    const auto values = [&] {
-        QList<double> shown;
-        const auto state = container().read(habitCheckinsProvider(QStringLiteral("h1")));
-        for (const auto &record : state.hasValue() ? state.value() : RecordList<HabitCheckin>{})
-            shown << record->value;
-        return shown;
-    };
+    logAmounts({1.0, 2.0, 3.0});
+    const auto values = [&] { return loggedAmounts(); };
     ASSERT_TRUE(settle([&] { return values() == QList<double>{3.0, 2.0, 1.0}; }));
     const Habit habit = *listed(QStringLiteral("h1"));
 
@@ -598,6 +586,33 @@ TEST_F(HabitServiceTest, UndoingACheckInTakesItOutAndARefusalPutsItBackInPlace)
     // The service holds 1 alone now (2 was gone before, 3 is undone), and the log is read again.
     EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, 1.0) << "the service's habit after the undo";
     EXPECT_TRUE(settle([&] { return values() == QList<double>{1.0}; }));
+}
+
+// The undo's request reaches the service twice (its answer to the first delivery lost): the second
+// answers that the undo was applied already, so the check-in stays out of the log, the habit is the
+// service's, and no failure is shown.
+TEST_F(HabitServiceTest, AnUndoTheServiceAlreadyAppliedStaysDone)
+{
+    logAmounts({2.0, 3.0});
+    const auto values = [&] { return loggedAmounts(); };
+    ASSERT_TRUE(settle([&] { return values() == QList<double>{3.0, 2.0}; }));
+    const QString newest = container().read(habitCheckinsProvider(QStringLiteral("h1"))).value()[0]->id;
+    // As the window's client sends writes: each with a key, and an "applied already" answer read.
+    m_client->addInterceptor(std::make_shared<IdempotencyInterceptor>());
+    m_client->addInterceptor(std::make_shared<IdempotencyAppliedInterceptor>(*m_client, [] {}));
+    FaultRule twice;
+    twice.kind = FaultKind::DeliveredTwice;
+    twice.method = QStringLiteral("DELETE");
+    twice.path = QStringLiteral("/habits/h1/checkins/") + newest;
+    m_service.faults().arm(twice);
+
+    runToEnd(undoCheckinAction(&container(), *listed(QStringLiteral("h1")), newest));
+    EXPECT_EQ(m_service.faults().hitCount(FaultKind::DeliveredTwice), 1u);
+    EXPECT_EQ(toastText(), std::nullopt) << "no failure shown for an undo that was applied";
+    EXPECT_FALSE(values().contains(3.0)) << "the undone check-in stays out of the log";
+    EXPECT_TRUE(settle([&] { return listed(QStringLiteral("h1"))->todayValue == 2.0; }))
+        << "the service's habit after the undo";
+    EXPECT_TRUE(settle([&] { return values() == QList<double>{2.0}; })) << "the log read again";
 }
 
 } // namespace

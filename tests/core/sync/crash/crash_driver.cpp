@@ -257,6 +257,40 @@ public:
     static constexpr bool writesEveryKind = true;
     OfflineKindsWriter(TasksWindow &window, unsigned seed) : m_window(window), m_seed(seed), m_rng(seed) {}
 
+    // Online, before the writes: an item of each kind with a page is made and its first detail
+    // written (a habit checked in today), and its page is left open, as the user leaves a habit's
+    // page open when the network goes.
+    void prepareOnline(int n)
+    {
+        m_online = true;
+        for (std::size_t k = 0; k < m_kinds.size(); ++k) {
+            const Kind &kind = m_kinds[k];
+            if (!kind.openPage || kind.details.empty())
+                continue;
+            create(n++, k);
+            Item &item = m_items.back();
+            item.prepared = true;
+            writeDetail(item, kind.details.front(), 0);
+            m_pages.push_back(kind.openPage(m_window.container(), item.id));
+            m_prepared.push_back(m_items.size() - 1);
+        }
+        m_online = false;
+    }
+
+    // Offline, first: each prepared item's detail that changes the one written online (the undo of
+    // today's check-in, from the page left open). The random steps leave the prepared items alone.
+    void changePrepared(int n)
+    {
+        for (std::size_t index : m_prepared) {
+            Item &item = m_items[index];
+            const Kind &kind = m_kinds[item.kind];
+            for (const Detail &detail : kind.details) {
+                if (detail.field && detail.field == std::string_view(kind.details.front().name))
+                    writeDetail(item, detail, n++);
+            }
+        }
+    }
+
     void step(int n)
     {
         const std::size_t k = std::size_t(roll(int(m_kinds.size())));
@@ -271,6 +305,7 @@ private:
         std::size_t kind = 0;
         QString id; // empty: a create known only by its name until it is replayed (a tag)
         Json state; // name, archived, pinned, deleted, details
+        bool prepared = false; // made online, changed by changePrepared alone
     };
 
     int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_rng); }
@@ -280,7 +315,7 @@ private:
     {
         std::vector<Item *> candidates;
         for (Item &item : m_items) {
-            if (item.kind == k && !item.id.isEmpty() && item.id != except &&
+            if (item.kind == k && !item.id.isEmpty() && item.id != except && !item.prepared &&
                 !item.state["deleted"].get<bool>())
                 candidates.push_back(&item);
         }
@@ -292,13 +327,18 @@ private:
         return QStringLiteral("%1 s%2 #%3").arg(QLatin1String(kind.name)).arg(m_seed).arg(n);
     }
 
-    void report(const char *op, const Item &item, const std::exception_ptr &failure)
+    void report(const char *op, const Item &item, const std::exception_ptr &failure,
+                const char *detail = nullptr)
     {
         Json line = item.state;
         line["kind"] = m_kinds[item.kind].name;
         line["op"] = op;
         line["id"] = item.id.toStdString();
         line["ack"] = !failure || ApiError::isOfflineQueued(failure);
+        if (m_online)
+            line["online"] = true;
+        if (detail)
+            line["detail"] = detail;
         if (!line["ack"].get<bool>())
             line["failure"] = describe(failure);
         say(line);
@@ -356,12 +396,7 @@ private:
             reported.state = gone;
             return report("merged away", reported, merged);
         } else if (choice == 3 && !kind.details.empty() && !archived) {
-            const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
-            const Json value =
-                nextValue(detail, container, item.id, item.state["details"].value(detail.name, Json()), n);
-            next["details"][detail.name] = value;
-            op = "detail";
-            failure = attempt(detail.write(container, item.id, value));
+            return writeDetail(item, kind.details[std::size_t(roll(int(kind.details.size())))], n);
         } else {
             next["name"] = (nameFor(n, kind) + QStringLiteral(" renamed")).toStdString();
             failure = attempt(
@@ -375,11 +410,36 @@ private:
         report(op, reported, failure);
     }
 
+    // The value of step `n` of the detail. A detail the window does not offer on the item now (an
+    // undo with nothing listed to undo) is no write.
+    void writeDetail(Item &item, const Detail &detail, int n)
+    {
+        ProviderContainer &container = m_window.container();
+        Json next = item.state;
+        std::exception_ptr failure;
+        try {
+            const Json value = nextValue(detail, container, item.id,
+                                         item.state["details"].value(fieldOf(detail), Json()), n);
+            next["details"][fieldOf(detail)] = value;
+            failure = attempt(detail.write(container, item.id, value));
+        } catch (const NotOffered &) {
+            return;
+        }
+        if (!failure || ApiError::isOfflineQueued(failure))
+            item.state = next;
+        Item reported = item;
+        reported.state = next;
+        report("detail", reported, failure, detail.name);
+    }
+
     TasksWindow &m_window;
     unsigned m_seed;
     std::mt19937 m_rng;
     std::vector<Kind> m_kinds = everyKind();
     std::vector<Item> m_items;
+    std::vector<std::size_t> m_prepared;
+    std::vector<std::shared_ptr<void>> m_pages;
+    bool m_online = false;
 };
 
 // Signs in and shows the task list once synced, and saves the user for "dump": 0, or the driver's
@@ -423,10 +483,14 @@ template <class Writer> int queueWrites(TasksWindow &window, KeyStore &keys, con
     std::vector<std::any> watched;
     if (const int failed = Writer::writesEveryKind ? openEveryList(window, watched) : 0)
         return failed;
+    Writer writer(window, options.seed);
+    if constexpr (Writer::writesEveryKind)
+        writer.prepareOnline(options.count);
     window.network->setOnline(false);
     if (!spinUntil([&] { return !window.connectivity->isOnline(); }, 2s))
         return fail("still online");
-    Writer writer(window, options.seed);
+    if constexpr (Writer::writesEveryKind)
+        writer.changePrepared(options.count + 100);
     for (int n = 0; n < options.count; ++n)
         writer.step(n);
     runToEnd(window.cache->pendingWrites());

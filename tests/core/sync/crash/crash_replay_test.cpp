@@ -644,11 +644,12 @@ protected:
         verifyRepeatsWereNotApplied();
     }
 
-    // The service's path of the first write queued: the create of the run's first item.
+    // The service's path of the first write queued: the create of the run's first item made offline.
     static QString firstCreatePath(const DriverRun &queued)
     {
         for (const auto &line : queued.lines) {
-            if (line.value("op", std::string()) != "create" || !line.value("ack", false))
+            if (line.value("op", std::string()) != "create" || !line.value("ack", false) ||
+                line.value("online", false))
                 continue;
             for (const Kind &kind : everyKind()) {
                 if (kind.name == line.value("kind", std::string()))

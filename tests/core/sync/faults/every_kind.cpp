@@ -1,4 +1,5 @@
 #include "tests/core/sync/faults/every_kind.h"
+#include "tests/core/sync/faults/fault_window.h"
 #include "tests/core/sync/faults/listed_rows.h"
 #include "tests/core/sync/faults/note_documents.h"
 
@@ -8,6 +9,7 @@
 #include "features/goals/goal_providers.h"
 #include "features/habits/data/habit_editor_rules.h"
 #include "features/habits/data/habit_mutations.h"
+#include "features/habits/data/habit_providers.h"
 #include "features/notes/data/note_catch_up.h"
 #include "features/notes/data/note_mutations.h"
 #include "features/organisation/integration/organisation_refresh.h"
@@ -17,11 +19,13 @@
 #include "features/people/people_lists.h"
 #include "features/people/people_mutations.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "platform/providers/held_subscription.h"
 #include "tools/stand-in-service/entity_store.h"
 
 #include <QDate>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -103,6 +107,116 @@ Json noteArea(const Json &note, const EntityStore &served, const QString &userId
             return row.value("name", Json());
     }
     return Json("unknown area " + area);
+}
+
+// A habit's page, open on its check-in log as the user sees it: today's records, oldest first, once
+// the page has read them. The page reads the log when it opens.
+class HabitPage {
+public:
+    HabitPage(ProviderContainer &container, const QString &id)
+        : m_open(holdSubscription(
+              container.listen(habitCheckinsProvider(id), [](const auto &, const auto &) {})))
+    {
+        using namespace std::chrono_literals;
+        spinUntil([&] { return !container.read(habitCheckinsProvider(id)).isLoading(); }, 5s);
+        const auto log = container.read(habitCheckinsProvider(id));
+        if (!log.hasValue())
+            throw NotOffered("the habit's page shows no check-ins");
+        const QDate today = QDate::currentDate();
+        for (const auto &record : log.value()) { // newest first
+            if (QDate(record->localDate.year(), record->localDate.month(), record->localDate.day()) == today)
+                m_today.insert(m_today.begin(), *record);
+        }
+    }
+
+    const std::vector<HabitCheckin> &today() const { return m_today; }
+    // The newest of today's records, which the user undoes; NotOffered when it is none or a skip.
+    const HabitCheckin &newest() const
+    {
+        if (m_today.empty() || m_today.back().skipped)
+            throw NotOffered("the habit's page lists no check-in of today to undo");
+        return m_today.back();
+    }
+    std::shared_ptr<void> held() const { return m_open; }
+
+private:
+    std::shared_ptr<void> m_open;
+    std::vector<HabitCheckin> m_today;
+};
+
+// The state of today a list of records leaves, as todaysCheckIn reads it at the service.
+Json todaysStateOf(const std::vector<HabitCheckin> &records)
+{
+    return Json(records.empty() ? "none" : records.back().skipped ? "skipped" : "done");
+}
+
+// The amounts a list of records logs, as todaysAmounts reads them at the service.
+Json amountsOf(const std::vector<HabitCheckin> &records)
+{
+    Json logged = Json::array();
+    double total = 0;
+    for (const HabitCheckin &record : records) {
+        if (record.skipped)
+            continue;
+        logged.push_back(record.value);
+        total += record.value;
+    }
+    return Json{{"logged", logged}, {"total", total}};
+}
+
+// What undoing the newest of today's check-ins leaves, `readOf` reading it from the page's records:
+// offered only when the page shows today as the run holds it (nothing of the habit's day waits to
+// be sent), so the run knows what the undo leaves once everything is sent.
+Json stateAfterUndo(const HabitPage &page, const Json &current,
+                    Json (*readOf)(const std::vector<HabitCheckin> &))
+{
+    page.newest();
+    if (readOf(page.today()) != current)
+        throw NotOffered("the habit's page shows another day than the run holds");
+    std::vector<HabitCheckin> left = page.today();
+    left.pop_back();
+    return readOf(left);
+}
+
+// Whether today holds a check-in, as `readOf` reads `current`: neither nothing nor a skip alone.
+bool somethingToUndo(const Json &current, Json (*readOf)(const std::vector<HabitCheckin> &))
+{
+    HabitCheckin skip;
+    skip.skipped = true;
+    return !current.is_null() && current != readOf({}) && current != readOf({skip});
+}
+
+QCoro::Task<> undoWhileShown(ProviderContainer &container, QString id, QString checkinId,
+                             std::shared_ptr<void> page)
+{
+    co_await container.notifier(habitMutationsProvider).undoCheckin(id, checkinId);
+    page.reset();
+}
+
+// The undo button of the newest check-in of today in the habit page's log, as the page offers it.
+Detail undoOfTodaysNewest(const char *field, Json (*readOf)(const std::vector<HabitCheckin> &),
+                          std::function<Json(const Json &, const EntityStore &, const QString &)> read)
+{
+    return {.name = "undo",
+            .write =
+                [readOf](ProviderContainer &container, QString id, Json value) {
+                    const HabitPage page(container, id);
+                    std::vector<HabitCheckin> left = page.today();
+                    const QString undone = page.newest().id;
+                    left.pop_back();
+                    if (readOf(left) != value)
+                        throw NotOffered("the habit's page changed since the undo was chosen");
+                    return undoWhileShown(container, std::move(id), undone, page.held());
+                },
+            .read = std::move(read),
+            .pick =
+                [readOf](ProviderContainer &container, const QString &id, const Json &current, int) {
+                    if (!somethingToUndo(current, readOf))
+                        throw NotOffered("nothing checked in today");
+                    return stateAfterUndo(HabitPage(container, id), current, readOf);
+                },
+            .offered = [readOf](const Json &current) { return somethingToUndo(current, readOf); },
+            .field = field};
 }
 
 Json textValue(const char *what, int step)
@@ -208,6 +322,9 @@ Kind habitsOf(const char *name, QString habitKind)
     habits.remove = [](ProviderContainer &container, QString id) {
         return container.notifier(habitMutationsProvider).deleteHabit(id);
     };
+    habits.openPage = [](ProviderContainer &container, const QString &id) {
+        return HabitPage(container, id).held();
+    };
     listedBy(habits, habitsProvider);
     return habits;
 }
@@ -239,6 +356,8 @@ std::vector<Kind> everyKind()
                      constexpr std::array states = {"done", "skipped", "none"};
                      return Json(states[std::size_t(step) % states.size()]);
                  }});
+        // The undo of today's check-in in the habit page's log.
+        habits.details.push_back(undoOfTodaysNewest("today", todaysStateOf, todaysCheckIn));
         kinds.push_back(std::move(habits));
         Kind measured = habitsOf("measured habits", QStringLiteral("measurable"));
         // An amount logged today, as the amount entry of the habit row sends it.
@@ -258,6 +377,8 @@ std::vector<Kind> everyKind()
                      next["total"] = next["total"].get<double>() + amount;
                      return next;
                  }});
+        // The undo of the amount logged last today, in the habit page's log.
+        measured.details.push_back(undoOfTodaysNewest("amount", amountsOf, todaysAmounts));
         kinds.push_back(std::move(measured));
     }
     {

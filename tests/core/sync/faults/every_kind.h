@@ -12,7 +12,9 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
+#include <stdexcept>
 #include <vector>
 
 namespace quellory {
@@ -31,7 +33,26 @@ struct Detail {
     std::function<Json(const Json &current, int step)> next;
     // Instead of `next`, for a value the user picks among what the window lists (an organisation):
     // the pick for the item `id`.
+    // May throw NotOffered.
     std::function<Json(ProviderContainer &, const QString &id, const Json &current, int step)> pick;
+    // Whether the window may offer the write on an item whose detail holds `current` (an undo needs
+    // something checked in today); the pick or the write may still find it not offered. Empty: always.
+    std::function<bool(const Json &current)> offered;
+    // The detail whose field this one changes too (an undo of today's check-in changes what the
+    // check-ins left): the run keeps one value for both, under that detail's name. None: its own.
+    const char *field = nullptr;
+};
+
+// The name the run keeps the value of `detail` under.
+inline const char *fieldOf(const Detail &detail)
+{
+    return detail.field ? detail.field : detail.name;
+}
+
+// Thrown by a pick or a write of a detail when the window offers no such write on the item now (its
+// page lists no check-in of today to undo): nothing was sent, and the write neither kept nor refused.
+struct NotOffered : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // The value the write of `detail` at `step` sets on the item `id` the window `container` holds.
@@ -53,6 +74,9 @@ struct Kind {
     std::function<QCoro::Task<>(ProviderContainer &, QString id)> remove;
     // Merges the item `sourceId` into `targetId`, which stays; empty for a kind without merging.
     std::function<QCoro::Task<>(ProviderContainer &, QString targetId, QString sourceId)> merge;
+    // The item's page opened, as the user leaves it open (a habit's page, its check-in log read):
+    // it stays open while the answer lives. Empty for a kind whose writes need no page.
+    std::function<std::shared_ptr<void>(ProviderContainer &, const QString &id)> openPage;
     // The kind's list, watched as its screen would while the window is open.
     std::function<std::any(ProviderContainer &)> watchList;
     std::function<bool(ProviderContainer &)> listLoaded;

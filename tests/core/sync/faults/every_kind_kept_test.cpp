@@ -1,13 +1,14 @@
 // Two main windows of one user write habits, goals, people, organisations, tags, saved filters and
 // notes through each kind's mutations (create, rename, archive and restore, pin, check-ins and
-// amounts logged, goal progress and completion, e-mail, phone and aliases, note text and area,
-// delete) while the service meets every kind of fault and restarts once, and the windows go offline
+// amounts logged and their undo from the habit's page, goal progress and completion, e-mail, phone and
+// aliases, note text and area, delete) while the service meets every kind of fault and restarts once, and the windows go offline
 // now and then. Each window
 // writes the items it created, so every item has one writer. After both settle, every write a
 // window showed as done or queued is at the service, or was reported on the failure stream (never as
 // a conflict: one writer cannot conflict with itself); no create was applied twice; a window started
 // again on its store holds what the service holds; and the run proves it met at least 10 kept
-// writes of each kind and every kind of fault.
+// writes of each kind, 2 of each detail of a kind, and every kind of fault. The figures end with a
+// table of each kind's kept writes and the faults its requests met.
 // QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
 #include "tests/core/sync/faults/every_kind.h"
 #include "tests/core/sync/faults/fault_run.h"
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <any>
+#include <array>
+#include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -62,6 +66,9 @@ struct Expected {
 
 class EveryKindKept : public FaultRunFixture {
 protected:
+    // The least number of kept writes of each detail of a kind, so each meets the faults.
+    static constexpr int kLeastKeptWritesOfEachDetail = 2;
+
     // An item of kind `k` a window created: the window writes it, and only while it is not deleted.
     struct Item {
         std::size_t kind = 0;
@@ -81,7 +88,10 @@ protected:
     void keep(Kept write)
     {
         log << elapsed.elapsed() << "ms w" << write.window << ' ' << kinds[write.kind].name << ' '
-            << nameOf(write.write) << ' ' << write.id.toStdString() << " kept\n";
+            << nameOf(write.write) << (write.detail ? std::string(" ") + write.detail : std::string()) << ' '
+            << write.id.toStdString() << " kept\n";
+        if (write.detail)
+            ++keptDetails[{write.kind, write.detail}];
         kept.push_back(std::move(write));
     }
 
@@ -108,11 +118,11 @@ protected:
     }
 
     // An item of window `w` of kind `k` it may still write.
-    Item *pickItem(int w, std::size_t k)
+    Item *pickItem(int w, std::size_t k, const std::function<bool(const Item &)> &fits = {})
     {
         std::vector<Item *> candidates;
         for (Item &item : items) {
-            if (item.window == w && item.kind == k && !item.expected.deleted)
+            if (item.window == w && item.kind == k && !item.expected.deleted && !(fits && !fits(item)))
                 candidates.push_back(&item);
         }
         if (candidates.empty())
@@ -121,6 +131,36 @@ protected:
         if (item->id.isEmpty())
             item->id = listedIdOf(w, *item);
         return item->id.isEmpty() ? nullptr : item;
+    }
+
+    static bool offeredOn(const Detail &detail, const Expected &expected)
+    {
+        const auto held = expected.details.find(fieldOf(detail));
+        return !detail.offered || detail.offered(held == expected.details.end() ? Json() : held->second);
+    }
+
+    // The details of kind `k` with fewer kept writes than each must have.
+    std::vector<const Detail *> detailsShortOfKept(std::size_t k)
+    {
+        std::vector<const Detail *> shortOf;
+        for (const Detail &detail : kinds[k].details) {
+            if (keptDetails[{k, detail.name}] < kLeastKeptWritesOfEachDetail)
+                shortOf.push_back(&detail);
+        }
+        return shortOf;
+    }
+
+    // The details of kind `k`, those short of kept writes first, then by how often they were tried.
+    std::vector<const Detail *> detailsByNeed(std::size_t k)
+    {
+        std::vector<const Detail *> ordered;
+        for (const Detail &detail : kinds[k].details)
+            ordered.push_back(&detail);
+        std::ranges::stable_sort(ordered, {}, [&](const Detail *detail) {
+            return std::pair(keptDetails[{k, detail->name}] >= kLeastKeptWritesOfEachDetail,
+                             detailTries[{k, detail->name}]);
+        });
+        return ordered;
     }
 
     // The id of a created item that the window knows only by its name, once its list holds it.
@@ -142,13 +182,25 @@ protected:
         Item *item = pickItem(w, k);
         if (!item)
             return create(w, step, k);
+        // Details as often as renames, one share for each detail of the kind; while a detail of the
+        // kind has fewer kept writes than each must have, every change writes a detail, on an item
+        // the window offers one of those on when it has one (today checked in, to undo).
+        int choice = roll(5 + int(kind.details.size()));
+        if (const auto shortOfKept = detailsShortOfKept(k); !shortOfKept.empty()) {
+            choice = 5;
+            const auto offersOne = [&](const Item &each) {
+                return !each.expected.archived && std::ranges::any_of(shortOfKept, [&](const Detail *detail) {
+                    return offeredOn(*detail, each.expected);
+                });
+            };
+            if (Item *offering = pickItem(w, k, offersOne))
+                item = offering;
+        }
         ProviderContainer &container = windows[w]->container();
         Expected next = item->expected;
         Write write = Write::Rename;
         const char *detailName = nullptr;
         std::exception_ptr failure;
-        // Details as often as renames, one share for each detail of the kind.
-        const int choice = roll(5 + int(kind.details.size()));
         if (choice == 0 && kind.remove) {
             write = Write::Delete;
             next.deleted = true;
@@ -164,18 +216,36 @@ protected:
         } else if (choice == 3 && kind.merge) {
             return merge(w, step, k, *item);
         } else if (choice >= 5 && !item->expected.archived) {
-            // The detail tried least so far, so each meets its share of the faults.
-            const Detail &detail = *std::ranges::min_element(kind.details, {}, [&](const Detail &each) {
-                return detailTries[{k, each.name}];
-            });
-            ++detailTries[{k, detail.name}];
-            const auto held = item->expected.details.find(detail.name);
-            const Json value = nextValue(detail, container, item->id,
-                                         held == item->expected.details.end() ? Json() : held->second, step);
-            next.details[detail.name] = value;
+            // The detail short of kept writes, else the one tried least so far, so each meets its
+            // share of the faults; one the window does not offer on the item now gives way to the next.
+            const Detail *detail = nullptr;
+            Json value;
+            for (const Detail *each : detailsByNeed(k)) {
+                const auto held = item->expected.details.find(fieldOf(*each));
+                try {
+                    value = nextValue(*each, container, item->id,
+                                      held == item->expected.details.end() ? Json() : held->second, step);
+                } catch (const NotOffered &why) {
+                    log << elapsed.elapsed() << "ms w" << w << ' ' << kind.name << ' ' << each->name << ' '
+                        << item->id.toStdString() << " not offered: " << why.what() << '\n';
+                    continue;
+                }
+                detail = each;
+                break;
+            }
+            if (!detail)
+                return;
+            ++detailTries[{k, detail->name}];
+            next.details[fieldOf(*detail)] = value;
             write = Write::Detail;
-            detailName = detail.name;
-            failure = attempt(detail.write(container, item->id, value));
+            detailName = detail->name;
+            try {
+                failure = attempt(detail->write(container, item->id, value));
+            } catch (const NotOffered &why) {
+                log << elapsed.elapsed() << "ms w" << w << ' ' << kind.name << ' ' << detail->name << ' '
+                    << item->id.toStdString() << " not offered: " << why.what() << '\n';
+                return;
+            }
         } else {
             next.name = nextName(w, step, kind) + QStringLiteral(" renamed");
             failure = attempt(kind.rename(container, item->id, next.name));
@@ -437,6 +507,7 @@ protected:
     {
         watchedLists[0].clear();
         windows[0].reset();
+        ++windowRestarts;
         log << elapsed.elapsed() << "ms window 0 started again\n";
         openWindow(0,
                    {.storeRoot = storeRoots[0].path(), .keyStore = keyStores[0], .more = everyKindWiring()});
@@ -473,12 +544,13 @@ protected:
             }
             for (const Detail &detail : kinds[k].details)
                 out << ' ' << detail.name << '=' << byDetail[detail.name];
-            out << " (" << total << "); faults met:" << faultsMetBy(k);
+            out << " (" << total << ")";
         }
         out << "\n  refused " << refused << ", failures reported " << failures[0].size() + failures[1].size()
             << " (" << accountedAsFailed << " items among them), conflicts left "
-            << conflictsLeft[0].size() + conflictsLeft[1].size() << "; faults hit:" << faultCounts() << "; restarts "
-            << restarts << ", realtime streams " << realtimeStreams;
+            << conflictsLeft[0].size() + conflictsLeft[1].size() << "; faults hit:" << faultCounts()
+            << "; restarts " << restarts << ", realtime streams " << realtimeStreams << '\n'
+            << figuresTable();
         return out.str();
     }
 
@@ -489,7 +561,7 @@ protected:
 
     // The faults that met a request of the kind, by fault: a request naming one of its items (an
     // alias of a person, a check-in of a habit), or of its table naming no item of another kind.
-    std::string faultsMetBy(std::size_t k)
+    std::map<FaultKind, int> faultsMetBy(std::size_t k)
     {
         std::map<QString, std::size_t> kindOfId;
         for (const Item &item : items) {
@@ -507,9 +579,32 @@ protected:
             if (named ? *named == k : segments.value(0) == kinds[k].serviceTable)
                 ++met[hit.kind];
         }
+        return met;
+    }
+
+    // One row a kind: its kept writes, the faults of each kind its requests met, and the kills and
+    // restarts of the run (this run restarts the service and a window; it kills no process). A
+    // repeated page of the change feed carries every kind's changes: its column is the run's.
+    std::string figuresTable()
+    {
         std::ostringstream out;
-        for (FaultKind fault : kEveryFault)
-            out << ' ' << FaultInjection::nameOf(fault) << '=' << met[fault];
+        out << "  " << std::left << std::setw(16) << "kind" << std::right;
+        const std::array<const char *, 11> columns = {"kept",          "drops before", "drops after", "503",
+                                                      "delay",         "not HTTP",     "408",         "twice",
+                                                      "repeated page", "kills",        "restarts"};
+        for (const char *column : columns)
+            out << " | " << column;
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const auto count =
+                std::count_if(kept.begin(), kept.end(), [k](const Kept &write) { return write.kind == k; });
+            auto met = faultsMetBy(k);
+            met[FaultKind::RepeatedFeedPage] = int(service.faults().hitCount(FaultKind::RepeatedFeedPage));
+            out << "\n  " << std::left << std::setw(16) << kinds[k].name << std::right << " | "
+                << std::setw(4) << count;
+            for (std::size_t f = 0; f < kEveryFault.size(); ++f)
+                out << " | " << std::setw(int(std::strlen(columns[f + 1]))) << met[kEveryFault[f]];
+            out << " | " << std::setw(5) << 0 << " | " << std::setw(8) << restarts + windowRestarts;
+        }
         return out.str();
     }
 
@@ -519,6 +614,9 @@ protected:
             const auto count = std::count_if(kept.begin(), kept.end(), [k](const Kept &write) { return write.kind == k; });
             EXPECT_GE(count, kLeastKeptWrites)
                 << "too few kept writes of " << kinds[k].name << " to prove anything";
+            for (const Detail *detail : detailsShortOfKept(k))
+                ADD_FAILURE() << "too few kept writes of the " << detail->name << " of " << kinds[k].name
+                              << ": " << keptDetails[{k, detail->name}];
         }
         checkTheFaultsWereMet();
     }
@@ -543,8 +641,10 @@ protected:
     std::vector<Kept> kept;
     std::vector<ConflictEntry> conflictsLeft[2];
     std::map<std::pair<std::size_t, std::string>, int> detailTries;
+    std::map<std::pair<std::size_t, std::string>, int> keptDetails;
     int refused = 0;
     int accountedAsFailed = 0;
+    int windowRestarts = 0;
     int opsPerWindow = 150;
 };
 
