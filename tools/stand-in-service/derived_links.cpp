@@ -131,4 +131,15 @@ std::vector<Json> derivedLinks(const EntityStore &entities, const QString &userI
     return links;
 }
 
+const std::vector<Json> &DerivedLinkCache::linksOf(const EntityStore &entities, const QString &userId)
+{
+    const qint64 revision = entities.revision();
+    if (revision != m_revision || userId != m_userId) {
+        m_links = derivedLinks(entities, userId);
+        m_revision = revision;
+        m_userId = userId;
+    }
+    return m_links;
+}
+
 } // namespace quellory

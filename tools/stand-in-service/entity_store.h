@@ -88,6 +88,9 @@ public:
     // Drops the kind's tombstones for the user and raises the horizon to the newest dropped revision.
     void pruneDeleted(const QString &kind, const QString &userId);
 
+    // The newest change's revision: it moves with every write of any kind.
+    qint64 revision() const { return currentRevision(); }
+
     // Every live row of the kind for the user, in creation order (for views that filter and sort).
     std::vector<nlohmann::ordered_json> all(const QString &kind, const QString &userId) const;
 

@@ -85,17 +85,17 @@ std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char 
 {
     std::vector<ordered_json> links;
     // A relationship the user rejected shows nowhere.
-    const auto take = [&](ordered_json &link) {
+    const auto take = [&](const ordered_json &link) {
         if (isEnd(link, side, item) && textOf(link, "relationship_state") == state &&
             textOf(link, "feedback_verdict") != u"rejected")
-            links.push_back(std::move(link));
+            links.push_back(link);
     };
-    for (ordered_json &link : m_entities.all(kLinks, userId))
+    for (const ordered_json &link : m_entities.all(kLinks, userId))
         take(link);
     // Where an item is filed shows on the item itself, not as an incoming link of the project, area
     // or organisation that holds it.
     const bool outgoing = std::string_view(side) == "source";
-    for (ordered_json &link : derivedLinks(m_entities, userId)) {
+    for (const ordered_json &link : m_derivedLinks.linksOf(m_entities, userId)) {
         if (outgoing || textOf(link, "source_kind") != u"structural")
             take(link);
     }

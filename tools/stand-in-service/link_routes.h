@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/stand-in-service/derived_links.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QStringView>
@@ -74,6 +75,8 @@ private:
 
     EntityStore &m_entities;
     AccountStore &m_accounts;
+    // The reads answer from it; it follows the store's writes by itself.
+    mutable DerivedLinkCache m_derivedLinks;
 };
 
 } // namespace quellory

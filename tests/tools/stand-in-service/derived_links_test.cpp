@@ -96,6 +96,20 @@ TEST_F(DerivedLinksTest, AMentionFollowsEditsAndNamesOnlyLiveItemsOnce)
     EXPECT_EQ(backlinksOf(QStringLiteral("person/p-jo")), Ends{});
 }
 
+// The links are kept between reads; a write anywhere, here to the named item rather than to the
+// task naming it, shows at the next read.
+TEST_F(DerivedLinksTest, AMentionOfAnItemDeletedSinceTheLastReadIsGone)
+{
+    ASSERT_EQ(callAs("POST", QStringLiteral("/tasks"), ada,
+                     {{"id", "t1"}, {"title", "Call [@Joanna](person:p-jo)"}})
+                  .status,
+              201);
+    ASSERT_EQ(linksOf(QStringLiteral("task/t1")), (Ends{"person:p-jo mentioned_in system"}));
+    ASSERT_EQ(callAs("DELETE", QStringLiteral("/people/p-jo"), ada).status, 204);
+    EXPECT_EQ(linksOf(QStringLiteral("task/t1")), Ends{});
+    EXPECT_EQ(backlinksOf(QStringLiteral("person/p-jo")), Ends{});
+}
+
 TEST_F(DerivedLinksTest, APersonsOrganisationIsTheirWorkplaceOnThePersonAndTheMap)
 {
     EXPECT_EQ(linksOf(QStringLiteral("person/p-jo")), Ends{});
