@@ -124,6 +124,20 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
     EXPECT_EQ(downloaded.readAll(), QByteArray("%PDF-1.4 boarding pass"));
     downloaded.remove();
 
+    // By keyboard: Tab goes from the add button to the tile, Enter opens it, Tab goes on to its menu.
+    add->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Tab);
+    QQuickItem *tile = window.shownItem(tileName);
+    ASSERT_EQ(window.context->window()->activeFocusItem(), tile);
+    EXPECT_TRUE(tile->findChild<QQuickItem *>(QStringLiteral("attachmentFocusRing"))->isVisible());
+    saveThemeShots(window, QStringLiteral("task-attachments-tile-focus"), 1280);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return desktop->opened.size() == 2; }, 6s));
+    QFile::remove(desktop->opened.back().toLocalFile());
+    window.press(Qt::Key_Tab);
+    EXPECT_EQ(window.context->window()->activeFocusItem(),
+              tile->findChild<QQuickItem *>(QStringLiteral("attachmentMenuButton")));
+
     // Delete from the tile's menu: "Cancel" keeps it, "Delete" removes it.
     const auto chooseDelete = [&] {
         window.click(window.shownItem(tileName)->findChild<QQuickItem *>(QStringLiteral("attachmentMenuButton")));
