@@ -58,11 +58,11 @@ QCoro::Task<> placeImageInTask(ProviderContainer *container, PendingUpload uploa
 {
     if (upload.item.entityType != u"task" || container->isDisposed())
         co_return;
-    const ProviderAliveToken alive = container->notifier(taskMutationsProvider).aliveToken();
     const QString id = upload.item.entityId;
     const Json block = uploadedImageBlock(attachment);
     if (container->read(openTaskDescriptionsProvider)->insertBlock(id, block, upload.blockPath))
         co_return;
+    const ProviderAliveToken alive = container->notifier(taskMutationsProvider).aliveToken();
     const std::shared_ptr<TaskRepository> repository = container->read(taskRepositoryProvider);
     std::optional<Task> task;
     try {
