@@ -25,7 +25,6 @@
 #include "features/notes/list/notes_filter.h"
 #include "features/notes/list/notes_screen_model.h"
 #include "features/notes/new_note_opener.h"
-#include "features/notes/page/note_image_placement.h"
 #include "features/notes/page/note_page_model.h"
 #include "features/notes/scratch_pad/floating_scratch_pad.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"
@@ -387,9 +386,6 @@ std::vector<Override> noteOverrides(WindowServicesSource window)
             return container->notifier(noteMutationsProvider).moveTo(std::move(note), std::move(place));
         });
     }));
-    // Kept note pictures uploaded after their editor went still go into their note.
-    overrides.push_back(placeInlineImageProvider.overrideWith(
-        [](Ref &ref) { return notePlaceInlineImage(ref.container()); }));
     for (Override &override : todayNoteCardOverrides())
         overrides.push_back(std::move(override));
     overrides.push_back(

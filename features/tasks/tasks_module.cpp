@@ -9,6 +9,7 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/page/task_detail_page_model.h"
 #include "features/tasks/editing/task_editor_model.h"
+#include "features/tasks/editing/task_image_placement.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
@@ -216,6 +217,9 @@ std::vector<Override> taskListOverrides(WindowServicesSource window)
                                                at ? at->minute() : 0);
             openQuickAddComposer(window(), std::move(opening));
         })));
+    // Kept pictures uploaded after their editor went still go into their note or task description.
+    overrides.push_back(placeInlineImageProvider.overrideWith(
+        [](Ref &ref) { return itemPlaceInlineImage(ref.container()); }));
     return overrides;
 }
 

@@ -5,57 +5,35 @@ import Quellory.Ui.Theme
 
 // One attached file: the thumbnail (an image) or the kind's glyph, the name and size, and in an
 // editable list the menu button. The whole card opens the file, by a tap or by Enter or Space.
-Rectangle {
+Pressable {
     id: tile
 
     required property var row
-    required property WindowTheme theme
     required property AttachmentsPanelModel model
 
     objectName: "attachmentTile_" + tile.row.name
     height: 56
-    radius: 8
-    color: open.containsMouse ? tile.theme.hoverOverlay : "transparent"
-    border.width: 1
-    border.color: tile.theme.border
+    label: tile.row.name
+    borderRadius: 8
+    hoverColor: tile.theme.hoverOverlay
+    focusRing.objectName: "attachmentFocusRing"
+    onActivated: tile.model.open(tile.row.id)
 
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: tile.row.name
-    Accessible.onPressAction: tile.model.open(tile.row.id)
-
-    Keys.onPressed: event => {
-        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
-        if (plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
-            tile.model.open(tile.row.id)
-            event.accepted = true
-        }
-    }
-
+    // The card's outline, sized by the tile (the content box is sized by what it holds).
     Rectangle {
-        objectName: "attachmentFocusRing"
-        anchors.fill: parent
-        visible: tile.activeFocus
-        radius: tile.radius
+        width: tile.width
+        height: tile.height
+        radius: tile.borderRadius
         color: "transparent"
-        border.width: 2
-        border.color: tile.theme.accent
-    }
-
-    MouseArea {
-        id: open
-
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.model.open(tile.row.id)
+        border.width: 1
+        border.color: tile.theme.border
     }
 
     Row {
         x: 8
-        anchors.verticalCenter: parent.verticalCenter
+        y: (tile.height - height) / 2
         spacing: 10
-        width: parent.width - 16
+        width: tile.width - 16
 
         Item {
             width: 40
@@ -113,30 +91,34 @@ Rectangle {
                 font: tile.theme.textFont("caption")
             }
         }
+    }
 
-        Pressable {
-            id: menu
+    // Over the card's press area, so it takes its own presses; after the card in the Tab order.
+    Pressable {
+        id: menu
 
-            objectName: "attachmentMenuButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: tile.model.editable
-            theme: tile.theme
-            label: "More actions"
-            borderRadius: 8
-            minSize: 36
-            hoverColor: tile.theme.hoverOverlay
-            onActivated: {
-                const corner = menu.mapToItem(null, 0, menu.height)
-                tile.model.openMenu(tile.row.id, Qt.rect(corner.x, corner.y, menu.width, 0))
-            }
+        parent: tile
+        objectName: "attachmentMenuButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: tile.model.editable
+        theme: tile.theme
+        label: "More actions"
+        borderRadius: 8
+        minSize: 36
+        hoverColor: tile.theme.hoverOverlay
+        onActivated: {
+            const corner = menu.mapToItem(null, 0, menu.height)
+            tile.model.openMenu(tile.row.id, Qt.rect(corner.x, corner.y, menu.width, 0))
+        }
 
-            Text {
-                text: tile.theme.iconText(0xE404)
-                textFormat: Text.PlainText
-                font.family: tile.theme.iconFontFamily
-                font.pixelSize: 20
-                color: tile.theme.inkSecondary
-            }
+        Text {
+            text: tile.theme.iconText(0xE404)
+            textFormat: Text.PlainText
+            font.family: tile.theme.iconFontFamily
+            font.pixelSize: 20
+            color: tile.theme.inkSecondary
         }
     }
 }

@@ -40,11 +40,4 @@ QCoro::Task<> placeImageInNote(ProviderContainer *container, PendingUpload uploa
     co_await container->notifier(noteMutationsProvider).saveNote(id, std::move(request), *note);
 }
 
-PlaceInlineImage notePlaceInlineImage(ProviderContainer &container)
-{
-    return [container = &container](PendingUpload upload, Attachment attachment) {
-        return placeImageInNote(container, std::move(upload), std::move(attachment));
-    };
-}
-
 } // namespace quellory

@@ -17,7 +17,4 @@ class ProviderContainer;
 // Only pictures of notes; others are left as they are.
 QCoro::Task<> placeImageInNote(ProviderContainer *container, PendingUpload upload, Attachment attachment);
 
-// The binding of placeInlineImageProvider for a window's notes.
-PlaceInlineImage notePlaceInlineImage(ProviderContainer &container);
-
 } // namespace quellory

@@ -3,6 +3,7 @@
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
 #include "features/editor/export/markdown_export.h"
+#include "features/notes/editor/editor_image_upload.h"
 #include "platform/editor/view/block_editor_view.h"
 
 #include <QTimer>
@@ -79,6 +80,11 @@ bool BlockDescriptionEditor::isEmpty() const
 QString BlockDescriptionEditor::plainText() const
 {
     return documentPlainText(document());
+}
+
+void BlockDescriptionEditor::insertBlockAt(const Json &block, const std::vector<int> &path)
+{
+    insertImageBlockAt(m_controller->editorState(), block, path);
 }
 
 QString BlockDescriptionEditor::markdown() const

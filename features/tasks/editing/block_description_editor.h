@@ -44,6 +44,8 @@ public:
     void setReadOnly(bool readOnly);
     // Clears the selection (the caret leaves an editor that is about to disappear).
     void clearSelection();
+    // Inserts a block at a kept position (insertImageBlockAt), as a change of the user's.
+    void insertBlockAt(const Json &block, const std::vector<int> &path);
 
 signals:
     void viewReplaced();

@@ -6,11 +6,12 @@
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"
 #include "features/tasks/detail/task_edit_session.h"
-#include "features/tasks/editing/block_description_editor.h"
 #include "features/tasks/domain/task_json.h"
+#include "features/tasks/editing/block_description_editor.h"
+#include "features/tasks/editing/task_image_placement.h"
 #include "features/tasks/editing/task_save_status.h"
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
 #include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/tokens/spans/mention_text_highlighter.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/providers/held_subscription.h"
@@ -70,6 +71,7 @@ void TaskEditorModel::setTaskId(const QString &taskId)
 {
     if (taskId == m_taskId)
         return;
+    m_openDescription.reset();
     // The shown task's pending save still goes out; the next task starts afresh.
     m_shown = nullptr;
     emit editorChanged();
@@ -88,6 +90,7 @@ void TaskEditorModel::setTaskId(const QString &taskId)
 TaskEditorModel::~TaskEditorModel()
 {
     *m_alive = false;
+    m_openDescription.reset();
     // The view lets go of the editor first: it may go as soon as its last save is out.
     m_shown = nullptr;
     emit editorChanged();
@@ -148,6 +151,15 @@ void TaskEditorModel::attach(const Task &task)
                     editor->clearSelection();
             });
     }
+    if (!m_openDescription)
+        m_openDescription = m_container.read(openTaskDescriptionsProvider)
+                                ->add(task.id, [this](const Json &block, const std::vector<int> &path) {
+                                    // An unchanged text takes the stored description, picture and all.
+                                    if (!m_shown || !m_session->edited() || m_completed)
+                                        return false;
+                                    m_shown->insertBlockAt(block, path);
+                                    return true;
+                                });
     m_state = QStringLiteral("loaded");
     emit changed();
     emit shapeChanged();

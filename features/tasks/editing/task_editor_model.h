@@ -133,6 +133,8 @@ private:
     std::optional<Task> m_task;
     std::unique_ptr<TaskEditSession> m_session;
     BlockDescriptionEditor *m_shown = nullptr; // the session's editor
+    // Lists the shown description for pictures whose upload ends after they were put in.
+    std::shared_ptr<void> m_openDescription;
     UnifiedEditorComposerFor m_compose;
     std::vector<qsizetype> m_paragraphs;
     // The failure toast shown by "Show why", dismissed once a later save succeeds.

@@ -7,6 +7,7 @@
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/picture_files.h"
 #include "tests/app/wiring/recorded_toasts.h"
+#include "tests/app/wiring/task_description_window.h"
 
 #include "app/shell/panel_layout_state.h"
 #include "tests/app/wiring/window_shots.h"
@@ -137,6 +138,24 @@ TEST(AttachmentsWindowTest, AFileAttachedOnATaskPageIsListedAndDeletedAfterTheCo
     window.press(Qt::Key_Tab);
     EXPECT_EQ(window.context->window()->activeFocusItem(),
               tile->findChild<QQuickItem *>(QStringLiteral("attachmentMenuButton")));
+
+    // 480 wide, the page scrolled to its end: the floating "Add task" leaves the tile's menu button clear.
+    const auto toTheEnd = [&] {
+        if (QQuickItem *body = window.shownItem(QStringLiteral("taskPageBody")))
+            body->setProperty("contentY",
+                              std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
+    };
+    saveThemeShots(window, QStringLiteral("task-attachments-end"), 480, toTheEnd);
+    toTheEnd();
+    QTest::qWait(200);
+    const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+    QQuickItem *floating = window.shownItem(QStringLiteral("floatingAddTask"));
+    ASSERT_TRUE(floating);
+    QQuickItem *menuButton =
+        window.shownItem(tileName)->findChild<QQuickItem *>(QStringLiteral("attachmentMenuButton"));
+    EXPECT_FALSE(sceneRect(floating).intersects(sceneRect(menuButton)))
+        << "the menu button ends under the floating button";
+    saveThemeShots(window, QStringLiteral("task-attachments-end"), 1280, toTheEnd);
 
     // Delete from the tile's menu: "Cancel" keeps it, "Delete" removes it.
     const auto chooseDelete = [&] {
@@ -774,6 +793,42 @@ std::vector<std::string> blocksOf(const std::string &body)
     return blocks;
 }
 
+// Whether a stored document holds two paragraphs with the picture at `url` between them.
+bool pictureBetweenTheTwo(const std::string &body, const std::string &url)
+{
+    const auto blocks = blocksOf(body);
+    return blocks.size() == 3 && blocks[0] == "paragraph" && blocks[1].starts_with("image:" + url) &&
+           blocks[2] == "paragraph";
+}
+
+// Whether the upload of a picture put in now is sending.
+bool pictureSending(StandInWindow &window)
+{
+    const auto running = window.context->providers().read(pendingUploadsProvider)->running();
+    return !running.empty() && running.front().fraction.value_or(0) > 0;
+}
+
+// Pastes a picture at the start of the text of `block`, then the window goes (the app is killed)
+// while the service reads it slowly; whether a part of it was sent by then.
+bool pasteAPictureCutByTheWindowGoing(StandInWindow &window, QQuickItem *block)
+{
+    window.click(block);
+    window.press(Qt::Key_Home);
+    window.service.setReadRate(64);
+    putPictureOnClipboard({240, 160});
+    window.press(Qt::Key_V, Qt::ControlModifier);
+    const bool sending = waitUntil([&] { return pictureSending(window); }, 15s);
+    window.context.reset();
+    return sending;
+}
+
+// The window made again on the same store, the service reading at full speed; true once it shows.
+bool comeBack(StandInWindow &window)
+{
+    window.service.setReadRate(0);
+    return window.boot() && waitUntil([&] { return window.context->shellShown(); }, 10s);
+}
+
 // A picture pasted into a note between its two paragraphs, cut by the window going: after the
 // restart the kept copy goes up again and the picture goes into the note where it was pasted, at
 // the service too, whether the note is open again by then or not.
@@ -788,32 +843,18 @@ TEST(AttachmentsWindowTest, APictureCutWhenTheWindowGoesEndsUpInTheNoteWhereItWa
         window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
         ASSERT_TRUE(window.openNote("cut", "Plot", kTwoLines,
                                     [&] { return window.blockWithText(QStringLiteral("Shed")) != nullptr; }));
-        window.click(window.blockWithText(QStringLiteral("Shed")));
-        window.press(Qt::Key_Home);
-        window.service.setReadRate(64);
-        putPictureOnClipboard({240, 160});
-        window.press(Qt::Key_V, Qt::ControlModifier);
-        const auto sending = [&] {
-            const auto running = window.context->providers().read(pendingUploadsProvider)->running();
-            return !running.empty() && running.front().fraction.value_or(0) > 0;
-        };
-        ASSERT_TRUE(waitUntil(sending, 15s)) << "the picture never showed a part sent";
-        window.context.reset();
+        ASSERT_TRUE(pasteAPictureCutByTheWindowGoing(window, window.blockWithText(QStringLiteral("Shed"))))
+            << "the picture never showed a part sent";
         ASSERT_TRUE(storedAttachmentIdsOf(window, "cut").empty());
         EXPECT_EQ(blocksOf(window.savedBody()), (std::vector<std::string>{"paragraph", "paragraph"}));
 
-        window.service.setReadRate(0);
-        ASSERT_TRUE(window.boot());
-        ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
+        ASSERT_TRUE(comeBack(window));
         if (reopened)
             window.context->router()->push(QStringLiteral("/notes/cut"));
         ASSERT_TRUE(waitUntil([&] { return storedAttachmentIdsOf(window, "cut").size() == 1; }, 15s));
         const std::string url = "/attachments/" + storedAttachmentIdsOf(window, "cut").front() + "/download";
-        const auto placed = [&] {
-            const auto blocks = blocksOf(window.savedBody());
-            return blocks.size() == 3 && blocks[1].starts_with("image:" + url);
-        };
-        EXPECT_TRUE(waitUntil(placed, 8s)) << window.savedBody();
+        EXPECT_TRUE(waitUntil([&] { return pictureBetweenTheTwo(window.savedBody(), url); }, 8s))
+            << window.savedBody();
         if (!reopened)
             window.context->router()->push(QStringLiteral("/notes/cut"));
         EXPECT_TRUE(waitUntil([&] { return window.pictureStatus() == QStringLiteral("ready"); }, 8s))
@@ -821,6 +862,75 @@ TEST(AttachmentsWindowTest, APictureCutWhenTheWindowGoesEndsUpInTheNoteWhereItWa
         EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("imageBlockPicture")).size(), 1u) << "put in once";
         EXPECT_TRUE(window.blockWithText(QStringLiteral("Garden")) &&
                     window.blockWithText(QStringLiteral("Shed")));
+        EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s));
+    }
+}
+
+// The types of the blocks the task page's description shows, top to bottom.
+std::vector<std::string> shownBlockTypes(TaskDescriptionWindow &window)
+{
+    std::vector<QQuickItem *> rows;
+    QQuickItem *pane = window.pane();
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (item->property("blockType").isValid() && item->property("isText").isValid())
+            rows.push_back(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    if (pane)
+        collect(pane);
+    std::stable_sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    std::vector<std::string> types;
+    for (QQuickItem *row : rows)
+        types.push_back(row->property("blockType").toString().toStdString());
+    return types;
+}
+
+// A picture pasted into a task's description on its page, between its two paragraphs, cut by the
+// window going: after the restart the kept copy goes up again and the picture goes into the
+// description where it was pasted, its Markdown too, at the service once, whether the task's page
+// is open again by then or not.
+TEST(AttachmentsWindowTest, APictureCutWhenTheWindowGoesEndsUpInTheTaskDescriptionWhereItWasPasted)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "the task page open again" : "the task page not open");
+        TaskDescriptionWindow window(QStringList{QStringLiteral("Passport"), QStringLiteral("Tickets")});
+        window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+        ASSERT_TRUE(window.openTask(QStringLiteral("Passport")));
+        ASSERT_TRUE(window.blockWithText(QStringLiteral("Tickets")));
+        ASSERT_TRUE(pasteAPictureCutByTheWindowGoing(window, window.blockWithText(QStringLiteral("Tickets"))))
+            << "the picture never showed a part sent";
+        ASSERT_TRUE(storedAttachmentIdsOf(window, "t1").empty());
+        EXPECT_EQ(blocksOf(window.storedDescription()), (std::vector<std::string>{"paragraph", "paragraph"}));
+
+        ASSERT_TRUE(comeBack(window));
+        if (reopened)
+            ASSERT_TRUE(window.openTask(QStringLiteral("Passport")));
+        ASSERT_TRUE(waitUntil([&] { return storedAttachmentIdsOf(window, "t1").size() == 1; }, 15s));
+        const std::string id = storedAttachmentIdsOf(window, "t1").front();
+        const std::string url = "/attachments/" + id + "/download";
+        EXPECT_TRUE(waitUntil([&] { return pictureBetweenTheTwo(window.storedDescription(), url); }, 8s))
+            << window.storedDescription();
+        const std::string markdown = window.storedMarkdown();
+        EXPECT_TRUE(markdown.find("Passport") < markdown.find(id) &&
+                    markdown.find(id) < markdown.find("Tickets"))
+            << markdown;
+        if (!reopened)
+            ASSERT_TRUE(window.openTask(QStringLiteral("Passport")));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return shownBlockTypes(window) == std::vector<std::string>{"paragraph", "image", "paragraph"};
+            },
+            8s))
+            << "the open description holds the picture where it was pasted, once";
+        EXPECT_TRUE(window.blockWithText(QStringLiteral("Passport")) &&
+                    window.blockWithText(QStringLiteral("Tickets")));
+        QTest::qWait(500); // an editor that took the picture too would save it by now
+        EXPECT_EQ(blocksOf(window.storedDescription()).size(), 3u) << window.storedDescription();
         EXPECT_TRUE(waitUntil([&] { return keptUploadCopies(window).isEmpty(); }, 4s));
     }
 }

@@ -5,6 +5,7 @@
 #include "tests/app/wiring/picture_files.h"
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/task_description_window.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/notes/editor/editor_image_upload.h"
@@ -23,63 +24,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct DescriptionWindow : StandInWindow {
-    explicit DescriptionWindow(const char *description)
-    {
-        seedTask(QStringLiteral("t1"), QStringLiteral("Plan trip"));
-        const std::string delta =
-            QStringLiteral(
-                R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"%1"}]}}]}})")
-                .arg(QLatin1String(description))
-                .toStdString();
-        service.entities().update(QStringLiteral("tasks"), adaId, QStringLiteral("t1"),
-                                  {{"description", description}, {"description_delta", delta}});
-    }
-
-    std::string storedDescription()
-    {
-        return service.entities()
-            .current(QStringLiteral("tasks"), adaId, QStringLiteral("t1"))
-            .value()
-            .value("description_delta", "");
-    }
-    QQuickItem *pane() const { return shownItem(QStringLiteral("taskEditorPane")); }
-    QQuickItem *inPane(const char *name) const
-    {
-        QQuickItem *in = pane();
-        return in ? shownItem(in, QString::fromLatin1(name)) : nullptr;
-    }
-    QString blockText() const
-    {
-        QQuickItem *block = inPane("blockText");
-        return block ? block->property("text").toString() : QString();
-    }
-    // Opens "/tasks/t1"; true once the description shows `text`.
-    bool openTask(const QString &text)
-    {
-        if (!boot() || !signIn())
-            return false;
-        context->router()->push(QStringLiteral("/tasks/t1"));
-        const bool shown = waitUntil([&] { return blockText() == text; });
-        QTest::qWait(400); // the description area grows into place
-        return shown;
-    }
-    // The caret at the end of the description, then `count` characters selected backwards.
-    void selectLast(int count)
-    {
-        click(inPane("blockText"));
-        press(Qt::Key_End);
-        for (int i = 0; i < count; ++i)
-            press(Qt::Key_Left, Qt::ShiftModifier);
-    }
-};
-
 // The bar floats within the description's box over the selected text, offers what the task's
 // editor can do (no "Make it a task"), and its Bold reaches the service; with the keys in the title
 // it is gone. A right-click offers Cut, Copy and Paste.
 TEST(TaskDescriptionToolsWindowTest, SelectedTextGetsTheFormattingBarWithinTheDescription)
 {
-    DescriptionWindow window("Pack bags");
+    TaskDescriptionWindow window("Pack bags");
     ASSERT_TRUE(window.openTask(QStringLiteral("Pack bags")));
     EXPECT_EQ(window.inPane("editorToolbar"), nullptr) << "no bar over a caret or without the keys";
     window.selectLast(4);
@@ -123,7 +73,7 @@ TEST(TaskDescriptionToolsWindowTest, SelectedTextGetsTheFormattingBarWithinTheDe
 // reaches the service; Escape closes and the description has the keys again.
 TEST(TaskDescriptionToolsWindowTest, CtrlFAndCtrlHFindAndReplaceInTheDescription)
 {
-    DescriptionWindow window("banana");
+    TaskDescriptionWindow window("banana");
     ASSERT_TRUE(window.openTask(QStringLiteral("banana")));
     window.click(window.inPane("blockText"));
     window.press(Qt::Key_F, Qt::ControlModifier);
@@ -177,7 +127,7 @@ TEST(TaskDescriptionToolsWindowTest, CtrlFAndCtrlHFindAndReplaceInTheDescription
 // "Uploading image…" shows, then inserted at most 600 wide; the other file is only told.
 TEST(TaskDescriptionToolsWindowTest, DroppedPicturesUploadAsTheTasksAttachments)
 {
-    DescriptionWindow window("Pack bags");
+    TaskDescriptionWindow window("Pack bags");
     ASSERT_TRUE(window.openTask(QStringLiteral("Pack bags")));
     PickedFiles files;
     const QList<QUrl> dropped{QUrl::fromLocalFile(files.write(QStringLiteral("plan.pdf"), "%PDF-1.4 plan")),
@@ -223,17 +173,7 @@ TEST(TaskDescriptionToolsWindowTest, ALongDescriptionFadesTheEdgesWithMoreBeyond
     QStringList lines;
     for (int i = 1; i <= 30; ++i)
         lines << QStringLiteral("Step %1").arg(i);
-    DescriptionWindow window("Step 1");
-    std::string blocks;
-    for (const QString &line : lines)
-        blocks += (blocks.empty() ? "" : ",") +
-                  QStringLiteral(R"({"type":"paragraph","data":{"delta":[{"insert":"%1"}]}})")
-                      .arg(line)
-                      .toStdString();
-    window.service.entities().update(
-        QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
-        {{"description", lines.join(u'\n').toStdString()},
-         {"description_delta", R"({"document":{"type":"page","children":[)" + blocks + "]}}"}});
+    TaskDescriptionWindow window(lines);
     ASSERT_TRUE(window.openTask(QStringLiteral("Step 1")));
     QQuickItem *editor = window.inPane("taskDescriptionEditor");
     ASSERT_TRUE(editor);

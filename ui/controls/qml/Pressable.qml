@@ -18,6 +18,8 @@ Item {
     property bool hovered: mouse.containsMouse
     readonly property bool pressed: mouse.pressed
     readonly property bool focusHighlighted: activeFocus
+    // The accent ring drawn while the keys are here.
+    property alias focusRing: ring
     default property alias content: box.data
 
     signal activated()
@@ -68,6 +70,8 @@ Item {
     }
 
     Rectangle {
+        id: ring
+
         objectName: "focusRing"
         anchors.fill: parent
         anchors.margins: -pressable.focusRingOutset

@@ -13,6 +13,8 @@ Flickable {
     property real paddingRight: 0
     property real paddingTop: 0
     property real paddingBottom: 0
+    // Room below the body, so that its end scrolls clear of a button floating over the page's bottom.
+    property real bottomClearance: 0
     property alias header: headerSlot.data
     property alias body: bodySlot.data
 
@@ -50,10 +52,11 @@ Flickable {
             viewportHeight: frame.height
             precedingExtent: frame.headerHeight
 
-            // The page's width, with the body in its column between its paddings; 32 above it, 24 below.
+            // The page's width, with the body in its column between its paddings; 32 above it, 24 below
+            // (and the clearance).
             Item {
                 width: frame.width
-                height: 32 + frame.paddingTop + bodySlot.height + 24 + frame.paddingBottom
+                height: 32 + frame.paddingTop + bodySlot.height + 24 + frame.paddingBottom + frame.bottomClearance
 
                 Item {
                     id: bodySlot
