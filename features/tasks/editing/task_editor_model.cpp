@@ -1,6 +1,7 @@
 #include "features/tasks/editing/task_editor_model.h"
 
 #include "core/api/error_presentation.h"
+#include "features/attachments/private_images.h"
 #include "features/editor/document/document_loading.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/detail/task_detail_providers.h"
@@ -206,6 +207,11 @@ CharacterCount TaskEditorModel::titleCount() const
 {
     const QString markup = m_session->currentTitleMarkup();
     return characterCount(markup.toUcs4().size(), maxTaskTitleCodePoints);
+}
+
+QObject *TaskEditorModel::imageLoader() const
+{
+    return m_container.read(privateImageLoaderProvider).get();
 }
 
 QObject *TaskEditorModel::editorObject() const

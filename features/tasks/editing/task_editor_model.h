@@ -44,6 +44,8 @@ class TaskEditorModel : public QObject {
     Q_PROPERTY(QString titleCounterLabel READ titleCounterLabel NOTIFY titleChanged)
     // The description's editor (a compact UnifiedEditorModel over its view); null until the task has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
+    // Draws the description's pictures, which are private to the signed-in user.
+    Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // A completed task is read-only.
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY changed)
     // A completed task with an empty description shows no description at all.
@@ -70,6 +72,7 @@ public:
     QString titleCounterText() const { return titleCount().text; }
     QString titleCounterLabel() const { return titleCount().spokenLabel; }
     QObject *editorObject() const;
+    QObject *imageLoader() const;
     bool readOnly() const { return m_completed; }
     bool descriptionShown() const { return !m_completed || !descriptionEmpty(); }
     bool descriptionEmpty() const;

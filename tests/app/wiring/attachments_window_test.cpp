@@ -927,6 +927,15 @@ TEST(AttachmentsWindowTest, APictureCutWhenTheWindowGoesEndsUpInTheTaskDescripti
             },
             8s))
             << "the open description holds the picture where it was pasted, once";
+        // The description draws the picture itself, not a bare rule.
+        const auto pictureStatus = [&] {
+            QQuickItem *picture = window.shownItem(QStringLiteral("imageBlockPicture"));
+            return picture ? picture->property("status").toString() : QString();
+        };
+        EXPECT_TRUE(waitUntil([&] { return pictureStatus() == QStringLiteral("ready"); }, 8s))
+            << pictureStatus().toStdString();
+        if (reopened)
+            saveThemeShots(window, QStringLiteral("task-description-picture"), 1280);
         EXPECT_TRUE(window.blockWithText(QStringLiteral("Passport")) &&
                     window.blockWithText(QStringLiteral("Tickets")));
         QTest::qWait(500); // an editor that took the picture too would save it by now

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Quellory.Attachments
 import Quellory.Editor.View
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Pickers
@@ -266,6 +267,17 @@ Item {
                         theme: pane.theme
                         fadeColor: descriptionScope.activeFocus ? Qt.tint(pane.theme.background, pane.theme.accentTint)
                                                                 : pane.theme.background
+                        blockFrames: ({ image: pictureFrames.image })
+
+                        // A picture in the description: drawn from the service, opened large on a tap.
+                        TaskDescriptionFrames {
+                            id: pictureFrames
+
+                            theme: pane.theme
+                            editor: description.editor
+                            loader: pane.model.imageLoader
+                            viewer: pictureViewer
+                        }
 
                         Text {
                             objectName: "taskDescriptionPlaceholder"
@@ -315,4 +327,10 @@ Item {
         }
     }
 
+    ImageViewer {
+        id: pictureViewer
+
+        theme: pane.theme
+        loader: pane.model.imageLoader
+    }
 }
