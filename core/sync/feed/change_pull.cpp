@@ -173,8 +173,10 @@ QCoro::Task<bool> queueToKind(std::shared_ptr<PullContext> context, QString coll
             }
         }
     }
-    if (fillUnfinished(cache, kind))
+    if (fillUnfinished(cache, kind)) {
         context->accumulator.refetch(collection);
+        context->fillUnderWay = true;
+    }
     co_return false;
 }
 
@@ -570,6 +572,14 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
         std::vector<QueuedKindWrite> previous = std::exchange(context->queuedWrites, {});
         co_await applyChangesPage(context, std::move(page));
         co_await finishQueuedWrites(context, std::move(previous));
+        // The refetch of a list whose fill is under way may be answered by that fill, which read
+        // its pages before this one's rows changed: the cursor stays before this page, which the
+        // follow-up reads again once the fill has ended.
+        if (context->fillUnderWay) {
+            more = true;
+            heldBack = true;
+            break;
+        }
         cursor = next;
         if (!isCurrent()) {
             co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));

@@ -79,6 +79,8 @@ struct PullContext {
     std::shared_ptr<PageWriteChain> writeChain = std::make_shared<PageWriteChain>();
     // Writes of the page being applied, waited for by finishQueuedWrites.
     std::vector<QueuedKindWrite> queuedWrites;
+    // The page being applied has rows of a list whose fill has begun and not ended.
+    bool fillUnderWay = false;
 };
 
 // Nothing when the is-current check failed on the way.

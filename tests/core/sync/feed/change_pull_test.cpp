@@ -272,6 +272,45 @@ TEST_F(ChangePullTest, AnUnfinishedFillIsAskedForAgain)
     }
 }
 
+// The refetch asked for a list whose fill is under way may be answered by that very fill, whose pages
+// were read before the feed's rows changed; a cursor moved past them would lose the change. So the
+// pull stops before such a page, asks to be followed up soon, and lands it once the fill has ended.
+TEST_F(ChangePullTest, APageForAListStillFillingIsReadAgainOnceTheFillHasEnded)
+{
+    seedTasks({taskRow("a", 1, "stored")});
+    // Fetched whole before, and being filled again.
+    runToEnd(cache->replaceCollection(QStringLiteral("project"), {Json{{"id", "p0"}, {"version", 1}}}));
+    cache->setCollectionMeta("project", QString::fromLatin1("0"), false, std::nullopt);
+    saveCursor({"c1", std::nullopt});
+    const Json project{{"id", "p1"}, {"version", 2}, {"name", "Garden"}};
+    const Json projects = pageOf("projects", {{"upserts", {"p1"}}, {"rows", {project}}}, "c3", true);
+    const Json laterTasks = pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 3, "later")}}}, "c4");
+    queuePage(pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "first")}}}, "c2", true));
+    queuePage(projects);
+    queuePage(laterTasks);
+    const auto held = pullAndSave();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->cursor.cursor, "c2") << "the projects' page is read again";
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c2", std::nullopt}));
+    EXPECT_FALSE(held->caughtUp);
+    EXPECT_TRUE(held->heldBack) << "followed up soon";
+    EXPECT_EQ(held->accumulator.namesToRefetch, QStringList{"projects"});
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "first") << "no page after the held one";
+    EXPECT_EQ(idsOf("project"), QStringList{"p0"}) << "the fill, not the feed, writes the list";
+
+    cache->setCollectionMeta("project", QString::fromLatin1("p9"), true, std::nullopt);
+    transport->clearRequests();
+    queuePage(projects);
+    queuePage(laterTasks);
+    const auto landed = pullAndSave();
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(positionsSent(), (QStringList{"c2", "c3"}));
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c4", std::nullopt}));
+    EXPECT_TRUE(landed->caughtUp);
+    EXPECT_EQ(idsOf("project"), (QStringList{"p0", "p1"}));
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "later");
+}
+
 TEST_F(ChangePullTest, CollectionsWithoutRowsOrCacheTypeAreRefetchedWithTheirGroups)
 {
     struct Case {
