@@ -42,33 +42,41 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
 {
     PageMergeResult result;
     QSet<QString> seenInPage;
+    // Entries in identifier order (a page's usually are) go in at the end of the rows to write without
+    // a search; the cached kind is searched once per entry, and the place found is where the row goes.
     for (auto &entry : entries) {
         if (pendingMarks.contains(entry.id)) {
             // The store keeps the local data and records this copy as the server shadow.
             if (entry.data)
-                result.rowsToWrite[entry.id] = std::make_shared<const Json>(takeData<Consume>(entry));
+                result.rowsToWrite.insert_or_assign(result.rowsToWrite.end(), entry.id,
+                                                    std::make_shared<const Json>(takeData<Consume>(entry)));
             else
                 result.gone.push_back(entry.id);
             continue;
         }
         const bool firstInPage = !seenInPage.contains(entry.id);
         seenInPage.insert(entry.id);
-        const auto found = cached.find(entry.id);
-        const bool useCached = found != cached.end() && !(mode == PageMergeMode::Corrupted && firstInPage);
-        const Json *current = useCached ? found->second.get() : nullptr;
+        const auto slot = cached.lower_bound(entry.id);
+        const bool found = slot != cached.end() && slot->first == entry.id;
+        const bool useCached = found && !(mode == PageMergeMode::Corrupted && firstInPage);
+        const Json *current = useCached ? slot->second.get() : nullptr;
         const qint64 cachedVersion = current ? versionOfJson(*current).value_or(0) : 0;
         if (entry.version && *entry.version < cachedVersion)
             continue;
         if (!entry.data) {
-            cached.erase(entry.id);
+            if (found)
+                cached.erase(slot);
             result.deleted.push_back(entry.id);
             continue;
         }
         Json row = (current && entry.version == cachedVersion) ? carryRichText(*current, *entry.data)
                                                                : takeData<Consume>(entry);
         auto shared = std::make_shared<const Json>(std::move(row));
-        result.rowsToWrite[entry.id] = shared;
-        cached[entry.id] = std::move(shared);
+        result.rowsToWrite.insert_or_assign(result.rowsToWrite.end(), entry.id, shared);
+        if (found)
+            slot->second = std::move(shared);
+        else
+            cached.emplace_hint(slot, entry.id, std::move(shared));
     }
     return result;
 }

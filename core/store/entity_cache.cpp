@@ -131,15 +131,15 @@ void upsertFilledRows(Connection &connection, const QString &kind, qint64 fill,
     static const std::string keeping = kUpsertFilledRow.toStdString();
     static const std::string overwriting = kUpsertFilledRowOverwriting.toStdString();
     Statement statement = connection.prepare(mode == PageMergeMode::Corrupted ? overwriting : keeping);
+    // A reset keeps the bindings: the kind and the fill are bound once for the batch.
+    statement.bindText(1, QStringView(kind)).bindInt64(5, fill);
     for (const EncodedRow &row : rows) {
-        statement.bindText(1, QStringView(kind))
-            .bindText(2, QStringView(row.id))
+        statement.bindText(2, QStringView(row.id))
             .bindText(3, std::string_view(row.data.constData(), std::size_t(row.data.size())));
         if (row.version)
             statement.bindInt64(4, *row.version);
         else
             statement.bindNull(4);
-        statement.bindInt64(5, fill);
         statement.run();
         statement.reset();
     }
@@ -215,12 +215,32 @@ QCoro::Task<> fillInTransaction(LocalDatabase &database, QString kind, std::vect
     });
 }
 
+// One keyed probe per identifier, ending at the first one the store lacks.
+bool anyIdUnstored(Connection &connection, const QString &kind, const QStringList &ids)
+{
+    Statement probe = connection.prepare("SELECT 1 FROM entity_rows WHERE type = ? AND id = ?");
+    probe.bindText(1, QStringView(kind));
+    for (const QString &id : ids) {
+        probe.bindText(2, QStringView(id));
+        const bool stored = probe.step();
+        probe.reset();
+        if (!stored)
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<> pageInTransaction(LocalDatabase &database, QString kind, std::vector<EncodedRow> encoded,
-                                QStringList deleted, QStringList gone, PageMergeMode mode)
+                                QStringList deleted, QStringList gone, PageMergeMode mode,
+                                std::optional<qint64> fetchedAtMs, std::shared_ptr<UnstoredRowsCheck> check)
 {
     return database.transaction([kind, encoded = std::move(encoded), deleted = std::move(deleted),
-                                 gone = std::move(gone), mode](Connection &connection) {
+                                 gone = std::move(gone), mode, fetchedAtMs, check](Connection &connection) {
+        if (check)
+            check->anyUnstored = anyIdUnstored(connection, kind, check->ids);
         applyPageSql(connection, kind, currentFill(connection, kind), encoded, deleted, gone, mode);
+        if (fetchedAtMs)
+            touchFetched(connection, kind, *fetchedAtMs);
     });
 }
 
@@ -231,22 +251,32 @@ QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind, s
     co_await fillInTransaction(*database, kind, std::move(encoded), fetchedAtMs);
 }
 
-// Not a coroutine: the worker's function is built outside any coroutine frame.
-QFuture<std::vector<EncodedRow>> encodeInBackground(std::shared_ptr<const PageMergeResult> merged)
+// Not a coroutine: the worker's function is built outside any coroutine frame. The merged page is
+// shared, not copied: a page's rows are its largest cost after the write itself.
+QFuture<std::vector<EncodedRow>> encodePage(std::shared_ptr<const PageMergeResult> merged)
 {
+    if (merged->rowsToWrite.size() < kLargeRowCount)
+        return QtFuture::makeReadyFuture(encodeRowsNow(merged->rowsToWrite));
     return QtConcurrent::run([merged] { return encodeRowsSplit(merged->rowsToWrite); });
 }
 
-// The merged page is shared, not copied: a page's rows are its largest cost after the write itself.
 QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind,
-                        std::shared_ptr<const PageMergeResult> merged, PageMergeMode mode)
+                        std::shared_ptr<const PageMergeResult> merged,
+                        QFuture<std::vector<EncodedRow>> encoded, PageMergeMode mode,
+                        std::shared_ptr<PageWriteChain> chain, std::optional<qint64> fetchedAtMs,
+                        std::shared_ptr<UnstoredRowsCheck> check)
 {
-    std::vector<EncodedRow> encoded;
-    if (merged->rowsToWrite.size() < kLargeRowCount)
-        encoded = encodeRowsNow(merged->rowsToWrite);
-    else
-        encoded = co_await encodeInBackground(merged);
-    co_await pageInTransaction(*database, kind, std::move(encoded), merged->deleted, merged->gone, mode);
+    if (chain && chain->broken)
+        throw std::runtime_error("an earlier page of " + kind.toStdString() + " was not written");
+    try {
+        std::vector<EncodedRow> rows = co_await encoded;
+        co_await pageInTransaction(*database, kind, std::move(rows), merged->deleted, merged->gone, mode,
+                                   fetchedAtMs, check);
+    } catch (...) {
+        if (chain)
+            chain->broken = true;
+        throw;
+    }
 }
 
 QCoro::Task<> closeStore(SharedFuture<> previous, std::shared_ptr<StoreHandle> handle)
@@ -1472,16 +1502,28 @@ EntityCache::keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
 
 QCoro::Task<bool> EntityCache::applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode)
 {
+    const std::optional<SharedFuture<bool>> queued = co_await queuePage(kind, std::move(entries), mode);
+    if (!queued)
+        co_return false;
+    const bool written = co_await *queued;
+    co_return written;
+}
+
+QCoro::Task<std::optional<SharedFuture<bool>>>
+EntityCache::queuePage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode,
+                       std::shared_ptr<PageWriteChain> chain, bool recordFetched,
+                       std::shared_ptr<UnstoredRowsCheck> check)
+{
     ensureServerScope();
     if (!m_userId)
-        co_return false;
+        co_return std::nullopt;
     const auto alive = m_alive.token();
     // Taken before the load: a switch of user while the kind loads must not merge this page into
     // the next user's memory and store.
     const quint64 generation = m_generation;
     co_await loadRows(kind);
     if (!alive || generation != m_generation)
-        co_return false;
+        co_return std::nullopt;
     const auto marks = m_pending.contains(kind) ? m_pending.at(kind) : std::map<QString, PendingMark>{};
     // A kind not in memory is merged against nothing; its rows are read from the store when needed.
     CachedRows unloaded;
@@ -1492,9 +1534,20 @@ QCoro::Task<bool> EntityCache::applyPage(QString kind, std::vector<PageEntry> en
         markGone(kind, id);
     markChanged(kind);
     m_knownKinds.insert(kind);
-    StoreWrite write = [kind, merged, mode](std::shared_ptr<LocalDatabase> database) {
-        return writePage(std::move(database), kind, merged, mode);
+    const std::optional<qint64> fetchedAtMs =
+        recordFetched ? std::optional<qint64>(now().toMSecsSinceEpoch()) : std::nullopt;
+    StoreWrite write = [kind, merged, encoded = encodePage(merged), mode, chain, fetchedAtMs,
+                        check](std::shared_ptr<LocalDatabase> database) {
+        return writePage(std::move(database), kind, merged, encoded, mode, chain, fetchedAtMs, check);
     };
+    // Started here, so the write is queued before this returns.
+    SharedFuture<bool> written(finishPageWrite(std::move(write), generation, kind));
+    co_return written;
+}
+
+QCoro::Task<bool> EntityCache::finishPageWrite(StoreWrite write, quint64 generation, QString kind)
+{
+    const auto alive = m_alive.token();
     const bool written = co_await runGuardedWrite(std::move(write), generation);
     if (!alive || generation != m_generation)
         co_return false;

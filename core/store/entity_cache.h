@@ -128,6 +128,21 @@ void applyPageSql(Connection &connection, const QString &kind, qint64 fill,
 // A write run on the writer queue with the store's database.
 using StoreWrite = std::function<QCoro::Task<>(std::shared_ptr<LocalDatabase>)>;
 
+// Page writes queued one after another that must land in order: once one of them fails, the
+// ones queued after it are not written, so the store never holds a later page without an
+// earlier one. Read and set on the writer queue's thread.
+struct PageWriteChain {
+    bool broken = false;
+};
+
+// Asked by a page write in its own transaction, before its rows go in: whether the store holds any
+// of `ids` not at all under the page's kind. Answered on the store's worker; read once the write
+// is done (nothing when it did not run).
+struct UnstoredRowsCheck {
+    QStringList ids;
+    std::optional<bool> anyUnstored;
+};
+
 class EntityCache : public QObject {
     Q_OBJECT
 public:
@@ -243,6 +258,16 @@ public:
     // kind's current fill generation. True when the store write ran; false when it was dropped
     // (no user, the generation changed, even while the kind was loading) or failed.
     QCoro::Task<bool> applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode);
+    // The same, completing once the page is merged into memory and its write is queued (behind
+    // every write queued before it); the future tells what applyPage would have. Its rows are
+    // encoded on workers at once, while earlier writes may still be in the store's transaction.
+    // Nothing when the page was dropped before its merge. With `chain`, the write follows the
+    // chain's rule; with `recordFetched`, the same transaction does what touchFetched does; with
+    // `check`, it answers the check first.
+    QCoro::Task<std::optional<SharedFuture<bool>>>
+    queuePage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode,
+              std::shared_ptr<PageWriteChain> chain = nullptr, bool recordFetched = false,
+              std::shared_ptr<UnstoredRowsCheck> check = nullptr);
     // The in-memory metadata follows a saved catch-up page: cursor, complete flag and horizon are
     // set (a kind without metadata starts incomplete); the fetched time becomes now only when complete.
     void setCollectionMeta(const QString &kind, const QString &cursor, bool complete,
@@ -281,6 +306,7 @@ signals:
 
 private:
     QCoro::Task<bool> loadType(QString kind, std::shared_ptr<StoreHandle> handle);
+    QCoro::Task<bool> finishPageWrite(StoreWrite write, quint64 generation, QString kind);
     // Everything a reset clears, without telling anyone.
     void clearScope();
     QCoro::Task<std::optional<Json>> readStoredRow(QString kind, QString id);

@@ -70,14 +70,14 @@ ChangeGroup parseChangeGroup(Json object)
     if (rows == object.end() || !rows->is_array())
         return group;
     group.rows.emplace();
+    // Rows in identifier order go in at the end without a search; a later row of the same
+    // identifier still replaces the earlier one.
     for (Json &row : *rows) {
         if (!row.is_object())
             continue;
         const auto id = row.find("id");
-        if (id != row.end() && id->is_string()) {
-            QString key = textOf(*id);
-            (*group.rows)[std::move(key)] = std::move(row);
-        }
+        if (id != row.end() && id->is_string())
+            group.rows->insert_or_assign(group.rows->end(), textOf(*id), std::move(row));
     }
     return group;
 }

@@ -7,10 +7,12 @@
 #include "core/store/local_database.h"
 #include "core/sync/feed/feed_cursor_store.h"
 #include "platform/log/log.h"
+#include "platform/sqlite/transaction.h"
 
 #include <QSet>
 
 #include <stdexcept>
+#include <utility>
 
 namespace quellory {
 namespace {
@@ -85,6 +87,55 @@ QCoro::Task<std::optional<StoredVersions>> storedVersions(EntityCache *cache, QS
     }
 }
 
+// Not a coroutine: the worker's function is built outside any coroutine frame. One keyed probe per
+// identifier and kind, ending at the first identifier the store lacks; all in one read transaction,
+// since each probe on its own would take and drop the store's read lock.
+QCoro::Task<bool> selectAnyUnstored(LocalDatabase &database, QStringList kinds, QStringList ids)
+{
+    return database.run([kinds = std::move(kinds), ids = std::move(ids)](Connection &connection) {
+        const Transaction reading(connection, TransactionKind::Deferred);
+        Statement probe = connection.prepare("SELECT 1 FROM entity_rows WHERE type = ? AND id = ?");
+        for (const QString &id : ids) {
+            bool stored = false;
+            for (auto kind = kinds.begin(); kind != kinds.end() && !stored; ++kind) {
+                probe.bindText(1, QStringView(*kind)).bindText(2, QStringView(id));
+                stored = probe.step();
+                probe.reset();
+            }
+            if (!stored)
+                return true;
+        }
+        return false;
+    });
+}
+
+QCoro::Task<> findUnstoredInto(std::shared_ptr<LocalDatabase> database, QStringList kinds, QStringList ids,
+                               std::shared_ptr<std::optional<bool>> unstored)
+{
+    try {
+        const bool found = co_await selectAnyUnstored(*database, std::move(kinds), std::move(ids));
+        *unstored = found;
+    } catch (...) {
+        // Left unknown: every row then counts as new.
+    }
+}
+
+// Whether the store lacks any of `ids` under every one of `kinds`; nothing when it cannot be read.
+// The read waits on the writer queue behind the writes queued before it, so the rows of earlier
+// pages count as stored, however far their writes have got.
+QCoro::Task<std::optional<bool>> anyRowUnstored(EntityCache *cache, QStringList kinds, QStringList ids)
+{
+    if (ids.isEmpty() || kinds.isEmpty())
+        co_return false;
+    auto unstored = std::make_shared<std::optional<bool>>();
+    StoreWrite read = [kinds = std::move(kinds), ids = std::move(ids),
+                       unstored](std::shared_ptr<LocalDatabase> database) {
+        return findUnstoredInto(std::move(database), kinds, ids, unstored);
+    };
+    co_await cache->runGuardedWrite(std::move(read), cache->generation());
+    co_return *unstored;
+}
+
 QStringList kindsOf(const std::vector<FeedCacheType> &types)
 {
     QStringList kinds;
@@ -102,25 +153,31 @@ bool fillUnfinished(EntityCache *cache, const QString &kind)
     return meta && !meta->complete.value_or(false) && meta->cursor;
 }
 
-// Writes the kept rows and drops the others in one kind, only when the kind is fully in the cache
-// (otherwise it is fetched whole when needed). True when the kind was written.
-QCoro::Task<bool> applyToKind(EntityCache *cache, QString kind, std::vector<PageEntry> entries)
+// Merges the kept rows and the dropped ones into one kind and queues its write, only when the kind
+// is fully in the cache (otherwise it is fetched whole when needed).
+// True when the write was queued.
+QCoro::Task<bool> queueToKind(std::shared_ptr<PullContext> context, QString collection, QString kind,
+                              std::vector<PageEntry> entries, std::shared_ptr<UnstoredRowsCheck> check)
 {
-    if (!cache->userId() || !cache->isCollectionCurrent(kind))
-        co_return false;
-    const quint64 generation = cache->generation();
-    const bool loaded = co_await cache->loadRows(kind);
-    if (!loaded || generation != cache->generation())
-        co_return false;
-    const bool written = co_await cache->applyPage(kind, std::move(entries), PageMergeMode::None);
-    if (generation != cache->generation())
-        co_return false;
-    // The store refused the page (a full disk): the pull fails and its cursor is not saved, so the
-    // next cycle brings the same changes again.
-    if (!written)
-        throw std::runtime_error("the store could not take the changes of " + kind.toStdString());
-    co_await cache->touchFetched(kind);
-    co_return generation == cache->generation();
+    EntityCache *cache = context->cache;
+    if (cache->userId() && cache->isCollectionCurrent(kind)) {
+        const quint64 generation = cache->generation();
+        const bool loaded = co_await cache->loadRows(kind);
+        if (loaded && generation == cache->generation()) {
+            const std::optional<SharedFuture<bool>> written = co_await cache->queuePage(
+                kind, std::move(entries), PageMergeMode::None, context->writeChain, true, check);
+            if (written) {
+                context->queuedWrites.push_back(
+                    QueuedKindWrite{collection, kind, generation, *written, check});
+                co_return true;
+            }
+        }
+    }
+    if (fillUnfinished(cache, kind)) {
+        context->accumulator.refetch(collection);
+        context->fillUnderWay = true;
+    }
+    co_return false;
 }
 
 // With `takeRows` the kept rows are moved out of the group rather than copied: a page's rows are
@@ -208,29 +265,28 @@ QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collectio
         QStringList rowIds;
         for (const auto &entry : *group.rows)
             rowIds.push_back(entry.first);
-        const auto stored = co_await storedVersions(cache, kindsOf(types), rowIds);
-        bool newRows = false;
-        for (const QString &id : rowIds) {
-            bool known = false;
-            for (const FeedCacheType &type : types)
-                known = known || (stored && stored->contains({type.kind, id}));
-            newRows = newRows || !known;
-        }
-        const bool completedTasksMayChange =
-            collection == QLatin1String("tasks") &&
-            (!group.deletes.isEmpty() || newRows || !everyRowLiveAndActive(group));
+        // The completed tasks may change when tasks are deleted, completed or new. Whether any is new
+        // is asked of the task kind's own write, before its rows go in (so earlier pages' rows
+        // count as stored and none of this page's), or of the store when that write was not queued.
+        const bool tasks = collection == QLatin1String("tasks");
+        const bool changesWithoutNewRows = !group.deletes.isEmpty() || !everyRowLiveAndActive(group);
+        std::shared_ptr<UnstoredRowsCheck> check;
+        if (tasks && changesWithoutNewRows)
+            accumulator.addGroup(InvalidationGroup::completedTasks);
+        else if (tasks && !rowIds.isEmpty())
+            check = std::make_shared<UnstoredRowsCheck>(UnstoredRowsCheck{rowIds, std::nullopt});
         // Only the notes read the group's rows after they are applied.
         const bool rowsReadLater = collection == QLatin1String("notes");
+        bool asked = false;
         for (std::size_t i = 0; i < types.size(); ++i) {
             const bool takeRows = !rowsReadLater && i + 1 == types.size();
-            const bool applied =
-                co_await applyToKind(cache, types[i].kind, entriesFor(types[i], group, takeRows));
-            if (applied)
-                accumulator.landed(types[i].kind);
-            else if (fillUnfinished(cache, types[i].kind))
-                accumulator.refetch(collection);
+            const bool first = i == 0;
+            const bool queued =
+                co_await queueToKind(context, collection, types[i].kind,
+                                     entriesFor(types[i], group, takeRows), first ? check : nullptr);
+            asked = asked || (first && queued && check);
         }
-        if (completedTasksMayChange)
+        if (check && !asked && (co_await anyRowUnstored(cache, kindsOf(types), rowIds)).value_or(true))
             accumulator.addGroup(InvalidationGroup::completedTasks);
     }
     addCollectionGroups(accumulator, collection);
@@ -371,6 +427,29 @@ QCoro::Task<> applyChangesPage(std::shared_ptr<PullContext> context, ChangesPage
     }
 }
 
+QCoro::Task<> finishQueuedWrites(std::shared_ptr<PullContext> context, std::vector<QueuedKindWrite> writes)
+{
+    EntityCache *cache = context->cache;
+    for (const QueuedKindWrite &write : writes) {
+        const bool written = co_await write.written;
+        if (write.newRowsCheck && write.newRowsCheck->anyUnstored.value_or(true))
+            context->accumulator.addGroup(InvalidationGroup::completedTasks);
+        bool applied = false;
+        if (write.generation == cache->generation()) {
+            // The store refused the page (a full disk): the pull fails and its cursor is not saved,
+            // so the next cycle brings the same changes again.
+            if (!written)
+                throw std::runtime_error("the store could not take the changes of " +
+                                         write.kind.toStdString());
+            applied = true;
+        }
+        if (applied)
+            context->accumulator.landed(write.kind);
+        else if (fillUnfinished(cache, write.kind))
+            context->accumulator.refetch(write.collection);
+    }
+}
+
 QCoro::Task<bool> rebuildAreaWithProjects(EntityCache *cache, AreaMoves pendingAreaMoves, bool derived)
 {
     const quint64 generation = cache->generation();
@@ -468,10 +547,13 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
         else
             page = co_await fetchChangesPage(client, cursor.cursor, cursor.horizon);
         nextPage.reset();
-        if (!isCurrent())
+        if (!isCurrent()) {
+            co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
             co_return std::nullopt;
+        }
         if (page.resync) {
             logLine(QString::fromLatin1("[Sync] Server requested resync; taking a fresh cursor"));
+            co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
             PullResult fresh = co_await takeFreshCursor(client, context, true);
             co_return fresh;
         }
@@ -485,11 +567,26 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
         const FeedCursor next{page.nextCursor, page.pruneHorizon ? page.pruneHorizon : cursor.horizon};
         if (more && pages + 1 < kMaxFeedPagesPerPull)
             nextPage.emplace(fetchChangesPage(client, next.cursor, next.horizon));
+        // This page is merged while the previous one is still being written; the previous one's
+        // outcome is taken only then.
+        std::vector<QueuedKindWrite> previous = std::exchange(context->queuedWrites, {});
         co_await applyChangesPage(context, std::move(page));
+        co_await finishQueuedWrites(context, std::move(previous));
+        // The refetch of a list whose fill is under way may be answered by that fill, which read
+        // its pages before this one's rows changed: the cursor stays before this page, which the
+        // follow-up reads again once the fill has ended.
+        if (context->fillUnderWay) {
+            more = true;
+            heldBack = true;
+            break;
+        }
         cursor = next;
-        if (!isCurrent())
+        if (!isCurrent()) {
+            co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
             co_return std::nullopt;
+        }
     }
+    co_await finishQueuedWrites(context, std::exchange(context->queuedWrites, {}));
     co_await rebuildAreaTreeAfterPull(context);
     PullResult result;
     result.cursor = cursor;

@@ -3,6 +3,7 @@
 // Pulling the change feed into the entity cache: page by page from the saved cursor, applying the
 // rows that come with each page and collecting what the caller must refetch or refresh.
 
+#include "core/store/entity_cache.h"
 #include "core/store/invalidation_groups.h"
 #include "core/store/sync_state_store.h"
 #include "core/sync/feed/change_feed.h"
@@ -20,7 +21,6 @@
 
 namespace quellory {
 
-class EntityCache;
 class FeedCursorStore;
 class HttpClient;
 
@@ -60,11 +60,27 @@ struct PullResult {
     PullAccumulator accumulator;
 };
 
+// A kind's page write that was queued and not yet waited for.
+struct QueuedKindWrite {
+    QString collection;
+    QString kind;
+    quint64 generation = 0;
+    SharedFuture<bool> written; // with the kind's fetched time, in the same transaction
+    // Asked by the write for the completed tasks' refresh; null when the write was not asked.
+    std::shared_ptr<UnstoredRowsCheck> newRowsCheck;
+};
+
 struct PullContext {
     EntityCache *cache = nullptr;
     PendingAreaMoves pendingAreaMoves;
     PullAccumulator accumulator;
     bool areaTreeDirty = false;
+    // The pages' writes land in order; after a failed one, none of the later ones is written.
+    std::shared_ptr<PageWriteChain> writeChain = std::make_shared<PageWriteChain>();
+    // Writes of the page being applied, waited for by finishQueuedWrites.
+    std::vector<QueuedKindWrite> queuedWrites;
+    // The page being applied has rows of a list whose fill has begun and not ended.
+    bool fillUnderWay = false;
 };
 
 // Nothing when the is-current check failed on the way.
@@ -75,7 +91,11 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
 // Replaces the position with the service's current one; a resync refetches every collection.
 QCoro::Task<PullResult> takeFreshCursor(std::shared_ptr<HttpClient> client,
                                         std::shared_ptr<PullContext> context, bool resync);
+// Merges the page into memory and queues its writes in the context; finishQueuedWrites waits for
+// them, so the next page can be merged while this one is written.
 QCoro::Task<> applyChangesPage(std::shared_ptr<PullContext> context, ChangesPage page);
+// Waits for the given writes in order and records what landed; throws when the store refused one.
+QCoro::Task<> finishQueuedWrites(std::shared_ptr<PullContext> context, std::vector<QueuedKindWrite> writes);
 QCoro::Task<> rebuildAreaTreeAfterPull(std::shared_ptr<PullContext> context);
 // Rebuilds "area_with_projects" from "area" and "project"; true when it was written.
 QCoro::Task<bool> rebuildAreaWithProjects(EntityCache *cache, AreaMoves pendingAreaMoves,

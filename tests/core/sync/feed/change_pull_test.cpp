@@ -20,6 +20,26 @@ protected:
         const auto &groups = result.accumulator.extraGroups;
         return std::find(groups.begin(), groups.end(), group) != groups.end();
     }
+    // A pull whose refresh succeeds, so that it saves its cursor.
+    std::optional<PullResult> pullAndSave()
+    {
+        const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
+        return runToEnd(pullRefreshAndSave(
+            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
+    }
+    // Identifier -> title of the task rows in the store file, once every queued write is done.
+    std::map<QString, std::string> storedTitles()
+    {
+        runToEnd(cache->pendingWrites());
+        std::map<QString, std::string> titles;
+        for (const SqlRow &row : runToEnd(cache->scopedDatabase(cache->generation())
+                                              ->select(QStringLiteral("SELECT id, data FROM entity_rows"
+                                                                      " WHERE type = 'task'")))) {
+            const Json data = Json::parse(row.value(QStringLiteral("data")).toString().toStdString());
+            titles[row.value(QStringLiteral("id")).toString()] = data.value("title", std::string());
+        }
+        return titles;
+    }
 };
 
 TEST_F(ChangePullTest, FirstSyncOnlyTakesTheServicePosition)
@@ -252,6 +272,45 @@ TEST_F(ChangePullTest, AnUnfinishedFillIsAskedForAgain)
     }
 }
 
+// The refetch asked for a list whose fill is under way may be answered by that very fill, whose pages
+// were read before the feed's rows changed; a cursor moved past them would lose the change. So the
+// pull stops before such a page, asks to be followed up soon, and lands it once the fill has ended.
+TEST_F(ChangePullTest, APageForAListStillFillingIsReadAgainOnceTheFillHasEnded)
+{
+    seedTasks({taskRow("a", 1, "stored")});
+    // Fetched whole before, and being filled again.
+    runToEnd(cache->replaceCollection(QStringLiteral("project"), {Json{{"id", "p0"}, {"version", 1}}}));
+    cache->setCollectionMeta("project", QString::fromLatin1("0"), false, std::nullopt);
+    saveCursor({"c1", std::nullopt});
+    const Json project{{"id", "p1"}, {"version", 2}, {"name", "Garden"}};
+    const Json projects = pageOf("projects", {{"upserts", {"p1"}}, {"rows", {project}}}, "c3", true);
+    const Json laterTasks = pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 3, "later")}}}, "c4");
+    queuePage(pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "first")}}}, "c2", true));
+    queuePage(projects);
+    queuePage(laterTasks);
+    const auto held = pullAndSave();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->cursor.cursor, "c2") << "the projects' page is read again";
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c2", std::nullopt}));
+    EXPECT_FALSE(held->caughtUp);
+    EXPECT_TRUE(held->heldBack) << "followed up soon";
+    EXPECT_EQ(held->accumulator.namesToRefetch, QStringList{"projects"});
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "first") << "no page after the held one";
+    EXPECT_EQ(idsOf("project"), QStringList{"p0"}) << "the fill, not the feed, writes the list";
+
+    cache->setCollectionMeta("project", QString::fromLatin1("p9"), true, std::nullopt);
+    transport->clearRequests();
+    queuePage(projects);
+    queuePage(laterTasks);
+    const auto landed = pullAndSave();
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(positionsSent(), (QStringList{"c2", "c3"}));
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c4", std::nullopt}));
+    EXPECT_TRUE(landed->caughtUp);
+    EXPECT_EQ(idsOf("project"), (QStringList{"p0", "p1"}));
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "later");
+}
+
 TEST_F(ChangePullTest, CollectionsWithoutRowsOrCacheTypeAreRefetchedWithTheirGroups)
 {
     struct Case {
@@ -368,11 +427,6 @@ TEST_F(ChangePullTest, APageTheStoreCannotTakeHoldsTheCursor)
     }
     const Json page = pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "edited")}}}, "c2");
     queuePage(page);
-    const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
-    const auto pullAndSave = [&] {
-        return runToEnd(pullRefreshAndSave(
-            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
-    };
     EXPECT_ANY_THROW(pullAndSave());
     EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));
 
@@ -383,6 +437,60 @@ TEST_F(ChangePullTest, APageTheStoreCannotTakeHoldsTheCursor)
     EXPECT_EQ(storedCursor(), (FeedCursor{"c2", std::nullopt}));
     EXPECT_EQ((*rowOf("task", "a"))["title"], "edited");
     EXPECT_EQ(positionsSent(), (QStringList{"c1", "c1"}));
+}
+
+// Each page is merged while the one before it is still being written: the writes must still reach
+// the store in page order. Rows at the same version take the later copy, so a write out of order
+// leaves an older title in the store than in memory.
+TEST_F(ChangePullTest, PagesOfOnePullLandInTheStoreInTheirOrder)
+{
+    seedTasks({taskRow("a", 1)});
+    saveCursor({"c1", std::nullopt});
+    queuePage(pageOf("tasks",
+                     {{"upserts", {"a", "b"}}, {"rows", {taskRow("a", 2, "first"), taskRow("b", 1)}}}, "c2",
+                     true));
+    queuePage(pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "second")}}}, "c3", true));
+    queuePage(pageOf("tasks",
+                     {{"upserts", {"a", "c"}}, {"rows", {taskRow("a", 2, "third"), taskRow("c", 1)}}}, "c4"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->cursor.cursor, "c4");
+    EXPECT_EQ(result->accumulator.typesLanded, QStringList{"task"});
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "third");
+    EXPECT_EQ(storedTitles(), (std::map<QString, std::string>{{"a", "third"}, {"b", "t"}, {"c", "t"}}));
+    EXPECT_TRUE(storedFetchedAt("task"));
+}
+
+// A page the store refuses in the middle of a pull: none of its rows is stored, and neither are those
+// of the pages after it, which were already merged and queued; the next pull brings them all.
+TEST_F(ChangePullTest, APageTheStoreRefusesLeavesNoneOfItsRowsNorThoseOfLaterPages)
+{
+    seedTasks({taskRow("a", 1)});
+    saveCursor({"c1", std::nullopt});
+    const auto database = cache->scopedDatabase(cache->generation());
+    runToEnd(database->execute(QStringLiteral("CREATE TRIGGER refuse_x2 BEFORE INSERT ON entity_rows"
+                                              " WHEN NEW.id = 'x2' BEGIN"
+                                              " SELECT RAISE(ABORT, 'database or disk is full'); END")));
+    const std::vector<Json> pages{
+        pageOf("tasks", {{"upserts", {"x1"}}, {"rows", {taskRow("x1", 1)}}}, "c2", true),
+        pageOf("tasks", {{"upserts", {"y2", "x2"}}, {"rows", {taskRow("y2", 1), taskRow("x2", 1)}}}, "c3",
+               true),
+        pageOf("tasks", {{"upserts", {"a", "x3"}}, {"rows", {taskRow("a", 2, "late"), taskRow("x3", 1)}}},
+               "c4"),
+    };
+    for (const Json &page : pages)
+        queuePage(page);
+    EXPECT_ANY_THROW(pullAndSave());
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));
+    EXPECT_EQ(storedTitles(), (std::map<QString, std::string>{{"a", "t"}, {"x1", "t"}}));
+
+    runToEnd(database->execute(QStringLiteral("DROP TRIGGER refuse_x2")));
+    for (const Json &page : pages)
+        queuePage(page);
+    EXPECT_TRUE(pullAndSave());
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c4", std::nullopt}));
+    EXPECT_EQ(storedTitles(), (std::map<QString, std::string>{
+                                  {"a", "late"}, {"x1", "t"}, {"x2", "t"}, {"x3", "t"}, {"y2", "t"}}));
 }
 
 // Behind a captive portal the "page" is the portal's sign-in page, and a page past its size cap never
