@@ -149,6 +149,80 @@ TEST(SessionStoreWindowTest, AStartWithoutASessionDropsTheLastActiveUsersScope)
         << log.lines().join(u'\n').toStdString();
 }
 
+// A keyring slow to answer, as one over the session bus or waiting to be unlocked: every read waits
+// `delay`, then answers from `inner`, or "no entry" once the session is `lost` (removed from it by
+// another program, say).
+class SlowKeyStore final : public KeyStore {
+public:
+    SlowKeyStore(std::shared_ptr<InMemoryKeyStore> inner, Scheduler &scheduler, Duration delay, bool lost)
+        : m_inner(std::move(inner)), m_scheduler(scheduler), m_delay(delay), m_lost(lost)
+    {
+    }
+    bool answered = false;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_await m_scheduler.sleep(m_delay);
+        answered = true;
+        if (m_lost)
+            co_return std::nullopt;
+        auto value = co_await m_inner->read(key);
+        co_return value;
+    }
+    QCoro::Task<> write(QString key, QString value) override { return m_inner->write(key, value); }
+    QCoro::Task<> remove(QString key) override { return m_inner->remove(key); }
+    QCoro::Task<std::map<QString, QString>> readAll(QString prefix) override
+    {
+        return m_inner->readAll(prefix);
+    }
+
+private:
+    std::shared_ptr<InMemoryKeyStore> m_inner;
+    Scheduler &m_scheduler;
+    Duration m_delay;
+    bool m_lost;
+};
+
+// A restart reads the session while the window starts; nothing of the last user shows before the
+// key store answers. Kept, the window opens Today with the stored tasks, offline; gone, it opens the
+// sign-in page and never shows them.
+TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnItsAnswer)
+{
+    struct Case {
+        const char *name;
+        bool lost;
+    };
+    for (const Case &c :
+         {Case{"the session kept", false}, Case{"the session gone from the key store", true}}) {
+        SCOPED_TRACE(c.name);
+        StandInWindow window;
+        window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+        window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        const auto taskShown = [&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; };
+        ASSERT_TRUE(waitUntil(taskShown));
+        window.context.reset();
+
+        auto slow = std::make_shared<SlowKeyStore>(window.keptKeyStore, window.scheduler, 600ms, c.lost);
+        window.bootKeyStore = slow;
+        window.network->setOnline(false); // what Today shows comes from the store
+        ASSERT_TRUE(window.boot());
+        bool shownBeforeTheAnswer = false;
+        waitUntil([&] {
+            shownBeforeTheAnswer = shownBeforeTheAnswer || window.context->shellShown() || taskShown();
+            return slow->answered;
+        });
+        EXPECT_FALSE(shownBeforeTheAnswer) << "the last user's screens showed before the key store answered";
+        if (c.lost) {
+            EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
+            EXPECT_FALSE(taskShown());
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return window.context->shellShown() && taskShown(); }));
+        }
+    }
+}
+
 // The files of `folder` whose names start with "unreadable-": what was set aside there.
 QStringList setAsideIn(const QString &folder)
 {
