@@ -159,10 +159,13 @@ public:
     {
     }
     bool answered = false;
+    int readsWaiting = 0;
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
+        ++readsWaiting;
         co_await m_scheduler.sleep(m_delay);
+        --readsWaiting;
         answered = true;
         if (m_lost)
             co_return std::nullopt;
@@ -184,16 +187,18 @@ private:
 };
 
 // A restart reads the session while the window starts; nothing of the last user shows before the
-// key store answers. Kept, the window opens Today with the stored tasks, offline; gone, it opens the
-// sign-in page and never shows them.
+// key store answers. Kept, the window opens Today; gone, it opens the sign-in page and never shows
+// the last user's tasks.
 TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnItsAnswer)
 {
     struct Case {
         const char *name;
         bool lost;
+        bool lastUserKept; // the preference naming the last active user: the boot opens her store
     };
     for (const Case &c :
-         {Case{"the session kept", false}, Case{"the session gone from the key store", true}}) {
+         {Case{"the session kept", false, true}, Case{"the session gone from the key store", true, true},
+          Case{"the session kept, the last user not", false, false}}) {
         SCOPED_TRACE(c.name);
         StandInWindow window;
         window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
@@ -206,8 +211,10 @@ TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnIt
 
         auto slow = std::make_shared<SlowKeyStore>(window.keptKeyStore, window.scheduler, 600ms, c.lost);
         window.bootKeyStore = slow;
-        window.network->setOnline(false); // what Today shows comes from the store
-        ASSERT_TRUE(window.boot());
+        QJsonObject stored;
+        if (c.lastUserKept)
+            stored.insert(kLastActiveUser, window.adaId);
+        ASSERT_TRUE(window.boot(stored));
         bool shownBeforeTheAnswer = false;
         waitUntil([&] {
             shownBeforeTheAnswer = shownBeforeTheAnswer || window.context->shellShown() || taskShown();
@@ -218,8 +225,12 @@ TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnIt
             EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
             EXPECT_FALSE(taskShown());
         } else {
-            EXPECT_TRUE(waitUntil([&] { return window.context->shellShown() && taskShown(); }));
+            EXPECT_TRUE(waitUntil([&] {
+                return window.context->shellShown() && window.location() == QStringLiteral("/tasks/today");
+            })) << window.location().toStdString();
         }
+        // The sign-in page reads the key store too: its reads end before the window goes.
+        EXPECT_TRUE(waitUntil([&] { return slow->readsWaiting == 0; }));
     }
 }
 
