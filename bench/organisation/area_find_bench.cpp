@@ -47,8 +47,7 @@ void BM_AreaFindKeystroke(benchmark::State &state)
     qsizetype hits = 0;
     int keystroke = 0;
     for (auto _ : state)
-        hits +=
-            areaFindMatches(inputs, view, kKeystrokes[keystroke++ % kKeystrokes.size()], texts).hits.size();
+        hits += areaFindMatches(inputs, view, kKeystrokes[keystroke++ % kKeystrokes.size()], texts).count;
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_AreaFindKeystroke)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -64,7 +63,7 @@ void firstKeystroke(benchmark::State &state, std::size_t prepared)
         FindTextCache texts;
         prepareAreaFindTexts(inputs, view, texts, prepared);
         state.ResumeTiming();
-        hits += areaFindMatches(inputs, view, kKeystrokes.front(), texts).hits.size();
+        hits += areaFindMatches(inputs, view, kKeystrokes.front(), texts).count;
     }
     benchmark::DoNotOptimize(hits);
 }
@@ -98,9 +97,9 @@ void BM_AreaFindDescriptionKeystroke(benchmark::State &state)
         state.PauseTiming();
         FindTextCache texts;
         prepareAreaFindTexts(inputs, view, texts, inputs.tasks.size());
-        hits += areaFindMatches(inputs, view, kKeystrokes[0], texts).hits.size();
+        hits += areaFindMatches(inputs, view, kKeystrokes[0], texts).count;
         state.ResumeTiming();
-        hits += areaFindMatches(inputs, view, kKeystrokes[1], texts).hits.size();
+        hits += areaFindMatches(inputs, view, kKeystrokes[1], texts).count;
     }
     benchmark::DoNotOptimize(hits);
 }

@@ -1,11 +1,9 @@
-// The entity-tag index built from 200,000 stored link rows (decoding each row as the store's decode
-// does, then grouping by item), first in a fresh process and then repeatedly, the grouping alone, and
-// beside them the raw read of the same rows' three keys, the floor any index build pays. The rows are
-// made before any timing.
+// The entity-tag index built from 200,000 stored link rows (read straight from the rows' texts, as the
+// app builds it), first in a fresh process and then repeatedly, and beside them the raw read of the
+// same rows' three keys, the floor any index build pays. The rows are made before any timing.
 
 #include "bench/bench_targets.h"
-#include "core/store/collection_decode.h"
-#include "core/store/decoded_rows.h"
+#include "core/store/cached_rows.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_collections.h"
 
@@ -36,19 +34,11 @@ const std::vector<CachedRow> &linkRows()
     return rows;
 }
 
-DecodedList<EntityTagAssociation> decodedLinks()
-{
-    const QString label = QStringLiteral("EntityTagAssociation");
-    return detail::decodeEach<EntityTagAssociation>(linkRows(), [&](const Json &row) {
-        return decodeRowOrSkip(entityTagAssociationFromJson, row, label);
-    });
-}
-
 void BM_TagIndexFromRows(benchmark::State &state)
 {
     linkRows();
     for (auto _ : state) {
-        EntityTagIndex index = groupTagIdsByEntity(decodedLinks());
+        EntityTagIndex index = entityTagIndexFromRows(linkRows(), QStringLiteral("EntityTagAssociation"));
         benchmark::DoNotOptimize(index);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -56,17 +46,6 @@ void BM_TagIndexFromRows(benchmark::State &state)
 // First the build of the process, as at start-up: nothing of its memory has been used before.
 BENCHMARK(BM_TagIndexFromRows)->Name("BM_TagIndexFirstBuild")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TagIndexFromRows)->Unit(benchmark::kMillisecond);
-
-void BM_TagIndexGroupingOnly(benchmark::State &state)
-{
-    const DecodedList<EntityTagAssociation> links = decodedLinks();
-    for (auto _ : state) {
-        EntityTagIndex index = groupTagIdsByEntity(links);
-        benchmark::DoNotOptimize(index);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_TagIndexGroupingOnly)->Unit(benchmark::kMillisecond);
 
 void BM_RawLinkRowRead(benchmark::State &state)
 {
@@ -86,6 +65,5 @@ BENCHMARK(BM_RawLinkRowRead)->Unit(benchmark::kMillisecond);
 
 QUELLORY_BENCH_TARGET({.figure = "BM_TagIndexFirstBuild", .floor = "BM_RawLinkRowRead", .maxRatio = 5});
 QUELLORY_BENCH_TARGET({.figure = "BM_TagIndexFromRows", .floor = "BM_RawLinkRowRead", .maxRatio = 5});
-QUELLORY_BENCH_TARGET({.figure = "BM_TagIndexGroupingOnly", .floor = "BM_RawLinkRowRead"});
 
 } // namespace

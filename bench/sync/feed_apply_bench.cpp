@@ -7,6 +7,7 @@
 // loaded machine part of a gap is the thread waiting for a core, so the meter also reports the most processor
 // time the thread itself spent between two ticks (longest_busy_ms): the share of a stall the code owns.
 
+#include "bench/bench_stats.h"
 #include "bench/bench_targets.h"
 #include "bench/raw_sqlite.h"
 #include "bench/store/store_bench_rows.h"
@@ -120,14 +121,6 @@ struct ReopenedCache {
 
     EntityCache cache;
 };
-
-// Processor time this thread has used, in nanoseconds.
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // The longest gap between ticks of a 1 ms timer while it runs, and the most processor time the
 // thread used within one gap.

@@ -44,6 +44,13 @@ AttachmentDeleteTexts deleteAttachmentTexts(const QString &fileName)
     return {QStringLiteral("Delete attachment"), QStringLiteral("Delete \"") + fileName + QStringLiteral("\"?")};
 }
 
+AttachmentDeleteTexts removeWaitingUploadTexts(const QString &fileName)
+{
+    return {QStringLiteral("Remove upload"),
+            QStringLiteral("Remove \"") + fileName +
+                QStringLiteral("\"? It has not been uploaded, and the copy kept on this device is deleted.")};
+}
+
 QString attachmentExtension(const QString &originalFilename)
 {
     const QStringList parts = originalFilename.split(u'.');

@@ -27,6 +27,9 @@ struct AttachmentDeleteTexts {
     QString message;
 };
 AttachmentDeleteTexts deleteAttachmentTexts(const QString &fileName);
+// "Remove upload" and: Remove "<name>"? It has not been uploaded, and the copy kept on this device is
+// deleted.
+AttachmentDeleteTexts removeWaitingUploadTexts(const QString &fileName);
 
 // The original name's last "."-separated part, lower-cased; empty for a name without a ".".
 QString attachmentExtension(const QString &originalFilename);

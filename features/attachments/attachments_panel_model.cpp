@@ -33,6 +33,9 @@ AttachmentsPanelModel::AttachmentsPanelModel(ProviderContainer &providers, QStri
     m_uploads = providers.read(pendingUploadsProvider);
     connect(m_uploads.get(), &PendingUploads::runningChanged, this, &AttachmentsPanelModel::followUploads);
     followUploads();
+    detach([](std::shared_ptr<PendingUploads> uploads) -> QCoro::Task<> { co_await uploads->loadWaiting(); }(
+                                                           m_uploads),
+           QStringLiteral("AttachmentsPanel.waiting"));
     const AliveToken alive = m_alive.token();
     m_skeletonDelay = providers.scheduler().singleShot(std::chrono::milliseconds(kSkeletonDelayMs), [this, alive] {
         if (!alive)
@@ -76,7 +79,7 @@ void AttachmentsPanelModel::setCompactWhenEmpty(bool compact)
 
 QString AttachmentsPanelModel::presentation() const
 {
-    if (!m_compactWhenEmpty || uploading())
+    if (!m_compactWhenEmpty || uploading() || !m_waitingRows.isEmpty())
         return QStringLiteral("full");
     const QString state = listState();
     // Nothing while the first list loads; an empty list shows only the add action, or nothing at all
@@ -120,7 +123,58 @@ void AttachmentsPanelModel::followUploads()
             m_runningHere = running;
             break;
         }
+    m_waitingRows.clear();
+    for (const WaitingUpload &waiting : m_uploads->waiting()) {
+        if (waiting.upload.item != m_item)
+            continue;
+        const AttachmentKindLook look =
+            attachmentKindLook(waiting.upload.mimeType.value_or(QString()), waiting.upload.fileName);
+        m_waitingRows.append(QVariantMap{
+            {QStringLiteral("id"), waiting.upload.id},
+            {QStringLiteral("icon"), materialIconText(look.icon)},
+            {QStringLiteral("color"), look.color},
+            {QStringLiteral("name"), waiting.upload.fileName},
+            {QStringLiteral("size"), formatFileSize(waiting.upload.sizeBytes)},
+            {QStringLiteral("state"), waiting.reason.value_or(QStringLiteral("Waiting to upload"))},
+            {QStringLiteral("failed"), waiting.reason.has_value()}});
+    }
     emit changed();
+}
+
+void AttachmentsPanelModel::retryUpload(const QString &id)
+{
+    detach([](std::shared_ptr<PendingUploads> uploads,
+              QString id) -> QCoro::Task<> { co_await uploads->retry(std::move(id)); }(m_uploads, id),
+           QStringLiteral("AttachmentsPanel.retryUpload"));
+}
+
+void AttachmentsPanelModel::removeUpload(const QString &id)
+{
+    if (!m_surfaces)
+        return;
+    for (const QVariant &row : std::as_const(m_waitingRows)) {
+        const QVariantMap fields = row.toMap();
+        if (fields.value(QStringLiteral("id")).toString() == id) {
+            detach(runRemoveUpload(id, fields.value(QStringLiteral("name")).toString()),
+                   QStringLiteral("AttachmentsPanel.removeUpload"));
+            return;
+        }
+    }
+}
+
+QCoro::Task<> AttachmentsPanelModel::runRemoveUpload(QString id, QString fileName)
+{
+    const AliveToken alive = m_alive.token();
+    const auto uploads = m_uploads;
+    const AttachmentDeleteTexts texts = removeWaitingUploadTexts(fileName);
+    const bool confirmed =
+        co_await showConfirmDialog(m_surfaces, QStringLiteral("Remove"), texts.message, texts.title, true);
+    if (!confirmed)
+        co_return;
+    // Taken up by a resume while the question was open: it goes on.
+    if (!uploads->remove(id) && alive)
+        showToast(m_providers.notifier(toastControllerProvider),
+                  fileName + QStringLiteral(" was not removed: it is going up now."));
 }
 
 const Attachment *AttachmentsPanelModel::find(const QString &id) const

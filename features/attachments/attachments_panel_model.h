@@ -43,6 +43,9 @@ class AttachmentsPanelModel : public QObject {
     Q_PROPERTY(bool showsSkeleton READ showsSkeleton NOTIFY changed)
     // {id, name, size, isImage, url, icon (glyph text), color}, in the service's order.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The item's kept uploads that are not going up: {id, name, size, icon, color, state ("Waiting
+    // to upload" or the reason of the last failure), failed}, oldest first.
+    Q_PROPERTY(QVariantList waitingRows READ waitingRows NOTIFY changed)
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
 
 public:
@@ -72,6 +75,7 @@ public:
     QString presentation() const;
     bool showsSkeleton() const { return m_skeletonDue && listState() == u"loading"; }
     QVariantList rows() const { return m_rows; }
+    QVariantList waitingRows() const { return m_waitingRows; }
     QObject *imageLoader() const;
 
     // The add button.
@@ -81,6 +85,10 @@ public:
     Q_INVOKABLE void open(const QString &id);
     Q_INVOKABLE void openMenu(const QString &id, const QRectF &anchor);
     Q_INVOKABLE void thumbnailFailed(const QString &url, const QString &error);
+    // A waiting upload's Retry: sends it now.
+    Q_INVOKABLE void retryUpload(const QString &id);
+    // A waiting upload's Remove: after the confirmation its row and copy are deleted.
+    Q_INVOKABLE void removeUpload(const QString &id);
 
 signals:
     void changed();
@@ -93,6 +101,7 @@ private:
     QCoro::Task<> runAdd();
     QCoro::Task<> runDownloadAndOpen(Attachment attachment);
     QCoro::Task<> runMenu(Attachment attachment, QRectF anchor);
+    QCoro::Task<> runRemoveUpload(QString id, QString fileName);
     void showFailure(const std::exception_ptr &failure, std::function<void()> retry = {});
 
     ProviderContainer &m_providers;
@@ -109,6 +118,7 @@ private:
     std::optional<ProviderSubscription<AsyncValue<std::vector<Attachment>>>> m_listSub;
     AsyncValue<std::vector<Attachment>> m_list;
     QVariantList m_rows;
+    QVariantList m_waitingRows;
     AliveFlag m_alive;
 };
 

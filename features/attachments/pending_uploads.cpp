@@ -5,6 +5,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/store/store_location.h"
+#include "core/sync/connectivity/connectivity_providers.h"
 #include "features/attachments/attachment_upload.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -60,6 +61,28 @@ QCoro::Task<> putRow(QPointer<EntityCache> cache, QString id, Json row)
     co_await cache->pendingWrites();
 }
 
+Json blockPathToJson(const std::vector<int> &path)
+{
+    Json indexes = Json::array();
+    for (const int index : path)
+        indexes.push_back(index);
+    return indexes;
+}
+
+// Empty (the end) for anything but a list of positions.
+std::vector<int> blockPathFromJson(const Json &value)
+{
+    std::vector<int> path;
+    if (!value.is_array())
+        return path;
+    for (const Json &index : value) {
+        if (!index.is_number_integer() || index.get<int>() < 0)
+            return {};
+        path.push_back(index.get<int>());
+    }
+    return path;
+}
+
 } // namespace
 
 Json pendingUploadToJson(const PendingUpload &upload)
@@ -72,7 +95,7 @@ Json pendingUploadToJson(const PendingUpload &upload)
                 {"mime_type", upload.mimeType ? Json(upload.mimeType->toStdString()) : Json()},
                 {"copy_path", upload.copyPath.toStdString()},
                 {"inline_image", upload.inlineImage},
-                {"block_index", upload.blockIndex ? Json(*upload.blockIndex) : Json()}};
+                {"block_path", blockPathToJson(upload.blockPath)}};
 }
 
 std::optional<PendingUpload> pendingUploadFromJson(const Json &row)
@@ -97,9 +120,11 @@ std::optional<PendingUpload> pendingUploadFromJson(const Json &row)
     if (const auto inlineImage = row.find("inline_image");
         inlineImage != row.end() && inlineImage->is_boolean())
         upload.inlineImage = inlineImage->get<bool>();
-    if (const auto index = row.find("block_index");
-        index != row.end() && index->is_number_integer() && index->get<int>() >= 0)
-        upload.blockIndex = index->get<int>();
+    if (const auto path = row.find("block_path"); path != row.end())
+        upload.blockPath = blockPathFromJson(*path);
+    else if (const auto index = row.find("block_index"); // kept before nested positions were
+             index != row.end() && index->is_number_integer() && index->get<int>() >= 0)
+        upload.blockPath = {index->get<int>()};
     return upload;
 }
 
@@ -152,7 +177,7 @@ void PendingUploads::setResumeHandlers(ResumeDone onDone, ResumeFailed onFailed)
 }
 
 QCoro::Task<PendingUpload> PendingUploads::keep(PreparedUpload file, EntityReference item, bool inlineImage,
-                                                std::optional<int> blockIndex)
+                                                std::vector<int> blockPath)
 {
     if (file.bytes.size() > kMaxImageSourceBytes)
         throw AttachmentRefusal(QStringLiteral("That file is too big to attach. The limit is 10 MB."));
@@ -165,7 +190,7 @@ QCoro::Task<PendingUpload> PendingUploads::keep(PreparedUpload file, EntityRefer
                          .sizeBytes = file.bytes.size(),
                          .mimeType = file.mimeType,
                          .inlineImage = inlineImage,
-                         .blockIndex = blockIndex};
+                         .blockPath = std::move(blockPath)};
     const PrivateFileArea area(folder);
     area.ensureDirectory();
     upload.copyPath = area.writeFile(upload.id, file.bytes);
@@ -200,6 +225,7 @@ QCoro::Task<Attachment> PendingUploads::send(PendingUpload upload)
 {
     const auto alive = m_alive.token();
     m_busy.insert(upload.id);
+    std::erase_if(m_waiting, [&](const WaitingUpload &waiting) { return waiting.upload.id == upload.id; });
     m_running.push_back({upload.id, upload.item, upload.fileName, std::nullopt});
     emit runningChanged();
     const auto controller = m_controller;
@@ -228,7 +254,10 @@ QCoro::Task<Attachment> PendingUploads::send(PendingUpload upload)
                 toUserFacingError(failure).message);
     if (alive) {
         m_busy.erase(upload.id);
+        ++m_rowsChanged;
         std::erase_if(m_running, [&](const RunningUpload &running) { return running.id == upload.id; });
+        if (failure && !isRefusedForGood(failure))
+            m_waiting.push_back({upload, toUserFacingError(failure).message});
         emit runningChanged();
     }
     if (failure)
@@ -258,18 +287,16 @@ QCoro::Task<> PendingUploads::resumeAll()
     co_await runResume();
 }
 
-QCoro::Task<> PendingUploads::runResume()
+QCoro::Task<std::vector<PendingUpload>> PendingUploads::readKept()
 {
-    const auto alive = m_alive.token();
+    const auto readAll = m_rows.readAll;
     std::vector<Json> rows;
     try {
-        rows = co_await m_rows.readAll();
+        rows = co_await readAll();
     } catch (...) {
         logLine(QStringLiteral("PendingUploads: kept uploads could not be read: ") +
                 toUserFacingError(std::current_exception()).message);
     }
-    if (!alive)
-        co_return;
     std::vector<PendingUpload> kept;
     for (const Json &row : rows) {
         if (auto upload = pendingUploadFromJson(row))
@@ -277,23 +304,110 @@ QCoro::Task<> PendingUploads::runResume()
         else
             logLine(QStringLiteral("PendingUploads: skipped an unreadable kept upload"));
     }
-    sweepCopies(kept);
+    co_return kept;
+}
+
+void PendingUploads::setWaiting(const std::vector<PendingUpload> &kept)
+{
+    std::vector<WaitingUpload> next;
     for (const PendingUpload &upload : kept) {
         if (m_busy.contains(upload.id))
             continue;
-        std::optional<Attachment> attachment;
-        std::exception_ptr failure;
-        try {
-            attachment = co_await send(upload);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        WaitingUpload waiting{upload, std::nullopt};
+        for (const WaitingUpload &known : m_waiting)
+            if (known.upload.id == upload.id)
+                waiting.reason = known.reason;
+        next.push_back(std::move(waiting));
+    }
+    if (next == m_waiting)
+        return;
+    m_waiting = std::move(next);
+    emit runningChanged();
+}
+
+bool PendingUploads::isWaiting(const QString &id) const
+{
+    return std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [&](const WaitingUpload &waiting) { return waiting.upload.id == id; });
+}
+
+QCoro::Task<> PendingUploads::loadWaiting()
+{
+    if (!m_rows.readAll)
+        co_return;
+    const auto alive = m_alive.token();
+    // A row sent or removed while the rows were read would show as waiting: read them again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const quint64 before = m_rowsChanged;
+        const std::vector<PendingUpload> kept = co_await readKept();
         if (!alive)
             co_return;
-        if (failure && m_onFailed)
-            m_onFailed(upload, failure);
-        else if (attachment && m_onDone)
-            m_onDone(upload, *attachment);
+        if (before == m_rowsChanged) {
+            setWaiting(kept);
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> PendingUploads::sendAndTell(PendingUpload upload)
+{
+    const auto alive = m_alive.token();
+    std::optional<Attachment> attachment;
+    std::exception_ptr failure;
+    try {
+        attachment = co_await send(upload);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    if (failure && m_onFailed)
+        m_onFailed(upload, failure);
+    else if (attachment && m_onDone)
+        m_onDone(upload, *attachment);
+}
+
+QCoro::Task<> PendingUploads::retry(QString id)
+{
+    const auto found = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                    [&](const WaitingUpload &waiting) { return waiting.upload.id == id; });
+    if (found == m_waiting.end() || m_busy.contains(id))
+        co_return;
+    PendingUpload upload = found->upload;
+    co_await sendAndTell(std::move(upload));
+}
+
+bool PendingUploads::remove(const QString &id)
+{
+    const auto found = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                    [&](const WaitingUpload &waiting) { return waiting.upload.id == id; });
+    if (found == m_waiting.end() || m_busy.contains(id))
+        return false;
+    const QString copyPath = found->upload.copyPath;
+    m_waiting.erase(found);
+    ++m_rowsChanged;
+    if (m_rows.remove)
+        m_rows.remove(id);
+    QFile::remove(copyPath);
+    emit runningChanged();
+    return true;
+}
+
+QCoro::Task<> PendingUploads::runResume()
+{
+    const auto alive = m_alive.token();
+    const std::vector<PendingUpload> kept = co_await readKept();
+    if (!alive)
+        co_return;
+    sweepCopies(kept);
+    setWaiting(kept);
+    for (const PendingUpload &upload : kept) {
+        // One going up, sent by a Retry or removed since the rows were read is left alone.
+        if (!isWaiting(upload.id))
+            continue;
+        co_await sendAndTell(upload);
+        if (!alive)
+            co_return;
     }
     m_resuming = false;
 }
@@ -344,6 +458,13 @@ const Provider<std::shared_ptr<PendingUploads>> pendingUploadsProvider(
                 if (alive.isAlive() && !container->isDisposed())
                     showResumeFailure(container, upload, failure);
             });
+        // Back online, as the outbox's replay is: what waited for the connection goes now.
+        if (const auto connectivity = ref.read(connectivityServiceProvider))
+            uploads->holdSubscription(
+                connectivity->statusStream().listen([container, alive](ConnectivityStatus status) {
+                    if (status == ConnectivityStatus::online && alive.isAlive() && !container->isDisposed())
+                        resumePendingUploads(*container);
+                }));
         return uploads;
     },
     KeepAlive::yes);
@@ -352,7 +473,7 @@ void resumePendingUploads(ProviderContainer &container)
 {
     if (container.isDisposed())
         return;
-    // Offline, every kept upload would only fail again; they go at the next start or return.
+    // Offline, every kept upload would only fail again; they go when the connection comes back.
     const auto connectivity = container.read(collectionReadContextProvider).connectivity;
     if (connectivity && connectivity() == ConnectivityStatus::offline)
         return;

@@ -11,6 +11,7 @@
 #include "platform/async/alive_flag.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
+#include "platform/providers/stream.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -40,8 +41,9 @@ struct PendingUpload {
     QString copyPath;
     // A picture put into the item's text, rather than attached from the attachments section.
     bool inlineImage = false;
-    // Where in the text the picture goes: the top-level block it stands before; none for the end.
-    std::optional<int> blockIndex;
+    // Where in the text the picture goes: the path of the block it stands before, a nested block's
+    // too (its position in each level from the top); empty for the end.
+    std::vector<int> blockPath;
 
     friend bool operator==(const PendingUpload &, const PendingUpload &) = default;
 };
@@ -82,6 +84,15 @@ struct RunningUpload {
     std::optional<double> fraction;
 };
 
+// A kept upload not going up now: found kept at a start, or kept after a failure worth retrying.
+struct WaitingUpload {
+    PendingUpload upload;
+    // Why its last attempt in this run failed; none while it has not been tried.
+    std::optional<QString> reason;
+
+    friend bool operator==(const WaitingUpload &, const WaitingUpload &) = default;
+};
+
 class PendingUploads : public QObject {
     Q_OBJECT
 
@@ -94,7 +105,7 @@ public:
     // Copies the file (a prepared upload of at most 64 MB) and stores its row. Throws when the
     // copy cannot be written or there is no store; nothing is kept then.
     QCoro::Task<PendingUpload> keep(PreparedUpload file, EntityReference item, bool inlineImage = false,
-                                    std::optional<int> blockIndex = std::nullopt);
+                                    std::vector<int> blockPath = {});
     // Sends one kept upload and gives the service's attachment. The row and the copy go when it
     // was uploaded, when the service refused it for good and when the copy is gone
     // (PendingUploadGone); after any other failure they stay, to be sent again. Failures pass on.
@@ -103,26 +114,46 @@ public:
     // `onDone` or `onFailed`. Copies no row names are deleted. A call while one runs does nothing.
     QCoro::Task<> resumeAll();
     void setResumeHandlers(ResumeDone onDone, ResumeFailed onFailed);
+    // Keeps a listener (the connection's comings back) for as long as the uploads live.
+    void holdSubscription(StreamSubscription subscription) { m_held.push_back(std::move(subscription)); }
+    // Reads the kept rows, so `waiting` lists every kept upload that is not going up.
+    QCoro::Task<> loadWaiting();
+    // Sends one waiting upload now; its outcome is told like a resumed one's. Nothing for an
+    // upload that is going up or no longer kept.
+    QCoro::Task<> retry(QString id);
+    // Deletes a waiting upload's row and copy; false (and nothing deleted) for one going up now.
+    bool remove(const QString &id);
 
     std::vector<RunningUpload> running() const { return m_running; }
+    std::vector<WaitingUpload> waiting() const { return m_waiting; }
 
 signals:
-    // The running uploads or their fractions changed.
+    // The running uploads, their fractions or the waiting uploads changed.
     void runningChanged();
 
 private:
     QCoro::Task<> runResume();
+    QCoro::Task<std::vector<PendingUpload>> readKept();
+    // Every upload of `kept` that is not going up waits, with the reason it had.
+    void setWaiting(const std::vector<PendingUpload> &kept);
+    bool isWaiting(const QString &id) const;
+    // Sends a waiting upload and tells its outcome to the resume handlers.
+    QCoro::Task<> sendAndTell(PendingUpload upload);
     void setFraction(const QString &id, std::optional<double> fraction);
     void sweepCopies(const std::vector<PendingUpload> &kept) const;
 
     PendingUploadRows m_rows;
     std::shared_ptr<AttachmentController> m_controller;
     std::vector<RunningUpload> m_running;
+    std::vector<WaitingUpload> m_waiting;
     bool m_resuming = false;
     ResumeDone m_onDone;
     ResumeFailed m_onFailed;
     // Kept or being sent by a caller now: a resume and the sweep of the folder leave them alone.
     std::set<QString> m_busy;
+    // Counts the rows sent or removed, so a read that overlapped one is read again.
+    quint64 m_rowsChanged = 0;
+    std::vector<StreamSubscription> m_held;
     AliveFlag m_alive;
 };
 
@@ -132,11 +163,13 @@ using PlaceInlineImage = std::function<QCoro::Task<>(PendingUpload upload, Attac
 extern const Provider<PlaceInlineImage> placeInlineImageProvider;
 
 // The window's kept uploads. A resumed upload that fails shows its reason in a toast, with Retry
-// while it is worth sending again; one of a picture put into a note is listed with the note's
-// attachments once it is up, and goes into the note's text where it was put.
+// while it is worth sending again. They go again whenever the connection comes back. One of a picture put
+// into a note is listed with the note's attachments once it is up, and goes into the note's text where it was
+// put.
 extern const Provider<std::shared_ptr<PendingUploads>> pendingUploadsProvider;
 
-// Sends the window's kept uploads again; run at sign-in, at start and when the app comes back.
+// Sends the window's kept uploads again; run at sign-in, at start, when the app comes back and (by
+// pendingUploadsProvider) when the connection does.
 void resumePendingUploads(ProviderContainer &container);
 
 } // namespace quellory

@@ -46,6 +46,8 @@ public:
     void centreOnPosition(QPointF at);
     void centreOnItem(const QString &key, const GraphPositions &positions);
     void animateTo(const QTransform &target);
+    // Whether an animated move is under way, its last step included.
+    bool animating() const { return m_animation.isActive(); }
     void autoFit(const GraphPositions &positions, bool converged);
     void refitOnResize(const GraphPositions &positions);
     void resetFits();

@@ -284,7 +284,15 @@ QCoro::Task<std::optional<Person>> updatePerson(Handle<PersonSide> handle, QStri
     OptimisticUpdateSteps<Person, PersonWithOrg> steps;
     steps.apply = [replace, local] { replace(local); };
     steps.send = [repository, id, request] { return repository->update(id, request); };
-    steps.commit = [handle, repository, id](Person) { return adoptFullPerson(handle, repository, id); };
+    // The answer first: its version is what the next edit names, even when the full person cannot
+    // be read again. The organisation name stays the shown one while the organisation is the same.
+    steps.commit = [handle, repository, id, replace, local](Person answer) {
+        PersonWithOrg adopted = withOrganization(answer);
+        if (adopted.organizationId == local.organizationId)
+            adopted.organizationName = local.organizationName;
+        replace(adopted);
+        return adoptFullPerson(handle, repository, id);
+    };
     steps.keepQueued = [] { return keepValue<Person>(std::nullopt); };
     steps.refetch = [repository, id] { return repository->get(id); };
     steps.adopt = [replace](PersonWithOrg current) {

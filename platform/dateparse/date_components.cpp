@@ -6,12 +6,12 @@ namespace quellory {
 
 ParsingReference ParsingReference::at(const QDateTime &dateTime)
 {
-    return {dateTime, dateTime.timeZone()};
+    return at(dateTime, dateTime.timeZone());
 }
 
 ParsingReference ParsingReference::at(const QDateTime &instant, const QTimeZone &zone)
 {
-    return {instant, zone};
+    return {instant, zone, instant.toTimeZone(zone)};
 }
 
 DateComponents::DateComponents(const ParsingReference &reference) : m_zone(reference.zone)

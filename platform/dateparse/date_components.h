@@ -29,12 +29,14 @@ enum class Meridiem { Am = 0, Pm = 1 };
 struct ParsingReference {
     QDateTime instant;
     QTimeZone zone;
+    // The instant's wall time in the zone, worked out once: every phrase read asks for it.
+    QDateTime local;
 
     // A reference in the zone the date-time itself carries.
     static ParsingReference at(const QDateTime &dateTime);
     static ParsingReference at(const QDateTime &instant, const QTimeZone &zone);
 
-    QDateTime localDateTime() const { return instant.toTimeZone(zone); }
+    QDateTime localDateTime() const { return local; }
     QDate localDate() const { return localDateTime().date(); }
     int utcOffsetMinutes() const { return zone.offsetFromUtc(instant) / 60; }
 };

@@ -1,4 +1,5 @@
 #include "platform/dateparse/date_parser.h"
+#include "platform/dateparse/quick_match.h"
 
 #include "platform/dateparse/english_parsers.h"
 #include "platform/dateparse/english_refiners.h"
@@ -16,9 +17,8 @@ void collectMatches(const Parser &parser, const ParsingContext &context, std::ve
     while (position <= text.size()) {
         // The text was checked once in parse(); checking it again on every call would make a long text
         // with many candidate matches quadratic.
-        const QRegularExpressionMatch match =
-            parser.pattern().match(text, position, QRegularExpression::NormalMatch,
-                                   QRegularExpression::DontCheckSubjectStringMatchOption);
+        const QRegularExpressionMatch match = quickMatch(
+            parser.pattern(), text, position, QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!match.hasMatch()) {
             return;
         }

@@ -1,4 +1,5 @@
 #include "platform/dateparse/english_refiners.h"
+#include "platform/dateparse/quick_match.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ std::vector<ParsedResult> mergeNeighbours(const ParsingContext &context, std::ve
     std::vector<ParsedResult> merged;
     for (auto &result : results) {
         if (!merged.empty() && merged.back().endIndex() <= result.index &&
-            gap.match(gapBetween(context, merged.back(), result)).hasMatch()) {
+            quickMatch(gap, gapBetween(context, merged.back(), result)).hasMatch()) {
             if (auto combined = merge(merged.back(), result)) {
                 combined->index = merged.back().index;
                 combined->text =
@@ -150,6 +151,9 @@ public:
                            "|[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+"
                            "|(?<![\\w@.])[\\w-]+(?:\\.[\\w-]+)*\\.[a-z]{2,}/\\S*"),
             QRegularExpression::CaseInsensitiveOption);
+        if (!quickMatches(links, context.text)) {
+            return results;
+        }
         std::vector<std::pair<qsizetype, qsizetype>> spans;
         for (auto it = links.globalMatch(context.text, 0, QRegularExpression::NormalMatch,
                                          QRegularExpression::DontCheckSubjectStringMatchOption);
@@ -227,7 +231,7 @@ public:
             return results;
         }
         for (auto &result : results) {
-            if (backwardWords().match(result.text).hasMatch()) {
+            if (quickMatch(backwardWords(), result.text).hasMatch()) {
                 continue;
             }
             const QDate before = result.start.date();

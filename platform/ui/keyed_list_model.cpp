@@ -278,6 +278,22 @@ void KeyedListModel::updateItem(KeyedItem item)
         updateRow(row, std::move(item));
 }
 
+void KeyedListModel::updateValue(const QString &key, int role, const QVariant &value)
+{
+    if (m_placement)
+        return;
+    const int row = rowOf(key);
+    if (row < 0)
+        return;
+    QHash<int, QVariant> &values = m_items[std::size_t(row)].values;
+    const auto found = values.constFind(role);
+    if (found != values.constEnd() && *found == value)
+        return;
+    values.insert(role, value);
+    const auto index = this->index(row);
+    emit dataChanged(index, index, {role});
+}
+
 void KeyedListModel::updateRow(int row, KeyedItem item)
 {
     auto &current = m_items[std::size_t(row)];

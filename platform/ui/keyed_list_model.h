@@ -44,6 +44,9 @@ public:
     // Changes the values of the row with the item's key in place (dataChanged for the roles that
     // differ); nothing when no row has the key.
     void updateItem(KeyedItem item);
+    // Sets one role of the row with the key (dataChanged for that role when it differs); nothing
+    // when no row has the key.
+    void updateValue(const QString &key, int role, const QVariant &value);
 
     // The rows as they stand between setItems calls.
     const std::vector<KeyedItem> &items() const { return m_items; }

@@ -251,15 +251,20 @@ ServiceResponse CalendarRoutes::complete(const ServiceRequest &request)
         source = m_nextAccounts.front();
         m_nextAccounts.erase(m_nextAccounts.begin());
     }
+    connectAccount(userId, source, readOnly);
+    return ServiceResponse::noContent();
+}
+
+QString CalendarRoutes::connectAccount(const QString &userId, const ordered_json &source, bool readOnly)
+{
     const QString email = textOf(source, "email");
     auto &connections = m_users[userId].connections;
-    // Reconnecting an account of the same address renews its grant and keeps its calendars.
     for (Connection &connection : connections) {
         if (textOf(connection.account, "email") == email) {
             connection.account["needs_reauth"] = false;
             connection.account["read_only"] = readOnly;
             persist(userId);
-            return ServiceResponse::noContent();
+            return textOf(connection.account, "id");
         }
     }
     Connection connection;
@@ -278,7 +283,7 @@ ServiceResponse CalendarRoutes::complete(const ServiceRequest &request)
     }
     connections.push_back(std::move(connection));
     persist(userId);
-    return ServiceResponse::noContent();
+    return QString::fromStdString(accountId);
 }
 
 ServiceResponse CalendarRoutes::events(const ServiceRequest &request)

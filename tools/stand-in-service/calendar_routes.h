@@ -38,6 +38,11 @@ public:
     CalendarRoutes(ServiceStore &store, AccountStore &accounts);
     void registerRoutes(ServiceRouter &router) override;
 
+    // Connects the account `source` describes ({"email", "calendars", "events": {calendar id: [...]}})
+    // for `userId`, as a completed consent does, and writes it through; the account's identifier.
+    // An account of an address already connected renews its grant and keeps its calendars.
+    QString connectAccount(const QString &userId, const nlohmann::ordered_json &source, bool readOnly);
+
 private:
     struct Connection {
         nlohmann::ordered_json account;

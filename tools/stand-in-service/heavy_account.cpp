@@ -1,8 +1,10 @@
 #include "tools/stand-in-service/heavy_account.h"
 
+#include "tools/stand-in-service/calendar_routes.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/sample_document.h"
 #include "tools/stand-in-service/service_store.h"
+#include "tools/stand-in-service/stand_in_service.h"
 
 #include <QDate>
 
@@ -26,7 +28,6 @@ constexpr std::array kObjects{"the quarterly report", "the budget",  "the suppli
                               "the onboarding guide", "the roadmap"};
 constexpr std::array kColors{"#E57373", "#64B5F6", "#81C784", "#FFB74D", "#BA68C8", "#4DB6AC"};
 constexpr std::array kFrequencies{"daily", "weekly", "monthly", "yearly"};
-const QDate kToday(2026, 6, 15);
 
 std::string numbered(std::string prefix, int number)
 {
@@ -34,18 +35,24 @@ std::string numbered(std::string prefix, int number)
     return prefix;
 }
 
-// The timestamps the service writes, for a day counted from the account's "today".
-std::string dayStamp(int offset, int hour = 9)
+std::string twoDigits(int value)
 {
-    return kToday.addDays(offset).toString(Qt::ISODate).toStdString() + "T" + (hour < 10 ? "0" : "") +
-           std::to_string(hour) + ":00:00.000Z";
+    return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
 class Writer {
 public:
-    Writer(EntityStore &entities, QString userId, std::uint32_t seed)
-        : m_entities(entities), m_userId(std::move(userId)), m_random(seed)
+    Writer(EntityStore &entities, QString userId, std::uint32_t seed, QDate today)
+        : m_entities(entities), m_userId(std::move(userId)), m_random(seed), m_today(today)
     {
+    }
+
+    // A day counted from the account's "today", as an ISO date.
+    std::string date(int offset) const { return m_today.addDays(offset).toString(Qt::ISODate).toStdString(); }
+    // The timestamps the service writes, for a day counted from today.
+    std::string dayStamp(int offset, int hour = 9, int minute = 0) const
+    {
+        return date(offset) + "T" + twoDigits(hour) + ":" + twoDigits(minute) + ":00.000Z";
     }
 
     // A number in [0, bound): the engine's own output, so every standard library gives the same.
@@ -58,12 +65,14 @@ public:
         ++m_rows[QString::fromLatin1(collection)];
     }
 
+    void counted(const char *collection, int rows) { m_rows[QString::fromLatin1(collection)] += rows; }
     HeavyAccountRows rows() const { return m_rows; }
 
 private:
     EntityStore &m_entities;
     QString m_userId;
     std::mt19937 m_random;
+    QDate m_today;
     HeavyAccountRows m_rows;
 };
 
@@ -81,7 +90,7 @@ std::vector<Placement> writeOrganisation(Writer &writer, const HeavyAccountSize 
                                 {"color", kColors[std::size_t(a) % kColors.size()]},
                                 {"icon", "folder"},
                                 {"archived_at", nullptr},
-                                {"created_at", dayStamp(-730 + a)}});
+                                {"created_at", writer.dayStamp(-730 + a)}});
     }
     std::vector<Placement> projects;
     for (int p = 0; p < size.projects; ++p) {
@@ -91,8 +100,8 @@ std::vector<Placement> writeOrganisation(Writer &writer, const HeavyAccountSize 
                                    {"color", kColors[std::size_t(p) % kColors.size()]},
                                    {"area_id", placement.areaId},
                                    {"parent_project_id", nullptr},
-                                   {"archived_at", p % 25 == 24 ? Json(dayStamp(-30)) : Json()},
-                                   {"created_at", dayStamp(-700 + p % 600)}});
+                                   {"archived_at", p % 25 == 24 ? Json(writer.dayStamp(-30)) : Json()},
+                                   {"created_at", writer.dayStamp(-700 + p % 600)}});
         for (int s = 0; s < size.sectionsPerProject; ++s) {
             const std::string sectionId = numbered(placement.projectId + "-section-", s);
             writer.create("sections", {{"id", sectionId},
@@ -100,7 +109,7 @@ std::vector<Placement> writeOrganisation(Writer &writer, const HeavyAccountSize 
                                        {"name", numbered("Stage ", s + 1)},
                                        {"sort_order", s},
                                        {"archived_at", nullptr},
-                                       {"created_at", dayStamp(-700 + p % 600)}});
+                                       {"created_at", writer.dayStamp(-700 + p % 600)}});
             placement.sectionIds.push_back(sectionId);
         }
         projects.push_back(std::move(placement));
@@ -109,7 +118,7 @@ std::vector<Placement> writeOrganisation(Writer &writer, const HeavyAccountSize 
         writer.create("tags", {{"id", numbered("tag-", t)},
                                {"name", numbered("tag", t)},
                                {"color", kColors[0]},
-                               {"created_at", dayStamp(-730)}});
+                               {"created_at", writer.dayStamp(-730)}});
     return projects;
 }
 
@@ -134,11 +143,15 @@ void writeTasks(Writer &writer, const HeavyAccountSize &size, const std::vector<
                                 std::to_string(i)},
                   {"priority", writer.below(4)},
                   {"sort_order", i},
-                  {"created_at", dayStamp(-writer.below(730))}};
-        // A tenth in the inbox, a tenth in an area only, the rest in projects (most in a section).
-        const int place = writer.below(10);
+                  {"created_at", writer.dayStamp(-writer.below(730))}};
+        // The first project holds the first `bigProjectTasks` tasks and no others. Of the rest a tenth
+        // in the inbox, a tenth in an area only, the others in projects (most in a section).
+        const bool inBigProject = i < size.bigProjectTasks && !projects.empty();
+        const int place = inBigProject ? 2 + writer.below(8) : writer.below(10);
         if (place >= 1 && !projects.empty()) {
-            const Placement &project = projects[std::size_t(writer.below(int(projects.size())))];
+            const int others = int(projects.size()) - 1;
+            const Placement &project =
+                projects[inBigProject || others == 0 ? 0 : std::size_t(1 + writer.below(others))];
             task["area_id"] = project.areaId;
             if (place >= 2) {
                 task["project_id"] = project.projectId;
@@ -149,9 +162,9 @@ void writeTasks(Writer &writer, const HeavyAccountSize &size, const std::vector<
         }
         // Due dates over two years around today; a third without; a share done.
         if (!writer.oneIn(3))
-            task["due_date"] = kToday.addDays(writer.below(730) - 365).toString(Qt::ISODate).toStdString();
+            task["due_date"] = writer.date(writer.below(730) - 365);
         if (writer.oneIn(4))
-            task["completed_at"] = dayStamp(-writer.below(365), 17);
+            task["completed_at"] = writer.dayStamp(-writer.below(365), 17);
         if (writer.oneIn(5))
             task["description"] = "Notes for " + id + ": what was agreed and what is left to do.";
         if (writer.oneIn(20))
@@ -162,7 +175,7 @@ void writeTasks(Writer &writer, const HeavyAccountSize &size, const std::vector<
                                                       {"tag_id", numbered("tag-", writer.below(size.tags))},
                                                       {"entity_type", "task"},
                                                       {"entity_id", id},
-                                                      {"created_at", dayStamp(-1)}});
+                                                      {"created_at", writer.dayStamp(-1)}});
         }
     }
 }
@@ -193,7 +206,7 @@ void writeNotes(Writer &writer, const HeavyAccountSize &size, const std::vector<
         Json note{
             {"id", numbered("note-", i)},     {"title", numbered(longNote ? "Meeting log " : "Note ", i)},
             {"content", plainText(document)}, {"content_delta", document.dump()},
-            {"is_pinned", i % 97 == 0},       {"created_at", dayStamp(-writer.below(730))}};
+            {"is_pinned", i % 97 == 0},       {"created_at", writer.dayStamp(-writer.below(730))}};
         if (!projects.empty() && !writer.oneIn(3)) {
             const Placement &project = projects[std::size_t(writer.below(int(projects.size())))];
             note["area_id"] = project.areaId;
@@ -211,14 +224,14 @@ void writePeople(Writer &writer, const HeavyAccountSize &size)
                                         {"name", numbered("Company ", o + 1)},
                                         {"domain", numbered("company", o) + ".example.com"},
                                         {"color", kColors[std::size_t(o) % kColors.size()]},
-                                        {"created_at", dayStamp(-730 + o % 700)}});
+                                        {"created_at", writer.dayStamp(-730 + o % 700)}});
     }
     for (int p = 0; p < size.people; ++p) {
         Json person{{"id", numbered("person-", p)},
                     {"name", numbered("Person ", p + 1)},
                     {"email", numbered("person", p) + "@example.com"},
                     {"role", writer.oneIn(2) ? "Engineer" : "Manager"},
-                    {"created_at", dayStamp(-writer.below(730))}};
+                    {"created_at", writer.dayStamp(-writer.below(730))}};
         if (size.organisations > 0 && !writer.oneIn(5))
             person["organization_id"] = numbered("organization-", writer.below(size.organisations));
         writer.create("people", std::move(person));
@@ -231,7 +244,7 @@ void writePeople(Writer &writer, const HeavyAccountSize &size)
                   {"link_type", "related"},
                   {"source_kind", "manual"},
                   {"relationship_state", "established"},
-                  {"created_at", dayStamp(-writer.below(365))}};
+                  {"created_at", writer.dayStamp(-writer.below(365))}};
         if (toTask) {
             link["source_type"] = "person";
             link["source_id"] = numbered("person-", half % size.people);
@@ -261,34 +274,32 @@ void writeHabitsAndGoals(Writer &writer, const HeavyAccountSize &size, const std
                                  {"period_target", 1},
                                  {"color", kColors[std::size_t(h) % kColors.size()]},
                                  {"icon", "star"},
-                                 {"created_at", dayStamp(-size.historyDays)}});
+                                 {"created_at", writer.dayStamp(-size.historyDays)}});
         // Most days checked, some skipped.
         for (int day = -size.historyDays + 1; day <= 0; ++day) {
             const int roll = writer.below(10);
             if (roll >= 8)
                 continue;
-            writer.create("habit_checkins",
-                          {{"id", id + "-" + kToday.addDays(day).toString(Qt::ISODate).toStdString()},
-                           {"habit_id", id},
-                           {"local_date", kToday.addDays(day).toString(Qt::ISODate).toStdString()},
-                           {"checked_at", dayStamp(day, 8)},
-                           {"value", 1},
-                           {"skipped", roll == 7},
-                           {"created_at", dayStamp(day, 8)}});
+            writer.create("habit_checkins", {{"id", id + "-" + writer.date(day)},
+                                             {"habit_id", id},
+                                             {"local_date", writer.date(day)},
+                                             {"checked_at", writer.dayStamp(day, 8)},
+                                             {"value", 1},
+                                             {"skipped", roll == 7},
+                                             {"created_at", writer.dayStamp(day, 8)}});
         }
     }
     for (int g = 0; g < size.goals; ++g) {
         const std::string id = numbered("goal-", g);
-        writer.create("goals",
-                      {{"id", id},
-                       {"user_id", userId},
-                       {"title", numbered("Goal ", g + 1)},
-                       {"current_value", 0},
-                       {"target_value", 1000},
-                       {"unit", "pages"},
-                       {"start_date", kToday.addDays(-size.historyDays).toString(Qt::ISODate).toStdString()},
-                       {"target_date", kToday.addDays(180).toString(Qt::ISODate).toStdString()},
-                       {"created_at", dayStamp(-size.historyDays)}});
+        writer.create("goals", {{"id", id},
+                                {"user_id", userId},
+                                {"title", numbered("Goal ", g + 1)},
+                                {"current_value", 0},
+                                {"target_value", 1000},
+                                {"unit", "pages"},
+                                {"start_date", writer.date(-size.historyDays)},
+                                {"target_date", writer.date(180)},
+                                {"created_at", writer.dayStamp(-size.historyDays)}});
         // A log entry a week.
         for (int day = -size.historyDays + 7; day <= 0; day += 7) {
             writer.create("goal_progress", {{"id", id + "-" + std::to_string(-day)},
@@ -296,10 +307,76 @@ void writeHabitsAndGoals(Writer &writer, const HeavyAccountSize &size, const std
                                             {"user_id", userId},
                                             {"value", 1 + writer.below(10)},
                                             {"note", nullptr},
-                                            {"recorded_at", dayStamp(day, 20)},
-                                            {"created_at", dayStamp(day, 20)}});
+                                            {"recorded_at", writer.dayStamp(day, 20)},
+                                            {"created_at", writer.dayStamp(day, 20)}});
         }
     }
+}
+
+constexpr std::array kMeetings{"Stand-up",      "Design review", "One-to-one",    "Planning",
+                               "Customer call", "Lunch",         "Dentist",       "School run",
+                               "Gym",           "Retrospective", "Budget review", "Flight"};
+
+// One event as Google sends it: timed in the calendar's zone (UTC), or all day (one in twelve).
+Json calendarEvent(Writer &writer, int index)
+{
+    const int day = writer.below(730) - 365;
+    const std::string id = numbered("event-", index);
+    Json event{{"id", id},
+               {"status", "confirmed"},
+               {"htmlLink", "https://calendar.example/" + id},
+               {"summary", std::string(kMeetings[std::size_t(writer.below(int(kMeetings.size())))]) + " " +
+                               std::to_string(index)}};
+    if (writer.oneIn(12)) {
+        event["start"] = {{"date", writer.date(day)}};
+        event["end"] = {{"date", writer.date(day + 1 + (writer.oneIn(4) ? writer.below(3) : 0))}};
+    } else {
+        const int startMinutes = 8 * 60 + 30 * writer.below(20);
+        const int endMinutes = startMinutes + 30 * (1 + writer.below(4));
+        event["start"] = {{"dateTime", writer.dayStamp(day, startMinutes / 60, startMinutes % 60)},
+                          {"timeZone", "UTC"}};
+        event["end"] = {{"dateTime", writer.dayStamp(day, endMinutes / 60, endMinutes % 60)},
+                        {"timeZone", "UTC"}};
+    }
+    if (writer.oneIn(6))
+        event["location"] = numbered("Room ", 1 + writer.below(20));
+    if (writer.oneIn(8)) {
+        event["attendees"] =
+            Json::array({{{"email", kHeavyCalendarEmail}, {"responseStatus", "accepted"}, {"self", true}},
+                         {{"email", numbered("person", writer.below(5000)) + "@example.com"},
+                          {"responseStatus", writer.oneIn(3) ? "tentative" : "accepted"}}});
+    }
+    event["created"] = writer.dayStamp(day - 30);
+    event["updated"] = writer.dayStamp(day - 30);
+    return event;
+}
+
+// A Google account connected as a consent would, with a work calendar of its own and a family one
+// shared to it; a quarter of the events in the family one.
+void writeCalendar(Writer &writer, CalendarRoutes &calendars, const QString &userId,
+                   const HeavyAccountSize &size)
+{
+    Json work = Json::array();
+    Json family = Json::array();
+    for (int i = 0; i < size.calendarEvents; ++i) {
+        Json event = calendarEvent(writer, i);
+        (writer.oneIn(4) ? family : work).push_back(std::move(event));
+    }
+    const Json source{{"email", kHeavyCalendarEmail},
+                      {"calendars", Json::array({{{"id", "work"},
+                                                  {"summary", "Work"},
+                                                  {"background_color", "#7A8560"},
+                                                  {"access_role", "owner"},
+                                                  {"primary", true},
+                                                  {"time_zone", "UTC"}},
+                                                 {{"id", "family"},
+                                                  {"summary", "Family"},
+                                                  {"background_color", "#C79472"},
+                                                  {"access_role", "reader"},
+                                                  {"time_zone", "UTC"}}})},
+                      {"events", {{"work", std::move(work)}, {"family", std::move(family)}}}};
+    calendars.connectAccount(userId, source, false);
+    writer.counted("calendar_events", size.calendarEvents);
 }
 
 } // namespace
@@ -319,19 +396,23 @@ HeavyAccountSize HeavyAccountSize::dividedBy(int divisor) const
     size.links = part(links);
     size.habits = part(habits);
     size.goals = part(goals);
+    size.calendarEvents = part(calendarEvents);
+    size.bigProjectTasks = std::min(bigProjectTasks, size.tasks / 2);
     return size;
 }
 
-HeavyAccountRows fillHeavyAccount(EntityStore &entities, const QString &userId, const HeavyAccountSize &size,
-                                  std::uint32_t seed)
+HeavyAccountRows fillHeavyAccount(StandInService &service, const QString &userId,
+                                  const HeavyAccountSize &size, std::uint32_t seed, QDate today)
 {
-    Writer writer(entities, userId, seed);
+    EntityStore &entities = service.entities();
+    Writer writer(entities, userId, seed, today);
     StoreTransaction transaction(entities.serviceStore());
     const std::vector<Placement> projects = writeOrganisation(writer, size);
     writeTasks(writer, size, projects);
     writeNotes(writer, size, projects);
     writePeople(writer, size);
     writeHabitsAndGoals(writer, size, userId.toStdString());
+    writeCalendar(writer, service.calendars(), userId, size);
     transaction.commit();
     return writer.rows();
 }

@@ -3,12 +3,16 @@
 // database.
 //
 // Usage: quellory-heavy-account --database FILE [--email E] [--password P] [--divide N] [--seed S]
+//                               [--today YYYY-MM-DD]
+// Dates are counted from --today (by default the day it runs): the same seed and today give the
+// same account.
 #include "tools/stand-in-service/heavy_account.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -32,10 +36,18 @@ int main(int argc, char **argv)
                                     QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("The generator's seed."),
                                   QStringLiteral("number"), QStringLiteral("1"));
-    parser.addOptions({database, email, password, divide, seed});
+    const QCommandLineOption today(QStringLiteral("today"),
+                                   QStringLiteral("The day the account's dates are counted from."),
+                                   QStringLiteral("date"), QDate::currentDate().toString(Qt::ISODate));
+    parser.addOptions({database, email, password, divide, seed, today});
     parser.process(app);
     if (!parser.isSet(database)) {
         std::fprintf(stderr, "quellory-heavy-account: --database is needed\n");
+        return 2;
+    }
+    const QDate todayDate = QDate::fromString(parser.value(today), Qt::ISODate);
+    if (!todayDate.isValid()) {
+        std::fprintf(stderr, "quellory-heavy-account: --today takes a date as YYYY-MM-DD\n");
         return 2;
     }
     try {
@@ -47,9 +59,9 @@ int main(int argc, char **argv)
         const QString userId = QString::fromStdString(account.user.at("id").get<std::string>());
         // A returning user: past the welcome.
         service.preferences().setDocument(userId, {{"sidebar_config", {{"onboarding_completed", true}}}});
-        const HeavyAccountRows rows = fillHeavyAccount(
-            service.entities(), userId, HeavyAccountSize{}.dividedBy(parser.value(divide).toInt()),
-            parser.value(seed).toUInt());
+        const HeavyAccountRows rows =
+            fillHeavyAccount(service, userId, HeavyAccountSize{}.dividedBy(parser.value(divide).toInt()),
+                             parser.value(seed).toUInt(), todayDate);
         for (const auto &[collection, count] : rows)
             std::printf("%-28s %7d\n", qPrintable(collection), count);
         std::printf("written in %.1f s for %s\n", double(timer.elapsed()) / 1000.0,

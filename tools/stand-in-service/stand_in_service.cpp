@@ -397,7 +397,9 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<GraphRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<LinkRoutes>(m_entities, m_accounts));
-    addFamily(std::make_unique<CalendarRoutes>(m_store, m_accounts));
+    auto calendars = std::make_unique<CalendarRoutes>(m_store, m_accounts);
+    m_calendars = calendars.get();
+    addFamily(std::move(calendars));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<AliasRoutes>(m_entities, m_accounts));
     auto imports = std::make_unique<ImportRoutes>(m_store, m_entities, m_accounts);

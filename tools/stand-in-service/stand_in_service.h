@@ -35,6 +35,7 @@ class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
 class TodoistRoutes;
+class CalendarRoutes;
 class GamificationLedger;
 class PacedTcpServer;
 class ReadPace;
@@ -111,6 +112,8 @@ public:
     AppleLinkRoutes &appleLinks() { return *m_appleLinks; }
     // The stand-in for Todoist's own endpoints, read by the Todoist import.
     TodoistRoutes &todoist() { return *m_todoist; }
+    // The relayed Google calendars: connected accounts, their calendars and events.
+    CalendarRoutes &calendars() { return *m_calendars; }
     // The usage events and link clicks uploaded so far.
     const UsageRecord &usage() const { return m_usage; }
 
@@ -182,6 +185,7 @@ private:
     std::unique_ptr<GamificationLedger> m_gamification;
     AppleLinkRoutes *m_appleLinks = nullptr;      // owned by m_families
     TodoistRoutes *m_todoist = nullptr;           // owned by m_families
+    CalendarRoutes *m_calendars = nullptr;        // owned by m_families
     std::shared_ptr<ReadPace> m_readPace;
     std::unique_ptr<LoopbackHttpServer> m_server;
     PacedTcpServer *m_listener = nullptr; // owned by m_server

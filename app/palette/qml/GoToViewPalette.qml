@@ -152,7 +152,9 @@ FocusScope {
                     Column {
                         anchors.left: rowIcon.right
                         anchors.leftMargin: 16
-                        anchors.right: check.left
+                        // The current view's check takes the end of the row; the others' texts run to it.
+                        anchors.right: check.visible ? check.left : parent.right
+                        anchors.rightMargin: check.visible ? 0 : 16
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
                         Text {
@@ -178,7 +180,6 @@ FocusScope {
                         anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         visible: row.modelData.current
-                        width: visible ? implicitWidth : 0
                         text: root.theme.iconText(0xE156)
                         textFormat: Text.PlainText
                         font.family: root.theme.iconFontFamily

@@ -97,6 +97,11 @@ template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(
 template <typename T>
 QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self, RequestContext context);
 template <typename T> QCoro::Task<DecodedList<T>> fetchOrCacheRows(DescriptorRef<T> self);
+template <typename T>
+QCoro::Task<std::optional<std::vector<CachedRow>>> readUndecodedRows(DescriptorRef<T> self);
+template <typename T>
+QCoro::Task<std::optional<std::vector<CachedRow>>> refreshUndecodedRows(DescriptorRef<T> self,
+                                                                        RequestContext context);
 
 inline std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
 {
@@ -161,6 +166,21 @@ public:
     }
     // Fetches when online; answers from the cache when offline or when the fetch fails.
     QCoro::Task<List> fetchOrCache() const { return detail::fetchOrCacheRows<T>(this->shared_from_this()); }
+    // readCached and refresh answering the rows themselves, in the collection's order, for a reader
+    // that builds its own form straight from the rows' texts instead of a record per row.
+    QCoro::Task<std::optional<std::vector<CachedRow>>> readCachedUndecoded() const
+    {
+        return detail::readUndecodedRows<T>(this->shared_from_this());
+    }
+    QCoro::Task<std::optional<std::vector<CachedRow>>> refreshUndecoded(RequestContext context = {}) const
+    {
+        return detail::refreshUndecodedRows<T>(this->shared_from_this(), std::move(context));
+    }
+    void sortRows(std::vector<CachedRow> &rows) const
+    {
+        if (m_options.orderRows)
+            quellory::orderRows(rows, *m_options.orderRows);
+    }
 
     bool isStale(Duration maxAge) const
     {
@@ -203,12 +223,6 @@ private:
         return [fromJson = m_options.fromJson, label = m_options.label](const Json &row) {
             return decodeRowOrSkip(fromJson, row, label);
         };
-    }
-
-    void sortRows(std::vector<CachedRow> &rows) const
-    {
-        if (m_options.orderRows)
-            quellory::orderRows(rows, *m_options.orderRows);
     }
 
     QCoro::Task<List> decodeAndRemember(std::vector<CachedRow> rows, ChangeStamp stamp) const
@@ -293,6 +307,35 @@ QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self, Re
         co_await self->cache()->replaceCollection(self->kind(), rows);
     DecodedList<T> decoded = co_await self->decodeFetched(std::move(rows));
     co_return decoded;
+}
+
+template <typename T>
+QCoro::Task<std::optional<std::vector<CachedRow>>> readUndecodedRows(DescriptorRef<T> self)
+{
+    auto rows = rowsInMemory(*self);
+    if (!rows || rows->empty()) {
+        if (!self->cache() || !self->cache()->hasKind(self->kind()))
+            co_return std::nullopt;
+        rows = co_await loadRows<T>(self);
+        if (!rows || !self->cache())
+            co_return std::nullopt;
+    }
+    self->sortRows(*rows);
+    co_return rows;
+}
+
+template <typename T>
+QCoro::Task<std::optional<std::vector<CachedRow>>> refreshUndecodedRows(DescriptorRef<T> self,
+                                                                        RequestContext context)
+{
+    if (!self->isOnline())
+        co_return std::nullopt;
+    std::vector<Json> rows = co_await self->fetch()(std::move(context));
+    if (self->wholeCollection() && self->cache())
+        co_await self->cache()->replaceCollection(self->kind(), rows);
+    std::vector<CachedRow> cached = asCachedRows(std::move(rows));
+    self->sortRows(cached);
+    co_return cached;
 }
 
 template <typename T> QCoro::Task<DecodedList<T>> fetchOrCacheRows(DescriptorRef<T> self)

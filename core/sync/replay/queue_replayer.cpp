@@ -283,7 +283,13 @@ QCoro::Task<> QueueReplayer::acknowledge(QueuedOperation operation, std::optiona
     const auto sentGuard = guardOf(operation) ? guardOf(stampExpectedVersion(operation)) : std::nullopt;
     const auto target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
     std::optional<QString> versionKey;
-    if (target && target->kind == QueuedOperationKind::Create && !target->entityId.isEmpty())
+    // A create, or an action such as an archive answered with its entity, writes the entity's
+    // version too: an edit queued behind it, made against the version before it, follows the one it
+    // wrote. (An action answered with another record, a check-in, names that record's version.)
+    const bool answersItsEntity = target && target->kind == QueuedOperationKind::Action && answer &&
+                                  answer->value("id", Json()) == Json(target->entityId.toStdString());
+    const bool writesItsEntity = target && (target->kind == QueuedOperationKind::Create || answersItsEntity);
+    if (writesItsEntity && !target->entityId.isEmpty())
         versionKey = QLatin1Char('/') + target->entityRoot + QLatin1Char('/') + target->entityId;
     else if (guardOf(operation))
         versionKey = endpointPath(operation.endpoint);

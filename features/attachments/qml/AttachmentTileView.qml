@@ -4,7 +4,7 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One attached file: the thumbnail (an image) or the kind's glyph, the name and size, and in an
-// editable list the menu button. The whole card opens the file.
+// editable list the menu button. The whole card opens the file, by a tap or by Enter or Space.
 Rectangle {
     id: tile
 
@@ -19,8 +19,28 @@ Rectangle {
     border.width: 1
     border.color: tile.theme.border
 
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: tile.row.name
+    Accessible.onPressAction: tile.model.open(tile.row.id)
+
+    Keys.onPressed: event => {
+        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+        if (plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            tile.model.open(tile.row.id)
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        objectName: "attachmentFocusRing"
+        anchors.fill: parent
+        visible: tile.activeFocus
+        radius: tile.radius
+        color: "transparent"
+        border.width: 2
+        border.color: tile.theme.accent
+    }
 
     MouseArea {
         id: open

@@ -7,7 +7,7 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The "Attachments" section of one task or note: the header with the add button, the upload row
-// while a file goes up, and one tile per attachment.
+// while a file goes up, a row per kept upload waiting to go up, and one tile per attachment.
 Column {
     id: panel
 
@@ -171,6 +171,20 @@ Column {
             }
         }
 
+        // Kept uploads not going up: after a failure worth retrying, or found kept at a start.
+        Repeater {
+            model: panel.model.waitingRows
+
+            delegate: WaitingUploadRow {
+                required property var modelData
+
+                width: panel.width
+                row: modelData
+                theme: panel.theme
+                model: panel.model
+            }
+        }
+
         Column {
             visible: panel.model.showsSkeleton
             width: parent.width
@@ -204,7 +218,7 @@ Column {
 
         Text {
             objectName: "attachmentsHint"
-            visible: panel.model.listState === "empty" && !panel.model.uploading
+            visible: panel.model.listState === "empty" && !panel.model.uploading && panel.model.waitingRows.length === 0
             width: parent.width
             text: "Add files, images, or links"
             textFormat: Text.PlainText

@@ -81,9 +81,17 @@ Item {
                         textColor: linkRow.theme.inkSecondary
                     }
 
+                    // The reason's one-line width, measured apart: a wrapping text's own implicit
+                    // width follows the width it is given.
+                    TextMetrics {
+                        id: reasonMetrics
+                        text: linkRow.row.reason
+                        font: linkRow.theme.textFont("bodySmall")
+                    }
+
                     Text {
                         objectName: "linkRowReason"
-                        width: Math.min(implicitWidth, texts.width)
+                        width: Math.min(Math.ceil(reasonMetrics.advanceWidth), texts.width)
                         text: linkRow.row.reason
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap

@@ -30,7 +30,7 @@ namespace {
 
 constexpr auto kEntrance = std::chrono::milliseconds(550);
 constexpr auto kFrame = std::chrono::milliseconds(16);
-constexpr auto kZoomSettle = std::chrono::milliseconds(150);
+constexpr auto kMotionSettle = std::chrono::milliseconds(150);
 // Possible matches the detail lists before "Show all N".
 constexpr int kDetailPossibleShown = 5;
 const QString kGraphPageName = QStringLiteral("ConnectionsGraphScreen");
@@ -206,10 +206,14 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
         m_container.listen(graphPanelWidthProvider, [this](const auto &, const auto &) { emit changed(); })));
     const auto reduced = [this] { return m_seams.reducedMotion && m_seams.reducedMotion(); };
     m_runner = std::make_unique<GraphLayoutRunner>(scheduler);
-    m_camera =
-        std::make_unique<GraphCamera>(scheduler, GraphCamera::Callbacks{[this] { return cameraViewport(); },
-                                                                        [this] { return panelInset(); },
-                                                                        reduced, [this] { emit repaint(); }});
+    m_camera = std::make_unique<GraphCamera>(scheduler,
+                                             GraphCamera::Callbacks{[this] { return cameraViewport(); },
+                                                                    [this] { return panelInset(); }, reduced,
+                                                                    [this] {
+                                                                        if (m_camera->animating())
+                                                                            cameraMoving();
+                                                                        emit repaint();
+                                                                    }});
     m_pointer = std::make_unique<GraphPointerController>(
         *m_camera, GraphPointerController::Callbacks{
                        [this](const QString &key, double x, double y) { m_runner->pin(key, x, y); },
@@ -898,16 +902,27 @@ void ConnectionsGraphScreenModel::hoverLeft()
     m_pointer->onHoverLeft();
 }
 
-void ConnectionsGraphScreenModel::wheel(double x, double y, double angleDelta)
+void ConnectionsGraphScreenModel::cameraMoving()
 {
-    // The frames of the zoom stretch the tiles already drawn; the map is drawn sharp again once the
-    // wheel has rested.
-    m_zooming = true;
-    m_zoomSettle = m_scheduler.singleShot(kZoomSettle, [this] {
-        m_zooming = false;
+    m_cameraMoving = true;
+    m_motionSettle = m_scheduler.singleShot(kMotionSettle, [this] {
+        m_cameraMoving = false;
         emit repaint();
     });
+}
+
+void ConnectionsGraphScreenModel::wheel(double x, double y, double angleDelta)
+{
+    cameraMoving();
     m_camera->zoomAbout(QPointF(x, y), std::pow(1.0015, angleDelta));
+}
+
+void ConnectionsGraphScreenModel::pinch(double x, double y, double factor)
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return;
+    cameraMoving();
+    m_camera->zoomAbout(QPointF(x, y), factor);
 }
 
 void ConnectionsGraphScreenModel::retry()
@@ -1019,7 +1034,7 @@ void ConnectionsGraphScreenModel::paint(QPainter &painter, QSizeF size, const Gr
     input.background = colours.background;
     input.shadow = colours.shadow;
     input.dark = colours.dark;
-    m_frames.paint(painter, m_camera->transform(), input, m_zooming);
+    m_frames.paint(painter, m_camera->transform(), input, m_cameraMoving);
 }
 
 } // namespace quellory

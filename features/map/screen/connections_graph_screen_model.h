@@ -279,6 +279,8 @@ public:
     Q_INVOKABLE void hover(double x, double y);
     Q_INVOKABLE void hoverLeft();
     Q_INVOKABLE void wheel(double x, double y, double angleDelta);
+    // A step of a pinch: the zoom grows by `factor` about (x, y) of the view.
+    Q_INVOKABLE void pinch(double x, double y, double factor);
     // The actions of the screen and its panel.
     Q_INVOKABLE void retry();
     Q_INVOKABLE void back();
@@ -301,6 +303,7 @@ public:
     const GraphData &shown() const { return m_shown; }
     const GraphLayoutSnapshot &layout() const { return m_runner->snapshot(); }
     const QTransform &transform() const { return m_camera->transform(); }
+    const GraphFrameCache &frames() const { return m_frames; }
 
 signals:
     void changed();
@@ -318,6 +321,9 @@ private:
     void setSelected(const OptionalKey &key);
     // The items away from the hovered or selected one fade while there is one.
     void updateDim();
+    // While the camera moves (a wheel or pinch zoom, an animated move), its frames scale and shift
+    // the map's tiles already drawn; the map is drawn sharp again once it has rested 150 ms.
+    void cameraMoving();
     void rebuildDetail();
     GraphCardNotes cardNotes() const;
     void actOnMatch(const QString &key, bool confirming);
@@ -370,8 +376,8 @@ private:
     QPointF m_lastPointer;
     Timer m_handOffTimer;
     Timer m_layoutTimer;
-    bool m_zooming = false; // a wheel zoom is under way
-    Timer m_zoomSettle;
+    bool m_cameraMoving = false;
+    Timer m_motionSettle;
     double m_entrance = 1;
     Timer m_entranceTimer;
     TimePoint m_entranceStart;

@@ -588,7 +588,7 @@ bool GraphFrameCache::paintStretched(QPainter &painter, const QTransform &device
 }
 
 void GraphFrameCache::paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input,
-                            bool zooming)
+                            bool moving)
 {
     m_stretched = false;
     const auto direct = [&] {
@@ -606,13 +606,18 @@ void GraphFrameCache::paint(QPainter &painter, const QTransform &camera, const G
     const double scale = device.m11();
     const QPointF phase(fraction(device.dx()), fraction(device.dy()));
     const bool sameZoom = sameContent(input, scale, phase);
-    if (zooming && !sameZoom && !m_tiles.isEmpty() && sameMap(input) && paintStretched(painter, device)) {
+    // Moving at the zoom the tiles were drawn at, they serve shifted by whole pixels; the fraction
+    // of a pixel left over is put right once the camera rests.
+    const bool sameScale = sameZoom || (moving && m_content && m_content->scale == scale &&
+                                        m_content->input.zoom == input.zoom && sameMap(input));
+    if (moving && !sameScale && !m_tiles.isEmpty() && sameMap(input) && paintStretched(painter, device)) {
         m_stretched = true;
         return;
     }
-    // Out of sharp tiles part-way through a zoom: a ring around the view for the next steps.
-    const int ring = zooming && !sameZoom ? 1 : 0;
-    if (!sameZoom) {
+    m_stretched = sameScale && !sameZoom;
+    // Out of sharp tiles part-way through a move: a ring around the view for the next steps.
+    const int ring = moving && !sameScale ? 1 : 0;
+    if (!sameScale) {
         m_tiles.clear();
         remember(input, scale, phase);
         m_origin = QTransform(scale, 0, 0, scale, phase.x(), phase.y());

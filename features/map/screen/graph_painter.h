@@ -48,21 +48,24 @@ void paintConnectionsGraph(QPainter &painter, const GraphPaintInput &input);
 // colours, the text size) draws its tiles afresh. A frame with the hover card or link labels,
 // which are placed over the whole frame, or during the entrance, is drawn directly.
 //
-// While the view is `zooming`, a frame that differs from the tiles held only in its zoom shows
-// those tiles stretched to it, as long as they cover the view: a zoom step costs a scaled copy.
-// When they no longer cover it (zooming out), it draws sharp tiles with a ring of one tile around
-// the view, which the next steps out can stretch. The caller paints once more with `zooming`
-// false when the zoom settles, and that frame is drawn sharp at the zoom it settled on.
+// While the camera is `moving` (a wheel or pinch zoom, an animated move), a frame that differs
+// from the tiles held only in where the camera looks shows those tiles scaled and moved to it, as
+// long as they cover the view: a step costs a scaled copy. At the zoom the tiles were drawn at,
+// they serve shifted by whole pixels and only the tiles it brings into view are drawn. When they
+// no longer cover the view (zooming out), it draws sharp tiles with a ring of one tile around the
+// view, which the next steps can stretch. The caller paints once more with `moving` false when
+// the camera rests, and that frame is drawn sharp where it came to rest.
 class GraphFrameCache {
 public:
     // Paints the frame of `input` seen through `camera` (world to the painter's coordinates, a
     // zoom and a translation) onto `painter`.
     void paint(QPainter &painter, const QTransform &camera, const GraphPaintInput &input,
-               bool zooming = false);
+               bool moving = false);
     void clear();
     // How many tiles it has drawn so far.
     int tilesDrawn() const { return m_tilesDrawn; }
-    // Whether the last frame showed tiles stretched from another zoom.
+    // Whether the last frame showed tiles drawn for another view: stretched from another zoom or
+    // shifted by a fraction of a pixel, to be drawn sharp once the camera rests.
     bool stretched() const { return m_stretched; }
 
     static constexpr int kTileSize = 256;

@@ -7,6 +7,8 @@
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -44,30 +46,72 @@ Json uploadedImageBlock(const Attachment &attachment)
     return imageBlockAttributes(attachment.downloadUrl, width);
 }
 
-int imageBlockIndex(const editor::EditorState &state)
+std::vector<int> imageBlockPath(const editor::EditorState &state)
 {
     const std::optional<editor::Selection> selection = state.selection();
-    return selection && !selection->end.path.isEmpty() ? selection->end.path.front()
-                                                       : state.document().root().childCount();
+    return selection ? std::vector<int>(selection->end.path.begin(), selection->end.path.end())
+                     : std::vector<int>();
 }
 
-void insertImageBlockAt(editor::EditorState &state, const Json &block, std::optional<int> index)
+std::vector<int> placedBlockPath(const std::vector<int> &path,
+                                 const std::function<int(const std::vector<int> &)> &childCount)
 {
-    const int count = state.document().root().childCount();
-    const int at = index ? std::clamp(*index, 0, count) : count;
+    std::vector<int> parent;
+    for (std::size_t depth = 0; depth < path.size(); ++depth) {
+        const int count = childCount(parent);
+        std::vector<int> at = parent;
+        at.push_back(std::clamp(path[depth], 0, count));
+        if (depth + 1 == path.size() || at.back() == count || childCount(at) == 0)
+            return at;
+        parent = std::move(at);
+    }
+    return {childCount({})};
+}
+
+void insertImageBlockAt(editor::EditorState &state, const Json &block, const std::vector<int> &path)
+{
+    const editor::Document &document = state.document();
+    const std::vector<int> placed = placedBlockPath(path, [&document](const std::vector<int> &node) {
+        const editor::Node *found = document.nodeAt(editor::NodePath(node.begin(), node.end()));
+        return found ? found->childCount() : 0;
+    });
+    const editor::NodePath at(placed.begin(), placed.end());
     editor::Transaction transaction = state.transaction();
-    transaction.insertNodeJson(editor::NodePath{at}, {block});
+    transaction.insertNodeJson(at, {block});
     if (std::optional<editor::Selection> selection = state.selection()) {
-        // The text under the caret moved down by the inserted block.
+        // The text under the caret at or after the inserted block, among its siblings, moved down.
+        const qsizetype level = at.size() - 1;
         for (editor::Position *position : {&selection->start, &selection->end})
-            if (!position->path.isEmpty() && position->path.front() >= at)
-                position->path[0] += 1;
+            if (position->path.size() > level &&
+                std::equal(at.begin(), at.begin() + level, position->path.begin()) &&
+                position->path[level] >= at[level])
+                position->path[level] += 1;
         transaction.selectionAfter = *selection;
     }
     state.apply(transaction);
 }
 
-QString bodyWithBlockAt(const QString &body, const Json &block, std::optional<int> index)
+namespace {
+
+// The children of the block at `path` below `children`, or null where the path leads to none.
+Json *childrenAt(Json &children, const std::vector<int> &path)
+{
+    Json *level = &children;
+    for (const int index : path) {
+        if (!level->is_array() || index < 0 || index >= int(level->size()))
+            return nullptr;
+        Json &node = (*level)[std::size_t(index)];
+        const auto inner = node.find("children");
+        if (!node.is_object() || inner == node.end())
+            return nullptr;
+        level = &*inner;
+    }
+    return level->is_array() ? level : nullptr;
+}
+
+} // namespace
+
+QString bodyWithBlockAt(const QString &body, const Json &block, const std::vector<int> &path)
 {
     Json document = Json::parse(body.toStdString(), nullptr, false);
     if (!document.is_object() || !document["document"].is_object())
@@ -75,9 +119,12 @@ QString bodyWithBlockAt(const QString &body, const Json &block, std::optional<in
     Json &children = document["document"]["children"];
     if (!children.is_array())
         children = Json::array();
-    const int count = int(children.size());
-    const int at = index ? std::clamp(*index, 0, count) : count;
-    children.insert(children.begin() + at, block);
+    const std::vector<int> at = placedBlockPath(path, [&children](const std::vector<int> &node) {
+        const Json *found = childrenAt(children, node);
+        return found ? int(found->size()) : 0;
+    });
+    Json &level = *childrenAt(children, std::vector<int>(at.begin(), at.end() - 1));
+    level.insert(level.begin() + at.back(), block);
     return QString::fromStdString(document.dump());
 }
 
@@ -106,7 +153,7 @@ QCoro::Task<bool> uploadAndInsertImage(ProviderContainer *container, QPointer<ed
     std::optional<PendingUpload> kept;
     std::exception_ptr failure;
     try {
-        const std::optional<int> at = state ? std::optional(imageBlockIndex(*state)) : std::nullopt;
+        const std::vector<int> at = state ? imageBlockPath(*state) : std::vector<int>();
         kept = co_await uploads->keep(std::move(file), EntityReference{entityType, entityId}, true, at);
         uploaded = co_await uploads->send(*kept);
     } catch (...) {

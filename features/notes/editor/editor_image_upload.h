@@ -33,19 +33,24 @@ Json imageBlockAttributes(const QString &url, std::optional<double> width);
 // The block for an uploaded picture: its width at most 600, null without one.
 Json uploadedImageBlock(const Attachment &attachment);
 
-// The top-level position a picture put in now goes to: that of the block holding the selection's
-// end, or, without a selection, one past the last block.
-int imageBlockIndex(const editor::EditorState &state);
+// The position a picture put in now goes to: the path of the block holding the selection's end,
+// inside a nested block too, or, without a selection, empty (one past the last block).
+std::vector<int> imageBlockPath(const editor::EditorState &state);
+// Where a block kept for `path` goes now, in a tree whose blocks' child counts `childCount` gives
+// (the top level for an empty path): down the path while the blocks on it still hold blocks, each
+// position clamped to its level; before the block whose children are gone; empty: after the last block.
+std::vector<int> placedBlockPath(const std::vector<int> &path,
+                                 const std::function<int(const std::vector<int> &)> &childCount);
 
 // Inserts `block` before the block holding the selection's end (the caret then goes to the start of
 // that block) or, without a selection, after the last block.
 void insertImageBlock(editor::EditorState &state, const Json &block);
-// Inserts `block` at top-level position `index` (none or past the end: after the last block); the
-// selection stays on the text it was on.
-void insertImageBlockAt(editor::EditorState &state, const Json &block, std::optional<int> index);
-// The stored document `body` with `block` inserted at top-level position `index` (none or past the
-// end: after the last block); a body that does not read as a document becomes one holding the block.
-QString bodyWithBlockAt(const QString &body, const Json &block, std::optional<int> index);
+// Inserts `block` at the position kept as `path` (placedBlockPath); the selection stays on the text
+// it was on.
+void insertImageBlockAt(editor::EditorState &state, const Json &block, const std::vector<int> &path);
+// The stored document `body` with `block` inserted at the position kept as `path` (placedBlockPath);
+// a body that does not read as a document becomes one holding the block.
+QString bodyWithBlockAt(const QString &body, const Json &block, const std::vector<int> &path);
 
 // Uploads the picture as an attachment of the item and inserts its block where the selection was
 // when it was put in; false when the upload failed (its message is shown as an error toast). Once

@@ -154,11 +154,11 @@ void listNoteEdit(ProviderContainer &container, const std::shared_ptr<NoteEditRe
         if (const auto live = host.lock(); live && live->offerNewerCopy)
             live->offerNewerCopy(copy);
     };
-    listed.insertBlock = [host](const Json &block, std::optional<int> index) {
+    listed.insertBlock = [host](const Json &block, const std::vector<int> &path) {
         const auto live = host.lock();
         if (!live || !live->insertBlock)
             return false;
-        live->insertBlock(block, index);
+        live->insertBlock(block, path);
         return true;
     };
     record->listing = container.read(openNoteEditorsProvider)->add(std::move(listed));

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace quellory {
 
@@ -55,8 +56,8 @@ struct NoteEditHost {
     std::function<void(const Note &)> takeServerCopy;
     // A copy of the note from elsewhere (another pane's save), taken once nothing local waits.
     std::function<void(const Note &)> offerNewerCopy;
-    // A block put into the text shown, at a top-level position (none: the end); saved as typing is.
-    std::function<void(const Json &block, std::optional<int> index)> insertBlock;
+    // A block put into the text shown, at a kept position (empty: the end); saved as typing is.
+    std::function<void(const Json &block, const std::vector<int> &path)> insertBlock;
 };
 
 // The window's providers, for work that goes on after the page that started it: live while the

@@ -17,7 +17,7 @@ QCoro::Task<> placeImageInNote(ProviderContainer *container, PendingUpload uploa
     const Json block = uploadedImageBlock(attachment);
     std::function<QCoro::Task<bool>()> flush;
     if (const OpenNoteEditor *open = container->read(openNoteEditorsProvider)->other(id, nullptr)) {
-        if (open->insertBlock && open->insertBlock(block, upload.blockIndex))
+        if (open->insertBlock && open->insertBlock(block, upload.blockPath))
             co_return;
         flush = open->flush;
     }
@@ -36,7 +36,7 @@ QCoro::Task<> placeImageInNote(ProviderContainer *container, PendingUpload uploa
         co_return;
     }
     UpdateNoteRequest request;
-    request.contentDelta = bodyWithBlockAt(note->contentDelta.value_or(QString()), block, upload.blockIndex);
+    request.contentDelta = bodyWithBlockAt(note->contentDelta.value_or(QString()), block, upload.blockPath);
     co_await container->notifier(noteMutationsProvider).saveNote(id, std::move(request), *note);
 }
 

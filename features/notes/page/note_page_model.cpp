@@ -413,8 +413,8 @@ void NotePageModel::open(const Note &opened)
     m_host->saveEnded = [this](std::optional<NoteSaveProblem> problem) { saveEnded(problem); };
     m_host->offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
     m_host->takeServerCopy = [this](const Note &copy) { applyServerCopy(copy); };
-    m_host->insertBlock = [this](const Json &block, std::optional<int> index) {
-        insertImageBlockAt(m_controller->editorState(), block, index);
+    m_host->insertBlock = [this](const Json &block, const std::vector<int> &path) {
+        insertImageBlockAt(m_controller->editorState(), block, path);
     };
     // Text taken from another editor (one that closed may still be saving it) is not known to be on
     // the service until that editor's save has ended.

@@ -49,9 +49,9 @@ struct OpenNoteEditor {
     std::function<QCoro::Task<std::optional<NoteSaveProblem>>()> settle;
     // A copy of the note as the service has it; the editor takes it when it is newer.
     std::function<void(const Note &)> offerNewerCopy;
-    // Inserts a block into the text shown at a top-level position (none: the end); false when no
+    // Inserts a block into the text shown at a kept position (empty: the end); false when no
     // page shows the text any more.
-    std::function<bool(const Json &block, std::optional<int> index)> insertBlock;
+    std::function<bool(const Json &block, const std::vector<int> &path)> insertBlock;
 };
 
 class OpenNoteEditors {

@@ -29,9 +29,10 @@ AreaPageItem plainItem(AreaItemKind kind, const QString &key, const QString &tit
     return item;
 }
 
-AreaPageItem taskItem(const TaskRef &task, bool completed)
+AreaPageItem taskItem(const TaskRef &task, bool completed, qsizetype place)
 {
     AreaPageItem item;
+    item.place = place;
     item.kind = AreaItemKind::task;
     item.key = task->id;
     item.id = task->id;
@@ -70,8 +71,8 @@ void appendTasksContent(const AreaPageInputs &inputs, const AreaPageView &view, 
 {
     const bool hasProjects = !inputs.projects.empty();
     items.push_back(heading(QStringLiteral("heading:tasks"), QStringLiteral("Tasks"), view.shownTasks.size()));
-    for (const auto &task : view.shownTasks)
-        items.push_back(taskItem(task, false));
+    for (std::size_t i = 0; i < view.shownTasks.size(); ++i)
+        items.push_back(taskItem(view.shownTasks[i], false, qsizetype(i)));
     if (view.shownTasks.empty() && !view.completedShown)
         items.push_back(plainItem(AreaItemKind::line, QStringLiteral("line:tasks"),
                                   hasProjects ? QStringLiteral("No tasks filed directly in this area. Check its projects above.")
@@ -79,8 +80,8 @@ void appendTasksContent(const AreaPageInputs &inputs, const AreaPageView &view, 
     if (view.completedShown) {
         items.push_back(heading(QStringLiteral("heading:completed"), QStringLiteral("Completed"),
                                 inputs.completedTasks.size()));
-        for (const auto &task : inputs.completedTasks)
-            items.push_back(taskItem(task, true));
+        for (std::size_t i = 0; i < inputs.completedTasks.size(); ++i)
+            items.push_back(taskItem(inputs.completedTasks[i], true, qsizetype(i)));
     }
     appendFooter(inputs, items);
 }
@@ -97,11 +98,13 @@ void appendNotesContent(const AreaPageInputs &inputs, std::vector<AreaPageItem> 
                                           : QStringLiteral("No notes filed directly in this area. Check its projects above.")));
         return;
     }
-    for (const auto &note : inputs.notes) {
+    for (std::size_t i = 0; i < inputs.notes.size(); ++i) {
+        const NoteRef &note = inputs.notes[i];
         AreaPageItem item = plainItem(AreaItemKind::note, QStringLiteral("note:") + note->id,
                                       mentionTokensToPlainText(noteDisplayTitle(*note)));
         item.id = note->id;
         item.note = note;
+        item.place = qsizetype(i);
         items.push_back(std::move(item));
     }
 }
@@ -165,28 +168,79 @@ AreaPageView buildAreaPageView(const AreaPageInputs &inputs)
     return view;
 }
 
+namespace {
+
+bool flagAt(const std::vector<bool> &flags, qsizetype place)
+{
+    return place >= 0 && std::size_t(place) < flags.size() && flags[std::size_t(place)];
+}
+
+} // namespace
+
+bool AreaFindMatches::matches(const AreaPageItem &item) const
+{
+    switch (item.kind) {
+    case AreaItemKind::task:
+        return flagAt(item.completed ? completed : shown, item.place);
+    case AreaItemKind::note:
+        return flagAt(notes, item.place);
+    default:
+        return false;
+    }
+}
+
+QString AreaFindMatches::idAt(const AreaPageInputs &inputs, const AreaPageView &view, qsizetype index) const
+{
+    if (index < 0 || index >= count)
+        return QString();
+    qsizetype left = index;
+    const auto find = [&left](const std::vector<bool> &flags, const auto &items) -> QString {
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            if (flags[i] && left-- == 0)
+                return items[i]->id;
+        }
+        return QString();
+    };
+    if (QString id = find(notes, inputs.notes); !id.isNull())
+        return id;
+    if (QString id = find(shown, view.shownTasks); !id.isNull())
+        return id;
+    return find(completed, inputs.completedTasks);
+}
+
+QStringList AreaFindMatches::ids(const AreaPageInputs &inputs, const AreaPageView &view) const
+{
+    QStringList found;
+    found.reserve(count);
+    const auto add = [&found](const std::vector<bool> &flags, const auto &items) {
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            if (flags[i])
+                found << items[i]->id;
+        }
+    };
+    add(notes, inputs.notes);
+    add(shown, view.shownTasks);
+    add(completed, inputs.completedTasks);
+    return found;
+}
+
 AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView &view, const QString &query,
                                 FindTextCache &texts)
 {
     AreaFindMatches matches;
     if (inputs.tab == ContentTab::notes) {
-        for (const auto &note : inputs.notes) {
-            if (texts.noteMatches(*note, query))
-                matches.hits << note->id;
-        }
+        matches.notes.resize(inputs.notes.size());
+        for (std::size_t i = 0; i < inputs.notes.size(); ++i)
+            matches.notes[i] = texts.noteMatches(*inputs.notes[i], query);
+        matches.count = std::ranges::count(matches.notes, true);
         return matches;
     }
-    const auto search = [&](std::size_t slot, const std::vector<TaskRef> &tasks) {
-        const std::vector<bool> matched = texts.taskListMatches(slot, tasks, query);
-        matches.hits.reserve(matches.hits.size() + std::ranges::count(matched, true));
-        for (std::size_t i = 0; i < tasks.size(); ++i) {
-            if (matched[i])
-                matches.hits << tasks[i]->id;
-        }
-    };
-    search(0, view.shownTasks);
-    if (inputs.showCompleted)
-        search(1, inputs.completedTasks);
+    matches.shown = texts.taskListMatches(0, view.shownTasks, query);
+    matches.count = std::ranges::count(matches.shown, true);
+    if (inputs.showCompleted) {
+        matches.completed = texts.taskListMatches(1, inputs.completedTasks, query);
+        matches.count += std::ranges::count(matches.completed, true);
+    }
     return matches;
 }
 

@@ -58,6 +58,9 @@ struct AreaPageItem {
     TaskRef task;
     bool completed = false; // a row of the Completed section
     NoteRef note;
+    // A task's or note's place in the list it comes from: the view's shown tasks, the completed
+    // tasks or the notes; -1 for other items.
+    qsizetype place = -1;
 };
 
 struct AreaPageView {
@@ -85,10 +88,20 @@ AreaPageView buildAreaPageView(const AreaPageInputs &inputs);
 
 class FindTextCache;
 
-// The items of the shown content the query matches, in display order (the view's shown tasks, then
-// the completed ones while they are switched on; or the notes).
+// The items of the shown content the query matches: whether each task of the view's shown tasks and of
+// the completed ones (searched while they are switched on), or each note, matches, by its place in
+// its list. Display order is the shown tasks, then the completed ones; or the notes.
 struct AreaFindMatches {
-    QStringList hits;
+    std::vector<bool> shown;
+    std::vector<bool> completed;
+    std::vector<bool> notes;
+    qsizetype count = 0;
+
+    bool matches(const AreaPageItem &item) const;
+    // The id of the match at `index` in display order; empty when there is none.
+    QString idAt(const AreaPageInputs &inputs, const AreaPageView &view, qsizetype index) const;
+    // Every match's id in display order.
+    QStringList ids(const AreaPageInputs &inputs, const AreaPageView &view) const;
 };
 AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView &view, const QString &query,
                                 FindTextCache &texts);

@@ -189,18 +189,30 @@ void AreaScreenModel::rebuild()
     m_switch->setSelected(tab());
 
     const InScreenFindState state = m_container.read(inScreenFindProvider(m_scopeKey));
-    m_findHits =
-        state.isOpen ? areaFindMatches(m_inputs, m_view, state.query, m_findTexts).hits : QStringList();
+    findFor(state);
+    publishItems();
+    prepareFindTextsWhenIdle();
+    queueRecount(state);
+    emit changed();
+}
+
+void AreaScreenModel::findFor(const InScreenFindState &state)
+{
+    m_findMatches =
+        state.isOpen ? areaFindMatches(m_inputs, m_view, state.query, m_findTexts) : AreaFindMatches();
     m_findHitsQuery = state.isOpen ? std::optional<QString>(state.query) : std::nullopt;
     m_currentMatch =
-        m_findHits.isEmpty()
+        m_findMatches.count == 0
             ? QString()
-            : m_findHits.at(std::clamp<qsizetype>(state.currentMatchIndex, 0, m_findHits.size() - 1));
-    publishItems(m_findHits);
-    prepareFindTextsWhenIdle();
-    // The recount waits for the build to finish; a page gone by then counts nothing. The hits of
+            : m_findMatches.idAt(m_inputs, m_view,
+                                 std::clamp<qsizetype>(state.currentMatchIndex, 0, m_findMatches.count - 1));
+}
+
+void AreaScreenModel::queueRecount(const InScreenFindState &state)
+{
+    // The recount waits for the build to finish; a page gone by then counts nothing. The matches of
     // the last build stand for the query they were found for: the inputs only change in a build.
-    if (state.isOpen && state.matchCount != m_findHits.size() && !m_recountQueued) {
+    if (state.isOpen && state.matchCount != m_findMatches.count && !m_recountQueued) {
         m_recountQueued = true;
         m_container.scheduler().microtask([self = QPointer<AreaScreenModel>(this)] {
             if (!self)
@@ -208,9 +220,39 @@ void AreaScreenModel::rebuild()
             self->m_recountQueued = false;
             const InScreenFindState now = self->m_container.read(inScreenFindProvider(self->m_scopeKey));
             if (now.isOpen)
-                self->find().setCount(self->findHitsFor(now.query).size());
+                self->find().setCount(self->findMatchesFor(now.query).count);
         });
     }
+}
+
+void AreaScreenModel::refreshFind()
+{
+    const InScreenFindState state = m_container.read(inScreenFindProvider(m_scopeKey));
+    findFor(state);
+    const QString highlight = state.isOpen ? state.query.trimmed() : QString();
+    for (std::size_t i = 0; i < m_view.items.size() && i < m_findShown.size(); ++i) {
+        const AreaPageItem &item = m_view.items[i];
+        FindShown &shown = m_findShown[i];
+        const bool matched = m_findMatches.matches(item);
+        if (item.kind == AreaItemKind::task || item.kind == AreaItemKind::note) {
+            const FindMark mark = item.id == m_currentMatch ? FindMark::current
+                                  : matched                 ? FindMark::match
+                                                            : FindMark::none;
+            if (mark != shown.mark) {
+                shown.mark = mark;
+                m_items.updateValue(item.key, FindMarkRole, enumName(mark));
+            }
+        }
+        // A row the query does not match shows no part of it, so only matched rows are highlighted.
+        const QString rowHighlight = matched ? highlight : QString();
+        if (shown.row && shown.highlight != rowHighlight) {
+            shown.highlight = rowHighlight;
+            TaskRowOptions options = shown.row->options();
+            options.highlightText = rowHighlight;
+            shown.row->setOptions(options);
+        }
+    }
+    queueRecount(state);
     emit changed();
 }
 
@@ -225,14 +267,14 @@ void AreaScreenModel::prepareFindTextsWhenIdle()
     });
 }
 
-QStringList AreaScreenModel::findHitsFor(const QString &query)
+AreaFindMatches AreaScreenModel::findMatchesFor(const QString &query)
 {
     if (m_findHitsQuery == query)
-        return m_findHits;
-    return areaFindMatches(m_inputs, m_view, query, m_findTexts).hits;
+        return m_findMatches;
+    return areaFindMatches(m_inputs, m_view, query, m_findTexts);
 }
 
-void AreaScreenModel::publishItems(const QStringList &hits)
+void AreaScreenModel::publishItems()
 {
     const InScreenFindState state = m_container.read(inScreenFindProvider(m_scopeKey));
     std::vector<KeyedItem> items;
@@ -240,7 +282,12 @@ void AreaScreenModel::publishItems(const QStringList &hits)
     m_rowHost->beginPass();
     TaskRowListContext context;
     context.areaId = m_areaId;
-    for (const AreaPageItem &item : m_view.items) {
+    m_findShown.assign(m_view.items.size(), FindShown());
+    const QString highlight = state.isOpen ? state.query.trimmed() : QString();
+    for (std::size_t i = 0; i < m_view.items.size(); ++i) {
+        const AreaPageItem &item = m_view.items[i];
+        FindShown &shown = m_findShown[i];
+        const bool matched = m_findMatches.matches(item);
         KeyedItem keyed{item.key,
                         {{KindRole, kindName(item.kind)},
                          {TitleRole, item.title},
@@ -251,17 +298,19 @@ void AreaScreenModel::publishItems(const QStringList &hits)
                          {RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
                          {FindMarkRole, QStringLiteral("none")}}};
         if (!item.id.isEmpty() && (item.kind == AreaItemKind::task || item.kind == AreaItemKind::note)) {
-            const FindMark mark = item.id == m_currentMatch ? FindMark::current
-                                  : hits.contains(item.id)  ? FindMark::match
-                                                            : FindMark::none;
-            keyed.values.insert(FindMarkRole, enumName(mark));
+            shown.mark = item.id == m_currentMatch ? FindMark::current
+                         : matched                 ? FindMark::match
+                                                   : FindMark::none;
+            keyed.values.insert(FindMarkRole, enumName(shown.mark));
         }
         if (item.kind == AreaItemKind::task) {
             TaskRowController *row = m_rowHost->ensureRow(item.task, item.completed, context);
             TaskRowOptions options = row->options();
-            const QString highlight = state.isOpen ? state.query.trimmed() : QString();
-            if (options.highlightText != highlight) {
-                options.highlightText = highlight;
+            // A row the query does not match shows no part of it, so only matched rows are highlighted.
+            shown.row = row;
+            shown.highlight = matched ? highlight : QString();
+            if (options.highlightText != shown.highlight) {
+                options.highlightText = shown.highlight;
                 row->setOptions(options);
             }
             keyed.values.insert(RowRole, QVariant::fromValue(static_cast<QObject *>(row)));
@@ -283,17 +332,18 @@ void AreaScreenModel::publishItems(const QStringList &hits)
 
 void AreaScreenModel::findStateChanged(const std::optional<InScreenFindState> &previous, const InScreenFindState &next)
 {
-    rebuild();
+    refreshFind();
     emit findChanged();
     if (!next.isOpen || next.query.trimmed().isEmpty())
         return;
     // Only a new query or a step moves the list; a recount or an open does not.
     if (previous && previous->currentMatchIndex == next.currentMatchIndex && previous->query == next.query)
         return;
-    const QStringList hits = findHitsFor(next.query);
-    if (hits.isEmpty())
+    const AreaFindMatches matches = findMatchesFor(next.query);
+    if (matches.count == 0)
         return;
-    const QString match = hits.at(std::clamp<qsizetype>(next.currentMatchIndex, 0, hits.size() - 1));
+    const QString match =
+        matches.idAt(m_inputs, m_view, std::clamp<qsizetype>(next.currentMatchIndex, 0, matches.count - 1));
     m_container.scheduler().microtask([self = QPointer<AreaScreenModel>(this), match] {
         if (!self)
             return;

@@ -133,6 +133,8 @@ public:
     int findCount() const;
     int findIndex() const;
     QString currentMatchId() const { return m_currentMatch; }
+    // Whether the idle slices have worked out the find texts of every listed task.
+    bool findTextsPrepared() const { return !m_findPreparation.isActive(); }
     static QVariantList sortChoices();
     static QVariantList priorityFilterChoices();
     QString sortName() const { return enumName(m_inputs.sort); }
@@ -183,9 +185,15 @@ signals:
 private:
     void rebuild();
     void readInputs();
-    // The hits of `query` over the inputs of the last build.
-    QStringList findHitsFor(const QString &query);
-    void publishItems(const QStringList &hits);
+    // The matches of `query` over the inputs of the last build.
+    AreaFindMatches findMatchesFor(const QString &query);
+    // The find bar's matches and current match for the bar's state, over the last build.
+    void findFor(const InScreenFindState &state);
+    void publishItems();
+    // A keystroke or a step of the find bar: the list stays as built; only the rows whose mark or
+    // highlight changes are patched.
+    void refreshFind();
+    void queueRecount(const InScreenFindState &state);
     // Works out the find texts of the page's lists in slices while the app is idle, so that a
     // keystroke in the find bar only reads them.
     void prepareFindTextsWhenIdle();
@@ -215,9 +223,17 @@ private:
     QString m_currentMatch;
     FindTextCache m_findTexts;
     Timer m_findPreparation;
-    // The find bar's hits of the last build and the query they answer.
-    QStringList m_findHits;
+    // The find bar's matches of the last build and the query they answer.
+    AreaFindMatches m_findMatches;
     std::optional<QString> m_findHitsQuery;
+    // What each item of the view shows of the find bar as published: its mark and, for a task, its
+    // row and highlighted text.
+    struct FindShown {
+        FindMark mark = FindMark::none;
+        TaskRowController *row = nullptr;
+        QString highlight;
+    };
+    std::vector<FindShown> m_findShown;
     bool m_narrow = false;
     bool m_refreshing = false;
     bool m_footerLoading = false;

@@ -1,15 +1,19 @@
 #include "features/organisation/tags/entity_tags_cache.h"
 
+#include "core/store/collection_decode.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "core/store/collections/list_registration.h"
-#include "features/organisation/tags/tag_collections.h"
 #include "core/types/enum_table.h"
 #include "core/types/provider_names.h"
+#include "features/organisation/tags/link_row_texts.h"
+#include "features/organisation/tags/tag_collections.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
 
+#include <QCoro/QCoroFuture>
 #include <QHashFunctions>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <iterator>
@@ -249,73 +253,182 @@ bool operator==(const EntityTagIndex &a, const EntityTagIndex &b)
     return true;
 }
 
-EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links)
+namespace {
+
+// Link texts are a few bytes: compared in place rather than through a library call.
+bool sameLinkText(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The distinct texts of one build, each made into a string once and numbered in the order first met,
+// found by their bytes in an open table never more than half full. The bytes are the rows' own, so
+// the table lives only while the rows do.
+class TextNumbers {
+public:
+    qint32 number(const std::string &text)
+    {
+        // Rows come item by item, so the text asked for last comes again most often.
+        if (m_last >= 0 && sameLinkText(*m_bytes[std::size_t(m_last)], text))
+            return m_last;
+        if (m_slots.size() < m_texts.size() * 2 + 2)
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t hash = LinkTextHash{}(text);
+        std::size_t at = hash & mask;
+        for (; m_slots[at].number >= 0; at = (at + 1) & mask) {
+            const Slot &slot = m_slots[at];
+            if (slot.hash == hash && sameLinkText(*m_bytes[std::size_t(slot.number)], text))
+                return m_last = slot.number;
+        }
+        m_last = qint32(m_texts.size());
+        m_slots[at] = {hash, m_last};
+        m_bytes.push_back(&text);
+        std::optional<QString> word = linkKindWord(text);
+        m_texts.push_back(word ? std::move(*word) : linkTextOf(text));
+        return m_last;
+    }
+    const QString &text(qint32 number) const { return m_texts[std::size_t(number)]; }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        qint32 number = -1;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> table(std::max<std::size_t>(64, m_slots.size() * 2));
+        const std::size_t mask = table.size() - 1;
+        for (const Slot &slot : m_slots) {
+            if (slot.number < 0)
+                continue;
+            std::size_t at = slot.hash & mask;
+            while (table[at].number >= 0)
+                at = (at + 1) & mask;
+            table[at] = slot;
+        }
+        m_slots = std::move(table);
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<const std::string *> m_bytes;
+    std::vector<QString> m_texts;
+    qint32 m_last = -1;
+};
+
+} // namespace
+
+EntityTagIndex entityTagIndexFromRows(const std::vector<CachedRow> &rows, const QString &label)
 {
     EntityTagIndex index;
-    index.m_slots.assign(slotCountFor(links.size()), 0);
-    const std::size_t mask = index.m_slots.size() - 1;
-    // Each link's entry; an item's links mostly come one after another and take it without a lookup.
-    std::vector<qint32> entryOfLink(links.size(), -1);
-    const EntityTagAssociation *previous = nullptr;
+    // Sized for a few items and grown with them: an account's links hold about four per item.
+    index.m_slots.assign(slotCountFor(std::min<std::size_t>(rows.size(), 1024)), 0);
+    TextNumbers kinds, tagIds;
+    // Each kept link's entry and tag. An item's links mostly come one after another and take its
+    // entry without a lookup; while every item's links come as one run, the tags are already in the
+    // order the index keeps them.
+    std::vector<qint32> entryOfLink, tagOfLink;
+    entryOfLink.reserve(rows.size());
+    tagOfLink.reserve(rows.size());
+    bool inRuns = true;
+    LinkRowTexts previous;
     qint32 current = -1;
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        const EntityTagAssociation *link = links[i].get();
-        if (!link)
+    for (const CachedRow &rowRef : rows) {
+        const Json *row = rowRef.get();
+        const LinkRowTexts texts = row ? linkRowTexts(*row) : LinkRowTexts();
+        if (!texts.complete()) {
+            if (row) // named in the log as the decoder names it
+                decodeRowOrSkip(entityTagAssociationFromJson, *row, label);
             continue;
-        // Decoded links share one string per text, so most comparisons end at the pointers.
-        const auto same = [](const QString &a, const QString &b) { return a.isSharedWith(b) || a == b; };
-        if (!previous || !same(link->entityId, previous->entityId) ||
-            !same(link->entityType, previous->entityType)) {
+        }
+        if (!previous.complete() || !sameLinkText(*texts.entityId, *previous.entityId) ||
+            !sameLinkText(*texts.kind, *previous.kind)) {
             EntityTagIndex::Entry entry;
-            if (link->entityType.contains(u':')) {
+            const QString &kind = kinds.text(kinds.number(*texts.kind));
+            if (kind.contains(u':')) {
                 // Its key's first ":" is inside the kind word: split as the key reads.
-                const QString key = link->entityType + QLatin1Char(':') + link->entityId;
+                const QString key = kind + QLatin1Char(':') + linkTextOf(*texts.entityId);
                 const KeyPieces pieces = piecesOf(key);
                 entry.kind = pieces.kind.toString();
                 entry.id = pieces.id.toString();
             } else {
-                entry.kind = link->entityType;
-                entry.id = link->entityId;
+                entry.kind = kind;
+                entry.id = linkTextOf(*texts.entityId);
             }
             entry.hash = EntityTagIndex::hashOf(entry.kind, entry.id, true);
-            const qsizetype found = index.slotOf(entry.kind, entry.id, true, entry.hash);
+            qsizetype found = index.slotOf(entry.kind, entry.id, true, entry.hash);
             if (found >= 0) {
                 current = qint32(found);
+                inRuns = false;
             } else {
+                if ((index.m_entries.size() + 1) * 2 > index.m_slots.size()) {
+                    index.index((index.m_entries.size() + 1) * 2);
+                    found = index.slotOf(entry.kind, entry.id, true, entry.hash);
+                }
                 current = qint32(index.m_entries.size());
-                index.m_slots[std::size_t(-found - 2) & mask] = current + 1;
+                index.m_slots[std::size_t(-found - 2)] = current + 1;
+                entry.first = qsizetype(tagOfLink.size());
                 index.m_entries.push_back(std::move(entry));
             }
         }
-        entryOfLink[i] = current;
+        entryOfLink.push_back(current);
+        tagOfLink.push_back(tagIds.number(*texts.tagId));
         ++index.m_entries[std::size_t(current)].count;
-        previous = link;
+        previous = texts;
     }
     // The ids in one array, each entry's in link order.
-    qsizetype at = 0;
-    for (EntityTagIndex::Entry &entry : index.m_entries) {
-        entry.first = at;
-        at += entry.count;
-        entry.count = 0;
+    if (!inRuns) {
+        qsizetype at = 0;
+        for (EntityTagIndex::Entry &entry : index.m_entries) {
+            entry.first = at;
+            at += entry.count;
+            entry.count = 0;
+        }
+        std::vector<qint32> ordered(tagOfLink.size());
+        for (std::size_t i = 0; i < tagOfLink.size(); ++i) {
+            EntityTagIndex::Entry &entry = index.m_entries[std::size_t(entryOfLink[i])];
+            ordered[std::size_t(entry.first + entry.count++)] = tagOfLink[i];
+        }
+        tagOfLink = std::move(ordered);
     }
-    index.m_ids.resize(std::size_t(at));
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        if (entryOfLink[i] < 0)
-            continue;
-        EntityTagIndex::Entry &entry = index.m_entries[std::size_t(entryOfLink[i])];
-        index.m_ids[std::size_t(entry.first + entry.count++)] = links[i]->tagId;
-    }
-    // The table sized for the links is cut down to the items.
-    if (index.m_slots.size() > slotCountFor(index.m_entries.size()))
-        index.index(index.m_entries.size());
+    index.m_ids.reserve(tagOfLink.size());
+    for (const qint32 tag : tagOfLink)
+        index.m_ids.push_back(tagIds.text(tag));
     return index;
 }
+
+namespace {
+
+// The index of the rows, built on a background worker for a long list so the event loop never waits
+// on it; nothing without rows.
+QCoro::Task<std::optional<EntityTagIndex>> indexOfRows(std::optional<std::vector<CachedRow>> rows,
+                                                       QString label)
+{
+    if (!rows)
+        co_return std::nullopt;
+    if (rows->size() < kLargeRowCount)
+        co_return entityTagIndexFromRows(*rows, label);
+    // Started outside the co_await: g++ 12 mishandles lambdas built inside one.
+    QFuture<EntityTagIndex> building = QtConcurrent::run(
+        [rows = std::move(*rows), label = std::move(label)] { return entityTagIndexFromRows(rows, label); });
+    EntityTagIndex index = co_await building;
+    co_return index;
+}
+
+} // namespace
 
 // What the build's store read found when it completed before the build answered.
 struct EntityTagsCache::FirstRead {
     bool answered = false;
     bool completed = false;
-    std::optional<DecodedList<EntityTagAssociation>> rows;
+    std::optional<EntityTagIndex> index;
 };
 
 EntityTagIndexRef EntityTagsCache::build(Ref &ref)
@@ -329,30 +442,30 @@ EntityTagIndexRef EntityTagsCache::build(Ref &ref)
         return std::make_shared<const EntityTagIndex>();
     if (m_links->isStale(maxAge))
         startSilentRefresh();
-    return std::make_shared<const EntityTagIndex>(first->rows ? groupTagIdsByEntity(*first->rows)
-                                                              : EntityTagIndex{});
+    return std::make_shared<const EntityTagIndex>(first->index ? std::move(*first->index) : EntityTagIndex{});
 }
 
 QCoro::Task<> EntityTagsCache::readStored(EntityTagsCache *self, AliveToken alive, AliveToken build, Links links,
                                           quint64 editsAtStart, std::shared_ptr<FirstRead> first)
 {
-    std::optional<DecodedList<EntityTagAssociation>> rows;
+    std::optional<std::vector<CachedRow>> rows;
     try {
-        rows = co_await links->readCached();
+        rows = co_await links->readCachedUndecoded();
     } catch (...) {
         logLine(QStringLiteral("[EntityTagsCache] Reading the stored links failed: ") +
                 failureText(std::current_exception()));
     }
+    std::optional<EntityTagIndex> index = co_await indexOfRows(std::move(rows), links->label());
     if (!first->answered) {
         first->completed = true;
-        first->rows = std::move(rows);
+        first->index = std::move(index);
         co_return;
     }
     if (!alive || !build || !self->mounted())
         co_return;
     // An edit made while the store was read is newer than the stored rows.
-    if (rows && self->m_localEdits == editsAtStart)
-        self->setState(std::make_shared<const EntityTagIndex>(groupTagIdsByEntity(*rows)));
+    if (index && self->m_localEdits == editsAtStart)
+        self->setState(std::make_shared<const EntityTagIndex>(std::move(*index)));
     if (links->isStale(maxAge))
         co_await self->silentRefresh();
 }
@@ -382,10 +495,10 @@ QCoro::Task<bool> EntityTagsCache::runSilentRefresh(EntityTagsCache *self, Alive
 {
     for (int attempt = 1;; ++attempt) {
         const quint64 editsAtStart = alive ? self->m_localEdits : 0;
-        std::optional<DecodedList<EntityTagAssociation>> rows;
+        std::optional<std::vector<CachedRow>> rows;
         std::exception_ptr failure;
         try {
-            rows = co_await links->refresh();
+            rows = co_await links->refreshUndecoded();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -397,8 +510,11 @@ QCoro::Task<bool> EntityTagsCache::runSilentRefresh(EntityTagsCache *self, Alive
             co_return true;
         // Links fetched before a local edit do not hold it yet: applying them would undo the edit on
         // screen until the next refresh. Ask again instead.
+        std::optional<EntityTagIndex> index = co_await indexOfRows(std::move(rows), links->label());
+        if (!alive || !self->mounted())
+            co_return true;
         if (self->m_localEdits == editsAtStart) {
-            self->setIfChanged(groupTagIdsByEntity(*rows));
+            self->setIfChanged(std::move(*index));
             co_return true;
         }
         if (attempt >= kRefreshAttempts)
@@ -415,9 +531,10 @@ QCoro::Task<> EntityTagsCache::reloadFromCache()
 
 QCoro::Task<> EntityTagsCache::runReload(EntityTagsCache *self, AliveToken alive, Links links)
 {
-    auto rows = co_await links->readCached();
-    if (rows && alive && self->mounted())
-        self->setIfChanged(groupTagIdsByEntity(*rows));
+    auto rows = co_await links->readCachedUndecoded();
+    std::optional<EntityTagIndex> index = co_await indexOfRows(std::move(rows), links->label());
+    if (index && alive && self->mounted())
+        self->setIfChanged(std::move(*index));
 }
 
 void EntityTagsCache::setIfChanged(EntityTagIndex index)

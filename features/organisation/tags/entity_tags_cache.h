@@ -74,7 +74,8 @@ public:
     friend bool operator==(const EntityTagIndex &a, const EntityTagIndex &b);
 
 private:
-    friend EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links);
+    friend EntityTagIndex entityTagIndexFromRows(const std::vector<std::shared_ptr<const Json>> &rows,
+                                                 const QString &label);
 
     static std::size_t hashOf(QStringView kind, QStringView id, bool separated);
     qsizetype slotOf(QStringView kind, QStringView id, bool separated, std::size_t hash) const;
@@ -90,9 +91,11 @@ using EntityTagIndexRef = std::shared_ptr<const EntityTagIndex>;
 
 // The entity kind word, ":" and the item's id.
 QString entityTagKey(TaggableEntityType kind, const QString &entityId);
-// For every link in order, its tag id appended under "<entity_type>:<entity_id>"; a repeated link
-// gives a repeated id.
-EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links);
+// For every stored link row in order, its "tag_id" appended under "<entity_type>:<entity_id>", read
+// straight from the row's texts; a repeated link gives a repeated id. A row without the three texts
+// is skipped and logged under `label`, as the row decoder names it.
+EntityTagIndex entityTagIndexFromRows(const std::vector<std::shared_ptr<const Json>> &rows,
+                                      const QString &label);
 
 // The index, kept for the container's life. Every change sets a new map; a published one is never
 // modified. Local edits count up a counter that guards the index against older rows: a first store

@@ -1,5 +1,7 @@
 #include "features/organisation/tags/tag_collections.h"
 
+#include "features/organisation/tags/link_row_texts.h"
+
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -27,25 +29,6 @@ namespace {
 // The few kinds and tags are all kept (up to kMostKept, then the table starts over); an item's id
 // recurs only on its own few links, so it goes to a small table where a newer id takes the place
 // of an older one.
-// Link texts are a few ASCII bytes: FNV-1a hashes them in a handful of steps, where the library's
-// hash costs several times that.
-struct TextHash {
-    std::size_t operator()(std::string_view text) const
-    {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const char c : text)
-            hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
-        return std::size_t(hash ^ (hash >> 29));
-    }
-};
-
-// ASCII (every id and kind the service sends) is read as Latin-1, which takes vector steps.
-QString textOf(const std::string &text)
-{
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return std::uint8_t(c) < 0x80; });
-    return ascii ? QString::fromLatin1(text.data(), qsizetype(text.size())) : QString::fromStdString(text);
-}
-
 class KeptTexts {
 public:
     QString take(const std::string &text)
@@ -55,7 +38,7 @@ public:
             return m_last->shared;
         if (m_slots.empty())
             m_slots.resize(kSlots);
-        const std::size_t hash = TextHash{}(text);
+        const std::size_t hash = LinkTextHash{}(text);
         std::size_t at = hash & (kSlots - 1);
         for (; m_slots[at].kept; at = (at + 1) & (kSlots - 1)) {
             const Slot &slot = m_slots[at];
@@ -69,7 +52,7 @@ public:
             m_kept = 0;
             at = hash & (kSlots - 1);
         }
-        m_slots[at] = Slot{true, hash, text, textOf(text)};
+        m_slots[at] = Slot{true, hash, text, linkTextOf(text)};
         ++m_kept;
         m_last = &m_slots[at];
         return m_last->shared;
@@ -96,10 +79,10 @@ public:
     {
         if (m_last && m_last->text == text)
             return m_last->shared;
-        Slot &slot = m_slots[TextHash{}(text) % m_slots.size()];
+        Slot &slot = m_slots[LinkTextHash{}(text) % m_slots.size()];
         if (slot.shared.isNull() || slot.text != text) {
             slot.text = text;
-            slot.shared = textOf(text);
+            slot.shared = linkTextOf(text);
         }
         m_last = &slot;
         return slot.shared;
@@ -140,56 +123,22 @@ std::shared_ptr<const CollectionDescriptor<T>> describe(const char *kind, const 
     return describeCollection<T>(entry, context, std::move(fetch), std::move(fromJsonRow));
 }
 
-// The kind words of taggable items as strings built into the program: copying or dropping one
-// changes no reference count, where a string made at run time changes one, atomically, on every
-// copy and every release of a link's record. Nothing for another word.
-std::optional<QString> kindWord(const std::string &text)
-{
-    static const std::array<std::pair<std::string_view, QString>, 8> words{{
-        {"task", QStringLiteral("task")},
-        {"note", QStringLiteral("note")},
-        {"person", QStringLiteral("person")},
-        {"organization", QStringLiteral("organization")},
-        {"habit", QStringLiteral("habit")},
-        {"project", QStringLiteral("project")},
-        {"goal", QStringLiteral("goal")},
-        {"area", QStringLiteral("area")},
-    }};
-    for (const auto &[word, shared] : words) {
-        if (text == word)
-            return shared;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 EntityTagAssociation entityTagAssociationFromJson(const Json &row)
 {
     thread_local KeptTexts kinds, tagIds;
     thread_local RecentTexts entityIds;
-    // One walk over the row's keys finds all three; a key whose value is not text stays missing.
-    const std::string *kind = nullptr, *entityId = nullptr, *tagId = nullptr;
-    if (row.is_object()) {
-        for (const auto &[key, value] : row.get_ref<const Json::object_t &>()) {
-            using namespace std::string_view_literals;
-            const std::string **into = key == "entity_type"sv ? &kind
-                                       : key == "entity_id"sv ? &entityId
-                                       : key == "tag_id"sv    ? &tagId
-                                                              : nullptr;
-            const std::string *text = into ? value.get_ptr<const std::string *>() : nullptr;
-            if (text)
-                *into = text;
-        }
-    }
-    if (!kind)
+    const LinkRowTexts texts = linkRowTexts(row);
+    if (!texts.kind)
         throwNotText("entity_type");
-    if (!entityId)
+    if (!texts.entityId)
         throwNotText("entity_id");
-    if (!tagId)
+    if (!texts.tagId)
         throwNotText("tag_id");
-    std::optional<QString> word = kindWord(*kind);
-    return {word ? std::move(*word) : kinds.take(*kind), entityIds.take(*entityId), tagIds.take(*tagId)};
+    std::optional<QString> word = linkKindWord(*texts.kind);
+    return {word ? std::move(*word) : kinds.take(*texts.kind), entityIds.take(*texts.entityId),
+            tagIds.take(*texts.tagId)};
 }
 
 QCoro::Task<std::vector<Json>> fetchRowsUnder(std::shared_ptr<HttpClient> client, QString path, QString key,

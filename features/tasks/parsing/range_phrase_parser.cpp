@@ -1,4 +1,5 @@
 #include "features/tasks/parsing/range_phrase_parser.h"
+#include "platform/dateparse/quick_match.h"
 
 #include "features/tasks/parsing/title_date_parser.h"
 
@@ -50,6 +51,9 @@ template <typename Visit>
 void forEachKeyword(const QString &text, const QRegularExpression &keyword, qsizetype from,
                     const std::vector<TextRange> &occupied, std::optional<qsizetype> cutoff, Visit visit)
 {
+    if (!quickMatches(keyword, text, from)) {
+        return;
+    }
     for (auto it = keyword.globalMatch(text, from); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (cutoff && *cutoff < match.capturedEnd()) {
@@ -103,7 +107,7 @@ std::optional<PhraseDate> readDayOfMonthAfter(const QString &rest, qsizetype p, 
 {
     static const QRegularExpression dayOfMonth =
         caseInsensitive(QStringLiteral("^\\s*(?:the\\s+)?(\\d{1,2})(?:st|nd|rd|th)\\b"));
-    const QRegularExpressionMatch match = dayOfMonth.match(rest);
+    const QRegularExpressionMatch match = quickMatch(dayOfMonth, rest);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -141,7 +145,7 @@ bool hasDateWord(const QString &text)
         "\\d|\\b(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec|mon|tue|wed|thu|fri|sat|sun|"
         "today|tomorrow|yesterday|tonight|tod|tom|tmr|tmrw|next|last|this|coming|end|eod|eow|eom|"
         "noon|midnight|weekend|morning|afternoon|evening|night|in)"));
-    return dateWord.match(text).hasMatch();
+    return quickMatch(dateWord, text).hasMatch();
 }
 
 std::optional<PhraseDate> readDateAfter(const QString &text, qsizetype p, const QDateTime &now,
@@ -161,12 +165,12 @@ std::optional<PhraseDate> readDateAfter(const QString &text, qsizetype p, const 
     }
     const ParsedResult &first = results.front();
     static const QRegularExpression lead = caseInsensitive(QStringLiteral("^\\s*(?:the\\s+)?$"));
-    if (!lead.match(rest.left(first.index)).hasMatch()) {
+    if (!quickMatch(lead, rest.left(first.index)).hasMatch()) {
         return std::nullopt;
     }
     static const QRegularExpression backOrAhead =
         caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\b"));
-    const bool forwardOnly = !backOrAhead.match(first.text).hasMatch();
+    const bool forwardOnly = !quickMatch(backOrAhead, first.text).hasMatch();
     PhraseDate found;
     found.end = p + first.index + first.text.size();
     if (const auto weeks = weeksAhead(first.text)) {
@@ -207,7 +211,7 @@ std::optional<std::pair<RepeatDuration, NaturalLanguageToken>> findDuration(cons
     static const QRegularExpression duration = caseInsensitive(QStringLiteral(
         "\\bfor\\s+(\\d{1,3}|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)"
         "\\s+(day|week|month|year)s?\\b"));
-    const QRegularExpressionMatch match = duration.match(text);
+    const QRegularExpressionMatch match = quickMatch(duration, text);
     if (!match.hasMatch() || (cutoff && *cutoff < match.capturedEnd())) {
         return std::nullopt;
     }
@@ -230,8 +234,8 @@ void endStartBeforeUntilWord(const QString &text, PhraseFound &start)
     if (!start.date.endDate) {
         return;
     }
-    const qsizetype keywordEnd = startKeyword().match(text, start.span.start).capturedEnd();
-    const QRegularExpressionMatch until = untilKeyword().match(text, keywordEnd);
+    const qsizetype keywordEnd = quickMatch(startKeyword(), text, start.span.start).capturedEnd();
+    const QRegularExpressionMatch until = quickMatch(untilKeyword(), text, keywordEnd);
     if (!until.hasMatch() || until.capturedStart() >= start.span.end) {
         return;
     }

@@ -1,4 +1,5 @@
 #include "features/tasks/parsing/recurrence_phrase_parser.h"
+#include "platform/dateparse/quick_match.h"
 
 #include "features/tasks/parsing/title_date_parser.h"
 
@@ -48,6 +49,9 @@ std::vector<int> weekdaysIn(const QString &text)
 {
     static const QRegularExpression word = caseInsensitive(QStringLiteral("\\b") + kWeekdayWord);
     std::vector<int> weekdays;
+    if (!quickMatches(word, text)) {
+        return weekdays;
+    }
     for (auto it = word.globalMatch(text); it.hasNext();) {
         weekdays.push_back(weekdayIndex(it.next().captured()));
     }
@@ -119,7 +123,7 @@ RuleResult nthWeekdayOfMonths(const QString &text, const QDateTime &now)
         QStringLiteral(")\\s+)?months?\\s+on\\s+the\\s+(first|second|third|fourth|fifth|last|1st|2nd|3rd|4th|"
                        "5th)\\s+(") +
         kWeekdayWord + QStringLiteral(")"));
-    const Match match = pattern.match(text);
+    const Match match = quickMatch(pattern, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -135,7 +139,7 @@ RuleResult weekdaysOrWeekend(const QString &text)
 {
     static const QRegularExpression pattern =
         caseInsensitive(QStringLiteral("\\b(?:every|each|ev)\\s+(weekday|weekend)s?\\b"));
-    const Match match = pattern.match(text);
+    const Match match = quickMatch(pattern, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -152,7 +156,7 @@ RuleResult weekdayList(const QString &text, const QDateTime &now)
                         QStringLiteral(")\\s+)?(") + kWeekdayWord + QStringLiteral(")(?:\\s*") +
                         kWeekdayJoiner + QStringLiteral("\\s*") + kWeekdayWord +
                         QStringLiteral(")*(?:\\s+of\\s+(?:the|every|each)\\s+month)?"));
-    const Match match = pattern.match(text);
+    const Match match = quickMatch(pattern, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -187,7 +191,7 @@ RuleResult dayOfMonth(const QString &text, const QDateTime &now)
             QStringLiteral("\\b(?:every|each|ev)\\s+month\\s+on\\s+the\\s+(\\d{1,2})(?:st|nd|rd|th)?\\b")),
     };
     for (const QRegularExpression &pattern : patterns) {
-        const Match match = pattern.match(text);
+        const Match match = quickMatch(pattern, text);
         if (!match.hasMatch()) {
             continue;
         }
@@ -223,7 +227,7 @@ RuleResult timeOfDay(const QString &text, const NaturalLanguageOptions &options)
 {
     static const QRegularExpression pattern =
         caseInsensitive(QStringLiteral("\\b(?:every|each|ev)\\s+(morning|afternoon|evening|night)s?\\b"));
-    const Match match = pattern.match(text);
+    const Match match = quickMatch(pattern, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -241,7 +245,7 @@ RuleResult yearlyDate(const QString &text, const QDateTime &now, const NaturalLa
         QStringLiteral("\\b(?:(?:every|each|ev)\\s+(?:year\\s+on\\s+)?|(?:annually|yearly)\\s+on\\s+)((?:") +
         month + QStringLiteral("\\s+") + day + QStringLiteral("|") + day + QStringLiteral("\\s+") + month +
         QStringLiteral("))"));
-    const Match match = pattern.match(text);
+    const Match match = quickMatch(pattern, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -282,7 +286,7 @@ RuleResult unitRule(const QString &text)
     static const QRegularExpression onPart =
         caseInsensitive(QStringLiteral("^[\\s,]*(on\\s+(") + kWeekdayWord + QStringLiteral("(?:\\s*") +
                         kWeekdayJoiner + QStringLiteral("\\s*") + kWeekdayWord + QStringLiteral(")*))"));
-    const Match match = pattern.match(text);
+    const Match match = quickMatch(pattern, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -338,7 +342,7 @@ RuleResult frequencyWord(const QString &text)
         caseInsensitive(QStringLiteral("\\b(?:(?:every|each|ev)\\s+)?(bi-?weekly|fortnightly|fortnight|"
                                        "quarterly|daily|weekly|monthly|yearly|"
                                        "annually)\\b"));
-    const Match match = pattern.match(text);
+    const Match match = quickMatch(pattern, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -388,7 +392,7 @@ bool hasRepeatWord(const QString &text)
 {
     static const QRegularExpression pattern = caseInsensitive(QStringLiteral(
         "\\b(?:every|each|daily|weekly|monthly|yearly|annually|twice|thrice|hourly)\\b|\\b\\d+\\s+times\\b"));
-    return pattern.match(text).hasMatch();
+    return quickMatch(pattern, text).hasMatch();
 }
 
 RecurrenceOutcome searchRules(const QString &text, const QDateTime &now,
@@ -501,7 +505,7 @@ std::vector<int> expandWeekdayRange(const std::vector<int> &weekdaysInOrder, con
     static const QRegularExpression rangeWord =
         caseInsensitive(QStringLiteral("\\b(?:to|through|thru)\\b|-"));
     std::set<int> days(weekdaysInOrder.begin(), weekdaysInOrder.end());
-    if (days.size() == 2 && rangeWord.match(text).hasMatch()) {
+    if (days.size() == 2 && quickMatch(rangeWord, text).hasMatch()) {
         const int first = weekdaysInOrder.front();
         const int last = first == *days.begin() ? *days.rbegin() : *days.begin();
         constexpr int kDaysInWeek = 7;

@@ -1,4 +1,5 @@
 #include "features/tasks/parsing/title_date_parser.h"
+#include "platform/dateparse/quick_match.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,7 +130,7 @@ std::vector<ParsedResult> refineDottedDayFirst(const ParsingContext &context,
     static const QRegularExpression dotted(
         QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})(?:\\.(\\d{2}|\\d{4}))?(?![\\d.])"));
     for (ParsedResult &result : results) {
-        const QRegularExpressionMatch match = dotted.match(result.text.trimmed());
+        const QRegularExpressionMatch match = quickMatch(dotted, result.text.trimmed());
         if (!match.hasMatch()) {
             continue;
         }
@@ -158,7 +159,7 @@ std::optional<QTime> timeOfDayWord(const QString &matchedText, const NaturalLang
 {
     static const QRegularExpression word =
         caseInsensitive(QStringLiteral("\\b(morning|afternoon|evening|tonight|night|noon)\\b"));
-    const QRegularExpressionMatch match = word.match(matchedText);
+    const QRegularExpressionMatch match = quickMatch(word, matchedText);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -183,7 +184,8 @@ bool looksBackOrAhead(const QString &text, const ParsedResult &result)
     static const QRegularExpression inside = caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\b"));
     static const QRegularExpression before =
         caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\s+$"));
-    return inside.match(result.text).hasMatch() || before.match(text.left(result.index)).hasMatch();
+    return quickMatch(inside, result.text).hasMatch() ||
+           quickMatch(before, text.left(result.index)).hasMatch();
 }
 
 struct Candidate {
@@ -292,7 +294,7 @@ std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &
     if (!context.hasRule) {
         static const QRegularExpression startWord = caseInsensitive(
             QStringLiteral("\\b(?:starting(?:\\s+on|\\s+from)?|beginning(?:\\s+on)?|from)\\s+$"));
-        if (const auto match = startWord.match(text.left(start)); match.hasMatch()) {
+        if (const auto match = quickMatch(startWord, text.left(start)); match.hasMatch()) {
             candidate.token.start = match.capturedStart();
         }
     }
@@ -324,6 +326,9 @@ std::optional<Candidate> weekendCandidate(const QString &text, const QDateTime &
 {
     static const QRegularExpression weekend =
         caseInsensitive(QStringLiteral("\\b(?:this\\s+|next\\s+)?weekends?\\b"));
+    if (!quickMatches(weekend, text)) {
+        return std::nullopt;
+    }
     for (auto it = weekend.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const TextRange range{match.capturedStart(), match.capturedEnd()};
@@ -347,7 +352,7 @@ bool formsDateList(const QString &text, const std::vector<const Candidate *> &da
     for (std::size_t i = 0; i + 1 < dates.size(); ++i) {
         const qsizetype from = dates[i]->token.end;
         const qsizetype to = dates[i + 1]->token.start;
-        if (dates[i]->endDate || to < from || !separator.match(text.mid(from, to - from)).hasMatch()) {
+        if (dates[i]->endDate || to < from || !quickMatch(separator, text.mid(from, to - from)).hasMatch()) {
             return false;
         }
     }
@@ -397,10 +402,10 @@ std::optional<int> weeksAhead(const QString &matchedText)
                        "\\s+weeks?\\b"));
     static const QRegularExpression nextWeek = caseInsensitive(QStringLiteral("^next\\s+week\\b"));
     const QString trimmed = matchedText.trimmed();
-    if (const auto match = inWeeks.match(trimmed); match.hasMatch()) {
+    if (const auto match = quickMatch(inWeeks, trimmed); match.hasMatch()) {
         return countWordValue(match.captured(1));
     }
-    if (nextWeek.match(trimmed).hasMatch()) {
+    if (quickMatch(nextWeek, trimmed).hasMatch()) {
         return 1;
     }
     return std::nullopt;

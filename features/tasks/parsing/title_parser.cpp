@@ -1,4 +1,5 @@
 #include "features/tasks/parsing/title_parser.h"
+#include "platform/dateparse/quick_match.h"
 
 #include "features/tasks/parsing/range_phrase_parser.h"
 #include "features/tasks/parsing/recurrence_phrase_parser.h"
@@ -117,7 +118,7 @@ std::optional<qsizetype> relativeOffsetStart(const QString &text)
             "\\b(?:\\d+|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)\\s+"
             "(?:minutes?|hours?|days?|weeks?|months?)\\s+(?:before|after|prior\\s+to|ahead\\s+of)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = offset.match(text);
+    const QRegularExpressionMatch match = quickMatch(offset, text);
     if (!match.hasMatch()) {
         return std::nullopt;
     }

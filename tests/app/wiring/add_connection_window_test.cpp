@@ -1,12 +1,14 @@
 // Linking two items by hand over the stand-in service: on a task the folded connections section
 // opens, "Add connection" searches, and the chosen note is linked with the chosen relation; the
-// note lists the task among the links to it. Also the section on an item without connections.
+// note lists the task among the links to it, and the map's overview joins their two projects by
+// that link. Also the section on an item without connections.
 
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "features/map/screen/connections_graph_screen_model.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "ui/toast/toast_controller.h"
@@ -23,7 +25,10 @@ using namespace std::chrono_literals;
 struct AddConnectionWindow : StandInWindow {
     AddConnectionWindow()
     {
-        create("notes", {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"}});
+        create("projects", {{"id", "pr1"}, {"name", "Holiday"}});
+        create("projects", {{"id", "pr2"}, {"name", "Writing"}});
+        create("notes",
+               {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"}, {"project_id", "pr2"}});
         create("notes", {{"id", "n2"}, {"title", "Groceries"}, {"content", "Milk"}});
         create("tasks", {{"id", "t1"}, {"title", "Book flights"}});
     }
@@ -127,7 +132,10 @@ TEST(AddConnectionWindowTest, ATaskIsLinkedToANoteByHandAndTheNoteListsIt)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(incoming) != nullptr; }));
     EXPECT_TRUE(window.shownItem(incoming)->property("label").toString().startsWith(QStringLiteral("Book flights")));
 
-    // "View connections" of the task's top bar opens the map on the task, the note beside it.
+    // "View connections" of the task's top bar opens the map on the task, the note beside it. The
+    // task has been filed in a project of its own meanwhile.
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+                                     {{"project_id", "pr1"}});
     ASSERT_TRUE(window.open(QStringLiteral("/tasks/t1")));
     QQuickItem *view = nullptr;
     ASSERT_TRUE(waitUntil(
@@ -143,6 +151,23 @@ TEST(AddConnectionWindowTest, ATaskIsLinkedToANoteByHandAndTheNoteListsIt)
         20s));
     EXPECT_TRUE(
         waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelRow:note:n1")) != nullptr; }));
+
+    // The overview joins the task's project to the note's by that one link.
+    window.click(window.shownItem(QStringLiteral("graphOverview")));
+    QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
+    ASSERT_TRUE(canvas);
+    auto *map = qobject_cast<ConnectionsGraphScreenModel *>(canvas->property("screen").value<QObject *>());
+    ASSERT_TRUE(map);
+    const auto groupLink = [&]() -> QString {
+        for (const GraphEdge &edge : map->shown().links) {
+            const QSet<QString> ends{edge.sourceKey(), edge.targetKey()};
+            if (ends == QSet<QString>{QStringLiteral("project:pr1"), QStringLiteral("project:pr2")})
+                return edge.explanation.value_or(QString());
+        }
+        return {};
+    };
+    EXPECT_TRUE(waitUntil([&] { return groupLink() == QStringLiteral("1 link between these groups"); }, 20s))
+        << groupLink().toStdString();
 }
 
 

@@ -12,6 +12,7 @@
 #include "ui/widgets/count_segmented_switch.h"
 
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,20 @@ QString stringField(const nlohmann::ordered_json &record, const char *field)
 {
     return record.contains(field) && record[field].is_string() ? QString::fromStdString(record[field].get<std::string>())
                                                                : QString();
+}
+
+// Ctrl+F from the page's list, as a user opens the find bar; true once its field shows.
+bool openFindFromList(StandInWindow &window)
+{
+    QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
+    if (!list)
+        return false;
+    list->forceActiveFocus();
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    if (!waitUntil([&] { return window.shownItem(QStringLiteral("findInList")) != nullptr; }))
+        return false;
+    QTest::qWait(100);
+    return true;
 }
 
 void seedArea(StandInWindow &window)
@@ -126,12 +141,7 @@ TEST(AreaPageWindowTest, OpenSwitchFindSelectEditAndDeleteAsAUserWould)
     EXPECT_EQ(page->tab(), QStringLiteral("tasks"));
 
     // Ctrl+F opens the find bar; typing finds the two plant tasks and steps between them.
-    QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
-    ASSERT_TRUE(list);
-    list->forceActiveFocus();
-    window.press(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("findInList")) != nullptr; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(openFindFromList(window));
     window.type(QStringLiteral("plant"));
     ASSERT_TRUE(waitUntil([&] { return page->findCount() == 2; })) << page->findCount();
     EXPECT_EQ(page->currentMatchId(), QStringLiteral("t1"));
@@ -228,6 +238,92 @@ TEST(AreaPageWindowTest, FindScrollsAFarMatchNearAThirdDown)
         const double top = row->mapToItem(list, QPointF(0, 0)).y();
         return std::abs(top - 0.3 * list->height()) < 48;
     })) << (row ? row->mapToItem(list, QPointF(0, 0)).y() : -1) << " of " << list->height();
+    window.settleRequests();
+}
+
+// Many tasks: the page works out their find texts in idle slices after the list loads. A query
+// typed before the slices are done finds what it finds once they are, and both are what the rule
+// says: titles with their mentions as visible text, else descriptions.
+TEST(AreaPageWindowTest, FindOverManyTasksFindsTheSameBeforeAndAfterTheIdleSlices)
+{
+    constexpr int kTasks = 3 * int(kAreaFindTextsPerSlice) / 2 + 500;
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "big"}, {"name", "Big"}, {"sort_order", 0}});
+    QStringList titles, descriptions;
+    for (int n = 0; n < kTasks; ++n) {
+        const QString title = n % 3 == 0 ? QStringLiteral("Call [@Ann](person:p1) about item %1").arg(n)
+                                         : QStringLiteral("Chore %1").arg(n);
+        const QString description = n % 7 == 0 ? QStringLiteral("Check the Needle box") : QString();
+        nlohmann::ordered_json task{
+            {"id", QStringLiteral("t%1").arg(n, 5, 10, QLatin1Char('0')).toStdString()},
+            {"title", title.toStdString()},
+            {"area_id", "big"},
+            {"sort_order", n}};
+        if (!description.isEmpty())
+            task["description"] = description.toStdString();
+        entities.create(QStringLiteral("tasks"), window.adaId, task);
+        titles << title;
+        descriptions << description;
+    }
+    // The rule, spelled out: the title as shown (a mention reads "@Ann"), else the description.
+    const auto expected = [&](const QString &query) {
+        QSet<QString> ids;
+        for (int n = 0; n < kTasks; ++n) {
+            const QString shown =
+                QString(titles[n]).replace(QStringLiteral("[@Ann](person:p1)"), QStringLiteral("@Ann"));
+            if (shown.contains(query, Qt::CaseInsensitive) ||
+                descriptions[n].contains(query, Qt::CaseInsensitive))
+                ids << QStringLiteral("t%1").arg(n, 5, 10, QLatin1Char('0'));
+        }
+        return ids;
+    };
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->go(QStringLiteral("/areas/big"));
+    ASSERT_TRUE(waitUntil([&] { return shownKeys(window).size() == kTasks + 2; }, std::chrono::seconds(120)))
+        << shownKeys(window).size();
+    AreaScreenModel *page = pageModel(window);
+    ASSERT_TRUE(page);
+    // The marked tasks of the list as published.
+    const auto marked = [&] {
+        QSet<QString> ids;
+        for (const KeyedItem &item : page->items()->items()) {
+            if (item.values.value(AreaScreenModel::FindMarkRole).toString() != QStringLiteral("none"))
+                ids << item.key;
+        }
+        return ids;
+    };
+
+    const QString early = QStringLiteral("needle");
+    ASSERT_FALSE(page->findTextsPrepared()) << "the slices ran before the query could be typed";
+    page->openFind();
+    page->setFindQuery(early);
+    const QSet<QString> foundEarly = marked();
+    EXPECT_EQ(foundEarly, expected(early));
+    ASSERT_TRUE(waitUntil([&] { return page->findCount() == foundEarly.size(); })) << page->findCount();
+    page->closeFind();
+
+    ASSERT_TRUE(waitUntil([&] { return page->findTextsPrepared(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(openFindFromList(window));
+    // Each query typed a key at a time, so each narrows the one before; the list marks its matches.
+    for (const QString &query : {QStringLiteral("needle"), QStringLiteral("ann"), QStringLiteral("chore 12"),
+                                 QStringLiteral("person")}) {
+        SCOPED_TRACE(query.toStdString());
+        window.press(Qt::Key_A, Qt::ControlModifier);
+        window.type(query);
+        ASSERT_EQ(page->findQuery(), query);
+        const QSet<QString> found = expected(query);
+        EXPECT_EQ(marked(), found);
+        EXPECT_TRUE(waitUntil([&] { return page->findCount() == found.size(); })) << page->findCount();
+        if (query == early)
+            EXPECT_EQ(found, foundEarly);
+    }
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !page->findOpen(); }));
+    EXPECT_TRUE(marked().isEmpty());
     window.settleRequests();
 }
 

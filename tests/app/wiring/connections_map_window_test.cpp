@@ -3,7 +3,8 @@
 // the map for its start. The Map view starts from a Recent or Most connected item, or the whole
 // workspace. The detail panel sits beside the map only with a selection, keeps the selection
 // centred in what it leaves visible and saves its width once a resize rests. An item's
-// connections that come in pages load the next one from the panel.
+// connections that come in pages load the next one from the panel. The minimap keeps clear of the
+// map card and the detail, and the camera moves over the tiles it has drawn.
 
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/note_window.h"
@@ -19,11 +20,13 @@
 #include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "platform/async/shared_future.h"
 #include "platform/router/router.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,22 @@ struct MapWindow : NoteWindow {
                                    {"created_at", "2026-12-01T10:00:00Z"}});
     }
 
+    // A possible match the service found between the trip's note and the item; its link id.
+    QString possibleLink(const char *targetType, const char *targetId, const char *explanation)
+    {
+        const auto row = service.entities().create(QStringLiteral("links"), adaId,
+                                                   {{"source_type", "note"},
+                                                    {"source_id", "n1"},
+                                                    {"target_type", targetType},
+                                                    {"target_id", targetId},
+                                                    {"link_type", "related"},
+                                                    {"relation_type", "references"},
+                                                    {"source_kind", "system"},
+                                                    {"relationship_state", "inferred"},
+                                                    {"explanation", explanation}});
+        return QString::fromStdString(row.at("id").get<std::string>());
+    }
+
     // Every GET of the path fails that way until the faults are cleared.
     void failEveryGet(FaultKind kind, const QString &path)
     {
@@ -74,6 +93,26 @@ struct MapWindow : NoteWindow {
         rule.path = path;
         rule.count = 0;
         service.faults().arm(rule);
+    }
+
+    // Ninety-nine more notes after "Ferry times", each linked to the one before.
+    void addNoteChain()
+    {
+        for (int i = 0; i < 99; ++i) {
+            service.entities().create(QStringLiteral("notes"), adaId,
+                                      {{"id", QStringLiteral("m%1").arg(i).toStdString()},
+                                       {"title", QStringLiteral("Note %1").arg(i).toStdString()}});
+            const QString from = i == 0 ? QStringLiteral("n3") : QStringLiteral("m%1").arg(i - 1);
+            link(QStringLiteral("lm%1").arg(i).toUtf8().constData(), "note", from.toUtf8().constData(),
+                 "note", QStringLiteral("m%1").arg(i).toUtf8().constData());
+        }
+    }
+
+    // Boots and signs in with the trip's note on the service.
+    bool bootWithTripPlan()
+    {
+        service.entities().create(QStringLiteral("notes"), adaId, {{"id", "n1"}, {"title", "Trip plan"}});
+        return boot() && signIn();
     }
 
     bool openTripPlan()
@@ -210,8 +249,7 @@ TEST(ConnectionsMapWindowTest, ANotesViewConnectionsOpensTheMapOnItAndATappedNei
 TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openWholeMap());
     ASSERT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
     // The overview draws groups, not items: with no projects or areas, one group holds all four.
@@ -254,9 +292,7 @@ TEST(ConnectionsMapWindowTest, TheSidebarDestinationShowsTheWholeWorkspace)
 TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openMapStart());
     const auto text = [&](const QString &name) {
         QQuickItem *item = window.shownItem(name);
@@ -291,6 +327,20 @@ TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
         return window.shownItem(QStringLiteral("mapStartRecent"))->mapToScene({}).y() <
                window.shownItem(QStringLiteral("mapStartConnected"))->mapToScene({}).y();
     }));
+    // The lists stand side by side from 720 px of room between the picker's margins.
+    const auto sideBySideWithRoom = [&](int room) {
+        QQuickWindow *shown = window.context->window();
+        QQuickItem *shownPicker = window.shownItem(QStringLiteral("mapStartPicker"));
+        for (int attempt = 0; attempt < 3 && int(shownPicker->width()) - 40 != room; ++attempt) {
+            shown->resize(shown->width() + room - (int(shownPicker->width()) - 40), 800);
+            QTest::qWait(100);
+        }
+        EXPECT_EQ(int(shownPicker->width()) - 40, room);
+        return window.shownItem(QStringLiteral("mapStartRecent"))->mapToScene({}).y() ==
+               window.shownItem(QStringLiteral("mapStartConnected"))->mapToScene({}).y();
+    };
+    EXPECT_FALSE(sideBySideWithRoom(719));
+    EXPECT_TRUE(sideBySideWithRoom(720));
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
 
@@ -324,9 +374,7 @@ TEST(ConnectionsMapWindowTest, TheMapStartsFromARecentOrMostConnectedItem)
 TEST(ConnectionsMapWindowTest, FindAnItemStartsTheMapAndControlFFindsAnotherOnTheMap)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openMapStart());
     QQuickItem *find = nullptr;
     ASSERT_TRUE(waitUntil(
@@ -510,22 +558,12 @@ TEST(ConnectionsMapWindowTest, TheClosingDetailPanelKeepsShowingTheItemUntilItIs
         << window.selectedTitle().toStdString();
 }
 
-TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejected)
+TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchIsRejectedAnotherConfirmed)
 {
     MapWindow window;
     window.service.entities().create(QStringLiteral("people"), window.adaId,
                                      {{"id", "p2"}, {"name", "Bo Byron"}});
-    const auto suspected = window.service.entities().create(QStringLiteral("links"), window.adaId,
-                                                            {{"source_type", "note"},
-                                                             {"source_id", "n1"},
-                                                             {"target_type", "person"},
-                                                             {"target_id", "p2"},
-                                                             {"link_type", "related"},
-                                                             {"relation_type", "references"},
-                                                             {"source_kind", "system"},
-                                                             {"relationship_state", "inferred"},
-                                                             {"explanation", "Mentioned as 'Bo'"}});
-    const QString linkId = QString::fromStdString(suspected.at("id").get<std::string>());
+    const QString linkId = window.possibleLink("person", "p2", "Mentioned as 'Bo'");
     ASSERT_TRUE(window.openTripPlan());
     window.click(window.shownItem(QStringLiteral("noteViewConnections")));
     ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Trip plan"); }, 20s));
@@ -556,14 +594,29 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
         const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, linkId);
         return stored && stored->value("feedback_verdict", nlohmann::ordered_json()) == "rejected";
     }));
+
+    // "Related" on another: its dashed line on the map turns solid.
+    const QString otherId = window.possibleLink("note", "n3", "Mentioned as 'ferry'");
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen);
+    const auto drawnLink = [&]() -> std::optional<GraphEdge> {
+        for (const GraphEdge &edge : screen->shown().links) {
+            if (edge.id == otherId)
+                return edge;
+        }
+        return std::nullopt;
+    };
+    reloadGraphData(window.context->providers());
+    ASSERT_TRUE(waitUntil([&] { return drawnLink() && drawnLink()->inferred(); }, 10s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("confirmMatch:graph-possible:") + otherId));
+    EXPECT_TRUE(waitUntil([&] { return drawnLink() && !drawnLink()->inferred(); }, 10s))
+        << (drawnLink() ? "still dashed" : "gone");
 }
 
 TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     // One link a page of an item's connections.
     ServiceRequest paging;
     paging.method = QStringLiteral("POST");
@@ -638,11 +691,14 @@ TEST(ConnectionsMapWindowTest, TheWholeMapOpensOfflineFromTheLastAnswerAfterARes
         << keys().join(u' ').toStdString();
     EXPECT_EQ(loaded().links.size(), 3u);
 
-    // Back online, a sync's reload asks the service before the kept copy: a link made elsewhere shows.
+    // Back online, a sync asks the service again instead of the kept copy: a link made on another
+    // device shows on the open map.
     window.link("l4", "note", "n3", "person", "p1");
     window.network->setOnline(true);
     ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-    reloadGraphData(window.context->providers());
+    SharedFuture<QString> synced(window.context->syncNow());
+    ASSERT_TRUE(waitUntil([&] { return synced.isReady(); }, 30s));
+    EXPECT_EQ(synced.value(), QString());
     EXPECT_TRUE(waitUntil(
         [&] {
             const GraphData graph = loaded();
@@ -671,21 +727,11 @@ TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
     EXPECT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
 }
 
-TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapWhoseTapMovesTheMap)
+TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapClearOfTheCardWhoseTapMovesTheMap)
 {
     MapWindow window;
-    // Ninety-nine more notes, each linked to the next.
-    for (int i = 0; i < 99; ++i) {
-        window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                         {{"id", QStringLiteral("m%1").arg(i).toStdString()},
-                                          {"title", QStringLiteral("Note %1").arg(i).toStdString()}});
-        const QString from = i == 0 ? QStringLiteral("n3") : QStringLiteral("m%1").arg(i - 1);
-        window.link(QStringLiteral("lm%1").arg(i).toUtf8().constData(), "note", from.toUtf8().constData(),
-                    "note", QStringLiteral("m%1").arg(i).toUtf8().constData());
-    }
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    window.addNoteChain();
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openWholeMap());
     // The overview's one group brings none; all the items do.
     ASSERT_TRUE(
@@ -709,14 +755,154 @@ TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapWhoseTapMovesTheMap)
     QTest::mouseClick(window.context->window(), Qt::LeftButton, Qt::NoModifier,
                       minimap->mapToScene(QPointF(20, 20)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return screen->transform() != before; }));
+
+    // Wide or narrow, the minimap and the map's card never overlap and both stay on the map: side
+    // by side where there is room, the minimap above the card where there is not.
+    QQuickItem *stage = window.shownItem(QStringLiteral("graphStage"));
+    QQuickItem *card = window.shownItem(QStringLiteral("graphToolbar"));
+    ASSERT_TRUE(stage && card);
+    const auto onScene = [](QQuickItem *item) { return QRectF(item->mapToScene({}), item->size()); };
+    const auto separate = [&](const QRectF &area) {
+        const QRectF map = onScene(minimap), panel = onScene(card);
+        return !map.intersects(panel) && area.contains(map) && area.contains(panel);
+    };
+    for (const int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        window.context->window()->resize(width, 800);
+        EXPECT_TRUE(waitUntil([&] {
+            return window.shownItem(QStringLiteral("graphMinimap")) && separate(onScene(stage));
+        })) << width
+            << ": minimap " << onScene(minimap).x() << "," << onScene(minimap).y() << " card "
+            << onScene(card).right() << "," << onScene(card).y();
+        saveThemeShots(window, QStringLiteral("map-minimap-card"), width);
+    }
+    // Narrow with an item's detail in the sheet, both sit above the sheet. An item in sight, clear
+    // of the two, is tapped.
+    QString inSight;
+    for (auto it = screen->layout().positions.cbegin();
+         it != screen->layout().positions.cend() && inSight.isEmpty(); ++it) {
+        const QPointF at =
+            window.shownItem(QStringLiteral("graphCanvas"))->mapToScene(screen->transform().map(*it));
+        if (onScene(stage).adjusted(40, 120, -40, -40).contains(at) &&
+            !onScene(card).adjusted(-20, -20, 20, 20).contains(at) &&
+            !onScene(minimap).adjusted(-20, -20, 20, 20).contains(at))
+            inSight = it.key();
+    }
+    ASSERT_FALSE(inSight.isEmpty());
+    ASSERT_TRUE(window.tapOnMap(inSight));
+    QQuickItem *sheet = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (sheet = window.shownItem(QStringLiteral("graphDetailSheet"))) != nullptr; }, 5s));
+    QRectF aboveSheet = onScene(stage);
+    aboveSheet.setBottom(sheet->mapToScene({}).y());
+    EXPECT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("graphMinimap")) && separate(aboveSheet);
+    })) << "minimap bottom "
+        << onScene(minimap).bottom() << " card bottom " << onScene(card).bottom() << " sheet top "
+        << aboveSheet.bottom();
+    saveThemeShots(window, QStringLiteral("map-minimap-sheet"), 480);
+    // Wide, the item's detail moves into the panel over the map's right edge; the minimap keeps
+    // clear of it.
+    window.context->window()->resize(1280, 800);
+    QQuickItem *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = window.shownItem(QStringLiteral("resizablePanel"));
+        return panel && screen->panelOpen() && panel->width() == screen->shownPanelWidth();
+    }));
+    QRectF leftOfPanel = onScene(stage);
+    leftOfPanel.setRight(panel->mapToScene({}).x());
+    EXPECT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("graphMinimap")) && separate(leftOfPanel);
+    })) << "minimap right "
+        << onScene(minimap).right() << " panel left " << leftOfPanel.right();
+}
+
+// The camera over the tiles it has drawn: a wheel step shows them stretched at once, and once the
+// wheel has rested 150 ms the map is drawn sharp at the zoom it came to. Fit all's animated move
+// and a pinch show them moved and scaled too, and are drawn sharp where they rest.
+TEST(ConnectionsMapWindowTest, AWheelZoomFitAllOrAPinchStretchesTheTilesDrawnAndRestsSharp)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.bootWithTripPlan());
+    ASSERT_TRUE(window.openWholeMap());
+    window.click(window.shownItem(QStringLiteral("graphAllItems")));
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->shown().nodes.size() == 4u && screen->layout().converged; }, 20s));
+    QTest::qWait(700); // the camera's fit and the map's entrance come to rest
+    QQuickWindow *view = window.context->window();
+    QQuickItem *canvas = window.shownItem(QStringLiteral("graphCanvas"));
+    QQuickItem *card = window.shownItem(QStringLiteral("graphToolbar"));
+    ASSERT_TRUE(canvas && card);
+    // The pointer rests on the card, away from the map's items: no hover card.
+    QTest::mouseMove(view, card->mapToScene(QPointF(card->width() / 2, 4)).toPoint());
+    const GraphFrameCache &frames = screen->frames();
+    // Renders the window as it stands: the map paints again only when it has asked to.
+    const auto render = [&] { view->grabWindow(); };
+    EXPECT_TRUE(waitUntil([&] {
+        render();
+        return !frames.stretched() && frames.tilesDrawn() > 0;
+    }));
+    const int sharp = frames.tilesDrawn();
+    const double zoom = screen->transform().m11();
+    const QPointF middle = canvas->mapToScene(QPointF(canvas->width() / 2, canvas->height() / 2));
+    QWheelEvent wheel(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+    ASSERT_GT(screen->transform().m11(), zoom);
+    render();
+    EXPECT_TRUE(frames.stretched());
+    EXPECT_EQ(frames.tilesDrawn(), sharp);
+    EXPECT_TRUE(waitUntil([&] {
+        render();
+        return !frames.stretched();
+    }));
+    EXPECT_GT(frames.tilesDrawn(), sharp);
+
+    const int zoomed = frames.tilesDrawn();
+    window.click(window.shownItem(QStringLiteral("graphFitAll")));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            render();
+            return frames.stretched();
+        },
+        2s));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            render();
+            return !frames.stretched() && std::abs(screen->transform().m11() - zoom) < zoom * 0.01;
+        },
+        2s))
+        << screen->transform().m11() << " " << zoom;
+    EXPECT_GT(frames.tilesDrawn(), zoomed);
+
+    // Two fingers spreading apart zoom in about their middle over the same tiles, and the map is
+    // drawn sharp once they rest. They touch the empty margin Fit all leaves above the items.
+    static QPointingDevice *touchscreen = QTest::createTouchDevice();
+    const QPoint centre = canvas->mapToScene(QPointF(canvas->width() / 2, 100)).toPoint();
+    const auto apart = [&](int half) {
+        return std::pair{centre - QPoint(half, 0), centre + QPoint(half, 0)};
+    };
+    QTest::touchEvent(view, touchscreen).press(0, apart(40).first).press(1, apart(40).second);
+    for (int half = 50; half <= 120; half += 10) {
+        QTest::touchEvent(view, touchscreen).move(0, apart(half).first).move(1, apart(half).second);
+        QTest::qWait(16);
+    }
+    render();
+    EXPECT_GT(screen->transform().m11(), zoom * 1.2);
+    EXPECT_TRUE(frames.stretched());
+    QTest::touchEvent(view, touchscreen).release(0, apart(120).first).release(1, apart(120).second);
+    EXPECT_TRUE(waitUntil([&] {
+        render();
+        return !frames.stretched();
+    }));
 }
 
 TEST(ConnectionsMapWindowTest, ConnectionsSettingsHideAKindAtOnceAndResetBringsItBack)
 {
     MapWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.bootWithTripPlan());
     ASSERT_TRUE(window.openWholeMap());
     ConnectionsGraphScreenModel *screen = window.map();
     ASSERT_TRUE(screen && waitUntil([&] { return screen->state() == QStringLiteral("map"); }, 20s));

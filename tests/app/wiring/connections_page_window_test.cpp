@@ -162,6 +162,8 @@ TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOp
     QQuickItem *ada = window.shownItem(QStringLiteral("person:ada"));
     ASSERT_TRUE(ada);
     EXPECT_EQ(ada->property("label").toString(), QStringLiteral("Ada. 1 item in the last 30 days"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("foundPeople"))->property("label").toString(),
+              QStringLiteral("People, 1 person"));
     EXPECT_TRUE(window.shownItem(QStringLiteral("person:ada/note:n1")));
     // Wide: the side column stands right of the found connections, its rows each with "Move".
     QQuickItem *side = window.shownItem(QStringLiteral("foundSide"));

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ namespace quellory::testing {
 inline QString auditName(QQuickItem *item)
 {
     if (!item)
-        return QStringLiteral("(none)");
+        return QStringLiteral("(none or deleted)");
     return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
                                         : item->objectName();
 }
@@ -76,8 +77,8 @@ inline bool isWithin(QQuickItem *item, QQuickItem *ancestor)
 }
 
 struct TabWalk {
-    // The items the focus visited, in order, from the start.
-    std::vector<QQuickItem *> visited;
+    // The items the focus visited, in order, from the start; an item deleted since reads as null.
+    std::vector<QPointer<QQuickItem>> visited;
     // The focus came back to where it started.
     bool wrapped = false;
     // The focus left `root` on the way (an overlay must keep it).
@@ -103,7 +104,8 @@ inline TabWalk walkTabs(StandInWindow &window, QQuickItem *root, int limit = 40)
             break;
         if (!isWithin(now, root))
             walk.leftRoot = true;
-        if (std::find(walk.visited.begin(), walk.visited.end(), now) != walk.visited.end()) {
+        if (std::ranges::any_of(walk.visited,
+                                [now](const QPointer<QQuickItem> &seen) { return seen == now; })) {
             walk.wrapped = true;
             break;
         }

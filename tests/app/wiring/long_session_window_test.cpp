@@ -5,7 +5,7 @@
 // Each step stands for 10 s of the user's time. Afterwards every task added is at the service once,
 // every completion kept is there and every undone one is not, the subtasks stand at the service in
 // the order their page shows, every word typed is in the note or kept as a conflict, the QML engine
-// warned of nothing, and (in the full run) the process's memory grew by at most a fifth after the
+// warned of nothing, and (in the full run) the memory the process holds grew by at most a fifth after the
 // first five minutes.
 // QUELLORY_LONG_SESSION_STEPS=<n> sets the steps (180 is 30 minutes; scripts/long-session runs that).
 #include "tests/app/wiring/recorded_toasts.h"
@@ -55,7 +55,6 @@ constexpr std::array kSubtaskIds = {"c1b2d3e4-0000-4000-8000-0000000000c1",
                                     "c1b2d3e4-0000-4000-8000-0000000000c2",
                                     "c1b2d3e4-0000-4000-8000-0000000000c3"};
 
-// The resident memory of this process, in KiB.
 // The memory the allocator holds for blocks still in use, in KiB; 0 when the address checker, which
 // can tell, is not built in.
 long liveHeapKiB()
@@ -67,6 +66,7 @@ long liveHeapKiB()
 #endif
 }
 
+// The resident memory of this process, in KiB.
 long residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -77,6 +77,26 @@ long residentKiB()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+// The resident memory of the script engine's own heap and compiled code, in KiB: the engine maps
+// them itself, outside the allocator.
+long scriptEngineKiB()
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return 0;
+    long total = 0;
+    bool engineMapping = false;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.startsWith("Rss:")) {
+            if (engineMapping)
+                total += line.mid(4).trimmed().split(' ').value(0).toLong();
+        } else if (!line.isEmpty() && !line.endsWith(" kB")) {
+            engineMapping = line.contains("memfd:JSGCHeap") || line.contains("memfd:JITCode");
+        }
+    }
+    return total;
 }
 
 // The QML engine's warnings while the session runs.
@@ -442,17 +462,22 @@ public:
 
     struct Memory {
         long residentKiB = 0;
-        long liveHeapKiB = 0;
+        // Blocks in use plus the script engine's heap: what the session holds, where the address
+        // checker can tell (0 otherwise).
+        long heldKiB = 0;
     };
     // What the session holds at rest: on one screen, with the script engine's garbage collected and
-    // the objects deleted later gone, so that the figures compare like with like.
+    // the objects deleted later gone, so that the figures compare like with like. The screen is one
+    // whose content does not grow with the tasks the session adds (today's list builds a row for
+    // each one that fits its view), so growth there is the session's own.
     Memory settledMemory()
     {
-        go(QStringLiteral("/tasks/today"));
+        go(QStringLiteral("/settings"));
         window.context->engine().collectGarbage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(1500);
-        return {residentKiB(), liveHeapKiB()};
+        const long liveHeap = liveHeapKiB();
+        return {residentKiB(), liveHeap > 0 ? liveHeap + scriptEngineKiB() : 0};
     }
 
     // The window has nothing left to send.
@@ -624,10 +649,15 @@ TEST(LongSessionWindowTest, NothingKeptIsLostTheEngineStaysQuietAndMemoryLevelsO
               << " subtask drags, " << session.typed.join(QString()).size() << " characters typed; memory "
               << atFiveMinutes.residentKiB / 1024 << " MiB at "
               << std::min(fiveMinutes, steps) * kSecondsPerStep / 60 << " min, " << atEnd.residentKiB / 1024
-              << " MiB at the end (blocks in use " << atFiveMinutes.liveHeapKiB / 1024 << " and "
-              << atEnd.liveHeapKiB / 1024 << " MiB)\n";
+              << " MiB at the end (held " << atFiveMinutes.heldKiB / 1024 << " and " << atEnd.heldKiB / 1024
+              << " MiB)\n";
+    // Under the address checker the resident figure is mostly the checker's own: it keeps the pages
+    // of freed blocks and their shadow. There the blocks still in use tell what the session holds.
+    const auto memoryOf = [](const LongSession::Memory &memory) {
+        return memory.heldKiB > 0 ? memory.heldKiB : memory.residentKiB;
+    };
     if (steps >= kFullSessionSteps)
-        EXPECT_LE(atEnd.residentKiB, atFiveMinutes.residentKiB + atFiveMinutes.residentKiB / 5)
+        EXPECT_LE(memoryOf(atEnd), memoryOf(atFiveMinutes) + memoryOf(atFiveMinutes) / 5)
             << "memory after the run within 20% of 5 minutes in";
 }
 

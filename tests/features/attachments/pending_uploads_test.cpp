@@ -71,6 +71,17 @@ FakeTransport::Answer answerWith(int status)
                          : FakeTransport::Answer::json(Json{{"error", "no"}}, status);
 }
 
+// A controller over a scripted transport, and rows held in memory with their copies' folder.
+struct Uploads {
+    QTemporaryDir dir;
+    MemoryRows store{.folder = dir.filePath(QStringLiteral("uploads"))};
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    std::shared_ptr<AttachmentController> controller = std::make_shared<AttachmentController>(
+        std::make_shared<AttachmentRepository>(
+            std::make_shared<HttpClient>(transport, BaseOptions{QStringLiteral("https://svc.test"), {}})),
+        AttachmentController::ReloadItem{});
+};
+
 struct LifecycleCase {
     const char *name;
     int firstAnswer;
@@ -101,13 +112,10 @@ TEST(PendingUploadLifecycle, TheRowAndTheCopyLastUntilTheServiceHasTheFileOrItCa
     };
     for (const LifecycleCase &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        MemoryRows store{.folder = dir.filePath(QStringLiteral("uploads"))};
-        const auto transport = std::make_shared<FakeTransport>();
-        const auto controller = std::make_shared<AttachmentController>(
-            std::make_shared<AttachmentRepository>(
-                std::make_shared<HttpClient>(transport, BaseOptions{QStringLiteral("https://svc.test"), {}})),
-            AttachmentController::ReloadItem{});
+        Uploads setup;
+        MemoryRows &store = setup.store;
+        const auto transport = setup.transport;
+        const auto controller = setup.controller;
 
         std::optional<PendingUpload> kept;
         {
@@ -172,6 +180,70 @@ TEST(PendingUploadLifecycle, TheRowAndTheCopyLastUntilTheServiceHasTheFileOrItCa
     }
 }
 
+// The kept upload that waits, with the reason shown for it.
+std::vector<std::pair<QString, std::optional<QString>>> waitingOf(const PendingUploads &uploads)
+{
+    std::vector<std::pair<QString, std::optional<QString>>> shown;
+    for (const WaitingUpload &waiting : uploads.waiting())
+        shown.emplace_back(waiting.upload.fileName, waiting.reason);
+    return shown;
+}
+
+// An upload the service may still take waits with its reason; a start finds it waiting without
+// one. Retry sends it under its first key and tells the outcome; Remove deletes its row and copy,
+// and a resume after it sends nothing.
+TEST(PendingUploadLifecycle, AnUploadThatFailedWaitsUntilItIsRetriedOrRemoved)
+{
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "retried");
+        Uploads setup;
+        PendingUpload kept;
+        QString reason;
+        {
+            PendingUploads uploads(setup.store.view(), setup.controller);
+            kept = runToEnd(uploads.keep(
+                PreparedUpload{QByteArray("the plan!"), QStringLiteral("plan.txt"), std::nullopt},
+                EntityReference{QStringLiteral("task"), QStringLiteral("t1")}));
+            EXPECT_TRUE(uploads.waiting().empty()) << "a file going up does not wait";
+            setup.transport->once(HttpMethod::post, QStringLiteral("/attachments"), answerWith(503));
+            EXPECT_THROW(runToEnd(uploads.send(kept)), ApiError);
+            const auto shown = waitingOf(uploads);
+            ASSERT_EQ(shown.size(), 1u);
+            ASSERT_TRUE(shown.front().second.has_value()) << "the failure gives its reason";
+            reason = *shown.front().second;
+            EXPECT_FALSE(reason.isEmpty());
+        }
+
+        PendingUploads restarted(setup.store.view(), setup.controller);
+        std::vector<QString> done;
+        restarted.setResumeHandlers(
+            [&](const PendingUpload &upload, const Attachment &) { done.push_back(upload.id); },
+            [](const PendingUpload &, std::exception_ptr) {});
+        runToEnd(restarted.loadWaiting());
+        using Shown = std::vector<std::pair<QString, std::optional<QString>>>;
+        EXPECT_EQ(waitingOf(restarted), (Shown{{QStringLiteral("plan.txt"), std::nullopt}}));
+        if (removed) {
+            EXPECT_TRUE(restarted.remove(kept.id));
+            EXPECT_FALSE(restarted.remove(kept.id)) << "removed once";
+            runToEnd(restarted.resumeAll());
+            EXPECT_EQ(setup.transport->requests().size(), 1u) << "nothing more is sent";
+        } else {
+            setup.transport->once(HttpMethod::post, QStringLiteral("/attachments"), answerWith(503));
+            runToEnd(restarted.retry(kept.id));
+            EXPECT_EQ(waitingOf(restarted), (Shown{{QStringLiteral("plan.txt"), reason}}));
+            setup.transport->once(HttpMethod::post, QStringLiteral("/attachments"), answerWith(201));
+            runToEnd(restarted.retry(kept.id));
+            EXPECT_EQ(done, std::vector<QString>{kept.id});
+            ASSERT_EQ(setup.transport->requests().size(), 3u);
+            EXPECT_EQ(setup.transport->requests().back().headers.value(QStringLiteral("Idempotency-Key")),
+                      kept.id);
+        }
+        EXPECT_TRUE(restarted.waiting().empty());
+        EXPECT_TRUE(setup.store.rows.empty());
+        EXPECT_FALSE(QFile::exists(kept.copyPath));
+    }
+}
+
 TEST(PendingUploadLifecycle, ARowReadsBackAsItWasKeptAndAHalfRowIsSkipped)
 {
     const PendingUpload upload{.id = QStringLiteral("p1"),
@@ -181,11 +253,17 @@ TEST(PendingUploadLifecycle, ARowReadsBackAsItWasKeptAndAHalfRowIsSkipped)
                                .mimeType = QStringLiteral("image/png"),
                                .copyPath = QStringLiteral("/data/u_1.uploads/p1"),
                                .inlineImage = true,
-                               .blockIndex = 3};
+                               .blockPath = {3, 1}};
     EXPECT_EQ(pendingUploadFromJson(pendingUploadToJson(upload)), upload);
     PendingUpload atTheEnd = upload;
-    atTheEnd.blockIndex.reset();
+    atTheEnd.blockPath.clear();
     EXPECT_EQ(pendingUploadFromJson(pendingUploadToJson(atTheEnd)), atTheEnd);
+    // A row kept with a top-level position only.
+    Json older = pendingUploadToJson(upload);
+    older.erase("block_path");
+    older["block_index"] = 2;
+    ASSERT_TRUE(pendingUploadFromJson(older));
+    EXPECT_EQ(pendingUploadFromJson(older)->blockPath, std::vector<int>{2});
     Json half = pendingUploadToJson(upload);
     half.erase("copy_path");
     EXPECT_EQ(pendingUploadFromJson(half), std::nullopt);

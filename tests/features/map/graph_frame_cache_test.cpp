@@ -1,7 +1,8 @@
 // The map drawn through its tiles: the same picture as drawing it straight onto the view at every
 // level of detail and pixel ratio, a drag that draws only the tiles it brings into view, and the
-// frames placed over the whole view (the hover card) drawn directly, and a wheel zoom that
-// stretches the tiles it has until it settles, then looks as drawing straight onto the view does.
+// frames placed over the whole view (the hover card) drawn directly, and a wheel zoom or an
+// animated move that stretches and shifts the tiles it has until it settles, then looks as drawing
+// straight onto the view does.
 
 #include "features/map/screen/graph_painter.h"
 #include "tests/features/map/graph_test_support.h"
@@ -55,9 +56,9 @@ struct Map {
         return QTransform(zoom, 0, 0, zoom, shift.x(), shift.y());
     }
 
-    // The view as the map screen paints it, at `ratio` device pixels per view pixel; `zooming` while
-    // a wheel zoom is under way.
-    QImage frame(const QTransform &camera, GraphFrameCache *cache, double ratio = 1, bool zooming = false)
+    // The view as the map screen paints it, at `ratio` device pixels per view pixel; `moving` while
+    // a zoom or an animated move is under way.
+    QImage frame(const QTransform &camera, GraphFrameCache *cache, double ratio = 1, bool moving = false)
     {
         QImage image(kView * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
@@ -66,7 +67,7 @@ struct Map {
         input.visibleRect = camera.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(kView)));
         QPainter painter(&image);
         if (cache) {
-            cache->paint(painter, camera, input, zooming);
+            cache->paint(painter, camera, input, moving);
         } else {
             painter.setTransform(camera, true);
             paintConnectionsGraph(painter, input);
@@ -226,6 +227,47 @@ TEST(GraphFrameCacheTest, AZoomStretchesTheTilesItHasAndSettlesSharp)
         // Sharp tiles at the zoom it settled on, unless its last step drew them.
         EXPECT_EQ(cache.tilesDrawn() > drawn, lastStretched);
         EXPECT_TRUE(looksTheSame(settled, map.frame(camera, nullptr)));
+    }
+}
+
+// The camera's animated moves, 22 frames of 16 ms from a sharp frame: Fit all (out and across),
+// centring on an item (in and across, or across at the same zoom). Their frames stretch and shift
+// the tiles held, drawing only the tiles brought into view or now and then a ring around it, where
+// drawing each frame afresh would draw every tile 22 times; where the move rests it is drawn sharp.
+TEST(GraphFrameCacheTest, AnAnimatedMoveReusesTheTilesAndSettlesSharp)
+{
+    const struct {
+        const char *name;
+        QTransform to;
+        int frameDraws; // at most this many frames' worth of tiles drawn during the move
+    } cases[] = {
+        {"across at the same zoom", Map::camera(0.6, {-420.3, -131.7}), 1},
+        {"out and across", Map::camera(0.3, {40.5, 60.25}), 3},
+        {"in and across", Map::camera(1.0, {-520.5, -190.25}), 1},
+    };
+    constexpr int kFrames = 22;
+    const QTransform from = Map::camera(0.6, {-200.5, -50});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Map map;
+        GraphFrameCache cache;
+        map.frame(from, &cache);
+        const int full = cache.tilesDrawn();
+        int reused = 0;
+        for (int i = 1; i <= kFrames; ++i) {
+            const double t = double(i) / kFrames;
+            const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+            const double zoom = mix(from.m11(), c.to.m11());
+            const int before = cache.tilesDrawn();
+            map.frame(Map::camera(zoom, {mix(from.dx(), c.to.dx()), mix(from.dy(), c.to.dy())}), &cache, 1,
+                      true);
+            reused += cache.tilesDrawn() - before < full ? 1 : 0;
+        }
+        EXPECT_LE(cache.tilesDrawn() - full, c.frameDraws * full) << full;
+        EXPECT_GE(reused, kFrames - c.frameDraws);
+        const QImage settled = map.frame(c.to, &cache);
+        EXPECT_FALSE(cache.stretched());
+        EXPECT_TRUE(looksTheSame(settled, map.frame(c.to, nullptr)));
     }
 }
 

@@ -42,12 +42,37 @@ Json tagRow(const char *id, const char *name)
                 {"updated_at", "2026-01-01T00:00:00Z"}};
 }
 
-DecodedList<EntityTagAssociation> decoded(const std::vector<Json> &rows)
+EntityTagIndex indexOf(const std::vector<Json> &rows)
 {
-    DecodedList<EntityTagAssociation> links;
+    std::vector<CachedRow> cached;
     for (const Json &row : rows)
-        links.push_back(std::make_shared<const EntityTagAssociation>(entityTagAssociationFromJson(row)));
-    return links;
+        cached.push_back(std::make_shared<const Json>(row));
+    return entityTagIndexFromRows(cached, QStringLiteral("EntityTagAssociation"));
+}
+
+// The index as a record per row gives it: each row decoded (a row that does not decode is left out),
+// its tag id appended under its key, keys in the order first met.
+std::pair<EntityTagIndex, QStringList> indexOfRecords(const std::vector<Json> &rows)
+{
+    EntityTagIndex::Entries entries;
+    for (const Json &row : rows) {
+        EntityTagAssociation link;
+        try {
+            link = entityTagAssociationFromJson(row);
+        } catch (const std::exception &) {
+            continue;
+        }
+        const QString key = link.entityType + QLatin1Char(':') + link.entityId;
+        const auto found = std::ranges::find(entries, key, &std::pair<QString, QStringList>::first);
+        if (found != entries.end())
+            found->second << link.tagId;
+        else
+            entries.emplace_back(key, QStringList{link.tagId});
+    }
+    QStringList keys;
+    for (const auto &entry : entries)
+        keys << entry.first;
+    return {EntityTagIndex().withEntries(entries), keys};
 }
 
 // The collection tests' store, service and virtual time, and a container over them.
@@ -95,8 +120,8 @@ protected:
 
 TEST(EntityTagGrouping, KeepsRowOrderAndRepeats)
 {
-    const EntityTagIndex index = groupTagIdsByEntity(decoded({link("task", "P", "A"), link("note", "Q", "B"),
-                                                              link("task", "P", "C"), link("task", "P", "A")}));
+    const EntityTagIndex index = indexOf(
+        {link("task", "P", "A"), link("note", "Q", "B"), link("task", "P", "C"), link("task", "P", "A")});
     const EntityTagIndex expected{{"note:Q", {"B"}}, {"task:P", {"A", "C", "A"}}};
     EXPECT_EQ(index, expected);
     EXPECT_EQ(entityTagKey(TaggableEntityType::organization, "o1"), "organization:o1");
@@ -116,7 +141,7 @@ TEST(EntityTagGrouping, EveryKeyFindsItsIdsHoweverTheLinksCome)
         const std::string tag = "tag-" + std::to_string(i);
         rows.push_back(link("task", id.c_str(), tag.c_str()));
     }
-    const EntityTagIndex index = groupTagIdsByEntity(decoded(rows));
+    const EntityTagIndex index = indexOf(rows);
     EXPECT_EQ(index.value(u"task:P"), (QStringList{"A", "D"}));
     EXPECT_EQ(index.value(u"note:P"), QStringList{"B"});
     EXPECT_EQ(index.value(u"task:Q"), QStringList{"C"});
@@ -244,6 +269,60 @@ TEST(EntityTagGrouping, EveryRowReadsAsItsOwnTexts)
         ASSERT_EQ(link, (EntityTagAssociation{QString::fromStdString(kind), QString::fromStdString(item),
                                               QString::fromStdString(tag)}))
             << item << " " << tag;
+    }
+}
+
+// The index read straight from the rows' texts holds what a record per row gives, in the same order,
+// whatever the rows: runs of one item and items coming back later, every kind word and others, ":"
+// inside kinds and ids, texts outside ASCII and empty ones, rows that do not read among good ones,
+// and more distinct texts than the build's tables start with.
+TEST(EntityTagGrouping, RowsReadStraightGiveWhatRecordsGive)
+{
+    const auto row = [](const std::string &kind, const std::string &item, const std::string &tag) {
+        return Json{{"id", "l"}, {"entity_type", kind}, {"entity_id", item}, {"tag_id", tag}};
+    };
+    struct Case {
+        const char *name;
+        std::vector<Json> rows;
+    };
+    std::vector<Case> cases{
+        {"runs and returns",
+         {row("task", "P", "A"), row("task", "P", "B"), row("note", "P", "A"), row("task", "Q", "A"),
+          row("task", "P", "C"), row("note", "P", "A")}},
+        {"colons",
+         {row("a:b", "c", "E"), row("a", "b:c", "F"), row("task", "x:y", "G"), row("a:b", "c", "H"),
+          row("task", "", "I"), row(":", ":", ":")}},
+        {"rows that do not read",
+         {row("task", "P", "A"), Json{{"entity_type", "task"}, {"entity_id", 7}, {"tag_id", "B"}},
+          Json{{"entity_type", "task"}, {"entity_id", "P"}}, Json::array({"task", "P", "C"}),
+          row("task", "P", "D"), Json{{"entity_type", nullptr}, {"entity_id", "P"}, {"tag_id", "E"}},
+          row("task", "Q", "F")}},
+        {"no rows", {}},
+    };
+    const std::string kinds[] = {"task", "note", "person", "organization", "habit", "project",
+                                 "goal", "area", "widget", "Task",         ""};
+    Case mixed{"every kind, texts outside ASCII, many distinct texts", {}};
+    for (int i = 0; i < 6'000; ++i) {
+        const std::string kind = i % 7 ? "task" : kinds[(i / 7) % std::size(kinds)];
+        const std::string item = i % 5 == 0    ? "caf\u00e9-" + std::to_string(i / 3)
+                                 : i % 17 == 0 ? "item-" + std::to_string(i % 40)
+                                               : "item-" + std::to_string(i / 3);
+        const std::string tag = i % 11 == 0 ? "" : i % 13 == 0 ? "\U0001F600" : "tag-" + std::to_string(i);
+        mixed.rows.push_back(row(kind, item, tag));
+        mixed.rows.push_back(row(kind, item, i % 2 ? tag : "tag-" + std::to_string(i % 3)));
+    }
+    cases.push_back(std::move(mixed));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EntityTagIndex index = indexOf(c.rows);
+        const auto [expected, expectedKeys] = indexOfRecords(c.rows);
+        EXPECT_EQ(index, expected);
+        QStringList keys;
+        for (const EntityTagIndex::Entry &entry : index.entries()) {
+            keys << entry.key();
+            EXPECT_EQ(index.value(entry.key()), expected.value(entry.key())) << entry.key().toStdString();
+        }
+        EXPECT_EQ(keys, expectedKeys);
     }
 }
 

@@ -246,6 +246,31 @@ TEST_F(PeopleServiceTest, TheGroupsRefreshBringTheServicesChangesIntoTheLists)
     EXPECT_EQ(listedOrganizations(), QStringList{QStringLiteral("South")});
 }
 
+// The list takes the version an update answered even when reading the full person again fails, so
+// the next edit names the version the service holds and is not set aside as a conflict.
+TEST_F(PeopleServiceTest, AnEditAfterAnUpdateWhoseReadAgainFailedIsNotAConflict)
+{
+    add("people", {{"id", "p1"}, {"name", "Ada"}});
+    loadLists();
+    auto &mutations = container().notifier(personMutationsProvider);
+    m_service.faults().arm(FaultRule{.kind = FaultKind::RequestTimeout,
+                                     .count = 0,
+                                     .method = QStringLiteral("GET"),
+                                     .path = QStringLiteral("/people/p1")});
+    UpdatePersonRequest rename;
+    rename.name = QStringLiteral("Ada L.");
+    EXPECT_TRUE(runToEnd(mutations.update(QStringLiteral("p1"), rename)));
+    m_service.faults().clear();
+    EXPECT_EQ(container().notifier(peopleProvider).find(QStringLiteral("p1"))->version, 2);
+
+    UpdatePersonRequest phone;
+    phone.phone = QStringLiteral("+44 20 7946 0000");
+    EXPECT_TRUE(runToEnd(mutations.update(QStringLiteral("p1"), phone)));
+    const Json served = m_service.entities().get(QStringLiteral("people"), m_userId, QStringLiteral("p1"));
+    EXPECT_EQ(served.value("name", ""), "Ada L.");
+    EXPECT_EQ(served.value("phone", ""), "+44 20 7946 0000");
+}
+
 TEST_F(PeopleServiceTest, APersonUpdateReadsThePersonAgainAndAQueuedOneKeepsTheLocalCopy)
 {
     add("organizations", {{"id", "o2"}, {"name", "South"}});

@@ -141,6 +141,19 @@ TEST(KeyedListModel, UpdateItemChangesOneRowInPlace)
     EXPECT_EQ(f.changes.count(), 0);
     EXPECT_EQ(f.moves.count(), 0);
     EXPECT_EQ(keysOf(f.model), "ab");
+
+    // One role set alone keeps the row's other roles; the same value or an unknown key changes nothing.
+    f.clearSpies();
+    f.model.updateValue("a", DoneRole, true);
+    ASSERT_EQ(f.changes.count(), 1);
+    EXPECT_EQ(f.changes.at(0).at(0).value<QModelIndex>().row(), 0);
+    EXPECT_EQ(f.changes.at(0).at(2).value<QList<int>>(), QList<int>{DoneRole});
+    EXPECT_TRUE(f.model.data(f.model.index(0), DoneRole).toBool());
+    EXPECT_EQ(f.model.data(f.model.index(0), TitleRole).toString(), "A");
+    f.clearSpies();
+    f.model.updateValue("a", DoneRole, true);
+    f.model.updateValue("z", DoneRole, true);
+    EXPECT_EQ(f.changes.count(), 0);
 }
 
 TEST(KeyedListModel, RandomEditsReachTheTargetAndKeepRowIdentity)

@@ -147,9 +147,10 @@ TEST_F(StandInServiceTest, AReadRateMakesAnUploadTakeItsTime)
     service.start();
     ASSERT_EQ(call("GET", QStringLiteral("/health")).status, 200); // the connection the uploads reuse
     const QUrl url(service.baseUrl().toString() + QStringLiteral("/nowhere"));
-    const QByteArray bytes(1024 * 1024, 'x');
+    // Well beyond what the client's kernel takes at once: its send buffer grows to about 2 MB here.
+    const QByteArray bytes(8 * 1024 * 1024, 'x');
 
-    service.setReadRate(512 * 1024);
+    service.setReadRate(4 * 1024 * 1024);
     const TimedUpload paced = QCoro::waitFor(upload(&network, url, bytes));
     EXPECT_EQ(paced.status, 404) << "answered once the whole body was read";
     EXPECT_GE(paced.elapsedMs, 1000);

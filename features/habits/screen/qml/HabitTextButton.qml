@@ -20,7 +20,6 @@ Pressable {
     Text {
         id: caption
 
-        anchors.centerIn: parent
         text: button.text
         textFormat: Text.PlainText
         color: button.textColor

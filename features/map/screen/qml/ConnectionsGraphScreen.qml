@@ -74,6 +74,8 @@ FocusScope {
         visible: root.screen.state === "map"
         // The narrow detail sheet covers the map's bottom; the card and the minimap stay above it.
         bottomInset: sheet.visible ? sheet.height : 0
+        // Wide, the detail panel lies over the map's right edge.
+        rightInset: root.screen.wide ? panel.width : 0
 
         GraphMapCanvas {
             id: canvas
@@ -90,16 +92,28 @@ FocusScope {
             Accessible.role: Accessible.Graphic
             Accessible.name: root.screen.accessibleName
             Accessible.description: root.screen.accessibleHint
+
+            // Two fingers or a touchpad pinch zoom the map about where they are.
+            PinchHandler {
+                id: pinch
+
+                property real lastScale: 1
+
+                target: null
+                onActiveChanged: pinch.lastScale = 1
+                onActiveScaleChanged: {
+                    if (!pinch.active)
+                        return;
+                    root.screen.pinch(pinch.centroid.position.x, pinch.centroid.position.y, pinch.activeScale / pinch.lastScale);
+                    pinch.lastScale = pinch.activeScale;
+                }
+            }
         }
 
         // From 100 items, the whole map in small at the bottom right; a tap centres the map there.
-        Rectangle {
+        minimapShown: root.screen.minimapShown
+        minimap: Rectangle {
             objectName: "graphMinimap"
-            visible: root.screen.minimapShown
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 16
-            anchors.bottomMargin: 16 + stage.bottomInset
             width: 160
             height: 120
             radius: 8

@@ -95,7 +95,8 @@ void GraphMapItem::mousePressEvent(QMouseEvent *event)
     if (!m_screen)
         return;
     m_pressed = true;
-    setKeepMouseGrab(true);
+    // A finger's press may turn into a pinch, which takes the touch over from the canvas.
+    setKeepMouseGrab(event->device()->type() != QInputDevice::DeviceType::TouchScreen);
     m_screen->pointerDown(event->position().x(), event->position().y());
     updateCursor();
     event->accept();

@@ -275,11 +275,13 @@ private:
 
     int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_rng); }
 
-    Item *pick(std::size_t k)
+    // A live item of kind `k` known by its id, other than `except`.
+    Item *pick(std::size_t k, const QString &except = {})
     {
         std::vector<Item *> candidates;
         for (Item &item : m_items) {
-            if (item.kind == k && !item.id.isEmpty() && !item.state["deleted"].get<bool>())
+            if (item.kind == k && !item.id.isEmpty() && item.id != except &&
+                !item.state["deleted"].get<bool>())
                 candidates.push_back(&item);
         }
         return candidates.empty() ? nullptr : candidates[std::size_t(roll(int(candidates.size())))];
@@ -343,9 +345,20 @@ private:
             next["pinned"] = !pinned;
             op = pinned ? "unpin" : "pin";
             failure = attempt(kind.pin(container, item.id, !pinned));
+        } else if (Item *source = choice == 4 && kind.merge ? pick(item.kind, item.id) : nullptr) {
+            // Merged into `item`: the source is the one that is gone.
+            Json gone = source->state;
+            gone["deleted"] = true;
+            const auto merged = attempt(kind.merge(container, item.id, source->id));
+            if (!merged || ApiError::isOfflineQueued(merged))
+                source->state = gone;
+            Item reported = *source;
+            reported.state = gone;
+            return report("merged away", reported, merged);
         } else if (choice == 3 && !kind.details.empty() && !archived) {
             const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
-            const Json value = detail.next(item.state["details"].value(detail.name, Json()), n);
+            const Json value =
+                nextValue(detail, container, item.id, item.state["details"].value(detail.name, Json()), n);
             next["details"][detail.name] = value;
             op = "detail";
             failure = attempt(detail.write(container, item.id, value));

@@ -6,12 +6,14 @@
 #include "features/filters/filter_mutations.h"
 #include "features/goals/goal_mutations.h"
 #include "features/goals/goal_providers.h"
+#include "features/habits/data/habit_editor_rules.h"
 #include "features/habits/data/habit_mutations.h"
 #include "features/notes/data/note_catch_up.h"
 #include "features/notes/data/note_mutations.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/organisation/tags/tag_mutations.h"
+#include "features/people/aliases/alias_repository.h"
 #include "features/people/people_lists.h"
 #include "features/people/people_mutations.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
@@ -20,7 +22,9 @@
 #include <QDate>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 namespace quellory::testing {
@@ -52,6 +56,55 @@ Json todaysCheckIn(const Json &habit, const EntityStore &served, const QString &
     return Json(state);
 }
 
+// The amounts logged today on a measured habit, in the order the service holds them, and the day's
+// total: a lost log, or one applied twice, shows in both.
+Json todaysAmounts(const Json &habit, const EntityStore &served, const QString &userId)
+{
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    Json logged = Json::array();
+    double total = 0;
+    for (const Json &record : served.all(QStringLiteral("habit_checkins"), userId)) {
+        if (textAt(record, "habit_id") != textAt(habit, "id") || textAt(record, "local_date") != today ||
+            record.value("skipped", false))
+            continue;
+        logged.push_back(record.value("value", 1.0));
+        total += record.value("value", 1.0);
+    }
+    return Json{{"logged", logged}, {"total", total}};
+}
+
+// The other name the user gave a served person last, as the service holds them; one held twice (an
+// add applied twice) reads as such. An add the window reported failed may still have arrived, so
+// the run compares the last one only.
+Json lastAlias(const Json &person, const EntityStore &served, const QString &userId)
+{
+    Json last;
+    std::set<std::string> seen;
+    for (const Json &row : served.all(QStringLiteral("aliases"), userId)) {
+        if (textAt(row, "entity_type") != "person" || textAt(row, "entity_id") != textAt(person, "id") ||
+            textAt(row, "source") == "derived")
+            continue;
+        const std::string alias = textAt(row, "alias");
+        if (!seen.insert(alias).second)
+            return Json("twice: " + alias);
+        last = Json(alias);
+    }
+    return last;
+}
+
+// The name of the area a served note is filed under; "Inbox" when none.
+Json noteArea(const Json &note, const EntityStore &served, const QString &userId)
+{
+    const std::string area = textAt(note, "area_id");
+    if (area.empty())
+        return Json("Inbox");
+    for (const Json &row : served.all(QStringLiteral("areas"), userId)) {
+        if (textAt(row, "id") == area)
+            return row.value("name", Json());
+    }
+    return Json("unknown area " + area);
+}
+
 Json textValue(const char *what, int step)
 {
     return Json(std::string(what) + ' ' + std::to_string(step));
@@ -67,45 +120,106 @@ template <class Provider> void listedBy(Kind &kind, const Provider &provider)
     kind.listLoaded = [&provider](ProviderContainer &container) { return container.read(provider).hasValue(); };
 }
 
+QCoro::Task<QString> createHabit(ProviderContainer &container, QString name, QString habitKind)
+{
+    CreateHabitRequest request;
+    request.title = name;
+    request.habitKind = habitKind;
+    if (habitKind == u"measurable")
+        request.unit = QStringLiteral("km");
+    request.scheduleType = QStringLiteral("daily");
+    request.period = QStringLiteral("day");
+    request.goalDirection = QStringLiteral("at_least");
+    const Habit created = co_await container.notifier(habitMutationsProvider).create(request);
+    co_return created.id;
+}
+
+QCoro::Task<> updatePerson(ProviderContainer &container, QString id,
+                           std::optional<QString> UpdatePersonRequest::*field, Json value)
+{
+    if (value.is_null())
+        co_return; // nothing to choose from
+    UpdatePersonRequest request;
+    request.*field = QString::fromStdString(value.get<std::string>());
+    co_await container.notifier(personMutationsProvider).update(id, request);
+}
+
+// A text field of the person's page, saved on its own; the service holds it in `column`. The caller
+// gives its values.
+Detail personField(const char *name, std::optional<QString> UpdatePersonRequest::*field, const char *column)
+{
+    return {.name = name,
+            .write =
+                [field](ProviderContainer &container, QString id, Json value) {
+                    return updatePerson(container, std::move(id), field, std::move(value));
+                },
+            .read = [column](const Json &row, const EntityStore &,
+                             const QString &) { return row.value(column, Json()); }};
+}
+
+// An active organisation the parent picker offers for `id` (not `id` nor one below it), chosen by
+// `step`; `current` when it offers none.
+Json parentToPick(ProviderContainer &container, const QString &id, const Json &current, int step)
+{
+    const auto listed = container.read(activeOrganizationsProvider);
+    std::map<QString, QString> parentOf;
+    for (const auto &organization : listed) {
+        if (organization->parentOrganizationId)
+            parentOf[organization->id] = *organization->parentOrganizationId;
+    }
+    const auto isBelow = [&](QString candidate) {
+        for (int depth = 0; depth <= int(listed.size()) && !candidate.isEmpty(); ++depth) {
+            if (candidate == id)
+                return true;
+            const auto up = parentOf.find(candidate);
+            candidate = up == parentOf.end() ? QString() : up->second;
+        }
+        return !candidate.isEmpty(); // a loop
+    };
+    std::vector<QString> offered;
+    for (const auto &organization : listed) {
+        if (!isBelow(organization->id))
+            offered.push_back(organization->id);
+    }
+    return offered.empty() ? current : Json(offered[std::size_t(step) % offered.size()].toStdString());
+}
+
+// A habit of `habitKind` (boolean or measurable), daily, made and changed as the habit editor does.
+Kind habitsOf(const char *name, QString habitKind)
+{
+    Kind habits{.name = name,
+                .serviceTable = QStringLiteral("habits"),
+                .storeKind = QStringLiteral("habit"),
+                .nameField = "title"};
+    habits.create = [habitKind](ProviderContainer &container, QString, QString name) {
+        return createHabit(container, std::move(name), habitKind);
+    };
+    // The editor opened on the listed habit, its title changed and saved.
+    habits.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
+        const Habit habit = listedOrThrow(container, habitsProvider, id, "the habit");
+        HabitEditorDraft form = habitEditorFormOf(habit);
+        form.title = name;
+        if (!co_await container.notifier(habitMutationsProvider).update(id, habitUpdateRequest(form, habit)))
+            throw std::runtime_error("nothing sent");
+    };
+    habits.archive = [](ProviderContainer &container, QString id, bool archived) {
+        return container.notifier(habitMutationsProvider).setArchived(id, archived);
+    };
+    habits.remove = [](ProviderContainer &container, QString id) {
+        return container.notifier(habitMutationsProvider).deleteHabit(id);
+    };
+    listedBy(habits, habitsProvider);
+    return habits;
+}
+
 } // namespace
 
 std::vector<Kind> everyKind()
 {
     std::vector<Kind> kinds;
     {
-        Kind habits{.name = "habits", .serviceTable = QStringLiteral("habits"), .storeKind = QStringLiteral("habit"),
-                    .nameField = "title"};
-        habits.create = [](ProviderContainer &container, QString, QString name) -> QCoro::Task<QString> {
-            CreateHabitRequest request;
-            request.title = name;
-            request.habitKind = QStringLiteral("boolean");
-            request.scheduleType = QStringLiteral("daily");
-            request.period = QStringLiteral("day");
-            request.goalDirection = QStringLiteral("at_least");
-            const Habit created = co_await container.notifier(habitMutationsProvider).create(request);
-            co_return created.id;
-        };
-        habits.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            const std::optional<Habit> habit = listedById(container, habitsProvider, id);
-            if (!habit)
-                throw std::runtime_error("the habit is not listed");
-            UpdateHabitRequest request;
-            request.title = name;
-            request.habitKind = habit->habitKind;
-            request.scheduleType = habit->scheduleType;
-            request.period = habit->period;
-            request.periodTarget = habit->periodTarget;
-            request.goalDirection = habit->goalDirection;
-            request.expectedVersion = habit->version;
-            if (!co_await container.notifier(habitMutationsProvider).update(id, request))
-                throw std::runtime_error("nothing sent");
-        };
-        habits.archive = [](ProviderContainer &container, QString id, bool archived) {
-            return container.notifier(habitMutationsProvider).setArchived(id, archived);
-        };
-        habits.remove = [](ProviderContainer &container, QString id) {
-            return container.notifier(habitMutationsProvider).deleteHabit(id);
-        };
+        // A habit done once a day, and a measured one whose amounts add up over the day.
+        Kind habits = habitsOf("habits", QStringLiteral("boolean"));
         // Today's check-in: done, skipped or cleared, as the habit row's controls do.
         habits.details.push_back(
             {.name = "today",
@@ -125,8 +239,26 @@ std::vector<Kind> everyKind()
                      constexpr std::array states = {"done", "skipped", "none"};
                      return Json(states[std::size_t(step) % states.size()]);
                  }});
-        listedBy(habits, habitsProvider);
         kinds.push_back(std::move(habits));
+        Kind measured = habitsOf("measured habits", QStringLiteral("measurable"));
+        // An amount logged today, as the amount entry of the habit row sends it.
+        measured.details.push_back(
+            {.name = "amount",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 const double amount = value.at("logged").back().get<double>();
+                 co_await container.notifier(habitMutationsProvider).checkIn(id, std::nullopt, amount);
+             },
+             .read = todaysAmounts,
+             .next =
+                 [](const Json &current, int step) {
+                     Json next =
+                         current.is_null() ? Json{{"logged", Json::array()}, {"total", 0.0}} : current;
+                     const double amount = double(1 + step % 4) / 2;
+                     next["logged"].push_back(amount);
+                     next["total"] = next["total"].get<double>() + amount;
+                     return next;
+                 }});
+        kinds.push_back(std::move(measured));
     }
     {
         Kind people{.name = "people",
@@ -151,17 +283,34 @@ std::vector<Kind> everyKind()
         people.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(personMutationsProvider).remove(id);
         };
+        people.details.push_back(personField("email", &UpdatePersonRequest::email, "email"));
+        people.details.back().next = [](const Json &, int step) {
+            return Json("p" + std::to_string(step) + "@example.com");
+        };
+        people.details.push_back(personField("phone", &UpdatePersonRequest::phone, "phone"));
+        people.details.back().next = [](const Json &, int step) {
+            return Json("+44 20 7946 " + std::to_string(1000 + step));
+        };
+        // The organisation chosen in the person's organisation field, among the active ones listed.
         people.details.push_back(
-            {.name = "email",
+            personField("organization", &UpdatePersonRequest::organizationId, "organization_id"));
+        people.details.back().pick = [](ProviderContainer &container, const QString &, const Json &current,
+                                        int step) {
+            const auto listed = container.read(activeOrganizationsProvider);
+            if (listed.empty())
+                return current;
+            return Json(listed[std::size_t(step) % listed.size()]->id.toStdString());
+        };
+        // Another name added in the person's alias field.
+        people.details.push_back(
+            {.name = "alias",
              .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
-                 UpdatePersonRequest request;
-                 request.email = QString::fromStdString(value.get<std::string>());
-                 co_await container.notifier(personMutationsProvider).update(id, request);
+                 co_await container.notifier(aliasMutationsProvider)
+                     .add(AliasOwner{QStringLiteral("person"), id},
+                          QString::fromStdString(value.get<std::string>()));
              },
-             .read = [](const Json &row, const EntityStore &,
-                        const QString &) { return row.value("email", Json()); },
-             .next = [](const Json &,
-                        int step) { return Json("p" + std::to_string(step) + "@example.com"); }});
+             .read = lastAlias,
+             .next = [](const Json &, int step) { return Json("aka " + std::to_string(step)); }});
         listedBy(people, peopleProvider);
         kinds.push_back(std::move(people));
     }
@@ -190,6 +339,22 @@ std::vector<Kind> everyKind()
         organizations.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(organizationMutationsProvider).remove(id);
         };
+        // The parent chosen on the organisation's page, among the active ones that are not the
+        // organisation itself or below it.
+        organizations.details.push_back(
+            {.name = "parent",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 if (value.is_null())
+                     co_return;
+                 UpdateOrganizationRequest request;
+                 request.parentOrganizationId = QString::fromStdString(value.get<std::string>());
+                 request.clearParentOrganization = false;
+                 co_await container.notifier(organizationMutationsProvider).update(id, request);
+             },
+             .read = [](const Json &row, const EntityStore &,
+                        const QString &) { return row.value("parent_organization_id", Json()); },
+             .pick = [](ProviderContainer &container, const QString &id, const Json &current,
+                        int step) { return parentToPick(container, id, current, step); }});
         listedBy(organizations, organizationsProvider);
         kinds.push_back(std::move(organizations));
     }
@@ -230,6 +395,20 @@ std::vector<Kind> everyKind()
              .read = [](const Json &row, const EntityStore &,
                         const QString &) { return row.value("current_value", Json()); },
              .next = [](const Json &, int step) { return Json(double(step)); }});
+        // The completion control of the goal's card: complete, or take the completion back.
+        goals.details.push_back(
+            {.name = "status",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 auto &mutations = container.notifier(goalMutationsProvider);
+                 if (value == "completed")
+                     co_await mutations.completeGoal(id);
+                 else
+                     co_await mutations.uncompleteGoal(id);
+             },
+             .read = [](const Json &row, const EntityStore &,
+                        const QString &) { return row.value("status", Json()); },
+             .next = [](const Json &current,
+                        int) { return Json(current == "completed" ? "active" : "completed"); }});
         listedBy(goals, goalsProvider);
         kinds.push_back(std::move(goals));
     }
@@ -253,6 +432,10 @@ std::vector<Kind> everyKind()
         tags.remove = [](ProviderContainer &container, QString id) {
             return container.notifier(tagMutationsProvider).deleteTag(id);
         };
+        // The merge dialog merges the tag it was opened on into the chosen one.
+        tags.merge = [](ProviderContainer &container, QString targetId, QString sourceId) -> QCoro::Task<> {
+            co_await container.notifier(tagMutationsProvider).mergeTags(targetId, {sourceId});
+        };
         listedBy(tags, tagsProvider);
         kinds.push_back(std::move(tags));
     }
@@ -270,13 +453,11 @@ std::vector<Kind> everyKind()
         };
         // The editor sends the whole filter.
         filters.rename = [](ProviderContainer &container, QString id, QString name) -> QCoro::Task<> {
-            const std::optional<PinnedFilter> held = listedById(container, pinnedFiltersProvider, id);
-            if (!held)
-                throw std::runtime_error("the filter is not listed");
+            const PinnedFilter held = listedOrThrow(container, pinnedFiltersProvider, id, "the filter");
             UpdatePinnedFilterRequest request;
             request.name = name;
-            request.color = held->color;
-            request.criteria = held->criteria;
+            request.color = held.color;
+            request.criteria = held.criteria;
             co_await container.notifier(filterMutationsProvider).updateFilter(id, request);
         };
         filters.remove = [](ProviderContainer &container, QString id) {
@@ -318,20 +499,38 @@ std::vector<Kind> everyKind()
                  UpdateNoteRequest request;
                  request.contentDelta = noteDocument(QString::fromStdString(value.get<std::string>()));
                  // Against the note as the page shows it.
-                 const std::optional<Note> shown = listedById(container, notesProvider, id);
-                 if (!shown)
-                     throw std::runtime_error("the note is not listed");
+                 const Note shown = listedOrThrow(container, notesProvider, id, "the note");
                  co_await container.notifier(noteMutationsProvider).saveNote(id, request, shown);
              },
              .read = [](const Json &row, const EntityStore &,
                         const QString &) { return noteDocumentText(row); },
              .next = [](const Json &, int step) { return textValue("typed", step); }});
+        // Moved from the note's menu into the Journal area, or back to the Inbox.
+        notes.details.push_back(
+            {.name = "area",
+             .write = [](ProviderContainer &container, QString id, Json value) -> QCoro::Task<> {
+                 auto &mutations = container.notifier(noteMutationsProvider);
+                 const Note shown = listedOrThrow(container, notesProvider, id, "the note");
+                 if (value == "Journal")
+                     co_await mutations.moveToArea(shown, co_await mutations.journalAreaId());
+                 else
+                     co_await mutations.moveToProject(shown, std::nullopt);
+             },
+             .read = noteArea,
+             .next = [](const Json &current,
+                        int) { return Json(current == "Journal" ? "Inbox" : "Journal"); }});
         listedBy(notes, notesProvider);
         notes.archivedOf = [](const Json &row) { return row.value("is_archived", false); };
         notes.pinnedOf = [](const Json &row) { return row.value("is_pinned", false); };
         kinds.push_back(std::move(notes));
     }
     return kinds;
+}
+
+Json nextValue(const Detail &detail, ProviderContainer &container, const QString &id, const Json &current,
+               int step)
+{
+    return detail.pick ? detail.pick(container, id, current, step) : detail.next(current, step);
 }
 
 std::vector<Override> everyKindWiring()

@@ -29,7 +29,14 @@ struct Detail {
     std::function<Json(const Json &row, const EntityStore &served, const QString &userId)> read;
     // The value the write made at `step` sets, given the one the item holds now (null: never written).
     std::function<Json(const Json &current, int step)> next;
+    // Instead of `next`, for a value the user picks among what the window lists (an organisation):
+    // the pick for the item `id`.
+    std::function<Json(ProviderContainer &, const QString &id, const Json &current, int step)> pick;
 };
+
+// The value the write of `detail` at `step` sets on the item `id` the window `container` holds.
+Json nextValue(const Detail &detail, ProviderContainer &container, const QString &id, const Json &current,
+               int step);
 
 // What one kind's writes look like to the run. A kind without archiving leaves `archive` empty; one
 // without pins leaves `pin` empty. `create` answers the id the item is known by, or an empty text
@@ -44,6 +51,8 @@ struct Kind {
     std::function<QCoro::Task<>(ProviderContainer &, QString id, bool archived)> archive;
     std::function<QCoro::Task<>(ProviderContainer &, QString id, bool pinned)> pin;
     std::function<QCoro::Task<>(ProviderContainer &, QString id)> remove;
+    // Merges the item `sourceId` into `targetId`, which stays; empty for a kind without merging.
+    std::function<QCoro::Task<>(ProviderContainer &, QString targetId, QString sourceId)> merge;
     // The kind's list, watched as its screen would while the window is open.
     std::function<std::any(ProviderContainer &)> watchList;
     std::function<bool(ProviderContainer &)> listLoaded;

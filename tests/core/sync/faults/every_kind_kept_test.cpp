@@ -1,7 +1,8 @@
 // Two main windows of one user write habits, goals, people, organisations, tags, saved filters and
-// notes through each kind's mutations (create, rename, archive and restore, pin, check-ins, progress,
-// e-mail, note text, delete) while the service meets every kind of fault and restarts once, and the
-// windows go offline now and then. Each window
+// notes through each kind's mutations (create, rename, archive and restore, pin, check-ins and
+// amounts logged, goal progress and completion, e-mail, phone and aliases, note text and area,
+// delete) while the service meets every kind of fault and restarts once, and the windows go offline
+// now and then. Each window
 // writes the items it created, so every item has one writer. After both settle, every write a
 // window showed as done or queued is at the service, or was reported on the failure stream (never as
 // a conflict: one writer cannot conflict with itself); no create was applied twice; a window started
@@ -16,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -28,12 +31,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class Write { Create, Rename, Archive, Restore, Pin, Unpin, Detail, Delete };
+enum class Write { Create, Rename, Archive, Restore, Pin, Unpin, Detail, Delete, MergedAway };
 
 const char *nameOf(Write write)
 {
-    constexpr std::array names = {"create", "rename", "archive", "restore",
-                                  "pin",    "unpin",  "detail",  "delete"};
+    constexpr std::array names = {"create", "rename", "archive", "restore",    "pin",
+                                  "unpin",  "detail", "delete",  "merged away"};
     return names[std::size_t(write)];
 }
 
@@ -45,6 +48,7 @@ struct Kept {
     Write write = Write::Create;
     QString id; // empty: a create whose id the window does not know yet
     QString name;
+    const char *detail = nullptr; // the detail a detail write wrote
 };
 
 // The state of one item the run wrote, as its last kept writes leave it.
@@ -141,8 +145,10 @@ protected:
         ProviderContainer &container = windows[w]->container();
         Expected next = item->expected;
         Write write = Write::Rename;
+        const char *detailName = nullptr;
         std::exception_ptr failure;
-        const int choice = roll(7);
+        // Details as often as renames, one share for each detail of the kind.
+        const int choice = roll(5 + int(kind.details.size()));
         if (choice == 0 && kind.remove) {
             write = Write::Delete;
             next.deleted = true;
@@ -155,13 +161,20 @@ protected:
             next.pinned = !item->expected.pinned;
             write = next.pinned ? Write::Pin : Write::Unpin;
             failure = attempt(kind.pin(container, item->id, next.pinned));
-        } else if (choice == 3 && !kind.details.empty() && !item->expected.archived) {
-            const Detail &detail = kind.details[std::size_t(roll(int(kind.details.size())))];
+        } else if (choice == 3 && kind.merge) {
+            return merge(w, step, k, *item);
+        } else if (choice >= 5 && !item->expected.archived) {
+            // The detail tried least so far, so each meets its share of the faults.
+            const Detail &detail = *std::ranges::min_element(kind.details, {}, [&](const Detail &each) {
+                return detailTries[{k, each.name}];
+            });
+            ++detailTries[{k, detail.name}];
             const auto held = item->expected.details.find(detail.name);
-            const Json value =
-                detail.next(held == item->expected.details.end() ? Json() : held->second, step);
+            const Json value = nextValue(detail, container, item->id,
+                                         held == item->expected.details.end() ? Json() : held->second, step);
             next.details[detail.name] = value;
             write = Write::Detail;
+            detailName = detail.name;
             failure = attempt(detail.write(container, item->id, value));
         } else {
             next.name = nextName(w, step, kind) + QStringLiteral(" renamed");
@@ -172,7 +185,41 @@ protected:
             return refuse(w, kind, write, item->id, failure);
         }
         item->expected = next;
-        keep({.step = step, .window = w, .kind = k, .write = write, .id = item->id, .name = next.name});
+        keep({.step = step,
+              .window = w,
+              .kind = k,
+              .write = write,
+              .id = item->id,
+              .name = next.name,
+              .detail = detailName});
+    }
+
+    // Another item of the window's merged into `target`: the other one is gone, `target` stays.
+    void merge(int w, int step, std::size_t k, Item &target)
+    {
+        std::vector<Item *> sources;
+        for (Item &item : items) {
+            if (item.window == w && item.kind == k && !item.expected.deleted && !item.id.isEmpty() &&
+                item.id != target.id)
+                sources.push_back(&item);
+        }
+        if (sources.empty())
+            return;
+        Item &source = *sources[std::size_t(roll(int(sources.size())))];
+        Expected gone = source.expected;
+        gone.deleted = true;
+        const Kind &kind = kinds[k];
+        if (const auto failure = attempt(kind.merge(windows[w]->container(), target.id, source.id))) {
+            source.refusedStates.push_back(gone);
+            return refuse(w, kind, Write::MergedAway, source.id, failure);
+        }
+        source.expected = gone;
+        keep({.step = step,
+              .window = w,
+              .kind = k,
+              .write = Write::MergedAway,
+              .id = source.id,
+              .name = gone.name});
     }
 
     void watchLists(int w) { watchedLists[w] = watchEveryKind(windows[w]->container(), kinds); }
@@ -412,15 +459,21 @@ protected:
         out << "seed " << GetParam() << ": kept writes";
         for (std::size_t k = 0; k < kinds.size(); ++k) {
             std::map<Write, int> byWrite;
-            for (const Kept &write : kept)
+            std::map<std::string, int> byDetail;
+            for (const Kept &write : kept) {
                 byWrite[write.write] += write.kind == k ? 1 : 0;
+                if (write.kind == k && write.detail)
+                    ++byDetail[write.detail];
+            }
             int total = 0;
             out << "\n  " << kinds[k].name << ':';
             for (const auto &[write, count] : byWrite) {
                 out << ' ' << nameOf(write) << '=' << count;
                 total += count;
             }
-            out << " (" << total << "); faults met:" << faultsMetBy(kinds[k]);
+            for (const Detail &detail : kinds[k].details)
+                out << ' ' << detail.name << '=' << byDetail[detail.name];
+            out << " (" << total << "); faults met:" << faultsMetBy(k);
         }
         out << "\n  refused " << refused << ", failures reported " << failures[0].size() + failures[1].size()
             << " (" << accountedAsFailed << " items among them), conflicts left "
@@ -434,12 +487,24 @@ protected:
         return windows[0] ? windows[0]->cache->userId().value_or(QString()) : QString();
     }
 
-    // The faults that met a request of the kind, by fault.
-    std::string faultsMetBy(const Kind &kind)
+    // The faults that met a request of the kind, by fault: a request naming one of its items (an
+    // alias of a person, a check-in of a habit), or of its table naming no item of another kind.
+    std::string faultsMetBy(std::size_t k)
     {
+        std::map<QString, std::size_t> kindOfId;
+        for (const Item &item : items) {
+            if (!item.id.isEmpty())
+                kindOfId[item.id] = item.kind;
+        }
         std::map<FaultKind, int> met;
         for (const auto &hit : service.faults().hits()) {
-            if (pathSegments(hit.path).value(0) == kind.serviceTable)
+            const QStringList segments = pathSegments(hit.path);
+            std::optional<std::size_t> named;
+            for (const QString &segment : segments) {
+                if (const auto found = kindOfId.find(segment); found != kindOfId.end())
+                    named = found->second;
+            }
+            if (named ? *named == k : segments.value(0) == kinds[k].serviceTable)
                 ++met[hit.kind];
         }
         std::ostringstream out;
@@ -477,9 +542,10 @@ protected:
     std::vector<Item> items;
     std::vector<Kept> kept;
     std::vector<ConflictEntry> conflictsLeft[2];
+    std::map<std::pair<std::size_t, std::string>, int> detailTries;
     int refused = 0;
     int accountedAsFailed = 0;
-    int opsPerWindow = 120;
+    int opsPerWindow = 150;
 };
 
 TEST_P(EveryKindKept, everyKeptWriteOfEveryKindSurvivesTheFaults)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -36,6 +37,17 @@ auto listedById(ProviderContainer &container, const Provider &provider, const QS
         }
     }
     return std::nullopt;
+}
+
+// As listedById, for a write that needs the item: throws (naming `what`) while it is not listed.
+template <class Provider>
+auto listedOrThrow(ProviderContainer &container, const Provider &provider, const QString &id,
+                   const char *what)
+{
+    auto listed = listedById(container, provider, id);
+    if (!listed)
+        throw std::runtime_error(std::string(what) + " is not listed");
+    return *std::move(listed);
 }
 
 } // namespace quellory::testing

@@ -140,5 +140,36 @@ TEST_F(StandInReplayTest, ADeleteGuardedInItsQueryFollowsTheVersionOfAnEditQueue
     }
 }
 
+// An archive queued between two edits of the same person moves its version on; the later edit, made
+// against the version before both, is sent with the one the archive wrote, not set aside as a
+// conflict with the user's own archive.
+TEST_F(StandInReplayTest, AnEditQueuedBehindAnArchiveFollowsTheVersionTheArchiveWrote)
+{
+    const QString id = QStringLiteral("7c2e3f4a-6d8e-4f90-8a1b-2c3d4e5f6a7b");
+    for (const char *root : {"people", "organizations"}) {
+        SCOPED_TRACE(root);
+        const QString path = QStringLiteral("/%1/%2").arg(QLatin1String(root), id);
+        runToEnd(m_client->post(QStringLiteral("/%1").arg(QLatin1String(root)),
+                                JsonBody{{{"id", id.toStdString()}, {"name", "Ada"}}}));
+        if (!m_queue)
+            startQueue();
+        enqueue("PUT", path, Json{{"name", "Ada L."}, {"expected_version", 1}});
+        enqueue("POST", path + QStringLiteral("/archive"), Json::object());
+        enqueue("PUT", path, Json{{"name", "Ada Lovelace"}, {"expected_version", 1}});
+
+        QueueReplayOutbox outbox(
+            *m_queue, [this] { return m_client; }, &m_clock);
+        runToEnd(outbox.replay([](Duration) { return testing::noWait(); }));
+
+        EXPECT_TRUE(m_failures.empty()) << m_failures.front().message.toStdString();
+        EXPECT_EQ(count("conflicts"), 0);
+        EXPECT_TRUE(m_queue->queue().empty());
+        const Json served = runToEnd(m_client->get(path)).json();
+        EXPECT_EQ(served.value("name", std::string()), "Ada Lovelace");
+        EXPECT_FALSE(served.value("archived_at", Json()).is_null());
+        m_failures.clear();
+    }
+}
+
 } // namespace
 } // namespace quellory

@@ -152,9 +152,33 @@ TEST(EditorImageUpload, TheBlockGoesBeforeTheCaretsBlockOrAtTheEnd)
     EXPECT_EQ(noCaret.document().nodeAt({2})->type(), QStringLiteral("image"));
 }
 
-// A picture placed later, at the position it was put in: in the open editor the caret stays on
-// the text it was on; in a stored body the position is kept, past the end or none is the end, and
-// a body that does not read holds the picture alone.
+// A bulleted item holding the given blocks.
+Json bulletWith(const char *text, Json children)
+{
+    Json item = paragraph(text);
+    item["type"] = "bulleted_list";
+    item["children"] = std::move(children);
+    return item;
+}
+
+// The blocks of `children` as "type" or "type(child, ...)", in order.
+std::string outline(const Json &children)
+{
+    std::string text;
+    for (const Json &child : children) {
+        if (!text.empty())
+            text += ", ";
+        text += child.value("type", std::string());
+        if (child.contains("children") && !child["children"].empty())
+            text += "(" + outline(child["children"]) + ")";
+    }
+    return text;
+}
+
+// A picture placed later, at the position it was put in, a nested one's too: in the open editor the
+// caret stays on the text it was on; in a stored body the position is kept, past the end of its
+// level is that level's end, a position inside a block that no longer holds blocks goes before
+// that block, none is the end, and a body that does not read holds the picture alone.
 TEST(EditorImageUpload, APicturePlacedLaterGoesToItsPosition)
 {
     Attachment shot;
@@ -163,38 +187,65 @@ TEST(EditorImageUpload, APicturePlacedLaterGoesToItsPosition)
 
     EditorState open(pageOf(Json::array({paragraph("one"), paragraph("two"), paragraph("three")})));
     open.updateSelection(editor::Selection::collapsed({2}, 3));
-    EXPECT_EQ(imageBlockIndex(open), 2);
-    insertImageBlockAt(open, block, 1);
+    EXPECT_EQ(imageBlockPath(open), std::vector<int>{2});
+    insertImageBlockAt(open, block, {1});
     ASSERT_EQ(open.document().root().childCount(), 4);
     EXPECT_EQ(open.document().nodeAt({1})->type(), QStringLiteral("image"));
     EXPECT_EQ(*open.selection(), editor::Selection::collapsed({3}, 3)) << "still after \"three\"";
-    insertImageBlockAt(open, block, 9);
+    insertImageBlockAt(open, block, {9});
     EXPECT_EQ(open.document().nodeAt({4})->type(), QStringLiteral("image"));
     EXPECT_EQ(*open.selection(), editor::Selection::collapsed({3}, 3)) << "a block after it moves nothing";
+
+    // The caret on a nested item: its path is kept, and the picture goes in beside it there.
+    EditorState nested(pageOf(
+        Json::array({paragraph("one"), bulletWith("list", Json::array({paragraph("a"), paragraph("b")}))})));
+    nested.updateSelection(editor::Selection::collapsed({1, 1}, 1));
+    EXPECT_EQ(imageBlockPath(nested), (std::vector<int>{1, 1}));
+    insertImageBlockAt(nested, block, imageBlockPath(nested));
+    EXPECT_EQ(outline(nested.document().toJson()["document"]["children"]),
+              "paragraph, bulleted_list(paragraph, image, paragraph)");
+    EXPECT_EQ(*nested.selection(), editor::Selection::collapsed({1, 2}, 1)) << "still after \"b\"";
 
     struct Case {
         const char *name;
         QString body;
-        std::optional<int> index;
-        std::vector<std::string> types;
+        std::vector<int> path;
+        std::string blocks;
     };
-    const QString stored = QString::fromStdString(Json{
-        {"document", {{"type", "page"}, {"children", Json::array({paragraph("one"), paragraph("two")})}}}}
-                                                      .dump());
+    const auto bodyOf = [](Json children) {
+        return QString::fromStdString(
+            Json{{"document", {{"type", "page"}, {"children", std::move(children)}}}}.dump());
+    };
+    const QString stored = bodyOf(Json::array({paragraph("one"), paragraph("two")}));
+    const QString withList = bodyOf(
+        Json::array({paragraph("one"), bulletWith("list", Json::array({paragraph("a"), paragraph("b")})),
+                     paragraph("two")}));
+    const QString listGone = bodyOf(Json::array({paragraph("one"), paragraph("list"), paragraph("two")}));
     const std::vector<Case> cases{
-        {"between", stored, 1, {"paragraph", "image", "paragraph"}},
-        {"first", stored, 0, {"image", "paragraph", "paragraph"}},
-        {"past the end", stored, 7, {"paragraph", "paragraph", "image"}},
-        {"no position", stored, std::nullopt, {"paragraph", "paragraph", "image"}},
-        {"unreadable body", QStringLiteral("{not json"), 1, {"image"}},
-        {"empty body", QString(), std::nullopt, {"image"}},
+        {"between", stored, {1}, "paragraph, image, paragraph"},
+        {"first", stored, {0}, "image, paragraph, paragraph"},
+        {"past the end", stored, {7}, "paragraph, paragraph, image"},
+        {"no position", stored, {}, "paragraph, paragraph, image"},
+        {"inside a nested block",
+         withList,
+         {1, 1},
+         "paragraph, bulleted_list(paragraph, image, paragraph), paragraph"},
+        {"first in a nested block",
+         withList,
+         {1, 0},
+         "paragraph, bulleted_list(image, paragraph, paragraph), paragraph"},
+        {"past a nested block's end",
+         withList,
+         {1, 5},
+         "paragraph, bulleted_list(paragraph, paragraph, image), paragraph"},
+        {"the nested blocks gone", listGone, {1, 1}, "paragraph, image, paragraph, paragraph"},
+        {"the holding block gone", stored, {4, 1}, "paragraph, paragraph, image"},
+        {"unreadable body", QStringLiteral("{not json"), {1}, "image"},
+        {"empty body", QString(), {}, "image"},
     };
     for (const Case &test : cases) {
-        const Json placed = Json::parse(bodyWithBlockAt(test.body, block, test.index).toStdString());
-        std::vector<std::string> types;
-        for (const Json &child : placed["document"]["children"])
-            types.push_back(child["type"]);
-        EXPECT_EQ(types, test.types) << test.name;
+        const Json placed = Json::parse(bodyWithBlockAt(test.body, block, test.path).toStdString());
+        EXPECT_EQ(outline(placed["document"]["children"]), test.blocks) << test.name;
     }
 }
 

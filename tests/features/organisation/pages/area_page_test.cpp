@@ -202,18 +202,30 @@ TEST(AreaPage, FindSearchesTheShownContentInDisplayOrder)
                     task("t3", "Sweep")};
     inputs.completedTasks = {task("c1", "Repot plant")};
     FindTextCache texts;
-    const auto find = [&](const QString &query) { return areaFindMatches(inputs, buildAreaPageView(inputs), query, texts); };
-    AreaFindMatches matches = find(QStringLiteral(" PLANT "));
-    EXPECT_EQ(matches.hits, (QStringList{"t2", "t1"}));
+    // The matched ids in display order; each listed item is marked a match exactly when its id is
+    // among them, and each match is found again by its place in that order.
+    const auto find = [&](const QString &query) {
+        const AreaPageView view = buildAreaPageView(inputs);
+        const AreaFindMatches matches = areaFindMatches(inputs, view, query, texts);
+        const QStringList ids = matches.ids(inputs, view);
+        EXPECT_EQ(matches.count, ids.size());
+        for (const AreaPageItem &item : view.items) {
+            if (!item.id.isEmpty() && item.kind != AreaItemKind::project)
+                EXPECT_EQ(matches.matches(item), ids.contains(item.id)) << item.key.toStdString();
+        }
+        for (qsizetype k = -1; k <= ids.size(); ++k)
+            EXPECT_EQ(matches.idAt(inputs, view, k), k >= 0 && k < ids.size() ? ids[k] : QString()) << k;
+        return ids;
+    };
+    EXPECT_EQ(find(QStringLiteral(" PLANT ")), (QStringList{"t2", "t1"}));
     inputs.showCompleted = true;
     inputs.priorityFilter = TaskPriorityFilter::high;
-    matches = find(QStringLiteral("plant"));
-    EXPECT_EQ(matches.hits, (QStringList{"t2", "c1"})) << "filtered like the section, completed after";
-    EXPECT_TRUE(find(QStringLiteral("   ")).hits.isEmpty());
+    EXPECT_EQ(find(QStringLiteral("plant")), (QStringList{"t2", "c1"}))
+        << "filtered like the section, completed after";
+    EXPECT_TRUE(find(QStringLiteral("   ")).isEmpty());
     inputs.tab = ContentTab::notes;
     inputs.notes = {note("n1", "Plant list"), note("n2", "Recipes")};
-    matches = find(QStringLiteral("plant"));
-    EXPECT_EQ(matches.hits, (QStringList{"n1"}));
+    EXPECT_EQ(find(QStringLiteral("plant")), (QStringList{"n1"}));
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+// Opening the main screens of a heavy account in the signed-in main window: Today, the inbox, a project
+// of 2,000 tasks, the notes list, people and the calendar's month. The account is the heavy-account
+// generator's at 10,000 and at 100,000 tasks (its other counts scaled alike), served by a stand-in
+// service in this process; the window runs here too, offscreen, as the window tests run it.
+//
+// Each visit is timed from the route change to the window's first frame showing the screen (and, to
+// see what follows, to the last frame before the window stays still for a quarter second: lists
+// filling in, rows measured). The first visit of a screen fetches its rows from the service; the later
+// ones show what the window holds. Beside each visit the floor, measured in turn with it: the same
+// route change to an empty page of the same shell (the page for an unknown address), which is the
+// router's, the page stack's and one frame's own cost.
+//
+// Usage: screens_bench [--runs N] [--sizes 10000,100000]
+
+#include "bench/bench_targets.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tools/stand-in-service/heavy_account.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace quellory;
+using namespace quellory::testing;
+
+namespace {
+
+struct Screen {
+    const char *name;  // the figure's name
+    const char *route; // where the window goes
+};
+
+const std::vector<Screen> kScreens{
+    {"OpenToday", "/tasks/today"}, {"OpenInbox", "/tasks/inbox"}, {"OpenBigProject", "/projects/project-0"},
+    {"OpenNotesList", "/notes"},   {"OpenPeople", "/people"},     {"OpenCalendarMonth", "/calendar"},
+};
+constexpr const char *kFloorName = "OpenEmptyPage";
+constexpr const char *kFloorRoute = "/bench/empty-page";
+
+// A screen's first frame within this of the route change reads as an immediate answer.
+constexpr double kFirstFrameGoalMs = 100;
+
+struct Visit {
+    double firstFrameMs = -1;
+    double settledMs = -1;
+};
+
+// Goes to `route` and times the first frame after the window shows it, then the last frame before
+// it stays still.
+Visit visit(StandInWindow &window, const QString &route)
+{
+    QQuickWindow *shown = window.context->window();
+    QElapsedTimer clock;
+    std::optional<qint64> firstFrameNs;
+    qint64 lastFrameNs = 0;
+    const QString matched = QUrl(route).path();
+    const auto connection = QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (!firstFrameNs && window.location() == matched)
+            firstFrameNs = now;
+        lastFrameNs = now;
+    });
+    clock.start();
+    window.context->router()->go(route);
+    Visit result;
+    if (waitUntil([&] { return firstFrameNs.has_value(); }, 30s)) {
+        result.firstFrameMs = double(*firstFrameNs) / 1e6;
+        // Still once no frame came for a quarter second (at most 30 s in all).
+        qint64 seenLast = -1;
+        while (clock.elapsed() < 30'000 && seenLast != lastFrameNs) {
+            seenLast = lastFrameNs;
+            QTest::qWait(250);
+        }
+        result.settledMs = double(lastFrameNs) / 1e6;
+    }
+    QObject::disconnect(connection);
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Samples {
+    Visit first;
+    std::vector<double> frames;  // later visits
+    std::vector<double> settled; // later visits
+};
+
+void printSamples(const char *name, const Samples &samples)
+{
+    const auto [low, high] = std::minmax_element(samples.frames.begin(), samples.frames.end());
+    std::printf("  %-18s first visit: frame %7.1f ms, still %7.1f ms   later visits: frame median %6.1f ms"
+                " (%.1f-%.1f), still median %7.1f ms\n",
+                name, samples.first.firstFrameMs, samples.first.settledMs, median(samples.frames),
+                samples.frames.empty() ? -1.0 : *low, samples.frames.empty() ? -1.0 : *high,
+                median(samples.settled));
+}
+
+// One size: the account written, the window booted and signed in, every screen visited `runs`
+// times after its first visit, each visit after one of the floor.
+bool measureSize(int tasks, int runs, std::vector<BenchFigure> &figures)
+{
+    StandInWindow window;
+    const HeavyAccountRows written = fillHeavyAccount(
+        window.service, window.adaId, HeavyAccountSize{}.dividedBy(HeavyAccountSize{}.tasks / tasks), 1,
+        QDate::currentDate());
+    if (!window.boot() || !window.signIn()) {
+        std::fprintf(stderr, "the window did not sign in over %d tasks\n", tasks);
+        return false;
+    }
+    window.context->window()->resize(1280, 800);
+    std::map<std::string, Samples> samples;
+    for (int run = 0; run <= runs; ++run) {
+        for (const Screen &screen : kScreens) {
+            const Visit floor = visit(window, QString::fromLatin1(kFloorRoute));
+            const Visit opened = visit(window, QString::fromLatin1(screen.route));
+            if (opened.firstFrameMs < 0 || floor.firstFrameMs < 0) {
+                std::fprintf(stderr, "%s drew no frame over %d tasks\n", screen.route, tasks);
+                return false;
+            }
+            Samples &kept = samples[screen.name];
+            Samples &floorKept = samples[kFloorName];
+            if (run == 0) {
+                kept.first = opened;
+                if (floorKept.first.firstFrameMs < 0)
+                    floorKept.first = floor;
+                continue;
+            }
+            kept.frames.push_back(opened.firstFrameMs);
+            kept.settled.push_back(opened.settledMs);
+            floorKept.frames.push_back(floor.firstFrameMs);
+            floorKept.settled.push_back(floor.settledMs);
+        }
+    }
+    std::printf("%d tasks (%d notes, %d people, %d calendar events), %d later visits per screen:\n", tasks,
+                written.at(QStringLiteral("notes")), written.at(QStringLiteral("people")),
+                written.at(QStringLiteral("calendar_events")), runs);
+    const std::string size = "tasks:" + std::to_string(tasks);
+    for (const auto &[name, kept] : samples) {
+        printSamples(name.c_str(), kept);
+        BenchFigure later{name, size, median(kept.frames), {}, false};
+        later.counters["first_visit_ms"] = kept.first.firstFrameMs;
+        later.counters["still_ms"] = median(kept.settled);
+        figures.push_back(later);
+        if (name != kFloorName)
+            figures.push_back(BenchFigure{name + "FirstVisit", size, kept.first.firstFrameMs, {}, false});
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int runs = 5;
+    std::vector<int> sizes{10'000, 100'000};
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--runs")) {
+            runs = std::max(1, arguments[i + 1].toInt());
+        } else if (arguments[i] == QLatin1String("--sizes")) {
+            sizes.clear();
+            for (const QString &size : arguments[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                sizes.push_back(std::clamp(size.toInt(), 1, HeavyAccountSize{}.tasks));
+        }
+    }
+    std::vector<BenchFigure> figures;
+    bool everySize = true;
+    for (const int tasks : sizes)
+        everySize = measureSize(tasks, runs, figures) && everySize;
+    // Sizes grow along one axis: each name's figures in the order of the sizes.
+    std::stable_sort(figures.begin(), figures.end(),
+                     [](const BenchFigure &a, const BenchFigure &b) { return a.name < b.name; });
+    std::vector<BenchTarget> targets;
+    for (const Screen &screen : kScreens) {
+        targets.push_back({.figure = screen.name, .floor = kFloorName, .goal = kFirstFrameGoalMs});
+        targets.push_back({.figure = std::string(screen.name) + "FirstVisit",
+                           .floor = kFloorName,
+                           .goal = kFirstFrameGoalMs});
+    }
+    std::printf("\nfigure, floor measured in the same run, ratio, goal:\n");
+    for (const std::string &line : benchSummaryLines(targets, figures))
+        std::printf("%s\n", line.c_str());
+    return everySize ? 0 : 1;
+}

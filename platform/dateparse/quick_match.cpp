@@ -1,0 +1,123 @@
+#include "platform/dateparse/quick_match.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+namespace quellory {
+
+namespace {
+
+// The pattern compiled as QRegularExpression compiles it (UTF-16 with UTF checks, its options),
+// with its JIT code; null when it does not compile, so that the pattern's own match answers.
+struct Compiled {
+    QString pattern; // held, so the text the entry is keyed by is never freed and reused
+    QRegularExpression::PatternOptions options;
+    pcre2_code *code = nullptr;
+
+    Compiled(const QString &source, QRegularExpression::PatternOptions patternOptions)
+        : pattern(source), options(patternOptions)
+    {
+        // The options QRegularExpression turns into its compile flags; any other keeps the slow way.
+        static constexpr std::pair<QRegularExpression::PatternOption, uint32_t> kFlags[] = {
+            {QRegularExpression::CaseInsensitiveOption, PCRE2_CASELESS},
+            {QRegularExpression::DotMatchesEverythingOption, PCRE2_DOTALL},
+            {QRegularExpression::MultilineOption, PCRE2_MULTILINE},
+            {QRegularExpression::ExtendedPatternSyntaxOption, PCRE2_EXTENDED},
+            {QRegularExpression::InvertedGreedinessOption, PCRE2_UNGREEDY},
+            {QRegularExpression::DontCaptureOption, PCRE2_NO_AUTO_CAPTURE},
+            {QRegularExpression::UseUnicodePropertiesOption, PCRE2_UCP},
+        };
+        uint32_t flags = PCRE2_UTF;
+        QRegularExpression::PatternOptions left = options;
+        for (const auto &[option, flag] : kFlags) {
+            if (options & option)
+                flags |= flag;
+            left &= ~QRegularExpression::PatternOptions(option);
+        }
+        if (left)
+            return;
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()), flags,
+                             &error, &offset, nullptr);
+        if (code)
+            pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    }
+    ~Compiled() { pcre2_code_free(code); }
+    Compiled(const Compiled &) = delete;
+    Compiled &operator=(const Compiled &) = delete;
+};
+
+struct PerThread {
+    pcre2_match_data *data = pcre2_match_data_create(1, nullptr);
+    // Keyed by the storage of the pattern's text, which the entry holds: while it is held no other
+    // text can take its place, and a held text is never changed.
+    std::unordered_map<const void *, std::unique_ptr<Compiled>> compiled;
+
+    ~PerThread() { pcre2_match_data_free(data); }
+};
+
+// 1 match, 0 none, -1 when the quick way cannot tell (the pattern's own match answers).
+int quickAnswer(const QRegularExpression &pattern, QStringView text, qsizetype from,
+                QRegularExpression::MatchOptions matchOptions = {})
+{
+    thread_local PerThread thread;
+    if (from < 0 || from > text.size() ||
+        (matchOptions & ~QRegularExpression::DontCheckSubjectStringMatchOption))
+        return -1;
+    const QString source = pattern.pattern();
+    const QRegularExpression::PatternOptions options = pattern.patternOptions();
+    // Patterns are made once and kept; one made afresh on every call would fill the table.
+    constexpr std::size_t kMostKept = 512;
+    if (thread.compiled.size() >= kMostKept && !thread.compiled.contains(source.constData()))
+        thread.compiled.clear();
+    std::unique_ptr<Compiled> &entry = thread.compiled[source.constData()];
+    if (!entry || entry->options != options)
+        entry = std::make_unique<Compiled>(source, options);
+    if (!entry->code)
+        return -1;
+    // A subject checked by the caller is not checked again, as the pattern's own match does.
+    const uint32_t flags =
+        matchOptions & QRegularExpression::DontCheckSubjectStringMatchOption ? PCRE2_NO_UTF_CHECK : 0;
+    const int result = pcre2_match(entry->code, reinterpret_cast<PCRE2_SPTR>(text.utf16()),
+                                   PCRE2_SIZE(text.size()), PCRE2_SIZE(from), flags, thread.data, nullptr);
+    if (result >= 0)
+        return 1;
+    return result == PCRE2_ERROR_NOMATCH ? 0 : -1;
+}
+
+QRegularExpressionMatch noMatch()
+{
+    thread_local const QRegularExpressionMatch none;
+    return none;
+}
+
+} // namespace
+
+bool quickMatches(const QRegularExpression &pattern, const QString &text, qsizetype from)
+{
+    const int answer = quickAnswer(pattern, text, from);
+    return answer < 0 ? pattern.match(text, from).hasMatch() : answer == 1;
+}
+
+QRegularExpressionMatch quickMatch(const QRegularExpression &pattern, const QString &text, qsizetype from,
+                                   QRegularExpression::MatchOptions options)
+{
+    if (quickAnswer(pattern, text, from, options) == 0)
+        return noMatch();
+    return pattern.match(text, from, QRegularExpression::NormalMatch, options);
+}
+
+QRegularExpressionMatch quickMatch(const QRegularExpression &pattern, QStringView text, qsizetype from,
+                                   QRegularExpression::MatchOptions options)
+{
+    if (quickAnswer(pattern, text, from, options) == 0)
+        return noMatch();
+    return pattern.match(text, from, QRegularExpression::NormalMatch, options);
+}
+
+} // namespace quellory
