@@ -234,6 +234,34 @@ TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnIt
     }
 }
 
+// Offline, a restart shows Today with the tasks cached in the last session: the first screens read
+// the store while the cache's warm-up is still opening it, and nothing can be fetched instead.
+TEST(SessionStoreWindowTest, AnOfflineRestartShowsTheCachedTasksOnToday)
+{
+    for (const bool lastUserKept : {true, false}) {
+        SCOPED_TRACE(lastUserKept ? "the boot opens the last user's store" : "the restore opens her store");
+        StandInWindow window;
+        window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+        window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        const auto taskShown = [&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; };
+        ASSERT_TRUE(waitUntil(taskShown));
+        window.settleRequests();
+        window.context.reset();
+
+        window.network->setOnline(false);
+        QJsonObject stored;
+        if (lastUserKept)
+            stored.insert(kLastActiveUser, window.adaId);
+        ASSERT_TRUE(window.boot(stored));
+        ASSERT_TRUE(waitUntil([&] {
+            return window.context->shellShown() && window.location() == QStringLiteral("/tasks/today");
+        })) << window.location().toStdString();
+        EXPECT_TRUE(waitUntil(taskShown)) << "Today shows nothing of the cached tasks";
+    }
+}
+
 // The files of `folder` whose names start with "unreadable-": what was set aside there.
 QStringList setAsideIn(const QString &folder)
 {
