@@ -15,9 +15,9 @@
 #include "core/sync/connectivity/device_id.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
+#include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/toast/toast_presenter.h"
-#include "platform/log/log.h"
 
 #include <QCborMap>
 #include <QDir>
@@ -186,6 +186,20 @@ private:
     bool m_lost;
 };
 
+// A last session on this device: Ada signed in (her session kept in the device's key store) and
+// saw her task "Water the plants" on Today; then the window closed.
+bool closeASessionWithAWaterTask(StandInWindow &window)
+{
+    window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    if (!window.boot() || !window.signIn() ||
+        !waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; }))
+        return false;
+    window.settleRequests();
+    window.context.reset();
+    return true;
+}
+
 // A restart reads the session while the window starts; nothing of the last user shows before the
 // key store answers. Kept, the window opens Today; gone, it opens the sign-in page and never shows
 // the last user's tasks.
@@ -201,13 +215,8 @@ TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnIt
           Case{"the session kept, the last user not", false, false}}) {
         SCOPED_TRACE(c.name);
         StandInWindow window;
-        window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
-        window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
-        ASSERT_TRUE(window.boot());
-        ASSERT_TRUE(window.signIn());
+        ASSERT_TRUE(closeASessionWithAWaterTask(window));
         const auto taskShown = [&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; };
-        ASSERT_TRUE(waitUntil(taskShown));
-        window.context.reset();
 
         auto slow = std::make_shared<SlowKeyStore>(window.keptKeyStore, window.scheduler, 600ms, c.lost);
         window.bootKeyStore = slow;
@@ -241,14 +250,8 @@ TEST(SessionStoreWindowTest, AnOfflineRestartShowsTheCachedTasksOnToday)
     for (const bool lastUserKept : {true, false}) {
         SCOPED_TRACE(lastUserKept ? "the boot opens the last user's store" : "the restore opens her store");
         StandInWindow window;
-        window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
-        window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
-        ASSERT_TRUE(window.boot());
-        ASSERT_TRUE(window.signIn());
+        ASSERT_TRUE(closeASessionWithAWaterTask(window));
         const auto taskShown = [&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; };
-        ASSERT_TRUE(waitUntil(taskShown));
-        window.settleRequests();
-        window.context.reset();
 
         window.network->setOnline(false);
         QJsonObject stored;
