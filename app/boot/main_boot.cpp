@@ -79,6 +79,7 @@ QCoro::Task<> bootMainWindow(MainBootSteps steps, QStringList arguments)
     logLine(QString::fromUtf8("[BOOT] ApiConfig.initialize\u2026"));
     co_await run(steps.initializeApiConfig);
     logLine(QString::fromLatin1("[BOOT] ApiConfig done"));
+    call(steps.beginSessionRead);
 
     logLine(QString::fromUtf8(
         "[BOOT] parallel init (connectivity, cache, prefs, tz, notifications, audio)\u2026"));
@@ -104,7 +105,10 @@ QCoro::Task<> bootMainWindow(MainBootSteps steps, QStringList arguments)
     bool scoped = false;
     if (steps.restoreCacheScope)
         scoped = co_await steps.restoreCacheScope(preferences);
-    QCoro::Task<> warmUp = scoped ? run(steps.warmUp) : completed();
+    // The warm-up reads on the store's worker while the window loads its page. The screens wait
+    // for the kinds it is reading, so the boot does not.
+    if (scoped && steps.warmUp)
+        detach(steps.warmUp(), QString::fromLatin1("cache warm-up"));
     logLine(QString::fromLatin1("[BOOT] cache scope restored (scoped=%1)")
                 .arg(QString::fromLatin1(scoped ? "true" : "false")));
 
@@ -120,7 +124,6 @@ QCoro::Task<> bootMainWindow(MainBootSteps steps, QStringList arguments)
         co_await steps.startDesktopServices(start);
     logLine(QString::fromLatin1("[BOOT] desktopServices done"));
 
-    co_await warmUp;
     call(steps.installUiErrorFilter);
 
     if (steps.loadDeviceId)

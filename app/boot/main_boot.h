@@ -46,6 +46,8 @@ struct MainBootSteps {
     std::function<void()> registerExitListener; // quitting runs the quit steps (once)
     std::function<void()> serveExitBridge;      // secondary windows may ask to quit
     Step initializeApiConfig;
+    // Right after the service configuration: the stored session is read beside the rest of the boot.
+    std::function<void()> beginSessionRead;
 
     // The six initialisations, started together in this order.
     std::function<QCoro::Task<std::shared_ptr<LocalPreferences>>()> loadPreferences;
@@ -59,7 +61,7 @@ struct MainBootSteps {
     // From now on the preferences follow the cache's user.
     std::function<void(std::shared_ptr<LocalPreferences>)> followCacheScope;
     std::function<QCoro::Task<bool>(std::shared_ptr<LocalPreferences>)> restoreCacheScope;
-    Step warmUp; // answers within the warm-up limit
+    Step warmUp; // started, not awaited: the screens wait for what they read
     std::function<QCoro::Task<std::shared_ptr<OfflineQueueService>>(std::shared_ptr<LocalPreferences>)>
         buildOfflineQueue;
     std::function<QCoro::Task<QString>(std::shared_ptr<LocalPreferences>)> loadDeviceId;

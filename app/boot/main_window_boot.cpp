@@ -120,6 +120,8 @@ MainWindowBoot::MainWindowBoot(Window window) : m_window(std::move(window))
     auto network = m_window.network ? m_window.network : std::make_shared<NetworkInformationSource>();
     m_connectivity = std::make_shared<ConnectivityService>(std::move(network), *m_window.scheduler);
     m_keyStore = m_window.keyStore ? m_window.keyStore : makeLazySystemKeyStore();
+    m_sessionStorage = std::make_shared<SecureStorage>(
+        m_keyStore, [config = m_config] { return config->baseUrl(); }, *m_window.scheduler);
 }
 
 MainWindowBoot::~MainWindowBoot() = default;
@@ -145,6 +147,7 @@ MainBootSteps MainWindowBoot::steps(SessionScopeHost &host,
 {
     MainBootSteps steps;
     steps.initializeApiConfig = [config = m_config] { return config->initialize(); };
+    steps.beginSessionRead = [storage = m_sessionStorage] { storage->beginFirstRead(); };
     steps.loadPreferences = [opening = m_preferences] { return awaitPreferences(opening->get()); };
     steps.initConnectivity = [connectivity = m_connectivity] { return connectivity->init(); };
     steps.cacheReady = [cache = m_cache.get()] { return cache->ready(); };
@@ -193,6 +196,7 @@ std::vector<Override> MainWindowBoot::rootOverrides(const RootValues &values, Se
 
     overrides.push_back(apiConfigProvider.overrideWithValue(m_config));
     overrides.push_back(secureStorageProvider.overrideWithValue(m_keyStore));
+    overrides.push_back(secureStorageServiceProvider.overrideWithValue(m_sessionStorage));
     overrides.push_back(connectivityServiceProvider.overrideWithValue(m_connectivity));
     overrides.push_back(entityCacheScopeProvider.overrideWithValue(
         std::shared_ptr<EntityCacheScope>(std::make_shared<EntityStoreScope>(*m_cache, *m_bootScope))));

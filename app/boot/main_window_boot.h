@@ -27,6 +27,7 @@ class KeyStore;
 class MethodChannelRegistry;
 class NamedPortRegistry;
 class Scheduler;
+class SecureStorage;
 class SessionScopeHost;
 class WindowBusEndpoint;
 
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<CacheBootScope> m_bootScope;
     std::shared_ptr<ConnectivityService> m_connectivity;
     std::shared_ptr<KeyStore> m_keyStore;
+    // The window's session storage, made before its providers so the boot can begin its read.
+    std::shared_ptr<SecureStorage> m_sessionStorage;
     QString m_deviceId;
 };
 

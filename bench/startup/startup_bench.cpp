@@ -413,6 +413,7 @@ double median(std::vector<double> values)
 
 struct Figures {
     double frameMs = 0;
+    double minFrameMs = 0;
     double maxFrameMs = 0;
     double rssMb = 0;
     double maxRssMb = 0;
@@ -428,7 +429,8 @@ std::optional<Figures> figuresOf(const std::vector<Sample> &samples)
         frames.push_back(sample.frameMs);
         rss.push_back(sample.rssMb);
     }
-    return Figures{median(frames), *std::max_element(frames.begin(), frames.end()), median(rss),
+    return Figures{median(frames), *std::min_element(frames.begin(), frames.end()),
+                   *std::max_element(frames.begin(), frames.end()), median(rss),
                    *std::max_element(rss.begin(), rss.end())};
 }
 
@@ -438,8 +440,10 @@ void report(const char *name, const std::optional<Figures> &figures)
         std::printf("  %-28s no run drew a frame\n", name);
         return;
     }
-    std::printf("  %-28s first frame median %7.1f ms  max %7.1f ms  peak RSS median %6.1f MB  max %6.1f MB\n",
-                name, figures->frameMs, figures->maxFrameMs, figures->rssMb, figures->maxRssMb);
+    std::printf(
+        "  %-28s first frame median %7.1f ms  min %7.1f ms  max %7.1f ms  peak RSS median %6.1f MB  max "
+        "%6.1f MB\n",
+        name, figures->frameMs, figures->minFrameMs, figures->maxFrameMs, figures->rssMb, figures->maxRssMb);
 }
 
 // Where the median run spent its time: the child's own milestones and its boot log.

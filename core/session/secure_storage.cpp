@@ -359,8 +359,25 @@ QCoro::Task<AuthBlobRead> SecureStorage::readAuthBlob()
     co_return AuthBlobRead::unreadable();
 }
 
+void SecureStorage::beginFirstRead()
+{
+    if (!m_firstRead)
+        m_firstRead.emplace(readAuthBlob());
+}
+
+QCoro::Task<AuthBlobRead> SecureStorage::takeFirstRead()
+{
+    if (std::optional<SharedFuture<AuthBlobRead>> begun = std::exchange(m_firstRead, std::nullopt)) {
+        const AuthBlobRead read = co_await *begun;
+        co_return read;
+    }
+    const AuthBlobRead read = co_await readAuthBlob();
+    co_return read;
+}
+
 QCoro::Task<> SecureStorage::saveAuthData(QString accessToken, QString refreshToken, User user)
 {
+    m_firstRead.reset();
     AuthBlob blob{std::move(accessToken), std::move(refreshToken), std::move(user)};
     auto locked = m_queue.enqueue([context = m_context, blob] { return writeBlobTo(context, blob); });
     co_await std::move(locked);
@@ -368,6 +385,7 @@ QCoro::Task<> SecureStorage::saveAuthData(QString accessToken, QString refreshTo
 
 QCoro::Task<bool> SecureStorage::updateUser(User user)
 {
+    m_firstRead.reset();
     auto locked = m_queue.enqueue([context = m_context, user] { return updateUserLocked(context, user); });
     co_return co_await std::move(locked);
 }
@@ -376,6 +394,7 @@ QCoro::Task<TokenPersistOutcome> SecureStorage::updateTokens(QString accessToken
                                                              std::optional<User> fallbackUser,
                                                              SessionCheck isSessionCurrent, QString refreshToken)
 {
+    m_firstRead.reset();
     TokenRequest request{std::move(accessToken), std::move(refreshToken), allowWriteWhenMissing,
                          std::move(fallbackUser), std::move(isSessionCurrent)};
     auto locked = m_queue.enqueue([context = m_context, request] { return updateTokensLocked(context, request); });
@@ -384,12 +403,14 @@ QCoro::Task<TokenPersistOutcome> SecureStorage::updateTokens(QString accessToken
 
 QCoro::Task<> SecureStorage::clearAuthData()
 {
+    m_firstRead.reset();
     auto locked = m_queue.enqueue([context = m_context] { return deleteAuthEntries(context); });
     co_await std::move(locked);
 }
 
 QCoro::Task<> SecureStorage::writeBlob(AuthBlob blob)
 {
+    m_firstRead.reset();
     co_await writeBlobTo(m_context, std::move(blob));
 }
 

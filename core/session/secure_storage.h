@@ -5,6 +5,7 @@
 #include "core/session/key_store.h"
 #include "core/types/enums.h"
 #include "platform/async/serial_queue.h"
+#include "platform/async/shared_future.h"
 #include "platform/json/json.h"
 
 #include <QCoro/QCoroTask>
@@ -103,6 +104,12 @@ public:
     // Never throws. Not serialised by the lock; anything it has to write or delete (moving an
     // older layout, clearing corrupt content) is decided again inside the lock.
     virtual QCoro::Task<AuthBlobRead> readAuthBlob();
+    // Begins a read now, for the window's first restore to take: begun as soon as the service is
+    // known, the key store answers while the rest of the start-up runs. Nothing when one is held.
+    void beginFirstRead();
+    // The read beginFirstRead began, once, unless something was written since it began (that read
+    // may miss the write); otherwise a read of its own. Never throws.
+    QCoro::Task<AuthBlobRead> takeFirstRead();
     // Writes a whole blob, under the lock. Key store failures pass through.
     virtual QCoro::Task<> saveAuthData(QString accessToken, QString refreshToken, User user);
     // Under the lock: rewrites the stored blob with `user` when the stored user has the same id.
@@ -130,6 +137,7 @@ public:
 private:
     std::shared_ptr<const Context> m_context;
     SerialQueue m_queue{QStringLiteral("SecureStorage")};
+    std::optional<SharedFuture<AuthBlobRead>> m_firstRead;
     // Expires with the storage: a read that waited checks it before touching the storage again.
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

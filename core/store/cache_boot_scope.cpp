@@ -88,8 +88,8 @@ QCoro::Task<> CacheBootScope::warmUp()
         co_return;
     }
     Completer<> done;
-    m_started = StartedWarmUp{m_cache->userId(), m_cache->generation(), done.future()};
-    quellory::detach(warmUpThenComplete(m_cache, done), kBootScopeTag);
+    m_started = StartedWarmUp{m_cache->userId(), m_cache->generation(), done.future(),
+                              SharedFuture<>(warmUpThenComplete(m_cache, done))};
     // The boot goes on after the limit; the warm-up finishes in the background.
     m_limit = m_scheduler.singleShot(warmUpLimit, [done]() mutable {
         if (!done.isCompleted())
@@ -102,9 +102,12 @@ QCoro::Task<> CacheBootScope::warmUp()
 QCoro::Task<> CacheBootScope::deferredWarmUp()
 {
     const QPointer<EntityCache> cache = m_cache;
+    // Read after the boot's kinds, which the first screens wait for, not beside them.
+    const SharedFuture<> bootKindsRead = m_started ? m_started->finished : SharedFuture<>::ready();
     try {
         if (m_nextFrameDrawn)
             co_await m_nextFrameDrawn();
+        co_await bootKindsRead;
         if (cache && cache->userId())
             co_await cache->warmUp(deferredKinds());
     } catch (...) {

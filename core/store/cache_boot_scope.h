@@ -51,7 +51,7 @@ public:
     // Warms the boot kinds; answers after at most warmUpLimit while the warm-up goes on. Asked again
     // for the same store, it answers with the first warm-up, within the first one's limit.
     QCoro::Task<> warmUp();
-    // After the next frame, warms the deferred kinds.
+    // After the next frame and the end of the boot kinds' warm-up, warms the deferred kinds.
     QCoro::Task<> deferredWarmUp();
 
     // Writes the user to the preference unless already stored; nothing removes it.
@@ -59,11 +59,12 @@ public:
                                      std::optional<QString> userId);
 
 private:
-    // The warm-up begun for a store, and the moment it answered (its end or its limit).
+    // The warm-up begun for a store, the moment it answered (its end or its limit) and its end.
     struct StartedWarmUp {
         std::optional<QString> user;
         quint64 generation = 0;
         SharedFuture<> answered;
+        SharedFuture<> finished;
     };
 
     QPointer<EntityCache> m_cache;

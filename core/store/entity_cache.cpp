@@ -835,21 +835,27 @@ void EntityCache::applyIndex(const std::vector<SqlRow> &kinds, const std::vector
 QCoro::Task<bool> EntityCache::loadRows(QString kind)
 {
     ensureServerScope();
-    if (m_rows.contains(kind))
-        co_return true;
     const auto alive = m_alive.token();
-    // A warm-up reading the kind is waited for rather than read beside.
-    if (const auto warming = m_warmingKinds.find(kind); warming != m_warmingKinds.end()) {
-        const SharedFuture<> read = warming->second;
-        co_await read;
-        if (!alive)
-            co_return false;
+    std::shared_ptr<StoreHandle> handle;
+    // A warm-up reading the kind is waited for rather than read beside, also one that began while
+    // this read waited for the index (the boot's warm-up and the first screens start together).
+    for (bool indexRead = false;; indexRead = true) {
         if (m_rows.contains(kind))
             co_return true;
+        if (const auto warming = m_warmingKinds.find(kind); warming != m_warmingKinds.end()) {
+            const SharedFuture<> read = warming->second;
+            co_await read;
+            if (!alive)
+                co_return false;
+            if (m_rows.contains(kind))
+                co_return true;
+        }
+        if (indexRead)
+            break;
+        handle = co_await loadIndex();
+        if (!alive || !handle || !m_knownKinds.contains(kind))
+            co_return false;
     }
-    const auto handle = co_await loadIndex();
-    if (!alive || !handle || !m_knownKinds.contains(kind))
-        co_return false;
     const bool loaded = co_await loadType(kind, handle);
     co_return loaded;
 }

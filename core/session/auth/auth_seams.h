@@ -27,7 +27,7 @@ public:
     // Sign-out: deletes the synced rows, keeps unsynced work and editor drafts, and deletes the
     // store's files when nothing is left. Never fails.
     virtual QCoro::Task<> signOutClear() { co_return; }
-    // Bounds itself (400 ms) and never fails.
+    // Reads the most used kinds into memory; never fails. The restore does not wait for it.
     virtual QCoro::Task<> bootWarmUp() { co_return; }
     virtual void startDeferredWarmUp() {}
 };

@@ -516,7 +516,8 @@ QCoro::Task<> AuthStateCore::hydrateSteps()
     if (!g.current())
         co_return;
 
-    auto firstRead = awaitUnlessCancelled(storage->readAuthBlob(), gone);
+    // The window's boot may have begun this read already; it is taken once.
+    auto firstRead = awaitUnlessCancelled(storage->takeFirstRead(), gone);
     AuthBlobRead outcome = co_await std::move(firstRead);
     bool fresh = false;
     if (verdict)
@@ -555,10 +556,12 @@ QCoro::Task<> AuthStateCore::restore(AuthBlob session, TimePoint started)
     const auto g = guard();
     const auto cache = entityCache();
     cache->setScopeUser(session.user.id);
-    co_await cache->bootWarmUp();
+    // Not awaited: the screens read through the cache, which waits for the kinds its warm-up is
+    // reading, so the shell draws at once and the rows come in as they are read.
+    detach(cache->bootWarmUp(), QStringLiteral("AuthStateNotifier"));
+    cache->startDeferredWarmUp();
     if (!g.current())
         co_return;
-    cache->startDeferredWarmUp();
     authenticate(session.user, pairOf(session), false);
     logAuth(QStringLiteral("authenticated %1ms (local only, no network)")
                 .arg(millisSince(*m_deps.scheduler, started)));

@@ -286,7 +286,9 @@ template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(
         DecodedList<T> decoded = co_await self->decodeCached(std::move(*rows));
         co_return decoded;
     }
-    if (!self->cache() || !self->cache()->hasKind(self->kind()))
+    // Not answered from what the cache knows of the store so far: a start's first readers come
+    // before its index is read. The load reads the index and answers nothing for a kind never stored.
+    if (!self->cache())
         co_return std::nullopt;
     auto loaded = co_await loadRows<T>(self);
     if (!loaded || !self->cache())
@@ -314,7 +316,7 @@ QCoro::Task<std::optional<std::vector<CachedRow>>> readUndecodedRows(DescriptorR
 {
     auto rows = rowsInMemory(*self);
     if (!rows || rows->empty()) {
-        if (!self->cache() || !self->cache()->hasKind(self->kind()))
+        if (!self->cache())
             co_return std::nullopt;
         rows = co_await loadRows<T>(self);
         if (!rows || !self->cache())

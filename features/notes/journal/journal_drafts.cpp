@@ -118,6 +118,9 @@ QCoro::Task<Note> JournalDrafts::createDraft(JournalDrafts *self, ProviderAliveT
 QCoro::Task<Note> noteForDay(ProviderContainer &container, QDate day, QDate today)
 {
     const auto repository = container.read(noteRepositoryProvider);
+    // The container may be deleted by the time the service answers (the window closed while the
+    // note was read): its drafts' liveness is asked then, never the container itself.
+    const ProviderAliveToken drafts = container.notifier(journalDraftsProvider).aliveToken();
     try {
         if (std::optional<Note> note = co_await repository->getDailyNote(day, false))
             co_return *note;
@@ -126,7 +129,7 @@ QCoro::Task<Note> noteForDay(ProviderContainer &container, QDate day, QDate toda
         if (!error.isNetworkFailure && !error.isCircuitOpen)
             throw;
     }
-    if (container.isDisposed())
+    if (!drafts.isAlive())
         throw std::runtime_error("The window closed while the day's note was read.");
     co_return co_await container.notifier(journalDraftsProvider).draftForDay(day, today);
 }

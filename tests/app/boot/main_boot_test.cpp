@@ -169,6 +169,35 @@ TEST(MainBootTest, UnscopedCacheSkipsTheWarmUp)
     EXPECT_FALSE(fixture.events.contains(QStringLiteral("start warm-up")));
 }
 
+// The stored session is read from the start, beside the six initialisations, and the store's
+// warm-up runs while the window loads its page: the root view comes as soon as the boot's own steps
+// are done, without waiting for the warm-up's end.
+TEST(MainBootTest, TheSessionReadBeginsFirstAndTheRootViewDoesNotWaitForTheWarmUp)
+{
+    BootFixture fixture;
+    fixture.delays[QStringLiteral("warm-up")] = 400ms;
+    MainBootSteps steps = fixture.steps();
+    steps.beginSessionRead = [&fixture] { fixture.events.append(QStringLiteral("session read")); };
+    steps.runRootView = [&fixture](RootValues values) {
+        fixture.root = std::move(values);
+        fixture.events.append(QStringLiteral("root view"));
+    };
+    Outcome outcome;
+    auto boot = watch(bootMainWindow(std::move(steps), {}), &outcome);
+    EXPECT_EQ(fixture.events.value(0), QStringLiteral("session read"));
+
+    fixture.scheduler.advance(10ms); // the six take 10 ms each
+    ASSERT_TRUE(outcome.done);
+    ASSERT_FALSE(outcome.failure) << exceptionMessage(outcome.failure).toStdString();
+    EXPECT_TRUE(fixture.root);
+    EXPECT_LT(fixture.events.indexOf(QStringLiteral("start warm-up")),
+              fixture.events.indexOf(QStringLiteral("root view")));
+    EXPECT_FALSE(fixture.events.contains(QStringLiteral("end warm-up")));
+
+    fixture.scheduler.runUntilIdle();
+    EXPECT_TRUE(fixture.events.contains(QStringLiteral("end warm-up"))) << "the warm-up goes on to its end";
+}
+
 TEST(MainBootTest, AutostartHidesTheWindowOnlyWithTheTrayOn)
 {
     struct Case {

@@ -15,9 +15,9 @@
 #include "core/sync/connectivity/device_id.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
+#include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/toast/toast_presenter.h"
-#include "platform/log/log.h"
 
 #include <QCborMap>
 #include <QDir>
@@ -147,6 +147,122 @@ TEST(SessionStoreWindowTest, AStartWithoutASessionDropsTheLastActiveUsersScope)
     EXPECT_TRUE(waitUntil([&] { return !storedPreference(window, kLastActiveUser); }));
     EXPECT_TRUE(log.contains(QStringLiteral("[AuthStateNotifier] dropping unproven cache scope")))
         << log.lines().join(u'\n').toStdString();
+}
+
+// A keyring slow to answer, as one over the session bus or waiting to be unlocked: every read waits
+// `delay`, then answers from `inner`, or "no entry" once the session is `lost` (removed from it by
+// another program, say).
+class SlowKeyStore final : public KeyStore {
+public:
+    SlowKeyStore(std::shared_ptr<InMemoryKeyStore> inner, Scheduler &scheduler, Duration delay, bool lost)
+        : m_inner(std::move(inner)), m_scheduler(scheduler), m_delay(delay), m_lost(lost)
+    {
+    }
+    bool answered = false;
+    int readsWaiting = 0;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        ++readsWaiting;
+        co_await m_scheduler.sleep(m_delay);
+        --readsWaiting;
+        answered = true;
+        if (m_lost)
+            co_return std::nullopt;
+        auto value = co_await m_inner->read(key);
+        co_return value;
+    }
+    QCoro::Task<> write(QString key, QString value) override { return m_inner->write(key, value); }
+    QCoro::Task<> remove(QString key) override { return m_inner->remove(key); }
+    QCoro::Task<std::map<QString, QString>> readAll(QString prefix) override
+    {
+        return m_inner->readAll(prefix);
+    }
+
+private:
+    std::shared_ptr<InMemoryKeyStore> m_inner;
+    Scheduler &m_scheduler;
+    Duration m_delay;
+    bool m_lost;
+};
+
+// A last session on this device: Ada signed in (her session kept in the device's key store) and
+// saw her task "Water the plants" on Today; then the window closed.
+bool closeASessionWithAWaterTask(StandInWindow &window)
+{
+    window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    if (!window.boot() || !window.signIn() ||
+        !waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; }))
+        return false;
+    window.settleRequests();
+    window.context.reset();
+    return true;
+}
+
+// A restart reads the session while the window starts; nothing of the last user shows before the
+// key store answers. Kept, the window opens Today; gone, it opens the sign-in page and never shows
+// the last user's tasks.
+TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnItsAnswer)
+{
+    struct Case {
+        const char *name;
+        bool lost;
+        bool lastUserKept; // the preference naming the last active user: the boot opens her store
+    };
+    for (const Case &c :
+         {Case{"the session kept", false, true}, Case{"the session gone from the key store", true, true},
+          Case{"the session kept, the last user not", false, false}}) {
+        SCOPED_TRACE(c.name);
+        StandInWindow window;
+        ASSERT_TRUE(closeASessionWithAWaterTask(window));
+        const auto taskShown = [&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; };
+
+        auto slow = std::make_shared<SlowKeyStore>(window.keptKeyStore, window.scheduler, 600ms, c.lost);
+        window.bootKeyStore = slow;
+        QJsonObject stored;
+        if (c.lastUserKept)
+            stored.insert(kLastActiveUser, window.adaId);
+        ASSERT_TRUE(window.boot(stored));
+        bool shownBeforeTheAnswer = false;
+        waitUntil([&] {
+            shownBeforeTheAnswer = shownBeforeTheAnswer || window.context->shellShown() || taskShown();
+            return slow->answered;
+        });
+        EXPECT_FALSE(shownBeforeTheAnswer) << "the last user's screens showed before the key store answered";
+        if (c.lost) {
+            EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
+            EXPECT_FALSE(taskShown());
+        } else {
+            EXPECT_TRUE(waitUntil([&] {
+                return window.context->shellShown() && window.location() == QStringLiteral("/tasks/today");
+            })) << window.location().toStdString();
+        }
+        // The sign-in page reads the key store too: its reads end before the window goes.
+        EXPECT_TRUE(waitUntil([&] { return slow->readsWaiting == 0; }));
+    }
+}
+
+// Offline, a restart shows Today with the tasks cached in the last session: the first screens read
+// the store while the cache's warm-up is still opening it, and nothing can be fetched instead.
+TEST(SessionStoreWindowTest, AnOfflineRestartShowsTheCachedTasksOnToday)
+{
+    for (const bool lastUserKept : {true, false}) {
+        SCOPED_TRACE(lastUserKept ? "the boot opens the last user's store" : "the restore opens her store");
+        StandInWindow window;
+        ASSERT_TRUE(closeASessionWithAWaterTask(window));
+        const auto taskShown = [&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; };
+
+        window.network->setOnline(false);
+        QJsonObject stored;
+        if (lastUserKept)
+            stored.insert(kLastActiveUser, window.adaId);
+        ASSERT_TRUE(window.boot(stored));
+        ASSERT_TRUE(waitUntil([&] {
+            return window.context->shellShown() && window.location() == QStringLiteral("/tasks/today");
+        })) << window.location().toStdString();
+        EXPECT_TRUE(waitUntil(taskShown)) << "Today shows nothing of the cached tasks";
+    }
 }
 
 // The files of `folder` whose names start with "unreadable-": what was set aside there.

@@ -83,6 +83,8 @@ struct StandInWindow {
     // Set: every boot shares this key store, as a device's keychain keeps the session across a
     // restart; none: each boot starts with an empty one (Ada signs in again).
     std::shared_ptr<InMemoryKeyStore> keptKeyStore;
+    // Set: the boots read through this key store instead (one slow to answer, say).
+    std::shared_ptr<KeyStore> bootKeyStore;
     QString adaId = registerAda();
 
     QString registerAda()
@@ -123,7 +125,9 @@ struct StandInWindow {
         MainWindowBoot::Window window;
         window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
         window.storeRoot = directory.filePath(QStringLiteral("store"));
-        window.keyStore = keptKeyStore ? keptKeyStore : std::make_shared<InMemoryKeyStore>();
+        window.keyStore = bootKeyStore   ? bootKeyStore
+                          : keptKeyStore ? std::shared_ptr<KeyStore>(keptKeyStore)
+                                         : std::make_shared<InMemoryKeyStore>();
         window.network = network;
         window.wakePorts = &ports;
         return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace std::chrono_literals;
 
 namespace quellory {
@@ -175,6 +178,53 @@ TEST_F(SecureStorageTest, corruptContentIsClearedInsideTheLock)
     EXPECT_EQ(finish(storage.readAuthBlob()).status, Status::corruptCleared);
     EXPECT_TRUE(store->entries().empty());
     EXPECT_TRUE(log.contains("[SecureStorage] corrupt auth blob, clearing: "));
+}
+
+// ---- The read the boot begins
+
+struct FirstReadCase {
+    const char *name;
+    // What the window writes while the begun read is in flight; none: nothing.
+    std::function<QCoro::Task<>(SecureStorage &)> meanwhile;
+    std::optional<QString> takenUser; // none: no session
+    int keyStoreReads;                // of the scoped key, up to the take
+};
+
+// The boot begins the read before the window's providers exist; the restore takes it later. What
+// it takes must never be older than a write of the window: a sign-in or sign-out in between makes
+// the take read again.
+TEST_F(SecureStorageTest, theBegunReadIsTakenOnceAndNeverAcrossAWrite)
+{
+    const QString scoped = scopedKey(serverA);
+    const std::vector<FirstReadCase> cases{
+        {"nothing written", {}, "u1", 1},
+        {"a session saved meanwhile",
+         [](SecureStorage &s) { return s.saveAuthData("a2", "r2", sampleUser("u2")); }, "u2", 2},
+        {"the session cleared meanwhile", [](SecureStorage &s) { return s.clearAuthData(); }, std::nullopt,
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store->inner = InMemoryKeyStore();
+        store->calls.clear();
+        store->put(scoped, blobText("u1"));
+        store->readDelay = 100ms;
+
+        storage.beginFirstRead();
+        storage.beginFirstRead(); // a second begin while one is held reads nothing more
+        if (c.meanwhile)
+            finish(c.meanwhile(storage), 2s);
+        const auto taken = finish(storage.takeFirstRead(), 2s);
+        EXPECT_EQ(taken.blob ? std::optional<QString>(taken.blob->user.id) : std::nullopt, c.takenUser);
+        EXPECT_EQ(std::count(store->calls.begin(), store->calls.end(), QStringLiteral("read ") + scoped),
+                  c.keyStoreReads);
+
+        // Taken once: the next take asks the key store again.
+        store->put(scoped, blobText("u3"));
+        const auto again = finish(storage.takeFirstRead(), 2s);
+        ASSERT_TRUE(again.blob);
+        EXPECT_EQ(again.blob->user.id, QStringLiteral("u3"));
+    }
 }
 
 // ---- Token updates

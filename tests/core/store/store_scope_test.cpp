@@ -560,5 +560,44 @@ TEST_F(StoreScopeTest, AWarmUpNeverHoldsTheBootPastItsLimit)
     settle(cache);
 }
 
+// The first screens read while the warm-up runs, the boot no longer waiting for it: a screen's read
+// of a kind the warm-up reads joins that read (a second read of a large kind would double its time
+// and its memory), and the deferred kinds are read after the boot kinds, not beside them.
+TEST_F(StoreScopeTest, ReadsDuringTheWarmUpJoinItAndTheDeferredKindsComeAfter)
+{
+    {
+        EntityCache &filling = makeCache();
+        filling.setUser(QStringLiteral("alice"));
+        for (const QString &kind : {QStringLiteral("task"), QStringLiteral("person"), QStringLiteral("note")})
+            runToEnd(filling.replaceCollection(kind, {row("1", 1), row("2", 1)}));
+        settle(filling);
+        runToEnd(filling.close());
+    }
+    EntityCacheOptions options;
+    options.rootDirectory = m_dir.path();
+    options.serverScopeKey = [] { return kScope; };
+    QStringList reads;
+    options.afterKindRead = [&reads](const QString &kind) { reads.append(kind); };
+    m_caches.push_back(std::make_unique<EntityCache>(options));
+    EntityCache &cache = *m_caches.back();
+    cache.setUser(QStringLiteral("alice"));
+
+    SystemScheduler scheduler;
+    CacheBootScope boot(cache, scheduler);
+    auto warmUp = boot.warmUp();
+    auto screen = cache.readSnapshot(QStringLiteral("task"));
+    auto deferred = boot.deferredWarmUp();
+    const auto tasks = runToEnd(std::move(screen));
+    ASSERT_TRUE(tasks);
+    EXPECT_EQ(tasks->size(), 2u);
+    runToEnd(std::move(warmUp));
+    runToEnd(std::move(deferred));
+    EXPECT_EQ(reads.count(QStringLiteral("task")), 1) << reads.join(u' ').toStdString();
+    EXPECT_EQ(reads.count(QStringLiteral("person")), 1) << reads.join(u' ').toStdString();
+    EXPECT_GT(reads.indexOf(QStringLiteral("person")), reads.indexOf(QStringLiteral("note")))
+        << reads.join(u' ').toStdString();
+    settle(cache);
+}
+
 } // namespace
 } // namespace quellory

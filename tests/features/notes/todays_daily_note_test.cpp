@@ -62,6 +62,33 @@ protected:
     int failures = 0;
 };
 
+// The window closes (its container deleted) while the day's note is read and the service then
+// fails to answer: the opening ends as a failure without touching the deleted container.
+TEST_F(OpenDailyNoteTest, AnAnswerAfterTheContainerIsDeletedOpensNothing)
+{
+    transport->on(HttpMethod::get, "/notes/daily/2026-03-05",
+                  FakeTransport::Answer::fail(HttpErrorKind::connectionError).held());
+    auto closing = std::make_unique<ProviderContainer>(
+        scheduler, std::vector<Override>{fakeAuthOverride(), noteRepositoryProvider.overrideWithValue(
+                                                                 std::make_shared<NoteRepository>(client))});
+    QStringList pushed;
+    DailyNoteOpening opening;
+    opening.go = [&pushed](const QString &location) { pushed << QStringLiteral("go ") + location; };
+    opening.push = [&pushed](const QString &location) { pushed << location; };
+    opening.showFailure = [this](std::exception_ptr) { ++failures; };
+    auto opened = openDailyNote(*closing, QDate(2026, 3, 5), QDate(2026, 3, 5), std::move(opening));
+    for (int turn = 0; turn < 100 && transport->heldCount() == 0; ++turn) {
+        scheduler.runMicrotasks();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(transport->heldCount(), 1u);
+    closing.reset();
+    transport->releaseAll();
+    runToEnd(std::move(opened));
+    EXPECT_TRUE(pushed.isEmpty()) << pushed.join(u',').toStdString();
+    EXPECT_EQ(failures, 1);
+}
+
 TEST_F(OpenDailyNoteTest, APastDayOpensItsOwnNoteAndTodayOrLaterOpensTodays)
 {
     transport->on(HttpMethod::get, "/notes/daily/2026-03-04", FakeTransport::Answer::json(dailyRow("d4", "2026-03-04")));

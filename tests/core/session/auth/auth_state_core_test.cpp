@@ -35,7 +35,7 @@ protected:
     {
         AuthStateCore::Dependencies deps;
         deps.scheduler = &scheduler;
-        deps.storage = storage;
+        deps.storage = windowStorage ? windowStorage : storage;
         deps.coordinator = coordinator;
         deps.revocations = revocations;
         deps.shellMirror = shell;
@@ -89,6 +89,8 @@ protected:
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::shared_ptr<HttpClient> client = std::make_shared<HttpClient>(transport, BaseOptions{kBaseUrl});
     std::shared_ptr<ScriptedStorage> storage = std::make_shared<ScriptedStorage>(scheduler);
+    // The core's storage instead of `storage`, where a test reads through a real key store.
+    std::shared_ptr<SecureStorage> windowStorage;
     std::shared_ptr<InMemoryKeyStore> keyStore = std::make_shared<InMemoryKeyStore>();
     std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>(scheduler);
     std::shared_ptr<TokenRefreshCoordinator> coordinator = std::make_shared<TokenRefreshCoordinator>(
@@ -113,22 +115,25 @@ public:
     bool failFirstRead = false;
     std::vector<Completer<std::optional<QString>>> heldReads;
 
-    // Answers the held reads, and every later one, with "no entry".
-    void answerAll()
+    // Answers the held reads, and every later one, with `value` ("no entry" by default).
+    void answerAll(std::optional<QString> value = std::nullopt)
     {
         m_holding = false;
+        m_answer = value;
         auto reads = std::move(heldReads);
         heldReads.clear();
         for (auto &read : reads)
-            read.complete(std::nullopt);
+            read.complete(value);
     }
 
     QCoro::Task<std::optional<QString>> read(QString /*key*/) override
     {
         if (std::exchange(failFirstRead, false))
             throw KeyStoreError(QStringLiteral("key store locked"));
-        if (!m_holding)
-            co_return std::nullopt;
+        if (!m_holding) {
+            auto value = m_answer;
+            co_return value;
+        }
         Completer<std::optional<QString>> answer;
         heldReads.push_back(answer);
         const auto future = answer.future();
@@ -144,6 +149,7 @@ public:
 
 private:
     bool m_holding = true;
+    std::optional<QString> m_answer;
 };
 
 TEST_F(AuthStateCoreTest, restoreSignsInFromLocalDataAloneThenPublishesToTheShell)
@@ -169,6 +175,51 @@ TEST_F(AuthStateCoreTest, restoreSignsInFromLocalDataAloneThenPublishesToTheShel
     ASSERT_EQ(shell->synced.size(), 1u);
     EXPECT_EQ(shell->synced[0].accessToken, *state.accessToken);
     EXPECT_TRUE(hooks->saw(QStringLiteral("widgets reloaded")));
+}
+
+// The boot begins the session read before the window's providers exist, and the start-up goes on
+// while the key store answers (a locked keyring may wait for the user). The core takes that read
+// instead of reading again, nothing of a session is published before the answer, and the answer
+// alone decides: a session signs in without waiting for the cache's warm-up, none signs out.
+TEST_F(AuthStateCoreTest, aLateKeyStoreAnswerToTheBootsReadDecidesTheStart)
+{
+    struct Case {
+        const char *name;
+        bool sessionStored;
+        AuthStatus status;
+    };
+    for (const auto &c : std::vector<Case>{{"a session stored", true, AuthStatus::authenticated},
+                                           {"no session stored", false, AuthStatus::unauthenticated}}) {
+        SCOPED_TRACE(c.name);
+        auto keys = std::make_shared<HeldKeyStore>();
+        windowStorage = std::make_shared<SecureStorage>(
+            keys, [] { return kBaseUrl; }, scheduler);
+        hooks = std::make_shared<RecordingHooks>();
+        hooks->holdWarmUp = true;
+        published.clear();
+
+        windowStorage->beginFirstRead();
+        ASSERT_EQ(keys->heldReads.size(), 1u);
+        makeCore();
+        scheduler.advance(5s);
+        EXPECT_EQ(keys->heldReads.size(), 1u) << "the core read again instead of taking the begun read";
+        EXPECT_EQ(core->state().status, AuthStatus::unknown);
+        EXPECT_TRUE(std::none_of(published.begin(), published.end(),
+                                 [](const AuthState &state) { return state.isSignedIn(); }));
+
+        keys->answerAll(c.sessionStored
+                            ? std::optional<QString>(
+                                  AuthBlob{validToken(), QStringLiteral("r0"), testUser("u1")}.toJsonText())
+                            : std::nullopt);
+        scheduler.advance(1s);
+        EXPECT_EQ(core->state().status, c.status);
+        EXPECT_TRUE(core->ready().isReady());
+        EXPECT_EQ(hooks->saw(QStringLiteral("cache scope u1")), c.sessionStored);
+        EXPECT_EQ(hooks->saw(QStringLiteral("boot warm-up")), c.sessionStored);
+        hooks->endWarmUp();
+        scheduler.advance(1s);
+        core.reset();
+    }
 }
 
 TEST_F(AuthStateCoreTest, bootChecksRefreshOnlyATokenAboutToExpireOrRotatedByTheShell)

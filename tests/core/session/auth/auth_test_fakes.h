@@ -6,6 +6,7 @@
 #include "core/session/secure_storage.h"
 #include "core/session/shell_session_mirror.h"
 #include "platform/async/scheduler.h"
+#include "platform/async/shared_future.h"
 #include "platform/json/json.h"
 
 #include <QByteArray>
@@ -155,6 +156,21 @@ public:
         cacheUser.reset();
         events.push_back(QStringLiteral("cache cleared"));
     }
+    // A warm-up that never ends while held, as a large store's first read is slow.
+    bool holdWarmUp = false;
+    QCoro::Task<> bootWarmUp() override
+    {
+        events.push_back(QStringLiteral("boot warm-up"));
+        if (!holdWarmUp)
+            co_return;
+        const SharedFuture<> never = m_warmUpEnd.future();
+        co_await never;
+    }
+    void endWarmUp()
+    {
+        if (!m_warmUpEnd.isCompleted())
+            m_warmUpEnd.complete();
+    }
     void startDeferredWarmUp() override { events.push_back(QStringLiteral("deferred warm-up")); }
     void adoptUser(const User &user, bool forceReset) override
     {
@@ -167,6 +183,9 @@ public:
     {
         return std::find(events.begin(), events.end(), event) != events.end();
     }
+
+private:
+    Completer<> m_warmUpEnd;
 };
 
 } // namespace quellory::testing

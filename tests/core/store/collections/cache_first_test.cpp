@@ -68,6 +68,37 @@ TEST_F(CacheFirstTest, NothingCachedFetchesOrAnswersEmptyOffline)
     EXPECT_EQ(m_revalidated, std::vector<QStringList>{{"X"}});
 }
 
+// Offline, a read that comes before anything has opened the restarted store (the window's first
+// screens start beside the cache's warm-up) answers the stored rows, not "nothing cached".
+TEST_F(CacheFirstTest, ARestartedStoreAnswersItsRowsOfflineBeforeItsIndexIsRead)
+{
+    struct Case {
+        const char *name;
+        std::function<QStringList()> read;
+    };
+    const std::vector<Case> cases{
+        {"whole collection", [this] { return titlesOf(read("tag")); }},
+        {"paged collection",
+         [this] { return titlesOf(runToEnd(cacheFirst<Item>(300s, descriptor("tag", false), {}))); }},
+        {"undecoded rows",
+         [this] {
+             QStringList titles;
+             const auto rows = runToEnd(descriptor("tag")->readCachedUndecoded());
+             for (const CachedRow &row : rows.value_or(std::vector<CachedRow>{}))
+                 titles << QString::fromStdString(row->at("title").get<std::string>());
+             return titles;
+         }},
+    };
+    store("tag", {itemRow("a", "A")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        m_status = ConnectivityStatus::offline;
+        EXPECT_EQ(c.read(), QStringList{"A"});
+    }
+    EXPECT_EQ(requests(), 0u);
+}
+
 TEST_F(CacheFirstTest, FailedRevalidationKeepsTheCachedList)
 {
     store("tag", {itemRow("a", "A")});

@@ -51,16 +51,23 @@ class CollectionTest : public ::testing::Test {
 protected:
     CollectionTest()
     {
-        EntityCacheOptions options;
-        options.rootDirectory = m_dir.path();
-        options.serverScopeKey = [] { return QStringLiteral("scope"); };
-        options.clock = &m_scheduler.clock();
-        m_cache = std::make_unique<EntityCache>(options);
+        m_options.rootDirectory = m_dir.path();
+        m_options.serverScopeKey = [] { return QStringLiteral("scope"); };
+        m_options.clock = &m_scheduler.clock();
+        m_cache = std::make_unique<EntityCache>(m_options);
         m_cache->setUser(QStringLiteral("u1"));
         m_client = std::make_shared<HttpClient>(m_transport, BaseOptions{.baseUrl = "https://service.test"});
         itemDecodes = 0;
     }
     ~CollectionTest() override { runToEnd(m_cache->close()); }
+
+    // The store as the next start finds it: a new cache over the same files, nothing read yet.
+    void restart()
+    {
+        runToEnd(m_cache->close());
+        m_cache = std::make_unique<EntityCache>(m_options);
+        m_cache->setUser(QStringLiteral("u1"));
+    }
 
     CollectionReadContext context()
     {
@@ -109,6 +116,7 @@ protected:
 
     QTemporaryDir m_dir;
     VirtualScheduler m_scheduler;
+    EntityCacheOptions m_options;
     std::unique_ptr<EntityCache> m_cache;
     std::shared_ptr<FakeTransport> m_transport = std::make_shared<FakeTransport>();
     std::shared_ptr<HttpClient> m_client;
