@@ -10,7 +10,7 @@
 // route change to an empty page of the same shell (the page for an unknown address), which is the
 // router's, the page stack's and one frame's own cost.
 //
-// Usage: screens_bench [--runs N] [--sizes 10000,100000]
+// Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenNotesList,OpenPeople]
 
 #include "bench/bench_targets.h"
 #include "tests/app/wiring/stand_in_window.h"
@@ -107,7 +107,7 @@ void printSamples(const char *name, const Samples &samples)
 
 // One size: the account written, the window booted and signed in, every screen visited `runs`
 // times after its first visit, each visit after one of the floor.
-bool measureSize(int tasks, int runs, std::vector<BenchFigure> &figures)
+bool measureSize(int tasks, int runs, const std::vector<Screen> &screens, std::vector<BenchFigure> &figures)
 {
     StandInWindow window;
     const HeavyAccountRows written = fillHeavyAccount(
@@ -120,7 +120,7 @@ bool measureSize(int tasks, int runs, std::vector<BenchFigure> &figures)
     window.context->window()->resize(1280, 800);
     std::map<std::string, Samples> samples;
     for (int run = 0; run <= runs; ++run) {
-        for (const Screen &screen : kScreens) {
+        for (const Screen &screen : screens) {
             const Visit floor = visit(window, QString::fromLatin1(kFloorRoute));
             const Visit opened = visit(window, QString::fromLatin1(screen.route));
             if (opened.firstFrameMs < 0 || floor.firstFrameMs < 0) {
@@ -166,6 +166,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     int runs = 5;
     std::vector<int> sizes{10'000, 100'000};
+    std::vector<Screen> screens = kScreens;
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--runs")) {
@@ -174,17 +175,21 @@ int main(int argc, char **argv)
             sizes.clear();
             for (const QString &size : arguments[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
                 sizes.push_back(std::clamp(size.toInt(), 1, HeavyAccountSize{}.tasks));
+        } else if (arguments[i] == QLatin1String("--screens")) {
+            const QStringList names = arguments[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts);
+            std::erase_if(screens,
+                          [&](const Screen &screen) { return !names.contains(QLatin1String(screen.name)); });
         }
     }
     std::vector<BenchFigure> figures;
     bool everySize = true;
     for (const int tasks : sizes)
-        everySize = measureSize(tasks, runs, figures) && everySize;
+        everySize = measureSize(tasks, runs, screens, figures) && everySize;
     // Sizes grow along one axis: each name's figures in the order of the sizes.
     std::stable_sort(figures.begin(), figures.end(),
                      [](const BenchFigure &a, const BenchFigure &b) { return a.name < b.name; });
     std::vector<BenchTarget> targets;
-    for (const Screen &screen : kScreens) {
+    for (const Screen &screen : screens) {
         targets.push_back({.figure = screen.name, .floor = kFloorName, .goal = kFirstFrameGoalMs});
         targets.push_back({.figure = std::string(screen.name) + "FirstVisit",
                            .floor = kFloorName,
