@@ -78,25 +78,43 @@ Item {
         actions: root.screen.state === "list" ? headerActions : null
     }
 
-    Flickable {
-        id: flick
+    // Rows made while scrolling are tabbed where they show.
+    TabOrderByLayout {
+        container: list.contentItem
+    }
 
+    // Only the rows in view and a screen's height around them are made, however many people there
+    // are; what comes before the rows sits in the list's top margin and scrolls with them.
+    ListView {
+        id: list
+
+        property bool refreshing: false
+
+        objectName: "peopleList"
         anchors.fill: parent
         anchors.topMargin: header.height
-        contentHeight: page.height + 80
+        topMargin: page.height
+        bottomMargin: 80
         clip: true
+        // The rows take their own keys; arrows do not move a current row of the list.
+        keyNavigationEnabled: false
+        model: root.screen.state === "list" ? root.screen.rows : null
+        // What sits above the rows grows or shrinks (the search field): at the top, the list stays
+        // at its top.
+        onTopMarginChanged: if (list.contentY <= list.originY)
+            list.contentY = list.originY - list.topMargin
         // Pulling past the top runs the refresh of everything.
-        onVerticalOvershootChanged: if (flick.verticalOvershoot < -72 && !flick.refreshing) {
-            flick.refreshing = true
+        onVerticalOvershootChanged: if (list.verticalOvershoot < -72 && !list.refreshing) {
+            list.refreshing = true
             root.screen.refresh()
         }
-        onMovementEnded: flick.refreshing = false
-        property bool refreshing: false
+        onMovementEnded: list.refreshing = false
 
         Column {
             id: page
 
             x: Math.max(0, (root.width - width) / 2)
+            y: -page.height
             width: Math.min(720, root.width)
 
             Component {
@@ -266,93 +284,6 @@ Item {
                 }
             }
 
-            Repeater {
-                model: root.screen.state === "list" ? root.screen.rows : null
-
-                delegate: SlideUpEntrance {
-                    id: entrance
-
-                    required property string key
-                    required property bool header
-                    required property string title
-                    required property string subtitle
-                    required property int count
-                    required property bool noOrganization
-                    required property string initials
-                    required property color avatarColor
-                    required property string avatarUrl
-                    required property int delay
-                    required property string spokenLabel
-
-                    objectName: "peopleEntrance_" + entrance.key
-                    theme: root.theme
-                    width: page.width
-                    height: entrance.header ? groupHeader.height : personRow.height
-                    animate: !entrance.header
-                    delay: entrance.delay
-
-                    Item {
-                        id: groupHeader
-
-                        visible: entrance.header
-                        width: entrance.width
-                        height: entrance.header ? 16 + headerRow.implicitHeight + 8 : 0
-                        Accessible.name: entrance.spokenLabel
-                        Accessible.role: Accessible.Heading
-
-                        Row {
-                            id: headerRow
-
-                            x: 20
-                            y: 16
-                            spacing: 8
-
-                            Text {
-                                text: root.screen.glyph(entrance.noOrganization ? "person_outline" : "business")
-                                textFormat: Text.PlainText
-                                color: root.theme.inkTertiary
-                                font.family: root.theme.iconFontFamily
-                                font.pixelSize: 16
-                            }
-                            Text {
-                                text: entrance.title
-                                textFormat: Text.PlainText
-                                color: root.theme.inkSecondary
-                                font: root.theme.textFont("sectionCaps")
-                            }
-                            Text {
-                                text: entrance.count
-                                textFormat: Text.PlainText
-                                color: root.theme.inkTertiary
-                                font: root.theme.textFont("sectionCaps")
-                            }
-                        }
-                    }
-
-                    PersonRow {
-                        id: personRow
-
-                        objectName: "personRow_" + entrance.key
-                        visible: !entrance.header
-                        enabled: !entrance.header
-                        width: entrance.width
-                        height: entrance.header ? 0 : 64
-                        theme: root.theme
-                        name: entrance.title
-                        subtitle: entrance.subtitle
-                        initials: entrance.initials
-                        avatarColor: entrance.avatarColor
-                        avatarUrl: entrance.avatarUrl
-                        spokenLabel: entrance.spokenLabel
-                        moreLabel: root.screen.label("moreOptions")
-                        moreGlyph: root.screen.glyph("more_horiz")
-                        onOpenRequested: root.screen.openPerson(entrance.key)
-                        onDeleteRequested: root.screen.deletePerson(entrance.key)
-                        onMenuRequested: (x, y, w, h) => root.screen.openActions(entrance.key, x, y, w, h)
-                    }
-                }
-            }
-
             Column {
                 objectName: "peopleNoMatch"
                 visible: root.screen.noMatchText.length > 0
@@ -377,6 +308,97 @@ Item {
                     textFormat: Text.PlainText
                     color: root.theme.inkSecondary
                     font: root.theme.textFont("bodyMedium")
+                }
+            }
+        }
+
+        delegate: Item {
+            id: slot
+
+            required property string key
+            required property bool header
+            required property string title
+            required property string subtitle
+            required property int count
+            required property bool noOrganization
+            required property string initials
+            required property color avatarColor
+            required property string avatarUrl
+            required property int delay
+            required property string spokenLabel
+
+            width: list.width
+            height: entrance.height
+
+            SlideUpEntrance {
+                id: entrance
+
+                objectName: "peopleEntrance_" + slot.key
+                theme: root.theme
+                x: page.x
+                width: page.width
+                height: slot.header ? groupHeader.height : personRow.height
+                animate: !slot.header && !list.moving
+                delay: slot.delay
+
+                Item {
+                    id: groupHeader
+
+                    visible: slot.header
+                    width: entrance.width
+                    height: slot.header ? 16 + headerRow.implicitHeight + 8 : 0
+                    Accessible.name: slot.spokenLabel
+                    Accessible.role: Accessible.Heading
+
+                    Row {
+                        id: headerRow
+
+                        x: 20
+                        y: 16
+                        spacing: 8
+
+                        Text {
+                            text: root.screen.glyph(slot.noOrganization ? "person_outline" : "business")
+                            textFormat: Text.PlainText
+                            color: root.theme.inkTertiary
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 16
+                        }
+                        Text {
+                            text: slot.title
+                            textFormat: Text.PlainText
+                            color: root.theme.inkSecondary
+                            font: root.theme.textFont("sectionCaps")
+                        }
+                        Text {
+                            text: slot.count
+                            textFormat: Text.PlainText
+                            color: root.theme.inkTertiary
+                            font: root.theme.textFont("sectionCaps")
+                        }
+                    }
+                }
+
+                PersonRow {
+                    id: personRow
+
+                    objectName: "personRow_" + slot.key
+                    visible: !slot.header
+                    enabled: !slot.header
+                    width: entrance.width
+                    height: slot.header ? 0 : 64
+                    theme: root.theme
+                    name: slot.title
+                    subtitle: slot.subtitle
+                    initials: slot.initials
+                    avatarColor: slot.avatarColor
+                    avatarUrl: slot.avatarUrl
+                    spokenLabel: slot.spokenLabel
+                    moreLabel: root.screen.label("moreOptions")
+                    moreGlyph: root.screen.glyph("more_horiz")
+                    onOpenRequested: root.screen.openPerson(slot.key)
+                    onDeleteRequested: root.screen.deletePerson(slot.key)
+                    onMenuRequested: (x, y, w, h) => root.screen.openActions(slot.key, x, y, w, h)
                 }
             }
         }
