@@ -78,239 +78,236 @@ Item {
         actions: root.screen.state === "list" ? headerActions : null
     }
 
+    Column {
+        id: page
+
+        x: Math.max(0, (root.width - width) / 2)
+        y: header.height
+        width: Math.min(720, root.width)
+
+        Component {
+            id: headerActions
+
+            Row {
+                spacing: 4
+
+                HeaderButton {
+                    objectName: "peopleSearchToggle"
+                    glyph: root.screen.glyph(root.screen.searchOpen ? "search_off" : "search")
+                    toggled: root.screen.searchOpen
+                    label: root.screen.searchOpen ? root.screen.label("hideSearch") : root.screen.label("searchPeople")
+                    onActivated: {
+                        root.screen.toggleSearch()
+                        if (root.screen.searchOpen)
+                            searchFocus.restart()
+                    }
+                }
+                HeaderButton {
+                    id: sortButton
+
+                    objectName: "peopleSortButton"
+                    glyph: root.screen.glyph("sort")
+                    toggled: root.screen.sortHighlighted
+                    label: root.screen.label("sortPeople")
+                    onActivated: {
+                        const at = sortButton.mapToItem(null, 0, 0)
+                        root.screen.openSortMenu(at.x, at.y, sortButton.width, sortButton.height)
+                    }
+                }
+            }
+        }
+
+        Timer {
+            id: searchFocus
+
+            interval: 200
+            onTriggered: if (search.visible) search.forceActiveFocus()
+        }
+
+        Item {
+            visible: root.screen.searchOpen && root.screen.state === "list"
+            width: page.width
+            height: visible ? search.height + 12 : 0
+
+            TextField {
+                id: search
+
+                objectName: "peopleSearchField"
+                x: 20
+                width: page.width - 40
+                placeholderText: root.screen.label("searchHint")
+                text: root.screen.query
+                leftPadding: 36
+                rightPadding: 36
+                palette.base: root.theme.surfaceSunken
+                palette.text: root.theme.ink
+                palette.placeholderText: root.theme.inkTertiary
+                onTextEdited: root.screen.query = search.text
+                Keys.onEscapePressed: root.screen.toggleSearch()
+
+                Text {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.screen.glyph("search")
+                    textFormat: Text.PlainText
+                    color: root.theme.inkSecondary
+                    font.family: root.theme.iconFontFamily
+                    font.pixelSize: 18
+                }
+                Pressable {
+                    id: clear
+
+                    objectName: "peopleSearchClear"
+                    theme: root.theme
+                    visible: search.text.length > 0
+                    x: search.width - width - 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24
+                    height: 24
+                    borderRadius: 12
+                    label: root.screen.label("clear")
+                    tooltip: root.screen.label("clear")
+                    onActivated: root.screen.query = ""
+
+                    Text {
+                        width: 24
+                        height: 24
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: root.screen.glyph("close")
+                        textFormat: Text.PlainText
+                        color: root.theme.inkSecondary
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 16
+                    }
+                }
+            }
+        }
+
+        AddRow {
+            objectName: "peopleAddPerson"
+            visible: root.screen.state === "list" || root.screen.state === "empty"
+            width: page.width
+            theme: root.theme
+            text: root.screen.label("addPerson")
+            onActivated: root.screen.addPerson()
+        }
+
+        Repeater {
+            model: root.screen.loadingSkeleton !== null ? [root.screen.loadingSkeleton] : []
+
+            SkeletonList {
+                id: placeholder
+
+                required property SkeletonLoaderModel modelData
+
+                objectName: "peopleLoading"
+                width: page.width
+                model: placeholder.modelData
+                theme: root.theme
+                count: root.screen.skeletonRows()
+                leading: "circle"
+                leadingSize: 40
+                titleWidth: 150
+
+                Binding {
+                    target: placeholder.modelData
+                    property: "reducedMotion"
+                    value: root.theme.reducedMotion
+                }
+            }
+        }
+
+        ErrorStateView {
+            objectName: "peopleError"
+            visible: root.screen.state === "error"
+            width: page.width
+            height: visible ? 320 : 0
+            model: root.screen.errorState
+            theme: root.theme
+        }
+
+        Column {
+            objectName: "peopleEmpty"
+            visible: root.screen.state === "empty"
+            width: page.width
+            topPadding: 48
+            spacing: 8
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.screen.glyph("people")
+                textFormat: Text.PlainText
+                color: root.theme.inkTertiary
+                font.family: root.theme.iconFontFamily
+                font.pixelSize: 48
+            }
+            CenteredMessageBlock {
+                width: parent.width
+                topPadding: 0
+                theme: root.theme
+                title: root.screen.label("emptyTitle")
+                message: root.screen.label("emptyText")
+            }
+        }
+
+        Column {
+            objectName: "peopleNoMatch"
+            visible: root.screen.noMatchText.length > 0
+            width: page.width
+            padding: 32
+            spacing: 12
+
+            Text {
+                width: page.width - 64
+                horizontalAlignment: Text.AlignHCenter
+                text: root.screen.glyph("search_off")
+                textFormat: Text.PlainText
+                color: root.theme.inkTertiary
+                font.family: root.theme.iconFontFamily
+                font.pixelSize: 48
+            }
+            Text {
+                width: page.width - 64
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: root.screen.noMatchText
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("bodyMedium")
+            }
+        }
+    }
+
     // Rows made while scrolling are tabbed where they show.
     TabOrderByLayout {
         container: list.contentItem
     }
 
     // Only the rows in view and a screen's height around them are made, however many people there
-    // are; what comes before the rows sits in the list's top margin and scrolls with them.
+    // are. Above them the search field, Add person and the loading, failure, empty and no-match states.
     ListView {
         id: list
 
         property bool refreshing: false
 
         objectName: "peopleList"
-        anchors.fill: parent
-        anchors.topMargin: header.height
-        topMargin: page.height
+        y: page.y + page.height
+        width: root.width
+        height: Math.max(0, root.height - list.y)
         bottomMargin: 80
         clip: true
-        // The rows take their own keys; arrows do not move a current row of the list.
+        // The rows take their own keys; no row is the list's current one (which it would keep made).
         keyNavigationEnabled: false
+        currentIndex: -1
         model: root.screen.state === "list" ? root.screen.rows : null
-        // What sits above the rows grows or shrinks (the search field): at the top, the list stays
-        // at its top.
-        onTopMarginChanged: if (list.contentY <= list.originY)
-            list.contentY = list.originY - list.topMargin
         // Pulling past the top runs the refresh of everything.
         onVerticalOvershootChanged: if (list.verticalOvershoot < -72 && !list.refreshing) {
             list.refreshing = true
             root.screen.refresh()
         }
         onMovementEnded: list.refreshing = false
-
-        Column {
-            id: page
-
-            x: Math.max(0, (root.width - width) / 2)
-            y: -page.height
-            width: Math.min(720, root.width)
-
-            Component {
-                id: headerActions
-
-                Row {
-                    spacing: 4
-
-                    HeaderButton {
-                        objectName: "peopleSearchToggle"
-                        glyph: root.screen.glyph(root.screen.searchOpen ? "search_off" : "search")
-                        toggled: root.screen.searchOpen
-                        label: root.screen.searchOpen ? root.screen.label("hideSearch") : root.screen.label("searchPeople")
-                        onActivated: {
-                            root.screen.toggleSearch()
-                            if (root.screen.searchOpen)
-                                searchFocus.restart()
-                        }
-                    }
-                    HeaderButton {
-                        id: sortButton
-
-                        objectName: "peopleSortButton"
-                        glyph: root.screen.glyph("sort")
-                        toggled: root.screen.sortHighlighted
-                        label: root.screen.label("sortPeople")
-                        onActivated: {
-                            const at = sortButton.mapToItem(null, 0, 0)
-                            root.screen.openSortMenu(at.x, at.y, sortButton.width, sortButton.height)
-                        }
-                    }
-                }
-            }
-
-            Timer {
-                id: searchFocus
-
-                interval: 200
-                onTriggered: if (search.visible) search.forceActiveFocus()
-            }
-
-            Item {
-                visible: root.screen.searchOpen && root.screen.state === "list"
-                width: page.width
-                height: visible ? search.height + 12 : 0
-
-                TextField {
-                    id: search
-
-                    objectName: "peopleSearchField"
-                    x: 20
-                    width: page.width - 40
-                    placeholderText: root.screen.label("searchHint")
-                    text: root.screen.query
-                    leftPadding: 36
-                    rightPadding: 36
-                    palette.base: root.theme.surfaceSunken
-                    palette.text: root.theme.ink
-                    palette.placeholderText: root.theme.inkTertiary
-                    onTextEdited: root.screen.query = search.text
-                    Keys.onEscapePressed: root.screen.toggleSearch()
-
-                    Text {
-                        x: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.screen.glyph("search")
-                        textFormat: Text.PlainText
-                        color: root.theme.inkSecondary
-                        font.family: root.theme.iconFontFamily
-                        font.pixelSize: 18
-                    }
-                    Pressable {
-                        id: clear
-
-                        objectName: "peopleSearchClear"
-                        theme: root.theme
-                        visible: search.text.length > 0
-                        x: search.width - width - 6
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 24
-                        height: 24
-                        borderRadius: 12
-                        label: root.screen.label("clear")
-                        tooltip: root.screen.label("clear")
-                        onActivated: root.screen.query = ""
-
-                        Text {
-                            width: 24
-                            height: 24
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            text: root.screen.glyph("close")
-                            textFormat: Text.PlainText
-                            color: root.theme.inkSecondary
-                            font.family: root.theme.iconFontFamily
-                            font.pixelSize: 16
-                        }
-                    }
-                }
-            }
-
-            AddRow {
-                objectName: "peopleAddPerson"
-                visible: root.screen.state === "list" || root.screen.state === "empty"
-                width: page.width
-                theme: root.theme
-                text: root.screen.label("addPerson")
-                onActivated: root.screen.addPerson()
-            }
-
-            Repeater {
-                model: root.screen.loadingSkeleton !== null ? [root.screen.loadingSkeleton] : []
-
-                SkeletonList {
-                    id: placeholder
-
-                    required property SkeletonLoaderModel modelData
-
-                    objectName: "peopleLoading"
-                    width: page.width
-                    model: placeholder.modelData
-                    theme: root.theme
-                    count: root.screen.skeletonRows()
-                    leading: "circle"
-                    leadingSize: 40
-                    titleWidth: 150
-
-                    Binding {
-                        target: placeholder.modelData
-                        property: "reducedMotion"
-                        value: root.theme.reducedMotion
-                    }
-                }
-            }
-
-            ErrorStateView {
-                objectName: "peopleError"
-                visible: root.screen.state === "error"
-                width: page.width
-                height: visible ? 320 : 0
-                model: root.screen.errorState
-                theme: root.theme
-            }
-
-            Column {
-                objectName: "peopleEmpty"
-                visible: root.screen.state === "empty"
-                width: page.width
-                topPadding: 48
-                spacing: 8
-
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.screen.glyph("people")
-                    textFormat: Text.PlainText
-                    color: root.theme.inkTertiary
-                    font.family: root.theme.iconFontFamily
-                    font.pixelSize: 48
-                }
-                CenteredMessageBlock {
-                    width: parent.width
-                    topPadding: 0
-                    theme: root.theme
-                    title: root.screen.label("emptyTitle")
-                    message: root.screen.label("emptyText")
-                }
-            }
-
-            Column {
-                objectName: "peopleNoMatch"
-                visible: root.screen.noMatchText.length > 0
-                width: page.width
-                padding: 32
-                spacing: 12
-
-                Text {
-                    width: page.width - 64
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.screen.glyph("search_off")
-                    textFormat: Text.PlainText
-                    color: root.theme.inkTertiary
-                    font.family: root.theme.iconFontFamily
-                    font.pixelSize: 48
-                }
-                Text {
-                    width: page.width - 64
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: root.screen.noMatchText
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("bodyMedium")
-                }
-            }
-        }
 
         delegate: Item {
             id: slot
