@@ -10,7 +10,7 @@
 // route change to an empty page of the same shell (the page for an unknown address), which is the
 // router's, the page stack's and one frame's own cost.
 //
-// Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenToday,OpenBigProject]
+// Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenToday,OpenPeople]
 
 #include "bench/bench_targets.h"
 #include "tests/app/wiring/stand_in_window.h"

@@ -6,7 +6,10 @@
 #include "features/editor/document/stored_document.h"
 #include "platform/editor/node.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace quellory {
 
@@ -212,19 +215,67 @@ Json updateNoteRequestJson(const UpdateNoteRequest &request)
     return body;
 }
 
+namespace {
+
+// The preview of a stored body; none when it holds no text or cannot be read.
+std::optional<QString> storedBodyPreview(const QString &contentDelta)
+{
+    try {
+        const Json decoded = parseJson(contentDelta);
+        if (decoded.is_object()) {
+            const QString text = plainTextOfDocumentJson(decoded);
+            if (!text.isEmpty())
+                return cutToGraphemes(text, kPreviewLength);
+        }
+    } catch (const std::exception &) {
+        // An unreadable body previews from the plain content.
+    }
+    return std::nullopt;
+}
+
+// The stored bodies previewed lately on this thread, by the address of their text. A note's body is
+// one shared string however many copies of the note there are; while the memo holds a copy of it,
+// the text at that address can neither change nor go (a write to any copy makes a new one), so the
+// address names the very text. Lists show the same notes again and again, and reading a body is what
+// a row costs most.
+struct PreviewMemo {
+    struct Entry {
+        QString body;
+        std::optional<QString> preview;
+    };
+    QHash<const QChar *, Entry> byText;
+    qsizetype heldChars = 0;
+};
+constexpr qsizetype kPreviewMemoEntries = 50'000;
+constexpr qsizetype kPreviewMemoChars = 32 * 1024 * 1024;
+
+std::optional<QString> rememberedBodyPreview(const QString &contentDelta)
+{
+    // A string over text it does not own (a literal) may not keep it: read it each time.
+    if (!contentDelta.data_ptr().isMutable())
+        return storedBodyPreview(contentDelta);
+    thread_local PreviewMemo memo;
+    const auto known = memo.byText.constFind(contentDelta.constData());
+    if (known != memo.byText.cend() && known->body.size() == contentDelta.size())
+        return known->preview;
+    if (memo.byText.size() >= kPreviewMemoEntries ||
+        memo.heldChars + contentDelta.size() > kPreviewMemoChars) {
+        memo.byText.clear();
+        memo.heldChars = 0;
+    }
+    std::optional<QString> preview = storedBodyPreview(contentDelta);
+    memo.byText.insert(contentDelta.constData(), {contentDelta, preview});
+    memo.heldChars += contentDelta.size();
+    return preview;
+}
+
+} // namespace
+
 QString notePreviewText(const Note &note)
 {
     if (note.contentDelta && !note.contentDelta->isEmpty()) {
-        try {
-            const Json decoded = parseJson(*note.contentDelta);
-            if (decoded.is_object()) {
-                const QString text = plainTextOfDocumentJson(decoded);
-                if (!text.isEmpty())
-                    return cutToGraphemes(text, kPreviewLength);
-            }
-        } catch (const std::exception &) {
-            // An unreadable body previews from the plain content.
-        }
+        if (std::optional<QString> preview = rememberedBodyPreview(*note.contentDelta))
+            return *std::move(preview);
     }
     if (!note.content || note.content->isEmpty())
         return {};

@@ -112,8 +112,12 @@ QString noteRowMetaText(const QString &updatedText, const QStringList &tagNames)
 
 QString noteRowAccessibleName(const Note &note, const QString &updatedText)
 {
-    return QStringLiteral("Note: ") + mentionTokensToPlainText(noteDisplayTitle(note)) +
-           QStringLiteral(", Updated ") + updatedText;
+    return noteRowAccessibleName(mentionTokensToPlainText(noteDisplayTitle(note)), updatedText);
+}
+
+QString noteRowAccessibleName(const QString &plainTitle, const QString &updatedText)
+{
+    return QStringLiteral("Note: ") + plainTitle + QStringLiteral(", Updated ") + updatedText;
 }
 
 QString NotesFilterChip::accessibleName() const

@@ -42,6 +42,8 @@ QString noteRowPreviewText(const Note &note);
 QString noteRowMetaText(const QString &updatedText, const QStringList &tagNames);
 // "Note: Groceries, Updated 5 minutes ago".
 QString noteRowAccessibleName(const Note &note, const QString &updatedText);
+// The same of the row's plain title (its mentions as their names).
+QString noteRowAccessibleName(const QString &plainTitle, const QString &updatedText);
 
 // One chip of the filter bar.
 struct NotesFilterChip {

@@ -30,6 +30,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <tuple>
+
 namespace quellory {
 
 namespace {
@@ -38,13 +40,6 @@ const QString kNotesScope = QStringLiteral("notes");
 const QString kPinnedGroup = QStringLiteral("pinned");
 const QString kAreaChip = QStringLiteral("area:");
 const QString kProjectChip = QStringLiteral("project:");
-
-// The title as styled text: its mentions in their kinds' colours (links by their index among the
-// title's mentions), the matches of `query` marked; an untitled note's first line escaped the same way.
-QString titleMarkup(const Note &note, const QString &query)
-{
-    return mentionTitleMarkup(noteDisplayTitle(note), query);
-}
 
 // The journal day as the list shows it: the daily note's own day, else the local creation day.
 QString journalDayText(const Note &note)
@@ -103,9 +98,9 @@ QVariantMap chipData(const NotesFilterChip &chip)
 } // namespace
 
 // The title's runs for a row that draws its mentions as chips; none for a title without one.
-static QVariantList titleParts(const Note &note, const QString &query)
+static QVariantList titleParts(const QString &displayTitle, const QString &query)
 {
-    const std::vector<TitlePart> parts = mentionTitleParts(noteDisplayTitle(note), query);
+    const std::vector<TitlePart> parts = mentionTitleParts(displayTitle, query);
     QVariantList shown;
     if (parts.size() == 1 && !parts.front().mention)
         return shown;
@@ -126,28 +121,51 @@ static QVariantList titleParts(const Note &note, const QString &query)
     return shown;
 }
 
-QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query)
+// A row's texts from its display title, worked out once per row: for an untitled note that title
+// and the preview each read the whole stored body. The "titleMarkup" is the title as styled text:
+// its mentions in their kinds' colours (links by their index among the title's mentions), the
+// matches of `query` marked; an untitled note's first line escaped the same way.
+static QVariantMap noteRowTexts(const Note &note, const QString &displayTitle, const QString &dateText,
+                                const QString &query, const QString &preview)
 {
     return QVariantMap{{QStringLiteral("id"), note.id},
-                       {QStringLiteral("titleParts"), titleParts(note, query)},
-                       {QStringLiteral("title"), mentionTokensToPlainText(noteDisplayTitle(note))},
-                       {QStringLiteral("titleMarkup"), titleMarkup(note, query)},
-                       {QStringLiteral("preview"), notePreviewText(note)},
+                       {QStringLiteral("titleParts"), titleParts(displayTitle, query)},
+                       {QStringLiteral("title"), mentionTokensToPlainText(displayTitle)},
+                       {QStringLiteral("titleMarkup"), mentionTitleMarkup(displayTitle, query)},
+                       {QStringLiteral("preview"), preview},
                        {QStringLiteral("dateText"), dateText},
                        {QStringLiteral("pinned"), note.isPinned}};
 }
 
-QVariantMap noteListRowData(ProviderContainer &container, const Note &note, const QString &query)
+QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query)
+{
+    return noteRowTexts(note, noteDisplayTitle(note), dateText, query, notePreviewText(note));
+}
+
+// What noteListRowData reads of the note and the search text alone.
+static QVariantMap noteListRowTexts(const Note &note, const QString &query)
+{
+    return noteRowTexts(note, noteDisplayTitle(note), QString(), query, noteRowPreviewText(note));
+}
+
+// The rest of noteListRowData, read afresh for every row made: how long ago the note changed, and
+// its tags.
+static void addNoteListRowMeta(ProviderContainer &container, const Note &note, QVariantMap &row)
 {
     const QString updated = relativeTimeLong(note.updatedAt);
     QStringList tagNames;
     for (const auto &tag :
          container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, note.id})))
         tagNames << tag->name;
-    QVariantMap row = noteRowData(note, QString(), query);
-    row.insert(QStringLiteral("preview"), noteRowPreviewText(note));
     row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tagNames));
-    row.insert(QStringLiteral("accessibleName"), noteRowAccessibleName(note, updated));
+    row.insert(QStringLiteral("accessibleName"),
+               noteRowAccessibleName(row.value(QStringLiteral("title")).toString(), updated));
+}
+
+QVariantMap noteListRowData(ProviderContainer &container, const Note &note, const QString &query)
+{
+    QVariantMap row = noteListRowTexts(note, query);
+    addNoteListRowMeta(container, note, row);
     return row;
 }
 
@@ -188,6 +206,7 @@ NotesScreenModel::~NotesScreenModel() = default;
 
 void NotesScreenModel::rebuild()
 {
+    const auto shown = std::tuple(m_loadState, m_failureText, m_filter, m_sort);
     const NotesLoadState load = readNotesLoadState(m_container);
     m_loadState = load.state;
     m_failureText = load.failureText;
@@ -196,7 +215,8 @@ void NotesScreenModel::rebuild()
     const AsyncValue<AreaWithProjectsList> areas = m_container.read(areasWithProjectsProvider);
     const PlaceLabels places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{});
     const std::set<QString> pending = m_container.read(pendingEntityIdsProvider(kNotesScope));
-    m_rows.clear();
+    QVariantList rows;
+    QHash<const Note *, NoteRowTexts> texts;
     std::vector<NoteDragGroup> groups{{kPinnedGroup, {}}, {kNotesScope, {}}};
     for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
                                                       m_container.read(filteredUnpinnedNotesProvider), m_sort,
@@ -205,7 +225,15 @@ void NotesScreenModel::rebuild()
         const Note &note = *entry.note;
         const std::optional<PlaceLabel> place =
             noteRowShowsLocation(note, m_filter) ? placeOf(note, places) : std::nullopt;
-        QVariantMap row = noteListRowData(m_container, note, m_filter.searchText);
+        // The last rebuild's texts keep their note alive: one found by its object is this very note.
+        const auto known = m_rowTexts.constFind(&note);
+        NoteRowTexts kept =
+            known != m_rowTexts.cend() && known->query == m_filter.searchText
+                ? *known
+                : NoteRowTexts{entry.note, m_filter.searchText, noteListRowTexts(note, m_filter.searchText)};
+        QVariantMap row = kept.texts;
+        texts.insert(&note, std::move(kept));
+        addNoteListRowMeta(m_container, note, row);
         row.insert(QStringLiteral("pending"), pending.contains(note.id));
         row.insert(QStringLiteral("location"), place ? place->name : QString());
         row.insert(QStringLiteral("locationColor"), place ? place->color : QString());
@@ -215,22 +243,31 @@ void NotesScreenModel::rebuild()
         row.insert(QStringLiteral("group"), group.key);
         row.insert(QStringLiteral("groupIndex"), int(group.notes.size()));
         group.notes.push_back(entry.note);
-        m_rows.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
+    m_rowTexts = std::move(texts);
     m_drag->setGroups(std::move(groups));
     std::optional<AreaWithProjectsList> chipAreas;
     if (areas.hasValue())
         chipAreas = areas.value();
-    m_chips.clear();
+    QVariantList chips;
     for (const NotesFilterChip &chip : notesFilterChips(
              m_filter, int(m_container.read(inboxNotesProvider).size()), chipAreas,
              m_container.read(areaNoteCountsProvider), m_container.read(projectNoteCountsProvider)))
-        m_chips.push_back(chipData(chip));
-    m_journalRows.clear();
+        chips.push_back(chipData(chip));
+    QVariantList journalRows;
     for (const auto &note : m_container.read(journalEntriesProvider))
-        m_journalRows.push_back(noteRowData(*note, journalDayText(*note)));
+        journalRows.push_back(noteRowData(*note, journalDayText(*note)));
+    // Many of the watched lists change without changing what the screen shows (a count elsewhere, a
+    // list of another screen): the view makes every row anew on a change, so only a real one says so.
+    const bool same = shown == std::tie(m_loadState, m_failureText, m_filter, m_sort) && rows == m_rows &&
+                      chips == m_chips && journalRows == m_journalRows;
+    m_rows = std::move(rows);
+    m_chips = std::move(chips);
+    m_journalRows = std::move(journalRows);
     publishSelectable();
-    emit changed();
+    if (!same)
+        emit changed();
 }
 
 void NotesScreenModel::publishSelectable()

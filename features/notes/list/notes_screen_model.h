@@ -8,6 +8,7 @@
 #include "features/notes/list/notes_filter.h"
 #include "features/tasks/daysections/today_note_card.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -183,6 +184,14 @@ private:
     QVariantList m_rows;
     QVariantList m_journalRows;
     QVariantList m_chips;
+    // The rows' texts of the last rebuild by the note object they were read from (a note that changes
+    // is a new object): a rebuild reads only the notes that changed, or every note for a new search.
+    struct NoteRowTexts {
+        std::shared_ptr<const Note> note; // keeps the object the texts are found by
+        QString query;
+        QVariantMap texts;
+    };
+    QHash<const Note *, NoteRowTexts> m_rowTexts;
     MultiSelectScaffold *m_selection = nullptr; // a child
     NoteListDragController *m_drag = nullptr;   // a child
     std::vector<std::shared_ptr<void>> m_watches;

@@ -8,10 +8,15 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_items.h"
 
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "features/notes/list/notes_screen_model.h"
 #include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/listprefs/list_preferences.h"
 #include "platform/router/router.h"
 
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -195,6 +200,35 @@ TEST(NotesScreenWindowTest, TheJournalTabListsTheJournalAreasEntries)
 
 // The first rows of the list enter one after another through the shared entrance; rows past the
 // tenth stand at once, and every row ends fully shown in its place.
+// What a row shows of its note is read again when the note changes: a sync bringing a new body shows
+// its preview. A change of something the screen does not show (another list's order) leaves the
+// rows standing: the list makes every row anew when told of a change.
+TEST(NotesScreenWindowTest, ARowShowsItsNotesNewBodyAndOtherChangesLeaveTheRowsStanding)
+{
+    NotesScreenWindow window;
+    ASSERT_TRUE(window.openFromSidebar()) << window.location().toStdString();
+    const auto previewOf = [&](const char *id) {
+        QQuickItem *row = window.shownItem(QStringLiteral("noteRow_") + QLatin1String(id));
+        return row ? row->property("preview").toString() : QString();
+    };
+    EXPECT_EQ(previewOf("n2"), QStringLiteral("Warm white for the hall"));
+    QTest::qWait(200);
+
+    QSignalSpy remade(window.screen(), &NotesScreenModel::changed);
+    QCoro::waitFor(window.context->providers()
+                       .notifier(listPreferencesProvider)
+                       .set(QStringLiteral("people_sort"), QStringLiteral("alphabetical")));
+    QTest::qWait(200);
+    EXPECT_EQ(remade.count(), 0);
+
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n2"),
+                                     {{"content", "Cool grey for the hall"}}, std::nullopt);
+    QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+    EXPECT_TRUE(waitUntil([&] { return previewOf("n2") == u"Cool grey for the hall"; }))
+        << previewOf("n2").toStdString();
+    EXPECT_EQ(previewOf("n3"), QStringLiteral("Open till six"));
+}
+
 TEST(NotesScreenWindowTest, TheFirstRowsEnterOneAfterAnotherAndLaterOnesStandAtOnce)
 {
     NotesScreenWindow window;

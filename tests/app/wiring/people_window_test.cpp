@@ -6,10 +6,12 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/people/people_lists.h"
+#include "features/people/screen/people_list_model.h"
 #include "features/people/screen/people_list_rules.h"
-#include "features/tasks/listprefs/list_preferences.h"
 #include "features/settings/archived/archived_page_model.h"
+#include "features/tasks/listprefs/list_preferences.h"
 #include "platform/ui/overlay_stack.h"
+#include "tests/support/qml_items.h"
 #include "tests/support/run_task.h"
 #include "ui/toast/toast_controller.h"
 
@@ -192,6 +194,61 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     EXPECT_TRUE(toasts.runUndoShortcut());
     EXPECT_TRUE(waitUntil([&] { return entities.current(QStringLiteral("people"), window.adaId, QStringLiteral("p2")).has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
+}
+
+// A long list makes the rows in view and a screen's height around them, not a row per person, and
+// still reaches its last person.
+TEST(PeopleWindowTest, ALongListMakesOnlyTheRowsAroundTheViewAndScrollsToItsEnd)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("organizations"), window.adaId, {{"id", "o1"}, {"name", "North Works"}});
+    constexpr int kPeople = 400;
+    for (int i = 0; i < kPeople; ++i) {
+        Json person{{"id", "p" + std::to_string(i)}, {"name", "Person " + std::to_string(1000 + i)}};
+        if (i % 2 == 0)
+            person["organization_id"] = "o1";
+        entities.create(QStringLiteral("people"), window.adaId, person);
+    }
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->go(QStringLiteral("/people"));
+    PeopleListModel *screen = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *page = window.shownItem(QStringLiteral("peoplePage"));
+        screen = page ? qobject_cast<PeopleListModel *>(page->property("screenModel").value<QObject *>())
+                      : nullptr;
+        return screen && screen->rowModel().count() == kPeople + 2;
+    }));
+    QQuickItem *list = window.shownItem(QStringLiteral("peopleList"));
+    ASSERT_TRUE(list);
+    const auto madeRows = [&] {
+        std::vector<QQuickItem *> rows;
+        for (QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems())
+            if (QQuickItem *row = findItem(item, QStringLiteral("slideUpContent")); row && item->isVisible())
+                rows.push_back(row);
+        return rows.size();
+    };
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("peopleEntrance_group:North Works")); }));
+    QTest::qWait(200);
+    EXPECT_GT(madeRows(), 5U);
+    EXPECT_LT(madeRows(), 60U) << "rows made far outside the view";
+    // Add person sits above the first header.
+    QQuickItem *add = window.shownItem(QStringLiteral("peopleAddPerson"));
+    QQuickItem *firstHeader = window.shownItem(QStringLiteral("peopleEntrance_group:North Works"));
+    ASSERT_TRUE(add && firstHeader);
+    EXPECT_LT(add->mapToScene(QPointF()).y(), firstHeader->mapToScene(QPointF()).y());
+    EXPECT_GT(add->mapToScene(QPointF()).y(), 0);
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    const QString last = screen->rowModel().keyAt(kPeople + 1);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_") + last) != nullptr; }))
+        << last.toStdString();
+    // The rows scrolled away go at the next deferred delete.
+    QTest::qWait(100);
+    EXPECT_LT(madeRows(), 60U);
 }
 
 } // namespace

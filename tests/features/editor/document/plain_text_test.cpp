@@ -155,6 +155,24 @@ TEST(PlainText, Previews)
     EXPECT_EQ(preview(QString::fromStdString(page(R"({"type":3})")), markdown), "Heading\nbold item");
     EXPECT_EQ(preview(std::nullopt, std::nullopt), "");
 
+    // A body read before is not read again, yet each text previews as itself: a copy shares the
+    // first one's reading, and a body changed after it was previewed shows the change.
+    Note shown;
+    shown.contentDelta = body;
+    EXPECT_EQ(notePreviewText(shown), "Stored\ntext");
+    Note copy = shown;
+    EXPECT_EQ(notePreviewText(copy), "Stored\ntext");
+    shown.contentDelta->replace(QStringLiteral("Stored"), QStringLiteral("Kept"));
+    EXPECT_EQ(notePreviewText(shown), "Kept\ntext");
+    EXPECT_EQ(notePreviewText(copy), "Stored\ntext");
+    // Edited in place while it is its only holder.
+    QString alone = QString::fromStdString(page(paragraph("First")));
+    Note single;
+    single.contentDelta = std::move(alone);
+    EXPECT_EQ(notePreviewText(single), "First");
+    (*single.contentDelta)[single.contentDelta->indexOf(u'F')] = u'W';
+    EXPECT_EQ(notePreviewText(single), "Wirst");
+
     struct Clean {
         const char *content;
         const char *expected;
