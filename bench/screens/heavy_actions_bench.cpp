@@ -21,7 +21,9 @@
 // Every measure checks that it did the real thing (the task stored completed, the typed text saved,
 // the expected hit listed, the card stored in its new section) and stops with an error otherwise.
 //
-// Usage: heavy_actions_bench [--runs N] [--sizes 10000,100000]
+// Usage: heavy_actions_bench [--runs N] [--sizes 10000,100000] [--only completion|keystroke|find|board]
+//                            [--no-memory | --memory-only]
+// ("--only" runs one measure and no memory probe: for a profiler's run.)
 
 #include "app/palette/window_palettes.h"
 #include "app/search/search_providers.h"
@@ -411,7 +413,9 @@ Window {
             for (QQuickItem *column : shownColumns)
                 if (StandInWindow::centreOf(column) == path.last)
                     lastColumn = column;
-            const QString targetSection = lastColumn->objectName().mid(12);
+            // The column of cards without a section is "none"; a card dropped there keeps no section.
+            const QString columnId = lastColumn->objectName().mid(12);
+            const QString targetSection = columnId == QLatin1String("none") ? QString() : columnId;
             // The first card of the first column, by its grip.
             QQuickItem *card = nullptr;
             for (QQuickItem *candidate : shownByPrefix(window, QStringLiteral("boardCard_"))) {
@@ -463,8 +467,9 @@ HeavyAccountRows fill(StandInWindow &window, int tasks)
                             QDate::currentDate());
 }
 
-bool measureSize(int tasks, int runs, std::vector<BenchFigure> &figures)
+bool measureSize(int tasks, int runs, const QString &only, std::vector<BenchFigure> &figures)
 {
+    const auto wanted = [&](const char *measure) { return only.isEmpty() || only == QLatin1String(measure); };
     StandInWindow window;
     const HeavyAccountRows written = fill(window, tasks);
     if (!window.boot() || !window.signIn()) {
@@ -477,11 +482,16 @@ bool measureSize(int tasks, int runs, std::vector<BenchFigure> &figures)
     SizeRun size{window, runs, "tasks:" + std::to_string(tasks), figures};
     int floorNext = 0;
     try {
-        size.completion("CompleteInToday", QStringLiteral("/tasks/today"), floorNext);
-        size.completion("CompleteInBigProject", QStringLiteral("/projects/project-0"), floorNext);
-        size.keystroke(QStringLiteral("note-0"));
-        size.quickFind(tasks);
-        size.boardDrag(QStringLiteral("project-0"));
+        if (wanted("completion")) {
+            size.completion("CompleteInToday", QStringLiteral("/tasks/today"), floorNext);
+            size.completion("CompleteInBigProject", QStringLiteral("/projects/project-0"), floorNext);
+        }
+        if (wanted("keystroke"))
+            size.keystroke(QStringLiteral("note-0"));
+        if (wanted("find"))
+            size.quickFind(tasks);
+        if (wanted("board"))
+            size.boardDrag(QStringLiteral("project-0"));
     } catch (const NotMeasured &failure) {
         std::fprintf(stderr, "over %d tasks: %s\n", tasks, failure.what());
         return false;
@@ -654,6 +664,7 @@ int main(int argc, char **argv)
     std::vector<int> sizes{10'000, 100'000};
     bool memoryOnly = false;
     bool skipMemory = false;
+    QString only;
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
@@ -667,6 +678,10 @@ int main(int argc, char **argv)
             for (const QString &size : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
                 sizes.push_back(std::clamp(size.toInt(), 1, HeavyAccountSize{}.tasks));
             ++i;
+        } else if (arguments[i] == QLatin1String("--only")) {
+            only = value;
+            skipMemory = true;
+            ++i;
         } else if (arguments[i] == QLatin1String("--memory-only")) {
             memoryOnly = true;
         } else if (arguments[i] == QLatin1String("--no-memory")) {
@@ -677,7 +692,7 @@ int main(int argc, char **argv)
     bool everySize = true;
     if (!memoryOnly)
         for (const int tasks : sizes)
-            everySize = measureSize(tasks, runs, figures) && everySize;
+            everySize = measureSize(tasks, runs, only, figures) && everySize;
     if (!skipMemory)
         measureMemory(sizes, figures);
     // Sizes grow along one axis: each name's figures in the order of the sizes.
