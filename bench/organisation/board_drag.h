@@ -228,9 +228,11 @@ struct PlainBoard {
             return false;
         }
         QTest::qWait(300);
-        QQuickItem *firstCard = testing::StandInWindow::shownItem(window->contentItem(), QStringLiteral("card0_0"));
+        QQuickItem *firstCard =
+            testing::StandInWindow::shownItem(window->contentItem(), QStringLiteral("card0_0"));
         if (!firstCard || !sweepColumns(path, window, sections, [&](int section) {
-                return testing::StandInWindow::shownItem(window->contentItem(), QStringLiteral("column%1").arg(section));
+                return testing::StandInWindow::shownItem(window->contentItem(),
+                                                         QStringLiteral("column%1").arg(section));
             })) {
             failure = QStringLiteral("no drag path over the rectangles");
             return false;

@@ -73,8 +73,8 @@ double median(std::vector<double> values)
 // The milliseconds from `act` to the first frame after which `shows` holds, the state drawn being
 // the one `shows` reads (the software renderer draws on this thread, between events); negative when
 // none came within `limit`.
-double msToFrameShowing(QQuickWindow *window, const std::function<void()> &act, const std::function<bool()> &shows,
-                        std::chrono::milliseconds limit = 10s)
+double msToFrameShowing(QQuickWindow *window, const std::function<void()> &act,
+                        const std::function<bool()> &shows, std::chrono::milliseconds limit = 10s)
 {
     QElapsedTimer clock;
     std::optional<qint64> shownNs;
@@ -150,7 +150,8 @@ struct SizeRun {
     void go(const QString &route, const QString &ready, std::chrono::milliseconds limit = 60s)
     {
         window.context->router()->go(route);
-        require(waitUntil([&] { return window.location() == QUrl(route).path() && window.shownItem(ready); }, limit),
+        require(waitUntil([&] { return window.location() == QUrl(route).path() && window.shownItem(ready); },
+                          limit),
                 route + QStringLiteral(" did not show ") + ready);
         QTest::qWait(500); // the screen comes to rest
     }
@@ -194,14 +195,16 @@ struct SizeRun {
                 QQuickItem *area = StandInWindow::shownItem(row, QStringLiteral("checkArea"));
                 QQuickItem *circleItem = StandInWindow::shownItem(row, QStringLiteral("completionCheck"));
                 QObject *controller = circleItem ? circleItem->property("row").value<QObject *>() : nullptr;
-                if (area && controller && !controller->property("checkValue").toBool() && !storedCompleted(rowId)) {
+                if (area && controller && !controller->property("checkValue").toBool() &&
+                    !storedCompleted(rowId)) {
                     check = area;
                     circle = circleItem;
                     id = rowId;
                     break;
                 }
             }
-            require(check != nullptr, QString::fromStdString(name) + QStringLiteral(": no open task row in view"));
+            require(check != nullptr,
+                    QString::fromStdString(name) + QStringLiteral(": no open task row in view"));
             const QPoint at = StandInWindow::centreOf(check);
             QElapsedTimer sinceClick;
             sinceClick.start();
@@ -211,16 +214,19 @@ struct SizeRun {
                     QObject *controller = circle ? circle->property("row").value<QObject *>() : nullptr;
                     return !circle || (controller && controller->property("checkValue").toBool());
                 });
-            require(toFrame >= 0, QString::fromStdString(name) + QStringLiteral(": no frame showed the row checked"));
+            require(toFrame >= 0,
+                    QString::fromStdString(name) + QStringLiteral(": no frame showed the row checked"));
             require(waitUntil([&] { return storedCompleted(id); }, 10s),
-                    QString::fromStdString(name) + QStringLiteral(": task %1 was not stored completed").arg(id));
+                    QString::fromStdString(name) +
+                        QStringLiteral(": task %1 was not stored completed").arg(id));
             stored.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
             samples.figure.push_back(toFrame);
             QTest::qWait(1500); // the row plays its completion and leaves
             const QString floorId = openTaskNotShown(floorNext);
             samples.floor.push_back(msOf([&] {
-                QCoro::waitFor(client()->post(QStringLiteral("/tasks/") + floorId + QStringLiteral("/complete"),
-                                              JsonBody{Json::object()}));
+                QCoro::waitFor(
+                    client()->post(QStringLiteral("/tasks/") + floorId + QStringLiteral("/complete"),
+                                   JsonBody{Json::object()}));
             }));
             require(storedCompleted(floorId), QStringLiteral("the floor's completion was not stored"));
         }
@@ -233,8 +239,9 @@ struct SizeRun {
     void keystroke(const QString &noteId)
     {
         window.context->router()->go(QStringLiteral("/notes/") + noteId);
-        require(waitUntil([&] { return !shownItemsTopDown(window, QStringLiteral("blockText")).empty(); }, 60s),
-                QStringLiteral("the long note shows no block"));
+        require(
+            waitUntil([&] { return !shownItemsTopDown(window, QStringLiteral("blockText")).empty(); }, 60s),
+            QStringLiteral("the long note shows no block"));
         QTest::qWait(1000);
         const auto blocks = shownItemsTopDown(window, QStringLiteral("blockText"));
         QPointer<QQuickItem> edit;
@@ -245,7 +252,8 @@ struct SizeRun {
             }
         require(edit != nullptr, QStringLiteral("no text block of the long note in view"));
         window.click(edit);
-        require(waitUntil([&] { return edit && edit->hasActiveFocus(); }, 5s), QStringLiteral("the block took no focus"));
+        require(waitUntil([&] { return edit && edit->hasActiveFocus(); }, 5s),
+                QStringLiteral("the block took no focus"));
         // The end of the block's text, where the typing goes.
         QTest::keyClick(shown(), Qt::Key_End);
         QTest::qWait(200);
@@ -269,7 +277,8 @@ Window {
 )",
                           QUrl(QStringLiteral("qrc:/bench/BareText.qml")));
         std::unique_ptr<QQuickWindow> bare(qobject_cast<QQuickWindow *>(component.create()));
-        require(bare && QTest::qWaitForWindowExposed(bare.get()), QStringLiteral("the bare TextEdit did not show"));
+        require(bare && QTest::qWaitForWindowExposed(bare.get()),
+                QStringLiteral("the bare TextEdit did not show"));
         QQuickItem *bareEdit = StandInWindow::shownItem(bare->contentItem(), QStringLiteral("bareText"));
         require(bareEdit != nullptr, QStringLiteral("no bare TextEdit"));
 
@@ -344,7 +353,8 @@ Window {
         }
         require(!title.isEmpty(), QStringLiteral("no open task to find"));
         const auto listed = [&] {
-            for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
+            for (int row = 0;
+                 QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
                  ++row) {
                 QQuickItem *shownTitle = StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"));
                 if (shownTitle && shownTitle->property("text").toString() == title)
@@ -355,8 +365,9 @@ Window {
         Samples samples;
         for (int run = 0; run < runs; ++run) {
             window.press(Qt::Key_K, Qt::ControlModifier);
-            require(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindPanel")) != nullptr; }, 5s),
-                    QStringLiteral("quick find did not open"));
+            require(
+                waitUntil([&] { return window.shownItem(QStringLiteral("quickFindPanel")) != nullptr; }, 5s),
+                QStringLiteral("quick find did not open"));
             QTest::qWait(300);
             window.type(title.chopped(1));
             samples.figure.push_back(msToFrameShowing(
@@ -372,8 +383,9 @@ Window {
             QTest::qWait(300);
             int found = 0;
             samples.floor.push_back(msOf([&] {
-                const Response response = QCoro::waitFor(client()->get(
-                    QStringLiteral("/search/hybrid"), hybridSearchQuery(title, QStringLiteral("active"), false)));
+                const Response response =
+                    QCoro::waitFor(client()->get(QStringLiteral("/search/hybrid"),
+                                                 hybridSearchQuery(title, QStringLiteral("active"), false)));
                 found = int(response.json().at("results").size());
             }));
             require(found > 0, QStringLiteral("the search request found nothing"));
@@ -390,8 +402,9 @@ Window {
         go(QStringLiteral("/projects/") + project, QStringLiteral("projectViewOptions"));
         window.click(window.shownItem(QStringLiteral("projectViewOptions")));
         QQuickItem *layout = nullptr;
-        require(waitUntil([&] { return (layout = window.shownItem(QStringLiteral("layout_board"))) != nullptr; }),
-                QStringLiteral("the view options do not offer the board"));
+        require(
+            waitUntil([&] { return (layout = window.shownItem(QStringLiteral("layout_board"))) != nullptr; }),
+            QStringLiteral("the view options do not offer the board"));
         window.click(layout);
         window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
         require(waitUntil([&] { return !shownByPrefix(window, QStringLiteral("boardCard_")).empty(); }, 60s),
@@ -399,8 +412,9 @@ Window {
         QTest::qWait(1000);
         const auto columnsInOrder = [&] {
             std::vector<QQuickItem *> columns = shownByPrefix(window, QStringLiteral("boardColumn_"));
-            std::sort(columns.begin(), columns.end(),
-                      [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x(); });
+            std::sort(columns.begin(), columns.end(), [](QQuickItem *a, QQuickItem *b) {
+                return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x();
+            });
             return columns;
         };
         const auto columns = columnsInOrder();
@@ -417,7 +431,8 @@ Window {
         }
         PlainBoard plain;
         QString failure;
-        require(plain.open(int(columns.size()), std::max(1, openCards / int(columns.size())), failure), failure);
+        require(plain.open(int(columns.size()), std::max(1, openCards / int(columns.size())), failure),
+                failure);
         const DragSweep sweep{30, 3}; // ends over the last column
 
         Samples steps;
@@ -427,7 +442,8 @@ Window {
         for (int run = 0; run < runs; ++run) {
             const auto shownColumns = columnsInOrder();
             DragPath path;
-            require(sweepColumns(path, shown(), int(shownColumns.size()), [&](int index) { return shownColumns[std::size_t(index)]; }),
+            require(sweepColumns(path, shown(), int(shownColumns.size()),
+                                 [&](int index) { return shownColumns[std::size_t(index)]; }),
                     QStringLiteral("no column of the board wholly in view past the first"));
             QQuickItem *lastColumn = nullptr;
             for (QQuickItem *column : shownColumns)
@@ -439,7 +455,8 @@ Window {
             // The first card of the first column, by its grip.
             QQuickItem *card = nullptr;
             for (QQuickItem *candidate : shownByPrefix(window, QStringLiteral("boardCard_"))) {
-                const QPointF centre = candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2));
+                const QPointF centre =
+                    candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2));
                 const QRectF first = shownColumns.front()->mapRectToScene(
                     QRectF(0, 0, shownColumns.front()->width(), shownColumns.front()->height()));
                 if (first.contains(centre) && centre.y() < shown()->height() - 60 &&
@@ -457,7 +474,8 @@ Window {
             QPoint at;
             std::vector<double> step = sweepFrameTimes(shown(), path, sweep, missed, at);
             steps.figure.insert(steps.figure.end(), step.begin(), step.end());
-            const QRectF target = lastColumn->mapRectToScene(QRectF(0, 0, lastColumn->width(), lastColumn->height()));
+            const QRectF target =
+                lastColumn->mapRectToScene(QRectF(0, 0, lastColumn->width(), lastColumn->height()));
             drops.push_back(msToFrameShowing(
                 shown(), [&] { QTest::mouseRelease(shown(), Qt::LeftButton, {}, at); },
                 [&] {
@@ -465,16 +483,18 @@ Window {
                     return moved && target.contains(StandInWindow::centreOf(moved));
                 }));
             require(drops.back() >= 0, QStringLiteral("no frame showed the card in its new column"));
-            require(waitUntil([&] { return window.storedTaskText(taskId, "section_id") == targetSection; }, 10s),
-                    QStringLiteral("task %1 was not stored in section %2").arg(taskId, targetSection));
+            require(
+                waitUntil([&] { return window.storedTaskText(taskId, "section_id") == targetSection; }, 10s),
+                QStringLiteral("task %1 was not stored in section %2").arg(taskId, targetSection));
             QTest::qWait(500);
 
             std::vector<double> plainSteps = dragFrameTimes(plain.window, plain.path, sweep, plainMissed);
             steps.floor.insert(steps.floor.end(), plainSteps.begin(), plainSteps.end());
             QTest::qWait(300);
         }
-        std::printf("  board of %d open cards in %zu columns (%d cards drawn); steps without a frame: %d, plain %d\n",
-                    openCards, columns.size(), cards, missed, plainMissed);
+        std::printf(
+            "  board of %d open cards in %zu columns (%d cards drawn); steps without a frame: %d, plain %d\n",
+            openCards, columns.size(), cards, missed, plainMissed);
         keep("BoardDragStep", steps.figure, {{"no_frame_steps", double(missed)}});
         keep("BoardDrop", drops);
         keep("PlainBoardDragStep", steps.floor, {{"no_frame_steps", double(plainMissed)}});
@@ -483,7 +503,8 @@ Window {
 
 HeavyAccountRows fill(StandInWindow &window, int tasks)
 {
-    return fillHeavyAccount(window.service, window.adaId, HeavyAccountSize{}.dividedBy(HeavyAccountSize{}.tasks / tasks), 1,
+    return fillHeavyAccount(window.service, window.adaId,
+                            HeavyAccountSize{}.dividedBy(HeavyAccountSize{}.tasks / tasks), 1,
                             QDate::currentDate());
 }
 
@@ -497,8 +518,8 @@ bool measureSize(int tasks, int runs, const QString &only, std::vector<BenchFigu
         return false;
     }
     window.context->window()->resize(1280, 800);
-    std::printf("%d tasks (%d notes, %d people), %d runs of each:\n", tasks, written.at(QStringLiteral("notes")),
-                written.at(QStringLiteral("people")), runs);
+    std::printf("%d tasks (%d notes, %d people), %d runs of each:\n", tasks,
+                written.at(QStringLiteral("notes")), written.at(QStringLiteral("people")), runs);
     SizeRun size{window, runs, "tasks:" + std::to_string(tasks), figures};
     int floorNext = 0;
     try {
@@ -521,9 +542,10 @@ bool measureSize(int tasks, int runs, const QString &only, std::vector<BenchFigu
 
 // Every screen of the sidebar and the long note, once each, to its first frame and a second more.
 const char *const kEveryScreen[] = {
-    "/tasks/today", "/tasks/inbox", "/tasks/next7days", "/tasks/someday", "/projects/project-0", "/notes",
-    "/notes/note-0", "/people",     "/graph",           "/calendar",      "/goals",              "/habits",
-    "/journal",      "/statistics", "/tags",            "/settings",
+    "/tasks/today", "/tasks/inbox",  "/tasks/next7days", "/tasks/someday", "/projects/project-0",
+    "/notes",       "/notes/note-0", "/people",          "/graph",         "/calendar",
+    "/goals",       "/habits",       "/journal",         "/statistics",    "/tags",
+    "/settings",
 };
 
 double statusMegabytes(const char *field)
@@ -551,7 +573,8 @@ void keepGcStatistics(QtMsgType type, const QMessageLogContext &context, const Q
     if (context.category && qstrcmp(context.category, "qt.qml.gc.statistics") == 0) {
         if (message.contains(QLatin1String("Used memory after GC"), Qt::CaseInsensitive) ||
             message.contains(QLatin1String("Total memory after GC"), Qt::CaseInsensitive)) {
-            const QString number = message.section(QLatin1Char(':'), -1).trimmed().section(QLatin1Char(' '), 0, 0);
+            const QString number =
+                message.section(QLatin1Char(':'), -1).trimmed().section(QLatin1Char(' '), 0, 0);
             bool ok = false;
             const double bytes = number.toDouble(&ok);
             if (ok && message.contains(QLatin1String("Used"), Qt::CaseInsensitive))
@@ -577,8 +600,8 @@ int memoryProbe(int tasks)
             return 1;
         QTest::qWait(500);
         engine.collectGarbage();
-        std::printf("memory-probe %f %f %f %f %f\n", statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), 0.0,
-                    mallocMegabytes(), g_jsHeapMegabytes);
+        std::printf("memory-probe %f %f %f %f %f\n", statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"),
+                    0.0, mallocMegabytes(), g_jsHeapMegabytes);
         return 0;
     }
     StandInWindow window;
@@ -592,8 +615,8 @@ int memoryProbe(int tasks)
         QQuickWindow *shown = window.context->window();
         const QString path = QString::fromLatin1(route);
         const double frame = msToFrameShowing(
-            shown, [&] { window.context->router()->go(path); }, [&] { return window.location() == QUrl(path).path(); },
-            60s);
+            shown, [&] { window.context->router()->go(path); },
+            [&] { return window.location() == QUrl(path).path(); }, 60s);
         if (frame < 0) {
             std::fprintf(stderr, "%s drew no frame\n", route);
             return 1;
@@ -602,8 +625,8 @@ int memoryProbe(int tasks)
     }
     window.context->engine().collectGarbage();
     QTest::qWait(200);
-    std::printf("memory-probe %f %f %f %f %f\n", statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), afterFill,
-                mallocMegabytes(), g_jsHeapMegabytes);
+    std::printf("memory-probe %f %f %f %f %f\n", statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"),
+                afterFill, mallocMegabytes(), g_jsHeapMegabytes);
     std::fflush(stdout);
     // The window and service go with the process.
     std::_Exit(0);
@@ -621,7 +644,8 @@ ProbeResult runProbe(int tasks)
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qml.gc.statistics.debug=true"));
     probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-probe"), QString::number(tasks)});
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory-probe"), QString::number(tasks)});
     ProbeResult result;
     if (!probe.waitForFinished(15 * 60 * 1000))
         return result;
@@ -631,7 +655,11 @@ ProbeResult runProbe(int tasks)
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() < 6)
             continue;
-        result = {true, parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble(), parts[4].toDouble(),
+        result = {true,
+                  parts[1].toDouble(),
+                  parts[2].toDouble(),
+                  parts[3].toDouble(),
+                  parts[4].toDouble(),
                   parts[5].toDouble()};
     }
     return result;
@@ -643,9 +671,10 @@ void measureMemory(const std::vector<int> &sizes, std::vector<BenchFigure> &figu
     const ProbeResult emptyAccount = runProbe(0);
     std::printf("memory, a fresh process each (MB):\n");
     const auto print = [](const char *what, const ProbeResult &probe) {
-        std::printf("  %-36s rss %7.1f  peak %7.1f  stand-in account %7.1f  malloc in use %7.1f  QML heap %s\n",
-                    what, probe.rss, probe.peak, probe.afterFill, probe.malloced,
-                    probe.jsHeap < 0 ? "not reported" : qPrintable(QString::number(probe.jsHeap, 'f', 1)));
+        std::printf(
+            "  %-36s rss %7.1f  peak %7.1f  stand-in account %7.1f  malloc in use %7.1f  QML heap %s\n", what,
+            probe.rss, probe.peak, probe.afterFill, probe.malloced,
+            probe.jsHeap < 0 ? "not reported" : qPrintable(QString::number(probe.jsHeap, 'f', 1)));
     };
     if (!empty.ok || !emptyAccount.ok) {
         std::fprintf(stderr, "a memory probe failed\n");
@@ -667,8 +696,8 @@ void measureMemory(const std::vector<int> &sizes, std::vector<BenchFigure> &figu
         // The stand-in service holds the account in this process too: its share is what the fill
         // added, set aside in the window's figure.
         figures.push_back(BenchFigure{"PeakAfterEveryScreen", size, 0, {{"MB", heavy.peak}}, false});
-        figures.push_back(
-            BenchFigure{"WindowShareAfterEveryScreen", size, 0, {{"MB", heavy.rss - heavy.afterFill}}, false});
+        figures.push_back(BenchFigure{
+            "WindowShareAfterEveryScreen", size, 0, {{"MB", heavy.rss - heavy.afterFill}}, false});
     }
 }
 
