@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 
 #include <malloc.h>
@@ -187,9 +188,15 @@ struct SizeRun {
             QPointer<QQuickItem> circle;
             QString id;
             window.drawPendingFrame();
+            // What stands above the list (a long overdue heading, cards) can push the rows below
+            // the fold: the first is scrolled into view, as a user scrolls to it.
+            if (const auto rows = shownByPrefix(window, QStringLiteral("taskRow_")); !rows.empty()) {
+                StandInWindow::bringIntoView(rows.front());
+                window.drawPendingFrame();
+            }
             for (QQuickItem *row : shownByPrefix(window, QStringLiteral("taskRow_"))) {
                 const QPointF at = row->mapToScene(QPointF(0, row->height() / 2));
-                if (at.y() < 80 || at.y() > shown()->height() - 80)
+                if (at.y() < 60 || at.y() > shown()->height() - 30)
                     continue;
                 const QString rowId = row->objectName().mid(8);
                 QQuickItem *area = StandInWindow::shownItem(row, QStringLiteral("checkArea"));
@@ -203,8 +210,12 @@ struct SizeRun {
                     break;
                 }
             }
-            require(check != nullptr,
-                    QString::fromStdString(name) + QStringLiteral(": no open task row in view"));
+            if (!check) {
+                QStringList seen;
+                for (QQuickItem *row : shownByPrefix(window, QStringLiteral("taskRow_")))
+                    seen << QStringLiteral("%1@%2").arg(row->objectName()).arg(row->mapToScene(QPointF(0, 0)).y());
+                throw NotMeasured(name + ": no open task row in view (rows: " + seen.mid(0, 12).join(QLatin1Char(' ')).toStdString() + ")");
+            }
             const QPoint at = StandInWindow::centreOf(check);
             QElapsedTimer sinceClick;
             sinceClick.start();
@@ -345,23 +356,27 @@ Window {
     void quickFind(int tasks)
     {
         go(QStringLiteral("/tasks/inbox"), QStringLiteral("routedPage"));
-        QString title;
-        for (int n = tasks - 1; n >= 0 && title.isEmpty(); --n) {
-            const QString id = QStringLiteral("task-%1").arg(n);
-            if (!storedCompleted(id))
-                title = window.storedTaskText(id, "title");
-        }
-        require(!title.isEmpty(), QStringLiteral("no open task to find"));
-        const auto listed = [&] {
-            for (int row = 0;
-                 QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
-                 ++row) {
-                QQuickItem *shownTitle = StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"));
-                if (shownTitle && shownTitle->property("text").toString() == title)
-                    return true;
+        // The account's last note, whose title no other title holds.
+        const int notes = std::max(1, tasks / 5);
+        const auto note =
+            window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("note-%1").arg(notes - 1));
+        require(note.has_value(), QStringLiteral("no note to find"));
+        const QString title = QString::fromStdString(note->value("title", std::string()));
+        static const QRegularExpression kMarkup(QStringLiteral("<[^>]*>"));
+        // The result rows are named by their entry's place among the headings and rows.
+        const auto resultTitles = [&] {
+            QStringList titles;
+            for (QQuickItem *item : shownByPrefix(window, QStringLiteral("quickFindRow"))) {
+                bool numbered = false;
+                item->objectName().mid(12).toInt(&numbered);
+                if (!numbered)
+                    continue;
+                if (QQuickItem *shownTitle = StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle")))
+                    titles << shownTitle->property("text").toString().remove(kMarkup); // the match is bold
             }
-            return false;
+            return titles;
         };
+        const auto listed = [&] { return resultTitles().contains(title); };
         Samples samples;
         for (int run = 0; run < runs; ++run) {
             window.press(Qt::Key_K, Qt::ControlModifier);
@@ -372,7 +387,18 @@ Window {
             window.type(title.chopped(1));
             samples.figure.push_back(msToFrameShowing(
                 shown(), [&] { QTest::keyClick(shown(), title.back().toLatin1()); }, listed, 20s));
-            require(samples.figure.back() >= 0, QStringLiteral("quick find did not list \"%1\"").arg(title));
+            if (samples.figure.back() < 0) {
+                QStringList shownTitles = resultTitles();
+                if (QQuickItem *message = window.shownItem(QStringLiteral("quickFindMessageText")))
+                    shownTitles << QStringLiteral("message: ") + message->property("text").toString();
+                QQuickItem *field = shown()->activeFocusItem();
+                throw NotMeasured(QStringLiteral("quick find did not list \"%1\" (the field reads \"%2\"; %4 searches "
+                                                 "asked; rows: %3)")
+                                      .arg(title, field ? field->property("text").toString() : QString(),
+                                           shownTitles.join(QStringLiteral(" | ")))
+                                      .arg(window.requestsTo(QStringLiteral("GET"), QStringLiteral("/search")))
+                                      .toStdString());
+            }
             // Escape empties the field first where it holds text, then closes.
             for (int press = 0; press < 3 && window.shownItem(QStringLiteral("quickFindPanel")); ++press) {
                 window.press(Qt::Key_Escape);
