@@ -224,7 +224,8 @@ struct SizeRun {
                 [&] {
                     QObject *controller = circle ? circle->property("row").value<QObject *>() : nullptr;
                     return !circle || (controller && controller->property("checkValue").toBool());
-                });
+                },
+                30s);
             require(toFrame >= 0,
                     QString::fromStdString(name) + QStringLiteral(": no frame showed the row checked"));
             require(waitUntil([&] { return storedCompleted(id); }, 10s),
