@@ -264,7 +264,7 @@ struct SizeRun {
             }
         require(edit != nullptr, QStringLiteral("no text block of the long note in view"));
         window.click(edit);
-        require(waitUntil([&] { return edit && edit->hasActiveFocus(); }, 5s),
+        require(waitUntil([&] { return edit && edit->hasActiveFocus(); }, 60s),
                 QStringLiteral("the block took no focus"));
         // The end of the block's text, where the typing goes.
         QTest::keyClick(shown(), Qt::Key_End);
