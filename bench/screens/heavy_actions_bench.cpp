@@ -39,8 +39,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QQmlApplicationEngine>
+#include <QRegularExpression>
 
 #include <malloc.h>
 
@@ -213,8 +213,11 @@ struct SizeRun {
             if (!check) {
                 QStringList seen;
                 for (QQuickItem *row : shownByPrefix(window, QStringLiteral("taskRow_")))
-                    seen << QStringLiteral("%1@%2").arg(row->objectName()).arg(row->mapToScene(QPointF(0, 0)).y());
-                throw NotMeasured(name + ": no open task row in view (rows: " + seen.mid(0, 12).join(QLatin1Char(' ')).toStdString() + ")");
+                    seen << QStringLiteral("%1@%2")
+                                .arg(row->objectName())
+                                .arg(row->mapToScene(QPointF(0, 0)).y());
+                throw NotMeasured(name + ": no open task row in view (rows: " +
+                                  seen.mid(0, 12).join(QLatin1Char(' ')).toStdString() + ")");
             }
             const QPoint at = StandInWindow::centreOf(check);
             QElapsedTimer sinceClick;
@@ -359,8 +362,8 @@ Window {
         go(QStringLiteral("/tasks/inbox"), QStringLiteral("routedPage"));
         // The account's last note, whose title no other title holds.
         const int notes = std::max(1, tasks / 5);
-        const auto note =
-            window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("note-%1").arg(notes - 1));
+        const auto note = window.service.entities().current(QStringLiteral("notes"), window.adaId,
+                                                            QStringLiteral("note-%1").arg(notes - 1));
         require(note.has_value(), QStringLiteral("no note to find"));
         const QString title = QString::fromStdString(note->value("title", std::string()));
         static const QRegularExpression kMarkup(QStringLiteral("<[^>]*>"));
@@ -372,7 +375,8 @@ Window {
                 item->objectName().mid(12).toInt(&numbered);
                 if (!numbered)
                     continue;
-                if (QQuickItem *shownTitle = StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle")))
+                if (QQuickItem *shownTitle =
+                        StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle")))
                     titles << shownTitle->property("text").toString().remove(kMarkup); // the match is bold
             }
             return titles;
@@ -393,12 +397,13 @@ Window {
                 if (QQuickItem *message = window.shownItem(QStringLiteral("quickFindMessageText")))
                     shownTitles << QStringLiteral("message: ") + message->property("text").toString();
                 QQuickItem *field = shown()->activeFocusItem();
-                throw NotMeasured(QStringLiteral("quick find did not list \"%1\" (the field reads \"%2\"; %4 searches "
-                                                 "asked; rows: %3)")
-                                      .arg(title, field ? field->property("text").toString() : QString(),
-                                           shownTitles.join(QStringLiteral(" | ")))
-                                      .arg(window.requestsTo(QStringLiteral("GET"), QStringLiteral("/search")))
-                                      .toStdString());
+                throw NotMeasured(
+                    QStringLiteral("quick find did not list \"%1\" (the field reads \"%2\"; %4 searches "
+                                   "asked; rows: %3)")
+                        .arg(title, field ? field->property("text").toString() : QString(),
+                             shownTitles.join(QStringLiteral(" | ")))
+                        .arg(window.requestsTo(QStringLiteral("GET"), QStringLiteral("/search")))
+                        .toStdString());
             }
             // Escape empties the field first where it holds text, then closes.
             for (int press = 0; press < 3 && window.shownItem(QStringLiteral("quickFindPanel")); ++press) {
@@ -511,7 +516,8 @@ Window {
                 }));
             if (drops.back() < 0) {
                 // Still checked below through what the service stored; the figure keeps no sample.
-                std::printf("  DROP NOT SHOWN: no frame within 10 s showed %s in its new column\n", qPrintable(taskId));
+                std::printf("  DROP NOT SHOWN: no frame within 10 s showed %s in its new column\n",
+                            qPrintable(taskId));
                 drops.pop_back();
             }
             require(
