@@ -111,6 +111,8 @@ std::string summaryLine(const BenchTarget &target, const BenchFigure &figure,
         const bool met = target.higherIsBetter ? *value >= target.goal : *value <= target.goal;
         line += std::string(target.higherIsBetter ? "   goal at least " : "   goal ") +
                 valueText(target.goal, target) + (met ? "   met" : "   MISSED");
+    } else if (target.maxRatio <= 0) {
+        line += "   no goal set";
     }
     const double size = leadingNumber(figure.size);
     const double before = leadingNumber(previousSize);
