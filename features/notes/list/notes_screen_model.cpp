@@ -407,8 +407,10 @@ void NotesScreenModel::chooseChip(const QString &key)
                 continue;
             const bool isArea = key.startsWith(kAreaChip);
             const QString id = key.mid(isArea ? kAreaChip.size() : kProjectChip.size());
+            // Choosing rebuilds the chips, so the loop ends here.
             choose(NotesFilter{isArea ? NotesFilterType::area : NotesFilterType::project, id,
                                data.value(QStringLiteral("label")).toString()});
+            return;
         }
     }
 }
