@@ -82,12 +82,6 @@ QCoro::Task<std::optional<Note>> sendDelete(std::shared_ptr<NoteRepository> note
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<Note>> sendPin(std::shared_ptr<NoteRepository> notes, QString id, bool pinned)
-{
-    co_await notes->setPinned(std::move(id), pinned);
-    co_return std::nullopt;
-}
-
 QCoro::Task<std::optional<Note>> sendReorder(std::shared_ptr<NoteRepository> notes, QStringList ids)
 {
     co_await notes->reorderNotes(std::move(ids));
@@ -730,6 +724,16 @@ QCoro::Task<> NoteMutations::setArchived(QString id, bool archive)
 
 QCoro::Task<> NoteMutations::togglePin(QString id)
 {
+    // In turn with the note's other writes: the pin makes a version the next of them must carry.
+    const QString key = id;
+    co_await runSerialized(key, [this, id = std::move(id)]() -> QCoro::Task<std::optional<Note>> {
+        co_await pinInTurn(id);
+        co_return std::nullopt;
+    });
+}
+
+QCoro::Task<> NoteMutations::pinInTurn(QString id)
+{
     const std::optional<Note> listed = findNoteInList(notesOf(container()), id);
     if (!listed)
         co_return;
@@ -739,16 +743,16 @@ QCoro::Task<> NoteMutations::togglePin(QString id)
     ProviderContainer *owner = &container();
     const auto alive = aliveToken();
     const auto notes = repository();
-    OptimisticCreateSteps<std::optional<Note>> steps;
+    OptimisticCreateSteps<Note> steps;
     steps.apply = [owner, shown] { replaceNoteInList(notesOf(*owner), shown); };
-    steps.send = [notes, id, pinned = shown.isPinned] { return sendPin(notes, id, pinned); };
-    steps.commit = [](std::optional<Note>) { return runNow([] {}); };
-    steps.keepQueued = [] { return readyValue(std::optional<Note>()); };
+    steps.send = [notes, id, pinned = shown.isPinned] { return notes->setPinned(id, pinned); };
+    steps.commit = settleSaved(alive);
+    steps.keepQueued = [shown] { return readyValue(shown); };
     steps.rollback = [owner, alive, before = *listed] {
         if (alive)
             replaceNoteInList(notesOf(*owner), before);
     };
-    co_await runOptimisticCreate<std::optional<Note>>(std::move(steps));
+    co_await runOptimisticCreate<Note>(std::move(steps));
 }
 
 QCoro::Task<> NoteMutations::moveToProject(Note note, std::optional<QString> projectId)

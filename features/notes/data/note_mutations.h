@@ -129,6 +129,7 @@ private:
     QCoro::Task<std::optional<Note>> appendInTurn(QString id, QString text, QString idempotencyKey);
     QCoro::Task<> applyMove(Note before, Note shown, UpdateNoteRequest request);
     QCoro::Task<> moveInTurn(Note before, Note shown, UpdateNoteRequest request);
+    QCoro::Task<> pinInTurn(QString id);
 
     void applySaveToDailyNote(const QString &id, const UpdateNoteRequest &request,
                               const std::optional<Note> &server);

@@ -312,6 +312,40 @@ TEST_F(NoteMutationsTest, TheMeetingFlagAloneIsSentWithTheListedVersion)
     EXPECT_TRUE(listed("n1")->isMeetingNote);
 }
 
+// A pin makes a new version at the service; the note's next write must carry it, or it meets its
+// own pin as a conflict. Both ways: the pin answered first, and a rename asked while the pin is out.
+TEST_F(NoteMutationsTest, AWriteAfterAPinCarriesTheVersionThePinMade)
+{
+    for (const bool whileOut : {false, true}) {
+        SCOPED_TRACE(whileOut ? "renamed while the pin is out" : "renamed after the pin");
+        open({noteOf(noteRow("n1", 4, "Plan", doc("x")))});
+        Json pinned = noteRow("n1", 5, "Plan", doc("x"));
+        pinned["is_pinned"] = true;
+        answer(HttpMethod::post, "/notes/n1/pin", pinned);
+        Json renamedRow = noteRow("n1", 6, "Plan renamed", doc("x"));
+        renamedRow["is_pinned"] = true;
+        answer(HttpMethod::put, "/notes/n1", renamedRow);
+        UpdateNoteRequest rename;
+        rename.title = QStringLiteral("Plan renamed");
+        if (whileOut) {
+            QCoro::Task<> pin = mutations().togglePin("n1");
+            QCoro::Task<std::optional<Note>> renamed = mutations().saveNote("n1", rename, std::nullopt);
+            runToEnd(std::move(pin));
+            runToEnd(std::move(renamed));
+        } else {
+            runToEnd(mutations().togglePin("n1"));
+            EXPECT_EQ(listed("n1")->version, 5) << "the list holds the pin's version";
+            runToEnd(mutations().saveNote("n1", rename, std::nullopt));
+        }
+        const std::vector<Json> puts = sentBodies(HttpMethod::put, "/notes/n1");
+        ASSERT_EQ(puts.size(), 1u);
+        EXPECT_EQ(puts[0]["expected_version"], 5) << puts[0].dump();
+        EXPECT_TRUE(listed("n1")->isPinned);
+        EXPECT_EQ(listed("n1")->title, QStringLiteral("Plan renamed"));
+        m_transport->clearRequests();
+    }
+}
+
 TEST_F(NoteMutationsTest, AQueuedTextSaveShowsTheOptimisticNoteAndAnswersNone)
 {
     const Note base = noteOf(noteRow("n1", 2, "Old", doc("old")));
