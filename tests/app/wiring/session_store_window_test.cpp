@@ -238,8 +238,15 @@ TEST(SessionStoreWindowTest, ARestartWithASlowKeyStoreOpensTodayOrSignInOnlyOnIt
                 return window.context->shellShown() && window.location() == QStringLiteral("/tasks/today");
             })) << window.location().toStdString();
         }
-        // The sign-in page reads the key store too: its reads end before the window goes.
-        EXPECT_TRUE(waitUntil([&] { return slow->readsWaiting == 0; }));
+        // The sign-in page reads the key store too: its reads end before the window goes. One read can
+        // start as another ends, so none may wait for longer than a read takes.
+        bool quiet = false;
+        for (int attempt = 0; attempt < 20 && !quiet; ++attempt) {
+            (void)waitUntil([&] { return slow->readsWaiting == 0; }, 15s);
+            QTest::qWait(700);
+            quiet = slow->readsWaiting == 0;
+        }
+        EXPECT_TRUE(quiet) << slow->readsWaiting << " key store reads still waiting";
     }
 }
 
