@@ -218,6 +218,7 @@ Item {
         width: root.width
         height: root.height - appBar.height - completionBar.height
         maximumWidth: 720
+        compact: root.theme.compact
 
         header: Column {
             id: body

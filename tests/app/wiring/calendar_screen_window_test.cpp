@@ -183,12 +183,21 @@ TEST_F(CalendarScreenWindowTest, TheHeaderKeysAndStepperMoveBetweenViewsAndPerio
     EXPECT_EQ(shown(QStringLiteral("calendarDayCount"))->property("text").toString(), QStringLiteral("7d"))
         << "going to today keeps the day count";
 
-    // Y shows the year's cards; a card opens its month.
+    // Y shows the year's cards; a day of a wide card opens that day, the rest of the card its month.
     window.press(Qt::Key_Y);
     ASSERT_TRUE(waitShown(QStringLiteral("yearMonth_3")));
     EXPECT_EQ(subtitle(), QString::number(today.year()));
     window.photograph(shots, QStringLiteral("calendar_year"));
-    window.click(shown(QStringLiteral("yearMonth_3")));
+    const QDate marchDay(today.year(), 3, 18);
+    window.click(shown(QStringLiteral("yearDay_") + marchDay.toString(Qt::ISODate)));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarTimeline")));
+    EXPECT_EQ(subtitle(), formatWeekdayMonthDay(marchDay));
+    window.press(Qt::Key_Y);
+    ASSERT_TRUE(waitShown(QStringLiteral("yearMonth_3")));
+    QQuickItem *march = shown(QStringLiteral("yearMonth_3"));
+    window.drawPendingFrame();
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {},
+                      march->mapToScene(QPointF(march->width() / 2, 10)).toPoint());
     ASSERT_TRUE(waitShown(QStringLiteral("calendarMonthGrid")));
     EXPECT_EQ(subtitle(), monthName(3) + QLatin1Char(' ') + QString::number(today.year()));
     // A modifier keeps the key from the calendar.

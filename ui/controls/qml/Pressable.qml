@@ -52,14 +52,8 @@ Item {
         }
     }
 
-    Item {
-        id: box
-
-        anchors.centerIn: parent
-        width: childrenRect.width
-        height: childrenRect.height
-    }
-
+    // Beneath the content, so a control inside (a day of a month card) takes its own clicks while
+    // the rest of the box presses this one.
     MouseArea {
         id: mouse
 
@@ -67,6 +61,14 @@ Item {
         hoverEnabled: true
         cursorShape: pressable.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: if (pressable.enabled) pressable.activated()
+    }
+
+    Item {
+        id: box
+
+        anchors.centerIn: parent
+        width: childrenRect.width
+        height: childrenRect.height
     }
 
     Rectangle {

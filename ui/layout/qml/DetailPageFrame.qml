@@ -13,8 +13,10 @@ Flickable {
     property real paddingRight: 0
     property real paddingTop: 0
     property real paddingBottom: 0
+    // A narrow window: its floating "Add task" stands 72 to 128 above the page's bottom at its right.
+    property bool compact: false
     // Room below the body, so that its end scrolls clear of a button floating over the page's bottom.
-    property real bottomClearance: 0
+    property real bottomClearance: compact ? 112 : 0
     property alias header: headerSlot.data
     property alias body: bodySlot.data
 

@@ -118,6 +118,7 @@ Item {
         width: root.width
         height: root.height - bar.height
         maximumWidth: 720
+        compact: root.theme.compact
         paddingLeft: 24
         paddingRight: 24
 

@@ -256,9 +256,8 @@ Item {
         maximumWidth: 900 + 2 * root.margin
         paddingLeft: root.margin
         paddingRight: root.margin
-        // A narrow window's floating "Add task" stands 72 to 128 above the page's bottom at its
-        // right: the last rows (the attachments' menu buttons) scroll up clear of it.
-        bottomClearance: root.theme.compact ? 112 : 0
+        // The last rows (the attachments' menu buttons) scroll up clear of the floating "Add task".
+        compact: root.theme.compact
         ScrollBar.vertical: ScrollBar {}
 
         header: Column {
