@@ -2,22 +2,36 @@
 
 #include <QStringList>
 
+#include <chrono>
+
 namespace quellory {
 
 namespace {
 
-// The system's zone, made again only when its id changes: making a zone from its id costs more than
-// the rest of reading a short title, and every title is read against the system's zone.
+// The system's zone, kept for the thread. TZ names it when set and is read on every call; otherwise
+// the system's files name it, and reading them costs several file lookups, as many as the rest of
+// reading a short title: they are read again at most once a second. The zone is made again only when
+// its id changes.
 QTimeZone systemZone()
 {
     struct Kept {
+        QByteArray tz;
+        std::chrono::steady_clock::time_point read;
         QByteArray id;
         QTimeZone zone;
     };
     thread_local Kept kept;
+    constexpr auto kFilesKept = std::chrono::seconds(1);
+    const QByteArray tz = qgetenv("TZ");
+    const auto now = std::chrono::steady_clock::now();
+    if (kept.zone.isValid() && tz == kept.tz && now - kept.read < kFilesKept)
+        return kept.zone;
     const QByteArray id = QTimeZone::systemTimeZoneId();
     if (id != kept.id || !kept.zone.isValid())
-        kept = {id, QTimeZone(id)};
+        kept.zone = QTimeZone(id);
+    kept.tz = tz;
+    kept.read = now;
+    kept.id = id;
     return kept.zone;
 }
 
@@ -25,7 +39,12 @@ QTimeZone systemZone()
 
 ParsingReference ParsingReference::at(const QDateTime &dateTime)
 {
-    return at(dateTime, dateTime.timeSpec() == Qt::LocalTime ? systemZone() : dateTime.timeZone());
+    if (dateTime.timeSpec() != Qt::LocalTime)
+        return at(dateTime, dateTime.timeZone());
+    // A local time already holds the system zone's wall time: taken as it stands, not converted
+    // through the C library's local time, which looks the zone's file up again on every call.
+    const QTimeZone zone = systemZone();
+    return {dateTime, zone, QDateTime(dateTime.date(), dateTime.time(), zone)};
 }
 
 ParsingReference ParsingReference::at(const QDateTime &instant, const QTimeZone &zone)
