@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 template class nlohmann::basic_json<nlohmann::ordered_map>;
 template class nlohmann::detail::serializer<quellory::Json>;
@@ -17,11 +20,55 @@ namespace {
 // header, so the limit is documented here rather than there.)
 constexpr int kMaxJsonDepth = 256;
 
-// The library's DOM builder with error reporting that keeps the byte position instead of
-// throwing nlohmann's own exception types.
-class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+// Builds the parsed value, keeping the byte position of an error instead of throwing nlohmann's
+// own exception types. An object's members are gathered apart and moved into it when it closes:
+// the library's builder adds them to the object itself, whose members cannot be moved (their keys
+// are const), so each time the object grew every member so far was copied whole.
+class PositionedDomParser {
 public:
-    explicit PositionedDomParser(Json &root) : json_sax_dom_parser(root, false) {}
+    explicit PositionedDomParser(Json &root) : m_root(root) {}
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string & /*text*/) { return place(Json(value)); }
+    bool string(std::string &value) { return place(Json(value)); }
+    bool binary(Json::binary_t &value) { return place(Json::binary(std::move(value))); }
+
+    // The library's parser keeps its own stack on the heap; the depth is counted here so that no
+    // value deeper than the limit is ever built.
+    bool start_object(std::size_t /*elements*/) { return enter(true); }
+    bool start_array(std::size_t /*elements*/) { return enter(false); }
+    // A repeated key keeps its first place and takes the later value.
+    bool key(std::string &name)
+    {
+        Open &open = m_open[m_depth - 1];
+        const auto same = std::find_if(open.members.begin(), open.members.end(),
+                                       [&name](const auto &member) { return member.first == name; });
+        open.slot = std::size_t(same - open.members.begin());
+        if (same == open.members.end())
+            open.members.emplace_back(name, Json());
+        return true;
+    }
+    bool end_object()
+    {
+        Open &open = m_open[m_depth - 1];
+        Json object = Json::object();
+        auto &members = static_cast<Json::object_t::Container &>(object.get_ref<Json::object_t &>());
+        members.reserve(open.members.size());
+        for (auto &[name, value] : open.members)
+            members.emplace_back(std::move(name), std::move(value));
+        open.members.clear();
+        --m_depth;
+        return place(std::move(object));
+    }
+    bool end_array()
+    {
+        Json array = std::move(m_open[m_depth - 1].array);
+        --m_depth;
+        return place(std::move(array));
+    }
 
     bool parse_error(std::size_t position, const std::string & /*lastToken*/,
                      const nlohmann::detail::exception &error)
@@ -31,26 +78,20 @@ public:
         return false;
     }
 
-    // The library's parser keeps its own stack on the heap; the depth is counted here so that no
-    // value deeper than the limit is ever built.
-    bool start_object(std::size_t elements) { return enter() && json_sax_dom_parser::start_object(elements); }
-    bool start_array(std::size_t elements) { return enter() && json_sax_dom_parser::start_array(elements); }
-    bool end_object()
-    {
-        --m_depth;
-        return json_sax_dom_parser::end_object();
-    }
-    bool end_array()
-    {
-        --m_depth;
-        return json_sax_dom_parser::end_array();
-    }
-
     bool tooDeep() const { return m_tooDeep; }
     std::size_t errorPosition() const { return m_position; }
     const std::string &errorMessage() const { return m_message; }
 
 private:
+    // An array or object not closed yet. The levels are kept for the next value opened at the
+    // same depth, so their member lists are allocated once per parse rather than once per object.
+    struct Open {
+        bool isObject = false;
+        Json array;
+        std::vector<std::pair<std::string, Json>> members;
+        std::size_t slot = 0; // the member the next value is for
+    };
+
     // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
     static std::string withoutExceptionTag(std::string_view what)
     {
@@ -62,15 +103,38 @@ private:
         return std::string(what);
     }
 
-    bool enter()
+    bool enter(bool isObject)
     {
-        if (++m_depth <= kMaxJsonDepth)
-            return true;
-        m_tooDeep = true;
-        return false;
+        if (m_depth >= std::size_t(kMaxJsonDepth)) {
+            m_tooDeep = true;
+            return false;
+        }
+        if (m_depth == m_open.size())
+            m_open.emplace_back();
+        Open &open = m_open[m_depth++];
+        open.isObject = isObject;
+        if (!isObject)
+            open.array = Json::array();
+        return true;
     }
 
-    int m_depth = 0;
+    bool place(Json value)
+    {
+        if (m_depth == 0) {
+            m_root = std::move(value);
+            return true;
+        }
+        Open &open = m_open[m_depth - 1];
+        if (open.isObject)
+            open.members[open.slot].second = std::move(value);
+        else
+            open.array.push_back(std::move(value));
+        return true;
+    }
+
+    Json &m_root;
+    std::vector<Open> m_open;
+    std::size_t m_depth = 0;
     bool m_tooDeep = false;
     std::size_t m_position = 0;
     std::string m_message;

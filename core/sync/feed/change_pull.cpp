@@ -537,6 +537,7 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
     QStringList feedChanged;
     bool more = true;
     bool heldBack = false;
+    bool stalled = false;
     // The next page, asked for while this one is applied: its transfer and decoding on the workers
     // overlap the merge and the store's write of this page. Left behind when the pull stops early.
     std::optional<QCoro::Task<ChangesPage>> nextPage;
@@ -565,6 +566,15 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
         heldBack = page.heldBack;
         more = page.hasMore && !page.heldBack;
         const FeedCursor next{page.nextCursor, page.pruneHorizon ? page.pruneHorizon : cursor.horizon};
+        // More pages behind a cursor that did not move would be this page again, without end: the
+        // pull stops here and the cursor stays for a later cycle to try.
+        if (more && next.cursor == cursor.cursor) {
+            logLine(QString::fromLatin1("[Sync] The feed answered more pages without moving past cursor "
+                                        "%1; stopping the pull")
+                        .arg(cursor.cursor));
+            more = false;
+            stalled = true;
+        }
         if (more && pages + 1 < kMaxFeedPagesPerPull)
             nextPage.emplace(fetchChangesPage(client, next.cursor, next.horizon));
         // This page is merged while the previous one is still being written; the previous one's
@@ -590,8 +600,9 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
     co_await rebuildAreaTreeAfterPull(context);
     PullResult result;
     result.cursor = cursor;
-    result.caughtUp = !more;
+    result.caughtUp = !more && !stalled;
     result.heldBack = heldBack;
+    result.pageLimitReached = more && !heldBack;
     result.feedChangedNames = feedChanged;
     result.accumulator = context->accumulator;
     co_return result;

@@ -56,6 +56,8 @@ struct PullResult {
     FeedCursor cursor;     // to save once the caller has refreshed everything
     bool caughtUp = false; // the feed was read to its end (or the service held rows back)
     bool heldBack = false; // the service held rows back: follow up soon
+    // Stopped at the page limit with the feed moving on: the next pull should follow at once.
+    bool pageLimitReached = false;
     QStringList feedChangedNames;
     PullAccumulator accumulator;
 };

@@ -34,6 +34,7 @@ QCoro::Task<std::optional<FeedPull>> SyncFeedSource::pull(std::map<QString, QStr
     FeedPull pulled;
     pulled.caughtUp = result->caughtUp;
     pulled.heldBack = result->heldBack;
+    pulled.morePages = result->pageLimitReached;
     pulled.namesToRefetch = asSet(result->accumulator.namesToRefetch);
     pulled.changedNames = asSet(result->feedChangedNames);
     pulled.typesLanded = result->accumulator.typesLanded;

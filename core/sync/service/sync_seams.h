@@ -36,6 +36,8 @@ struct FeedPull {
     bool caughtUp = false;
     // The service held rows back: another cycle should follow soon.
     bool heldBack = false;
+    // The pull stopped at its page limit with more of the feed to read: the next cycle follows at once.
+    bool morePages = false;
     // Collections the rows of the feed could not fill, to fetch again.
     std::set<QString> namesToRefetch;
     // Collections with any change in the pull.

@@ -289,10 +289,10 @@ void SyncService::onFocus()
         schedulePoll();
 }
 
-void SyncService::armFollowUp()
+void SyncService::armFollowUp(Duration delay)
 {
     m_followUpTimer.cancel();
-    m_followUpTimer = m_scheduler.singleShot(followUpDelay, [this] {
+    m_followUpTimer = m_scheduler.singleShot(delay, [this] {
         m_followUpTimer = Timer();
         m_trigger.request(true);
     });
@@ -429,8 +429,13 @@ QCoro::Task<> SyncService::runCycle(std::set<QString> requested, GenerationToken
         logLine(QString::fromLatin1(
             "[Sync] A refresh failed for a changed type; holding the cursor for the next cycle"));
     }
-    if (pull.heldBack)
+    if (pull.heldBack) {
         armFollowUp();
+    } else if (refreshed && pull.morePages) {
+        logLine(QString::fromLatin1(
+            "[Sync] More of the feed is left; the next pull goes on from the saved cursor"));
+        armFollowUp(catchUpResumeDelay);
+    }
     if (const auto reminders = m_context.reminders)
         co_await reminders->queueEventReminderReschedule();
 }

@@ -47,6 +47,8 @@ public:
     static constexpr Duration slowPollInterval = std::chrono::seconds(300);
     static constexpr Duration idleAfter = std::chrono::seconds(300);
     static constexpr Duration followUpDelay = std::chrono::seconds(2);
+    // Between the cycles that catch up a feed longer than one pull: the event loop runs in between.
+    static constexpr Duration catchUpResumeDelay = std::chrono::milliseconds(10);
 
     // The kinds a caught-up pull vouches for.
     static const QStringList &syncedKinds();
@@ -117,7 +119,7 @@ private:
     void schedulePoll();
     void armIdleTimer();
     void onFocus();
-    void armFollowUp();
+    void armFollowUp(Duration delay = followUpDelay);
     void logCatchUp(const FeedPull &pull, const std::set<QString> &refetched, Duration feedTime,
                     Duration totalTime) const;
 

@@ -52,8 +52,18 @@ TEST(JsonNumbers, ValuesBuiltInCodeKeepTheirKind)
 
 TEST(JsonText, RoundTripKeepsKeyOrderAndNumberKinds)
 {
-    const QByteArray text = R"({"z":40.0,"a":40,"m":[1,1.0,{"y":null,"b":true}],"e":{}})";
-    EXPECT_EQ(dumpJson(parseJson(text)), text);
+    const QByteArray texts[] = {
+        R"({"z":40.0,"a":40,"m":[1,1.0,{"y":null,"b":true}],"e":{}})",
+        // Siblings at the same depth, each with members of its own only.
+        R"([{"a":1,"b":{"c":2}},{"d":[{"e":3},{}]},{},{"f":"x"}])",
+        R"({"x":{"p":1,"q":[]},"y":{"r":{"s":{}}},"z":[[],[[1]],{"t":false}]})",
+        R"("text")",
+        R"([])",
+    };
+    for (const QByteArray &text : texts) {
+        SCOPED_TRACE(text.constData());
+        EXPECT_EQ(dumpJson(parseJson(text)), text);
+    }
 }
 
 TEST(JsonText, IndentedDumpUsesTwoSpaces)

@@ -79,10 +79,10 @@ TEST_F(ChangePullTest, PagingFollowsCursorsHorizonsAndFlags)
     const Json none = Json::object();
     const std::vector<Case> cases{
         {"one page", {{{"next_cursor", "c2"}}}, {"c1"}, {"c2", std::nullopt}, true, false},
-        {"missing next cursor repeats the position",
-         {{{"has_more", true}}, {{"next_cursor", "c3"}}},
-         {"c1", "c1"},
-         {"c3", std::nullopt},
+        {"missing next cursor on the last page keeps the position",
+         {{{"has_more", false}}},
+         {"c1"},
+         {"c1", std::nullopt},
          true,
          false},
         {"horizon is echoed until replaced",
@@ -129,7 +129,39 @@ TEST_F(ChangePullTest, PullStopsAfterFiftyPagesWithoutCatchingUp)
     ASSERT_TRUE(result);
     EXPECT_EQ(served, 50);
     EXPECT_FALSE(result->caughtUp);
+    EXPECT_TRUE(result->pageLimitReached) << "the next pull follows at once";
     EXPECT_EQ(result->cursor.cursor, "c50");
+}
+
+// A service that keeps answering "more" without moving its cursor would be asked for the same page
+// without end, one pull after another.
+TEST_F(ChangePullTest, PullStopsAndSaysSoWhenTheCursorDoesNotMove)
+{
+    const Json row = {{"upserts", {"a"}}, {"rows", {taskRow("a", 1)}}};
+    const std::vector<std::pair<const char *, Json>> cases{
+        {"no next cursor", {{"changes", {{"tasks", row}}}, {"has_more", true}}},
+        {"the same cursor again", pageOf("tasks", row, "c1", true)},
+    };
+    runToEnd(cache->replaceCollection(QStringLiteral("task"), std::vector<Json>{}));
+    for (const auto &[name, page] : cases) {
+        SCOPED_TRACE(name);
+        saveCursor({"c1", std::nullopt});
+        int served = 0;
+        transport->setHandler([&served, page](const RequestOptions &) {
+            ++served;
+            return FakeTransport::Answer::json(page);
+        });
+        LogCapture log;
+        const auto result = pull();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(served, 1);
+        EXPECT_EQ(result->cursor.cursor, "c1");
+        EXPECT_FALSE(result->caughtUp);
+        EXPECT_FALSE(result->pageLimitReached) << "no pull follows on its own";
+        EXPECT_TRUE(log.contains("[Sync] The feed answered more pages without moving past cursor c1; "
+                                 "stopping the pull"));
+        EXPECT_TRUE(rowOf(QStringLiteral("task"), QStringLiteral("a"))) << "the page's rows still land";
+    }
 }
 
 TEST_F(ChangePullTest, ResyncTakesAFreshCursorAndRefetchesEverything)

@@ -482,6 +482,72 @@ TEST(SyncServiceTest, HeldBackRowsBringAFollowUpCycleAfter2s)
     EXPECT_EQ(h.cycles(), 2);
 }
 
+// A pull that stopped at its page limit saves its cursor and the next cycle goes on from there, a
+// moment later rather than in the same turn of the event loop, until the feed is read to its end;
+// only the pull that reached the end vouches for the synced kinds. A cycle whose refresh failed
+// holds the cursor and leaves the rest to the usual triggers.
+TEST(SyncServiceTest, PullStoppedAtItsPageLimitBringsTheNextCycleUntilCaughtUp)
+{
+    using Vouching = std::vector<std::pair<bool, QStringList>>;
+    struct Case {
+        const char *name;
+        bool refreshSucceeds;
+        int expectCycles;
+        Vouching expectVouching;
+    };
+    const Case cases[] = {
+        {"refreshed", true, 3, {{true, {}}, {true, {}}, {true, SyncService::syncedKinds()}}},
+        {"refresh failed", false, 1, {{false, {}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.attachAndSettle();
+        h.cache->calls.clear();
+        h.feed->savedWithGeneration.clear();
+        h.scheduler.advance(10s);
+        h.refresher->answer = c.refreshSucceeds;
+        FeedPull partial;
+        partial.morePages = true;
+        h.feed->answers = {partial, partial};
+        h.service->requestSync();
+        h.scheduler.runMicrotasks();
+        EXPECT_EQ(h.cycles(), 1) << "the next cycle waits for a later turn";
+        for (int i = 0; i < 3; ++i)
+            h.scheduler.advance(SyncService::catchUpResumeDelay);
+        EXPECT_EQ(h.cycles(), c.expectCycles);
+        EXPECT_EQ(int(h.feed->savedWithGeneration.size()), c.refreshSucceeds ? c.expectCycles : 0);
+        EXPECT_EQ(h.cache->calls, c.expectVouching);
+        const auto goesOn =
+            h.log.lines().filter(QStringLiteral("the next pull goes on from the saved cursor"));
+        EXPECT_EQ(goesOn.size(), c.refreshSucceeds ? 2 : 0);
+    }
+}
+
+// A catch-up that would go on belongs to the session it started in: stopped while its pull runs or
+// between two of its cycles, it brings no cycle into the session attached next.
+TEST(SyncServiceTest, StopEndsACatchUpThatWouldGoOn)
+{
+    const std::pair<const char *, Duration> cases[] = {{"during the pull", 500ms},
+                                                       {"between the cycles", 1005ms}};
+    for (const auto &[name, stopAfter] : cases) {
+        SCOPED_TRACE(name);
+        Harness h;
+        h.attachAndSettle();
+        h.scheduler.advance(10s);
+        FeedPull partial;
+        partial.morePages = true;
+        h.feed->answers = {partial, partial};
+        h.feed->pullTime = 1s;
+        h.service->requestSync();
+        h.scheduler.advance(stopAfter);
+        h.service->stop();
+        h.attach();
+        h.scheduler.advance(5s);
+        EXPECT_EQ(h.cycles(), 1);
+    }
+}
+
 TEST(SyncServiceTest, StopDuringACycleMakesItsLaterStepsStale)
 {
     Harness h;
