@@ -342,15 +342,15 @@ Window {
             },
             20s);
         // The typed letters were drawn in the block (checked per key); a note that never reaches the
-        // service is the app's fault to report, not a reason to throw the timings away.
+        // service is the app's fault to report, not a reason to throw the timings away. The page's
+        // save status says why a save was not sent ("Not saved: too long").
         if (!stored)
-            std::printf(
-                "  NOT SAVED: %s\n",
-                qPrintable(
-                    QStringLiteral(
-                        "the typed text was not saved to the note (writes: %1; the block reads \"%2\")")
-                        .arg(noteWrites())
-                        .arg(edit ? edit->property("text").toString().right(60) : QString())));
+            std::printf("  NOT SAVED: %s\n",
+                        qPrintable(QStringLiteral("the typed text was not saved to the note (writes: %1; the "
+                                                  "block reads \"%2\"; the page says \"%3\")")
+                                       .arg(noteWrites())
+                                       .arg(edit ? edit->property("text").toString().right(60) : QString())
+                                       .arg(saveStatusText(window, QStringLiteral("noteSaveStatus")))));
         keep("KeystrokeInLongNote", samples.figure);
         keep("KeystrokeInBareTextEdit", samples.floor);
     }

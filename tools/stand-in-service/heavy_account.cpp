@@ -201,8 +201,8 @@ void writeNotes(Writer &writer, const HeavyAccountSize &size, const std::vector<
 {
     for (int i = 0; i < size.notes; ++i) {
         const bool longNote = i < size.longNotes;
-        const Json document =
-            sampleDocument(std::size_t(-1), longNote ? size.longNoteBlocks : 2 + writer.below(14));
+        const Json document = longNote ? sampleLogDocument(size.longNoteBlocks)
+                                       : sampleDocument(std::size_t(-1), 2 + writer.below(14));
         Json note{
             {"id", numbered("note-", i)},     {"title", numbered(longNote ? "Meeting log " : "Note ", i)},
             {"content", plainText(document)}, {"content_delta", document.dump()},

@@ -26,7 +26,8 @@ struct HeavyAccountSize {
     int tasks = 100'000;
     // Of the tasks, this many are the first project's, which holds no others: a big project's screen.
     int bigProjectTasks = 2'000;
-    // Of the notes, `longNotes` have `longNoteBlocks` blocks; the others a few.
+    // Of the notes, `longNotes` are logs of `longNoteBlocks` blocks (sampleLogDocument), short enough
+    // for a save to send; the others have a few.
     int notes = 20'000, longNotes = 3, longNoteBlocks = 5'000;
     int people = 5'000, organisations = 300, links = 50'000;
     // Check-ins and progress cover the `historyDays` days up to the account's today.

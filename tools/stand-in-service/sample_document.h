@@ -57,4 +57,22 @@ inline nlohmann::ordered_json sampleDocument(std::size_t characters, int maxBloc
     return {{"document", {{"type", "page"}, {"children", std::move(blocks)}}}};
 }
 
+// A long note as a log kept over months: `blocks` blocks, mostly plain lines, every tenth a block of
+// the sample above. Its stored text stays within the most a note's save sends (1,000,000 bytes) up
+// to some 7,500 blocks, where a document of sample blocks alone passes it at some 2,500.
+inline nlohmann::ordered_json sampleLogDocument(int blocks)
+{
+    using Json = nlohmann::ordered_json;
+    Json children = Json::array();
+    for (int n = 0; n < blocks; ++n) {
+        if (n % 10 == 0) {
+            children.push_back(sampleDocumentBlock(n / 10));
+            continue;
+        }
+        const std::string line = "Line " + std::to_string(n) + ": agreed with the team, next steps noted";
+        children.push_back({{"type", "paragraph"}, {"data", {{"delta", Json::array({{{"insert", line}}})}}}});
+    }
+    return {{"document", {{"type", "page"}, {"children", std::move(children)}}}};
+}
+
 } // namespace quellory

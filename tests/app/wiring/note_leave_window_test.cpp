@@ -1,12 +1,15 @@
 // Text typed into a note reaches the service however the note page is left at once after it: by the
-// sidebar, a shortcut, one of the note's connections, the palette, or closing the window.
+// sidebar, a shortcut, one of the note's connections, the palette, or closing the window; and while
+// the page stays open with another window holding the keys, short note or long.
 
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 
 #include "platform/router/router.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "tools/stand-in-service/sample_document.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -35,9 +38,9 @@ struct LeaveWindow : StandInWindow {
         linkId = storeLink(*this, "note", "n1", "task", "t1");
     }
 
-    std::string storedBody()
+    std::string storedBody(const QString &id = QStringLiteral("n1"))
     {
-        const auto row = service.entities().current(QStringLiteral("notes"), adaId, QStringLiteral("n1"));
+        const auto row = service.entities().current(QStringLiteral("notes"), adaId, id);
         return row ? row->value("content_delta", "") : std::string();
     }
 
@@ -53,10 +56,10 @@ struct LeaveWindow : StandInWindow {
         return waitUntil([&] { return location() == QStringLiteral("/tasks/inbox"); });
     }
 
-    bool openNote()
+    bool openNote(const QString &id = QStringLiteral("n1"))
     {
-        context->router()->go(QStringLiteral("/notes/n1"));
-        return waitUntil([&] { return location() == QStringLiteral("/notes/n1"); }) &&
+        context->router()->go(QStringLiteral("/notes/") + id);
+        return waitUntil([&] { return location() == QStringLiteral("/notes/") + id; }) &&
                waitUntil([&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
     }
 };
@@ -124,6 +127,45 @@ TEST(NoteLeaveWindowTest, TextTypedJustBeforeLeavingReachesTheServiceWhicheverWa
         EXPECT_TRUE(
             waitUntil([&] { return window.storedBody().find(typed.toStdString()) != std::string::npos; }, 5s))
             << window.storedBody();
+    }
+}
+
+// The page stays open while another window has the keys: what was typed is saved all the same, in a
+// note of one block as in a log of thousands (whose stored text is still one a save may send).
+TEST(NoteLeaveWindowTest, TypingReachesTheServiceWhileAnotherWindowHasTheKeys)
+{
+    const struct {
+        const char *name;
+        const char *id;
+    } notes[] = {{"a short note", "n1"}, {"a log of 2,000 blocks", "log"}};
+    LeaveWindow window;
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "log"}, {"title", "Meeting log"}, {"content_delta", sampleLogDocument(2'000).dump()}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    QQuickWindow other;
+    other.resize(400, 300);
+    for (const auto &note : notes) {
+        SCOPED_TRACE(note.name);
+        const QString id = QString::fromLatin1(note.id);
+        ASSERT_TRUE(window.openNote(id));
+        const auto blocks = shownItemsTopDown(window, QStringLiteral("blockText"));
+        ASSERT_FALSE(blocks.empty());
+        window.context->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.context->window()));
+        window.click(blocks.front());
+        window.press(Qt::Key_End);
+        const QString typed = QStringLiteral(" quillwort");
+        window.type(typed);
+        ASSERT_TRUE(blocks.front()->property("text").toString().endsWith(typed));
+        other.show();
+        other.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_TRUE(waitUntil(
+            [&] { return window.storedBody(id).find(typed.toStdString()) != std::string::npos; }, 10s))
+            << "nothing of the note was saved";
+        EXPECT_EQ(window.location(), QStringLiteral("/notes/") + id) << "the page stayed open";
+        other.hide();
     }
 }
 

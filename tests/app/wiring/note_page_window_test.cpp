@@ -185,15 +185,6 @@ TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldOnceAndAgainWhenLeaving)
     window.service.faults().clear();
 }
 
-// What a save-status line reads (its failure message, "Saving…" or "Saved · …"), empty when none
-// is shown.
-QString saveStatusText(StandInWindow &window, const QString &name)
-{
-    QQuickItem *line = window.shownItem(name);
-    const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
-    return status && line->width() > 0 ? status->property("text").toString() : QString();
-}
-
 // The details line tells how the typing is being kept: "Saving…" while the service has not answered,
 // "Saved · just now" once it has; a save the service cannot take (the note was deleted on another
 // device) shows why it failed, and a tap on it explains in a toast.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every shown item of one name in a window test's window, top to bottom (the rows of a list, the
-// blocks of an editor), and a click on a chip among a block's text.
+// blocks of an editor), a click on a chip among a block's text, and what a shown item reads.
 
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -50,6 +50,15 @@ inline QString shownText(StandInWindow &window, const QString &name)
 {
     QQuickItem *item = window.shownItem(name);
     return item ? item->property("text").toString() : QString();
+}
+
+// What a save-status line reads (its failure message, "Saving…" or "Saved · …"), empty when none
+// is shown.
+inline QString saveStatusText(StandInWindow &window, const QString &name)
+{
+    QQuickItem *line = window.shownItem(name);
+    const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
+    return status && line->width() > 0 ? status->property("text").toString() : QString();
 }
 
 } // namespace quellory::testing

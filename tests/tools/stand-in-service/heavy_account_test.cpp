@@ -268,10 +268,14 @@ TEST(HeavyAccount, EveryRowDecodesAsTheAppReadsItAndPointsAtRowsThatExist)
          }},
         {"entity_tag_associations", [](const Json &) {},
          [&](const Json &row) { return refersTo(row, "tag_id", tags) && refersTo(row, "entity_id", tasks); }},
+        // A body the app can save back: its saves send at most 1,000,000 bytes, so typing into a
+        // longer note would never reach the service.
         {"notes", [](const Json &row) { fromJson<Note>(row); },
          [&](const Json &row) {
-             const Json document = Json::parse(row.at("content_delta").get<std::string>());
-             return refersTo(row, "project_id", projects) && !document.at("document").at("children").empty();
+             const std::string body = row.at("content_delta").get<std::string>();
+             const Json document = Json::parse(body);
+             return refersTo(row, "project_id", projects) &&
+                    !document.at("document").at("children").empty() && body.size() <= 1'000'000;
          }},
         {"organizations", [](const Json &row) { fromJson<Organization>(row); },
          [](const Json &) { return true; }},
