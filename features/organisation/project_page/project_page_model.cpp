@@ -154,7 +154,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
         if (selection)
             selection->select(taskId);
     });
-    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     const auto watch = [&](const auto &provider) {
         m_watches.push_back(holdSubscription(m_container.listen(provider, changedAny)));
     };

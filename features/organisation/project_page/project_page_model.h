@@ -10,6 +10,7 @@
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
+#include "platform/providers/once_after_changes.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
@@ -367,4 +368,6 @@ private:
     std::vector<std::shared_ptr<void>> m_watches;
 };
 
+    // The watched inputs change together (a task edit reaches several lists): one rebuild for them.
+    OnceAfterChanges m_rebuildOnce{m_container, [this] { rebuild(); }};
 } // namespace quellory

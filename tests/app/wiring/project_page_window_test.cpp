@@ -12,6 +12,7 @@
 #include "app/shell/shell_frame_model.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/project_page/project_page_model.h"
+#include "features/tasks/row/task_row_controller.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
@@ -306,6 +307,41 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
         const auto soilRow = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil"));
         return harvest && soilRow && harvest->value("sort_order", 0) < soilRow->value("sort_order", 0);
     })) << "the sections' new order is sent";
+}
+
+// One edit of a task reaches many of the page's lists (all tasks, the project's, its section's):
+// the page rebuilds once for it.
+TEST_F(ProjectPageWindowTest, OneTaskEditRebuildsThePageOnce)
+{
+    ASSERT_TRUE(openGarden());
+    QQuickItem *pageItem = window.shownItem(QStringLiteral("projectPage"));
+    ASSERT_TRUE(pageItem);
+    auto *page = qobject_cast<ProjectPageModel *>(pageItem->property("pageModel").value<QObject *>());
+    ASSERT_TRUE(page);
+    QTest::qWait(300);
+    int rebuilds = 0;
+    QObject::connect(page, &ProjectPageModel::changed, page, [&rebuilds] { ++rebuilds; });
+
+    ProviderContainer &providers = window.context->providers();
+    auto tasks = providers.read(tasksProvider).value();
+    for (auto &task : tasks) {
+        if (task->id != u"t2")
+            continue;
+        Task renamed = *task;
+        renamed.title = QStringLiteral("Dig the long bed");
+        task = std::make_shared<const Task>(renamed);
+    }
+    providers.notifier(tasksProvider).setTasks(tasks);
+    const auto shownTitle = [&] {
+        const int row = page->items().rowOf(QStringLiteral("t2"));
+        const QVariant shown =
+            row < 0 ? QVariant() : page->items().data(page->items().index(row), ProjectPageModel::RowRole);
+        const auto *controller = qobject_cast<TaskRowController *>(shown.value<QObject *>());
+        return controller ? controller->task().title : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownTitle() == u"Dig the long bed"; }));
+    QTest::qWait(100); // whatever else the edit brings arrives meanwhile
+    EXPECT_EQ(rebuilds, 1);
 }
 
 // The empty Notes tab offers "Add note": a note of the project opens at once.
