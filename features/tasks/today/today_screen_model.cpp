@@ -511,8 +511,9 @@ void TodayScreenModel::publishItems()
     std::vector<DragListGroup> dragGroups;
     updateEmptyState();
     m_rowHost->beginPass();
+    const QDate screenDay = listDay();
     const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day = {}) {
-        return ensureRow(task, completedList, day.isValid() ? day : listDay());
+        return ensureRow(task, completedList, day.isValid() ? day : screenDay);
     };
     m_boardColumns.clear();
     for (const auto &column : m_view.boardColumns) {
@@ -754,8 +755,8 @@ void TodayScreenModel::toggleGroup(const QString &collapseKey)
         found != preferences.end() && found->second.typeId() == QMetaType::Bool && found->second.toBool();
     detach(m_container.notifier(listPreferencesProvider).set(collapseKey, !collapsed),
            QStringLiteral("ListPreferences"));
-}
     m_rebuildOnce.flush();
+}
 
 void TodayScreenModel::clearFilters()
 {
