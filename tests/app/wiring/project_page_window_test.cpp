@@ -6,6 +6,7 @@
 // counted confirmation; the drawer row's menu archives it; the Notes tab's notes are reordered, picked
 // and archived, with "Add note" after them; the completed group offers older completed tasks.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -282,6 +283,8 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     ASSERT_TRUE(cardGrip);
     const QPoint cardFrom = StandInWindow::centreOf(cardGrip);
     QQuickItem *soil = window.shownItem(QStringLiteral("boardColumn_soil"));
+    const QPointer<QQuickItem> soilColumn(soil);
+    const QPointer<QQuickItem> harvestColumn(window.shownItem(QStringLiteral("boardColumn_harvest")));
     const QPoint empty = soil->mapToScene(QPointF(soil->width() / 2, soil->height() - 40)).toPoint();
     QTest::mousePress(shown, Qt::LeftButton, {}, cardFrom);
     for (int step = 1; step <= 10; ++step) {
@@ -290,6 +293,13 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     }
     QTest::mouseRelease(shown, Qt::LeftButton, {}, empty);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("tasks"), QStringLiteral("t3"), "section_id") == "soil"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *moved = window.shownItem(QStringLiteral("boardCard_t3"));
+        return moved && soilColumn && soilColumn->isAncestorOf(moved);
+    })) << "the card shows in its new column";
+    EXPECT_EQ(window.shownItem(QStringLiteral("boardColumn_soil")), soilColumn.data())
+        << "a drop redraws the cards of the columns it changed, not the board";
+    EXPECT_EQ(window.shownItem(QStringLiteral("boardColumn_harvest")), harvestColumn.data());
 
     // Dragging the "Harvest" column's header onto the first column puts it first.
     QQuickItem *harvestName = window.shownItem(QStringLiteral("columnName_harvest"));
@@ -307,6 +317,11 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
         const auto soilRow = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil"));
         return harvest && soilRow && harvest->value("sort_order", 0) < soilRow->value("sort_order", 0);
     })) << "the sections' new order is sent";
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *harvest = window.shownItem(QStringLiteral("boardColumn_harvest"));
+        QQuickItem *soilNow = window.shownItem(QStringLiteral("boardColumn_soil"));
+        return harvest && soilNow && harvest->mapToScene({}).x() < soilNow->mapToScene({}).x();
+    })) << "the columns show in the sections' new order";
 }
 
 // One edit of a task reaches many of the page's lists (all tasks, the project's, its section's):
@@ -342,6 +357,60 @@ TEST_F(ProjectPageWindowTest, OneTaskEditRebuildsThePageOnce)
     ASSERT_TRUE(waitUntil([&] { return shownTitle() == u"Dig the long bed"; }));
     QTest::qWait(100); // whatever else the edit brings arrives meanwhile
     EXPECT_EQ(rebuilds, 1);
+}
+
+// A long board column makes only the cards in view and near it; Tab still walks every card of the
+// column top to bottom, the column scrolling to each, and then leaves it.
+TEST_F(ProjectPageWindowTest, ALongBoardColumnMakesTheCardsInViewAndTabWalksThemAll)
+{
+    QStringList expected{QStringLiteral("boardCard_t3")};
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+        window.service.entities().create(QStringLiteral("tasks"), window.adaId,
+                                         {{"id", id},
+                                          {"title", "Seed " + id},
+                                          {"project_id", "garden"},
+                                          {"section_id", "harvest"},
+                                          {"sort_order", (i + 1) * 10}});
+        expected << QStringLiteral("boardCard_") + QString::fromStdString(id);
+    }
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    QQuickItem *column = nullptr;
+    QQuickItem *first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        column = window.shownItem(QStringLiteral("boardColumn_harvest"));
+        first = window.shownItem(QStringLiteral("boardCard_t3"));
+        return column && first;
+    }));
+    QTest::qWait(300);
+    int made = 0;
+    for (const QString &card : expected)
+        made += window.shownItem(card) != nullptr;
+    EXPECT_LT(made, 30) << "the cards far below the view are not made";
+
+    // From the first card's first stop, the card each stop is in, in the order Tab reaches them.
+    const std::vector<QQuickItem *> stops = tabStops(first);
+    ASSERT_FALSE(stops.empty());
+    stops.front()->forceActiveFocus(Qt::TabFocusReason);
+    const auto cardOf = [](QQuickItem *item) {
+        for (; item; item = item->parentItem())
+            if (item->objectName().startsWith(QStringLiteral("boardCard_")))
+                return item->objectName();
+        return QString();
+    };
+    QStringList walked{cardOf(stops.front())};
+    for (int press = 0; press < 400; ++press) {
+        window.press(Qt::Key_Tab);
+        QQuickItem *now = window.context->window()->activeFocusItem();
+        if (!now || !column->isAncestorOf(now))
+            break;
+        const QString card = cardOf(now);
+        if (!card.isEmpty() && card != walked.back())
+            walked << card;
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 // The empty Notes tab offers "Add note": a note of the project opens at once.
