@@ -58,6 +58,9 @@ const QHash<int, QByteArray> kItemRoles = {
     {ProjectPageModel::NoteRole, "note"},
 };
 
+// A board column's one role: its map.
+constexpr int kBoardColumnRole = KeyedListModel::KeyRole + 1;
+
 // Every role has a value of its type, so each delegate's required properties are set.
 KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {})
 {
@@ -126,7 +129,8 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
                                    QObject *parent)
     : QObject(parent), m_container(container), m_projectId(std::move(projectId)),
       m_scopeKey(projectScopeKey(m_projectId)), m_seams(std::move(seams)),
-      m_rowHost(new TaskRowHost(container, this)), m_items(kItemRoles)
+      m_rowHost(new TaskRowHost(container, this)), m_items(kItemRoles),
+      m_boardColumns({{kBoardColumnRole, "column"}})
 {
     m_errorState.setRetry([this] { retry(); });
     m_sectionsErrorState.setInline(true);
@@ -154,7 +158,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
         if (selection)
             selection->select(taskId);
     });
-    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     const auto watch = [&](const auto &provider) {
         m_watches.push_back(holdSubscription(m_container.listen(provider, changedAny)));
     };
@@ -380,6 +384,9 @@ void ProjectPageModel::rebuildBody()
         for (const auto &note : m_container.read(projectNotesProvider(m_projectId)))
             noteIds << note->id;
     m_selection->setOrderedNoteIds(noteIds);
+    // The hidden board holds no cards (its rows go with this pass).
+    if (!boardShown())
+        m_boardColumns.setItems({});
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
 }
@@ -423,14 +430,18 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
              QVariant::fromValue(static_cast<QObject *>(addTaskRowFor(section ? section->id : QString())))},
         };
     };
-    QVariantList columns;
+    std::vector<KeyedItem> columns;
+    const auto add = [&columns](QVariantMap shown) {
+        const QString key = shown.value(QStringLiteral("key")).toString();
+        columns.push_back({key, {{kBoardColumnRole, std::move(shown)}}});
+    };
     const int unsectionedCompleted =
         int(m_container.read(boardColumnCompletedTasksProvider(BoardColumnKey{m_projectId, std::nullopt})).tasks.size());
     if (boardShowsNoSection(int(unsectioned.size()), unsectionedCompleted, int(sections.size())))
-        columns << column(std::nullopt, unsectioned, 0);
+        add(column(std::nullopt, unsectioned, 0));
     for (std::size_t p = 0; p < sections.size(); ++p)
-        columns << column(sections[p].first, sections[p].second, int(p));
-    m_boardColumns = columns;
+        add(column(sections[p].first, sections[p].second, int(p)));
+    m_boardColumns.setItems(std::move(columns));
     m_sectionCount = int(sections.size());
 }
 

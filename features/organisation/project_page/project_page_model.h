@@ -10,6 +10,7 @@
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
+#include "platform/providers/once_after_changes.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
@@ -96,13 +97,15 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(bool sectionsFailed READ sectionsFailed NOTIFY changed)
     Q_PROPERTY(quellory::ErrorStateViewModel *sectionsErrorState READ sectionsErrorState CONSTANT)
     Q_PROPERTY(QObject *itemModel READ itemModel CONSTANT)
-    // The board shows instead of the list (board mode, Tasks tab). Its columns as maps: key,
+    // The board shows instead of the list (board mode, Tasks tab). Its columns, a row each keyed by
+    // the column (empty while the board does not show), whose "column" role is a map: key,
     // sectionId ("" for "No Section"), name, collapsed, count, label, listKey, insertIndex, edge
     // ("leading" or "trailing": where a dropped section's indicator shows), rows and completedRows
     // (TaskRowControllers), addRow (the column's "Add task" AddItemRowModel, null without a composer).
-    // The add-section column takes a dropped section at sectionCount.
+    // A change redraws only the columns it changed. The add-section column takes a dropped section
+    // at sectionCount.
     Q_PROPERTY(bool boardShown READ boardShown NOTIFY changed)
-    Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
+    Q_PROPERTY(QObject *boardColumns READ boardColumns CONSTANT)
     Q_PROPERTY(int sectionCount READ sectionCount NOTIFY changed)
     // The section a column's header is dragging, "" when none.
     Q_PROPERTY(QString draggedSectionId READ draggedSectionId NOTIFY sectionDragChanged)
@@ -198,7 +201,8 @@ public:
     bool sectionsFailed() const { return m_sectionsFailed; }
     QObject *itemModel() { return &m_items; }
     bool boardShown() const { return m_board && m_tab == ContentTab::tasks && m_content == u"page"; }
-    QVariantList boardColumns() const { return m_boardColumns; }
+    QObject *boardColumns() { return &m_boardColumns; }
+    const KeyedListModel &boardColumnRows() const { return m_boardColumns; }
     int sectionCount() const { return m_sectionCount; }
     QString draggedSectionId() const;
     const KeyedListModel &items() const { return m_items; }
@@ -362,8 +366,10 @@ private:
     NoteSortOption m_noteSort = NoteSortOption::dateModified;
     void applyFind(InScreenFindState state);
     InScreenFindState m_find;
-    QVariantList m_boardColumns;
+    KeyedListModel m_boardColumns;
     int m_sectionCount = 0;
+    // The watched inputs change together (a task edit reaches several lists): one rebuild for them.
+    OnceAfterChanges m_rebuildOnce{m_container, [this] { rebuild(); }};
     std::vector<std::shared_ptr<void>> m_watches;
 };
 

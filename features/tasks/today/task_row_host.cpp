@@ -99,6 +99,8 @@ TaskActionContext TaskRowHost::actionContext() const
 void TaskRowHost::beginPass()
 {
     m_kept.clear();
+    m_pass = {m_container.read(boundTaskPickersProvider), m_container.read(activeDetailPanelTaskIdProvider),
+              m_container.read(todayAnchorProvider)};
 }
 
 TaskRowController *TaskRowHost::ensureRow(const TaskRef &task, bool completedList,
@@ -111,23 +113,18 @@ TaskRowController *TaskRowHost::ensureRow(const TaskRef &task, bool completedLis
         else
             slot = std::make_unique<TaskRowController>(m_container.scheduler(), rowPorts());
     }
-    const TaskPickers pickers = m_container.read(boundTaskPickersProvider);
     const TaskRowOptions &shown = slot->options();
-    if (shown.completedView != completedList || shown.schedulePicker != pickers.schedule ||
-        shown.locationPicker != pickers.location) {
+    if (shown.completedView != completedList || shown.schedulePicker != m_pass.pickers.schedule ||
+        shown.locationPicker != m_pass.pickers.location) {
         TaskRowOptions options;
         options.completedView = completedList;
-        options.schedulePicker = pickers.schedule;
-        options.locationPicker = pickers.location;
+        options.schedulePicker = m_pass.pickers.schedule;
+        options.locationPicker = m_pass.pickers.location;
         slot->setOptions(options);
     }
     slot->setListContext(context);
-    const QString activeTaskId = m_container.read(activeDetailPanelTaskIdProvider);
-    slot->setActive(!activeTaskId.isEmpty() && task->id == activeTaskId);
-    if (context.listDay)
-        slot->setToday(*context.listDay);
-    else
-        slot->setToday(m_container.read(todayAnchorProvider));
+    slot->setActive(!m_pass.activeTaskId.isEmpty() && task->id == m_pass.activeTaskId);
+    slot->setToday(context.listDay ? *context.listDay : m_pass.today);
     if (!(slot->task() == *task))
         slot->setTask(*task);
     refreshExtras(*slot);

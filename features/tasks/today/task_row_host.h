@@ -6,6 +6,7 @@
 // others are released once the pass ends.
 
 #include "features/tasks/actions/task_action_context.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/row/task_row_controller.h"
 
@@ -80,8 +81,16 @@ private:
     void runHoverAction(const Task &task, RowHoverAction action, QRectF anchor);
     static QCoro::Task<> menuRoad(QPointer<TaskRowHost> self, TaskActionContext context, Task task);
 
+    // What every row of a pass shows alike, read once when the pass begins.
+    struct PassInputs {
+        TaskPickers pickers;
+        QString activeTaskId;
+        QDate today;
+    };
+
     ProviderContainer &m_container;
     std::shared_ptr<Screen> m_screen;
+    PassInputs m_pass;
     std::function<const AppPalette *()> m_paletteSource;
     std::function<void(const QString &)> m_select;
     std::map<QString, std::unique_ptr<TaskRowController>> m_rows;

@@ -148,7 +148,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
         if (selection)
             selection->select(taskId);
     });
-    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     if (m_kind == DayScreenKind::today) {
         m_moveToToday = new MoveToTodayAction(container, this);
         watchTodayInputs();
@@ -181,7 +181,7 @@ void TodayScreenModel::watchTodayInputs()
     // The sections decide only whether their own items show; the habits feed the view itself.
     connect(m_sections.get(), &TodaySectionsModel::changed, this, &TodayScreenModel::publishItems);
     connect(m_sections->events(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
-    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsAvailableProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(habitsDueTodayProvider, changedAny)));
     m_watches.push_back(holdSubscription(
@@ -328,7 +328,7 @@ void TodayScreenModel::rebuildCalendar()
     // The events are asked for only once the calendar shows.
     if (!m_watchingCalendar) {
         m_watchingCalendar = true;
-        const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+        const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
         m_watches.push_back(holdSubscription(m_container.listen(upcomingEventsProvider, changedAny)));
         m_watches.push_back(holdSubscription(m_container.listen(googleCalendarConnectedProvider, changedAny)));
         m_watches.push_back(holdSubscription(m_container.listen(todayEventsProvider, changedAny)));
@@ -394,8 +394,9 @@ std::map<QDate, std::vector<TaskRef>> TodayScreenModel::completedByDayForBoard(T
         return completedByDay;
     if (!m_watchingCompletedByDay) {
         m_watchingCompletedByDay = true;
-        m_watches.push_back(holdSubscription(m_container.listen(
-            dayScreenCompletedByDateProvider(viewKey()), [this](const auto &, const auto &) { rebuild(); })));
+        m_watches.push_back(holdSubscription(
+            m_container.listen(dayScreenCompletedByDateProvider(viewKey()),
+                               [this](const auto &, const auto &) { m_rebuildOnce.request(); })));
     }
     for (const auto &[day, selection] : m_container.read(dayScreenCompletedByDateProvider(viewKey())))
         completedByDay[day] = selection.tasks;
@@ -423,7 +424,7 @@ void TodayScreenModel::rebuildToday(TaskViewMode layout, bool noOpenTasks)
         if (!m_watchingCompleted) {
             m_watchingCompleted = true;
             m_watches.push_back(holdSubscription(m_container.listen(
-                completedTasksProvider, [this](const auto &, const auto &) { rebuild(); })));
+                completedTasksProvider, [this](const auto &, const auto &) { m_rebuildOnce.request(); })));
         }
         const auto completedAll = m_container.read(completedTasksProvider);
         inputs.brandNewAccount = completedAll.hasValue() && completedAll.value().empty();
@@ -510,8 +511,9 @@ void TodayScreenModel::publishItems()
     std::vector<DragListGroup> dragGroups;
     updateEmptyState();
     m_rowHost->beginPass();
+    const QDate screenDay = listDay();
     const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day = {}) {
-        return ensureRow(task, completedList, day.isValid() ? day : listDay());
+        return ensureRow(task, completedList, day.isValid() ? day : screenDay);
     };
     m_boardColumns.clear();
     for (const auto &column : m_view.boardColumns) {
@@ -753,6 +755,7 @@ void TodayScreenModel::toggleGroup(const QString &collapseKey)
         found != preferences.end() && found->second.typeId() == QMetaType::Bool && found->second.toBool();
     detach(m_container.notifier(listPreferencesProvider).set(collapseKey, !collapsed),
            QStringLiteral("ListPreferences"));
+    m_rebuildOnce.flush();
 }
 
 void TodayScreenModel::clearFilters()

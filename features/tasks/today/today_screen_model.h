@@ -13,6 +13,7 @@
 #include "features/tasks/today/task_row_actions.h"
 #include "features/tasks/today/task_row_host.h"
 #include "features/tasks/today/today_view.h"
+#include "platform/providers/once_after_changes.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
@@ -404,6 +405,8 @@ private:
     QVariantList m_boardColumns;
     QVariantList m_calendarColumns;
     bool m_watchingCalendar = false;
+    // The watched inputs change together (a task edit reaches several lists): one rebuild for them.
+    OnceAfterChanges m_rebuildOnce{m_container, [this] { rebuild(); }};
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;
 };

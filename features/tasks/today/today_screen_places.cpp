@@ -45,7 +45,7 @@ std::vector<TaskRef> someday(const CompletedViewScope &scope, const TaskSelectio
 
 void TodayScreenModel::watchPlaceInputs()
 {
-    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     switch (m_kind) {
     case DayScreenKind::inbox:
         m_watches.push_back(holdSubscription(m_container.listen(inboxTasksProvider, changedAny)));
@@ -79,7 +79,7 @@ void TodayScreenModel::followCompletedHistory()
 {
     m_anchor = m_container.read(completedAnchorProvider);
     m_historyWatches.clear();
-    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     if (m_anchor)
         m_historyWatches.push_back(
             holdSubscription(m_container.listen(completedHistoryProvider(*m_anchor), changedAny)));

@@ -6,12 +6,14 @@
 // counted confirmation; the drawer row's menu archives it; the Notes tab's notes are reordered, picked
 // and archived, with "Add note" after them; the completed group offers older completed tasks.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/shell_frame_model.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/project_page/project_page_model.h"
+#include "features/tasks/row/task_row_controller.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
@@ -281,6 +283,8 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     ASSERT_TRUE(cardGrip);
     const QPoint cardFrom = StandInWindow::centreOf(cardGrip);
     QQuickItem *soil = window.shownItem(QStringLiteral("boardColumn_soil"));
+    const QPointer<QQuickItem> soilColumn(soil);
+    const QPointer<QQuickItem> harvestColumn(window.shownItem(QStringLiteral("boardColumn_harvest")));
     const QPoint empty = soil->mapToScene(QPointF(soil->width() / 2, soil->height() - 40)).toPoint();
     QTest::mousePress(shown, Qt::LeftButton, {}, cardFrom);
     for (int step = 1; step <= 10; ++step) {
@@ -289,6 +293,13 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     }
     QTest::mouseRelease(shown, Qt::LeftButton, {}, empty);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("tasks"), QStringLiteral("t3"), "section_id") == "soil"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *moved = window.shownItem(QStringLiteral("boardCard_t3"));
+        return moved && soilColumn && soilColumn->isAncestorOf(moved);
+    })) << "the card shows in its new column";
+    EXPECT_EQ(window.shownItem(QStringLiteral("boardColumn_soil")), soilColumn.data())
+        << "a drop redraws the cards of the columns it changed, not the board";
+    EXPECT_EQ(window.shownItem(QStringLiteral("boardColumn_harvest")), harvestColumn.data());
 
     // Dragging the "Harvest" column's header onto the first column puts it first.
     QQuickItem *harvestName = window.shownItem(QStringLiteral("columnName_harvest"));
@@ -306,6 +317,101 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
         const auto soilRow = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil"));
         return harvest && soilRow && harvest->value("sort_order", 0) < soilRow->value("sort_order", 0);
     })) << "the sections' new order is sent";
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *harvest = window.shownItem(QStringLiteral("boardColumn_harvest"));
+        QQuickItem *soilNow = window.shownItem(QStringLiteral("boardColumn_soil"));
+        return harvest && soilNow && harvest->mapToScene({}).x() < soilNow->mapToScene({}).x();
+    })) << "the columns show in the sections' new order";
+}
+
+// One edit of a task reaches many of the page's lists (all tasks, the project's, its section's):
+// the page rebuilds once for it.
+TEST_F(ProjectPageWindowTest, OneTaskEditRebuildsThePageOnce)
+{
+    ASSERT_TRUE(openGarden());
+    QQuickItem *pageItem = window.shownItem(QStringLiteral("projectPage"));
+    ASSERT_TRUE(pageItem);
+    auto *page = qobject_cast<ProjectPageModel *>(pageItem->property("pageModel").value<QObject *>());
+    ASSERT_TRUE(page);
+    QTest::qWait(300);
+    int rebuilds = 0;
+    QObject::connect(page, &ProjectPageModel::changed, page, [&rebuilds] { ++rebuilds; });
+
+    ProviderContainer &providers = window.context->providers();
+    auto tasks = providers.read(tasksProvider).value();
+    for (auto &task : tasks) {
+        if (task->id != u"t2")
+            continue;
+        Task renamed = *task;
+        renamed.title = QStringLiteral("Dig the long bed");
+        task = std::make_shared<const Task>(renamed);
+    }
+    providers.notifier(tasksProvider).setTasks(tasks);
+    const auto shownTitle = [&] {
+        const int row = page->items().rowOf(QStringLiteral("t2"));
+        const QVariant shown =
+            row < 0 ? QVariant() : page->items().data(page->items().index(row), ProjectPageModel::RowRole);
+        const auto *controller = qobject_cast<TaskRowController *>(shown.value<QObject *>());
+        return controller ? controller->task().title : QString();
+    };
+    // Counted up to the first rebuild: a list the service sends later is a change of its own.
+    ASSERT_TRUE(waitUntil([&] { return rebuilds > 0; }));
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Dig the long bed"));
+}
+
+// A long board column makes only the cards in view and near it; Tab still walks every card of the
+// column top to bottom, the column scrolling to each, and then leaves it.
+TEST_F(ProjectPageWindowTest, ALongBoardColumnMakesTheCardsInViewAndTabWalksThemAll)
+{
+    QStringList expected{QStringLiteral("boardCard_t3")};
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+        window.service.entities().create(QStringLiteral("tasks"), window.adaId,
+                                         {{"id", id},
+                                          {"title", "Seed " + id},
+                                          {"project_id", "garden"},
+                                          {"section_id", "harvest"},
+                                          {"sort_order", (i + 1) * 10}});
+        expected << QStringLiteral("boardCard_") + QString::fromStdString(id);
+    }
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    QQuickItem *column = nullptr;
+    QQuickItem *first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        column = window.shownItem(QStringLiteral("boardColumn_harvest"));
+        first = window.shownItem(QStringLiteral("boardCard_t3"));
+        return column && first;
+    }));
+    QTest::qWait(300);
+    int made = 0;
+    for (const QString &card : expected)
+        made += window.shownItem(card) != nullptr;
+    EXPECT_LT(made, 30) << "the cards far below the view are not made";
+
+    // From the first card's first stop, the card each stop is in, in the order Tab reaches them.
+    const std::vector<QQuickItem *> stops = tabStops(first);
+    ASSERT_FALSE(stops.empty());
+    stops.front()->forceActiveFocus(Qt::TabFocusReason);
+    const auto cardOf = [](QQuickItem *item) {
+        for (; item; item = item->parentItem())
+            if (item->objectName().startsWith(QStringLiteral("boardCard_")))
+                return item->objectName();
+        return QString();
+    };
+    QStringList walked{cardOf(stops.front())};
+    for (int press = 0; press < 400; ++press) {
+        window.press(Qt::Key_Tab);
+        QQuickItem *now = window.context->window()->activeFocusItem();
+        if (!now || !column->isAncestorOf(now))
+            break;
+        const QString card = cardOf(now);
+        if (!card.isEmpty() && card != walked.back())
+            walked << card;
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 // The empty Notes tab offers "Add note": a note of the project opens at once.

@@ -1,3 +1,4 @@
+#include "platform/providers/once_after_changes.h"
 #include "platform/providers/providers.h"
 
 #include <gtest/gtest.h>
@@ -340,4 +341,46 @@ TEST_F(ProviderGraph, DebugDescriptionNamesMountedProviders)
     EXPECT_THROW(container.read(broken), std::runtime_error);
     EXPECT_EQ(container.debugDescription(), "counterProvider: value (listeners: 1, dependents: 0)\n"
                                             "brokenProvider: error: boom (listeners: 0, dependents: 0)");
+}
+
+// A listener of several providers does its work once for the changes of one turn, after they are
+// all delivered (it sees the last values), or at once when flushed; a request whose owner went
+// before the turn ended runs nothing.
+TEST_F(ProviderGraph, OnceAfterChangesRunsOncePerTurnWithTheLastValues)
+{
+    const auto doubled =
+        Provider<int>("doubledProvider", [](Ref &ref) { return ref.watch(counterProvider) * 2; });
+    const auto tripled =
+        Provider<int>("tripledProvider", [](Ref &ref) { return ref.watch(counterProvider) * 3; });
+    std::vector<std::pair<int, int>> seen;
+    auto once = std::make_unique<OnceAfterChanges>(
+        container, [&] { seen.emplace_back(container.read(doubled), container.read(tripled)); });
+    const auto request = [&](const auto &, const auto &) {
+        if (once)
+            once->request();
+    };
+    auto watchCounter = container.listen(counterProvider, request);
+    auto watchDoubled = container.listen(doubled, request);
+    auto watchTripled = container.listen(tripled, request);
+
+    container.notifier(counterProvider).set(1);
+    container.notifier(counterProvider).set(2);
+    EXPECT_TRUE(seen.empty()) << "not before the turn ends";
+    scheduler.runMicrotasks();
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{4, 6}}));
+
+    container.notifier(counterProvider).set(3);
+    scheduler.runMicrotasks();
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{4, 6}, {6, 9}})) << "the next turn runs again";
+
+    // A flush does the due work at once; the turn's end then finds none due.
+    container.notifier(counterProvider).set(4);
+    once->flush();
+    scheduler.runMicrotasks();
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{4, 6}, {6, 9}, {8, 12}}));
+
+    container.notifier(counterProvider).set(5);
+    once.reset();
+    scheduler.runMicrotasks();
+    EXPECT_EQ(seen.size(), 3u) << "its owner went before the turn ended";
 }

@@ -13,21 +13,21 @@ SnappingColumns {
     required property ProjectPageModel page
 
     objectName: "projectBoard"
-    count: root.page.boardColumns.length
+    count: columns.count
     hasTrailing: true
     density: "comfortable"
 
     Repeater {
+        id: columns
+
         model: root.page.boardColumns
 
+        // A column's delegate stays while its section does: a change redraws only its own cards.
         ProjectBoardColumn {
-            required property var modelData
-
-            width: modelData.collapsed ? 44 : root.columnWidth
+            width: column.collapsed ? 44 : root.columnWidth
             height: Math.max(root.height - root.spaceAbove - root.spaceBelow, 200)
             theme: root.theme
             page: root.page
-            column: modelData
         }
     }
 

@@ -319,138 +319,110 @@ Rectangle {
         color: root.theme.border
     }
 
-    Flickable {
-        id: cardsArea
+    Rectangle {
+        id: emptyCard
 
-        visible: !root.column.collapsed
+        objectName: "columnEmpty_" + (root.isSection ? root.column.sectionId : "none")
+        visible: !root.column.collapsed && root.column.rows.length === 0 && (root.column.completedRows.length === 0 || root.page.drag.dragging)
         x: 8
         y: header.y + header.height + 10
         width: root.width - 16
+        height: 44
+        radius: 10
+        color: "transparent"
+        border.width: 1
+        border.color: root.taskOver ? root.theme.accent : root.theme.border
+
+        Text {
+            anchors.centerIn: parent
+            text: "No tasks yet"
+            textFormat: Text.PlainText
+            color: root.taskOver ? root.theme.accent : root.theme.inkMuted
+            font: root.theme.textFont("caption")
+        }
+    }
+
+    // Cards made after the column was drawn (scrolled to) are tabbed where they show; a card Tab
+    // reaches is scrolled into view, so the cards after it are made in turn.
+    TabOrderByLayout {
+        container: cardsArea.contentItem
+    }
+    FocusInView {
+        flickable: cardsArea
+    }
+
+    // The open cards, then the completed ones (which do not drag); only those in view are made.
+    ListView {
+        id: cardsArea
+
+        objectName: "columnCards_" + (root.isSection ? root.column.sectionId : "none")
+        visible: !root.column.collapsed
+        x: 8
+        y: emptyCard.visible ? emptyCard.y + emptyCard.height + 6 : header.y + header.height + 10
+        width: root.width - 16
         height: root.height - y - 8 - (addTaskRow.visible ? addTaskRow.height + 4 : 0)
         clip: true
-        contentHeight: cards.implicitHeight
+        spacing: 6
+        model: root.column.collapsed ? [] : root.column.rows.concat(root.column.completedRows)
         boundsBehavior: Flickable.StopAtBounds
-        interactive: contentHeight > height
+        // A dragged card's delegate must stay made until the drop: the column holds still meanwhile.
+        interactive: contentHeight > height && !root.page.drag.dragging
 
-        Column {
-            id: cards
+        delegate: Rectangle {
+            id: card
 
+            required property QtObject modelData
+            required property int index
+            readonly property bool done: card.index >= root.column.rows.length
+            readonly property TaskRowController controller: card.modelData as TaskRowController
+            readonly property string taskId: card.controller ? card.controller.taskId : ""
+            readonly property string findKind: root.page.boardFindKinds[card.taskId] ?? ""
+
+            objectName: card.done ? "" : "boardCard_" + card.taskId
             width: cardsArea.width
-            spacing: 6
+            height: cardRow.height + 8
+            radius: 10
+            color: root.theme.surfaceRaised
+            border.color: card.findKind === "current" ? root.theme.accent : root.theme.border
 
             Rectangle {
-                objectName: "columnEmpty_" + (root.isSection ? root.column.sectionId : "none")
-                visible: root.column.rows.length === 0 && (root.column.completedRows.length === 0 || root.page.drag.dragging)
-                width: cards.width
-                height: 44
-                radius: 10
-                color: "transparent"
-                border.width: 1
-                border.color: root.taskOver ? root.theme.accent : root.theme.border
-
-                Text {
-                    anchors.centerIn: parent
-                    text: "No tasks yet"
-                    textFormat: Text.PlainText
-                    color: root.taskOver ? root.theme.accent : root.theme.inkMuted
-                    font: root.theme.textFont("caption")
-                }
+                anchors.fill: parent
+                radius: parent.radius
+                visible: card.findKind !== ""
+                color: root.page.findTint(card.findKind)
             }
-            Repeater {
-                id: openCards
+            opacity: !card.done && root.page.drag.draggedId === card.taskId && card.taskId !== "" ? 0.4 : 1
 
-                model: root.column.rows
-
-                Rectangle {
-                    id: card
-
-                    required property QtObject modelData
-                    required property int index
-                    readonly property TaskRowController controller: card.modelData as TaskRowController
-                    readonly property string taskId: card.controller ? card.controller.taskId : ""
-                    readonly property string findKind: root.page.boardFindKinds[card.taskId] ?? ""
-
-                    objectName: "boardCard_" + card.taskId
-                    width: cards.width
-                    height: cardRow.height + 8
-                    radius: 10
-                    color: root.theme.surfaceRaised
-                    border.color: card.findKind === "current" ? root.theme.accent : root.theme.border
-
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: parent.radius
-                        visible: card.findKind !== ""
-                        color: root.page.findTint(card.findKind)
-                    }
-                    opacity: root.page.drag.draggedId === card.taskId && card.taskId !== "" ? 0.4 : 1
-
-                    HoverHandler {
-                        id: cardHover
-                    }
-                    TaskRow {
-                        id: cardRow
-
-                        y: 4
-                        width: card.width
-                        row: card.controller
-                        theme: root.theme
-                        rowHeight: 32
-                    }
-                    TaskDragHandle {
-                        x: 2
-                        height: card.height
-                        drag: root.page.drag
-                        theme: root.theme
-                        taskId: card.taskId
-                        title: card.controller ? card.controller.title : ""
-                        rowItem: card
-                        shown: cardHover.hovered
-                    }
-                    TaskDropSlots {
-                        anchors.fill: parent
-                        drag: root.page.drag
-                        theme: root.theme
-                        listKey: root.column.listKey
-                        listIndex: card.index
-                    }
-                }
+            HoverHandler {
+                id: cardHover
             }
-            Repeater {
-                id: doneCards
+            TaskRow {
+                id: cardRow
 
-                model: root.column.completedRows
-
-                Rectangle {
-                    id: doneCard
-
-                    required property QtObject modelData
-                    readonly property TaskRowController controller: doneCard.modelData as TaskRowController
-                    readonly property string findKind: doneCard.controller ? root.page.boardFindKinds[doneCard.controller.taskId] ?? "" : ""
-
-                    width: cards.width
-                    height: doneRow.height + 8
-                    radius: 10
-                    color: root.theme.surfaceRaised
-                    border.color: doneCard.findKind === "current" ? root.theme.accent : root.theme.border
-
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: parent.radius
-                        visible: doneCard.findKind !== ""
-                        color: root.page.findTint(doneCard.findKind)
-                    }
-
-                    TaskRow {
-                        id: doneRow
-
-                        y: 4
-                        width: doneCard.width
-                        row: doneCard.controller
-                        theme: root.theme
-                        rowHeight: 32
-                    }
-                }
+                y: 4
+                width: card.width
+                row: card.controller
+                theme: root.theme
+                rowHeight: 32
+            }
+            TaskDragHandle {
+                visible: !card.done
+                x: 2
+                height: card.height
+                drag: root.page.drag
+                theme: root.theme
+                taskId: card.taskId
+                title: card.controller ? card.controller.title : ""
+                rowItem: card
+                shown: cardHover.hovered
+            }
+            TaskDropSlots {
+                visible: !card.done
+                anchors.fill: parent
+                drag: root.page.drag
+                theme: root.theme
+                listKey: root.column.listKey
+                listIndex: card.index
             }
         }
     }
@@ -460,17 +432,22 @@ Rectangle {
         const id = root.page.currentMatchId;
         if (id === "" || root.column.collapsed)
             return;
-        let card = null;
-        for (let i = 0; i < openCards.count && !card; ++i)
-            if (openCards.itemAt(i) && openCards.itemAt(i).taskId === id)
-                card = openCards.itemAt(i);
-        for (let i = 0; i < doneCards.count && !card; ++i)
-            if (doneCards.itemAt(i) && doneCards.itemAt(i).controller && doneCards.itemAt(i).controller.taskId === id)
-                card = doneCards.itemAt(i);
-        if (!card)
+        const cards = cardsArea.model;
+        let index = -1;
+        for (let i = 0; i < cards.length && index < 0; ++i)
+            if (cards[i] && cards[i].taskId === id)
+                index = i;
+        if (index < 0)
             return;
-        const most = Math.max(0, cardsArea.contentHeight - cardsArea.height);
-        matchScroll.to = Math.min(most, Math.max(0, card.y - cardsArea.height * 0.3));
+        // The card is made where it would show, read, and the column put back for the motion.
+        const from = cardsArea.contentY;
+        cardsArea.positionViewAtIndex(index, ListView.Beginning);
+        const card = cardsArea.itemAtIndex(index);
+        const top = card ? card.y : from;
+        cardsArea.contentY = from;
+        const least = cardsArea.originY;
+        const most = Math.max(least, cardsArea.originY + cardsArea.contentHeight - cardsArea.height);
+        matchScroll.to = Math.min(most, Math.max(least, top - cardsArea.height * 0.3));
         matchScroll.restart();
     }
 

@@ -126,6 +126,35 @@ TEST_F(TodayScreen, FixturesFillOverdueAndTodayInOrderAndCountTheCompleted)
     EXPECT_TRUE(itemKeys().contains(late.id));
 }
 
+// One edit of a task reaches several of the screen's lists (all tasks, today's, overdue): the
+// screen rebuilds once for it, after the last of them.
+TEST_F(TodayScreen, OneTaskEditRebuildsTheScreenOnce)
+{
+    const Task task = create(QStringLiteral("Buy bread"), today);
+    create(QStringLiteral("Renew passport"), today.addDays(-2));
+    open();
+    ASSERT_TRUE(spinUntil([&] { return model->rowFor(task.id) != nullptr; }, 3s));
+    ASSERT_TRUE(settleRequests());
+    int rebuilds = 0;
+    QObject::connect(model.get(), &TodayScreenModel::changed, [&rebuilds] { ++rebuilds; });
+
+    auto tasks = window->container().read(tasksProvider).value();
+    for (auto &shown : tasks) {
+        if (shown->id != task.id)
+            continue;
+        Task renamed = *shown;
+        renamed.title = QStringLiteral("Buy brown bread");
+        shown = std::make_shared<const Task>(renamed);
+    }
+    window->container().notifier(tasksProvider).setTasks(tasks);
+
+    // Counted up to the first rebuild: a list the service sends later is a change of its own.
+    ASSERT_TRUE(spinUntil([&] { return rebuilds > 0; }, 3s));
+    EXPECT_EQ(rebuilds, 1);
+    ASSERT_TRUE(model->rowFor(task.id));
+    EXPECT_EQ(model->rowFor(task.id)->task().title, QStringLiteral("Buy brown bread"));
+}
+
 TEST_F(TodayScreen, NothingDueShowsAnEmptyStateAndANewAccountIsInvitedToStart)
 {
     open();
