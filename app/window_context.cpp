@@ -250,8 +250,12 @@ WindowContext::~WindowContext()
     d->m_surfaces.reset();
     d->m_providers.reset();
     // The store's queued work finishes before the store goes; unfinished jobs would be left suspended.
-    if (d->m_boot)
+    // Decodes of its reads still on the pool end too: a read whose answer comes after this finds the
+    // cache gone and drops it.
+    if (d->m_boot) {
         QCoro::waitFor(d->m_boot->cache().close());
+        d->m_boot->cache().workers().waitForDone();
+    }
     // Work still running may hold a service client past the container; its requests end now, while
     // the window's scheduler still lives.
     NetworkTransport::closeAllOn(d->m_scheduler);

@@ -80,6 +80,7 @@ EntityCacheOptions cacheOptions(const MainWindowBoot::Window &window,
     EntityCacheOptions options;
     options.rootDirectory = window.storeRoot;
     options.serverScopeKey = [config] { return ApiConfig::serverScopeKey(config->baseUrl()); };
+    options.workers = window.cacheWorkers;
     return options;
 }
 

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class QThreadPool;
+
 namespace quellory {
 
 class ApiConfig;
@@ -48,6 +50,8 @@ public:
         // The shell's method channels (launch at login, the session's shell copy, the server URL
         // mirror); none: the installer's marker is left alone and nothing is mirrored.
         MethodChannelRegistry *shellChannels = nullptr;
+        // Where the cache decodes what it reads; none: a pool of the cache's own. Outlives the boot.
+        QThreadPool *cacheWorkers = nullptr;
     };
 
     explicit MainWindowBoot(Window window);

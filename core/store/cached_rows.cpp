@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -151,9 +152,9 @@ namespace {
 
 // Not coroutines: g++ 12 mishandles lambdas built inside a coroutine frame. Results come back
 // through a pointer because awaiting a QFuture copies its result on the event loop.
-QFuture<std::shared_ptr<CachedRows>> startDecoding(std::vector<StoredRowText> rows)
+QFuture<std::shared_ptr<CachedRows>> startDecoding(std::vector<StoredRowText> rows, QThreadPool *pool)
 {
-    return QtConcurrent::run([rows = std::move(rows)]() mutable {
+    return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(), [rows = std::move(rows)]() mutable {
         return std::make_shared<CachedRows>(decodeSplit(std::move(rows)));
     });
 }
@@ -171,17 +172,17 @@ std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows)
     return encodeRange(rows.begin(), rows.end());
 }
 
-QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows)
+QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows, QThreadPool *pool)
 {
-    const std::shared_ptr<CachedRows> decoded = co_await startDecoding(std::move(rows));
+    const std::shared_ptr<CachedRows> decoded = co_await startDecoding(std::move(rows), pool);
     co_return std::move(*decoded);
 }
 
-QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows)
+QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows, QThreadPool *pool)
 {
     if (rows.size() < kLargeRowCount)
         co_return decodeRowsNow(rows);
-    CachedRows decoded = co_await decodeRowsInBackground(std::move(rows));
+    CachedRows decoded = co_await decodeRowsInBackground(std::move(rows), pool);
     co_return decoded;
 }
 

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class QThreadPool;
+
 namespace quellory {
 
 // One cached row as readers see it. Never changed in place: every change puts a new row, so a
@@ -51,9 +53,10 @@ std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows);
 inline constexpr std::size_t kMinEncodeChunk = 128;
 std::vector<EncodedRow> encodeRowsSplit(const std::map<QString, CachedRow> &rows);
 
-QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows);
-// Always on background workers, split over them.
-QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows);
+// Large lists are decoded on `pool` (the global pool when none).
+QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows, QThreadPool *pool = nullptr);
+// Always on background workers of `pool`, split over them.
+QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows, QThreadPool *pool = nullptr);
 QCoro::Task<std::vector<EncodedRow>> encodeRows(std::map<QString, Json> rows);
 
 } // namespace quellory

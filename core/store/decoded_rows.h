@@ -7,6 +7,7 @@
 #include "core/store/cached_rows.h"
 
 #include <QCoro/QCoroFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <map>
@@ -95,9 +96,11 @@ std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &r
 
 // The typed records of `rows` in order, dropping rows that the decoder (Json -> optional<T>)
 // answers nothing for. Rows already in `table` are not decoded again; new records are entered.
+// Large lists are decoded on `pool` (the global pool when none).
 template <typename T, typename Decoder>
 QCoro::Task<std::vector<std::shared_ptr<const T>>> decodeTypedRows(std::vector<CachedRow> rows,
-                                                                   Decoder decoder, DecodedRowTable<T> *table)
+                                                                   Decoder decoder, DecodedRowTable<T> *table,
+                                                                   QThreadPool *pool = nullptr)
 {
     std::vector<std::shared_ptr<const T>> records(rows.size());
     std::vector<CachedRow> missing;
@@ -115,7 +118,8 @@ QCoro::Task<std::vector<std::shared_ptr<const T>>> decodeTypedRows(std::vector<C
     } else {
         // Started outside the co_await: g++ 12 mishandles lambdas built inside one.
         QFuture<std::vector<std::shared_ptr<const T>>> decoding =
-            QtConcurrent::run([missing, decoder] { return detail::decodeEach<T>(missing, decoder); });
+            QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
+                              [missing, decoder] { return detail::decodeEach<T>(missing, decoder); });
         decoded = co_await decoding;
     }
     for (std::size_t k = 0; k < decoded.size(); ++k) {

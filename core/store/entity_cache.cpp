@@ -455,6 +455,9 @@ void applyPageSql(Connection &connection, const QString &kind, qint64 fill,
 EntityCache::EntityCache(EntityCacheOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options))
 {
+    if (!m_options.workers)
+        m_ownWorkers = std::make_unique<QThreadPool>();
+    m_workers = m_options.workers ? m_options.workers : m_ownWorkers.get();
     if (!m_options.openDatabase)
         m_options.openDatabase = [](const QString &file) { return openLocalDatabase(file); };
     if (!m_options.clock)
@@ -869,7 +872,9 @@ QCoro::Task<bool> EntityCache::loadType(QString kind, std::shared_ptr<StoreHandl
             const quint64 revision = m_revision;
             co_await handle->writer->tail();
             std::vector<StoredRowText> stored = co_await selectVisibleRowTexts(*handle->database, kind);
-            CachedRows decoded = co_await decodeRows(std::move(stored));
+            if (!alive)
+                co_return false;
+            CachedRows decoded = co_await decodeRows(std::move(stored), m_workers);
             if (!alive || generation != m_generation)
                 co_return false;
             if (m_options.afterKindRead)

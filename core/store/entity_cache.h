@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -105,6 +106,9 @@ struct EntityCacheOptions {
     // Test seam: called after each read of a kind's rows (a warm-up's included), before the read is
     // checked for races.
     std::function<void(const QString &kind)> afterKindRead;
+    // Where the rows read are decoded, the lists built from them included; a pool of the cache's own
+    // when not given. Must outlive the cache.
+    QThreadPool *workers = nullptr;
 };
 
 // "yyyy-MM-dd" with the year zero-padded to 4 digits.
@@ -169,6 +173,8 @@ public:
     // Lets every queued write finish and closes the store; later use opens nothing. Every call
     // completes with the same closing.
     QCoro::Task<> close();
+    // The pool the cache's reads decode on. Whoever frees what that work touches waits for it first.
+    QThreadPool &workers() const { return *m_workers; }
     // Resolves the stores' root once; throws the same error on every call when it cannot be.
     QCoro::Task<> ready();
     bool isRootKnown() const { return m_root.has_value(); }
@@ -321,6 +327,8 @@ private:
     void noteSetAside(const QString &userId, const QString &path);
 
     EntityCacheOptions m_options;
+    std::unique_ptr<QThreadPool> m_ownWorkers;
+    QThreadPool *m_workers = nullptr;
     std::optional<QString> m_root;
     std::optional<QString> m_rootFailure;
     std::optional<QString> m_serverScopeKey;

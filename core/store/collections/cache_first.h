@@ -67,13 +67,18 @@ template <typename T>
 QCoro::Task<DecodedList<T>> detail::cacheFirstRows(Duration maxAge, DescriptorRef<T> descriptor,
                                                    OnRevalidated<T> onRevalidated)
 {
+    // A read that ends after its window went (its cache gone) answers nothing: the scheduler and the
+    // services the descriptor names went with the window.
+    const bool hadCache = descriptor->cache() != nullptr;
     auto cached = co_await descriptor->readCached();
+    if (hadCache && !descriptor->cache())
+        co_return DecodedList<T>{};
     if (cached) {
         cacheFirstRevalidate<T>(maxAge, descriptor, onRevalidated);
         co_return *cached;
     }
     auto fetched = co_await descriptor->refresh();
-    if (!fetched)
+    if (!fetched || (hadCache && !descriptor->cache()))
         co_return DecodedList<T>{};
     if (onRevalidated) {
         descriptor->context().scheduler->microtask([onRevalidated, rows = *fetched] { onRevalidated(rows); });

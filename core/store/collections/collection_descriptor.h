@@ -210,13 +210,16 @@ public:
     {
         std::vector<CachedRow> cached = detail::asCachedRows(std::move(rows));
         sortRows(cached);
-        return decodeTypedRows<T>(std::move(cached), decoder(), nullptr);
+        return decodeTypedRows<T>(std::move(cached), decoder(), nullptr, workers());
     }
 
 private:
     explicit CollectionDescriptor(Options options) : m_options(std::move(options)) {}
 
     static QCoro::Task<List> readyList(List list) { co_return list; }
+
+    // The cache's pool: the window that owns the cache waits for it before freeing what it touches.
+    QThreadPool *workers() const { return cache() ? &cache()->workers() : nullptr; }
 
     auto decoder() const
     {
@@ -229,14 +232,15 @@ private:
     {
         sortRows(rows);
         if (wholeCollection())
-            return decodeTypedRows<T>(std::move(rows), decoder(), nullptr);
+            return decodeTypedRows<T>(std::move(rows), decoder(), nullptr, workers());
         return decodePaged(this->shared_from_this(), std::move(rows), stamp);
     }
 
     static QCoro::Task<List> decodePaged(detail::DescriptorRef<T> self, std::vector<CachedRow> rows,
                                          ChangeStamp stamp)
     {
-        List decoded = co_await decodeTypedRows<T>(std::move(rows), self->decoder(), &decodedRowMemo<T>());
+        List decoded = co_await decodeTypedRows<T>(std::move(rows), self->decoder(), &decodedRowMemo<T>(),
+                                                   self->workers());
         self->m_memo.emplace(stamp, decoded);
         co_return decoded;
     }

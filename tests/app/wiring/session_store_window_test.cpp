@@ -15,6 +15,7 @@
 #include "core/sync/connectivity/device_id.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/toast/toast_presenter.h"
@@ -26,8 +27,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace quellory {
 namespace {
@@ -270,6 +275,64 @@ TEST(SessionStoreWindowTest, AnOfflineRestartShowsTheCachedTasksOnToday)
         })) << window.location().toStdString();
         EXPECT_TRUE(waitUntil(taskShown)) << "Today shows nothing of the cached tasks";
     }
+}
+
+// A worker pool whose one worker the test holds: a job put in while it is held waits until it is
+// let go, as the cache's decodes wait behind other work on a busy machine.
+struct HeldWorkers {
+    QSemaphore held;
+    QThreadPool pool;
+    HeldWorkers() { pool.setMaxThreadCount(1); }
+    ~HeldWorkers()
+    {
+        held.release(2);
+        pool.waitForDone();
+    }
+    // Once the jobs put in before it are done, the worker is held until letGo().
+    void hold()
+    {
+        pool.start([this] { held.acquire(); });
+    }
+    void letGo() { held.release(); }
+};
+
+// A restart whose cache is large enough to be decoded on the cache's workers, closed while the lists
+// of its first screens are still being decoded there: the window waits for that work before it
+// goes, and answers that come after it do not reach the window's scheduler or services.
+TEST(SessionStoreWindowTest, ClosingTheWindowWhileItsStartDecodesTheCacheDropsTheRead)
+{
+    StandInWindow window;
+    window.keptKeyStore = std::make_shared<InMemoryKeyStore>();
+    for (int i = 0; i < 600; ++i)
+        window.seedTask(QStringLiteral("later%1").arg(i), QStringLiteral("Later %1").arg(i), std::nullopt,
+                        false);
+    ASSERT_TRUE(closeASessionWithAWaterTask(window));
+
+    HeldWorkers workers;
+    workers.hold(); // the store's rows are read and queued for decoding behind this
+    window.cacheWorkers = &workers.pool;
+    QJsonObject stored;
+    stored.insert(kLastActiveUser, window.adaId);
+    ASSERT_TRUE(window.boot(stored));
+    EntityCache *cache = window.context->providers().read(syncEntityCacheProvider);
+    ASSERT_TRUE(cache);
+    QTest::qWait(500);
+    // The rows decode; the lists built from them then wait behind the second hold.
+    workers.hold();
+    workers.letGo();
+    ASSERT_TRUE(waitUntil([&] { return cache->rowsNow(QStringLiteral("task")).has_value(); }, 15s));
+    QTest::qWait(300);
+
+    std::thread letGoLater([&workers] {
+        std::this_thread::sleep_for(1500ms);
+        workers.letGo();
+    });
+    window.context.reset();
+    const int busyAfterClose = workers.pool.activeThreadCount();
+    letGoLater.join();
+    workers.pool.waitForDone();
+    QTest::qWait(300); // answers still on their way land now
+    EXPECT_EQ(busyAfterClose, 0) << "the window went while its cache's decodes still ran";
 }
 
 // The files of `folder` whose names start with "unreadable-": what was set aside there.

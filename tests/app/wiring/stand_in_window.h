@@ -85,6 +85,8 @@ struct StandInWindow {
     std::shared_ptr<InMemoryKeyStore> keptKeyStore;
     // Set: the boots read through this key store instead (one slow to answer, say).
     std::shared_ptr<KeyStore> bootKeyStore;
+    // Set: the boots' caches decode what they read on this pool (one the test holds, say).
+    QThreadPool *cacheWorkers = nullptr;
     QString adaId = registerAda();
 
     QString registerAda()
@@ -130,6 +132,7 @@ struct StandInWindow {
                                          : std::make_shared<InMemoryKeyStore>();
         window.network = network;
         window.wakePorts = &ports;
+        window.cacheWorkers = cacheWorkers;
         return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));
     }
 
