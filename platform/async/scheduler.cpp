@@ -179,8 +179,17 @@ Timer SystemScheduler::start(Duration delay, Callback callback, bool repeat)
     std::weak_ptr<bool> schedulerAlive = m_alive;
     QObject::connect(timer, &QTimer::timeout, timer,
                      [this, schedulerAlive, weak, timer, repeat, callback = std::move(callback)] {
+                         if (schedulerAlive.expired()) {
+                             timer->stop();
+                             timer->deleteLater();
+                             return;
+                         }
+                         // Microtasks queued before this timer fired come first, as on the virtual
+                         // scheduler; one of them may cancel it (its owner taken down), so whether
+                         // it still runs is asked only after them.
+                         drainMicrotasks();
                          auto s = weak.lock();
-                         if (!s || !s->active || schedulerAlive.expired()) {
+                         if (!s || !s->active) {
                              timer->stop();
                              timer->deleteLater();
                              return;
@@ -214,8 +223,6 @@ void SystemScheduler::microtask(Callback callback)
 
 void SystemScheduler::runTimerCallback(const Callback &callback)
 {
-    // Microtasks queued before this timer fired come first, as on the virtual scheduler.
-    drainMicrotasks();
     // Run a copy: a callback that spins a nested event loop may see its QTimer deleted there.
     const Callback run = callback;
     run();

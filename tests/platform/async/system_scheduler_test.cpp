@@ -80,6 +80,25 @@ TEST(SystemScheduler, MicrotasksRunBeforeTimersIncludingThoseQueuedWhileDraining
                                                "micro from timer", "timer2"}));
 }
 
+// A microtask that runs ahead of a due timer may cancel it (an item taken down with its timer): the
+// timer then does not run, whether single or repeating.
+TEST(SystemScheduler, ATimerCancelledByTheMicrotasksAheadOfItDoesNotRun)
+{
+    for (const bool repeating : {false, true}) {
+        SCOPED_TRACE(repeating ? "periodic" : "single shot");
+        SystemScheduler scheduler;
+        bool cancelledRan = false;
+        Timer cancelled;
+        auto first = scheduler.singleShot(0ms, [&] { scheduler.microtask([&] { cancelled.cancel(); }); });
+        cancelled = repeating ? scheduler.periodic(0ms, [&] { cancelledRan = true; })
+                              : scheduler.singleShot(0ms, [&] { cancelledRan = true; });
+        bool witnessRan = false;
+        auto witness = scheduler.singleShot(30ms, [&] { witnessRan = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return witnessRan; }, 5000));
+        EXPECT_FALSE(cancelledRan);
+    }
+}
+
 TEST(SystemScheduler, SleepAndYieldInACoroutine)
 {
     SystemScheduler scheduler;
