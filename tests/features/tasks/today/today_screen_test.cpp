@@ -135,8 +135,14 @@ TEST_F(TodayScreen, OneTaskEditRebuildsTheScreenOnce)
     open();
     ASSERT_TRUE(spinUntil([&] { return model->rowFor(task.id) != nullptr; }, 3s));
     ASSERT_TRUE(settleRequests());
+    // Rebuilds that show the edit; a list the service was still sending (the old title) is a
+    // change of its own and is not counted.
     int rebuilds = 0;
-    QObject::connect(model.get(), &TodayScreenModel::changed, [&rebuilds] { ++rebuilds; });
+    QObject::connect(model.get(), &TodayScreenModel::changed, [&] {
+        const auto *row = model->rowFor(task.id);
+        if (row && row->task().title == u"Buy brown bread")
+            ++rebuilds;
+    });
 
     auto tasks = window->container().read(tasksProvider).value();
     for (auto &shown : tasks) {
@@ -148,11 +154,9 @@ TEST_F(TodayScreen, OneTaskEditRebuildsTheScreenOnce)
     }
     window->container().notifier(tasksProvider).setTasks(tasks);
 
-    // Counted up to the first rebuild: a list the service sends later is a change of its own.
     ASSERT_TRUE(spinUntil([&] { return rebuilds > 0; }, 3s));
+    spinUntil([] { return false; }, 100ms); // a second rebuild for the same edit would come meanwhile
     EXPECT_EQ(rebuilds, 1);
-    ASSERT_TRUE(model->rowFor(task.id));
-    EXPECT_EQ(model->rowFor(task.id)->task().title, QStringLiteral("Buy brown bread"));
 }
 
 TEST_F(TodayScreen, NothingDueShowsAnEmptyStateAndANewAccountIsInvitedToStart)
