@@ -53,7 +53,7 @@ bool NotePageModel::pageWide() const
 
 int NotePageModel::words() const
 {
-    return m_controller ? wordCount(documentPlainText(m_controller->editorState().document())) : 0;
+    return m_wordCount ? m_wordCount->count() : 0;
 }
 
 QString NotePageModel::wordsText() const

@@ -140,16 +140,6 @@ void focusBodyStart(BlockEditorView &view)
     focusFirstBlock(view, false);
 }
 
-int wordCount(const QString &plainText)
-{
-    // A word is any run of characters between white space ("!!!" is one).
-    static const QRegularExpression words(QStringLiteral("\\S+"));
-    int count = 0;
-    for (auto it = words.globalMatch(plainText); it.hasNext(); it.next())
-        ++count;
-    return count;
-}
-
 
 NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure)
 {
@@ -354,7 +344,16 @@ void NotePageModel::open(const Note &opened)
         restoreDraft = false;
     }
     m_record->note = note;
+    m_wordCount.reset();
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
+    m_wordCount = std::make_unique<NoteWordCount>(m_controller->editorState());
+    // Only an edit that can change the headings builds the outline again.
+    connect(&m_controller->editorState(), &editor::EditorState::transactionApplied, m_wordCount.get(),
+            [this](const editor::TransactionEvent &event) {
+                if (event.phase == editor::TransactionEvent::Phase::Before)
+                    m_outlineMayChange = m_outlineMayChange
+                                         || mayChangeHeadings(m_controller->editorState().document(), *event.operations);
+            });
     m_view = new BlockEditorView(m_controller->editorState(), this);
     if (!m_mentionLooks)
         m_mentionLooks = new EditorMentionLooks(m_container, this);
@@ -424,7 +423,8 @@ void NotePageModel::open(const Note &opened)
     listNoteEdit(m_container, m_record, m_host);
     m_controller->addListener([this] {
         markEdited();
-        refreshOutline();
+        if (std::exchange(m_outlineMayChange, false))
+            refreshOutline();
         emit bodyChanged();
     });
     m_state = QStringLiteral("loaded");
@@ -917,7 +917,7 @@ NoteHeaderLine NotePageModel::computeHeaderLine() const
                                       areas.hasValue() ? areas.value() : DecodedList<AreaWithProjects>());
     }
     return noteHeaderLine(note, location, m_saveStatus->shown(),
-                          wordCount(documentPlainText(m_controller->editorState().document())));
+                          words());
 }
 
 QObject *NotePageModel::editorObject() const

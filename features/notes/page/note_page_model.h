@@ -10,6 +10,7 @@
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_header_line.h"
 #include "features/notes/page/note_page_menu.h"
+#include "features/notes/page/note_word_count.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
 
@@ -363,6 +364,8 @@ private:
     // How the record's saves reach the page; dropped first when the page goes.
     std::shared_ptr<NoteEditHost> m_host;
     std::unique_ptr<UnifiedEditorController> m_controller;
+    // Goes before the editor state it counts.
+    std::unique_ptr<NoteWordCount> m_wordCount;
     // Goes before the editor state it listens to, saving what is still pending.
     std::unique_ptr<HeadingCollapseController> m_headingCollapse;
     BlockEditorView *m_view = nullptr;
@@ -388,6 +391,8 @@ private:
     qint64 m_askedVersion = 0;
     bool m_inNotesList = false;
     QVariantList m_outline;
+    // An edit since the outline was built may have changed the headings.
+    bool m_outlineMayChange = false;
     // The router's location when the page last looked.
     QString m_routerLocation;
     std::vector<std::shared_ptr<void>> m_watches;
@@ -410,8 +415,5 @@ bool noteTooLong(const QString &title, const QString &body);
 QString noteSaveStatusText(NoteSaveProblem problem);
 // The notice that explains the problem.
 QString noteSaveNotice(NoteSaveProblem problem);
-
-// The words of a plain text (runs of characters between white space), for the details line.
-int wordCount(const QString &plainText);
 
 } // namespace quellory

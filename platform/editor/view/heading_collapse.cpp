@@ -46,6 +46,18 @@ std::vector<DocumentHeading> documentHeadings(const editor::Document &document)
     return headings;
 }
 
+bool mayChangeHeadings(const editor::Document &document, const std::vector<editor::Operation> &operations)
+{
+    return std::any_of(operations.begin(), operations.end(), [&](const editor::Operation &operation) {
+        if (operation.kind != editor::Operation::Kind::UpdateText)
+            return true;
+        if (operation.path.size() != 1)
+            return false; // text inside another block: headings are top-level blocks
+        const Node *block = document.nodeAt(operation.path);
+        return !block || isHeading(*block);
+    });
+}
+
 QStringList headingCollapseKeys(const std::vector<DocumentHeading> &headings)
 {
     QStringList keys;

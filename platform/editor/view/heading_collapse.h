@@ -6,6 +6,7 @@
 // storage the owner gives (keys that survive reopening, not block ids).
 
 #include "platform/async/scheduler.h"
+#include "platform/editor/transaction.h"
 
 #include <QHash>
 #include <QObject>
@@ -37,6 +38,9 @@ struct DocumentHeading {
 // The top-level blocks of type "heading", in document order (headings inside other blocks are not
 // listed).
 std::vector<DocumentHeading> documentHeadings(const editor::Document &document);
+// Whether `operations`, about to change `document`, can change its headings: text typed into any
+// other block cannot.
+bool mayChangeHeadings(const editor::Document &document, const std::vector<editor::Operation> &operations);
 // The stored key of each heading: the SHA-256 hex digest of "<level>|<text>|<n>", n counting the
 // earlier headings of the same level and text, so a heading keeps its key from one opening to the
 // next while those stay the same.

@@ -298,6 +298,33 @@ TEST(HeadingCollapseTest, TypingDebouncesTheSaveAndClosingSavesWhatIsPending)
     EXPECT_EQ(doc.storage->kept.value(QStringLiteral("note:n1")), QStringList{digest(QStringLiteral("2|Plans|0"))});
 }
 
+// Only an edit that can touch a top-level heading asks for the outline again: text typed into any
+// other block cannot.
+TEST(HeadingCollapseTest, OnlyEditsThatCanTouchAHeadingMayChangeTheHeadings)
+{
+    const Document document = documentOf(
+        Json::array({heading(1, "Plan"), textBlock("bulleted_list", "item", Json::object(), Json::array({para("inner")})),
+                     para("body")}));
+    using editor::Operation;
+    const editor::Delta typed = editor::Delta().insert(QStringLiteral("x"));
+    const struct {
+        const char *name;
+        Operation operation;
+        bool mayChange;
+    } cases[] = {
+        {"text typed into a paragraph", Operation::updateText({2}, typed), false},
+        {"text typed into a block inside another", Operation::updateText({1, 0}, typed), false},
+        {"text typed into a heading", Operation::updateText({0}, typed), true},
+        {"a block's data changed", Operation::updateData({2}, Json{{"level", 2}}), true},
+        {"a block put in", Operation::insertNodes({3}, {heading(2, "More")}), true},
+        {"a block taken out", Operation::deleteNodes({0}, 1), true},
+        {"a block moved", Operation::moveNode({2}, {0}), true},
+    };
+    for (const auto &edit : cases)
+        EXPECT_EQ(mayChangeHeadings(document, {edit.operation}), edit.mayChange) << edit.name;
+    EXPECT_TRUE(mayChangeHeadings(document, {Operation::updateText({2}, typed), Operation::updateText({0}, typed)}));
+}
+
 TEST(HeadingCollapseTest, HiddenSectionTextGroupsDigitsAndNamesOneItem)
 {
     EXPECT_EQ(hiddenSectionText(1), QStringLiteral("1 item hidden"));

@@ -1,0 +1,36 @@
+#pragma once
+
+// How many words a note's body holds, kept per top-level block: an edit counts again only the
+// blocks it touched, so a key typed into a long note does not flatten the whole document.
+
+#include "platform/editor/editor_state.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <unordered_map>
+
+namespace quellory {
+
+// The words of a plain text (runs of characters between white space), for the details line.
+int wordCount(const QString &plainText);
+
+// The words of the document `state` holds, as wordCount() finds them in its plain text.
+class NoteWordCount : public QObject {
+public:
+    explicit NoteWordCount(editor::EditorState &state, QObject *parent = nullptr);
+
+    int count();
+
+private:
+    // Before `operations` change the document: what they touch is counted again.
+    void forgetTouched(const std::vector<editor::Operation> &operations);
+    int countBlock(const editor::Node &block);
+
+    editor::EditorState *m_state;
+    std::unordered_map<quint64, int> m_blocks;
+    std::optional<int> m_total;
+};
+
+} // namespace quellory
