@@ -61,12 +61,28 @@ QString NotePageModel::wordsText() const
     return wordCountText(words());
 }
 
+QObject *NotePageModel::outline() const
+{
+    return m_outline;
+}
+
+int NotePageModel::outlineCount() const
+{
+    return m_outline->count();
+}
+
 void NotePageModel::refreshOutline()
 {
-    QVariantList entries = noteOutlineEntries(m_controller->editorState().document());
-    if (entries == m_outline)
+    std::vector<KeyedItem> entries;
+    for (const QVariant &entry : noteOutlineEntries(m_controller->editorState().document())) {
+        const QVariantMap values = entry.toMap();
+        entries.push_back({values.value(QStringLiteral("key")).toString(),
+                           {{OutlineTextRole, values.value(QStringLiteral("text"))},
+                            {OutlineIndentRole, values.value(QStringLiteral("indent"))}}});
+    }
+    if (entries == m_outline->items())
         return;
-    m_outline = std::move(entries);
+    m_outline->setItems(std::move(entries));
     emit outlineChanged();
 }
 
@@ -84,8 +100,8 @@ QVariantMap NotePageModel::columnLayout(double pageWidth, double windowWidth, bo
 int NotePageModel::outlineEntryAt(int anchorRow) const
 {
     std::vector<int> rows;
-    for (const QVariant &entry : m_outline)
-        rows.push_back(m_view ? m_view->rowOf(entry.toMap().value(QStringLiteral("key")).toString()) : -1);
+    for (const KeyedItem &entry : m_outline->items())
+        rows.push_back(m_view ? m_view->rowOf(entry.key) : -1);
     return activeOutlineEntry(rows, anchorRow);
 }
 

@@ -200,6 +200,7 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
                              NotePageSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_noteId(std::move(noteId)),
       m_seams(std::move(seams)), m_saveStatus(new SaveStatus(scheduler, this)),
+      m_outline(new KeyedListModel({{OutlineTextRole, "text"}, {OutlineIndentRole, "indent"}}, this)),
       m_screen(std::make_shared<PageScreen>(container, m_alive))
 {
     EmbeddedTaskCards::Actions taskActions;

@@ -12,6 +12,7 @@
 #include "features/notes/page/note_page_menu.h"
 #include "features/notes/page/note_word_count.h"
 #include "platform/providers/providers.h"
+#include "platform/ui/keyed_list_model.h"
 #include "ui/toast/failure_toast.h"
 
 #include <QCoro/QCoroTask>
@@ -154,8 +155,11 @@ class NotePageModel : public QObject {
     // The words of the body as they are typed, and "N words" for the focus-mode pill.
     Q_PROPERTY(int words READ words NOTIFY bodyChanged)
     Q_PROPERTY(QString wordsText READ wordsText NOTIFY bodyChanged)
-    // The headings for the outline (noteOutlineEntries); rebuilt when they change.
-    Q_PROPERTY(QVariantList outline READ outline NOTIFY outlineChanged)
+    // The headings for the outline (noteOutlineEntries), by block key, with the roles "text" and
+    // "indent"; a heading's new text changes its row in place.
+    Q_PROPERTY(QObject *outline READ outline CONSTANT)
+    // How many headings the outline lists; notified whenever any of them changed.
+    Q_PROPERTY(int outlineCount READ outlineCount NOTIFY outlineChanged)
     // label() answers the fixed texts "back", "retry", "missing", "missingDetail", "restore", "menu",
     // "graph", "pin", "unpin", "favorite", "unfavorite", "outline", "focusHint".
 
@@ -192,7 +196,8 @@ public:
     bool pageWide() const;
     int words() const;
     QString wordsText() const;
-    QVariantList outline() const { return m_outline; }
+    QObject *outline() const;
+    int outlineCount() const;
     std::optional<Note> note() const { return m_record ? std::optional(m_record->note) : std::nullopt; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
@@ -390,7 +395,8 @@ private:
     qint64 m_listedVersion = 0;
     qint64 m_askedVersion = 0;
     bool m_inNotesList = false;
-    QVariantList m_outline;
+    enum OutlineRole { OutlineTextRole = KeyedListModel::KeyRole + 1, OutlineIndentRole };
+    KeyedListModel *m_outline;
     // An edit since the outline was built may have changed the headings.
     bool m_outlineMayChange = false;
     // The router's location when the page last looked.

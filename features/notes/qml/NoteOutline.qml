@@ -25,7 +25,7 @@ Flickable {
     readonly property real anchorLine: outline.editor === null ? 0
         : outline.editor.height * (Math.min(0.5, Math.max(0, 110 / Math.max(1, outline.editor.height))) + 0.001)
     readonly property int activeEntry: {
-        if (outline.editor === null || outline.page.outline.length === 0)
+        if (outline.editor === null || outline.page.outlineCount === 0)
             return -1;
         if (outline.clickedEntry >= 0)
             return outline.clickedEntry;
@@ -105,7 +105,9 @@ Flickable {
             delegate: Pressable {
                 id: entry
 
-                required property var modelData
+                required property string key
+                required property string text
+                required property int indent
                 required property int index
                 readonly property bool active: entry.index === outline.activeEntry
 
@@ -114,8 +116,8 @@ Flickable {
                 width: entries.width
                 height: entryText.implicitHeight + 8
                 borderRadius: 4
-                label: entry.modelData.text
-                onActivated: outline.jumpTo(entry.index, entry.modelData.key)
+                label: entry.text
+                onActivated: outline.jumpTo(entry.index, entry.key)
 
                 Rectangle {
                     visible: entry.active
@@ -127,10 +129,10 @@ Flickable {
                 Text {
                     id: entryText
 
-                    x: entry.modelData.indent
+                    x: entry.indent
                     y: 4
                     width: entry.width - x
-                    text: entry.modelData.text
+                    text: entry.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

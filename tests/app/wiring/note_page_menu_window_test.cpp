@@ -291,6 +291,15 @@ TEST(NotePageMenuWindowTest, ThePageWidthIsSavedWithTheNoteAndTheOutlineAndWheel
     EXPECT_GT(window.blocks()->property("contentY").toReal(), 0);
     QTest::qWait(100); // the jump settles
 
+    // A key typed into the heading the click put the caret on changes its entry in place.
+    QPointer<QQuickItem> entry = window.shownItem(QStringLiteral("noteOutlineEntry_1"));
+    const QString heading = entry->property("label").toString();
+    QTest::keyClick(window.context->window(), Qt::Key_Z);
+    EXPECT_TRUE(waitUntil([&] { return entry && entry->property("label").toString() == u'z' + heading; }))
+        << entry->property("label").toString().toStdString();
+    QTest::keyClick(window.context->window(), Qt::Key_Backspace);
+    EXPECT_TRUE(waitUntil([&] { return entry && entry->property("label").toString() == heading; }));
+
     // The wheel over the empty margin left of the column scrolls the note back up.
     const qreal before = window.blocks()->property("contentY").toReal();
     const QPointF margin = window.blocks()->mapToScene(QPointF(-60, 200));
