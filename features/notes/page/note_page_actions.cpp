@@ -74,12 +74,8 @@ int NotePageModel::outlineCount() const
 void NotePageModel::refreshOutline()
 {
     std::vector<KeyedItem> entries;
-    for (const QVariant &entry : noteOutlineEntries(m_controller->editorState().document())) {
-        const QVariantMap values = entry.toMap();
-        entries.push_back({values.value(QStringLiteral("key")).toString(),
-                           {{OutlineTextRole, values.value(QStringLiteral("text"))},
-                            {OutlineIndentRole, values.value(QStringLiteral("indent"))}}});
-    }
+    for (const NoteOutlineEntry &entry : noteOutlineEntries(m_controller->editorState().document()))
+        entries.push_back({entry.key, {{OutlineTextRole, entry.text}, {OutlineIndentRole, entry.indent}}});
     if (entries == m_outline->items())
         return;
     m_outline->setItems(std::move(entries));

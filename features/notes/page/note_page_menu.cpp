@@ -118,16 +118,14 @@ NotePageColumn notePageColumn(double pageWidth, double windowWidth, NotePageWidt
     return column;
 }
 
-QVariantList noteOutlineEntries(const editor::Document &document)
+std::vector<NoteOutlineEntry> noteOutlineEntries(const editor::Document &document)
 {
-    QVariantList entries;
+    std::vector<NoteOutlineEntry> entries;
     for (const DocumentHeading &heading : documentHeadings(document)) {
         const int extra = heading.level <= 1 ? 0 : heading.level == 2 ? 12 : 24;
         const QString text = heading.text.trimmed();
-        entries.push_back(
-            QVariantMap{{QStringLiteral("key"), BlockEditorView::keyOf(*heading.block)},
-                        {QStringLiteral("text"), text.isEmpty() ? QStringLiteral("Untitled") : text},
-                        {QStringLiteral("indent"), 8 + extra}});
+        entries.push_back({BlockEditorView::keyOf(*heading.block),
+                           text.isEmpty() ? QStringLiteral("Untitled") : text, 8 + extra});
     }
     return entries;
 }

@@ -65,9 +65,14 @@ struct NotePageColumn {
 };
 NotePageColumn notePageColumn(double pageWidth, double windowWidth, NotePageWidth width, bool focusMode);
 
-// The outline's entries for the document's headings: maps of "key" (the block), "text" ("Untitled"
-// for an empty heading) and "indent".
-QVariantList noteOutlineEntries(const editor::Document &document);
+// One outline entry: the heading's block key, its text ("Untitled" when empty) and its indent.
+struct NoteOutlineEntry {
+    QString key;
+    QString text;
+    int indent = 8;
+};
+// The outline's entries for the document's headings.
+std::vector<NoteOutlineEntry> noteOutlineEntries(const editor::Document &document);
 // The entry of the heading the reader is at: the last heading at or above `anchorRow` (rows as the
 // editor lists them), else the first; -1 without headings. `headingRows` are the headings' rows.
 int activeOutlineEntry(const std::vector<int> &headingRows, int anchorRow);

@@ -348,7 +348,8 @@ void NotePageModel::open(const Note &opened)
     m_wordCount.reset();
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_wordCount = std::make_unique<NoteWordCount>(m_controller->editorState());
-    // Only an edit that can change the headings builds the outline again.
+    // Only an edit that can change the headings builds the outline again (the watch goes with the
+    // word count, which goes with this editor state).
     connect(&m_controller->editorState(), &editor::EditorState::transactionApplied, m_wordCount.get(),
             [this](const editor::TransactionEvent &event) {
                 if (event.phase == editor::TransactionEvent::Phase::Before)

@@ -202,7 +202,13 @@ TEST(NotePageMenuWindowTest, FocusModeShowsTheHintAndTheWordsAndEndsWhenThePageI
     ASSERT_TRUE(window.open(QStringLiteral("n1")));
     window.shownItem(QStringLiteral("noteTitleField"))->forceActiveFocus();
     const auto textTop = [&] { return window.shownItem(QStringLiteral("blockText"))->mapToScene({0, 0}).y(); };
-    const qreal top = textTop();
+    // Where the text rests once the page's entry has ended (it slides in as it opens).
+    qreal top = textTop();
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::qWait(100);
+        const qreal before = std::exchange(top, textTop());
+        return before == top;
+    }));
     window.press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(waitUntil([&] { return window.focusMode(); }));
     // The details line and the tags row fade out where they stand and take no input; the text stays put.

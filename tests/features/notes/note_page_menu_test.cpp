@@ -219,13 +219,13 @@ TEST(NotePageMenuTest, TheOutlineListsTheHeadingsAndFollowsTheReader)
         editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("text"))));
     page->appendChild(heading(2, QString()));
     page->appendChild(heading(4, QStringLiteral("Details")));
-    const QVariantList entries = noteOutlineEntries(Document(std::move(page)));
-    ASSERT_EQ(entries.size(), 3);
+    const std::vector<NoteOutlineEntry> entries = noteOutlineEntries(Document(std::move(page)));
+    ASSERT_EQ(entries.size(), 3u);
     QStringList texts;
     QList<int> indents;
-    for (const QVariant &entry : entries) {
-        texts << entry.toMap().value(QStringLiteral("text")).toString();
-        indents << entry.toMap().value(QStringLiteral("indent")).toInt();
+    for (const NoteOutlineEntry &entry : entries) {
+        texts << entry.text;
+        indents << entry.indent;
     }
     EXPECT_EQ(texts, (QStringList{"Plan", "Untitled", "Details"}));
     EXPECT_EQ(indents, (QList<int>{8, 20, 32}));
