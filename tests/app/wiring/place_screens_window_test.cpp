@@ -308,7 +308,10 @@ TEST(InboxWindowTest, NotesAreSelectedAsNotesAndDeletedWithUndo)
         return !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-a")) &&
                !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-c"));
     }));
-    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("noteRow_n-b"))) << "the refused one stays";
+    // Hidden while its delete was on its way, the refused one is listed again (its row may still be
+    // coming back in when the others have gone).
+    EXPECT_TRUE(waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("noteRow_n-b")) != nullptr; }))
+        << "the refused one stays";
     EXPECT_TRUE(toasts.runUndoShortcut());
     EXPECT_TRUE(waitUntil([&] {
         return StandInWindow::shownItem(page, QStringLiteral("noteRow_n-a")) &&
