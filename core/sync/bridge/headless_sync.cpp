@@ -103,14 +103,20 @@ QCoro::Task<Outcome::Kind> syncWith(std::shared_ptr<StandaloneSyncSession> sessi
     const std::function<bool()> isCurrent = [session, scheduler, deadline, generation] {
         return session->cacheGeneration() == generation && scheduler->now() < deadline;
     };
-    const std::optional<FeedPull> pull =
-        co_await session->feed().pull(session->outbox().pendingAreaMoves(), isCurrent);
-    if (!pull)
-        co_return Outcome::Kind::synced;
-    if (pull->namesToRefetch.empty())
-        co_await session->feed().saveCursor(*pull, generation);
-    logLine(landedLine(*pull));
-    co_return Outcome::Kind::synced;
+    // A pull that stopped at its page limit is followed by the next one, from the cursor it saved,
+    // until the feed is read to its end or the time is up.
+    for (;;) {
+        const std::optional<FeedPull> pull =
+            co_await session->feed().pull(session->outbox().pendingAreaMoves(), isCurrent);
+        if (!pull)
+            co_return Outcome::Kind::synced;
+        const bool saved = pull->namesToRefetch.empty();
+        if (saved)
+            co_await session->feed().saveCursor(*pull, generation);
+        logLine(landedLine(*pull));
+        if (!pull->morePages || !saved || !isCurrent())
+            co_return Outcome::Kind::synced;
+    }
 }
 
 Outcome failedWith(const QString &error)

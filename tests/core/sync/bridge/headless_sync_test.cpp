@@ -23,6 +23,7 @@ struct StandaloneScript {
     QString failAt; // "open", "pull" or "dispose"
     bool generationMovesDuringPull = false;
     std::vector<Duration> replayWaits; // contention waits the replay asks for
+    int pullsStoppedAtTheirPageLimit = 0; // the first pulls answer that the feed has more pages
 };
 
 FeedPull landed(QStringList types, std::set<QString> refetch = {})
@@ -91,6 +92,8 @@ private:
         co_await self->m_scheduler.sleep(self->m_script.pullTime);
         self->m_journal->append(isCurrent() ? QString::fromLatin1("current") : QString::fromLatin1("stale"));
         auto pull = self->m_script.pull;
+        if (pull)
+            pull->morePages = self->m_pulls++ < self->m_script.pullsStoppedAtTheirPageLimit;
         co_return pull;
     }
 
@@ -98,6 +101,7 @@ private:
     StandaloneScript m_script;
     Journal m_journal;
     quint64 m_generation = 7;
+    int m_pulls = 0;
 };
 
 // A headless sync in an engine whose sync service may not be started, with its own port registry.
@@ -264,6 +268,28 @@ TEST(HeadlessSyncTest, StandaloneSyncSavesTheCursorOnlyWhenEverythingLanded)
          {"open", "prepare", "replay", "waited", "waited", "gave up", "pull", "current", "save at 7",
           "dispose"},
          {"[HeadlessSync] landed tasks,notes"}},
+        {"a feed longer than one pull is read to its end",
+         script([](auto &s) { s.pullsStoppedAtTheirPageLimit = 2; }),
+         pulled + QStringList{"save at 7", "pull", "current", "save at 7", "pull", "current", "save at 7",
+                              "dispose"},
+         {"[HeadlessSync] landed tasks,notes", "[HeadlessSync] landed tasks,notes",
+          "[HeadlessSync] landed tasks,notes"}},
+        {"more pages behind a collection to refetch wait for the next sync",
+         script([](auto &s) {
+             s.pull = landed({"tasks"}, {"areas"});
+             s.pullsStoppedAtTheirPageLimit = 3;
+         }),
+         pulled + QStringList{"dispose"},
+         {"[HeadlessSync] landed tasks, held for areas"}},
+        {"more pages after the deadline wait for the next sync",
+         script([](auto &s) {
+             s.pullsStoppedAtTheirPageLimit = 5;
+             s.pullTime = 9s; // the third pull ends past the 25 s deadline
+         }),
+         pulled + QStringList{"save at 7", "pull", "current", "save at 7", "pull", "stale", "save at 7",
+                              "dispose"},
+         {"[HeadlessSync] landed tasks,notes", "[HeadlessSync] landed tasks,notes",
+          "[HeadlessSync] landed tasks,notes"}},
         {"dispose fails",
          script([](auto &s) { s.failAt = "dispose"; }),
          pulled + QStringList{"save at 7", "dispose"},
