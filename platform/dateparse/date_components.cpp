@@ -43,13 +43,20 @@ ParsingReference ParsingReference::at(const QDateTime &dateTime)
         return at(dateTime, dateTime.timeZone());
     // A local time already holds the system zone's wall time: taken as it stands, not converted
     // through the C library's local time, which looks the zone's file up again on every call.
-    const QTimeZone zone = systemZone();
-    return {dateTime, zone, QDateTime(dateTime.date(), dateTime.time(), zone)};
+    return {dateTime, systemZone(), dateTime.date(), dateTime.time(), false};
 }
 
 ParsingReference ParsingReference::at(const QDateTime &instant, const QTimeZone &zone)
 {
-    return {instant, zone, instant.toTimeZone(zone)};
+    const QDateTime local = instant.toTimeZone(zone);
+    return {instant, zone, local.date(), local.time(), true};
+}
+
+QDateTime ParsingReference::localDateTime() const
+{
+    // A wall time in a repeated hour names its first instant when read back; the instant itself keeps
+    // which one it was.
+    return fromInstant ? instant.toTimeZone(zone) : QDateTime(wallDate, wallTime, zone);
 }
 
 DateComponents::DateComponents(const ParsingReference &reference) : m_zone(reference.zone)

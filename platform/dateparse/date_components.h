@@ -30,14 +30,20 @@ struct ParsingReference {
     QDateTime instant;
     QTimeZone zone;
     // The instant's wall time in the zone, worked out once: every phrase read asks for it.
-    QDateTime local;
+    QDate wallDate;
+    QTime wallTime;
+    // Whether the wall time was converted from the instant (else it is the local time given).
+    bool fromInstant = true;
 
     // A reference in the zone the date-time itself carries.
     static ParsingReference at(const QDateTime &dateTime);
     static ParsingReference at(const QDateTime &instant, const QTimeZone &zone);
 
-    QDateTime localDateTime() const { return local; }
-    QDate localDate() const { return localDateTime().date(); }
+    // The wall time as a date-time in the zone. Built on each call: only elapsed-time arithmetic needs it,
+    // and making it costs the zone's offset look-up, as much as reading a short title.
+    QDateTime localDateTime() const;
+    QDate localDate() const { return wallDate; }
+    QTime localTime() const { return wallTime; }
     int utcOffsetMinutes() const { return zone.offsetFromUtc(instant) / 60; }
 };
 

@@ -109,6 +109,12 @@ bool quickMatches(const QRegularExpression &pattern, const QString &text, qsizet
     return answer < 0 ? pattern.match(text, from).hasMatch() : answer == 1;
 }
 
+bool quickMatches(const QRegularExpression &pattern, QStringView text, qsizetype from)
+{
+    const int answer = quickAnswer(pattern, text, from);
+    return answer < 0 ? pattern.match(text, from).hasMatch() : answer == 1;
+}
+
 QRegularExpressionMatch quickMatch(const QRegularExpression &pattern, const QString &text, qsizetype from,
                                    QRegularExpression::MatchOptions options)
 {

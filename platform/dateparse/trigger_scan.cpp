@@ -79,13 +79,24 @@ bool Triggers::mayMatch(const TriggerScan &scan) const
 {
     if (m_digit && !scan.hasDigit())
         return false;
-    return std::all_of(m_groups.begin(), m_groups.end(), [&scan](const Group &group) {
-        bool anyFirst = false;
+    for (const Group &group : m_groups) {
+        // All eight words at once, without a branch on each: most groups fail here.
+        std::uint64_t firsts = 0;
         for (std::size_t i = 0; i < group.firstBits.size(); ++i)
-            anyFirst = anyFirst || (scan.m_bits[i] & group.firstBits[i]) != 0;
-        return anyFirst && std::any_of(group.words.begin(), group.words.end(),
-                                       [&scan](const TriggerWord &word) { return scan.mayHold(word); });
-    });
+            firsts |= scan.m_bits[i] & group.firstBits[i];
+        if (firsts == 0)
+            return false;
+        bool held = false;
+        for (const TriggerWord &word : group.words) {
+            if (scan.mayHold(word)) {
+                held = true;
+                break;
+            }
+        }
+        if (!held)
+            return false;
+    }
+    return true;
 }
 
 TriggerScan::TriggerScan(QStringView text)
@@ -128,8 +139,9 @@ TriggerScan TriggerScan::of(const QString &text)
     thread_local std::array<Kept, 4> kept;
     thread_local std::size_t next = 0;
     for (const Kept &entry : kept) {
-        if (entry.everything == t_scanEveryRule && entry.text.size() == text.size() && entry.text == text &&
-            !entry.text.isNull())
+        // The same string is mostly asked about again: its storage answers before its characters do.
+        if (entry.everything == t_scanEveryRule && entry.text.size() == text.size() && !entry.text.isNull() &&
+            (entry.text.constData() == text.constData() || entry.text == text))
             return entry.scan;
     }
     Kept &entry = kept[next];

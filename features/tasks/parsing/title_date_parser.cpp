@@ -2,6 +2,7 @@
 #include "platform/dateparse/quick_match.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -26,12 +27,12 @@ QDate today(const ParsingContext &context)
 
 QDateTime atTime(QDate day, int hour, int minute, int second = 0)
 {
-    return QDateTime(day, QTime(hour, minute, second));
+    return localDateTimeAt(day, QTime(hour, minute, second));
 }
 
 QDateTime startOfDay(const QDateTime &value)
 {
-    return QDateTime(value.date(), QTime(0, 0));
+    return localDateTimeAt(value.date(), QTime(0, 0));
 }
 
 // The first day on or after `from` whose Monday-first weekday (1 Monday to 7 Sunday) is `weekday`.
@@ -184,8 +185,7 @@ bool looksBackOrAhead(const QString &text, const ParsedResult &result)
     static const QRegularExpression inside = caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\b"));
     static const QRegularExpression before =
         caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\s+$"));
-    return quickMatch(inside, result.text).hasMatch() ||
-           quickMatch(before, text.left(result.index)).hasMatch();
+    return quickMatches(inside, result.text) || quickMatches(before, QStringView(text).left(result.index));
 }
 
 struct Candidate {
@@ -278,11 +278,10 @@ std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &
     Candidate candidate;
     candidate.token = {start, end, NaturalLanguageTokenType::date, std::nullopt, false};
     const auto weeks = weeksAhead(result.text);
-    QDateTime value =
-        weeks
-            ? QDateTime(todayDate.addDays(7LL * *weeks),
-                        QTime(startDate.time().hour(), startDate.time().minute(), startDate.time().second()))
-            : adjustDateForward(result.start, startDate, todayDate, forwardOnly);
+    QDateTime value = weeks ? localDateTimeAt(todayDate.addDays(7LL * *weeks),
+                                              QTime(startDate.time().hour(), startDate.time().minute(),
+                                                    startDate.time().second()))
+                            : adjustDateForward(result.start, startDate, todayDate, forwardOnly);
     bool hasTime = result.start.isCertain(C::Hour) || result.start.isCertain(C::Minute) ||
                    result.start.isCertain(C::Second);
     if (!hasTime) {
@@ -294,7 +293,7 @@ std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &
     if (!context.hasRule) {
         static const QRegularExpression startWord = caseInsensitive(
             QStringLiteral("\\b(?:starting(?:\\s+on|\\s+from)?|beginning(?:\\s+on)?|from)\\s+$"));
-        if (const auto match = quickMatch(startWord, text.left(start)); match.hasMatch()) {
+        if (const auto match = quickMatch(startWord, QStringView(text).left(start)); match.hasMatch()) {
             candidate.token.start = match.capturedStart();
         }
     }
@@ -339,7 +338,7 @@ std::optional<Candidate> weekendCandidate(const QString &text, const QDateTime &
         const bool next = match.captured(0).contains(QLatin1String("next"), Qt::CaseInsensitive);
         Candidate candidate;
         candidate.token = {range.start, range.end, NaturalLanguageTokenType::date,
-                           QDateTime(weekendDay(next, now.date()), QTime(0, 0)), false};
+                           localDateTimeAt(weekendDay(next, now.date()), QTime(0, 0)), false};
         candidate.isDate = true;
         return candidate;
     }
@@ -353,7 +352,8 @@ bool formsDateList(const QString &text, const std::vector<const Candidate *> &da
     for (std::size_t i = 0; i + 1 < dates.size(); ++i) {
         const qsizetype from = dates[i]->token.end;
         const qsizetype to = dates[i + 1]->token.start;
-        if (dates[i]->endDate || to < from || !quickMatch(separator, text.mid(from, to - from)).hasMatch()) {
+        if (dates[i]->endDate || to < from ||
+            !quickMatches(separator, QStringView(text).mid(from, to - from))) {
             return false;
         }
     }
@@ -373,6 +373,17 @@ std::mutex g_configurationMutex;
 struct KeptReference {
     int scopes = 0;
     std::optional<std::pair<QDateTime, ParsingReference>> kept;
+    // The local date-times built for the title, newest in `next - 1`: each costs the C library's zone
+    // look-up, and the families ask for the same wall time several times (a phrase's day, then the same
+    // day moved forward by nothing, then with its own time).
+    struct Built {
+        QDate day;
+        QTime time;
+        QDateTime value;
+    };
+    std::array<Built, 8> built;
+    std::size_t count = 0;
+    std::size_t next = 0;
 };
 thread_local KeptReference t_reference;
 
@@ -438,7 +449,7 @@ std::optional<int> weeksAhead(const QString &matchedText)
     if (const auto match = quickMatch(inWeeks, trimmed); match.hasMatch()) {
         return countWordValue(match.captured(1));
     }
-    if (quickMatch(nextWeek, trimmed).hasMatch()) {
+    if (quickMatches(nextWeek, trimmed)) {
         return 1;
     }
     return std::nullopt;
@@ -531,8 +542,30 @@ OneReferencePerTitle::OneReferencePerTitle()
 
 OneReferencePerTitle::~OneReferencePerTitle()
 {
-    if (--t_reference.scopes == 0)
+    if (--t_reference.scopes == 0) {
         t_reference.kept.reset();
+        for (std::size_t i = 0; i < t_reference.count; ++i)
+            t_reference.built[i] = {};
+        t_reference.count = 0;
+        t_reference.next = 0;
+    }
+}
+
+QDateTime localDateTimeAt(QDate day, QTime time)
+{
+    if (t_reference.scopes == 0)
+        return QDateTime(day, time);
+    KeptReference &kept = t_reference;
+    for (std::size_t i = 0; i < kept.count; ++i) {
+        const KeptReference::Built &entry = kept.built[i];
+        if (entry.day == day && entry.time == time)
+            return entry.value;
+    }
+    KeptReference::Built &entry = kept.built[kept.next];
+    entry = {day, time, QDateTime(day, time)};
+    kept.next = (kept.next + 1) % kept.built.size();
+    kept.count = std::max(kept.count, kept.next == 0 ? kept.built.size() : kept.next);
+    return entry.value;
 }
 
 std::vector<ParsedResult> runTitleDateParser(const QString &text, const QDateTime &now,
@@ -561,7 +594,7 @@ QDateTime toLocalDateTime(const DateComponents &components)
     if (!components.isValid()) {
         return {};
     }
-    const QDateTime wallTime(components.date(), components.time());
+    const QDateTime wallTime = localDateTimeAt(components.date(), components.time());
     const auto statedOffset = components.known(C::TimezoneOffset);
     if (!statedOffset) {
         return wallTime;
@@ -577,13 +610,13 @@ QDateTime adjustDateForward(const DateComponents &components, const QDateTime &d
     if (forwardOnly && weekday && !components.isCertain(C::Day) && !components.isCertain(C::Month)) {
         const int mondayFirst = *weekday == 0 ? 7 : *weekday;
         const QTime time = date.time();
-        return QDateTime(nextOnOrAfter(referenceDay, mondayFirst),
-                         QTime(time.hour(), time.minute(), time.second()));
+        return localDateTimeAt(nextOnOrAfter(referenceDay, mondayFirst),
+                               QTime(time.hour(), time.minute(), time.second()));
     }
     if (components.isCertain(C::Month) && !components.isCertain(C::Year)) {
         QDateTime moved = date;
         for (int step = 0; step < 3 && moved.date() < referenceDay; ++step) {
-            moved = QDateTime(sameDayInNextYearWithIt(moved.date()), moved.time());
+            moved = localDateTimeAt(sameDayInNextYearWithIt(moved.date()), moved.time());
         }
         return moved;
     }

@@ -71,6 +71,10 @@ public:
     OneReferencePerTitle &operator=(const OneReferencePerTitle &) = delete;
 };
 
+// The local date-time of a wall time, as QDateTime(day, time) makes it. While a OneReferencePerTitle lives
+// on the thread, the same wall time is made once and then handed out again.
+QDateTime localDateTimeAt(QDate day, QTime time);
+
 // The date-parser results for text read against now (a local date-time), in order of position; empty when
 // the parser fails in any way.
 std::vector<ParsedResult> runTitleDateParser(const QString &text, const QDateTime &now,
