@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace quellory {
@@ -46,6 +47,10 @@ struct ParsingReference {
     QTime localTime() const { return wallTime; }
     int utcOffsetMinutes() const { return zone.offsetFromUtc(instant) / 60; }
 };
+
+// The system's zone, kept for the thread: the zone local times are read in. `change`, when given, is set
+// to a count that moves on whenever TZ or the system's zone id is another than on the call before.
+QTimeZone keptSystemZone(std::uint64_t *change = nullptr);
 
 // The fields of one parsed date-time. Each field is either stated by the text ("known") or filled in from
 // the reference ("implied"); a stated value always wins over an implied one.

@@ -373,19 +373,35 @@ std::mutex g_configurationMutex;
 struct KeptReference {
     int scopes = 0;
     std::optional<std::pair<QDateTime, ParsingReference>> kept;
-    // The local date-times built for the title, newest in `next - 1`: each costs the C library's zone
-    // look-up, and the families ask for the same wall time several times (a phrase's day, then the same
-    // day moved forward by nothing, then with its own time).
-    struct Built {
+};
+thread_local KeptReference t_reference;
+
+// Local date-times made on this thread, by wall time. Making one costs the C library's look-up of the
+// system's zone (with TZ unset, a file status call: about a microsecond, as much as reading the rest of
+// a short title), and the families of one title ask for the same wall time several times, as do the
+// titles typed one key after another. Forgotten when the system's zone is another one.
+struct BuiltLocalTimes {
+    std::uint64_t zoneChange = 0;
+    struct Entry {
         QDate day;
         QTime time;
         QDateTime value;
     };
-    std::array<Built, 8> built;
-    std::size_t count = 0;
-    std::size_t next = 0;
+    static constexpr std::size_t kSlots = 64;
+    std::array<std::optional<Entry>, kSlots> entries;
 };
-thread_local KeptReference t_reference;
+thread_local BuiltLocalTimes t_built;
+
+// Follows a change of the system's zone before a title is read.
+void checkBuiltLocalTimesZone()
+{
+    std::uint64_t change = 0;
+    keptSystemZone(&change);
+    if (change != t_built.zoneChange) {
+        t_built.entries.fill(std::nullopt);
+        t_built.zoneChange = change;
+    }
+}
 
 // The same wall time in the same kind of zone, compared without a zone lookup.
 bool sameClock(const QDateTime &a, const QDateTime &b)
@@ -537,35 +553,25 @@ TitleDateParserConfiguration buildTitleDateParserConfiguration(bool dayFirst)
 
 OneReferencePerTitle::OneReferencePerTitle()
 {
-    ++t_reference.scopes;
+    if (t_reference.scopes++ == 0)
+        checkBuiltLocalTimesZone();
 }
 
 OneReferencePerTitle::~OneReferencePerTitle()
 {
-    if (--t_reference.scopes == 0) {
+    if (--t_reference.scopes == 0)
         t_reference.kept.reset();
-        for (std::size_t i = 0; i < t_reference.count; ++i)
-            t_reference.built[i] = {};
-        t_reference.count = 0;
-        t_reference.next = 0;
-    }
 }
 
 QDateTime localDateTimeAt(QDate day, QTime time)
 {
     if (t_reference.scopes == 0)
         return QDateTime(day, time);
-    KeptReference &kept = t_reference;
-    for (std::size_t i = 0; i < kept.count; ++i) {
-        const KeptReference::Built &entry = kept.built[i];
-        if (entry.day == day && entry.time == time)
-            return entry.value;
-    }
-    KeptReference::Built &entry = kept.built[kept.next];
-    entry = {day, time, QDateTime(day, time)};
-    kept.next = (kept.next + 1) % kept.built.size();
-    kept.count = std::max(kept.count, kept.next == 0 ? kept.built.size() : kept.next);
-    return entry.value;
+    const auto key = std::size_t(day.toJulianDay()) * 31 + std::size_t(time.msecsSinceStartOfDay());
+    std::optional<BuiltLocalTimes::Entry> &slot = t_built.entries[key % BuiltLocalTimes::kSlots];
+    if (!slot || slot->day != day || slot->time != time)
+        slot = BuiltLocalTimes::Entry{day, time, QDateTime(day, time)};
+    return slot->value;
 }
 
 std::vector<ParsedResult> runTitleDateParser(const QString &text, const QDateTime &now,

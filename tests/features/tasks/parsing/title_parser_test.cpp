@@ -300,5 +300,29 @@ TEST(TitleParserTest, DaysAheadKeepTheWallTimeAcrossDaylightSavingChanges)
     }
 }
 
+// A wall time the clocks skip in one zone names no time there; read again after the system's zone changed
+// to one where it exists, it is that zone's time.
+TEST(TitleParserTest, AWallTimeSkippedInOneZoneIsReadAfterAChangeToAZoneThatHasIt)
+{
+    const QString title = QStringLiteral("Call tomorrow at 2:30am");
+    const QDate day(2026, 3, 8);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            const SystemZone zone("America/New_York");
+            const TitleParseResult skipped = parse(title, QDateTime(day.addDays(-1), QTime(10, 0)));
+            EXPECT_FALSE(skipped.date && skipped.date->date() == day && skipped.date->time() == QTime(2, 30))
+                << skipped.date->toString(Qt::ISODate).toStdString();
+        }
+        const SystemZone zone("Asia/Tokyo");
+        const TitleParseResult read = parse(title, QDateTime(day.addDays(-1), QTime(10, 0)));
+        ASSERT_TRUE(read.date.has_value());
+        EXPECT_TRUE(read.date->isValid());
+        EXPECT_EQ(read.date->date(), day);
+        EXPECT_EQ(read.date->time(), QTime(2, 30));
+        EXPECT_EQ(read.date->offsetFromUtc(), 9 * 3600);
+    }
+}
+
 } // namespace
 } // namespace quellory
