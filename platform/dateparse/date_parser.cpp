@@ -30,7 +30,7 @@ void collectMatches(const Parser &parser, const ParsingContext &context, std::ve
         if (result && !result->text.isEmpty()) {
             position = std::max(result->endIndex(), match.capturedStart() + 1);
             if (results.capacity() == 0)
-                results.reserve(4); // a title seldom holds more; growing one by one moves each result again
+                results.reserve(2); // a title seldom holds more; growing one by one moves each result again
             results.push_back(std::move(*result));
         } else {
             position = match.capturedStart() + 1;

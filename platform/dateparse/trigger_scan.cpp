@@ -55,6 +55,8 @@ TriggerWord::TriggerWord(std::string_view letters)
         if (i + 2 < letters.size())
             add(bitOf(first, second, letterCode(char16_t(letters[i + 2]))));
     }
+    for (std::size_t i = 0; i < m_count; ++i)
+        setBit(m_mask, m_bits[i]);
 }
 
 Triggers::Triggers(std::initializer_list<std::initializer_list<std::string_view>> groups, bool digit)
@@ -152,12 +154,11 @@ TriggerScan TriggerScan::of(const QString &text)
 
 bool TriggerScan::mayHold(const TriggerWord &word) const
 {
-    for (std::size_t i = 0; i < word.m_count; ++i) {
-        const unsigned bit = word.m_bits[i];
-        if (!((m_bits[bit / 64] >> (bit % 64)) & 1u))
-            return false;
-    }
-    return true;
+    // Every bit of the word's filter set in the scan's, all eight words at once without a branch each.
+    std::uint64_t missing = 0;
+    for (std::size_t i = 0; i < m_bits.size(); ++i)
+        missing |= word.m_mask[i] & ~m_bits[i];
+    return missing == 0;
 }
 
 bool TriggerScan::mayHoldFiveLettersFrom(std::string_view firsts) const

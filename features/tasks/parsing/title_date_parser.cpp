@@ -373,6 +373,7 @@ std::mutex g_configurationMutex;
 struct KeptReference {
     int scopes = 0;
     std::optional<std::pair<QDateTime, ParsingReference>> kept;
+    bool zoneChecked = false; // whether the kept local date-times were checked against the zone
 };
 thread_local KeptReference t_reference;
 
@@ -392,7 +393,7 @@ struct BuiltLocalTimes {
 };
 thread_local BuiltLocalTimes t_built;
 
-// Follows a change of the system's zone before a title is read.
+// Follows a change of the system's zone; done once a title, before its first local date-time.
 void checkBuiltLocalTimesZone()
 {
     std::uint64_t change = 0;
@@ -554,7 +555,7 @@ TitleDateParserConfiguration buildTitleDateParserConfiguration(bool dayFirst)
 OneReferencePerTitle::OneReferencePerTitle()
 {
     if (t_reference.scopes++ == 0)
-        checkBuiltLocalTimesZone();
+        t_reference.zoneChecked = false;
 }
 
 OneReferencePerTitle::~OneReferencePerTitle()
@@ -567,6 +568,10 @@ QDateTime localDateTimeAt(QDate day, QTime time)
 {
     if (t_reference.scopes == 0)
         return QDateTime(day, time);
+    if (!t_reference.zoneChecked) {
+        checkBuiltLocalTimesZone();
+        t_reference.zoneChecked = true;
+    }
     const auto key = std::size_t(day.toJulianDay()) * 31 + std::size_t(time.msecsSinceStartOfDay());
     std::optional<BuiltLocalTimes::Entry> &slot = t_built.entries[key % BuiltLocalTimes::kSlots];
     if (!slot || slot->day != day || slot->time != time)
