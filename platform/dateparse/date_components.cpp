@@ -46,7 +46,12 @@ ParsingReference ParsingReference::at(const QDateTime &dateTime)
         return at(dateTime, dateTime.timeZone());
     // A local time already holds the system zone's wall time: taken as it stands, not converted
     // through the C library's local time, which looks the zone's file up again on every call.
-    return {dateTime, keptSystemZone(), dateTime.date(), dateTime.time(), false};
+    return atLocal(dateTime, keptSystemZone());
+}
+
+ParsingReference ParsingReference::atLocal(const QDateTime &local, const QTimeZone &systemZone)
+{
+    return {local, systemZone, local.date(), local.time(), false};
 }
 
 ParsingReference ParsingReference::at(const QDateTime &instant, const QTimeZone &zone)

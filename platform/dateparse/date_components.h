@@ -39,6 +39,8 @@ struct ParsingReference {
     // A reference in the zone the date-time itself carries.
     static ParsingReference at(const QDateTime &dateTime);
     static ParsingReference at(const QDateTime &instant, const QTimeZone &zone);
+    // A local time (Qt::LocalTime) as at() reads it, with the system's zone already looked up.
+    static ParsingReference atLocal(const QDateTime &local, const QTimeZone &systemZone);
 
     // The wall time as a date-time in the zone. Built on each call: only elapsed-time arithmetic needs it,
     // and making it costs the zone's offset look-up, as much as reading a short title.

@@ -373,7 +373,7 @@ std::mutex g_configurationMutex;
 struct KeptReference {
     int scopes = 0;
     std::optional<std::pair<QDateTime, ParsingReference>> kept;
-    bool zoneChecked = false; // whether the kept local date-times were checked against the zone
+    std::optional<QTimeZone> systemZone; // looked up once a title
 };
 thread_local KeptReference t_reference;
 
@@ -393,15 +393,19 @@ struct BuiltLocalTimes {
 };
 thread_local BuiltLocalTimes t_built;
 
-// Follows a change of the system's zone; done once a title, before its first local date-time.
-void checkBuiltLocalTimesZone()
+// The system's zone for the title being read, looked up once; the kept local date-times are dropped
+// then when it is another one.
+const QTimeZone &titleSystemZone()
 {
-    std::uint64_t change = 0;
-    keptSystemZone(&change);
-    if (change != t_built.zoneChange) {
-        t_built.entries.fill(std::nullopt);
-        t_built.zoneChange = change;
+    if (!t_reference.systemZone) {
+        std::uint64_t change = 0;
+        t_reference.systemZone = keptSystemZone(&change);
+        if (change != t_built.zoneChange) {
+            t_built.entries.fill(std::nullopt);
+            t_built.zoneChange = change;
+        }
     }
+    return *t_reference.systemZone;
 }
 
 // The same wall time in the same kind of zone, compared without a zone lookup.
@@ -426,7 +430,9 @@ ParsingReference referenceAt(const QDateTime &now)
     if (t_reference.scopes == 0)
         return ParsingReference::at(now);
     if (!t_reference.kept || !sameClock(t_reference.kept->first, now))
-        t_reference.kept.emplace(now, ParsingReference::at(now));
+        t_reference.kept.emplace(now, now.timeSpec() == Qt::LocalTime
+                                          ? ParsingReference::atLocal(now, titleSystemZone())
+                                          : ParsingReference::at(now));
     return t_reference.kept->second;
 }
 
@@ -554,24 +560,22 @@ TitleDateParserConfiguration buildTitleDateParserConfiguration(bool dayFirst)
 
 OneReferencePerTitle::OneReferencePerTitle()
 {
-    if (t_reference.scopes++ == 0)
-        t_reference.zoneChecked = false;
+    ++t_reference.scopes;
 }
 
 OneReferencePerTitle::~OneReferencePerTitle()
 {
-    if (--t_reference.scopes == 0)
+    if (--t_reference.scopes == 0) {
         t_reference.kept.reset();
+        t_reference.systemZone.reset();
+    }
 }
 
 QDateTime localDateTimeAt(QDate day, QTime time)
 {
     if (t_reference.scopes == 0)
         return QDateTime(day, time);
-    if (!t_reference.zoneChecked) {
-        checkBuiltLocalTimesZone();
-        t_reference.zoneChecked = true;
-    }
+    titleSystemZone();
     const auto key = std::size_t(day.toJulianDay()) * 31 + std::size_t(time.msecsSinceStartOfDay());
     std::optional<BuiltLocalTimes::Entry> &slot = t_built.entries[key % BuiltLocalTimes::kSlots];
     if (!slot || slot->day != day || slot->time != time)
