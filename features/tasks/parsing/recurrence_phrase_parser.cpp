@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <functional>
 #include <set>
 
 namespace quellory {
@@ -475,22 +474,33 @@ RecurrenceOutcome searchRules(const QString &text, const QDateTime &now,
         Triggers({kLeadWords, {"day", "week", "month", "year"}}),
         Triggers({{"weekly", "fortnight", "quarterly", "daily", "monthly", "yearly", "annually"}}),
     };
-    const std::array<std::function<RuleResult()>, 8> rules = {
-        [&] { return nthWeekdayOfMonths(text, now); },
-        [&] { return weekdaysOrWeekend(text); },
-        [&] { return weekdayList(text, now); },
-        [&] { return dayOfMonth(text, now); },
-        [&] { return timeOfDay(text, options); },
-        [&] { return yearlyDate(text, now, options); },
-        [&] { return unitRule(text); },
-        [&] { return frequencyWord(text); },
+    // The rules in the order of their triggers, tried first to last.
+    const auto rule = [&](std::size_t i) -> RuleResult {
+        switch (i) {
+        case 0:
+            return nthWeekdayOfMonths(text, now);
+        case 1:
+            return weekdaysOrWeekend(text);
+        case 2:
+            return weekdayList(text, now);
+        case 3:
+            return dayOfMonth(text, now);
+        case 4:
+            return timeOfDay(text, options);
+        case 5:
+            return yearlyDate(text, now, options);
+        case 6:
+            return unitRule(text);
+        default:
+            return frequencyWord(text);
+        }
     };
     const TriggerScan scan = TriggerScan::of(text);
-    for (std::size_t i = 0; i < rules.size(); ++i) {
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
         if (!triggers[i].mayMatch(scan)) {
             continue;
         }
-        if (RuleResult outcome = rules[i]()) {
+        if (RuleResult outcome = rule(i)) {
             return std::move(*outcome);
         }
     }
