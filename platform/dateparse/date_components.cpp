@@ -6,36 +6,39 @@
 
 namespace quellory {
 
-namespace {
-
-// The system's zone, kept for the thread. TZ names it when set and is read on every call; otherwise
-// the system's files name it, and reading them costs several file lookups, as many as the rest of
-// reading a short title: they are read again at most once a second. The zone is made again only when
-// its id changes.
-QTimeZone systemZone()
+// TZ names the zone when set and is read on every call; otherwise the system's files name it, and
+// reading them costs several file lookups, as many as the rest of reading a short title: they are read
+// again at most once a second. The zone is made again only when its id changes.
+QTimeZone keptSystemZone(std::uint64_t *change)
 {
     struct Kept {
         QByteArray tz;
         std::chrono::steady_clock::time_point read;
         QByteArray id;
         QTimeZone zone;
+        std::uint64_t change = 0;
     };
     thread_local Kept kept;
     constexpr auto kFilesKept = std::chrono::seconds(1);
     const QByteArray tz = qgetenv("TZ");
     const auto now = std::chrono::steady_clock::now();
-    if (kept.zone.isValid() && tz == kept.tz && now - kept.read < kFilesKept)
+    if (kept.zone.isValid() && tz == kept.tz && now - kept.read < kFilesKept) {
+        if (change)
+            *change = kept.change;
         return kept.zone;
+    }
     const QByteArray id = QTimeZone::systemTimeZoneId();
     if (id != kept.id || !kept.zone.isValid())
         kept.zone = QTimeZone(id);
+    if (id != kept.id || tz != kept.tz)
+        ++kept.change;
+    if (change)
+        *change = kept.change;
     kept.tz = tz;
     kept.read = now;
     kept.id = id;
     return kept.zone;
 }
-
-} // namespace
 
 ParsingReference ParsingReference::at(const QDateTime &dateTime)
 {
@@ -43,13 +46,25 @@ ParsingReference ParsingReference::at(const QDateTime &dateTime)
         return at(dateTime, dateTime.timeZone());
     // A local time already holds the system zone's wall time: taken as it stands, not converted
     // through the C library's local time, which looks the zone's file up again on every call.
-    const QTimeZone zone = systemZone();
-    return {dateTime, zone, QDateTime(dateTime.date(), dateTime.time(), zone)};
+    return atLocal(dateTime, keptSystemZone());
+}
+
+ParsingReference ParsingReference::atLocal(const QDateTime &local, const QTimeZone &systemZone)
+{
+    return {local, systemZone, local.date(), local.time(), false};
 }
 
 ParsingReference ParsingReference::at(const QDateTime &instant, const QTimeZone &zone)
 {
-    return {instant, zone, instant.toTimeZone(zone)};
+    const QDateTime local = instant.toTimeZone(zone);
+    return {instant, zone, local.date(), local.time(), true};
+}
+
+QDateTime ParsingReference::localDateTime() const
+{
+    // A wall time in a repeated hour names its first instant when read back; the instant itself keeps
+    // which one it was.
+    return fromInstant ? instant.toTimeZone(zone) : QDateTime(wallDate, wallTime, zone);
 }
 
 DateComponents::DateComponents(const ParsingReference &reference) : m_zone(reference.zone)
@@ -94,18 +109,23 @@ DateComponents &DateComponents::forget(DateComponent component)
     return *this;
 }
 
+// Year, month and day worked out from the day number once, not once each.
 void DateComponents::assignDate(QDate date)
 {
-    assign(DateComponent::Year, date.year());
-    assign(DateComponent::Month, date.month());
-    assign(DateComponent::Day, date.day());
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    assign(DateComponent::Year, year);
+    assign(DateComponent::Month, month);
+    assign(DateComponent::Day, day);
 }
 
 void DateComponents::implyDate(QDate date)
 {
-    imply(DateComponent::Year, date.year());
-    imply(DateComponent::Month, date.month());
-    imply(DateComponent::Day, date.day());
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    imply(DateComponent::Year, year);
+    imply(DateComponent::Month, month);
+    imply(DateComponent::Day, day);
 }
 
 void DateComponents::assignTime(QTime time)

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace quellory {
@@ -30,16 +31,28 @@ struct ParsingReference {
     QDateTime instant;
     QTimeZone zone;
     // The instant's wall time in the zone, worked out once: every phrase read asks for it.
-    QDateTime local;
+    QDate wallDate;
+    QTime wallTime;
+    // Whether the wall time was converted from the instant (else it is the local time given).
+    bool fromInstant = true;
 
     // A reference in the zone the date-time itself carries.
     static ParsingReference at(const QDateTime &dateTime);
     static ParsingReference at(const QDateTime &instant, const QTimeZone &zone);
+    // A local time (Qt::LocalTime) as at() reads it, with the system's zone already looked up.
+    static ParsingReference atLocal(const QDateTime &local, const QTimeZone &systemZone);
 
-    QDateTime localDateTime() const { return local; }
-    QDate localDate() const { return localDateTime().date(); }
+    // The wall time as a date-time in the zone. Built on each call: only elapsed-time arithmetic needs it,
+    // and making it costs the zone's offset look-up, as much as reading a short title.
+    QDateTime localDateTime() const;
+    QDate localDate() const { return wallDate; }
+    QTime localTime() const { return wallTime; }
     int utcOffsetMinutes() const { return zone.offsetFromUtc(instant) / 60; }
 };
+
+// The system's zone, kept for the thread: the zone local times are read in. `change`, when given, is set
+// to a count that moves on whenever TZ or the system's zone id is another than on the call before.
+QTimeZone keptSystemZone(std::uint64_t *change = nullptr);
 
 // The fields of one parsed date-time. Each field is either stated by the text ("known") or filled in from
 // the reference ("implied"); a stated value always wins over an implied one.

@@ -29,6 +29,8 @@ void collectMatches(const Parser &parser, const ParsingContext &context, std::ve
         }
         if (result && !result->text.isEmpty()) {
             position = std::max(result->endIndex(), match.capturedStart() + 1);
+            if (results.capacity() == 0)
+                results.reserve(2); // a title seldom holds more; growing one by one moves each result again
             results.push_back(std::move(*result));
         } else {
             position = match.capturedStart() + 1;
@@ -91,14 +93,16 @@ std::vector<ParsedResult> DateParser::parse(const QString &text, const ParsingRe
             collectMatches(*parser, context, results);
         }
     }
-    // Stable, so that on equal positions the parser configured first comes first.
-    std::stable_sort(results.begin(), results.end(),
-                     [](const ParsedResult &a, const ParsedResult &b) { return a.index < b.index; });
+    // Stable, so that on equal positions the parser configured first comes first; results mostly come in
+    // order already, and a sort of them would still take its buffer.
+    const auto byIndex = [](const ParsedResult &a, const ParsedResult &b) { return a.index < b.index; };
+    if (!std::is_sorted(results.begin(), results.end(), byIndex))
+        std::stable_sort(results.begin(), results.end(), byIndex);
     for (const auto &refiner : m_refiners) {
         results = refiner->refine(context, std::move(results));
     }
-    std::stable_sort(results.begin(), results.end(),
-                     [](const ParsedResult &a, const ParsedResult &b) { return a.index < b.index; });
+    if (!std::is_sorted(results.begin(), results.end(), byIndex))
+        std::stable_sort(results.begin(), results.end(), byIndex);
     return results;
 }
 

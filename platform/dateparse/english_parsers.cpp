@@ -111,27 +111,27 @@ public:
                                         const QRegularExpressionMatch &match) const override
     {
         const QString word = lowerCaptured(match, 1);
-        const QDateTime now = context.reference.localDateTime();
-        const QDate today = now.date();
+        const QDate today = context.reference.localDate();
+        const QTime now = context.reference.localTime();
         DateComponents components = context.createComponents();
         if (word == QLatin1String("now")) {
             components.assignDate(today);
-            components.assignTime(now.time());
+            components.assignTime(now);
         } else if (word == QLatin1String("today")) {
             components.assignDate(today);
-            components.implyTime(now.time());
+            components.implyTime(now);
         } else if (word == QLatin1String("tonight")) {
             components.assignDate(today);
             components.imply(C::Hour, 22).imply(C::Minute, 0).imply(C::Meridiem, int(Meridiem::Pm));
         } else if (word == QLatin1String("yesterday")) {
             components.assignDate(today.addDays(-1));
-            components.implyTime(now.time());
+            components.implyTime(now);
         } else if (word == QLatin1String("last night")) {
             components.assignDate(today.addDays(-1));
             components.imply(C::Hour, 22).imply(C::Minute, 0).imply(C::Meridiem, int(Meridiem::Pm));
         } else {
             components.assignDate(today.addDays(1));
-            components.implyTime(now.time());
+            components.implyTime(now);
         }
         return resultOf(match, std::move(components));
     }
@@ -589,24 +589,23 @@ Unit unitFromName(const QString &name)
 // time implied), elapsed time for shorter units (everything stated).
 DateComponents shiftedReference(const ParsingContext &context, Unit unit, int count)
 {
-    const QDateTime now = context.reference.localDateTime();
     DateComponents components = context.createComponents();
     if (unit <= Unit::Hour) {
         const qint64 seconds = unit == Unit::Second   ? count
                                : unit == Unit::Minute ? count * 60LL
                                                       : count * 3600LL;
-        const QDateTime moved = now.addSecs(seconds);
+        const QDateTime moved = context.reference.localDateTime().addSecs(seconds);
         components.assignDate(moved.date());
         components.assignTime(moved.time());
         return components;
     }
-    const QDate today = now.date();
+    const QDate today = context.reference.localDate();
     const QDate moved = unit == Unit::Day     ? today.addDays(count)
                         : unit == Unit::Week  ? today.addDays(7LL * count)
                         : unit == Unit::Month ? today.addMonths(count)
                                               : today.addYears(count);
     components.assignDate(moved);
-    components.implyTime(now.time());
+    components.implyTime(context.reference.localTime());
     return components;
 }
 

@@ -31,9 +31,10 @@ std::vector<ParsedResult> mergeNeighbours(const ParsingContext &context, std::ve
                                           const QRegularExpression &gap, Merge merge)
 {
     std::vector<ParsedResult> merged;
+    merged.reserve(results.size());
     for (auto &result : results) {
         if (!merged.empty() && merged.back().endIndex() <= result.index &&
-            quickMatch(gap, gapBetween(context, merged.back(), result)).hasMatch()) {
+            quickMatches(gap, gapBetween(context, merged.back(), result))) {
             if (auto combined = merge(merged.back(), result)) {
                 combined->index = merged.back().index;
                 combined->text =
@@ -116,8 +117,7 @@ std::optional<ParsedResult> mergeDateRange(const ParsedResult &first, const Pars
 // Moves date fields that the text left open so the date is not before the reference.
 void moveForward(DateComponents &components, const ParsingContext &context)
 {
-    const QDateTime now = context.reference.localDateTime();
-    const QDate today = now.date();
+    const QDate today = context.reference.localDate();
     if (components.isCertain(C::Month) && !components.isCertain(C::Year)) {
         // Up to eight years, so that 29 February finds its next leap year.
         for (int step = 0; step < 8 && (!components.date().isValid() || components.date() < today); ++step) {
@@ -128,7 +128,7 @@ void moveForward(DateComponents &components, const ParsingContext &context)
             components.implyDate(components.date().addDays(7));
         }
     } else if (!components.hasStatedDate() && components.hasStatedTime()) {
-        if (components.toDateTime() < now) {
+        if (components.toDateTime() < context.reference.localDateTime()) {
             components.implyDate(components.date().addDays(1));
         }
     }
@@ -178,6 +178,7 @@ public:
     std::vector<ParsedResult> refine(const ParsingContext &, std::vector<ParsedResult> results) const override
     {
         std::vector<ParsedResult> kept;
+        kept.reserve(results.size());
         for (auto &result : results) {
             if (!kept.empty() && result.index < kept.back().endIndex()) {
                 if (result.text.size() > kept.back().text.size()) {
@@ -234,7 +235,7 @@ public:
             return results;
         }
         for (auto &result : results) {
-            if (quickMatch(backwardWords(), result.text).hasMatch()) {
+            if (quickMatches(backwardWords(), result.text)) {
                 continue;
             }
             const QDate before = result.start.date();

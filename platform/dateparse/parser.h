@@ -32,10 +32,10 @@ struct ParsedResult {
 
 QString toString(const ParsedResult &result);
 
-// What every parser and refiner sees of one run.
+// What every parser and refiner sees of one run; it lives no longer than the run's text and reference.
 struct ParsingContext {
     const QString &text;
-    ParsingReference reference;
+    const ParsingReference &reference;
     ParsingOptions options;
 
     DateComponents createComponents() const { return DateComponents(reference); }

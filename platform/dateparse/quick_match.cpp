@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -58,8 +60,31 @@ struct PerThread {
     // Keyed by the storage of the pattern's text, which the entry holds: while it is held no other
     // text can take its place, and a held text is never changed.
     std::unordered_map<const void *, std::unique_ptr<Compiled>> compiled;
+    // The entries asked for lately, by their key's address: a title asks a few dozen patterns, and finding
+    // one in the table cost more than its search over a short title.
+    static constexpr std::size_t kRecent = 64;
+    std::array<std::pair<const void *, Compiled *>, kRecent> recent{};
 
     ~PerThread() { pcre2_match_data_free(data); }
+
+    Compiled &entryFor(const QString &source, QRegularExpression::PatternOptions options)
+    {
+        const void *key = source.constData();
+        auto &slot = recent[(reinterpret_cast<std::uintptr_t>(key) >> 4) % kRecent];
+        if (slot.first == key && slot.second->options == options)
+            return *slot.second;
+        // Patterns are made once and kept; one made afresh on every call would fill the table.
+        constexpr std::size_t kMostKept = 512;
+        if (compiled.size() >= kMostKept && !compiled.contains(key)) {
+            compiled.clear();
+            recent.fill({});
+        }
+        std::unique_ptr<Compiled> &entry = compiled[key];
+        if (!entry || entry->options != options)
+            entry = std::make_unique<Compiled>(source, options);
+        slot = {key, entry.get()};
+        return *entry;
+    }
 };
 
 // 1 match, 0 none, -1 when the quick way cannot tell (the pattern's own match answers).
@@ -70,15 +95,7 @@ int quickAnswer(const QRegularExpression &pattern, QStringView text, qsizetype f
     if (from < 0 || from > text.size() ||
         (matchOptions & ~QRegularExpression::DontCheckSubjectStringMatchOption))
         return -1;
-    const QString source = pattern.pattern();
-    const QRegularExpression::PatternOptions options = pattern.patternOptions();
-    // Patterns are made once and kept; one made afresh on every call would fill the table.
-    constexpr std::size_t kMostKept = 512;
-    if (thread.compiled.size() >= kMostKept && !thread.compiled.contains(source.constData()))
-        thread.compiled.clear();
-    std::unique_ptr<Compiled> &entry = thread.compiled[source.constData()];
-    if (!entry || entry->options != options)
-        entry = std::make_unique<Compiled>(source, options);
+    const Compiled *entry = &thread.entryFor(pattern.pattern(), pattern.patternOptions());
     if (!entry->code)
         return -1;
     // A subject checked by the caller is not checked again, as the pattern's own match does. The JIT
@@ -104,6 +121,12 @@ QRegularExpressionMatch noMatch()
 } // namespace
 
 bool quickMatches(const QRegularExpression &pattern, const QString &text, qsizetype from)
+{
+    const int answer = quickAnswer(pattern, text, from);
+    return answer < 0 ? pattern.match(text, from).hasMatch() : answer == 1;
+}
+
+bool quickMatches(const QRegularExpression &pattern, QStringView text, qsizetype from)
 {
     const int answer = quickAnswer(pattern, text, from);
     return answer < 0 ? pattern.match(text, from).hasMatch() : answer == 1;

@@ -12,6 +12,7 @@ namespace quellory {
 
 // Whether `pattern` matches `text` at or after `from`, as pattern.match(text, from) would answer.
 bool quickMatches(const QRegularExpression &pattern, const QString &text, qsizetype from = 0);
+bool quickMatches(const QRegularExpression &pattern, QStringView text, qsizetype from = 0);
 
 // pattern.match(text, from, NormalMatch, options), with no match objects made when there is none.
 QRegularExpressionMatch quickMatch(const QRegularExpression &pattern, const QString &text, qsizetype from = 0,

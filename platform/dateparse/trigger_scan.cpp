@@ -55,6 +55,8 @@ TriggerWord::TriggerWord(std::string_view letters)
         if (i + 2 < letters.size())
             add(bitOf(first, second, letterCode(char16_t(letters[i + 2]))));
     }
+    for (std::size_t i = 0; i < m_count; ++i)
+        setBit(m_mask, m_bits[i]);
 }
 
 Triggers::Triggers(std::initializer_list<std::initializer_list<std::string_view>> groups, bool digit)
@@ -79,13 +81,24 @@ bool Triggers::mayMatch(const TriggerScan &scan) const
 {
     if (m_digit && !scan.hasDigit())
         return false;
-    return std::all_of(m_groups.begin(), m_groups.end(), [&scan](const Group &group) {
-        bool anyFirst = false;
+    for (const Group &group : m_groups) {
+        // All eight words at once, without a branch on each: most groups fail here.
+        std::uint64_t firsts = 0;
         for (std::size_t i = 0; i < group.firstBits.size(); ++i)
-            anyFirst = anyFirst || (scan.m_bits[i] & group.firstBits[i]) != 0;
-        return anyFirst && std::any_of(group.words.begin(), group.words.end(),
-                                       [&scan](const TriggerWord &word) { return scan.mayHold(word); });
-    });
+            firsts |= scan.m_bits[i] & group.firstBits[i];
+        if (firsts == 0)
+            return false;
+        bool held = false;
+        for (const TriggerWord &word : group.words) {
+            if (scan.mayHold(word)) {
+                held = true;
+                break;
+            }
+        }
+        if (!held)
+            return false;
+    }
+    return true;
 }
 
 TriggerScan::TriggerScan(QStringView text)
@@ -128,8 +141,9 @@ TriggerScan TriggerScan::of(const QString &text)
     thread_local std::array<Kept, 4> kept;
     thread_local std::size_t next = 0;
     for (const Kept &entry : kept) {
-        if (entry.everything == t_scanEveryRule && entry.text.size() == text.size() && entry.text == text &&
-            !entry.text.isNull())
+        // The same string is mostly asked about again: its storage answers before its characters do.
+        if (entry.everything == t_scanEveryRule && entry.text.size() == text.size() && !entry.text.isNull() &&
+            (entry.text.constData() == text.constData() || entry.text == text))
             return entry.scan;
     }
     Kept &entry = kept[next];
@@ -140,12 +154,11 @@ TriggerScan TriggerScan::of(const QString &text)
 
 bool TriggerScan::mayHold(const TriggerWord &word) const
 {
-    for (std::size_t i = 0; i < word.m_count; ++i) {
-        const unsigned bit = word.m_bits[i];
-        if (!((m_bits[bit / 64] >> (bit % 64)) & 1u))
-            return false;
-    }
-    return true;
+    // Every bit of the word's filter set in the scan's, all eight words at once without a branch each.
+    std::uint64_t missing = 0;
+    for (std::size_t i = 0; i < m_bits.size(); ++i)
+        missing |= word.m_mask[i] & ~m_bits[i];
+    return missing == 0;
 }
 
 bool TriggerScan::mayHoldFiveLettersFrom(std::string_view firsts) const

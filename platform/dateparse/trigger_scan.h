@@ -34,6 +34,7 @@ private:
     static constexpr std::size_t kMostBits = 16;
     std::array<std::uint16_t, kMostBits> m_bits{}; // filter bits; a longer word keeps its first ones
     std::size_t m_count = 0;
+    std::array<std::uint64_t, 8> m_mask{}; // the same bits as a filter, tested against a scan's at once
 };
 
 // What a rule needs in a text: a digit when `digit` is set, and one word of every group.

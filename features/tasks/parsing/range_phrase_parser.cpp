@@ -155,7 +155,7 @@ bool hasDateWord(const QString &text)
         "\\d|\\b(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec|mon|tue|wed|thu|fri|sat|sun|"
         "today|tomorrow|yesterday|tonight|tod|tom|tmr|tmrw|next|last|this|coming|end|eod|eow|eom|"
         "noon|midnight|weekend|morning|afternoon|evening|night|in)"));
-    return quickMatch(dateWord, text).hasMatch();
+    return quickMatches(dateWord, text);
 }
 
 std::optional<PhraseDate> readDateAfter(const QString &text, qsizetype p, const QDateTime &now,
@@ -175,12 +175,12 @@ std::optional<PhraseDate> readDateAfter(const QString &text, qsizetype p, const 
     }
     const ParsedResult &first = results.front();
     static const QRegularExpression lead = caseInsensitive(QStringLiteral("^\\s*(?:the\\s+)?$"));
-    if (!quickMatch(lead, rest.left(first.index)).hasMatch()) {
+    if (!quickMatches(lead, QStringView(rest).left(first.index))) {
         return std::nullopt;
     }
     static const QRegularExpression backOrAhead =
         caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\b"));
-    const bool forwardOnly = !quickMatch(backOrAhead, first.text).hasMatch();
+    const bool forwardOnly = !quickMatches(backOrAhead, first.text);
     PhraseDate found;
     found.end = p + first.index + first.text.size();
     if (const auto weeks = weeksAhead(first.text)) {

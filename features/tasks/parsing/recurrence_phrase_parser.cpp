@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <functional>
 #include <set>
 
 namespace quellory {
@@ -110,7 +109,7 @@ RecurrenceHint nthWeekdayRule(int interval, int ordinal, int weekday, const QDat
     rule.weekdays = std::vector<int>{weekday};
     rule.weekOrdinal = ordinal;
     if (const auto day = nextNthWeekdayDate(ordinal, weekday, now.date())) {
-        rule.anchor = QDateTime(*day, QTime(0, 0));
+        rule.anchor = localDateTimeAt(*day, QTime(0, 0));
     }
     return rule;
 }
@@ -203,7 +202,7 @@ RuleResult dayOfMonth(const QString &text, const QDateTime &now)
         RecurrenceHint rule = makeRule(RecurrenceFrequencyHint::monthly, 1);
         rule.dayOfMonth = day;
         // The first time is that day's next coming, so "every month on the 1st" is first due on the 1st.
-        rule.anchor = QDateTime(nextMonthDayDate(day, now.date()), QTime(0, 0));
+        rule.anchor = localDateTimeAt(nextMonthDayDate(day, now.date()), QTime(0, 0));
         return ruleOver(match, std::move(rule));
     }
     return std::nullopt;
@@ -260,7 +259,7 @@ RuleResult yearlyDate(const QString &text, const QDateTime &now, const NaturalLa
     }
     const QDateTime forward = adjustDateForward(results.front().start, date, now.date(), true);
     RecurrenceHint rule = makeRule(RecurrenceFrequencyHint::yearly, 1);
-    rule.anchor = QDateTime(forward.date(), QTime(0, 0));
+    rule.anchor = localDateTimeAt(forward.date(), QTime(0, 0));
     return ruleOver(match, std::move(rule));
 }
 
@@ -452,7 +451,7 @@ bool hasRepeatWord(const QString &text, const TriggerScan &scan)
     static const Triggers words(
         {{"every", "each", "daily", "weekly", "monthly", "yearly", "annually", "twice", "thrice", "hourly"}});
     static const Triggers times({{"times"}}, true);
-    return (words.mayMatch(scan) || times.mayMatch(scan)) && quickMatch(pattern, text).hasMatch();
+    return (words.mayMatch(scan) || times.mayMatch(scan)) && quickMatches(pattern, text);
 }
 
 // The words each rule's pattern needs; "ev" leads every, each and ev.
@@ -475,22 +474,33 @@ RecurrenceOutcome searchRules(const QString &text, const QDateTime &now,
         Triggers({kLeadWords, {"day", "week", "month", "year"}}),
         Triggers({{"weekly", "fortnight", "quarterly", "daily", "monthly", "yearly", "annually"}}),
     };
-    const std::array<std::function<RuleResult()>, 8> rules = {
-        [&] { return nthWeekdayOfMonths(text, now); },
-        [&] { return weekdaysOrWeekend(text); },
-        [&] { return weekdayList(text, now); },
-        [&] { return dayOfMonth(text, now); },
-        [&] { return timeOfDay(text, options); },
-        [&] { return yearlyDate(text, now, options); },
-        [&] { return unitRule(text); },
-        [&] { return frequencyWord(text); },
+    // The rules in the order of their triggers, tried first to last.
+    const auto rule = [&](std::size_t i) -> RuleResult {
+        switch (i) {
+        case 0:
+            return nthWeekdayOfMonths(text, now);
+        case 1:
+            return weekdaysOrWeekend(text);
+        case 2:
+            return weekdayList(text, now);
+        case 3:
+            return dayOfMonth(text, now);
+        case 4:
+            return timeOfDay(text, options);
+        case 5:
+            return yearlyDate(text, now, options);
+        case 6:
+            return unitRule(text);
+        default:
+            return frequencyWord(text);
+        }
     };
     const TriggerScan scan = TriggerScan::of(text);
-    for (std::size_t i = 0; i < rules.size(); ++i) {
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
         if (!triggers[i].mayMatch(scan)) {
             continue;
         }
-        if (RuleResult outcome = rules[i]()) {
+        if (RuleResult outcome = rule(i)) {
             return std::move(*outcome);
         }
     }
@@ -591,7 +601,7 @@ std::vector<int> expandWeekdayRange(const std::vector<int> &weekdaysInOrder, con
     static const QRegularExpression rangeWord =
         caseInsensitive(QStringLiteral("\\b(?:to|through|thru)\\b|-"));
     std::set<int> days(weekdaysInOrder.begin(), weekdaysInOrder.end());
-    if (days.size() == 2 && quickMatch(rangeWord, text).hasMatch()) {
+    if (days.size() == 2 && quickMatches(rangeWord, text)) {
         const int first = weekdaysInOrder.front();
         const int last = first == *days.begin() ? *days.rbegin() : *days.begin();
         constexpr int kDaysInWeek = 7;

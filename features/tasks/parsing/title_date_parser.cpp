@@ -2,6 +2,7 @@
 #include "platform/dateparse/quick_match.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -26,12 +27,12 @@ QDate today(const ParsingContext &context)
 
 QDateTime atTime(QDate day, int hour, int minute, int second = 0)
 {
-    return QDateTime(day, QTime(hour, minute, second));
+    return localDateTimeAt(day, QTime(hour, minute, second));
 }
 
 QDateTime startOfDay(const QDateTime &value)
 {
-    return QDateTime(value.date(), QTime(0, 0));
+    return localDateTimeAt(value.date(), QTime(0, 0));
 }
 
 // The first day on or after `from` whose Monday-first weekday (1 Monday to 7 Sunday) is `weekday`.
@@ -184,8 +185,7 @@ bool looksBackOrAhead(const QString &text, const ParsedResult &result)
     static const QRegularExpression inside = caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\b"));
     static const QRegularExpression before =
         caseInsensitive(QStringLiteral("\\b(?:next|last|previous)\\s+$"));
-    return quickMatch(inside, result.text).hasMatch() ||
-           quickMatch(before, text.left(result.index)).hasMatch();
+    return quickMatches(inside, result.text) || quickMatches(before, QStringView(text).left(result.index));
 }
 
 struct Candidate {
@@ -278,11 +278,10 @@ std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &
     Candidate candidate;
     candidate.token = {start, end, NaturalLanguageTokenType::date, std::nullopt, false};
     const auto weeks = weeksAhead(result.text);
-    QDateTime value =
-        weeks
-            ? QDateTime(todayDate.addDays(7LL * *weeks),
-                        QTime(startDate.time().hour(), startDate.time().minute(), startDate.time().second()))
-            : adjustDateForward(result.start, startDate, todayDate, forwardOnly);
+    QDateTime value = weeks ? localDateTimeAt(todayDate.addDays(7LL * *weeks),
+                                              QTime(startDate.time().hour(), startDate.time().minute(),
+                                                    startDate.time().second()))
+                            : adjustDateForward(result.start, startDate, todayDate, forwardOnly);
     bool hasTime = result.start.isCertain(C::Hour) || result.start.isCertain(C::Minute) ||
                    result.start.isCertain(C::Second);
     if (!hasTime) {
@@ -294,7 +293,7 @@ std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &
     if (!context.hasRule) {
         static const QRegularExpression startWord = caseInsensitive(
             QStringLiteral("\\b(?:starting(?:\\s+on|\\s+from)?|beginning(?:\\s+on)?|from)\\s+$"));
-        if (const auto match = quickMatch(startWord, text.left(start)); match.hasMatch()) {
+        if (const auto match = quickMatch(startWord, QStringView(text).left(start)); match.hasMatch()) {
             candidate.token.start = match.capturedStart();
         }
     }
@@ -339,7 +338,7 @@ std::optional<Candidate> weekendCandidate(const QString &text, const QDateTime &
         const bool next = match.captured(0).contains(QLatin1String("next"), Qt::CaseInsensitive);
         Candidate candidate;
         candidate.token = {range.start, range.end, NaturalLanguageTokenType::date,
-                           QDateTime(weekendDay(next, now.date()), QTime(0, 0)), false};
+                           localDateTimeAt(weekendDay(next, now.date()), QTime(0, 0)), false};
         candidate.isDate = true;
         return candidate;
     }
@@ -353,7 +352,8 @@ bool formsDateList(const QString &text, const std::vector<const Candidate *> &da
     for (std::size_t i = 0; i + 1 < dates.size(); ++i) {
         const qsizetype from = dates[i]->token.end;
         const qsizetype to = dates[i + 1]->token.start;
-        if (dates[i]->endDate || to < from || !quickMatch(separator, text.mid(from, to - from)).hasMatch()) {
+        if (dates[i]->endDate || to < from ||
+            !quickMatches(separator, QStringView(text).mid(from, to - from))) {
             return false;
         }
     }
@@ -373,8 +373,40 @@ std::mutex g_configurationMutex;
 struct KeptReference {
     int scopes = 0;
     std::optional<std::pair<QDateTime, ParsingReference>> kept;
+    std::optional<QTimeZone> systemZone; // looked up once a title
 };
 thread_local KeptReference t_reference;
+
+// Local date-times made on this thread, by wall time. Making one costs the C library's look-up of the
+// system's zone (with TZ unset, a file status call: about a microsecond, as much as reading the rest of
+// a short title), and the families of one title ask for the same wall time several times, as do the
+// titles typed one key after another. Forgotten when the system's zone is another one.
+struct BuiltLocalTimes {
+    std::uint64_t zoneChange = 0;
+    struct Entry {
+        QDate day;
+        QTime time;
+        QDateTime value;
+    };
+    static constexpr std::size_t kSlots = 64;
+    std::array<std::optional<Entry>, kSlots> entries;
+};
+thread_local BuiltLocalTimes t_built;
+
+// The system's zone for the title being read, looked up once; the kept local date-times are dropped
+// then when it is another one.
+const QTimeZone &titleSystemZone()
+{
+    if (!t_reference.systemZone) {
+        std::uint64_t change = 0;
+        t_reference.systemZone = keptSystemZone(&change);
+        if (change != t_built.zoneChange) {
+            t_built.entries.fill(std::nullopt);
+            t_built.zoneChange = change;
+        }
+    }
+    return *t_reference.systemZone;
+}
 
 // The same wall time in the same kind of zone, compared without a zone lookup.
 bool sameClock(const QDateTime &a, const QDateTime &b)
@@ -398,7 +430,9 @@ ParsingReference referenceAt(const QDateTime &now)
     if (t_reference.scopes == 0)
         return ParsingReference::at(now);
     if (!t_reference.kept || !sameClock(t_reference.kept->first, now))
-        t_reference.kept.emplace(now, ParsingReference::at(now));
+        t_reference.kept.emplace(now, now.timeSpec() == Qt::LocalTime
+                                          ? ParsingReference::atLocal(now, titleSystemZone())
+                                          : ParsingReference::at(now));
     return t_reference.kept->second;
 }
 
@@ -438,7 +472,7 @@ std::optional<int> weeksAhead(const QString &matchedText)
     if (const auto match = quickMatch(inWeeks, trimmed); match.hasMatch()) {
         return countWordValue(match.captured(1));
     }
-    if (quickMatch(nextWeek, trimmed).hasMatch()) {
+    if (quickMatches(nextWeek, trimmed)) {
         return 1;
     }
     return std::nullopt;
@@ -531,8 +565,22 @@ OneReferencePerTitle::OneReferencePerTitle()
 
 OneReferencePerTitle::~OneReferencePerTitle()
 {
-    if (--t_reference.scopes == 0)
+    if (--t_reference.scopes == 0) {
         t_reference.kept.reset();
+        t_reference.systemZone.reset();
+    }
+}
+
+QDateTime localDateTimeAt(QDate day, QTime time)
+{
+    if (t_reference.scopes == 0)
+        return QDateTime(day, time);
+    titleSystemZone();
+    const auto key = std::size_t(day.toJulianDay()) * 31 + std::size_t(time.msecsSinceStartOfDay());
+    std::optional<BuiltLocalTimes::Entry> &slot = t_built.entries[key % BuiltLocalTimes::kSlots];
+    if (!slot || slot->day != day || slot->time != time)
+        slot = BuiltLocalTimes::Entry{day, time, QDateTime(day, time)};
+    return slot->value;
 }
 
 std::vector<ParsedResult> runTitleDateParser(const QString &text, const QDateTime &now,
@@ -561,7 +609,7 @@ QDateTime toLocalDateTime(const DateComponents &components)
     if (!components.isValid()) {
         return {};
     }
-    const QDateTime wallTime(components.date(), components.time());
+    const QDateTime wallTime = localDateTimeAt(components.date(), components.time());
     const auto statedOffset = components.known(C::TimezoneOffset);
     if (!statedOffset) {
         return wallTime;
@@ -577,13 +625,13 @@ QDateTime adjustDateForward(const DateComponents &components, const QDateTime &d
     if (forwardOnly && weekday && !components.isCertain(C::Day) && !components.isCertain(C::Month)) {
         const int mondayFirst = *weekday == 0 ? 7 : *weekday;
         const QTime time = date.time();
-        return QDateTime(nextOnOrAfter(referenceDay, mondayFirst),
-                         QTime(time.hour(), time.minute(), time.second()));
+        return localDateTimeAt(nextOnOrAfter(referenceDay, mondayFirst),
+                               QTime(time.hour(), time.minute(), time.second()));
     }
     if (components.isCertain(C::Month) && !components.isCertain(C::Year)) {
         QDateTime moved = date;
         for (int step = 0; step < 3 && moved.date() < referenceDay; ++step) {
-            moved = QDateTime(sameDayInNextYearWithIt(moved.date()), moved.time());
+            moved = localDateTimeAt(sameDayInNextYearWithIt(moved.date()), moved.time());
         }
         return moved;
     }

@@ -62,7 +62,7 @@ TitleDateParserConfiguration buildTitleDateParserConfiguration(bool dayFirst);
 // While one lives on a thread, the date parser's reference for a `now` is worked out once: the zone of a
 // local time is otherwise looked up afresh on every run, and one title runs the parser several times.
 // The reference is forgotten when the outermost one ends, so a change of the system's zone counts from
-// the next title on.
+// the next title on; local date-times made for earlier titles are kept until the zone changes.
 class OneReferencePerTitle {
 public:
     OneReferencePerTitle();
@@ -70,6 +70,10 @@ public:
     OneReferencePerTitle(const OneReferencePerTitle &) = delete;
     OneReferencePerTitle &operator=(const OneReferencePerTitle &) = delete;
 };
+
+// The local date-time of a wall time, as QDateTime(day, time) makes it. While a OneReferencePerTitle lives
+// on the thread, a wall time made before in the same system zone is handed out again.
+QDateTime localDateTimeAt(QDate day, QTime time);
 
 // The date-parser results for text read against now (a local date-time), in order of position; empty when
 // the parser fails in any way.

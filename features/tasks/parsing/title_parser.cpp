@@ -56,7 +56,7 @@ bool isMarkerAt(const QString &text, qsizetype at)
 
 QDateTime atTimeOfDay(QDate day, QTime time)
 {
-    return QDateTime(day, QTime(time.hour(), time.minute()));
+    return localDateTimeAt(day, QTime(time.hour(), time.minute()));
 }
 
 // A repeat supplies the date its weekdays or anchor imply, and its time of day when none was said.
@@ -68,7 +68,7 @@ void applyDateToRecurrence(const RecurrenceHint &rule, const QDateTime &now, Tit
             constexpr int kDaysInWeek = 7;
             const int firstWeekday = rule.weekdays->front() + 1; // Monday 1
             const QDate day = today.addDays((firstWeekday - today.dayOfWeek() + kDaysInWeek) % kDaysInWeek);
-            dates.date = QDateTime(day, dates.date ? dates.date->time() : QTime(0, 0));
+            dates.date = localDateTimeAt(day, dates.date ? dates.date->time() : QTime(0, 0));
         }
         dates.hasDate = true;
     }
@@ -89,7 +89,7 @@ void applyRangesToRecurrence(const RangeOutcome &ranges, RecurrenceHint &rule)
         rule.until = ranges.until;
     }
     if (ranges.start) {
-        rule.anchor = QDateTime(*ranges.start, QTime(0, 0));
+        rule.anchor = localDateTimeAt(*ranges.start, QTime(0, 0));
     }
     rule.schedule = RecurrenceScheduleHint::fixed;
 }
@@ -204,7 +204,7 @@ TitleParseResult parseTitle(const QString &title, const std::vector<TitleTokenSp
     result.hasDate = dates.hasDate;
     result.hasTime = dates.hasTime;
     result.deadline =
-        ranges.deadline ? std::optional(QDateTime(*ranges.deadline, QTime(0, 0))) : dates.rangeEnd;
+        ranges.deadline ? std::optional(localDateTimeAt(*ranges.deadline, QTime(0, 0))) : dates.rangeEnd;
     result.dates = std::move(dates.dates);
     result.recurrence = repeat.rule;
     result.spans = std::move(dates.spans);

@@ -92,7 +92,7 @@ TEST(DateComponentsTest, LocalReferencesFollowTheSystemZone)
         const ParsingReference reference = ParsingReference::at(now);
         EXPECT_EQ(reference.zone.id(), QByteArray(zone));
         EXPECT_EQ(reference.zone, QTimeZone::systemTimeZone()) << zone;
-        EXPECT_EQ(reference.local.time(), QTime(12, 0)) << zone;
+        EXPECT_EQ(reference.localDateTime().time(), QTime(12, 0)) << zone;
     }
     if (hadZone)
         qputenv("TZ", before);

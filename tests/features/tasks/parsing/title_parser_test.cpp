@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace quellory {
 namespace {
 
@@ -213,6 +215,112 @@ TEST(TitleParserTest, BlankTitleGivesAnEmptyResult)
         TitleParseResult expected;
         expected.title = title;
         EXPECT_EQ(parse(title), expected);
+    }
+}
+
+// The system's zone set for a scope; the one before comes back at its end.
+class SystemZone {
+public:
+    explicit SystemZone(const char *zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~SystemZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    SystemZone(const SystemZone &) = delete;
+    SystemZone &operator=(const SystemZone &) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_before;
+};
+
+// Days and weeks ahead are counted on the calendar and keep the wall time; hours ahead are elapsed time.
+// Across a daylight-saving change the two differ by the hour the clocks moved: 24 hours a day would put
+// "in 1 week" typed at 23:30 before the clocks go forward on the day after, an hour counted on the wall
+// clock would put "in 3 hours" an hour early.
+TEST(TitleParserTest, DaysAheadKeepTheWallTimeAcrossDaylightSavingChanges)
+{
+    constexpr int kHour = 3600;
+    const auto wall = [](int year, int month, int day, int hour, int minute) {
+        return std::pair(QDate(year, month, day), QTime(hour, minute));
+    };
+    struct Row {
+        const char *zone;
+        std::pair<QDate, QTime> now;
+        const char *title;
+        std::pair<QDate, QTime> expected;
+        int offsetHours; // of the answer, east of UTC
+        bool hasTime;
+    };
+    const Row rows[] = {
+        // New York: clocks go forward on 8 March 2026 at 2:00, back on 1 November at 2:00.
+        {"America/New_York", wall(2026, 3, 7, 10, 0), "Dentist tomorrow at 9am", wall(2026, 3, 8, 9, 0), -4,
+         true},
+        {"America/New_York", wall(2026, 3, 7, 23, 30), "Review in 1 week", wall(2026, 3, 14, 23, 30), -4,
+         false},
+        {"America/New_York", wall(2026, 3, 7, 23, 30), "Review in 2 days", wall(2026, 3, 9, 23, 30), -4,
+         false},
+        {"America/New_York", wall(2026, 3, 8, 0, 30), "Call in 3 hours", wall(2026, 3, 8, 4, 30), -4, true},
+        {"America/New_York", wall(2026, 10, 31, 23, 30), "Review in 1 week", wall(2026, 11, 7, 23, 30), -5,
+         false},
+        {"America/New_York", wall(2026, 10, 30, 10, 0), "Brunch sun 11am", wall(2026, 11, 1, 11, 0), -5,
+         true},
+        {"America/New_York", wall(2026, 3, 6, 10, 0), "Standup every monday at 9am", wall(2026, 3, 9, 9, 0),
+         -4, true},
+        // Auckland: clocks go back on 5 April 2026 at 3:00, forward on 27 September at 2:00.
+        {"Pacific/Auckland", wall(2026, 4, 4, 23, 30), "Review in 2 days", wall(2026, 4, 6, 23, 30), 12,
+         false},
+        {"Pacific/Auckland", wall(2026, 4, 4, 10, 0), "Ring mum tomorrow at 8pm", wall(2026, 4, 5, 20, 0), 12,
+         true},
+        {"Pacific/Auckland", wall(2026, 9, 26, 23, 30), "Review in a week", wall(2026, 10, 3, 23, 30), 13,
+         false},
+        {"Pacific/Auckland", wall(2026, 9, 27, 1, 30), "Call in 2 hours", wall(2026, 9, 27, 4, 30), 13, true},
+        {"Pacific/Auckland", wall(2026, 9, 25, 10, 0), "Pay rent next week", wall(2026, 10, 2, 10, 0), 13,
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.zone) + " " + row.title);
+        const SystemZone zone(row.zone);
+        const QDateTime now(row.now.first, row.now.second);
+        const TitleParseResult result = parse(QString::fromLatin1(row.title), now);
+        ASSERT_TRUE(result.hasDate);
+        ASSERT_TRUE(result.date.has_value());
+        EXPECT_EQ(result.date->date(), row.expected.first);
+        EXPECT_EQ(result.date->time(), row.expected.second);
+        EXPECT_EQ(result.date->offsetFromUtc(), row.offsetHours * kHour);
+        EXPECT_EQ(result.hasTime, row.hasTime);
+    }
+}
+
+// A wall time the clocks skip in one zone names no time there; read again after the system's zone changed
+// to one where it exists, it is that zone's time.
+TEST(TitleParserTest, AWallTimeSkippedInOneZoneIsReadAfterAChangeToAZoneThatHasIt)
+{
+    const QString title = QStringLiteral("Call tomorrow at 2:30am");
+    const QDate day(2026, 3, 8);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            const SystemZone zone("America/New_York");
+            const TitleParseResult skipped = parse(title, QDateTime(day.addDays(-1), QTime(10, 0)));
+            EXPECT_FALSE(skipped.date && skipped.date->date() == day && skipped.date->time() == QTime(2, 30))
+                << skipped.date->toString(Qt::ISODate).toStdString();
+        }
+        const SystemZone zone("Asia/Tokyo");
+        const TitleParseResult read = parse(title, QDateTime(day.addDays(-1), QTime(10, 0)));
+        ASSERT_TRUE(read.date.has_value());
+        EXPECT_TRUE(read.date->isValid());
+        EXPECT_EQ(read.date->date(), day);
+        EXPECT_EQ(read.date->time(), QTime(2, 30));
+        EXPECT_EQ(read.date->offsetFromUtc(), 9 * 3600);
     }
 }
 
