@@ -571,15 +571,31 @@ OneReferencePerTitle::~OneReferencePerTitle()
     }
 }
 
+namespace {
+
+// A wall time the clocks skip (the hour they go forward) reads as that time on the clock before the
+// change: 2:30 on the morning the clocks go from 2:00 to 3:00 is 3:30.
+QDateTime wallTimeHere(QDate day, QTime time)
+{
+    QDateTime value(day, time);
+    if (value.isValid() || !day.isValid() || !time.isValid())
+        return value;
+    const QDateTime dayBefore(day.addDays(-1), time);
+    const int offset = dayBefore.isValid() ? dayBefore.offsetFromUtc() : 0;
+    return QDateTime(day, time, Qt::UTC).addSecs(-offset).toLocalTime();
+}
+
+} // namespace
+
 QDateTime localDateTimeAt(QDate day, QTime time)
 {
     if (t_reference.scopes == 0)
-        return QDateTime(day, time);
+        return wallTimeHere(day, time);
     titleSystemZone();
     const auto key = std::size_t(day.toJulianDay()) * 31 + std::size_t(time.msecsSinceStartOfDay());
     std::optional<BuiltLocalTimes::Entry> &slot = t_built.entries[key % BuiltLocalTimes::kSlots];
     if (!slot || slot->day != day || slot->time != time)
-        slot = BuiltLocalTimes::Entry{day, time, QDateTime(day, time)};
+        slot = BuiltLocalTimes::Entry{day, time, wallTimeHere(day, time)};
     return slot->value;
 }
 

@@ -269,6 +269,9 @@ TEST(TitleParserTest, DaysAheadKeepTheWallTimeAcrossDaylightSavingChanges)
         {"America/New_York", wall(2026, 3, 7, 23, 30), "Review in 2 days", wall(2026, 3, 9, 23, 30), -4,
          false},
         {"America/New_York", wall(2026, 3, 8, 0, 30), "Call in 3 hours", wall(2026, 3, 8, 4, 30), -4, true},
+        // A time the clocks skip is the same time on the clock before they moved.
+        {"America/New_York", wall(2026, 3, 7, 10, 0), "Call tomorrow at 2:30am", wall(2026, 3, 8, 3, 30), -4,
+         true},
         {"America/New_York", wall(2026, 10, 31, 23, 30), "Review in 1 week", wall(2026, 11, 7, 23, 30), -5,
          false},
         {"America/New_York", wall(2026, 10, 30, 10, 0), "Brunch sun 11am", wall(2026, 11, 1, 11, 0), -5,
@@ -283,6 +286,8 @@ TEST(TitleParserTest, DaysAheadKeepTheWallTimeAcrossDaylightSavingChanges)
         {"Pacific/Auckland", wall(2026, 9, 26, 23, 30), "Review in a week", wall(2026, 10, 3, 23, 30), 13,
          false},
         {"Pacific/Auckland", wall(2026, 9, 27, 1, 30), "Call in 2 hours", wall(2026, 9, 27, 4, 30), 13, true},
+        {"Pacific/Auckland", wall(2026, 9, 26, 10, 0), "Call tomorrow at 2:15am", wall(2026, 9, 27, 3, 15),
+         13, true},
         {"Pacific/Auckland", wall(2026, 9, 25, 10, 0), "Pay rent next week", wall(2026, 10, 2, 10, 0), 13,
          false},
     };
