@@ -414,6 +414,36 @@ TEST_F(ProjectPageWindowTest, ALongBoardColumnMakesTheCardsInViewAndTabWalksThem
     EXPECT_EQ(walked, expected);
 }
 
+// The project opened again over its loaded tasks is made in one go, rows included, and its list lays
+// out before those rows are built: it makes only the rows that fill its view (it took every row as
+// empty and made all 2,000 rows of a big project, seconds and a gigabyte of memory).
+TEST_F(ProjectPageWindowTest, OpenedAgainOverItsLoadedTasksTheListMakesOnlyTheRowsThatFillTheView)
+{
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        window.service.entities().create(
+            QStringLiteral("tasks"), window.adaId,
+            {{"id", id}, {"title", "Plant " + id}, {"project_id", "garden"}, {"sort_order", (i + 1) * 10}});
+    }
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->go(QStringLiteral("/projects/garden"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_p000")) != nullptr; }));
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectList")) == nullptr; }));
+    QTest::qWait(500);
+
+    // The page is made within the move itself; its list has had its first layout and nothing since.
+    window.context->router()->go(QStringLiteral("/projects/garden"));
+    QQuickItem *list = window.shownItem(QStringLiteral("projectList"));
+    ASSERT_TRUE(list);
+    const auto *rows = list->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(rows);
+    const qsizetype made = rows->childItems().size();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 100) << "rows made for a view of " << list->height() << " px";
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_p000")) != nullptr; }));
+}
+
 // The empty Notes tab offers "Add note": a note of the project opens at once.
 TEST_F(ProjectPageWindowTest, TheEmptyNotesTabAddsANoteToTheProjectAndOpensIt)
 {

@@ -22,6 +22,8 @@ PageScaffold {
     // The project's connections panel, when the window gives one: it closes the list, or follows the
     // empty state.
     property Item connections: null
+    // A task row's height: taller where a finger taps.
+    readonly property int taskRowHeight: root.width < 600 ? 44 : 28
 
     maxContentWidth: root.page.contentMaxWidth < 0 ? Infinity : root.page.contentMaxWidth
     scrollView: list
@@ -390,11 +392,16 @@ PageScaffold {
                 required property string find
                 required property bool pinned
                 required property var note
+                // A row opened with the page is built after the list's first layout (the page is
+                // still being made): until then it counts as one line, so the list makes only the
+                // rows that fill its view instead of every row of a list it takes as empty.
+                readonly property real rowHeightNow: rowColumn.height > 0 || !entry.row ? rowColumn.height
+                                                                                         : root.taskRowHeight
 
                 width: ListView.view.width
                 height: entry.kind === "sectionHeader" ? sectionHeader.height
                       : entry.kind === "completedHeader" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
-                      : entry.kind === "row" || entry.kind === "completedRow" ? rowColumn.height
+                      : entry.kind === "row" || entry.kind === "completedRow" ? entry.rowHeightNow
                       : entry.kind === "noteRow" ? noteColumn.height
                       : entry.kind === "addNote" ? addNoteColumn.height
                       : entry.kind === "footer" ? footerColumn.height
@@ -627,7 +634,7 @@ PageScaffold {
                                     width: rowBox.width
                                     row: rowBox.controller
                                     theme: root.theme
-                                    rowHeight: root.width < 600 ? 44 : 28
+                                    rowHeight: root.taskRowHeight
                                 }
                                 Rectangle {
                                     visible: rowBox.selected
