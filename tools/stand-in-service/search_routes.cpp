@@ -52,14 +52,28 @@ ordered_json valueOr(const ordered_json &row, const char *key, ordered_json fall
     return found == row.end() || found->is_null() ? fallback : *found;
 }
 
-bool matches(const ordered_json &row, const SearchAsk &ask)
+// What the keyword and hybrid searches read of a task or note: these fields, and the title to match.
+constexpr std::array kSearchedFields = {"id",       "title",        "due_date",   "has_due_time",
+                                        "priority", "completed_at", "is_archived"};
+
+RowIndex::Entry searchedPartOf(const ordered_json &row)
 {
-    const QString title = QString::fromStdString(valueOr(row, "title", "").get<std::string>());
-    if (!title.contains(ask.trimmed, Qt::CaseInsensitive))
+    RowIndex::Entry entry{ordered_json::object(),
+                          QString::fromStdString(valueOr(row, "title", "").get<std::string>())};
+    for (const char *key : kSearchedFields) {
+        if (const auto found = row.find(key); found != row.end())
+            entry.fields[key] = *found;
+    }
+    return entry;
+}
+
+bool matches(const RowIndex::Entry &entry, const SearchAsk &ask)
+{
+    if (!entry.text.contains(ask.trimmed, Qt::CaseInsensitive))
         return false;
-    if (ask.activeOnly && isSet(row, "completed_at"))
+    if (ask.activeOnly && isSet(entry.fields, "completed_at"))
         return false;
-    return ask.includeArchived || !isSet(row, "is_archived");
+    return ask.includeArchived || !isSet(entry.fields, "is_archived");
 }
 
 // One result entry; `nameKey` is "name" for the keyword search and "title" for the hybrid one.
@@ -79,20 +93,20 @@ ordered_json entryOf(const ordered_json &row, const char *entityType, const char
     return entry;
 }
 
-ordered_json resultsFor(const EntityStore &entities, const QString &userId, const SearchAsk &ask,
-                        const char *nameKey, bool withAlias, int &matchCount)
+ordered_json resultsFor(RowIndex &searched, const QString &userId, const SearchAsk &ask, const char *nameKey,
+                        bool withAlias, int &matchCount)
 {
     constexpr std::array kinds = {std::pair{"tasks", "task"}, std::pair{"notes", "note"}};
     ordered_json results = ordered_json::array();
     matchCount = 0;
     for (const auto &[collection, entityType] : kinds) {
-        for (const ordered_json &row : entities.all(QString::fromLatin1(collection), userId)) {
-            if (!matches(row, ask))
-                continue;
+        searched.visit(QString::fromLatin1(collection), userId, [&](const RowIndex::Entry &entry) {
+            if (!matches(entry, ask))
+                return;
             ++matchCount;
             if (int(results.size()) < ask.limit)
-                results.push_back(entryOf(row, entityType, nameKey, withAlias));
-        }
+                results.push_back(entryOf(entry.fields, entityType, nameKey, withAlias));
+        });
     }
     return results;
 }
@@ -154,7 +168,7 @@ ordered_json mentionResults(const EntityStore &entities, const QString &userId, 
 } // namespace
 
 SearchRoutes::SearchRoutes(EntityStore &entities, AccountStore &accounts)
-    : m_entities(entities), m_accounts(accounts)
+    : m_entities(entities), m_accounts(accounts), m_searched(entities, searchedPartOf)
 {
 }
 
@@ -164,7 +178,7 @@ void SearchRoutes::registerRoutes(ServiceRouter &router)
         const QString userId = m_accounts.requireUser(request);
         const SearchAsk ask = askOf(request);
         int matchCount = 0;
-        ordered_json body = {{"results", resultsFor(m_entities, userId, ask, "name", true, matchCount)},
+        ordered_json body = {{"results", resultsFor(m_searched, userId, ask, "name", true, matchCount)},
                              {"query", ask.query.toStdString()},
                              {"degraded", false}};
         return ServiceResponse::json(body);
@@ -185,7 +199,7 @@ void SearchRoutes::registerRoutes(ServiceRouter &router)
             const SearchAsk ask = askOf(request);
             const QString strategy = request.query.queryItemValue(QStringLiteral("strategy"));
             int matchCount = 0;
-            ordered_json results = resultsFor(m_entities, userId, ask, "title", false, matchCount);
+            ordered_json results = resultsFor(m_searched, userId, ask, "title", false, matchCount);
             ordered_json body = {{"results", std::move(results)},
                                  {"query", ask.query.toStdString()},
                                  {"strategy", strategy.isEmpty() ? "balanced" : strategy.toStdString()},

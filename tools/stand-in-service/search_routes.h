@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/stand-in-service/row_index.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 namespace quellory {
@@ -30,6 +31,7 @@ public:
 private:
     EntityStore &m_entities;
     AccountStore &m_accounts;
+    RowIndex m_searched; // tasks and notes, with what "/search" and "/search/hybrid" read of them
 };
 
 } // namespace quellory
