@@ -364,8 +364,9 @@ void EntityStore::visitLive(const QString &kind, const QString &userId, const Pl
         "SELECT rowid, data FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NOT NULL"
         " ORDER BY rowid");
     query.bind(1, kind).bind(2, userId);
+    // Parsed from SQLite's own bytes: a whole kind can be many megabytes of text.
     while (query.next())
-        visit(query.number(0), parseData(query.text(1)));
+        visit(query.number(0), ordered_json::parse(query.utf8(1)));
 }
 
 std::optional<EntityStore::PlacedRow> EntityStore::placed(const QString &kind, const QString &userId,

@@ -144,6 +144,14 @@ TEST_F(SearchRoutesTest, AnswersFollowEveryWriteToTheSearchedRows)
          },
          {"t2", "t1", "n1"},
          {"t2", "t1", "n1"}},
+        {"the newest row pruned and its place given to a new one",
+         [&](EntityStore &store, const QString &user, const QString &) {
+             store.remove(notes, user, "n1");
+             store.pruneDeleted(notes, user);
+             store.create(notes, user, {{"id", "n2"}, {"title", "Plan anew"}});
+         },
+         {"t1", "t2", "n2"},
+         {"t1", "t2", "n2"}},
         {"writes undone",
          [&](EntityStore &store, const QString &user, const QString &) {
              StoreTransaction undone(store.serviceStore());
@@ -169,11 +177,12 @@ TEST_F(SearchRoutesTest, AnswersFollowEveryWriteToTheSearchedRows)
         const QString adaId = QString::fromStdString(ada.user.at("id").get<std::string>());
         const QString bobId = QString::fromStdString(bob.user.at("id").get<std::string>());
         EntityStore &store = service.entities();
+        store.create(tasks, bobId, {{"id", "t1"}, {"title", "Plan Z"}});
         store.create(tasks, adaId, {{"id", "t1"}, {"title", "Plan budget"}});
         store.create(tasks, adaId, {{"id", "t2"}, {"title", "Plan trip"}});
         store.create(tasks, adaId, {{"id", "t3"}, {"title", "Groceries"}});
+        // The newest row of all.
         store.create(notes, adaId, {{"id", "n1"}, {"title", "Plan notes"}});
-        store.create(tasks, bobId, {{"id", "t1"}, {"title", "Plan Z"}});
         // The ids both searches list, each entry checked against the stored row.
         const auto listed = [&](const QString &switches) -> Ids {
             const json hybrid =
@@ -211,6 +220,52 @@ TEST_F(SearchRoutesTest, AnswersFollowEveryWriteToTheSearchedRows)
         c.change(store, adaId, bobId);
         EXPECT_EQ(listed({}), c.active);
         EXPECT_EQ(listed(everything), c.all);
+    }
+}
+
+// A title matches regardless of case as Qt's case folding decides, for ASCII titles and queries as for
+// any others: the expected titles are those QString::contains finds ignoring case.
+TEST_F(SearchRoutesTest, TitlesMatchRegardlessOfCaseAsQtFoldsIt)
+{
+    const Session ada = signUp("ada@example.com");
+    const QString adaId = QString::fromStdString(ada.user.at("id").get<std::string>());
+    EntityStore &store = service.entities();
+    const QString titles[] = {QStringLiteral("Plan budget"),    QStringLiteral("PLAN B"),
+                              QStringLiteral("Éclair plan"),    QStringLiteral("ÉCLAIR"),
+                              QStringLiteral("Kelvin scale"),   QStringLiteral("\u212Aelvin sign"),
+                              QStringLiteral("Straße"),         QStringLiteral("STRASSE"),
+                              QStringLiteral("\u017Ftraw hat"), QStringLiteral("Ünder the sea")};
+    int number = 0;
+    for (const QString &title : titles)
+        store.create(QStringLiteral("tasks"), adaId,
+                     {{"id", "t" + std::to_string(number++)}, {"title", title.toStdString()}});
+    store.create(QStringLiteral("notes"), adaId, {{"id", "n1"}, {"title", "Kelvin notes"}});
+
+    const QString queries[] = {
+        QStringLiteral("plan"),        QStringLiteral("PLAN b"),     QStringLiteral("  plan  "),
+        QStringLiteral("éclair"),      QStringLiteral("ÉCLAIR PL"),  QStringLiteral("kelvin"),
+        QStringLiteral("\u212Aelvin"), QStringLiteral("straße"),     QStringLiteral("strasse"),
+        QStringLiteral("STRAW"),       QStringLiteral("\u017Ftraw"), QStringLiteral("üNDER"),
+        QStringLiteral("s"),           QStringLiteral("  "),         QStringLiteral("zzz")};
+    for (const QString &query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        std::vector<std::string> expected;
+        for (const QString &kind : {QStringLiteral("tasks"), QStringLiteral("notes")}) {
+            for (const auto &row : store.all(kind, adaId)) {
+                const QString title = QString::fromStdString(row.value("title", std::string()));
+                if (title.contains(query.trimmed(), Qt::CaseInsensitive))
+                    expected.push_back(title.toStdString());
+            }
+        }
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(query));
+        for (const QString &path :
+             {QStringLiteral("/search/hybrid?limit=50&q="), QStringLiteral("/search?limit=50&q=")}) {
+            const json body = bodyOf(callAs("GET", path + encoded, ada));
+            std::vector<std::string> found;
+            for (const json &entry : body.at("results"))
+                found.push_back(entry.value("title", entry.value("name", std::string())));
+            EXPECT_EQ(found, expected) << path.toStdString();
+        }
     }
 }
 
