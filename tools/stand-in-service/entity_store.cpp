@@ -124,7 +124,7 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
             .bind(7, QString::fromStdString(data.dump()))
             .run();
     }
-    for (const WriteObserver &observer : m_writeObservers)
+    for (const auto &[handle, observer] : m_writeObservers)
         observer(kind, userId, id);
     transaction.commit();
 }
@@ -348,6 +348,17 @@ void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
         .bind(2, userId)
         .run();
     transaction.commit();
+}
+
+int EntityStore::observeWrites(WriteObserver observer)
+{
+    m_writeObservers.emplace_back(++m_lastObserver, std::move(observer));
+    return m_lastObserver;
+}
+
+void EntityStore::stopObservingWrites(int handle)
+{
+    std::erase_if(m_writeObservers, [handle](const auto &entry) { return entry.first == handle; });
 }
 
 std::vector<ordered_json> EntityStore::all(const QString &kind, const QString &userId) const

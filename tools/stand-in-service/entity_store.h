@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quellory {
@@ -107,9 +108,10 @@ public:
     std::optional<PlacedRow> placed(const QString &kind, const QString &userId, const QString &id) const;
     // `observer` hears the kind, user and id of every row written from now on (made, changed, deleted,
     // restored), inside the write's transaction: the write may still be undone, so an observer reads
-    // the row again later rather than trust it. The observer must outlive the store's writes.
+    // the row again later rather than trust it. Returns the handle that ends the observing.
     using WriteObserver = std::function<void(const QString &kind, const QString &userId, const QString &id)>;
-    void observeWrites(WriteObserver observer) { m_writeObservers.push_back(std::move(observer)); }
+    int observeWrites(WriteObserver observer);
+    void stopObservingWrites(int handle);
 
     // Brings back a deleted row as it was before the delete, with a new version; 409 when it is live,
     // 404 when it never existed or its history is gone.
@@ -155,7 +157,8 @@ private:
     ChangeLog &m_log;
     Clock m_clock;
     bool m_guardRequired = false;
-    std::vector<WriteObserver> m_writeObservers;
+    std::vector<std::pair<int, WriteObserver>> m_writeObservers;
+    int m_lastObserver = 0;
 };
 
 } // namespace quellory

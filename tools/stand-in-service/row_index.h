@@ -30,11 +30,13 @@ public:
 
     RowIndex(EntityStore &entities, Reduce reduce) : m_entities(entities), m_reduce(std::move(reduce))
     {
-        m_entities.observeWrites([this](const QString &kind, const QString &userId, const QString &id) {
-            if (const auto kept = m_kept.find(Key(kind, userId)); kept != m_kept.end())
-                kept->second.stale.insert(id);
-        });
+        m_observer =
+            m_entities.observeWrites([this](const QString &kind, const QString &userId, const QString &id) {
+                if (const auto kept = m_kept.find(Key(kind, userId)); kept != m_kept.end())
+                    kept->second.stale.insert(id);
+            });
     }
+    ~RowIndex() { m_entities.stopObservingWrites(m_observer); }
     RowIndex(const RowIndex &) = delete;
     RowIndex &operator=(const RowIndex &) = delete;
 
@@ -101,24 +103,39 @@ private:
             written.emplace_back(id,
                                  row ? std::optional(Placed{row->place, m_reduce(row->data)}) : std::nullopt);
         }
-        // The old entries go first: a row made after a pruned one may have been given its place.
-        for (const auto &[id, row] : written) {
-            if (const auto place = kept.placeOf.constFind(id); place != kept.placeOf.cend()) {
-                kept.rows.erase(at(kept.rows, *place));
+        // A changed row keeps its place and its entry is replaced there. The others' old entries go
+        // before any new one comes in: a row made after a pruned one may have been given its place.
+        QSet<qint64> dropped;
+        std::vector<Placed> added;
+        for (auto &[id, row] : written) {
+            const auto place = kept.placeOf.constFind(id);
+            if (place != kept.placeOf.cend() && row && row->place == *place) {
+                at(kept.rows, *place)->entry = std::move(row->entry);
+                continue;
+            }
+            if (place != kept.placeOf.cend()) {
+                dropped.insert(*place);
                 kept.placeOf.erase(place);
             }
+            if (row) {
+                kept.placeOf.insert(id, row->place);
+                added.push_back(std::move(*row));
+            }
         }
-        for (auto &[id, row] : written) {
-            if (!row)
-                continue;
-            kept.placeOf.insert(id, row->place);
-            kept.rows.insert(at(kept.rows, row->place), std::move(*row));
+        if (!dropped.isEmpty())
+            std::erase_if(kept.rows, [&](const Placed &row) { return dropped.contains(row.place); });
+        for (Placed &row : added) {
+            if (kept.rows.empty() || kept.rows.back().place < row.place)
+                kept.rows.push_back(std::move(row));
+            else
+                kept.rows.insert(at(kept.rows, row.place), std::move(row));
         }
         kept.stale.clear();
     }
 
     EntityStore &m_entities;
     Reduce m_reduce;
+    int m_observer = 0;
     std::map<Key, Kept> m_kept;
 };
 
