@@ -124,6 +124,8 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
             .bind(7, QString::fromStdString(data.dump()))
             .run();
     }
+    for (const auto &[handle, observer] : m_writeObservers)
+        observer(kind, userId, id);
     transaction.commit();
 }
 
@@ -348,16 +350,44 @@ void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
     transaction.commit();
 }
 
+int EntityStore::observeWrites(WriteObserver observer)
+{
+    m_writeObservers.emplace_back(++m_lastObserver, std::move(observer));
+    return m_lastObserver;
+}
+
+void EntityStore::stopObservingWrites(int handle)
+{
+    std::erase_if(m_writeObservers, [handle](const auto &entry) { return entry.first == handle; });
+}
+
 std::vector<ordered_json> EntityStore::all(const QString &kind, const QString &userId) const
 {
-    RawStatement query(m_store.handle(),
-                       "SELECT data FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NOT NULL"
-                       " ORDER BY rowid");
-    query.bind(1, kind).bind(2, userId);
     std::vector<ordered_json> rows;
-    while (query.next())
-        rows.push_back(parseData(query.text(0)));
+    visitLive(kind, userId, [&rows](qint64, ordered_json &&row) { rows.push_back(std::move(row)); });
     return rows;
+}
+
+void EntityStore::visitLive(const QString &kind, const QString &userId, const PlacedRowVisitor &visit) const
+{
+    RawStatement query(
+        m_store.handle(),
+        "SELECT rowid, data FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NOT NULL"
+        " ORDER BY rowid");
+    query.bind(1, kind).bind(2, userId);
+    // Parsed from SQLite's own bytes: a whole kind can be many megabytes of text.
+    while (query.next())
+        visit(query.number(0), ordered_json::parse(query.utf8(1)));
+}
+
+std::optional<EntityStore::PlacedRow> EntityStore::placed(const QString &kind, const QString &userId,
+                                                          const QString &id) const
+{
+    RawStatement query(m_store.handle(), "SELECT rowid, data FROM entities WHERE kind = ?1 AND user_id = ?2"
+                                         " AND id = ?3 AND data IS NOT NULL");
+    if (!query.bind(1, kind).bind(2, userId).bind(3, id).next())
+        return std::nullopt;
+    return PlacedRow{query.number(0), parseData(query.text(1))};
 }
 
 std::vector<ordered_json> EntityStore::versions(const QString &kind, const QString &userId,

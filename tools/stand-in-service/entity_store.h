@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quellory {
@@ -94,6 +95,24 @@ public:
     // Every live row of the kind for the user, in creation order (for views that filter and sort).
     std::vector<nlohmann::ordered_json> all(const QString &kind, const QString &userId) const;
 
+    // For indexes kept beside the store. A row's place is its position in creation order: it holds
+    // while the row lives, however often it changes, and a row made later has a higher one.
+    using PlacedRowVisitor = std::function<void(qint64 place, nlohmann::ordered_json &&row)>;
+    // Calls `visit` with every live row of the kind for the user, in creation order.
+    void visitLive(const QString &kind, const QString &userId, const PlacedRowVisitor &visit) const;
+    struct PlacedRow {
+        qint64 place = 0;
+        nlohmann::ordered_json data;
+    };
+    // The live row with its place, or none for a deleted or unknown one.
+    std::optional<PlacedRow> placed(const QString &kind, const QString &userId, const QString &id) const;
+    // `observer` hears the kind, user and id of every row written from now on (made, changed, deleted,
+    // restored), inside the write's transaction: the write may still be undone, so an observer reads
+    // the row again later rather than trust it. Returns the handle that ends the observing.
+    using WriteObserver = std::function<void(const QString &kind, const QString &userId, const QString &id)>;
+    int observeWrites(WriteObserver observer);
+    void stopObservingWrites(int handle);
+
     // Brings back a deleted row as it was before the delete, with a new version; 409 when it is live,
     // 404 when it never existed or its history is gone.
     nlohmann::ordered_json restore(const QString &kind, const QString &userId, const QString &id);
@@ -138,6 +157,8 @@ private:
     ChangeLog &m_log;
     Clock m_clock;
     bool m_guardRequired = false;
+    std::vector<std::pair<int, WriteObserver>> m_writeObservers;
+    int m_lastObserver = 0;
 };
 
 } // namespace quellory

@@ -73,6 +73,12 @@ QString RawStatement::text(int column) const
     return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));
 }
 
+std::string_view RawStatement::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return {text, std::size_t(sqlite3_column_bytes(m_statement, column))};
+}
+
 std::optional<QString> RawStatement::optionalText(int column) const
 {
     if (isNull(column))

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,6 +31,8 @@ public:
     void run();
 
     QString text(int column) const;
+    // The column's text as SQLite holds it (UTF-8), valid until the next step.
+    std::string_view utf8(int column) const;
     std::optional<QString> optionalText(int column) const;
     qint64 number(int column) const;
     bool isNull(int column) const;

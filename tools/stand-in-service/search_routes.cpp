@@ -2,10 +2,22 @@
 
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/row_index.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace quellory {
+
+// What the keyword and hybrid searches keep of a task or note: the fields they read, as stored, and
+// the title to match.
+struct SearchedRow {
+    nlohmann::ordered_json fields;
+    QString title;
+    std::optional<std::string> lowerAsciiTitle;
+};
 
 namespace {
 
@@ -13,9 +25,25 @@ using nlohmann::ordered_json;
 
 constexpr int kDefaultLimit = 20;
 
+// The text in lower case when it is ASCII only, else none. Between ASCII texts, a match regardless of
+// case is the same as a match of their lower-case forms, and much faster than Qt's case folding.
+std::optional<std::string> lowerAscii(const QString &text)
+{
+    std::string lower;
+    lower.reserve(std::size_t(text.size()));
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80)
+            return std::nullopt;
+        lower.push_back(char(unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit));
+    }
+    return lower;
+}
+
 struct SearchAsk {
     QString query;
     QString trimmed;
+    std::optional<std::string> lowerAsciiTrimmed;
     int limit = kDefaultLimit;
     bool activeOnly = true;
     bool includeArchived = false;
@@ -28,6 +56,7 @@ SearchAsk askOf(const ServiceRequest &request)
         throw ServiceError(400, QStringLiteral("q is required"));
     ask.query = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
     ask.trimmed = ask.query.trimmed();
+    ask.lowerAsciiTrimmed = lowerAscii(ask.trimmed);
     bool valid = true;
     const QString limit = request.query.queryItemValue(QStringLiteral("limit"));
     if (!limit.isEmpty())
@@ -52,14 +81,36 @@ ordered_json valueOr(const ordered_json &row, const char *key, ordered_json fall
     return found == row.end() || found->is_null() ? fallback : *found;
 }
 
-bool matches(const ordered_json &row, const SearchAsk &ask)
+constexpr std::array kSearchedFields = {"id",       "title",        "due_date",   "has_due_time",
+                                        "priority", "completed_at", "is_archived"};
+
+SearchedRow searchedPartOf(const ordered_json &row)
 {
-    const QString title = QString::fromStdString(valueOr(row, "title", "").get<std::string>());
-    if (!title.contains(ask.trimmed, Qt::CaseInsensitive))
+    SearchedRow searched{ordered_json::object(),
+                         QString::fromStdString(valueOr(row, "title", "").get<std::string>()), std::nullopt};
+    searched.lowerAsciiTitle = lowerAscii(searched.title);
+    for (const char *key : kSearchedFields) {
+        if (const auto found = row.find(key); found != row.end())
+            searched.fields[key] = *found;
+    }
+    return searched;
+}
+
+// Whether the title holds the trimmed query regardless of case, as QString::contains decides.
+bool titleHolds(const SearchedRow &row, const SearchAsk &ask)
+{
+    if (row.lowerAsciiTitle && ask.lowerAsciiTrimmed)
+        return std::string_view(*row.lowerAsciiTitle).find(*ask.lowerAsciiTrimmed) != std::string_view::npos;
+    return row.title.contains(ask.trimmed, Qt::CaseInsensitive);
+}
+
+bool matches(const SearchedRow &row, const SearchAsk &ask)
+{
+    if (!titleHolds(row, ask))
         return false;
-    if (ask.activeOnly && isSet(row, "completed_at"))
+    if (ask.activeOnly && isSet(row.fields, "completed_at"))
         return false;
-    return ask.includeArchived || !isSet(row, "is_archived");
+    return ask.includeArchived || !isSet(row.fields, "is_archived");
 }
 
 // One result entry; `nameKey` is "name" for the keyword search and "title" for the hybrid one.
@@ -79,20 +130,20 @@ ordered_json entryOf(const ordered_json &row, const char *entityType, const char
     return entry;
 }
 
-ordered_json resultsFor(const EntityStore &entities, const QString &userId, const SearchAsk &ask,
+ordered_json resultsFor(RowIndex<SearchedRow> &searched, const QString &userId, const SearchAsk &ask,
                         const char *nameKey, bool withAlias, int &matchCount)
 {
     constexpr std::array kinds = {std::pair{"tasks", "task"}, std::pair{"notes", "note"}};
     ordered_json results = ordered_json::array();
     matchCount = 0;
     for (const auto &[collection, entityType] : kinds) {
-        for (const ordered_json &row : entities.all(QString::fromLatin1(collection), userId)) {
+        searched.visit(QString::fromLatin1(collection), userId, [&](const SearchedRow &row) {
             if (!matches(row, ask))
-                continue;
+                return;
             ++matchCount;
             if (int(results.size()) < ask.limit)
-                results.push_back(entryOf(row, entityType, nameKey, withAlias));
-        }
+                results.push_back(entryOf(row.fields, entityType, nameKey, withAlias));
+        });
     }
     return results;
 }
@@ -154,9 +205,12 @@ ordered_json mentionResults(const EntityStore &entities, const QString &userId, 
 } // namespace
 
 SearchRoutes::SearchRoutes(EntityStore &entities, AccountStore &accounts)
-    : m_entities(entities), m_accounts(accounts)
+    : m_entities(entities), m_accounts(accounts),
+      m_searched(std::make_unique<RowIndex<SearchedRow>>(entities, searchedPartOf))
 {
 }
+
+SearchRoutes::~SearchRoutes() = default;
 
 void SearchRoutes::registerRoutes(ServiceRouter &router)
 {
@@ -164,7 +218,7 @@ void SearchRoutes::registerRoutes(ServiceRouter &router)
         const QString userId = m_accounts.requireUser(request);
         const SearchAsk ask = askOf(request);
         int matchCount = 0;
-        ordered_json body = {{"results", resultsFor(m_entities, userId, ask, "name", true, matchCount)},
+        ordered_json body = {{"results", resultsFor(*m_searched, userId, ask, "name", true, matchCount)},
                              {"query", ask.query.toStdString()},
                              {"degraded", false}};
         return ServiceResponse::json(body);
@@ -185,7 +239,7 @@ void SearchRoutes::registerRoutes(ServiceRouter &router)
             const SearchAsk ask = askOf(request);
             const QString strategy = request.query.queryItemValue(QStringLiteral("strategy"));
             int matchCount = 0;
-            ordered_json results = resultsFor(m_entities, userId, ask, "title", false, matchCount);
+            ordered_json results = resultsFor(*m_searched, userId, ask, "title", false, matchCount);
             ordered_json body = {{"results", std::move(results)},
                                  {"query", ask.query.toStdString()},
                                  {"strategy", strategy.isEmpty() ? "balanced" : strategy.toStdString()},

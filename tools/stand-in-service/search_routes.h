@@ -2,10 +2,14 @@
 
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <memory>
+
 namespace quellory {
 
 class AccountStore;
 class EntityStore;
+template <typename Entry> class RowIndex;
+struct SearchedRow;
 
 // Quick find's searches over the signed-in user's tasks and notes: a case-insensitive match of the
 // trimmed query inside the title, tasks first, each kind in creation order.
@@ -25,11 +29,14 @@ class EntityStore;
 class SearchRoutes final : public EndpointFamily {
 public:
     SearchRoutes(EntityStore &entities, AccountStore &accounts);
+    ~SearchRoutes() override;
     void registerRoutes(ServiceRouter &router) override;
 
 private:
     EntityStore &m_entities;
     AccountStore &m_accounts;
+    // Tasks and notes, with what "/search" and "/search/hybrid" read of them.
+    std::unique_ptr<RowIndex<SearchedRow>> m_searched;
 };
 
 } // namespace quellory

@@ -135,6 +135,11 @@ void ServiceStore::execute(const QString &sql)
     }
 }
 
+bool ServiceStore::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
 StoreTransaction::StoreTransaction(ServiceStore &store) : m_store(store)
 {
     m_store.execute(QStringLiteral("SAVEPOINT store_transaction"));

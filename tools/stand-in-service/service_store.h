@@ -33,6 +33,9 @@ public:
     // Runs statements that return no rows (schema, fixtures). Throws std::runtime_error on failure.
     void execute(const QString &sql);
 
+    // Whether a transaction is open on the connection: what it wrote may still be undone.
+    bool inTransaction() const;
+
     // The raw connection, for families until the store moves onto the project's SQLite layer.
     sqlite3 *handle() const { return m_db; }
 
