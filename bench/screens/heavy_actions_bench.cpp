@@ -645,8 +645,9 @@ void printStep(StandInWindow &window, const char *what)
     int items = 0, pages = 0;
     if (window.context && window.context->window())
         countItems(window.context->window()->contentItem(), items, pages);
-    std::fprintf(stderr, "memory-step %-22s rss %7.1f  peak %7.1f  malloc in use %7.1f  items %6d  pages %d\n",
-                 what, statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), mallocMegabytes(), items, pages);
+    std::fprintf(stderr,
+                 "memory-step %-22s rss %7.1f  peak %7.1f  malloc in use %7.1f  items %6d  pages %d\n", what,
+                 statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), mallocMegabytes(), items, pages);
 }
 
 // In a fresh process: -1, an empty Qt Quick window; otherwise the signed-in window over an account
@@ -669,8 +670,8 @@ int memoryProbe(int tasks, bool steps)
         engine.collectGarbage();
         const double rss = statusMegabytes("VmRSS:");
         malloc_trim(0);
-        std::printf("memory-probe %f %f %f %f %f %f\n", rss, statusMegabytes("VmHWM:"), 0.0, mallocMegabytes(),
-                    g_jsHeapMegabytes, statusMegabytes("VmRSS:"));
+        std::printf("memory-probe %f %f %f %f %f %f\n", rss, statusMegabytes("VmHWM:"), 0.0,
+                    mallocMegabytes(), g_jsHeapMegabytes, statusMegabytes("VmRSS:"));
         return 0;
     }
     StandInWindow window;
