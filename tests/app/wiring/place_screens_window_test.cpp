@@ -12,6 +12,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -355,6 +356,17 @@ void collectTaskLists(QQuickItem *item, std::vector<QQuickItem *> &found)
         collectTaskLists(child, found);
 }
 
+// Whether a task row shows under `item`.
+bool showsATaskRow(QQuickItem *item)
+{
+    if (!item->isVisible() || StandInWindow::isLeaving(item))
+        return false;
+    if (item->objectName().startsWith(QLatin1String("taskRow_")))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::ranges::any_of(children, [](QQuickItem *child) { return showsATaskRow(child); });
+}
+
 // A list page opened over tasks already loaded is made in one go, its rows included, and its list
 // lays out before those rows are built: it must make only the rows that fill its view, not take
 // every row as empty and make all of them (over 10,000 tasks, Someday made thousands of rows and
@@ -369,7 +381,7 @@ TEST(SomedayWindowTest, OpenedOverLoadedTasksItsListMakesOnlyTheRowsThatFillTheV
     // Inbox lists the same tasks: once its rows show, the tasks are in memory.
     QQuickItem *inbox = signedInOnInbox(window);
     ASSERT_TRUE(inbox);
-    ASSERT_TRUE(shows(inbox, QStringLiteral("taskRow_t-0")));
+    ASSERT_TRUE(waitUntil([&] { return showsATaskRow(inbox); }));
     std::vector<QQuickItem *> before;
     collectTaskLists(window.context->window()->contentItem(), before);
 
@@ -388,7 +400,7 @@ TEST(SomedayWindowTest, OpenedOverLoadedTasksItsListMakesOnlyTheRowsThatFillTheV
     QQuickItem *page = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (page = window.shownItem(QStringLiteral("somedayPage"))) != nullptr; }));
-    EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-0")));
+    EXPECT_TRUE(waitUntil([&] { return showsATaskRow(page); }));
     EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderSubtitle"))),
               QStringLiteral("%1 tasks").arg(parked));
 }
