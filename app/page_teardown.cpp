@@ -2,6 +2,11 @@
 
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QThreadPool>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace quellory {
 
@@ -33,6 +38,16 @@ void quietenTakenDownPage(QQuickItem *row)
                 blockWithChildren(child);
         }
     }
+}
+
+void FreedPageMemory::pageLeft()
+{
+#if defined(__GLIBC__)
+    if (!m_scheduler)
+        return;
+    m_settled = m_scheduler->singleShot(kSettleDelay,
+                                        [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); });
+#endif
 }
 
 } // namespace quellory

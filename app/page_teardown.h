@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/async/scheduler.h"
+
 class QQuickItem;
 
 namespace quellory {
@@ -12,5 +14,24 @@ namespace quellory {
 // make itself that the row's page items own (the screen models and what they own) stop signalling
 // at once; the QML objects are left alone.
 void quietenTakenDownPage(QQuickItem *row);
+
+// Hands the memory a left page freed back to the system once the window has settled on the next
+// one. The allocator keeps what is freed for later allocations, and a screen over a large account
+// frees hundreds of megabytes (its rows, its models' copies, the answers it decoded): kept, they
+// stay the process's own until something else happens to reuse them. A second after the last page
+// went, the free pages of every heap are given back on a worker, off the window's thread. Where
+// the allocator has no such call, nothing is done.
+class FreedPageMemory {
+public:
+    static constexpr Duration kSettleDelay = std::chrono::seconds(1);
+
+    explicit FreedPageMemory(Scheduler *scheduler) : m_scheduler(scheduler) {}
+    // A page was taken down: the return waits for the window to settle again.
+    void pageLeft();
+
+private:
+    Scheduler *m_scheduler = nullptr;
+    Timer m_settled;
+};
 
 } // namespace quellory

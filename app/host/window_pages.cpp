@@ -13,7 +13,10 @@
 
 namespace quellory {
 
-WindowPages::WindowPages(Window window, QObject *parent) : QObject(parent), m_window(std::move(window)) {}
+WindowPages::WindowPages(Window window, QObject *parent)
+    : QObject(parent), m_window(std::move(window)), m_freedPages(m_window.scheduler)
+{
+}
 
 QVariantMap WindowPages::pageFor(const QString &screen, const QString &location, int shellIndex) const
 {
@@ -98,8 +101,10 @@ void WindowPages::leaveNotFoundPage()
 
 void WindowPages::pageTakenDown(QObject *page)
 {
-    if (auto *item = qobject_cast<QQuickItem *>(page))
+    if (auto *item = qobject_cast<QQuickItem *>(page)) {
         quietenTakenDownPage(item);
+        m_freedPages.pageLeft();
+    }
 }
 
 } // namespace quellory

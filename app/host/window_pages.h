@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/page_teardown.h"
 #include "platform/router/navigator.h"
 #include "ui/pages/window_services.h"
 
@@ -60,6 +61,7 @@ public:
 
 private:
     Window m_window;
+    FreedPageMemory m_freedPages;
 };
 
 } // namespace quellory

@@ -24,6 +24,9 @@
 // Usage: heavy_actions_bench [--runs N] [--sizes 10000,100000] [--only completion|keystroke|find|board]
 //                            [--no-memory | --memory-only]
 // ("--only" runs one measure and no memory probe: for a profiler's run.)
+//        heavy_actions_bench --memory-probe TASKS [--steps]
+// (one probe by itself, as the memory measure runs it: for heaptrack; "--steps" prints the memory
+// after each screen.)
 
 #include "app/palette/window_palettes.h"
 #include "app/search/search_providers.h"
@@ -623,9 +626,36 @@ void keepGcStatistics(QtMsgType type, const QMessageLogContext &context, const Q
     g_previousHandler(type, context, message);
 }
 
+// Resident memory and the allocator's figure in use, in megabytes, after `what`: for the probe's
+// steps (on the error stream, so the line the parent reads stays the only one on the output).
+// Also the window's items, and of them the router rows' pages: a page left stays only while it
+// plays its exit.
+void countItems(QQuickItem *item, int &items, int &pages)
+{
+    ++items;
+    if (item->objectName() == QLatin1String("routedPage"))
+        ++pages;
+
+    for (QQuickItem *child : item->childItems())
+        countItems(child, items, pages);
+}
+
+void printStep(StandInWindow &window, const char *what)
+{
+    int items = 0, pages = 0;
+    if (window.context && window.context->window())
+        countItems(window.context->window()->contentItem(), items, pages);
+    std::fprintf(stderr,
+                 "memory-step %-22s rss %7.1f  peak %7.1f  malloc in use %7.1f  items %6d  pages %d\n", what,
+                 statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), mallocMegabytes(), items, pages);
+}
+
 // In a fresh process: -1, an empty Qt Quick window; otherwise the signed-in window over an account
-// of `tasks` (none for 0) after every screen was visited once. Prints one line the parent reads.
-int memoryProbe(int tasks)
+// of `tasks` (none for 0) after every screen was visited once. Prints one line the parent reads,
+// and with `steps` the memory after the fill, the sign-in and each screen too. The last figure is
+// the resident memory once the allocator has handed back the free pages it keeps (malloc_trim):
+// what the process holds less what glibc keeps for later allocations.
+int memoryProbe(int tasks, bool steps)
 {
     g_previousHandler = qInstallMessageHandler(keepGcStatistics);
     if (tasks < 0) {
@@ -638,16 +668,22 @@ int memoryProbe(int tasks)
             return 1;
         QTest::qWait(500);
         engine.collectGarbage();
-        std::printf("memory-probe %f %f %f %f %f\n", statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"),
-                    0.0, mallocMegabytes(), g_jsHeapMegabytes);
+        const double rss = statusMegabytes("VmRSS:");
+        malloc_trim(0);
+        std::printf("memory-probe %f %f %f %f %f %f\n", rss, statusMegabytes("VmHWM:"), 0.0,
+                    mallocMegabytes(), g_jsHeapMegabytes, statusMegabytes("VmRSS:"));
         return 0;
     }
     StandInWindow window;
     if (tasks > 0)
         fill(window, tasks);
     const double afterFill = statusMegabytes("VmRSS:");
+    if (steps)
+        printStep(window, "filled");
     if (!window.boot() || !window.signIn())
         return 1;
+    if (steps)
+        printStep(window, "signed in");
     window.context->window()->resize(1280, 800);
     for (const char *route : kEveryScreen) {
         QQuickWindow *shown = window.context->window();
@@ -660,11 +696,16 @@ int memoryProbe(int tasks)
             return 1;
         }
         QTest::qWait(1000);
+        if (steps)
+            printStep(window, route);
     }
     window.context->engine().collectGarbage();
     QTest::qWait(200);
-    std::printf("memory-probe %f %f %f %f %f\n", statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"),
-                afterFill, mallocMegabytes(), g_jsHeapMegabytes);
+    const double rss = statusMegabytes("VmRSS:");
+    const double malloced = mallocMegabytes();
+    malloc_trim(0);
+    std::printf("memory-probe %f %f %f %f %f %f\n", rss, statusMegabytes("VmHWM:"), afterFill, malloced,
+                g_jsHeapMegabytes, statusMegabytes("VmRSS:"));
     std::fflush(stdout);
     // The window and service go with the process.
     std::_Exit(0);
@@ -672,7 +713,7 @@ int memoryProbe(int tasks)
 
 struct ProbeResult {
     bool ok = false;
-    double rss = 0, peak = 0, afterFill = 0, malloced = 0, jsHeap = -1;
+    double rss = 0, peak = 0, afterFill = 0, malloced = 0, jsHeap = -1, trimmedRss = 0;
 };
 
 ProbeResult runProbe(int tasks)
@@ -691,14 +732,15 @@ ProbeResult runProbe(int tasks)
         if (!line.startsWith("memory-probe "))
             continue;
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() < 6)
+        if (parts.size() < 7)
             continue;
         result = {true,
                   parts[1].toDouble(),
                   parts[2].toDouble(),
                   parts[3].toDouble(),
                   parts[4].toDouble(),
-                  parts[5].toDouble()};
+                  parts[5].toDouble(),
+                  parts[6].toDouble()};
     }
     return result;
 }
@@ -709,10 +751,10 @@ void measureMemory(const std::vector<int> &sizes, std::vector<BenchFigure> &figu
     const ProbeResult emptyAccount = runProbe(0);
     std::printf("memory, a fresh process each (MB):\n");
     const auto print = [](const char *what, const ProbeResult &probe) {
-        std::printf(
-            "  %-36s rss %7.1f  peak %7.1f  stand-in account %7.1f  malloc in use %7.1f  QML heap %s\n", what,
-            probe.rss, probe.peak, probe.afterFill, probe.malloced,
-            probe.jsHeap < 0 ? "not reported" : qPrintable(QString::number(probe.jsHeap, 'f', 1)));
+        std::printf("  %-36s rss %7.1f  peak %7.1f  stand-in account %7.1f  malloc in use %7.1f  rss after "
+                    "trim %7.1f  QML heap %s\n",
+                    what, probe.rss, probe.peak, probe.afterFill, probe.malloced, probe.trimmedRss,
+                    probe.jsHeap < 0 ? "not reported" : qPrintable(QString::number(probe.jsHeap, 'f', 1)));
     };
     if (!empty.ok || !emptyAccount.ok) {
         std::fprintf(stderr, "a memory probe failed\n");
@@ -757,7 +799,7 @@ int main(int argc, char **argv)
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
         if (arguments[i] == QLatin1String("--memory-probe"))
-            return memoryProbe(value.toInt());
+            return memoryProbe(value.toInt(), arguments.contains(QLatin1String("--steps")));
         if (arguments[i] == QLatin1String("--runs")) {
             runs = std::max(1, value.toInt());
             ++i;

@@ -12,6 +12,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,64 @@ TEST(SomedayWindowTest, TheSidebarOpensSomedayAndShowCompletedAddsItsCompletedSe
     ASSERT_TRUE(shows(page, QStringLiteral("groupTitle_Completed")));
     EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-done")));
     photographIfBuilt(window, QStringLiteral("someday"));
+}
+
+// Every task list of the window under `item`, shown or not.
+void collectTaskLists(QQuickItem *item, std::vector<QQuickItem *> &found)
+{
+    if (item->objectName() == QLatin1String("todayList"))
+        found.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collectTaskLists(child, found);
+}
+
+// Whether a task row shows under `item`.
+bool showsATaskRow(QQuickItem *item)
+{
+    if (!item->isVisible() || StandInWindow::isLeaving(item))
+        return false;
+    if (item->objectName().startsWith(QLatin1String("taskRow_")))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::ranges::any_of(children, [](QQuickItem *child) { return showsATaskRow(child); });
+}
+
+// A list page opened over tasks already loaded is made in one go, its rows included, and its list
+// lays out before those rows are built: it must make only the rows that fill its view, not take
+// every row as empty and make all of them (over 10,000 tasks, Someday made thousands of rows and
+// the window's memory grew by 1.9 GB).
+TEST(SomedayWindowTest, OpenedOverLoadedTasksItsListMakesOnlyTheRowsThatFillTheView)
+{
+    constexpr int parked = 300;
+    StandInWindow window;
+    for (int i = 0; i < parked; ++i)
+        window.seedTask(QStringLiteral("t-%1").arg(i), QStringLiteral("Parked idea %1").arg(i), std::nullopt,
+                        false);
+    // Inbox lists the same tasks: once its rows show, the tasks are in memory.
+    QQuickItem *inbox = signedInOnInbox(window);
+    ASSERT_TRUE(inbox);
+    ASSERT_TRUE(waitUntil([&] { return showsATaskRow(inbox); }));
+    std::vector<QQuickItem *> before;
+    collectTaskLists(window.context->window()->contentItem(), before);
+
+    // The page is made within the move itself; its list has had its first layout and nothing since.
+    window.context->router()->go(QStringLiteral("/tasks/someday"));
+    std::vector<QQuickItem *> lists;
+    collectTaskLists(window.context->window()->contentItem(), lists);
+    std::erase_if(lists, [&](QQuickItem *list) { return std::ranges::find(before, list) != before.end(); });
+    ASSERT_EQ(lists.size(), 1u);
+    const auto *rows = lists.front()->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(rows);
+    const qsizetype made = rows->childItems().size();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 100) << "rows made for a view of " << lists.front()->height() << " px";
+
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (page = window.shownItem(QStringLiteral("somedayPage"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return showsATaskRow(page); }));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderSubtitle"))),
+              QStringLiteral("%1 tasks").arg(parked));
 }
 
 TEST(CompletedWindowTest, TheHistoryGroupsByDayAndJumpsToAChosenDay)

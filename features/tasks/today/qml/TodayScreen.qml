@@ -333,12 +333,18 @@ PageScaffold {
                 required property bool pendingSync
                 required property bool pinned
 
+                // A row opened with the page is built after the list's first layout (the page is
+                // still being made): until then it counts as one line, so the list makes only the
+                // rows that fill its view instead of every row of a list it takes as empty.
+                readonly property real rowHeightNow: rowColumn.height > 0 || !entry.row ? rowColumn.height
+                                                                                         : root.screen.rowHeight
+
                 width: ListView.view.width
                 height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
                       : entry.kind === "noteRow" ? noteRow.height
                       : entry.kind === "footer" ? footer.height
                       : entry.kind === "dayHeader" ? dayHeader.implicitHeight
-                      : entry.kind === "row" ? rowColumn.height
+                      : entry.kind === "row" ? entry.rowHeightNow
                       : entry.kind === "gap" ? 16
                       : entry.kind === "spacer" ? 80
                       : entry.kind === "status" ? statusBox.implicitHeight
