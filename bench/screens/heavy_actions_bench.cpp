@@ -626,10 +626,8 @@ void keepGcStatistics(QtMsgType type, const QMessageLogContext &context, const Q
     g_previousHandler(type, context, message);
 }
 
-// Resident memory and the allocator's figure in use, in megabytes, after `what`: for the probe's
-// steps (on the error stream, so the line the parent reads stays the only one on the output).
-// Also the window's items, and of them the router rows' pages: a page left stays only while it
-// plays its exit.
+// The window's items, and of them the router rows' pages: a page left stays only while it plays its
+// exit.
 void countItems(QQuickItem *item, int &items, int &pages)
 {
     ++items;
@@ -640,6 +638,8 @@ void countItems(QQuickItem *item, int &items, int &pages)
         countItems(child, items, pages);
 }
 
+// Resident memory, the allocator's figure in use (in megabytes) and the items after `what`: for the
+// probe's steps (on the error stream, so the line the parent reads stays the only one on the output).
 void printStep(StandInWindow &window, const char *what)
 {
     int items = 0, pages = 0;

@@ -122,8 +122,7 @@ QRegularExpressionMatch noMatch()
 
 bool quickMatches(const QRegularExpression &pattern, const QString &text, qsizetype from)
 {
-    const int answer = quickAnswer(pattern, text, from);
-    return answer < 0 ? pattern.match(text, from).hasMatch() : answer == 1;
+    return quickMatches(pattern, QStringView(text), from);
 }
 
 bool quickMatches(const QRegularExpression &pattern, QStringView text, qsizetype from)
