@@ -152,12 +152,11 @@ const FindTextCache::PackedTexts::Ref &FindTextCache::titleOf(ListSlot &list, st
     return *title;
 }
 
-const FindTextCache::PackedTexts::Ref &FindTextCache::bodyOf(ListSlot &list, std::size_t i,
-                                                             const QString &description)
+const FindTextCache::PackedTexts::Ref &FindTextCache::bodyOf(ListSlot &list, std::size_t i)
 {
     std::optional<PackedTexts::Ref> &body = list.texts[i].body;
     if (!body)
-        body = list.packed.add(mentionTokensToPlainText(description));
+        body = list.packed.add(mentionTokensToPlainText(*list.tasks[i]->description));
     return *body;
 }
 
@@ -181,9 +180,8 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     for (std::size_t k = 0; k < candidates; ++k) {
         const std::size_t i = narrows ? list.lastHits[k] : k;
         bool found = list.packed.contains(titleOf(list, i), needle, m_asciiNeedle);
-        const std::optional<QString> &description = tasks[i]->description;
-        if (!found && description)
-            found = list.packed.contains(bodyOf(list, i, *description), needle, m_asciiNeedle);
+        if (!found && list.texts[i].hasBody)
+            found = list.packed.contains(bodyOf(list, i), needle, m_asciiNeedle);
         if (found) {
             matched[i] = true;
             hits.push_back(std::uint32_t(i));
@@ -200,14 +198,13 @@ bool FindTextCache::prepareTaskList(std::size_t slot, const std::vector<std::sha
     ListSlot &list = listFor(slot, tasks);
     for (; list.prepared < tasks.size(); ++list.prepared) {
         const ListTexts &texts = list.texts[list.prepared];
-        const std::optional<QString> &description = tasks[list.prepared]->description;
-        if (texts.title && (texts.body || !description))
+        if (texts.title && (texts.body || !texts.hasBody))
             continue;
         if (budget == 0)
             break;
         titleOf(list, list.prepared);
-        if (description)
-            bodyOf(list, list.prepared, *description);
+        if (texts.hasBody)
+            bodyOf(list, list.prepared);
         --budget;
     }
     return list.prepared == tasks.size();
@@ -232,6 +229,7 @@ void FindTextCache::followList(ListSlot &list, const std::vector<std::shared_ptr
     for (const auto &task : tasks) {
         const auto found = before.empty() ? before.end() : before.find(task.get());
         ListTexts texts;
+        texts.hasBody = task->description.has_value();
         if (found != before.end()) {
             const ListTexts &known = list.texts[found->second];
             if (known.title)

@@ -105,6 +105,8 @@ private:
     struct ListTexts {
         std::optional<PackedTexts::Ref> title;
         std::optional<PackedTexts::Ref> body;
+        // Kept beside the texts, so a keystroke reads no task object once they are worked out.
+        bool hasBody = false;
     };
     struct ListSlot {
         std::vector<std::shared_ptr<const Task>> tasks; // kept alive, so an address means one task
@@ -121,7 +123,7 @@ private:
                       bool *sameList = nullptr);
     static void followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks);
     static const PackedTexts::Ref &titleOf(ListSlot &list, std::size_t i);
-    static const PackedTexts::Ref &bodyOf(ListSlot &list, std::size_t i, const QString &description);
+    static const PackedTexts::Ref &bodyOf(ListSlot &list, std::size_t i);
 
     std::optional<QString> m_needleQuery;
     QString m_needle;

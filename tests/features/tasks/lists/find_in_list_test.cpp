@@ -136,11 +136,11 @@ TEST(FindInListTest, MatchesAsLowerCasedTextsDoInEveryPath)
 }
 
 // Typing on: each query of a sequence, searched in the same cache after the ones before it,
-// finds exactly what a fresh cache finds for it alone, whether the query extends the one before,
+// finds exactly what the rule for one task finds for it alone, whether the query extends the one before,
 // drops a letter, changes case or spacing, or comes after the list changed; and whether the page's
 // idle slices worked out none, some or all of the texts before each keystroke. Titles of eight
 // units and more, with a "[" or a letter outside ASCII at either end, and descriptions with marks.
-TEST(FindInListTest, TypingOnFindsWhatAFreshSearchFinds)
+TEST(FindInListTest, TypingOnFindsWhatTheRuleForOneTaskFinds)
 {
     const struct {
         const char16_t *title;
@@ -178,8 +178,12 @@ TEST(FindInListTest, TypingOnFindsWhatAFreshSearchFinds)
     } preparations[] = {{"unprepared", 0}, {"slices of two", 2}, {"prepared", std::size(rows)}};
     for (const auto &preparation : preparations) {
         std::vector<std::shared_ptr<const Task>> tasks = initial;
+        // What the rule for one task says of each, worked out apart from any list.
         const auto fresh = [&](const QString &query) {
-            return FindTextCache().taskListMatches(0, tasks, query);
+            std::vector<bool> matched;
+            for (const auto &task : tasks)
+                matched.push_back(taskFindMatch(*task, query).has_value());
+            return matched;
         };
         FindTextCache texts;
         const auto keystroke = [&](const QString &query) {
