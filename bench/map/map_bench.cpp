@@ -262,7 +262,8 @@ BENCHMARK(BM_PlainDotsFrame)->Unit(benchmark::kMillisecond);
 
 QUELLORY_BENCH_TARGET({.figure = "BM_StructureView", .floor = "BM_KeyHashingFloor", .goal = 5});
 QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutRun", .floor = "BM_PositionsCopyFloor"});
-QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutStep", .floor = "BM_PositionsCopyFloor", .goal = 5});
+// A step runs on the layout's worker; at 5,000 items it must stay within a frame there.
+QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutStep", .floor = "BM_PositionsCopyFloor", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomOutFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
