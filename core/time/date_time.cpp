@@ -563,4 +563,11 @@ std::int64_t instantOfWallClock(const DateFields &fields, const QTimeZone &zone)
     return checkedInstant(candidate(offsetBefore));
 }
 
+DateTime wallClockInstant(QDate day, QTime time, const QTimeZone &zone)
+{
+    const DateFields fields{day.year(),    day.month(),   day.day(),  time.hour(),
+                            time.minute(), time.second(), time.msec()};
+    return DateTime::fromMicrosecondsSinceEpoch(instantOfWallClock(fields, zone), false);
+}
+
 } // namespace quellory

@@ -171,6 +171,10 @@ DateFields wallClockFieldsIn(const QTimeZone &zone, std::int64_t microsecondsSin
 // DateTime::local; gaps move forward, repeated times take the earlier instant).
 // Throws std::out_of_range outside the supported range.
 std::int64_t instantOfWallClock(const DateFields &fields, const QTimeZone &zone);
+// The same for a day and a time of day, as a local value. Unlike a QDateTime built in the zone,
+// which is invalid for a time the clocks skip, this always names an instant: 2:30 on the morning
+// the clocks go from 2:00 to 3:00 is 3:30.
+DateTime wallClockInstant(QDate day, QTime time, const QTimeZone &zone);
 
 } // namespace quellory
 

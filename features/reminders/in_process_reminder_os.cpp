@@ -190,7 +190,7 @@ DateTime InProcessReminderOs::nextOccurrence(const DateTime &fireAt, const DateT
         const bool byMonth = repeat == ReminderRepeat::monthly || repeat == ReminderRepeat::yearly;
         if (byMonth && candidate.day() != date.day())
             continue;
-        const DateTime next = DateTime::fromQDateTime(QDateTime(candidate, time, zone));
+        const DateTime next = wallClockInstant(candidate, time, zone);
         if (next.isAfter(now))
             return next;
     }

@@ -236,7 +236,7 @@ QString normalizedRepeat(const QString &text)
 
 DateTime utcOfWallClock(const QDate &date, const QTime &time, const QTimeZone &zone)
 {
-    return DateTime::fromMillisecondsSinceEpoch(QDateTime(date, time, zone).toMSecsSinceEpoch(), true);
+    return wallClockInstant(date, time, zone).toUtc();
 }
 
 DateTime utcMidnightOf(const QDate &date)

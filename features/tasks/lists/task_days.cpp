@@ -1,8 +1,8 @@
 #include "features/tasks/lists/task_days.h"
 
-#include "core/time/date_labels.h"
-
 #include "core/time/app_clock.h"
+#include "core/time/date_labels.h"
+#include "core/time/date_time.h"
 
 #include <QTimeZone>
 
@@ -216,8 +216,7 @@ DateTime taskDayStart(QDate day)
         zone = zoneState().zone;
     }
     if (zone)
-        return DateTime::fromMillisecondsSinceEpoch(QDateTime(day, QTime(0, 0), *zone).toMSecsSinceEpoch(),
-                                                    true);
+        return wallClockInstant(day, QTime(0, 0), *zone).toUtc();
     return DateTime::local(day.year(), day.month(), day.day());
 }
 

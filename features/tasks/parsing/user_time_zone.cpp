@@ -1,5 +1,7 @@
 #include "features/tasks/parsing/user_time_zone.h"
 
+#include "core/time/date_time.h"
+
 #include <QTimeZone>
 
 namespace quellory {
@@ -13,7 +15,9 @@ QDateTime toUserTimeZone(const QDateTime &dateTime, const UserTimeZoneSetting &s
     if (!zone.isValid()) {
         return dateTime;
     }
-    return QDateTime(dateTime.date(), dateTime.time(), zone).toUTC();
+    // A wall time the zone's clocks skip still names an instant.
+    return QDateTime::fromMSecsSinceEpoch(
+        wallClockInstant(dateTime.date(), dateTime.time(), zone).millisecondsSinceEpoch(), QTimeZone::utc());
 }
 
 } // namespace quellory

@@ -115,6 +115,27 @@ TEST_F(InProcessTest, NextOccurrenceFollowsTheWallClock)
     EXPECT_EQ(sun - sat, std::chrono::hours(23));
     const DateTime mon = InProcessReminderOs::nextOccurrence(sat, sun, ReminderRepeat::daily, berlin);
     EXPECT_TRUE(mon.isAfter(sun));
+    // A daily 02:30 on the morning the clocks skip from 02:00 to 03:00 comes at 03:30, then at
+    // 02:30 again: in New York, Auckland (whose change is in September) and Berlin.
+    const struct {
+        const char *zone;
+        QDate skipped;
+    } changes[] = {{"America/New_York", QDate(2026, 3, 8)},
+                   {"Pacific/Auckland", QDate(2026, 9, 27)},
+                   {"Europe/Berlin", QDate(2026, 3, 29)}};
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.zone);
+        const QTimeZone zone(change.zone);
+        const DateTime before =
+            DateTime::fromQDateTime(QDateTime(change.skipped.addDays(-1), QTime(2, 30), zone));
+        const DateTime skipped =
+            InProcessReminderOs::nextOccurrence(before, before, ReminderRepeat::daily, zone);
+        EXPECT_EQ(skipped.toQDateTime().toTimeZone(zone), QDateTime(change.skipped, QTime(3, 30), zone));
+        const DateTime after =
+            InProcessReminderOs::nextOccurrence(before, skipped, ReminderRepeat::daily, zone);
+        EXPECT_EQ(after.toQDateTime().toTimeZone(zone),
+                  QDateTime(change.skipped.addDays(1), QTime(2, 30), zone));
+    }
     // Yearly on the 29th of February waits for a leap year.
     const DateTime leap = DateTime::fromQDateTime(QDateTime(QDate(2024, 2, 29), QTime(7, 0), berlin));
     const DateTime nextLeap = InProcessReminderOs::nextOccurrence(leap, leap, ReminderRepeat::yearly, berlin);

@@ -79,6 +79,27 @@ TEST(TaskDaysTest, CachedDaysFollowAZoneChange)
     EXPECT_EQ(taskAttentionDay(timed), QDate(2024, 5, 11));
 }
 
+// A day starts at its first instant in the chosen zone, also on a day whose midnight the clocks skip
+// (Santiago goes from 00:00 to 01:00 on the first Sunday of September).
+TEST(TaskDaysTest, ADayStartsAtItsFirstInstantInTheChosenZone)
+{
+    const struct {
+        const char *zone;
+        QDate day;
+        DateTime start;
+    } cases[] = {
+        {"UTC", QDate(2026, 9, 6), DateTime::utc(2026, 9, 6)},
+        {"America/New_York", QDate(2026, 3, 8), DateTime::utc(2026, 3, 8, 5)},
+        {"America/Santiago", QDate(2026, 9, 5), DateTime::utc(2026, 9, 5, 4)},
+        {"America/Santiago", QDate(2026, 9, 6), DateTime::utc(2026, 9, 6, 4)},
+        {"America/Santiago", QDate(2026, 9, 7), DateTime::utc(2026, 9, 7, 3)},
+    };
+    for (const auto &c : cases) {
+        const ZoneGuard zone(QString::fromLatin1(c.zone));
+        EXPECT_EQ(taskDayStart(c.day), c.start) << c.zone << " " << c.day.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(TaskDaysTest, DayPredicates)
 {
     const QDate d(2024, 5, 10);

@@ -244,20 +244,29 @@ TEST(TitleParsingOptionsTest, OptionsReachTheParser)
 TEST(TitleParsingOptionsTest, UserTimeZoneReadsTheWallTimeInTheChosenZone)
 {
     const QDateTime wallTime(QDate(2024, 3, 7), QTime(9, 0));
+    // 02:30 on the morning New York's clocks go from 02:00 to 03:00: read as 03:30 there.
+    const QDateTime skippedThere(QDate(2024, 3, 10), QTime(2, 30));
     struct Case {
+        QDateTime wallTime;
         UserTimeZoneSetting setting;
         QDateTime expected;
     };
     const Case cases[] = {
-        {{false, QStringLiteral("Asia/Tokyo")}, wallTime},
-        {{true, QStringLiteral("Asia/Tokyo")}, QDateTime(QDate(2024, 3, 7), QTime(0, 0), QTimeZone::utc())},
-        {{true, QStringLiteral("America/New_York")},
+        {wallTime, {false, QStringLiteral("Asia/Tokyo")}, wallTime},
+        {wallTime,
+         {true, QStringLiteral("Asia/Tokyo")},
+         QDateTime(QDate(2024, 3, 7), QTime(0, 0), QTimeZone::utc())},
+        {wallTime,
+         {true, QStringLiteral("America/New_York")},
          QDateTime(QDate(2024, 3, 7), QTime(14, 0), QTimeZone::utc())},
-        {{true, QStringLiteral("Not/AZone")}, wallTime},
+        {wallTime, {true, QStringLiteral("Not/AZone")}, wallTime},
+        {skippedThere,
+         {true, QStringLiteral("America/New_York")},
+         QDateTime(QDate(2024, 3, 10), QTime(7, 30), QTimeZone::utc())},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.setting.zoneName.toStdString());
-        const QDateTime converted = toUserTimeZone(wallTime, c.setting);
+        const QDateTime converted = toUserTimeZone(c.wallTime, c.setting);
         EXPECT_EQ(converted, c.expected);
         EXPECT_EQ(converted.toMSecsSinceEpoch(), c.expected.toMSecsSinceEpoch());
     }
