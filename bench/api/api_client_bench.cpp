@@ -148,13 +148,34 @@ void BM_CoalescedGets(benchmark::State &state)
     state.counters["transport_calls_per_round"] = double(calls) / double(rounds);
 }
 
+// The floor of a coalesced round: one GET of the same answer on a client without handlers, its
+// response then handed to each caller, the least that serves them all with one fetch.
+void BM_OneBareGetHandedToEachCaller(benchmark::State &state)
+{
+    const auto callers = std::size_t(state.range(0));
+    auto transport = std::make_shared<FakeTransport>();
+    transport->on(HttpMethod::get, QStringLiteral("/tasks"), FakeTransport::Answer::json({{"ok", true}}));
+    HttpClient client(transport, BaseOptions{.baseUrl = QStringLiteral("https://api.bench")});
+    for (auto _ : state) {
+        const Response response = QCoro::waitFor(client.get(QStringLiteral("/tasks")));
+        std::vector<Response> answers(callers, response);
+        benchmark::DoNotOptimize(answers);
+        transport->clearRequests();
+    }
+}
+
 BENCHMARK(BM_ChainGet);
 BENCHMARK(BM_ChainPatch);
 BENCHMARK(BM_BareClientGet);
 BENCHMARK(BM_CoalescedGets)->Arg(50);
+BENCHMARK(BM_OneBareGetHandedToEachCaller)->Arg(50);
 
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_ChainGet", .floor = "BM_BareClientGet"});
-QUELLORY_BENCH_TARGET({.figure = "BM_ChainPatch", .floor = "BM_BareClientGet"});
+// The chain runs on the window's thread for every request: a hundred sent at once, as a sync
+// cycle does, must still fit in one frame (16 ms).
+QUELLORY_BENCH_TARGET({.figure = "BM_ChainGet", .floor = "BM_BareClientGet", .goal = 0.16});
+QUELLORY_BENCH_TARGET({.figure = "BM_ChainPatch", .floor = "BM_BareClientGet", .goal = 0.16});
+// Views asking for the same list at once are served in one turn of the window's thread: a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_CoalescedGets", .floor = "BM_OneBareGetHandedToEachCaller", .goal = 16});

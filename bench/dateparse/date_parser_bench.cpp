@@ -26,19 +26,25 @@ void BM_ParseTitle(benchmark::State &state)
 }
 BENCHMARK(BM_ParseTitle);
 
-// The limit to compare with: one pass of one compiled expression over the same title.
-void BM_SingleRegexScan(benchmark::State &state)
+// One pass of one compiled expression for date words over `text`: the floor of any parse of it.
+void scanOnce(benchmark::State &state, const QString &text)
 {
     const QRegularExpression expression(
         QStringLiteral("(?<!\\w)(?:tomorrow|friday|\\d{1,2}(?::\\d\\d)?pm)(?!\\w)"),
         QRegularExpression::CaseInsensitiveOption);
     for (auto _ : state) {
         int count = 0;
-        for (auto it = expression.globalMatch(kTitle); it.hasNext(); it.next()) {
+        for (auto it = expression.globalMatch(text); it.hasNext(); it.next()) {
             ++count;
         }
         benchmark::DoNotOptimize(count);
     }
+}
+
+// The limit to compare with: one pass of one compiled expression over the same title.
+void BM_SingleRegexScan(benchmark::State &state)
+{
+    scanOnce(state, kTitle);
 }
 BENCHMARK(BM_SingleRegexScan);
 
@@ -54,7 +60,17 @@ void BM_ParseLongNoise(benchmark::State &state)
 }
 BENCHMARK(BM_ParseLongNoise)->Range(1 << 10, 1 << 14)->Complexity();
 
+// Its floor: the same single pass over the same text.
+void BM_SingleRegexScanOverNoise(benchmark::State &state)
+{
+    scanOnce(state, QStringLiteral("1 ").repeated(state.range(0) / 2));
+}
+BENCHMARK(BM_SingleRegexScanOverNoise)->Range(1 << 10, 1 << 14);
+
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_ParseTitle", .floor = "BM_SingleRegexScan"});
+// The composer parses its title on every keystroke, on the window's thread: within a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseTitle", .floor = "BM_SingleRegexScan", .goal = 16});
+// A pasted run of noise is parsed on the keystroke too: within a frame at every length.
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseLongNoise", .floor = "BM_SingleRegexScanOverNoise", .goal = 16});

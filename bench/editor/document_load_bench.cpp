@@ -45,4 +45,5 @@ BENCHMARK(BM_OpenInEditor)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_OpenInEditor", .floor = "BM_RawJsonParse"});
+// A note opens on the window's thread: it must show in the next frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_OpenInEditor", .floor = "BM_RawJsonParse", .goal = 16});

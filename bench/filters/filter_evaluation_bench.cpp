@@ -131,4 +131,5 @@ BENCHMARK(BM_HandCodedLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "BM_FilterEvaluation", .floor = "BM_HandCodedLoop"});
+// A filter's list is worked out on the window's thread as it opens or its data changes: a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_FilterEvaluation", .floor = "BM_HandCodedLoop", .goal = 16});

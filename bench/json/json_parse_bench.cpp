@@ -1,9 +1,8 @@
 #include "bench/bench_targets.h"
+#include "bench/json/simdjson_visit.h"
 #include "platform/json/json.h"
 
 #include <benchmark/benchmark.h>
-
-#include <simdjson.h>
 
 #include <cstdio>
 #include <string>
@@ -92,39 +91,6 @@ void BM_ParseJson_PlainNlohmann(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
 }
 
-// Touches every value so simdjson cannot skip work the DOM build above has to do.
-uint64_t visitAll(simdjson::dom::element element)
-{
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-    case element_type::ARRAY: {
-        uint64_t sum = 1;
-        for (simdjson::dom::element child : element.get_array())
-            sum += visitAll(child);
-        return sum;
-    }
-    case element_type::OBJECT: {
-        uint64_t sum = 1;
-        for (simdjson::dom::key_value_pair field : element.get_object())
-            sum += field.key.size() + visitAll(field.value);
-        return sum;
-    }
-    case element_type::STRING:
-        return std::string_view(element.get_string()).size();
-    case element_type::INT64:
-        return uint64_t(int64_t(element.get_int64()));
-    case element_type::UINT64:
-        return uint64_t(element.get_uint64());
-    case element_type::DOUBLE:
-        return uint64_t(double(element.get_double()));
-    case element_type::BOOL:
-        return bool(element.get_bool()) ? 1 : 0;
-    case element_type::NULL_VALUE:
-        return 2;
-    }
-    return 0;
-}
-
 // The limit: simdjson's DOM parse of the same page plus a full traversal.
 void BM_ParseJson_SimdjsonLimit(benchmark::State &state)
 {
@@ -136,7 +102,7 @@ void BM_ParseJson_SimdjsonLimit(benchmark::State &state)
             state.SkipWithError("simdjson refused the page");
             break;
         }
-        benchmark::DoNotOptimize(visitAll(root));
+        benchmark::DoNotOptimize(bench::visitAll(root));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
 }

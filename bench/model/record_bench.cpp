@@ -1,6 +1,6 @@
 // Records driven by their field tables: decoding task records from JSON and comparing records.
 // Each is set beside a limit measured in the same run: copying the same JSON objects (the least
-// work that touches every value) and comparing identifiers only.
+// work that touches every value), comparing identifiers only and hashing identifiers only.
 
 #include "bench/bench_targets.h"
 #include "core/model/tasks_notes.h"
@@ -157,8 +157,26 @@ void hashTasks(benchmark::State &state)
 }
 BENCHMARK(hashTasks)->Unit(benchmark::kMicrosecond);
 
+void limitHashIdsOnly(benchmark::State &state)
+{
+    const auto &a = tasksToCompare(0);
+    for (auto _ : state) {
+        std::size_t combined = 0;
+        for (const auto &task : a) {
+            combined ^= qHash(task.id);
+        }
+        benchmark::DoNotOptimize(combined);
+    }
+    perRecord(state, kCompared);
+}
+BENCHMARK(limitHashIdsOnly)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "decodeTasks", .floor = "limitCopyTaskJson"});
-QUELLORY_BENCH_TARGET({.figure = "compareTasks", .floor = "limitCompareIdsOnly"});
+// Decoding a loaded list runs with the load, off the window's thread: within twice a copy of the
+// same JSON.
+QUELLORY_BENCH_TARGET({.figure = "decodeTasks", .floor = "limitCopyTaskJson", .maxRatio = 2});
+// A changed list is compared and hashed on the window's thread as its providers update: a frame.
+QUELLORY_BENCH_TARGET({.figure = "compareTasks", .floor = "limitCompareIdsOnly", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "hashTasks", .floor = "limitHashIdsOnly", .goal = 16});

@@ -98,4 +98,5 @@ BENCHMARK(BM_VersionCompare)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_VersionCompare", .floor = "BM_JsonDumpFloor"});
+// Choosing a version compares it on the window's thread: the comparison must show in the next frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_VersionCompare", .floor = "BM_JsonDumpFloor", .goal = 16});

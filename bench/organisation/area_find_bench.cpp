@@ -165,6 +165,8 @@ QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindFirstKeystroke", .floor = "BM_RawCo
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindDescriptionKeystroke",
                        .floor = "BM_RawContainsLoop",
                        .goal = 16});
+// Before any slice ran the keystroke lower-cases what it reads, as the raw loop does.
+QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindUnpreparedKeystroke", .floor = "BM_RawContainsLoop", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindPreparationSlice", .floor = "BM_RawContainsLoop", .goal = 8});
 
 } // namespace

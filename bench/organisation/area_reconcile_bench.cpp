@@ -94,4 +94,5 @@ BENCHMARK(limitPlainCopy)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "reconcileOneChange", .floor = "limitPlainCopy"});
+// Every local project edit pays it on the window's thread, beside the edit's own work: under 2 ms.
+QUELLORY_BENCH_TARGET({.figure = "reconcileOneChange", .floor = "limitPlainCopy", .goal = 2});

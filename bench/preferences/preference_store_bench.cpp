@@ -101,5 +101,6 @@ BENCHMARK(BM_BareMapScan)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "BM_LoadStore", .floor = "BM_ReadFileOnly"});
-QUELLORY_BENCH_TARGET({.figure = "BM_PrefixScan", .floor = "BM_BareMapScan"});
+// The store is loaded at start-up and scanned as a list opens, both waited for: under 10 ms each.
+QUELLORY_BENCH_TARGET({.figure = "BM_LoadStore", .floor = "BM_ReadFileOnly", .goal = 10});
+QUELLORY_BENCH_TARGET({.figure = "BM_PrefixScan", .floor = "BM_BareMapScan", .goal = 10});

@@ -93,5 +93,6 @@ BENCHMARK(plainCallbackLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "providerFanOutRead", .floor = "plainCallbackLoop"});
-QUELLORY_BENCH_TARGET({.figure = "providerFanOutListened", .floor = "plainCallbackLoop"});
+// A source's change reaches its dependents on the window's thread: within a frame.
+QUELLORY_BENCH_TARGET({.figure = "providerFanOutRead", .floor = "plainCallbackLoop", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "providerFanOutListened", .floor = "plainCallbackLoop", .goal = 16});

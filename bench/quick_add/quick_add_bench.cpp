@@ -96,4 +96,8 @@ BENCHMARK(BM_BareParseOfTheSamePrefixes)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_ComposerKeystroke", .floor = "BM_BareParseOfTheSamePrefixes"});
+// Each keystroke's handler runs on the window's thread: the slowest in a hundred within a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_ComposerKeystroke",
+                       .floor = "BM_BareParseOfTheSamePrefixes",
+                       .goal = 16'000,
+                       .counter = "p99_us"});

@@ -2,7 +2,7 @@
 // built with its texts, ordered by fire time and cut to the first 60. Beside it the limit: a
 // partial sort of the same 40,000 fire times computed beforehand. A third run reconciles the
 // rebuilt list with the ledger again and counts what an unchanged list costs (1 backend call,
-// 0 ledger writes).
+// 0 ledger writes), beside reading what is pending and checking each reminder's signature.
 
 #include "bench/bench_targets.h"
 #include "features/reminders/reminder_coordinator.h"
@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 using namespace quellory;
 
@@ -91,6 +93,38 @@ void BM_ReconcileUnchangedList(benchmark::State &state)
 }
 BENCHMARK(BM_ReconcileUnchangedList)->Unit(benchmark::kMicrosecond);
 
+// The reconcile's floor: what is pending read once from the same backend, then each wanted reminder
+// found among it with its signature set against the one recorded, the least that tells the list
+// is unchanged.
+void BM_PendingReadAndSignatureCheck(benchmark::State &state)
+{
+    auto backend = std::make_shared<testing::RecordingBackend>();
+    const auto wanted = wantedTaskReminders(timedTasks(), {}, {}, kNow);
+    std::map<qint64, QString> recorded;
+    for (const auto &reminder : wanted) {
+        backend->pending.append(reminder.id);
+        recorded.emplace(reminder.id, reminderSignature(reminder, backend->zoneName()));
+    }
+    int unchanged = 0;
+    for (auto _ : state) {
+        backend->calls.clear();
+        std::set<qint64> pending;
+        for (const qint64 id : QCoro::waitFor(backend->pendingIds()))
+            pending.insert(id);
+        unchanged = 0;
+        for (const auto &reminder : wanted)
+            unchanged += pending.contains(reminder.id) &&
+                         recorded.at(reminder.id) == reminderSignature(reminder, backend->zoneName());
+    }
+    if (unchanged != int(wanted.size()))
+        state.SkipWithError("the floor saw a changed reminder");
+}
+BENCHMARK(BM_PendingReadAndSignatureCheck)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "BM_RebuildTaskReminders", .floor = "BM_PartialSortOfPrecomputedTimes"});
+// Both run on the window's thread after the tasks change: within a frame.
+QUELLORY_BENCH_TARGET(
+    {.figure = "BM_RebuildTaskReminders", .floor = "BM_PartialSortOfPrecomputedTimes", .goal = 16});
+QUELLORY_BENCH_TARGET(
+    {.figure = "BM_ReconcileUnchangedList", .floor = "BM_PendingReadAndSignatureCheck", .goal = 16});

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -74,18 +73,8 @@ void BM_RawSelectAndParse(benchmark::State &state)
 {
     Store &s = store();
     for (auto _ : state) {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(s.file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT type, id, data FROM entity_rows WHERE hidden = 0 AND gone = 0", -1,
-                           &statement, nullptr);
-        std::vector<Json> rows;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 2));
-            rows.push_back(Json::parse(text, text + sqlite3_column_bytes(statement, 2)));
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
+        const std::vector<Json> rows = bench::rawSelectAndParse(
+            s.file, "SELECT type, id, data FROM entity_rows WHERE hidden = 0 AND gone = 0");
         if (rows.size() != kRowCount)
             state.SkipWithError("raw select lost rows");
     }

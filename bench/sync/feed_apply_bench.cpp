@@ -9,6 +9,7 @@
 
 #include "bench/bench_stats.h"
 #include "bench/bench_targets.h"
+#include "bench/json/simdjson_visit.h"
 #include "bench/raw_sqlite.h"
 #include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
@@ -364,11 +365,74 @@ void BM_ApplyPageToLoadedTasks(benchmark::State &state)
     stalls.report(state);
 }
 
+// The floors of the pieces.
+
+// Of the load: the same store's task rows selected with the SQLite C API and their JSON parsed.
+void BM_RawSelectOfCachedTasks(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    prepareStore(dir.path());
+    const QString file = ReopenedCache(dir.path()).cache.storeHandle()->database->file();
+    for (auto _ : state) {
+        const std::vector<Json> rows = bench::rawSelectAndParse(
+            file, "SELECT type, id, data FROM entity_rows WHERE type = 'task' AND hidden = 0 AND gone = 0");
+        if (rows.size() != std::size_t(kCachedTasks)) {
+            state.SkipWithError("the raw select lost rows");
+            break;
+        }
+    }
+}
+
+// Of the page's decoding: simdjson's parse of the same page with a walk over every value.
+void BM_SimdjsonParseOfFeedPage(benchmark::State &state)
+{
+    const simdjson::padded_string body(feedPages(kPageRows).front().dump());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(body).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the page");
+            break;
+        }
+        benchmark::DoNotOptimize(bench::visitAll(root));
+    }
+}
+
+// Of the page's merge: the same 500 newer rows written as JSON text and upserted with the SQLite C
+// API in one transaction, into a table already holding the cached tasks.
+void BM_RawUpsertOfOnePage(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    sqlite3 *db = bench::openRawStore(dir.filePath(QStringLiteral("raw.db")));
+    std::vector<bench::RawRow> cached;
+    for (int i = 0; i < kCachedTasks; ++i)
+        cached.push_back({"task", numbered("task", i), taskRow(i, 1).dump(), 1});
+    bench::rawUpsertAll(db, cached);
+    int version = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++version;
+        std::vector<Json> page;
+        for (int i = 0; i < kPageRows; ++i)
+            page.push_back(taskRow(i, version));
+        state.ResumeTiming();
+        std::vector<bench::RawRow> rows;
+        rows.reserve(page.size());
+        for (const Json &row : page)
+            rows.push_back({"task", row["id"].get<std::string>(), row.dump(), version});
+        bench::rawUpsertAll(db, rows);
+    }
+    sqlite3_close(db);
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadCachedTasks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ParseFeedPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyPageToLoadedTasks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RawSelectOfCachedTasks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimdjsonParseOfFeedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawUpsertOfOnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FeedCycleIntoCachedTasks)
     ->ArgNames({"feed_rows", "rows_loaded"})
     ->Args({1'000, 0})

@@ -72,7 +72,25 @@ void BM_DescriptionAreaWalk(benchmark::State &state)
 }
 BENCHMARK(BM_DescriptionAreaWalk)->Unit(benchmark::kMicrosecond);
 
+// The walk's floor: the text lengths of the same document's blocks added up in a plain loop, the
+// least that reads every paragraph once.
+void BM_BlockLengthSum(benchmark::State &state)
+{
+    Fixture fixture(50'000);
+    for (auto _ : state) {
+        qsizetype characters = 0;
+        for (const auto &block : fixture.controller.editorState().document().root().children())
+            characters += block->textLength();
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_BlockLengthSum)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_AutosaveSnapshotAndCheck", .floor = "BM_BareJsonDump"});
+// Each edit's snapshot runs on the window's thread: within a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_AutosaveSnapshotAndCheck", .floor = "BM_BareJsonDump", .goal = 16});
+// The walk runs on each keystroke that may change the area's height, beside the edit's own work in
+// the frame: a small share of it.
+QUELLORY_BENCH_TARGET({.figure = "BM_DescriptionAreaWalk", .floor = "BM_BlockLengthSum", .goal = 1});

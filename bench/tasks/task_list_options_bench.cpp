@@ -1,7 +1,8 @@
 // What a task list does on each build and each drag hover: a view's sort and priority filter over
 // 1,000 to 50,000 tasks beside std::sort of indices on keys worked out beforehand (the floor for any
-// sort of that many items); dropActionFor over the gaps of a 5,000-row list, as a hover asks; and the
-// Completed screen's grouping of 2,000 completed tasks by day.
+// sort of that many items); dropActionFor over the gaps of a 5,000-row list, as a hover asks, beside
+// finding the dragged row among them; and the Completed screen's grouping of 2,000 completed tasks by
+// day, beside sorting them and cutting them at day numbers.
 
 #include "bench/bench_targets.h"
 #include "features/tasks/dragdrop/drag_drop.h"
@@ -93,17 +94,39 @@ void BM_DropActionForHoverOverFiveThousandRows(benchmark::State &state)
 }
 BENCHMARK(BM_DropActionForHoverOverFiveThousandRows)->Unit(benchmark::kMicrosecond);
 
-void BM_GroupTwoThousandCompletedByDay(benchmark::State &state)
+// The hover's floor: finding the dragged row among the same 5,000 ids, which any answer about a
+// gap must do to know where the row comes from.
+void BM_IndexOfDraggedRowAmongFiveThousand(benchmark::State &state)
+{
+    const auto tasks = benchTasks(5'000);
+    QStringList ids;
+    for (const auto &task : tasks)
+        ids << task->id;
+    const QString dragged = tasks[2'500]->id;
+    qsizetype found = 0;
+    for (auto _ : state)
+        found += ids.indexOf(dragged);
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_IndexOfDraggedRowAmongFiveThousand)->Unit(benchmark::kMicrosecond);
+
+// 2,000 completed tasks over the last 200 days, several a day.
+std::vector<TaskRef> completedTasks()
 {
     std::vector<TaskRef> completed;
     for (int i = 0; i < 2'000; ++i) {
         Task t;
         t.id = QStringLiteral("done-%1").arg(i);
         t.title = QStringLiteral("Done");
-        // Over the last 200 days, several a day.
         t.completedAt = DateTime::utc(2024, 12, 31, 9).add(-std::chrono::minutes(i * 143));
         completed.push_back(std::make_shared<const Task>(std::move(t)));
     }
+    return completed;
+}
+
+void BM_GroupTwoThousandCompletedByDay(benchmark::State &state)
+{
+    const std::vector<TaskRef> completed = completedTasks();
     std::size_t days = 0;
     for (auto _ : state)
         days += groupCompletedByDay(completed, QDate(2024, 12, 31)).size();
@@ -111,8 +134,42 @@ void BM_GroupTwoThousandCompletedByDay(benchmark::State &state)
 }
 BENCHMARK(BM_GroupTwoThousandCompletedByDay)->Unit(benchmark::kMillisecond);
 
+// The grouping's floor: the same tasks sorted newest first, then cut where the day number of their
+// completion (at a fixed offset from UTC) changes, with no calendar dates and no labels.
+void BM_SortByCompletionAndCountDays(benchmark::State &state)
+{
+    const std::vector<TaskRef> completed = completedTasks();
+    const qint64 offsetMs = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+    constexpr qint64 kDayMs = 86'400'000;
+    std::size_t days = 0;
+    for (auto _ : state) {
+        std::vector<TaskRef> sorted = completed;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const TaskRef &a, const TaskRef &b) {
+            return b->completedAt->isBefore(*a->completedAt);
+        });
+        qint64 last = -1;
+        for (const TaskRef &task : sorted) {
+            const qint64 day = (task->completedAt->millisecondsSinceEpoch() + offsetMs) / kDayMs;
+            days += day != last;
+            last = day;
+        }
+    }
+    benchmark::DoNotOptimize(days);
+}
+BENCHMARK(BM_SortByCompletionAndCountDays)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/priority", .floor = "BM_StdSortOnPrecomputedKeys"});
-QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/dueDate", .floor = "BM_StdSortOnPrecomputedKeys"});
-QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/alphabetical", .floor = "BM_StdSortOnPrecomputedKeys"});
+// A list's sort and filter runs on the window's thread each time the list is built: within a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/priority", .floor = "BM_StdSortOnPrecomputedKeys", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/dueDate", .floor = "BM_StdSortOnPrecomputedKeys", .goal = 16});
+QUELLORY_BENCH_TARGET(
+    {.figure = "BM_SortAndFilter/alphabetical", .floor = "BM_StdSortOnPrecomputedKeys", .goal = 16});
+// A hover is asked on every drag step, on the window's thread: within a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_DropActionForHoverOverFiveThousandRows",
+                       .floor = "BM_IndexOfDraggedRowAmongFiveThousand",
+                       .goal = 16});
+// The Completed screen groups its tasks on the window's thread as it builds: within a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_GroupTwoThousandCompletedByDay",
+                       .floor = "BM_SortByCompletionAndCountDays",
+                       .goal = 16});

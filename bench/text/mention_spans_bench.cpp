@@ -98,4 +98,5 @@ BENCHMARK(BM_PlainCopyPerKeystroke)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_MentionPaintPerKeystroke", .floor = "BM_PlainCopyPerKeystroke"});
+// The painting is one part of a keystroke's frame: its budget of 2 ms.
+QUELLORY_BENCH_TARGET({.figure = "BM_MentionPaintPerKeystroke", .floor = "BM_PlainCopyPerKeystroke", .goal = 2});

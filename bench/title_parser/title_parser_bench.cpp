@@ -102,8 +102,10 @@ BENCHMARK(BM_ScanWorstCaseTitle)->Unit(benchmark::kMicrosecond);
 // Half of what the same titles cost another natural-language date reader here (10 to 15 us).
 QUELLORY_BENCH_TARGET(
     {.figure = "BM_CorpusTitles", .floor = "BM_ScanCorpusTitles", .goal = 5, .counter = "median_us"});
+// The worst title is still parsed on a keystroke, on the window's thread: within a frame.
 QUELLORY_BENCH_TARGET({.figure = "BM_WorstCaseTitle",
                        .floor = "BM_ScanWorstCaseTitle",
+                       .goal = 16'000,
                        .counter = "median_us"});
 
 } // namespace

@@ -1,6 +1,6 @@
 // Reordering a long keyed list: the model's work to turn one order of 10,000 rows into another
-// by moves (no view attached, so this is the model's own cost). Set beside building the same
-// rows from nothing, the least work that touches every row.
+// by moves (no view attached, so this is the model's own cost). Set beside copying the same rows
+// and indexing their keys, the least work that touches every row.
 //
 // Release build, one run on the shared 16-core machine (mean time per setItems of 10,000 rows):
 //
@@ -10,7 +10,10 @@
 //   shuffle                           1423 ms                       12.7 ms
 //   move first to end                  843 ms                        7.9 ms
 
+#include "bench/bench_targets.h"
 #include "platform/ui/keyed_list_model.h"
+
+#include <QHash>
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +90,29 @@ void BM_KeyedListMoveFirstToEnd(benchmark::State &state)
     runReorder(state, rows, moved);
 }
 BENCHMARK(BM_KeyedListMoveFirstToEnd)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The floor of every case: the new rows copied and each key given its place in a hash, the least a
+// keyed list does to take an order of rows and tell which row is which.
+void BM_CopyAndIndexRows(benchmark::State &state)
+{
+    const auto rows = rowsOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto target = rows;
+        QHash<QString, int> places;
+        places.reserve(qsizetype(target.size()));
+        for (std::size_t n = 0; n < target.size(); ++n)
+            places.insert(target[n].key, int(n));
+        benchmark::DoNotOptimize(places.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CopyAndIndexRows)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// A list's rows are set on the window's thread as its view follows: within a frame.
+QUELLORY_BENCH_TARGET({.figure = "BM_KeyedListFill", .floor = "BM_CopyAndIndexRows", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_KeyedListReverse", .floor = "BM_CopyAndIndexRows", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_KeyedListShuffle", .floor = "BM_CopyAndIndexRows", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_KeyedListMoveFirstToEnd", .floor = "BM_CopyAndIndexRows", .goal = 16});
 
 } // namespace
 } // namespace quellory
