@@ -114,5 +114,7 @@ BENCHMARK(BM_ParseJson_SimdjsonLimit)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_OrderedJson", .floor = "BM_ParseJson_SimdjsonLimit"});
-QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_PlainNlohmann", .floor = "BM_ParseJson_SimdjsonLimit"});
+// Bodies are parsed on a worker as they arrive: a 200 kB page within 10 ms (20 MB/s) keeps ahead of
+// a fast connection.
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_OrderedJson", .floor = "BM_ParseJson_SimdjsonLimit", .goal = 10});
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_PlainNlohmann", .floor = "BM_ParseJson_SimdjsonLimit", .goal = 10});

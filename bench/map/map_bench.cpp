@@ -261,11 +261,13 @@ BENCHMARK(BM_PlainDotsFrame)->Unit(benchmark::kMillisecond);
 } // namespace quellory
 
 QUELLORY_BENCH_TARGET({.figure = "BM_StructureView", .floor = "BM_KeyHashingFloor", .goal = 5});
-QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutRun", .floor = "BM_PositionsCopyFloor"});
+// The map keeps moving until its layout converges: it must come to rest within a second.
+QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutRun", .floor = "BM_PositionsCopyFloor", .goal = 1'000});
 // A step runs on the layout's worker; at 5,000 items it must stay within a frame there.
 QUELLORY_BENCH_TARGET({.figure = "BM_ForceLayoutStep", .floor = "BM_PositionsCopyFloor", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomOutFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
-QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomSettledFrame", .floor = "BM_PlainDotsFrame"});
-QUELLORY_BENCH_TARGET({.figure = "BM_MapFrameDrawnDirectly", .floor = "BM_PlainDotsFrame"});
+// Frames drawn on the window's thread: each within one.
+QUELLORY_BENCH_TARGET({.figure = "BM_MapZoomSettledFrame", .floor = "BM_PlainDotsFrame", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_MapFrameDrawnDirectly", .floor = "BM_PlainDotsFrame", .goal = 16});

@@ -2,7 +2,8 @@
 // mention markup and descriptions): a later keystroke; the first and the second (the first to
 // search descriptions) once the page's idle slices have worked out the texts; a first keystroke
 // before any slice ran; and one slice.
-// Beside them a raw lower-cased contains loop over the same texts. A keystroke must stay inside one
+// Beside them a raw lower-cased contains loop over the same texts (over the titles alone for the
+// keystroke before any slice). A keystroke must stay inside one
 // frame (16 ms).
 
 #include "bench/bench_targets.h"
@@ -160,13 +161,27 @@ void BM_RawContainsLoop(benchmark::State &state)
 }
 BENCHMARK(BM_RawContainsLoop)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The floor of a first keystroke before any slice ran: each title lower-cased and tested for the
+// keystroke, nothing else. Every title holds an "r", so no description needs reading.
+void BM_RawTitleContainsLoop(benchmark::State &state)
+{
+    const AreaPageInputs inputs = benchInputs(int(state.range(0)));
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        for (const auto &task : inputs.tasks)
+            hits += task->title.toLower().contains(kKeystrokes.front());
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_RawTitleContainsLoop)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindKeystroke", .floor = "BM_ContainsOverLoweredTexts", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindFirstKeystroke", .floor = "BM_RawContainsLoop", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindDescriptionKeystroke",
                        .floor = "BM_RawContainsLoop",
                        .goal = 16});
-// Before any slice ran the keystroke lower-cases what it reads, as the raw loop does.
-QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindUnpreparedKeystroke", .floor = "BM_RawContainsLoop", .goal = 16});
+QUELLORY_BENCH_TARGET(
+    {.figure = "BM_AreaFindUnpreparedKeystroke", .floor = "BM_RawTitleContainsLoop", .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindPreparationSlice", .floor = "BM_RawContainsLoop", .goal = 8});
 
 } // namespace

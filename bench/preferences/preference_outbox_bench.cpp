@@ -118,4 +118,5 @@ BENCHMARK(BM_BareMerge)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "BM_OutboxPublications", .floor = "BM_BareMerge"});
+// Publishing and telling the switches may cost three times the merges each publication does.
+QUELLORY_BENCH_TARGET({.figure = "BM_OutboxPublications", .floor = "BM_BareMerge", .maxRatio = 4});

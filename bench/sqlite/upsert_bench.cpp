@@ -114,4 +114,5 @@ void BM_WorkerBatchedUpsert(benchmark::State &state)
 // Real time: the worker path spends its time on another thread.
 BENCHMARK(BM_RawCApiUpsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerBatchedUpsert)->Unit(benchmark::kMillisecond)->UseRealTime();
-QUELLORY_BENCH_TARGET({.figure = "BM_WorkerBatchedUpsert", .floor = "BM_RawCApiUpsert"});
+// A worker's job: the worker's hand-off and batching within half again the raw loop.
+QUELLORY_BENCH_TARGET({.figure = "BM_WorkerBatchedUpsert", .floor = "BM_RawCApiUpsert", .maxRatio = 1.5});

@@ -130,4 +130,5 @@ BENCHMARK(BM_RawInsertLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "BM_EntityCacheApplyPages", .floor = "BM_RawInsertLoop"});
+// Off the window's thread: the cache's merge and encoding may cost at most what the write itself does.
+QUELLORY_BENCH_TARGET({.figure = "BM_EntityCacheApplyPages", .floor = "BM_RawInsertLoop", .maxRatio = 2});

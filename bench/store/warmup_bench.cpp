@@ -86,4 +86,5 @@ BENCHMARK(BM_RawSelectAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-QUELLORY_BENCH_TARGET({.figure = "BM_EntityCacheWarmUp", .floor = "BM_RawSelectAndParse"});
+// Off the event loop: the cache's decoding and indexing may cost at most what the raw read does.
+QUELLORY_BENCH_TARGET({.figure = "BM_EntityCacheWarmUp", .floor = "BM_RawSelectAndParse", .maxRatio = 2});
