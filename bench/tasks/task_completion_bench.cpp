@@ -78,6 +78,8 @@ void BM_CompleteRequestOnly(benchmark::State &state)
 BENCHMARK(BM_CompleteThroughTaskMutations)->Iterations(kTaskCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompleteRequestOnly)->Iterations(kTaskCount)->Unit(benchmark::kMicrosecond);
 
+// A completion answered within a tenth of a second reads as immediate.
 QUELLORY_BENCH_TARGET({.figure = "BM_CompleteThroughTaskMutations",
                        .floor = "BM_CompleteRequestOnly",
+                       .goal = 100'000,
                        .counter = "median_us"});

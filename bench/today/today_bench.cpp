@@ -221,8 +221,10 @@ void BM_PlainListFrameWhile1000RowsScroll(benchmark::State &state)
 }
 BENCHMARK(BM_PlainListFrameWhile1000RowsScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A screen's first frame within a tenth of a second of opening it reads as an immediate answer.
 QUELLORY_BENCH_TARGET({.figure = "BM_TodayFirstFrameWith10000CachedTasks",
-                       .floor = "BM_PlainListFirstFrame"});
+                       .floor = "BM_PlainListFirstFrame",
+                       .goal = 100});
 QUELLORY_BENCH_TARGET({.figure = "BM_TodayFrameWhile1000RowsScroll",
                        .floor = "BM_PlainListFrameWhile1000RowsScroll",
                        .goal = 16});

@@ -64,4 +64,5 @@ BENCHMARK(BM_BoundedDequePush)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quellory
 
-QUELLORY_BENCH_TARGET({.figure = "BM_EventBatcherAdd", .floor = "BM_BoundedDequePush"});
+// Recording an event costs about a bounded queue append: within half again the bare deque.
+QUELLORY_BENCH_TARGET({.figure = "BM_EventBatcherAdd", .floor = "BM_BoundedDequePush", .maxRatio = 1.5});
