@@ -116,5 +116,9 @@ BENCHMARK(BM_ParseJson_SimdjsonLimit)->Unit(benchmark::kMicrosecond);
 
 // Bodies are parsed on a worker as they arrive: a 200 kB page within 10 ms (20 MB/s) keeps ahead of
 // a fast connection.
-QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_OrderedJson", .floor = "BM_ParseJson_SimdjsonLimit", .goal = 10});
-QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_PlainNlohmann", .floor = "BM_ParseJson_SimdjsonLimit", .goal = 10});
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_OrderedJson",
+                       .floor = "BM_ParseJson_SimdjsonLimit",
+                       .goal = 10});
+QUELLORY_BENCH_TARGET({.figure = "BM_ParseJson_PlainNlohmann",
+                       .floor = "BM_ParseJson_SimdjsonLimit",
+                       .goal = 10});

@@ -180,8 +180,9 @@ QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindFirstKeystroke", .floor = "BM_RawCo
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindDescriptionKeystroke",
                        .floor = "BM_RawContainsLoop",
                        .goal = 16});
-QUELLORY_BENCH_TARGET(
-    {.figure = "BM_AreaFindUnpreparedKeystroke", .floor = "BM_RawTitleContainsLoop", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindUnpreparedKeystroke",
+                       .floor = "BM_RawTitleContainsLoop",
+                       .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_AreaFindPreparationSlice", .floor = "BM_RawContainsLoop", .goal = 8});
 
 } // namespace

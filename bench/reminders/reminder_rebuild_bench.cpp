@@ -124,7 +124,9 @@ BENCHMARK(BM_PendingReadAndSignatureCheck)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 // Both run on the window's thread after the tasks change: within a frame.
-QUELLORY_BENCH_TARGET(
-    {.figure = "BM_RebuildTaskReminders", .floor = "BM_PartialSortOfPrecomputedTimes", .goal = 16});
-QUELLORY_BENCH_TARGET(
-    {.figure = "BM_ReconcileUnchangedList", .floor = "BM_PendingReadAndSignatureCheck", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_RebuildTaskReminders",
+                       .floor = "BM_PartialSortOfPrecomputedTimes",
+                       .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_ReconcileUnchangedList",
+                       .floor = "BM_PendingReadAndSignatureCheck",
+                       .goal = 16});

@@ -367,7 +367,8 @@ void BM_ApplyPageToLoadedTasks(benchmark::State &state)
 
 // The floors of the pieces.
 
-// Of the load: the same store's task rows selected with the SQLite C API and their JSON parsed.
+// Of the load: the same store's task rows selected with the SQLite C API and their JSON parsed, on
+// one thread (the store spreads its parse over its workers, so its time may come in under this).
 void BM_RawSelectOfCachedTasks(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -461,7 +462,9 @@ QUELLORY_BENCH_TARGET({.figure = "BM_FeedCycleIntoCachedTasks",
 // The load and the page's merge run on the store's workers (their stalls are the counters): as
 // the store's other jobs, at most twice the raw work on one thread.
 QUELLORY_BENCH_TARGET({.figure = "BM_LoadCachedTasks", .floor = "BM_RawSelectOfCachedTasks", .maxRatio = 2});
-QUELLORY_BENCH_TARGET({.figure = "BM_ApplyPageToLoadedTasks", .floor = "BM_RawUpsertOfOnePage", .maxRatio = 2});
+QUELLORY_BENCH_TARGET({.figure = "BM_ApplyPageToLoadedTasks",
+                       .floor = "BM_RawUpsertOfOnePage",
+                       .maxRatio = 2});
 // Bodies are decoded on a worker as they arrive: at 20 MB/s, as the list page's parse, the page of
 // about 250 kB within 12.5 ms.
 QUELLORY_BENCH_TARGET({.figure = "BM_ParseFeedPage", .floor = "BM_SimdjsonParseOfFeedPage", .goal = 12.5});

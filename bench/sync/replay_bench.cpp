@@ -80,5 +80,6 @@ void BM_SameRequestsSentDirectly(benchmark::State &state)
 BENCHMARK(BM_ReplayThousandOperations)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SameRequestsSentDirectly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 // A background job: the replay's own bookkeeping and settling writes at most what the requests cost.
-QUELLORY_BENCH_TARGET(
-    {.figure = "BM_ReplayThousandOperations", .floor = "BM_SameRequestsSentDirectly", .maxRatio = 2});
+QUELLORY_BENCH_TARGET({.figure = "BM_ReplayThousandOperations",
+                       .floor = "BM_SameRequestsSentDirectly",
+                       .maxRatio = 2});

@@ -46,5 +46,6 @@ void BM_SameRequestsSentDirectly(benchmark::State &state)
 BENCHMARK(BM_ReplayAgainstInProcessService)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SameRequestsSentDirectly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 // A background job: the replay's own bookkeeping and settling writes at most what the requests cost.
-QUELLORY_BENCH_TARGET(
-    {.figure = "BM_ReplayAgainstInProcessService", .floor = "BM_SameRequestsSentDirectly", .maxRatio = 2});
+QUELLORY_BENCH_TARGET({.figure = "BM_ReplayAgainstInProcessService",
+                       .floor = "BM_SameRequestsSentDirectly",
+                       .maxRatio = 2});

@@ -161,10 +161,15 @@ BENCHMARK(BM_SortByCompletionAndCountDays)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // A list's sort and filter runs on the window's thread each time the list is built: within a frame.
-QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/priority", .floor = "BM_StdSortOnPrecomputedKeys", .goal = 16});
-QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/dueDate", .floor = "BM_StdSortOnPrecomputedKeys", .goal = 16});
-QUELLORY_BENCH_TARGET(
-    {.figure = "BM_SortAndFilter/alphabetical", .floor = "BM_StdSortOnPrecomputedKeys", .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/priority",
+                       .floor = "BM_StdSortOnPrecomputedKeys",
+                       .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/dueDate",
+                       .floor = "BM_StdSortOnPrecomputedKeys",
+                       .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/alphabetical",
+                       .floor = "BM_StdSortOnPrecomputedKeys",
+                       .goal = 16});
 // A hover is asked on every drag step, on the window's thread: within a frame.
 QUELLORY_BENCH_TARGET({.figure = "BM_DropActionForHoverOverFiveThousandRows",
                        .floor = "BM_IndexOfDraggedRowAmongFiveThousand",
