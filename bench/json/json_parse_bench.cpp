@@ -94,17 +94,8 @@ void BM_ParseJson_PlainNlohmann(benchmark::State &state)
 // The limit: simdjson's DOM parse of the same page plus a full traversal.
 void BM_ParseJson_SimdjsonLimit(benchmark::State &state)
 {
-    const simdjson::padded_string page(listPage());
-    simdjson::dom::parser parser;
-    for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(page).get(root) != simdjson::SUCCESS) {
-            state.SkipWithError("simdjson refused the page");
-            break;
-        }
-        benchmark::DoNotOptimize(bench::visitAll(root));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
+    bench::parseAndVisitEachIteration(state, listPage());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(listPage().size()));
 }
 
 BENCHMARK(BM_ParseJson_OrderedJson)->Unit(benchmark::kMicrosecond);

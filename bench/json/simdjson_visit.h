@@ -1,10 +1,12 @@
 #pragma once
 
-// A full traversal of a simdjson document, for floors that set a parse against simdjson's.
+// simdjson's parse with a full traversal, for floors that set a parse against simdjson's.
 
+#include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quellory::bench {
@@ -40,6 +42,22 @@ inline uint64_t visitAll(simdjson::dom::element element)
         return 2;
     }
     return 0;
+}
+
+// Each iteration: simdjson's DOM parse of `text` and a walk over every value, the floor of any parse
+// of it.
+inline void parseAndVisitEachIteration(benchmark::State &state, const std::string &text)
+{
+    const simdjson::padded_string page(text);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(page).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the page");
+            break;
+        }
+        benchmark::DoNotOptimize(visitAll(root));
+    }
 }
 
 } // namespace quellory::bench

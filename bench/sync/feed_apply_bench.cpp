@@ -387,16 +387,7 @@ void BM_RawSelectOfCachedTasks(benchmark::State &state)
 // Of the page's decoding: simdjson's parse of the same page with a walk over every value.
 void BM_SimdjsonParseOfFeedPage(benchmark::State &state)
 {
-    const simdjson::padded_string body(feedPages(kPageRows).front().dump());
-    simdjson::dom::parser parser;
-    for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(body).get(root) != simdjson::SUCCESS) {
-            state.SkipWithError("simdjson refused the page");
-            break;
-        }
-        benchmark::DoNotOptimize(bench::visitAll(root));
-    }
+    bench::parseAndVisitEachIteration(state, feedPages(kPageRows).front().dump());
 }
 
 // Of the page's merge: the same 500 newer rows written as JSON text and upserted with the SQLite C
