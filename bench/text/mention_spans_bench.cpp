@@ -98,7 +98,7 @@ BENCHMARK(BM_PlainCopyPerKeystroke)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quellory
 
-// The painting is one part of a keystroke's frame: its budget of 2 ms.
+// The painting is one share of a keystroke's frame: its budget of 2 ms.
 QUELLORY_BENCH_TARGET({.figure = "BM_MentionPaintPerKeystroke",
                        .floor = "BM_PlainCopyPerKeystroke",
                        .goal = 2});
