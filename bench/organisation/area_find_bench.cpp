@@ -161,15 +161,15 @@ void BM_RawContainsLoop(benchmark::State &state)
 }
 BENCHMARK(BM_RawContainsLoop)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The floor of a first keystroke before any slice ran: each title lower-cased and tested for the
-// keystroke, nothing else. Every title holds an "r", so no description needs reading.
+// The floor of a first keystroke before any slice ran: each title tested for the keystroke without
+// regard to case, nothing else. Every title holds an "r", so no description needs reading.
 void BM_RawTitleContainsLoop(benchmark::State &state)
 {
     const AreaPageInputs inputs = benchInputs(int(state.range(0)));
     qsizetype hits = 0;
     for (auto _ : state) {
         for (const auto &task : inputs.tasks)
-            hits += task->title.toLower().contains(kKeystrokes.front());
+            hits += task->title.contains(kKeystrokes.front(), Qt::CaseInsensitive);
     }
     benchmark::DoNotOptimize(hits);
 }
