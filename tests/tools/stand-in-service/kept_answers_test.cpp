@@ -1,12 +1,14 @@
-// The task views and counts and the link answers read what the service keeps of the stored rows
-// (their facts, the links by their ends, what each row gives for links). After any kind of write the
-// answers are byte for byte those of routes that have kept nothing yet and read every row afresh.
+// The task views and counts, the link answers and the daily-note reads read what the service keeps of
+// the stored rows (their facts, the links by their ends, what each row gives for links, the notes' days).
+// After any kind of write the answers are byte for byte those of routes that have kept nothing yet and read
+// every row afresh.
 
 #include "tests/tools/stand-in-service/service_api_fixture.h"
 
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/link_routes.h"
+#include "tools/stand-in-service/note_routes.h"
 #include "tools/stand-in-service/service_store.h"
 #include "tools/stand-in-service/task_routes.h"
 
@@ -72,14 +74,22 @@ protected:
     }
 
     // The answer of routes that keep nothing yet: they read every row for it.
-    Answer afresh(const Session &session, const QString &pathAndQuery)
+    Answer afresh(const Session &session, const char *method, const QString &pathAndQuery)
     {
         ServiceRouter router;
         TaskRoutes tasks(service.entities(), service.accounts(), [this] { return now; });
         LinkRoutes links(service.entities(), service.accounts());
+        NoteRoutes notes(service.entities(), service.accounts());
         tasks.registerRoutes(router);
         links.registerRoutes(router);
-        return ask(router, session, "GET", pathAndQuery);
+        notes.registerRoutes(router);
+        return ask(router, session, method, pathAndQuery);
+    }
+
+    // The daily notes go by the real today, as the roll-over does.
+    static QString daysAgo(int days)
+    {
+        return QDateTime::currentDateTimeUtc().date().addDays(-days).toString(Qt::ISODate);
     }
 
     void expectKeptAnswersAsFresh(const Session &session)
@@ -88,8 +98,26 @@ protected:
             SCOPED_TRACE(read);
             const Answer kept = ask(service.router(), session, "GET", QString::fromLatin1(read));
             EXPECT_EQ(kept.status, 200) << kept.body;
-            EXPECT_EQ(kept, afresh(session, QString::fromLatin1(read)));
+            EXPECT_EQ(kept, afresh(session, "GET", QString::fromLatin1(read)));
         }
+        // A day with two notes, one with an archived note, one with none.
+        for (const int days : {0, 1, 2, 3}) {
+            const QString read = QStringLiteral("/notes/daily/") + daysAgo(days);
+            SCOPED_TRACE(read.toStdString());
+            EXPECT_EQ(ask(service.router(), session, "GET", read), afresh(session, "GET", read));
+        }
+    }
+
+    // The roll-over as fresh routes take it, undone, then as the service's routes take it.
+    void expectRollOverAsFresh(const Session &session)
+    {
+        const QString path = QStringLiteral("/notes/daily-rollover");
+        Answer fresh;
+        {
+            StoreTransaction undone(service.entities().serviceStore());
+            fresh = afresh(session, "POST", path);
+        }
+        EXPECT_EQ(ask(service.router(), session, "POST", path), fresh);
     }
 
     static QString idOf(const Session &session)
@@ -142,6 +170,23 @@ protected:
                       {"title", "Notes"},
                       {"project_id", "p1"},
                       {"content", "See [[[Plan]]](task:t1) with [@Jo](person:per1)"}});
+        const struct {
+            const char *id;
+            int daysAgo;
+            const char *content;
+            bool archived;
+        } dailyNotes[] = {{"d1", 1, "- [ ] carry\nkept", false},
+                          {"d2", 1, "- [ ] twin", false},
+                          {"d3", 3, "- [ ] old", true},
+                          {"d4", 0, "Today", false}};
+        for (const auto &note : dailyNotes)
+            store.create(QStringLiteral("notes"), user,
+                         {{"id", note.id},
+                          {"title", "Day"},
+                          {"content", note.content},
+                          {"is_daily_note", true},
+                          {"daily_note_date", daysAgo(note.daysAgo).toStdString()},
+                          {"is_archived", note.archived}});
         for (const ordered_json &link : {ordered_json{{"id", "L1"},
                                                       {"source_type", "task"},
                                                       {"source_id", "t1"},
@@ -303,6 +348,17 @@ TEST_F(KeptAnswersTest, AnswersAfterEveryKindOfWriteAreThoseOfAFreshRead)
              write("POST", "/graph/relationships/L4/feedback", {{"verdict", "rejected"}});
              write("POST", "/graph/relationships/L3/feedback", {{"verdict", "rejected"}});
          }},
+        {"daily notes made, moved to another day, unarchived and deleted",
+         [](EntityStore &store, const QString &user, const Write &write, const Write &) {
+             write("POST", QStringLiteral("/notes/daily/") + daysAgo(2),
+                   {{"id", "d5"}, {"content", "- [ ] new"}});
+             store.update(QStringLiteral("notes"), user, "d1",
+                          {{"daily_note_date", daysAgo(2).toStdString()}});
+             store.update(QStringLiteral("notes"), user, "d3", {{"is_archived", false}});
+             store.remove(QStringLiteral("notes"), user, "d2");
+         }},
+        {"the roll-over taken", [](EntityStore &, const QString &, const Write &write,
+                                   const Write &) { write("POST", "/notes/daily-rollover", {}); }},
     };
     int round = 0;
     for (const auto &c : cases) {
@@ -323,6 +379,7 @@ TEST_F(KeptAnswersTest, AnswersAfterEveryKindOfWriteAreThoseOfAFreshRead)
         c.change(service.entities(), idOf(ada), writer(ada), writer(bob));
         expectKeptAnswersAsFresh(ada);
         expectKeptAnswersAsFresh(bob);
+        expectRollOverAsFresh(ada);
     }
 }
 
