@@ -17,10 +17,10 @@
 
 namespace quellory {
 
-// The keys a task view can sort by, in the order of TaskFacts::ranks.
+// The keys a task view can sort by.
 constexpr std::array kSortKeys = {"sort_order", "due_date", "completed_at", "created_at", "updated_at"};
 
-// What the task views read of a task to keep and sort it, taken out of the row once: dates are
+// What the task views read of a task to keep and sort it, taken out of the row once: its dates are
 // parsed when the row is written, not on every read.
 struct TaskFacts {
     QString id;
@@ -32,7 +32,11 @@ struct TaskFacts {
     std::optional<QString> parentId;  // likewise
     std::optional<QDateTime> due;
     std::optional<QDateTime> completedAt;
-    std::array<std::optional<qint64>, kSortKeys.size()> ranks; // a number, or a date-time's milliseconds
+    // The sort rank (a number, or a date-time's milliseconds) of the first three sort keys; the row's
+    // times are ranked only when a view sorts by them.
+    std::array<std::optional<qint64>, 3> ranks;
+    nlohmann::ordered_json createdAt;
+    nlohmann::ordered_json updatedAt;
 };
 
 namespace {
@@ -144,6 +148,27 @@ std::optional<QString> textOf(const ordered_json &task, const char *key)
     return value.is_string() ? std::optional(QString::fromStdString(value.get<std::string>())) : std::nullopt;
 }
 
+// A sort value's rank: a number as it is, a date-time (`parsed`, as read from the value) as its
+// milliseconds, anything else none.
+std::optional<qint64> rankOf(const ordered_json &value, const std::optional<QDateTime> &parsed)
+{
+    if (value.is_number())
+        return value.get<qint64>();
+    return parsed ? std::optional(parsed->toMSecsSinceEpoch()) : std::nullopt;
+}
+
+std::optional<qint64> rankOf(const ordered_json &value)
+{
+    return rankOf(value, dateTimeOf(value));
+}
+
+std::optional<qint64> rankOf(const TaskFacts &task, std::size_t key)
+{
+    if (key < task.ranks.size())
+        return task.ranks[key];
+    return rankOf(key == 3 ? task.createdAt : task.updatedAt);
+}
+
 TaskFacts factsOf(const ordered_json &task)
 {
     TaskFacts facts;
@@ -155,16 +180,13 @@ TaskFacts factsOf(const ordered_json &task)
     facts.withoutParent = task.value("parent_id", ordered_json()).is_null();
     facts.projectId = textOf(task, "project_id");
     facts.parentId = textOf(task, "parent_id");
-    facts.due = dateTimeOf(task.value("due_date", ordered_json()));
-    facts.completedAt = dateTimeOf(task.value("completed_at", ordered_json()));
-    for (std::size_t i = 0; i < kSortKeys.size(); ++i) {
-        const auto value = task.value(kSortKeys[i], ordered_json());
-        if (value.is_number()) {
-            facts.ranks[i] = value.get<qint64>();
-        } else if (const auto when = dateTimeOf(value)) {
-            facts.ranks[i] = when->toMSecsSinceEpoch();
-        }
-    }
+    const auto value = [&](const char *key) { return task.value(key, ordered_json()); };
+    facts.due = dateTimeOf(value("due_date"));
+    facts.completedAt = dateTimeOf(value("completed_at"));
+    facts.ranks = {rankOf(value("sort_order")), rankOf(value("due_date"), facts.due),
+                   rankOf(value("completed_at"), facts.completedAt)};
+    facts.createdAt = value("created_at");
+    facts.updatedAt = value("updated_at");
     return facts;
 }
 
@@ -320,13 +342,19 @@ bool TaskFilter::accepts(const TaskFacts &task) const
 // creation order.
 void sortTasks(std::vector<const TaskFacts *> &tasks, std::size_t key, bool descending)
 {
-    std::stable_sort(tasks.begin(), tasks.end(), [&](const TaskFacts *a, const TaskFacts *b) {
-        const auto &left = a->ranks[key];
-        const auto &right = b->ranks[key];
+    std::vector<std::pair<std::optional<qint64>, const TaskFacts *>> ranked;
+    ranked.reserve(tasks.size());
+    for (const TaskFacts *task : tasks)
+        ranked.emplace_back(rankOf(*task, key), task);
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const auto &a, const auto &b) {
+        const auto &left = a.first;
+        const auto &right = b.first;
         if (!left || !right)
             return left.has_value() && !right.has_value();
         return descending ? *left > *right : *left < *right;
     });
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        tasks[i] = ranked[i].second;
 }
 
 } // namespace
