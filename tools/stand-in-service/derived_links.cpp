@@ -39,6 +39,21 @@ void collectEmbeddedMentions(const Json &value, int depth, std::vector<End> &end
     }
 }
 
+// The row's text under `key` when it may name an item; empty otherwise. Most texts name nothing: a
+// look for the markup's "](" (or, in a stored document, for "mention" or an escape that could spell it)
+// spares them the conversion, the pattern and the parse.
+QString textThatMayName(const Json &row, const char *key, bool document)
+{
+    const auto found = row.find(key);
+    if (found == row.end() || !found->is_string())
+        return {};
+    const std::string &text = found->get_ref<const std::string &>();
+    const bool may = document
+                         ? text.find("mention") != std::string::npos || text.find("\\u") != std::string::npos
+                         : text.find("](") != std::string::npos;
+    return may ? QString::fromStdString(text) : QString();
+}
+
 // The items a task's or note's text names, each once, in the order they are first named.
 std::vector<End> mentionedItems(const Json &row)
 {
@@ -47,13 +62,13 @@ std::vector<End> mentionedItems(const Json &row)
         QStringLiteral(R"(\[(?:@[^\]]*|\[\[.*?\]\])\]\(([a-z_]+):([^)\s]+)\))"));
     std::vector<End> ends;
     for (const char *key : {"title", "description", "content"}) {
-        for (auto match = markup.globalMatch(textOf(row, key)); match.hasNext();) {
+        for (auto match = markup.globalMatch(textThatMayName(row, key, false)); match.hasNext();) {
             const QRegularExpressionMatch found = match.next();
             ends.push_back({found.captured(1), found.captured(2)});
         }
     }
     for (const char *key : {"description_delta", "content_delta"}) {
-        const QString text = textOf(row, key);
+        const QString text = textThatMayName(row, key, true);
         if (text.isEmpty())
             continue;
         try {

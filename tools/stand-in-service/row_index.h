@@ -19,12 +19,13 @@
 namespace quellory {
 
 // A reduced copy of a kind's live rows per user, kept in creation order for reads that go over a
-// whole kind on every call (search, task views, links): what such a read needs of a row (an `Entry`) is taken
-// out of it once, after the row is written, instead of out of every stored row per call. The index hears the
-// store's writes and reads the written rows again before its next answer, so it follows writes that
-// were undone as well. Inside an open transaction it answers from the store itself and keeps nothing
-// of it. Entries may carry keys (a project's id, a link's end): a read of one key goes over the entries
-// that have it only, so it costs what it answers rather than the whole kind.
+// whole kind on every call (search, task views, links): what such a read needs of a row (an `Entry`)
+// is taken out of it once, after the row is written, instead of out of every stored row per call. The
+// index hears the store's writes and reads the written rows again before its next answer, so it
+// follows writes that were undone as well. Inside an open transaction it answers from the store itself
+// and keeps nothing of it. Entries may carry keys (a project's id, a link's end): a read of one key
+// goes over the entries that have it only, so it costs what it answers rather than the whole kind.
+// A key an entry no longer has is dropped with it; readers still check what they find.
 template <typename Entry> class RowIndex {
 public:
     // Makes a row's entry from the stored row; what it throws reaches the reader that asked.
