@@ -1,5 +1,6 @@
-// The task views and counts, the link answers and the daily-note reads read what the service keeps of
-// the stored rows (their facts, the links by their ends, what each row gives for links, the notes' days).
+// The task views and counts, the link answers, the daily-note reads and the habits' figures read what
+// the service keeps of the stored rows (their facts, the links by their ends, what each row gives for
+// links, the notes' days, the check-ins by habit).
 // After any kind of write the answers are byte for byte those of routes that have kept nothing yet and read
 // every row afresh.
 
@@ -7,6 +8,7 @@
 
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/habit_routes.h"
 #include "tools/stand-in-service/link_routes.h"
 #include "tools/stand-in-service/note_routes.h"
 #include "tools/stand-in-service/service_store.h"
@@ -48,6 +50,9 @@ const char *const kReads[] = {
     "/links/backlinks/organization/o1",
     "/links/suggestions?entity_type=task&entity_id=t1&all=true",
     "/links/suggestions/count?entity_type=task&entity_id=t2",
+    "/habits?include_archived=true&limit=10000",
+    "/habits/h1/checkins?from=2026-02-25&to=2026-03-01",
+    "/habits/h2/checkins/records?from=2026-02-01&to=2026-03-01",
 };
 
 class KeptAnswersTest : public ServiceApiFixture {
@@ -80,9 +85,12 @@ protected:
         TaskRoutes tasks(service.entities(), service.accounts(), [this] { return now; });
         LinkRoutes links(service.entities(), service.accounts());
         NoteRoutes notes(service.entities(), service.accounts());
+        HabitRoutes habits(service.entities(), service.accounts(),
+                           [this] { return now.toLocalTime().date(); });
         tasks.registerRoutes(router);
         links.registerRoutes(router);
         notes.registerRoutes(router);
+        habits.registerRoutes(router);
         return ask(router, session, method, pathAndQuery);
     }
 
@@ -179,6 +187,18 @@ protected:
                           {"d2", 1, "- [ ] twin", false},
                           {"d3", 3, "- [ ] old", true},
                           {"d4", 0, "Today", false}};
+        for (const char *habit : {"h1", "h2"}) {
+            store.create(QStringLiteral("habits"), user,
+                         {{"id", habit}, {"title", habit}, {"habit_kind", "boolean"}});
+            for (const char *day : {"2026-02-27", "2026-02-28", "2026-03-01"})
+                store.create(QStringLiteral("habit_checkins"), user,
+                             {{"id", std::string(habit) + "-" + day},
+                              {"habit_id", habit},
+                              {"value", 1},
+                              {"skipped", false},
+                              {"local_date", day},
+                              {"checked_at", std::string(day) + "T08:00:00.000Z"}});
+        }
         for (const auto &note : dailyNotes)
             store.create(QStringLiteral("notes"), user,
                          {{"id", note.id},
@@ -356,6 +376,17 @@ TEST_F(KeptAnswersTest, AnswersAfterEveryKindOfWriteAreThoseOfAFreshRead)
                           {{"daily_note_date", daysAgo(2).toStdString()}});
              store.update(QStringLiteral("notes"), user, "d3", {{"is_archived", false}});
              store.remove(QStringLiteral("notes"), user, "d2");
+         }},
+        {"habits checked in, a day skipped, a day cleared and a check-in deleted",
+         [](EntityStore &, const QString &, const Write &write, const Write &) {
+             write("POST", "/habits/h2/checkin", {{"date", "2026-02-26"}});
+             write("POST", "/habits/h1/skip", {{"date", "2026-03-01"}});
+             write("DELETE", "/habits/h1/checkin?date=2026-02-28", {});
+             write("DELETE", "/habits/h2/checkins/h2-2026-02-27", {});
+         }},
+        {"a check-in moved to another habit",
+         [](EntityStore &store, const QString &user, const Write &, const Write &) {
+             store.update(QStringLiteral("habit_checkins"), user, "h1-2026-02-27", {{"habit_id", "h2"}});
          }},
         {"the roll-over taken", [](EntityStore &, const QString &, const Write &write,
                                    const Write &) { write("POST", "/notes/daily-rollover", {}); }},
