@@ -61,12 +61,7 @@ std::vector<QString> endKeysOf(const ordered_json &link)
             endKey("target", textOf(link, "target_type"), textOf(link, "target_id"))};
 }
 
-// A row that gives links is found under its own id and under every item it mentions.
-QString fromKey(const std::string &id)
-{
-    return QStringLiteral("from:") + QString::fromStdString(id);
-}
-
+// A row that gives links is found under every item it mentions.
 QString mentionKey(const QString &kind, const QString &id)
 {
     return QStringLiteral("mentions:") + kind + QLatin1Char(':') + id;
@@ -74,7 +69,7 @@ QString mentionKey(const QString &kind, const QString &id)
 
 std::vector<QString> derivedKeysOf(const DerivedFrom &from)
 {
-    std::vector<QString> keys = {fromKey(from.id)};
+    std::vector<QString> keys;
     for (const DerivedEnd &end : from.ends) {
         if (end.relation == DerivedEnd::Mention)
             keys.push_back(mentionKey(end.kind, end.id));
@@ -136,11 +131,13 @@ std::vector<ordered_json> LinkRoutes::derivedLinksAt(const QString &userId, cons
             return outgoing ||
                    (end.relation == DerivedEnd::Mention && end.kind == item.kind && end.id == item.id);
         };
-        m_derived->visitKey(linkStoreKind(kind), userId,
-                            outgoing ? fromKey(item.id.toStdString()) : mentionKey(item.kind, item.id),
-                            [&](const DerivedFrom &from) {
-                                appendDerivedLinks(m_entities, userId, kind, from, wanted, links);
-                            });
+        const auto append = [&](const DerivedFrom &from) {
+            appendDerivedLinks(m_entities, userId, kind, from, wanted, links);
+        };
+        if (outgoing)
+            m_derived->visitRow(linkStoreKind(kind), userId, item.id, append);
+        else
+            m_derived->visitKey(linkStoreKind(kind), userId, mentionKey(item.kind, item.id), append);
     }
     return links;
 }

@@ -84,6 +84,20 @@ public:
             visit(at(kept.rows, place)->entry);
     }
 
+    // Calls `visit` with the entry of the user's live row of the kind with that id, if there is one.
+    template <typename Visit>
+    void visitRow(const QString &kind, const QString &userId, const QString &id, Visit &&visit)
+    {
+        if (m_entities.serviceStore().inTransaction()) {
+            if (const std::optional<EntityStore::PlacedRow> row = m_entities.placed(kind, userId, id))
+                visit(m_reduce(row->data));
+            return;
+        }
+        Kept &kept = keptOf(kind, userId);
+        if (const auto place = kept.placeOf.constFind(id); place != kept.placeOf.cend())
+            visit(at(kept.rows, *place)->entry);
+    }
+
 private:
     struct Placed {
         qint64 place; // the row's place in creation order
