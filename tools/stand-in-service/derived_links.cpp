@@ -39,6 +39,21 @@ void collectEmbeddedMentions(const Json &value, int depth, std::vector<End> &end
     }
 }
 
+// The row's text under `key` when it may name an item; empty otherwise. Most texts name nothing: a
+// look for the markup's "](" (or, in a stored document, for "mention" or an escape that could spell it)
+// spares them the conversion, the pattern and the parse.
+QString textThatMayName(const Json &row, const char *key, bool document)
+{
+    const auto found = row.find(key);
+    if (found == row.end() || !found->is_string())
+        return {};
+    const std::string &text = found->get_ref<const std::string &>();
+    const bool may = document
+                         ? text.find("mention") != std::string::npos || text.find("\\u") != std::string::npos
+                         : text.find("](") != std::string::npos;
+    return may ? QString::fromStdString(text) : QString();
+}
+
 // The items a task's or note's text names, each once, in the order they are first named.
 std::vector<End> mentionedItems(const Json &row)
 {
@@ -47,13 +62,13 @@ std::vector<End> mentionedItems(const Json &row)
         QStringLiteral(R"(\[(?:@[^\]]*|\[\[.*?\]\])\]\(([a-z_]+):([^)\s]+)\))"));
     std::vector<End> ends;
     for (const char *key : {"title", "description", "content"}) {
-        for (auto match = markup.globalMatch(textOf(row, key)); match.hasNext();) {
+        for (auto match = markup.globalMatch(textThatMayName(row, key, false)); match.hasNext();) {
             const QRegularExpressionMatch found = match.next();
             ends.push_back({found.captured(1), found.captured(2)});
         }
     }
     for (const char *key : {"description_delta", "content_delta"}) {
-        const QString text = textOf(row, key);
+        const QString text = textThatMayName(row, key, true);
         if (text.isEmpty())
             continue;
         try {
@@ -70,25 +85,48 @@ std::vector<End> mentionedItems(const Json &row)
     return unique;
 }
 
-Json linkRow(const QString &kind, const Json &source, const End &target, const char *linkType,
-             const char *relation, const char *sourceKind)
+struct Relation {
+    const char *linkType;
+    const char *relation;
+    const char *sourceKind;
+};
+// By DerivedEnd::Relation.
+constexpr Relation kRelations[] = {{"mention", "mentioned_in", "system"},
+                                   {"related", "in_project", "structural"},
+                                   {"related", "in_area", "structural"},
+                                   {"related", "works_at", "structural"}};
+
+// Whether a row of the kind gives links of the relation: tasks and notes name items and are filed,
+// people work somewhere.
+bool givesRelation(const QString &kind, DerivedEnd::Relation relation)
 {
-    const std::string sourceId = source.at("id").get<std::string>();
-    const std::string id = std::string(sourceKind == std::string_view("system") ? "mention-" : "structure-") +
-                           kind.toStdString() + "-" + sourceId + "-" + target.kind.toStdString() + "-" +
+    return (relation == DerivedEnd::WorksAt) == (kind == u"person");
+}
+
+Json linkRow(const QString &kind, const DerivedFrom &source, const DerivedEnd &target)
+{
+    const Relation &relation = kRelations[target.relation];
+    const std::string id = std::string(target.relation == DerivedEnd::Mention ? "mention-" : "structure-") +
+                           kind.toStdString() + "-" + source.id + "-" + target.kind.toStdString() + "-" +
                            target.id.toStdString();
     return {{"id", id},
             {"source_type", kind.toStdString()},
-            {"source_id", sourceId},
+            {"source_id", source.id},
             {"target_type", target.kind.toStdString()},
             {"target_id", target.id.toStdString()},
-            {"link_type", linkType},
-            {"relation_type", relation},
-            {"source_kind", sourceKind},
+            {"link_type", relation.linkType},
+            {"relation_type", relation.relation},
+            {"source_kind", relation.sourceKind},
             {"relationship_state", "established"},
             {"explanation", Json()},
             {"context_snippet", Json()},
-            {"created_at", source.value("updated_at", source.value("created_at", Json()))}};
+            {"created_at", source.createdAt}};
+}
+
+bool isLive(const EntityStore &entities, const QString &userId, const QString &kind, const QString &id)
+{
+    const QString storeKind = linkStoreKind(kind);
+    return !storeKind.isEmpty() && entities.current(storeKind, userId, id).has_value();
 }
 
 } // namespace
@@ -100,46 +138,52 @@ QString itemTitle(const QString &kind, const Json &row)
     return title.isEmpty() ? textOf(row, named ? "title" : "name") : title;
 }
 
+DerivedFrom derivedFrom(const Json &row)
+{
+    DerivedFrom from{
+        row.at("id").get<std::string>(), row.value("updated_at", row.value("created_at", Json())), {}};
+    for (const End &target : mentionedItems(row))
+        from.ends.push_back({target.kind, target.id, DerivedEnd::Mention});
+    for (const auto &[key, targetKind, relation] :
+         {std::tuple{"project_id", "project", DerivedEnd::InProject},
+          std::tuple{"area_id", "area", DerivedEnd::InArea},
+          std::tuple{"organization_id", "organization", DerivedEnd::WorksAt}}) {
+        const QString id = textOf(row, key);
+        if (!id.isEmpty())
+            from.ends.push_back({QString::fromLatin1(targetKind), id, relation});
+    }
+    return from;
+}
+
+void appendDerivedLinks(const EntityStore &entities, const QString &userId, const QString &kind,
+                        const DerivedFrom &from, const std::function<bool(const DerivedEnd &)> &wanted,
+                        std::vector<Json> &links)
+{
+    for (const DerivedEnd &target : from.ends) {
+        if (!givesRelation(kind, target.relation) ||
+            (target.kind == kind && target.id.toStdString() == from.id))
+            continue;
+        if (wanted(target) && isLive(entities, userId, target.kind, target.id))
+            links.push_back(linkRow(kind, from, target));
+    }
+}
+
 std::vector<Json> derivedLinks(const EntityStore &entities, const QString &userId)
 {
-    const auto live = [&](const End &end) {
-        const QString storeKind = linkStoreKind(end.kind);
-        return !storeKind.isEmpty() && entities.current(storeKind, userId, end.id).has_value();
-    };
     std::vector<Json> links;
-    for (const QString &kind : {QStringLiteral("task"), QStringLiteral("note")}) {
-        for (const Json &row : entities.all(linkStoreKind(kind), userId)) {
-            const End self{kind, textOf(row, "id")};
-            for (const End &target : mentionedItems(row)) {
-                if (target != self && live(target))
-                    links.push_back(linkRow(kind, row, target, "mention", "mentioned_in", "system"));
-            }
-            for (const auto &[key, targetKind, relation] : {std::tuple{"project_id", "project", "in_project"},
-                                                            std::tuple{"area_id", "area", "in_area"}}) {
-                const End target{QString::fromLatin1(targetKind), textOf(row, key)};
-                if (!target.id.isEmpty() && live(target))
-                    links.push_back(linkRow(kind, row, target, "related", relation, "structural"));
-            }
-        }
-    }
-    for (const Json &person : entities.all(linkStoreKind(QStringLiteral("person")), userId)) {
-        const End workplace{QStringLiteral("organization"), textOf(person, "organization_id")};
-        if (!workplace.id.isEmpty() && live(workplace))
-            links.push_back(
-                linkRow(QStringLiteral("person"), person, workplace, "related", "works_at", "structural"));
+    for (const QString &kind : derivedLinkSources()) {
+        for (const Json &row : entities.all(linkStoreKind(kind), userId))
+            appendDerivedLinks(
+                entities, userId, kind, derivedFrom(row), [](const DerivedEnd &) { return true; }, links);
     }
     return links;
 }
 
-const std::vector<Json> &DerivedLinkCache::linksOf(const EntityStore &entities, const QString &userId)
+const std::array<QString, 3> &derivedLinkSources()
 {
-    const qint64 revision = entities.revision();
-    if (revision != m_revision || userId != m_userId) {
-        m_links = derivedLinks(entities, userId);
-        m_revision = revision;
-        m_userId = userId;
-    }
-    return m_links;
+    static const std::array<QString, 3> kinds = {QStringLiteral("task"), QStringLiteral("note"),
+                                                 QStringLiteral("person")};
+    return kinds;
 }
 
 } // namespace quellory

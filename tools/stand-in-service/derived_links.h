@@ -13,27 +13,43 @@
 
 #include <QString>
 
+#include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace quellory {
 
 class EntityStore;
 
-std::vector<Json> derivedLinks(const EntityStore &entities, const QString &userId);
-
-// derivedLinks kept between reads: made again only once the store has taken a write (its revision
-// moved) or another user is asked for. Finding them reads and parses every task and note of the
-// user, so a screen that asks for an item's links, backlinks and suggestions at once pays for one
-// pass, not three, and an unchanged store for none.
-class DerivedLinkCache {
-public:
-    const std::vector<Json> &linksOf(const EntityStore &entities, const QString &userId);
-
-private:
-    QString m_userId;
-    qint64 m_revision = -1;
-    std::vector<Json> m_links;
+// One link an item's row gives, before its other end is known to be a live item.
+struct DerivedEnd {
+    enum Relation { Mention, InProject, InArea, WorksAt };
+    QString kind;
+    QString id;
+    Relation relation;
 };
+
+// What an item's row gives for links, in their order: the ends it names, then where it is filed.
+// Which of them count depends on the row's kind (appendDerivedLinks).
+struct DerivedFrom {
+    std::string id; // the row's
+    Json createdAt; // the links': the row's last change
+    std::vector<DerivedEnd> ends;
+};
+DerivedFrom derivedFrom(const Json &row);
+
+// The kinds whose rows give links ("task", "note", "person"), in the order their links are listed.
+const std::array<QString, 3> &derivedLinkSources();
+
+// Appends the links of a row of `kind` (one of derivedLinkSources) that `wanted` keeps and whose other
+// end is a live item of the user, in order.
+void appendDerivedLinks(const EntityStore &entities, const QString &userId, const QString &kind,
+                        const DerivedFrom &from, const std::function<bool(const DerivedEnd &)> &wanted,
+                        std::vector<Json> &links);
+
+// Every derived link of the user: each source kind's rows in creation order.
+std::vector<Json> derivedLinks(const EntityStore &entities, const QString &userId);
 
 // An item's display text: the name of a project, area, person or organisation, else the title.
 QString itemTitle(const QString &kind, const Json &row);

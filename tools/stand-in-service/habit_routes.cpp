@@ -3,6 +3,7 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/row_index.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -146,8 +147,22 @@ qint64 currentStreak(const Json &habit, const Days &days, const QDate &today)
 } // namespace
 
 HabitRoutes::HabitRoutes(EntityStore &entities, AccountStore &accounts, std::function<QDate()> today)
-    : m_entities(entities), m_accounts(accounts), m_today(std::move(today))
+    : m_entities(entities), m_accounts(accounts), m_today(std::move(today)),
+      m_checkins(std::make_unique<RowIndex<Json>>(
+          entities, [](const Json &record) { return record; },
+          [](const Json &record) { return std::vector<QString>{textOf(record, "habit_id")}; }))
 {
+}
+
+HabitRoutes::~HabitRoutes() = default;
+
+template <typename Visit>
+void HabitRoutes::visitCheckins(const QString &userId, const QString &habitId, Visit &&visit) const
+{
+    m_checkins->visitKey(kCheckins, userId, habitId, [&](const Json &record) {
+        if (textOf(record, "habit_id") == habitId)
+            visit(record);
+    });
 }
 
 void HabitRoutes::registerRoutes(ServiceRouter &router)
@@ -193,17 +208,15 @@ Json HabitRoutes::refreshed(const QString &userId, const QString &habitId) const
 {
     const Json habit = m_entities.get(kHabits, userId, habitId);
     Days days;
-    for (const Json &record : m_entities.all(kCheckins, userId)) {
-        if (textOf(record, "habit_id") != habitId)
-            continue;
+    visitCheckins(userId, habitId, [&](const Json &record) {
         const QDate day = dayOf(textOf(record, "local_date"));
         if (record.value("skipped", false)) {
             days.skipped.insert(day);
-            continue;
+            return;
         }
         days.totals[day] += numberOf(record, "value", 1);
         days.lastCheckinAt = std::max(days.lastCheckinAt, textOf(record, "checked_at"));
-    }
+    });
     const QDate today = m_today();
     const double period = periodValue(habit, days, periodStart(habit, today));
     const bool complete = meetsTarget(habit, period);
@@ -332,10 +345,13 @@ ServiceResponse HabitRoutes::clearDay(const ServiceRequest &request) const
     const QString id = request.params.value(QStringLiteral("id"));
     m_entities.get(kHabits, userId, id);
     const QDate day = requiredDay(request.query.queryItemValue(QStringLiteral("date")), "date");
-    for (const Json &record : m_entities.all(kCheckins, userId)) {
-        if (textOf(record, "habit_id") == id && dayOf(textOf(record, "local_date")) == day)
-            m_entities.remove(kCheckins, userId, textOf(record, "id"));
-    }
+    QStringList cleared;
+    visitCheckins(userId, id, [&](const Json &record) {
+        if (dayOf(textOf(record, "local_date")) == day)
+            cleared.push_back(textOf(record, "id"));
+    });
+    for (const QString &checkin : cleared)
+        m_entities.remove(kCheckins, userId, checkin);
     return ServiceResponse::json(refreshed(userId, id));
 }
 
@@ -359,11 +375,11 @@ ServiceResponse HabitRoutes::history(const ServiceRequest &request) const
     const QDate from = requiredDay(request.query.queryItemValue(QStringLiteral("from")), "from");
     const QDate to = requiredDay(request.query.queryItemValue(QStringLiteral("to")), "to");
     QMap<QDate, double> totals;
-    for (const Json &record : m_entities.all(kCheckins, userId)) {
+    visitCheckins(userId, id, [&](const Json &record) {
         const QDate day = dayOf(textOf(record, "local_date"));
-        if (textOf(record, "habit_id") == id && day >= from && day <= to && !record.value("skipped", false))
+        if (day >= from && day <= to && !record.value("skipped", false))
             totals[day] += numberOf(record, "value", 1);
-    }
+    });
     const bool measured = textOf(habit, "habit_kind") == u"measurable";
     const double target = measured ? numberOf(habit, "period_target", 1) : 1;
     Json days = Json::array();
@@ -382,11 +398,11 @@ ServiceResponse HabitRoutes::records(const ServiceRequest &request) const
     const QDate from = requiredDay(request.query.queryItemValue(QStringLiteral("from")), "from");
     const QDate to = requiredDay(request.query.queryItemValue(QStringLiteral("to")), "to");
     std::vector<Json> found;
-    for (const Json &record : m_entities.all(kCheckins, userId)) {
+    visitCheckins(userId, id, [&](const Json &record) {
         const QDate day = dayOf(textOf(record, "local_date"));
-        if (textOf(record, "habit_id") == id && day >= from && day <= to)
+        if (day >= from && day <= to)
             found.push_back(record);
-    }
+    });
     std::ranges::reverse(found);
     return ServiceResponse::json(Json{{"checkins", Json(found)}});
 }

@@ -5,11 +5,13 @@
 #include <QDate>
 
 #include <functional>
+#include <memory>
 
 namespace quellory {
 
 class AccountStore;
 class EntityStore;
+template <typename Entry> class RowIndex;
 
 // The signed-in user's habits (rows of the kind "habits") and their check-ins ("habit_checkins").
 // Every habit answered carries the figures of `today` (today_value, today_skipped, period_value,
@@ -38,6 +40,7 @@ nlohmann::ordered_json newHabitRow(const QString &userId, const nlohmann::ordere
 class HabitRoutes final : public EndpointFamily {
 public:
     HabitRoutes(EntityStore &entities, AccountStore &accounts, std::function<QDate()> today);
+    ~HabitRoutes() override;
     void registerRoutes(ServiceRouter &router) override;
 
 private:
@@ -56,10 +59,15 @@ private:
     ServiceResponse removeReminder(const ServiceRequest &request) const;
     // The stored habit with its figures brought up to date (and written back).
     nlohmann::ordered_json refreshed(const QString &userId, const QString &habitId) const;
+    // Calls `visit` with the habit's stored check-ins, in creation order.
+    template <typename Visit>
+    void visitCheckins(const QString &userId, const QString &habitId, Visit &&visit) const;
 
     EntityStore &m_entities;
     AccountStore &m_accounts;
     std::function<QDate()> m_today;
+    // The check-ins by habit; it follows the store's writes by itself.
+    std::unique_ptr<RowIndex<nlohmann::ordered_json>> m_checkins;
 };
 
 } // namespace quellory

@@ -3,6 +3,7 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/derived_links.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/row_index.h"
 
 #include <QHash>
 
@@ -48,6 +49,34 @@ LinkRoutes::Item itemOfPath(const ServiceRequest &request)
     return requireItem(request.params.value(QStringLiteral("type")), request.params.value(QStringLiteral("id")));
 }
 
+// The key a link is found under at one end: "source:task:t1".
+QString endKey(const char *side, const QString &kind, const QString &id)
+{
+    return QLatin1String(side) + QLatin1Char(':') + kind + QLatin1Char(':') + id;
+}
+
+std::vector<QString> endKeysOf(const ordered_json &link)
+{
+    return {endKey("source", textOf(link, "source_type"), textOf(link, "source_id")),
+            endKey("target", textOf(link, "target_type"), textOf(link, "target_id"))};
+}
+
+// A row that gives links is found under every item it mentions.
+QString mentionKey(const QString &kind, const QString &id)
+{
+    return QStringLiteral("mentions:") + kind + QLatin1Char(':') + id;
+}
+
+std::vector<QString> derivedKeysOf(const DerivedFrom &from)
+{
+    std::vector<QString> keys;
+    for (const DerivedEnd &end : from.ends) {
+        if (end.relation == DerivedEnd::Mention)
+            keys.push_back(mentionKey(end.kind, end.id));
+    }
+    return keys;
+}
+
 bool isEnd(const ordered_json &link, const char *side, const LinkRoutes::Item &item)
 {
     const std::string prefix(side);
@@ -78,7 +107,40 @@ QString linkStoreKind(const QString &kind)
     return kinds.value(kind);
 }
 
-LinkRoutes::LinkRoutes(EntityStore &entities, AccountStore &accounts) : m_entities(entities), m_accounts(accounts) {}
+LinkRoutes::LinkRoutes(EntityStore &entities, AccountStore &accounts)
+    : m_entities(entities), m_accounts(accounts),
+      m_stored(std::make_unique<RowIndex<ordered_json>>(
+          entities, [](const ordered_json &link) { return link; }, endKeysOf)),
+      m_derived(std::make_unique<RowIndex<DerivedFrom>>(entities, derivedFrom, derivedKeysOf))
+{
+}
+
+LinkRoutes::~LinkRoutes() = default;
+
+std::vector<ordered_json> LinkRoutes::derivedLinksAt(const QString &userId, const char *side,
+                                                     const Item &item) const
+{
+    std::vector<ordered_json> links;
+    const bool outgoing = std::string_view(side) == "source";
+    for (const QString &kind : derivedLinkSources()) {
+        if (outgoing && kind != item.kind)
+            continue;
+        // Where an item is filed shows on the item itself, not as an incoming link of the project, area
+        // or organisation that holds it.
+        const auto wanted = [&](const DerivedEnd &end) {
+            return outgoing ||
+                   (end.relation == DerivedEnd::Mention && end.kind == item.kind && end.id == item.id);
+        };
+        const auto append = [&](const DerivedFrom &from) {
+            appendDerivedLinks(m_entities, userId, kind, from, wanted, links);
+        };
+        if (outgoing)
+            m_derived->visitRow(linkStoreKind(kind), userId, item.id, append);
+        else
+            m_derived->visitKey(linkStoreKind(kind), userId, mentionKey(item.kind, item.id), append);
+    }
+    return links;
+}
 
 std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char *side, const Item &item,
                                               QStringView state) const
@@ -90,13 +152,10 @@ std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char 
             textOf(link, "feedback_verdict") != u"rejected")
             links.push_back(link);
     };
-    for (const ordered_json &link : m_entities.all(kLinks, userId))
-        take(link);
-    // Where an item is filed shows on the item itself, not as an incoming link of the project, area
-    // or organisation that holds it.
-    const bool outgoing = std::string_view(side) == "source";
-    for (const ordered_json &link : m_derivedLinks.linksOf(m_entities, userId)) {
-        if (outgoing || textOf(link, "source_kind") != u"structural")
+    m_stored->visitKey(kLinks, userId, endKey(side, item.kind, item.id), take);
+    // The derived links are all in force.
+    if (state == u"established") {
+        for (const ordered_json &link : derivedLinksAt(userId, side, item))
             take(link);
     }
     newestFirst(links);
@@ -148,10 +207,12 @@ ServiceResponse LinkRoutes::create(const ServiceRequest &request)
         if (!m_entities.current(linkStoreKind(end.kind), userId, end.id))
             throw ServiceError(404, end.kind + QStringLiteral(" not found"));
     }
-    for (const ordered_json &link : m_entities.all(kLinks, userId)) {
-        if (isEnd(link, "source", source) && isEnd(link, "target", target))
-            throw ServiceError(409, QStringLiteral("link exists"), ordered_json{{"conflict", "link_exists"}});
-    }
+    m_stored->visitKey(kLinks, userId, endKey("source", source.kind, source.id),
+                       [&](const ordered_json &link) {
+                           if (isEnd(link, "source", source) && isEnd(link, "target", target))
+                               throw ServiceError(409, QStringLiteral("link exists"),
+                                                  ordered_json{{"conflict", "link_exists"}});
+                       });
     const QString linkType = textOf(body, "link_type");
     ordered_json fields = {{"source_type", source.kind.toStdString()}, {"source_id", source.id.toStdString()},
                            {"target_type", target.kind.toStdString()}, {"target_id", target.id.toStdString()},
@@ -185,12 +246,13 @@ ServiceResponse LinkRoutes::entityLinks(const ServiceRequest &request) const
         const QString id = textOf(link, "target_id");
         const auto target = itemRow(userId, kind, id);
         const ordered_json completed = target ? nullable(*target, "completed_at") : ordered_json();
+        const QString title = target ? itemTitle(kind, *target) : QString();
         rows.push_back({{"id", link.at("id")},
                         {"entity_type", link.at("target_type")},
                         {"entity_id", link.at("target_id")},
                         {"canonical_id", link.at("target_id")},
                         {"stack_count", 1},
-                        {"title", titleOf(userId, kind, id).toStdString()},
+                        {"title", title.toStdString()},
                         {"link_type", link.at("link_type")},
                         {"context_snippet", nullable(link, "context_snippet")},
                         {"is_completed", !completed.is_null()},

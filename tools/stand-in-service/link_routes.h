@@ -5,6 +5,7 @@
 
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace quellory {
 
 class AccountStore;
 class EntityStore;
+template <typename Entry> class RowIndex;
 
 // The entity store's kind of an item kind a link can join ("task" -> "tasks"); empty for any other.
 QString linkStoreKind(const QString &kind);
@@ -49,12 +51,16 @@ public:
     };
 
     LinkRoutes(EntityStore &entities, AccountStore &accounts);
+    ~LinkRoutes() override;
     void registerRoutes(ServiceRouter &router) override;
 
 private:
     // The user's links of `state` that start (side "source") or end ("target") at the item, newest first.
     std::vector<nlohmann::ordered_json> linksAt(const QString &userId, const char *side, const Item &item,
                                                 QStringView state) const;
+    // The derived links (all in force) that start or end at the item, in the order derivedLinks lists them.
+    std::vector<nlohmann::ordered_json> derivedLinksAt(const QString &userId, const char *side,
+                                                       const Item &item) const;
     std::optional<nlohmann::ordered_json> itemRow(const QString &userId, const QString &kind, const QString &id) const;
     // The item's title, a project's or area's name; empty for an unknown item.
     QString titleOf(const QString &userId, const QString &kind, const QString &id) const;
@@ -75,8 +81,10 @@ private:
 
     EntityStore &m_entities;
     AccountStore &m_accounts;
-    // The reads answer from it; it follows the store's writes by itself.
-    mutable DerivedLinkCache m_derivedLinks;
+    // The reads answer from these; they follow the store's writes by themselves. The stored links are
+    // found by their ends, the rows that give links by their id and the items they mention.
+    std::unique_ptr<RowIndex<nlohmann::ordered_json>> m_stored;
+    std::unique_ptr<RowIndex<DerivedFrom>> m_derived;
 };
 
 } // namespace quellory

@@ -1,5 +1,6 @@
 #include "tools/stand-in-service/note_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
+#include "tools/stand-in-service/row_index.h"
 #include "tools/stand-in-service/version_routes.h"
 
 #include <QDate>
@@ -11,7 +12,50 @@ namespace quellory {
 
 using nlohmann::ordered_json;
 
+// What the daily-note reads keep of a note, so that finding a day's note or the notes the roll-over
+// takes from does not parse every note.
+struct DailyFacts {
+    QString id;
+    std::optional<std::string> day; // the first ten characters of "daily_note_date" when it is text
+    bool mayRollOver = false;       // a daily note, not archived, with a day
+    bool readable = true;           // false when its flags are not true or false
+};
+
 namespace {
+
+const QString kRollsOver = QStringLiteral("rolls-over");
+
+QString dayKey(const std::string &day)
+{
+    return QStringLiteral("day:") + QString::fromStdString(day);
+}
+
+DailyFacts dailyFactsOf(const ordered_json &row)
+{
+    DailyFacts facts{QString::fromStdString(row.at("id").get<std::string>()), std::nullopt};
+    const ordered_json date = row.value("daily_note_date", ordered_json());
+    if (date.is_string())
+        facts.day = date.get<std::string>().substr(0, 10);
+    try {
+        facts.mayRollOver =
+            row.value("is_daily_note", false) && !row.value("is_archived", false) && facts.day;
+    } catch (const ordered_json::exception &) {
+        // The roll-over reads such a note itself, and fails on it as it always has.
+        facts.mayRollOver = true;
+        facts.readable = false;
+    }
+    return facts;
+}
+
+std::vector<QString> dailyKeysOf(const DailyFacts &facts)
+{
+    std::vector<QString> keys;
+    if (facts.day)
+        keys.push_back(dayKey(*facts.day));
+    if (facts.mayRollOver)
+        keys.push_back(kRollsOver);
+    return keys;
+}
 
 // An archived note keeps its archive time; "is_archived" is what listings filter on.
 ordered_json archivedFields(bool archived)
@@ -46,6 +90,14 @@ bool isOpenTodo(const QString &line)
 }
 
 } // namespace
+
+NoteRoutes::NoteRoutes(EntityStore &entities, AccountStore &accounts)
+    : EntityRoutes(QStringLiteral("notes"), entities, accounts),
+      m_daily(std::make_unique<RowIndex<DailyFacts>>(entities, dailyFactsOf, dailyKeysOf))
+{
+}
+
+NoteRoutes::~NoteRoutes() = default;
 
 ordered_json NoteRoutes::newRow(const ordered_json &body) const
 {
@@ -83,7 +135,13 @@ ServiceResponse NoteRoutes::rollOver(const ServiceRequest &request)
     const std::string todayKey = today.toString(Qt::ISODate).toStdString();
     QStringList moved;
     ordered_json changed = ordered_json::array();
-    for (const ordered_json &row : entities().all(kind(), userId)) {
+    std::vector<QString> earlier;
+    m_daily->visitKey(kind(), userId, kRollsOver, [&](const DailyFacts &note) {
+        if (!note.readable || *note.day < todayKey)
+            earlier.push_back(note.id);
+    });
+    for (const QString &id : earlier) {
+        const ordered_json row = entities().get(kind(), userId, id);
         const ordered_json date = row.value("daily_note_date", ordered_json());
         if (!row.value("is_daily_note", false) || row.value("is_archived", false) || !date.is_string() ||
             date.get<std::string>().substr(0, 10) >= todayKey)
@@ -123,13 +181,10 @@ ordered_json NoteRoutes::createDailyNote(const QString &userId, QDate day, order
 
 std::optional<ordered_json> NoteRoutes::dailyNoteOf(const QString &userId, QDate day) const
 {
-    const std::string key = day.toString(Qt::ISODate).toStdString();
-    for (const ordered_json &row : entities().all(kind(), userId)) {
-        const ordered_json date = row.value("daily_note_date", ordered_json());
-        if (date.is_string() && date.get<std::string>().substr(0, 10) == key)
-            return row;
-    }
-    return std::nullopt;
+    std::optional<QString> first;
+    m_daily->visitKey(kind(), userId, dayKey(day.toString(Qt::ISODate).toStdString()),
+                      [&](const DailyFacts &note) { first = first.value_or(note.id); });
+    return first ? std::optional(entities().get(kind(), userId, *first)) : std::nullopt;
 }
 
 void NoteRoutes::addChange(ServiceRouter &router, const char *pattern,

@@ -10,16 +10,18 @@
 
 #include <QDate>
 
+#include <memory>
 #include <optional>
 
 namespace quellory {
 
+struct DailyFacts;
+template <typename Entry> class RowIndex;
+
 class NoteRoutes final : public EntityRoutes {
 public:
-    NoteRoutes(EntityStore &entities, AccountStore &accounts)
-        : EntityRoutes(QStringLiteral("notes"), entities, accounts)
-    {
-    }
+    NoteRoutes(EntityStore &entities, AccountStore &accounts);
+    ~NoteRoutes() override;
     void registerRoutes(ServiceRouter &router) override;
 
 protected:
@@ -40,6 +42,9 @@ private:
     // Merges `fields` into the note of the request's ":id" and answers the stored note.
     void addChange(ServiceRouter &router, const char *pattern,
                    std::function<nlohmann::ordered_json(const ServiceRequest &request)> fields);
+
+    // The daily-note reads answer from it; it follows the store's writes by itself.
+    std::unique_ptr<RowIndex<DailyFacts>> m_daily;
 };
 
 } // namespace quellory

@@ -3,6 +3,7 @@
 
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/row_index.h"
 #include "tools/stand-in-service/service_store.h"
 #include "tools/stand-in-service/task_recurrence.h"
 
@@ -15,6 +16,28 @@
 #include <set>
 
 namespace quellory {
+
+// The keys a task view can sort by.
+constexpr std::array kSortKeys = {"sort_order", "due_date", "completed_at", "created_at", "updated_at"};
+
+// What the task views read of a task to keep and sort it, taken out of the row once: its dates are
+// parsed when the row is written, not on every read.
+struct TaskFacts {
+    QString id;
+    bool completed = false;
+    bool unfiled = false; // neither an area nor a project
+    bool withoutDeadline = false;
+    bool withoutParent = false;
+    std::optional<QString> projectId; // when the row's value is text
+    std::optional<QString> parentId;  // likewise
+    std::optional<QDateTime> due;
+    std::optional<QDateTime> completedAt;
+    // The sort rank (a number, or a date-time's milliseconds) of the first three sort keys; the row's
+    // times are ranked only when a view sorts by them.
+    std::array<std::optional<qint64>, 3> ranks;
+    nlohmann::ordered_json createdAt;
+    nlohmann::ordered_json updatedAt;
+};
 
 namespace {
 
@@ -119,6 +142,75 @@ bool textEquals(const ordered_json &task, const char *key, const QString &text)
     return value.is_string() && QString::fromStdString(value.get<std::string>()) == text;
 }
 
+std::optional<QString> textOf(const ordered_json &task, const char *key)
+{
+    const auto value = task.value(key, ordered_json());
+    return value.is_string() ? std::optional(QString::fromStdString(value.get<std::string>())) : std::nullopt;
+}
+
+// A sort value's rank: a number as it is, a date-time (`parsed`, as read from the value) as its
+// milliseconds, anything else none.
+std::optional<qint64> rankOf(const ordered_json &value, const std::optional<QDateTime> &parsed)
+{
+    if (value.is_number())
+        return value.get<qint64>();
+    return parsed ? std::optional(parsed->toMSecsSinceEpoch()) : std::nullopt;
+}
+
+std::optional<qint64> rankOf(const ordered_json &value)
+{
+    return rankOf(value, dateTimeOf(value));
+}
+
+std::optional<qint64> rankOf(const TaskFacts &task, std::size_t key)
+{
+    if (key < task.ranks.size())
+        return task.ranks[key];
+    return rankOf(key == 3 ? task.createdAt : task.updatedAt);
+}
+
+TaskFacts factsOf(const ordered_json &task)
+{
+    TaskFacts facts;
+    facts.id = QString::fromStdString(task.at("id").get<std::string>());
+    facts.completed = isCompleted(task);
+    facts.unfiled =
+        task.value("area_id", ordered_json()).is_null() && task.value("project_id", ordered_json()).is_null();
+    facts.withoutDeadline = task.value("deadline", ordered_json()).is_null();
+    facts.withoutParent = task.value("parent_id", ordered_json()).is_null();
+    facts.projectId = textOf(task, "project_id");
+    facts.parentId = textOf(task, "parent_id");
+    const auto value = [&](const char *key) { return task.value(key, ordered_json()); };
+    facts.due = dateTimeOf(value("due_date"));
+    facts.completedAt = dateTimeOf(value("completed_at"));
+    facts.ranks = {rankOf(value("sort_order")), rankOf(value("due_date"), facts.due),
+                   rankOf(value("completed_at"), facts.completedAt)};
+    facts.createdAt = value("created_at");
+    facts.updatedAt = value("updated_at");
+    return facts;
+}
+
+// A view of one project's or one parent's tasks reads those only.
+QString projectKey(const QString &id)
+{
+    return QStringLiteral("project:") + id;
+}
+
+QString parentKey(const QString &id)
+{
+    return QStringLiteral("parent:") + id;
+}
+
+std::vector<QString> keysOf(const TaskFacts &facts)
+{
+    std::vector<QString> keys;
+    if (facts.projectId)
+        keys.push_back(projectKey(*facts.projectId));
+    if (facts.parentId)
+        keys.push_back(parentKey(*facts.parentId));
+    return keys;
+}
+
 std::optional<QDate> dayItem(const ServiceRequest &request, const char *name)
 {
     const auto text = optionalItem(request, QLatin1String(name));
@@ -168,10 +260,10 @@ struct TaskFilter {
     QDate today;
 
     static TaskFilter from(const ServiceRequest &request, const QDate &today);
-    bool accepts(const ordered_json &task) const;
+    bool accepts(const TaskFacts &task) const;
 
 private:
-    bool inView(const ordered_json &task) const;
+    bool inView(const TaskFacts &task) const;
 };
 
 TaskFilter TaskFilter::from(const ServiceRequest &request, const QDate &serviceToday)
@@ -211,10 +303,9 @@ TaskFilter TaskFilter::from(const ServiceRequest &request, const QDate &serviceT
     return filter;
 }
 
-bool TaskFilter::inView(const ordered_json &task) const
+bool TaskFilter::inView(const TaskFacts &task) const
 {
-    const auto due = dateTimeOf(task.value("due_date", ordered_json()));
-    const std::optional<QDate> day = due ? std::optional(dayOf(*due)) : std::nullopt;
+    const std::optional<QDate> day = task.due ? std::optional(dayOf(*task.due)) : std::nullopt;
     if (view == QLatin1String("today"))
         return day == today;
     if (view == QLatin1String("overdue"))
@@ -224,59 +315,68 @@ bool TaskFilter::inView(const ordered_json &task) const
     if (view == QLatin1String("next_7_days"))
         return day && *day >= today && *day < today.addDays(7);
     if (view == QLatin1String("someday"))
-        return !day && task.value("deadline", ordered_json()).is_null() &&
-               task.value("parent_id", ordered_json()).is_null();
+        return !day && task.withoutDeadline && task.withoutParent;
     return true;
 }
 
-bool TaskFilter::accepts(const ordered_json &task) const
+bool TaskFilter::accepts(const TaskFacts &task) const
 {
-    if (completed && isCompleted(task) != *completed)
+    if (completed && task.completed != *completed)
         return false;
-    if (inboxOnly && !(task.value("area_id", ordered_json()).is_null() &&
-                       task.value("project_id", ordered_json()).is_null()))
+    if (inboxOnly && !task.unfiled)
         return false;
-    if ((projectId && !textEquals(task, "project_id", *projectId)) ||
-        (parentId && !textEquals(task, "parent_id", *parentId)))
+    if ((projectId && task.projectId != *projectId) || (parentId && task.parentId != *parentId))
         return false;
     if (dueFrom || dueTo) {
-        const auto due = dateTimeOf(task.value("due_date", ordered_json()));
-        if (!due || (dueFrom && dayOf(*due) < *dueFrom) || (dueTo && dayOf(*due) > *dueTo))
+        if (!task.due || (dueFrom && dayOf(*task.due) < *dueFrom) || (dueTo && dayOf(*task.due) > *dueTo))
             return false;
     }
     if (completedBefore) {
-        const auto done = dateTimeOf(task.value("completed_at", ordered_json()));
-        if (!done || *done >= *completedBefore)
+        if (!task.completedAt || *task.completedAt >= *completedBefore)
             return false;
     }
     return inView(task);
 }
 
-// Sorts by one key; tasks without a value go last whatever the direction. Ties keep creation order.
-void sortTasks(std::vector<ordered_json> &tasks, const QString &key, bool descending)
+// Sorts by one of the ranked keys; tasks without a value go last whatever the direction. Ties keep
+// creation order.
+void sortTasks(std::vector<const TaskFacts *> &tasks, std::size_t key, bool descending)
 {
-    const std::string field = key.toStdString();
-    const auto rank = [&](const ordered_json &task) -> std::optional<qint64> {
-        const auto value = task.value(field, ordered_json());
-        if (value.is_number())
-            return value.get<qint64>();
-        const auto when = dateTimeOf(value);
-        return when ? std::optional(when->toMSecsSinceEpoch()) : std::nullopt;
-    };
-    std::stable_sort(tasks.begin(), tasks.end(), [&](const ordered_json &a, const ordered_json &b) {
-        const auto left = rank(a);
-        const auto right = rank(b);
+    std::vector<std::pair<std::optional<qint64>, const TaskFacts *>> ranked;
+    ranked.reserve(tasks.size());
+    for (const TaskFacts *task : tasks)
+        ranked.emplace_back(rankOf(*task, key), task);
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const auto &a, const auto &b) {
+        const auto &left = a.first;
+        const auto &right = b.first;
         if (!left || !right)
             return left.has_value() && !right.has_value();
         return descending ? *left > *right : *left < *right;
     });
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        tasks[i] = ranked[i].second;
 }
 
 } // namespace
 
 TaskRoutes::TaskRoutes(EntityStore &entities, AccountStore &accounts, Clock clock)
-    : EntityRoutes(kTasks, entities, accounts), m_clock(std::move(clock))
+    : EntityRoutes(kTasks, entities, accounts), m_clock(std::move(clock)),
+      m_facts(std::make_unique<RowIndex<TaskFacts>>(entities, factsOf, keysOf))
 {
+}
+
+TaskRoutes::~TaskRoutes() = default;
+
+template <typename Visit>
+void TaskRoutes::visitFacts(const QString &userId, const std::optional<QString> &projectId,
+                            const std::optional<QString> &parentId, Visit &&visit) const
+{
+    if (projectId)
+        m_facts->visitKey(kTasks, userId, projectKey(*projectId), visit);
+    else if (parentId)
+        m_facts->visitKey(kTasks, userId, parentKey(*parentId), visit);
+    else
+        m_facts->visit(kTasks, userId, visit);
 }
 
 void TaskRoutes::addAction(ServiceRouter &router, const char *method, const char *pattern, Action action)
@@ -377,21 +477,25 @@ ServiceResponse TaskRoutes::list(const ServiceRequest &request) const
         return EntityRoutes::list(request);
     const QString userId = accounts().requireUser(request);
     const TaskFilter filter = TaskFilter::from(request, m_clock().toUTC().date());
-    std::vector<ordered_json> tasks;
-    for (ordered_json &task : entities().all(kTasks, userId)) {
-        if (filter.accepts(task))
-            tasks.push_back(std::move(task));
-    }
     const QString sort = optionalItem(request, QStringLiteral("sort")).value_or(QStringLiteral("sort_order"));
-    static const QStringList sortKeys = {QStringLiteral("sort_order"), QStringLiteral("due_date"),
-                                         QStringLiteral("completed_at"), QStringLiteral("created_at"),
-                                         QStringLiteral("updated_at")};
-    if (!sortKeys.contains(sort))
+    const auto sortKey =
+        std::ranges::find_if(kSortKeys, [&](const char *key) { return sort == QLatin1String(key); });
+    if (sortKey == kSortKeys.end())
         throw ServiceError(400, QStringLiteral("cannot sort by %1").arg(sort));
     const QString order = optionalItem(request, QStringLiteral("order")).value_or(QStringLiteral("asc"));
     if (order != QLatin1String("asc") && order != QLatin1String("desc"))
         throw ServiceError(400, QStringLiteral("order must be asc or desc"));
-    sortTasks(tasks, sort, order == QLatin1String("desc"));
+    // Only the page's rows are read from the store; the others are kept and sorted by their facts.
+    std::vector<TaskFacts> kept;
+    visitFacts(userId, filter.projectId, filter.parentId, [&](const TaskFacts &task) {
+        if (filter.accepts(task))
+            kept.push_back(task);
+    });
+    std::vector<const TaskFacts *> tasks;
+    tasks.reserve(kept.size());
+    for (const TaskFacts &task : kept)
+        tasks.push_back(&task);
+    sortTasks(tasks, std::size_t(sortKey - kSortKeys.begin()), order == QLatin1String("desc"));
 
     const qsizetype total = qsizetype(tasks.size());
     const qsizetype offset = std::min<qsizetype>(offsetOf(request), total);
@@ -400,7 +504,7 @@ ServiceResponse TaskRoutes::list(const ServiceRequest &request) const
         offset + (request.query.hasQueryItem(QStringLiteral("limit")) ? limitOf(request) : kDefaultPageSize));
     ordered_json page = ordered_json::array();
     for (qsizetype i = offset; i < end; ++i)
-        page.push_back(std::move(tasks[std::size_t(i)]));
+        page.push_back(task(userId, tasks[std::size_t(i)]->id));
     return ServiceResponse::json({{"tasks", page}, {"total", total}, {"has_more", end < total}});
 }
 
@@ -605,31 +709,29 @@ ordered_json TaskRoutes::count(const ServiceRequest &request, const QString &use
     const auto parentId = optionalItem(request, QStringLiteral("parent_id"));
     qint64 total = 0;
     qint64 completed = 0;
-    for (const ordered_json &row : entities().all(kTasks, userId)) {
-        if ((projectId && !textEquals(row, "project_id", *projectId)) ||
-            (parentId && !textEquals(row, "parent_id", *parentId)))
-            continue;
+    visitFacts(userId, projectId, parentId, [&](const TaskFacts &task) {
+        if ((projectId && task.projectId != *projectId) || (parentId && task.parentId != *parentId))
+            return;
         ++total;
-        completed += isCompleted(row) ? 1 : 0;
-    }
+        completed += task.completed ? 1 : 0;
+    });
     return {{"completed", completed}, {"total", total}};
 }
 
 ordered_json TaskRoutes::countByProject(const ServiceRequest &, const QString &userId)
 {
     ordered_json counts = ordered_json::array();
-    std::map<std::string, std::size_t> indexOf;
-    for (const ordered_json &row : entities().all(kTasks, userId)) {
-        const auto project = row.value("project_id", ordered_json());
-        if (!project.is_string())
-            continue;
-        const auto [entry, added] = indexOf.try_emplace(project.get<std::string>(), counts.size());
+    std::map<QString, std::size_t> indexOf;
+    m_facts->visit(kTasks, userId, [&](const TaskFacts &task) {
+        if (!task.projectId)
+            return;
+        const auto [entry, added] = indexOf.try_emplace(*task.projectId, counts.size());
         if (added)
-            counts.push_back({{"project_id", project}, {"completed", 0}, {"total", 0}});
+            counts.push_back({{"project_id", task.projectId->toStdString()}, {"completed", 0}, {"total", 0}});
         ordered_json &count = counts[entry->second];
         count["total"] = count["total"].get<qint64>() + 1;
-        count["completed"] = count["completed"].get<qint64>() + (isCompleted(row) ? 1 : 0);
-    }
+        count["completed"] = count["completed"].get<qint64>() + (task.completed ? 1 : 0);
+    });
     return {{"counts", counts}};
 }
 

@@ -5,9 +5,13 @@
 #include <QDateTime>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quellory {
+
+struct TaskFacts;
+template <typename Entry> class RowIndex;
 
 // The task family: the plain entity routes of "tasks" plus the task repository's calls.
 //   GET  /tasks?status=&view=&filter=&project_id=&parent_id=&due_from=&due_to=&completed_before=
@@ -29,6 +33,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     TaskRoutes(EntityStore &entities, AccountStore &accounts, Clock clock);
+    ~TaskRoutes() override;
     void registerRoutes(ServiceRouter &router) override;
     // Stores a new task as POST /tasks does (the assistant's tools write through it).
     nlohmann::ordered_json createTask(const QString &userId, const nlohmann::ordered_json &body);
@@ -62,6 +67,11 @@ private:
     Json countByProject(const ServiceRequest &request, const QString &userId);
 
     Json task(const QString &userId, const QString &id) const;
+    // Calls `visit` with the facts of the user's tasks, in creation order: those of the project or
+    // else the parent when one is named (as their facts say), else all.
+    template <typename Visit>
+    void visitFacts(const QString &userId, const std::optional<QString> &projectId,
+                    const std::optional<QString> &parentId, Visit &&visit) const;
     void addCompletionAward(Json &answer, const QString &userId) const;
     // The completed instance of the series completed last, if any.
     std::optional<Json> latestInstance(const QString &userId, const QString &seriesId) const;
@@ -75,6 +85,8 @@ private:
 
     Clock m_clock;
     std::function<nlohmann::ordered_json(const QString &userId)> m_completionAward;
+    // The views answer from it; it follows the store's writes by itself.
+    std::unique_ptr<RowIndex<TaskFacts>> m_facts;
 };
 
 } // namespace quellory
