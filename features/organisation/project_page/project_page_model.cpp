@@ -60,6 +60,9 @@ const QHash<int, QByteArray> kItemRoles = {
 
 // A board column's one role: its map.
 constexpr int kBoardColumnRole = KeyedListModel::KeyRole + 1;
+// A board card's roles: its row, and whether it is one of the completed cards (which do not drag).
+constexpr int kCardRowRole = KeyedListModel::KeyRole + 1;
+constexpr int kCardDoneRole = KeyedListModel::KeyRole + 2;
 
 // Every role has a value of its type, so each delegate's required properties are set.
 KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {})
@@ -385,8 +388,11 @@ void ProjectPageModel::rebuildBody()
             noteIds << note->id;
     m_selection->setOrderedNoteIds(noteIds);
     // The hidden board holds no cards (its rows go with this pass).
-    if (!boardShown())
+    if (!boardShown()) {
         m_boardColumns.setItems({});
+        for (const auto &[key, cards] : m_boardCards)
+            cards->setItems({});
+    }
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
 }
@@ -396,11 +402,19 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
 {
     TaskRowListContext context;
     context.projectId = m_projectId;
-    const auto rowsOf = [&](const std::vector<TaskRef> &tasks, bool completed) {
-        QVariantList rows;
-        for (const TaskRef &task : tasks)
-            rows << QVariant::fromValue(static_cast<QObject *>(m_rowHost->ensureRow(task, completed, context)));
-        return rows;
+    // The column's cards keep their delegates across a change: only the cards it moved, added or
+    // removed are made or dropped, so a card being dragged stays while others change.
+    const auto cardsOf = [&](const std::vector<TaskRef> &open, const std::vector<TaskRef> &completed) {
+        std::vector<KeyedItem> cards;
+        cards.reserve(open.size() + completed.size());
+        for (const bool done : {false, true}) {
+            for (const TaskRef &task : done ? completed : open) {
+                QObject *row = m_rowHost->ensureRow(task, done, context);
+                cards.push_back(
+                    {task->id, {{kCardRowRole, QVariant::fromValue(row)}, {kCardDoneRole, done}}});
+            }
+        }
+        return cards;
     };
     const auto shown = [&](const std::vector<TaskRef> &tasks) {
         return filterTasksByPriority(sortTasksByOption(tasks, m_sort), m_filter);
@@ -413,9 +427,15 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
         const QString name = section ? section->name : QStringLiteral("No Section");
         const bool collapsed = section && section->isCollapsed;
         const std::vector<TaskRef> cards = shown(open);
+        const QString key = section ? QStringLiteral("board-column-") + section->id
+                                    : QStringLiteral("board-column-no-section");
+        std::unique_ptr<KeyedListModel> &cardModel = m_boardCards[key];
+        if (!cardModel)
+            cardModel = std::make_unique<KeyedListModel>(
+                QHash<int, QByteArray>{{kCardRowRole, "row"}, {kCardDoneRole, "done"}});
+        cardModel->setItems(collapsed ? std::vector<KeyedItem>{} : cardsOf(cards, completed));
         return QVariantMap{
-            {QStringLiteral("key"), section ? QStringLiteral("board-column-") + section->id
-                                            : QStringLiteral("board-column-no-section")},
+            {QStringLiteral("key"), key},
             {QStringLiteral("sectionId"), section ? section->id : QString()},
             {QStringLiteral("name"), name},
             {QStringLiteral("collapsed"), collapsed},
@@ -424,8 +444,8 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
             {QStringLiteral("listKey"), groupKeyOf(section)},
             {QStringLiteral("insertIndex"), insertIndex},
             {QStringLiteral("edge"), section ? QStringLiteral("leading") : QStringLiteral("trailing")},
-            {QStringLiteral("rows"), collapsed ? QVariantList{} : rowsOf(cards, false)},
-            {QStringLiteral("completedRows"), collapsed ? QVariantList{} : rowsOf(completed, true)},
+            {QStringLiteral("completedCount"), collapsed ? 0 : int(completed.size())},
+            {QStringLiteral("cards"), QVariant::fromValue(static_cast<QObject *>(cardModel.get()))},
             {QStringLiteral("addRow"),
              QVariant::fromValue(static_cast<QObject *>(addTaskRowFor(section ? section->id : QString())))},
         };
@@ -442,7 +462,18 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
     for (std::size_t p = 0; p < sections.size(); ++p)
         add(column(sections[p].first, sections[p].second, int(p)));
     m_boardColumns.setItems(std::move(columns));
+    // A column that went keeps its (empty) card model: a view may still hold it until it goes too.
+    for (const auto &[key, cards] : m_boardCards)
+        if (m_boardColumns.rowOf(key) < 0)
+            cards->setItems({});
     m_sectionCount = int(sections.size());
+}
+
+const KeyedListModel *ProjectPageModel::boardCards(const QString &columnKey) const
+{
+    const auto found = m_boardCards.find(columnKey);
+    return found != m_boardCards.end() && m_boardColumns.rowOf(columnKey) >= 0 ? found->second.get()
+                                                                               : nullptr;
 }
 
 AddItemRowModel *ProjectPageModel::makeAddRow(const QString &label, std::function<void()> action)

@@ -100,10 +100,12 @@ class ProjectPageModel : public QObject {
     // The board shows instead of the list (board mode, Tasks tab). Its columns, a row each keyed by
     // the column (empty while the board does not show), whose "column" role is a map: key,
     // sectionId ("" for "No Section"), name, collapsed, count, label, listKey, insertIndex, edge
-    // ("leading" or "trailing": where a dropped section's indicator shows), rows and completedRows
-    // (TaskRowControllers), addRow (the column's "Add task" AddItemRowModel, null without a composer).
-    // A change redraws only the columns it changed. The add-section column takes a dropped section
-    // at sectionCount.
+    // ("leading" or "trailing": where a dropped section's indicator shows), completedCount, cards
+    // (the column's own keyed model of its open cards, then its completed ones: a row per task with
+    // "row", the TaskRowController, and "done"), addRow (the column's "Add task" AddItemRowModel,
+    // null without a composer). A change redraws only the columns it changed, and in a column only
+    // the cards it moved, added, removed or changed: the other cards keep their delegates (a card
+    // being dragged among them). The add-section column takes a dropped section at sectionCount.
     Q_PROPERTY(bool boardShown READ boardShown NOTIFY changed)
     Q_PROPERTY(QObject *boardColumns READ boardColumns CONSTANT)
     Q_PROPERTY(int sectionCount READ sectionCount NOTIFY changed)
@@ -203,6 +205,9 @@ public:
     bool boardShown() const { return m_board && m_tab == ContentTab::tasks && m_content == u"page"; }
     QObject *boardColumns() { return &m_boardColumns; }
     const KeyedListModel &boardColumnRows() const { return m_boardColumns; }
+    // The cards of the board column of that key ("board-column-<section id>" or
+    // "board-column-no-section"); nullptr when the board shows no such column.
+    const KeyedListModel *boardCards(const QString &columnKey) const;
     int sectionCount() const { return m_sectionCount; }
     QString draggedSectionId() const;
     const KeyedListModel &items() const { return m_items; }
@@ -367,6 +372,8 @@ private:
     void applyFind(InScreenFindState state);
     InScreenFindState m_find;
     KeyedListModel m_boardColumns;
+    // Each shown column's cards, by column key (made with the column, gone with it).
+    std::map<QString, std::unique_ptr<KeyedListModel>> m_boardCards;
     int m_sectionCount = 0;
     // The watched inputs change together (a task edit reaches several lists): one rebuild for them.
     OnceAfterChanges m_rebuildOnce{m_container, [this] { rebuild(); }};

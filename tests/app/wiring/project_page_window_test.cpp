@@ -9,6 +9,7 @@
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
 
 #include "app/shell/shell_frame_model.h"
 #include "core/store/collections/collection_providers.h"
@@ -98,6 +99,21 @@ protected:
     {
         QQuickItem *item = window.shownItem(QString::fromLatin1(name));
         return item ? item->property("text").toString() : QString();
+    }
+
+    // A task of the window's cache retitled, as a change the sync brings would do.
+    void retitleInCache(const QString &taskId, const QString &title)
+    {
+        ProviderContainer &providers = window.context->providers();
+        auto tasks = providers.read(tasksProvider).value();
+        for (auto &task : tasks) {
+            if (task->id != taskId)
+                continue;
+            Task retitled = *task;
+            retitled.title = title;
+            task = std::make_shared<const Task>(retitled);
+        }
+        providers.notifier(tasksProvider).setTasks(tasks);
     }
 
     QuickAddComposerState *shownComposer()
@@ -337,16 +353,7 @@ TEST_F(ProjectPageWindowTest, OneTaskEditRebuildsThePageOnce)
     int rebuilds = 0;
     QObject::connect(page, &ProjectPageModel::changed, page, [&rebuilds] { ++rebuilds; });
 
-    ProviderContainer &providers = window.context->providers();
-    auto tasks = providers.read(tasksProvider).value();
-    for (auto &task : tasks) {
-        if (task->id != u"t2")
-            continue;
-        Task renamed = *task;
-        renamed.title = QStringLiteral("Dig the long bed");
-        task = std::make_shared<const Task>(renamed);
-    }
-    providers.notifier(tasksProvider).setTasks(tasks);
+    retitleInCache(QStringLiteral("t2"), QStringLiteral("Dig the long bed"));
     const auto shownTitle = [&] {
         const int row = page->items().rowOf(QStringLiteral("t2"));
         const QVariant shown =
@@ -358,6 +365,66 @@ TEST_F(ProjectPageWindowTest, OneTaskEditRebuildsThePageOnce)
     ASSERT_TRUE(waitUntil([&] { return rebuilds > 0; }));
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(shownTitle(), QStringLiteral("Dig the long bed"));
+}
+
+// A board card stays made while it is dragged, whatever changes reach its column meanwhile (another
+// card retitled, as the sync brings it): the drag goes on and drops. The drop makes only the moved
+// card; the other cards of both columns keep theirs, and nothing shown loses its parent on the way.
+TEST_F(ProjectPageWindowTest, ADraggedBoardCardOutlivesChangesToItsColumnAndTheDropKeepsTheOtherCards)
+{
+    window.service.entities().create(QStringLiteral("tasks"), window.adaId,
+                                     {{"id", "h1"},
+                                      {"title", "Stake the peas"},
+                                      {"project_id", "garden"},
+                                      {"section_id", "harvest"},
+                                      {"sort_order", 10}});
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    QQuickWindow *shown = window.context->window();
+    shown->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("boardCard_t3")) &&
+               window.shownItem(QStringLiteral("boardCard_h1")) &&
+               window.shownItem(QStringLiteral("boardCard_t2"));
+    }));
+    QTest::qWait(300);
+    const QmlWarnings warnings;
+    QmlWarnings::messages().clear();
+    const QPointer<QQuickItem> sameColumn(window.shownItem(QStringLiteral("boardCard_h1")));
+    const QPointer<QQuickItem> targetColumn(window.shownItem(QStringLiteral("boardCard_t2")));
+    window.hover(window.shownItem(QStringLiteral("boardCard_t3")));
+    QTest::qWait(250); // the grip fades in
+    const QPointer<QQuickItem> grip(window.shownItem(QStringLiteral("dragHandle_t3")));
+    ASSERT_TRUE(grip);
+    const QPoint from = StandInWindow::centreOf(grip);
+    QQuickItem *soil = window.shownItem(QStringLiteral("boardColumn_soil"));
+    const QPoint to = soil->mapToScene(QPointF(soil->width() / 2, soil->height() - 40)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, from + (to - from) * step / 20);
+        QTest::qWait(15);
+    }
+    retitleInCache(QStringLiteral("h1"), QStringLiteral("Stake the tall peas"));
+    QTest::qWait(200);
+    EXPECT_TRUE(grip) << "the dragged card is still made";
+    EXPECT_TRUE(sameColumn) << "a retitled card keeps its delegate";
+    for (int step = 11; step <= 20; ++step) {
+        QTest::mouseMove(shown, from + (to - from) * step / 20);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(waitUntil(
+        [&] { return stored(QStringLiteral("tasks"), QStringLiteral("t3"), "section_id") == "soil"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *moved = window.shownItem(QStringLiteral("boardCard_t3"));
+        return moved && soil->isAncestorOf(moved);
+    })) << "the card shows in its new column";
+    QTest::qWait(800); // the service's answer is adopted and a hovered card's tooltip has shown
+    EXPECT_TRUE(sameColumn) << "the card left behind keeps its delegate";
+    EXPECT_TRUE(targetColumn) << "the card joined keeps its delegate";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("taskDragCard"))) << "the drag has ended";
+    EXPECT_EQ(QmlWarnings::messages(), QStringList());
 }
 
 // A long board column makes only the cards in view and near it; Tab still walks every card of the

@@ -323,7 +323,7 @@ Rectangle {
         id: emptyCard
 
         objectName: "columnEmpty_" + (root.isSection ? root.column.sectionId : "none")
-        visible: !root.column.collapsed && root.column.rows.length === 0 && (root.column.completedRows.length === 0 || root.page.drag.dragging)
+        visible: !root.column.collapsed && root.column.count === 0 && (root.column.completedCount === 0 || root.page.drag.dragging)
         x: 8
         y: header.y + header.height + 10
         width: root.width - 16
@@ -363,7 +363,8 @@ Rectangle {
         height: root.height - y - 8 - (addTaskRow.visible ? addTaskRow.height + 4 : 0)
         clip: true
         spacing: 6
-        model: root.column.collapsed ? [] : root.column.rows.concat(root.column.completedRows)
+        // The column's own keyed model: a change makes or drops only the cards it touched.
+        model: root.column.cards
         boundsBehavior: Flickable.StopAtBounds
         // A dragged card's delegate must stay made until the drop: the column holds still meanwhile.
         interactive: contentHeight > height && !root.page.drag.dragging
@@ -371,10 +372,10 @@ Rectangle {
         delegate: Rectangle {
             id: card
 
-            required property QtObject modelData
+            required property QtObject row
+            required property bool done
             required property int index
-            readonly property bool done: card.index >= root.column.rows.length
-            readonly property TaskRowController controller: card.modelData as TaskRowController
+            readonly property TaskRowController controller: card.row as TaskRowController
             readonly property string taskId: card.controller ? card.controller.taskId : ""
             readonly property string findKind: root.page.boardFindKinds[card.taskId] ?? ""
 
@@ -432,11 +433,7 @@ Rectangle {
         const id = root.page.currentMatchId;
         if (id === "" || root.column.collapsed)
             return;
-        const cards = cardsArea.model;
-        let index = -1;
-        for (let i = 0; i < cards.length && index < 0; ++i)
-            if (cards[i] && cards[i].taskId === id)
-                index = i;
+        const index = root.column.cards.rowOf(id);
         if (index < 0)
             return;
         // The card is made where it would show, read, and the column put back for the motion.
