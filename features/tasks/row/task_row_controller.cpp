@@ -100,8 +100,11 @@ void TaskRowController::setUpEntrance()
     });
 }
 
+// A host sets the context and the day on every row of each pass; only a change redraws the row.
 void TaskRowController::setListContext(std::optional<TaskRowListContext> context)
 {
+    if (context == m_context)
+        return;
     m_context = std::move(context);
     rebuild();
 }
@@ -114,6 +117,8 @@ void TaskRowController::setExtras(TaskRowExtras extras)
 
 void TaskRowController::setToday(QDate today)
 {
+    if (today == m_today)
+        return;
     m_today = today;
     rebuild();
 }

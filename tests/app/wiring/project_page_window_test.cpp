@@ -23,6 +23,8 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -101,17 +103,24 @@ protected:
         return item ? item->property("text").toString() : QString();
     }
 
-    // A task of the window's cache retitled, as a change the sync brings would do.
-    void retitleInCache(const QString &taskId, const QString &title)
+    // The window's cached task of that id changed by `edit` (made from task `from` under `newId` when
+    // given), as a change the sync brings would do.
+    void changeInCache(const QString &from, const std::function<void(Task &)> &edit,
+                       const QString &newId = {})
     {
         ProviderContainer &providers = window.context->providers();
         auto tasks = providers.read(tasksProvider).value();
-        for (auto &task : tasks) {
-            if (task->id != taskId)
+        for (std::size_t i = 0, shown = tasks.size(); i < shown; ++i) {
+            if (tasks[i]->id != from)
                 continue;
-            Task retitled = *task;
-            retitled.title = title;
-            task = std::make_shared<const Task>(retitled);
+            Task changed = *tasks[i];
+            if (!newId.isEmpty())
+                changed.id = newId;
+            edit(changed);
+            if (newId.isEmpty())
+                tasks[i] = std::make_shared<const Task>(changed);
+            else
+                tasks.push_back(std::make_shared<const Task>(changed));
         }
         providers.notifier(tasksProvider).setTasks(tasks);
     }
@@ -353,7 +362,7 @@ TEST_F(ProjectPageWindowTest, OneTaskEditRebuildsThePageOnce)
     int rebuilds = 0;
     QObject::connect(page, &ProjectPageModel::changed, page, [&rebuilds] { ++rebuilds; });
 
-    retitleInCache(QStringLiteral("t2"), QStringLiteral("Dig the long bed"));
+    changeInCache(QStringLiteral("t2"), [](Task &task) { task.title = QStringLiteral("Dig the long bed"); });
     const auto shownTitle = [&] {
         const int row = page->items().rowOf(QStringLiteral("t2"));
         const QVariant shown =
@@ -367,8 +376,8 @@ TEST_F(ProjectPageWindowTest, OneTaskEditRebuildsThePageOnce)
     EXPECT_EQ(shownTitle(), QStringLiteral("Dig the long bed"));
 }
 
-// A board card stays made while it is dragged, whatever changes reach its column meanwhile (another
-// card retitled, as the sync brings it): the drag goes on and drops. The drop makes only the moved
+// A board card stays made while it is dragged, whatever changes reach its column meanwhile (a card
+// the sync brings in, another retitled): the drag goes on and drops. The drop makes only the moved
 // card; the other cards of both columns keep theirs, and nothing shown loses its parent on the way.
 TEST_F(ProjectPageWindowTest, ADraggedBoardCardOutlivesChangesToItsColumnAndTheDropKeepsTheOtherCards)
 {
@@ -405,10 +414,18 @@ TEST_F(ProjectPageWindowTest, ADraggedBoardCardOutlivesChangesToItsColumnAndTheD
         QTest::mouseMove(shown, from + (to - from) * step / 20);
         QTest::qWait(15);
     }
-    retitleInCache(QStringLiteral("h1"), QStringLiteral("Stake the tall peas"));
-    QTest::qWait(200);
+    changeInCache(
+        QStringLiteral("h1"),
+        [](Task &task) {
+            task.title = QStringLiteral("Net the berries");
+            task.sortOrder = 20;
+        },
+        QStringLiteral("h2"));
+    changeInCache(QStringLiteral("h1"),
+                  [](Task &task) { task.title = QStringLiteral("Stake the tall peas"); });
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("boardCard_h2")) != nullptr; }));
     EXPECT_TRUE(grip) << "the dragged card is still made";
-    EXPECT_TRUE(sameColumn) << "a retitled card keeps its delegate";
+    EXPECT_TRUE(sameColumn) << "a card of the changed column keeps its delegate";
     for (int step = 11; step <= 20; ++step) {
         QTest::mouseMove(shown, from + (to - from) * step / 20);
         QTest::qWait(15);

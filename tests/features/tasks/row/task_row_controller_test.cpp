@@ -99,6 +99,28 @@ TEST_F(TaskRowControllerTest, CheckFlipsAtOnceAndTheServiceIsReachedAfterTheColl
     EXPECT_EQ(log.calls, std::vector<QString>{"complete:t1"}) << "completed once";
 }
 
+// A host sets the list context and the day on each of its rows every pass: the same ones again leave
+// the row as drawn (one card moved on a board redrew every card); a new day or context redraws it.
+TEST_F(TaskRowControllerTest, TheSameContextAndDayAgainLeaveTheRowAsDrawn)
+{
+    auto row = makeRow();
+    TaskRowListContext context;
+    context.projectId = QStringLiteral("garden");
+    const QDate day(2026, 3, 4);
+    row->setListContext(context);
+    row->setToday(day);
+    int redraws = 0;
+    QObject::connect(row.get(), &TaskRowController::changed, row.get(), [&redraws] { ++redraws; });
+    row->setListContext(context);
+    row->setToday(day);
+    EXPECT_EQ(redraws, 0);
+    row->setToday(day.addDays(1));
+    EXPECT_EQ(redraws, 1);
+    context.projectId = QStringLiteral("kitchen");
+    row->setListContext(context);
+    EXPECT_EQ(redraws, 2);
+}
+
 TEST_F(TaskRowControllerTest, ReducedMotionReachesTheServiceAtOnceWithoutPhases)
 {
     auto row = makeRow();
