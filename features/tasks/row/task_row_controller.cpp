@@ -102,6 +102,9 @@ void TaskRowController::setUpEntrance()
 
 void TaskRowController::setListContext(std::optional<TaskRowListContext> context)
 {
+    // Each pass of the list gives every row its context again: an unchanged one redraws nothing.
+    if (context == m_context)
+        return;
     m_context = std::move(context);
     rebuild();
 }
@@ -114,6 +117,8 @@ void TaskRowController::setExtras(TaskRowExtras extras)
 
 void TaskRowController::setToday(QDate today)
 {
+    if (today == m_today)
+        return;
     m_today = today;
     rebuild();
 }

@@ -72,6 +72,8 @@ struct TaskRowListContext {
     bool isInbox = false;
     // A list of one parent's subtasks.
     std::optional<QString> parentId;
+
+    bool operator==(const TaskRowListContext &) const = default;
 };
 
 // Data the row watches in other parts of the application, gathered by the host.
