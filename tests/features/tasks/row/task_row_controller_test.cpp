@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace quellory::testing {
@@ -329,6 +330,38 @@ TEST_F(TaskRowControllerTest, HoverLeavingClearsPressAndLocationChipNavigates)
     row->openLocation();
     EXPECT_EQ(log.calls, std::vector<QString>{"navigate:/tasks/inbox"});
     EXPECT_EQ(log.feedback, (std::vector<std::pair<HapticKind, bool>>{{HapticKind::soft, false}}));
+}
+
+// A list gives every row its context and its day again on each pass over its items: only a real
+// change redraws the row (each redraw makes the row's view again and every binding of its delegate
+// read it anew, which over thousands of rows held up the list on every pass).
+TEST_F(TaskRowControllerTest, OnlyAChangedListContextOrDayRedrawsTheRow)
+{
+    TaskRowListContext inbox;
+    inbox.isInbox = true;
+    TaskRowListContext dayList;
+    dayList.listDay = QDate(2026, 3, 14);
+    struct Case {
+        const char *name;
+        std::function<void(TaskRowController &)> give;
+        int redraws;
+    };
+    const std::vector<Case> cases{
+        {"the same context", [&](TaskRowController &row) { row.setListContext(inbox); }, 0},
+        {"another context", [&](TaskRowController &row) { row.setListContext(dayList); }, 1},
+        {"no context", [](TaskRowController &row) { row.setListContext(std::nullopt); }, 1},
+        {"the same day", [](TaskRowController &row) { row.setToday(QDate(2026, 3, 14)); }, 0},
+        {"the next day", [](TaskRowController &row) { row.setToday(QDate(2026, 3, 15)); }, 1},
+    };
+    for (const Case &test : cases) {
+        auto row = makeRow();
+        row->setListContext(inbox);
+        row->setToday(QDate(2026, 3, 14));
+        int redraws = 0;
+        QObject::connect(row.get(), &TaskRowController::changed, [&redraws] { ++redraws; });
+        test.give(*row);
+        EXPECT_EQ(redraws, test.redraws) << test.name;
+    }
 }
 
 } // namespace
