@@ -164,7 +164,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
         m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
     } else {
         m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
-        connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
+        connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, [this] { m_publishOnce.request(); });
         m_watches.push_back(holdSubscription(m_container.listen(tomorrowTasksProvider, changedAny)));
         m_watches.push_back(holdSubscription(m_container.listen(completedTomorrowTasksProvider, changedAny)));
     }
@@ -179,8 +179,8 @@ void TodayScreenModel::watchTodayInputs()
 {
     m_sections = std::make_unique<TodaySectionsModel>(m_container, habitsCollapseStore());
     // The sections decide only whether their own items show; the habits feed the view itself.
-    connect(m_sections.get(), &TodaySectionsModel::changed, this, &TodayScreenModel::publishItems);
-    connect(m_sections->events(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
+    connect(m_sections.get(), &TodaySectionsModel::changed, this, [this] { m_publishOnce.request(); });
+    connect(m_sections->events(), &DayEventsSection::changed, this, [this] { m_publishOnce.request(); });
     const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsAvailableProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(habitsDueTodayProvider, changedAny)));
@@ -298,7 +298,9 @@ void TodayScreenModel::rebuild()
         break;
     }
     rebuildCalendar();
-    publishItems();
+    // Publishes now, and so meets the publish a section asked for in this turn.
+    m_publishOnce.request();
+    m_publishOnce.flush();
     emit changed();
 }
 

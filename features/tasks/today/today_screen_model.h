@@ -407,6 +407,9 @@ private:
     bool m_watchingCalendar = false;
     // The watched inputs change together (a task edit reaches several lists): one rebuild for them.
     OnceAfterChanges m_rebuildOnce{m_container, [this] { rebuild(); }};
+    // The sections change together too (a narrower window, the day's events arriving): one pass
+    // over the list's items for them, or none when a rebuild in the same turn made the items.
+    OnceAfterChanges m_publishOnce{m_container, [this] { publishItems(); }};
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;
 };

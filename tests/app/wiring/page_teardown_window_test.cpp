@@ -50,5 +50,36 @@ TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
 }
 
+// A page being made or taken down has no width yet. Today read that as a narrow window and laid its
+// whole list out again, for taller rows, as it left (over 10,000 tasks, 70 to 150 ms of the next
+// page's opening) and twice while it opened: on a wide window it stays wide throughout.
+TEST(PageTeardownWindowTest, TodayLeftOnAWideWindowIsNotLaidOutAgainAsNarrow)
+{
+    StandInWindow window;
+    for (int i = 0; i < 12; ++i)
+        window.seedTask(QStringLiteral("t-%1").arg(i), QStringLiteral("Errand %1").arg(i));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = window.shownItem(QStringLiteral("todayPage"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_t-0")) != nullptr; }));
+    const QPointer<TodayScreenModel> model = page->property("screenModel").value<TodayScreenModel *>();
+    ASSERT_TRUE(model);
+    ASSERT_FALSE(model->narrowWindow());
+
+    // Read as the page stack takes the page down, after its exit.
+    std::optional<bool> narrowAtTakeDown;
+    QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, model.data(), [&] {
+        if (!narrowAtTakeDown)
+            narrowAtTakeDown = model->narrowWindow();
+    });
+    // A page outside the shell: the shell's page area, the leaving page's included, loses its width.
+    window.context->router()->go(QStringLiteral("/no/such/page"));
+    ASSERT_TRUE(waitUntil([&] { return narrowAtTakeDown.has_value(); }));
+    EXPECT_FALSE(*narrowAtTakeDown);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notFoundPage")) != nullptr; }));
+}
+
 } // namespace
 } // namespace quellory

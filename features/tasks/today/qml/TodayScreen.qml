@@ -32,10 +32,14 @@ PageScaffold {
     maxContentWidth: root.screen.contentMaxWidth < 0 ? Infinity : root.screen.contentMaxWidth
     scrollView: list
 
+    // Only a laid-out page says how wide it is: made or taken down it has no width yet, and taking
+    // that for a narrow window would lay the whole list out again for nothing.
     Binding {
         target: root.screen
         property: "narrowWindow"
         value: root.width < 600
+        when: root.width > 0
+        restoreMode: Binding.RestoreNone
     }
 
     // "Add task (Q)": Q opens the composer unless the user is typing in a text field.

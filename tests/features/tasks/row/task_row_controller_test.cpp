@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace quellory::testing {
@@ -97,28 +98,6 @@ TEST_F(TaskRowControllerTest, CheckFlipsAtOnceAndTheServiceIsReachedAfterTheColl
     }
     scheduler.runUntilIdle();
     EXPECT_EQ(log.calls, std::vector<QString>{"complete:t1"}) << "completed once";
-}
-
-// A host sets the list context and the day on each of its rows every pass: the same ones again leave
-// the row as drawn (one card moved on a board redrew every card); a new day or context redraws it.
-TEST_F(TaskRowControllerTest, TheSameContextAndDayAgainLeaveTheRowAsDrawn)
-{
-    auto row = makeRow();
-    TaskRowListContext context;
-    context.projectId = QStringLiteral("garden");
-    const QDate day(2026, 3, 4);
-    row->setListContext(context);
-    row->setToday(day);
-    int redraws = 0;
-    QObject::connect(row.get(), &TaskRowController::changed, row.get(), [&redraws] { ++redraws; });
-    row->setListContext(context);
-    row->setToday(day);
-    EXPECT_EQ(redraws, 0);
-    row->setToday(day.addDays(1));
-    EXPECT_EQ(redraws, 1);
-    context.projectId = QStringLiteral("kitchen");
-    row->setListContext(context);
-    EXPECT_EQ(redraws, 2);
 }
 
 TEST_F(TaskRowControllerTest, ReducedMotionReachesTheServiceAtOnceWithoutPhases)
@@ -351,6 +330,39 @@ TEST_F(TaskRowControllerTest, HoverLeavingClearsPressAndLocationChipNavigates)
     row->openLocation();
     EXPECT_EQ(log.calls, std::vector<QString>{"navigate:/tasks/inbox"});
     EXPECT_EQ(log.feedback, (std::vector<std::pair<HapticKind, bool>>{{HapticKind::soft, false}}));
+}
+
+// A list gives every row its context and its day again on each pass over its items: only a real
+// change redraws the row (each redraw makes the row's view again and every binding of its delegate
+// read it anew, which over thousands of rows held up the list on every pass, and one card dropped
+// on a board redrew every card).
+TEST_F(TaskRowControllerTest, OnlyAChangedListContextOrDayRedrawsTheRow)
+{
+    TaskRowListContext inbox;
+    inbox.isInbox = true;
+    TaskRowListContext dayList;
+    dayList.listDay = QDate(2026, 3, 14);
+    struct Case {
+        const char *name;
+        std::function<void(TaskRowController &)> give;
+        int redraws;
+    };
+    const std::vector<Case> cases{
+        {"the same context", [&](TaskRowController &row) { row.setListContext(inbox); }, 0},
+        {"another context", [&](TaskRowController &row) { row.setListContext(dayList); }, 1},
+        {"no context", [](TaskRowController &row) { row.setListContext(std::nullopt); }, 1},
+        {"the same day", [](TaskRowController &row) { row.setToday(QDate(2026, 3, 14)); }, 0},
+        {"the next day", [](TaskRowController &row) { row.setToday(QDate(2026, 3, 15)); }, 1},
+    };
+    for (const Case &test : cases) {
+        auto row = makeRow();
+        row->setListContext(inbox);
+        row->setToday(QDate(2026, 3, 14));
+        int redraws = 0;
+        QObject::connect(row.get(), &TaskRowController::changed, [&redraws] { ++redraws; });
+        test.give(*row);
+        EXPECT_EQ(redraws, test.redraws) << test.name;
+    }
 }
 
 } // namespace
