@@ -244,25 +244,43 @@ struct PreviewMemo {
         std::optional<QString> preview;
     };
     QHash<const QChar *, Entry> byText;
+    // The text taken in since the last sweep: what the memo may be keeping alive on its own.
     qsizetype heldChars = 0;
+    std::uint64_t bodiesRead = 0;
+
+    // Past its budget the memo lets go of the bodies only it still holds (notes changed or gone). A
+    // body a note still shares costs nothing more here and stays: a list whose bodies outgrow the
+    // budget keeps its previews instead of reading every body again on each pass.
+    void sweep()
+    {
+        heldChars = 0;
+        byText.removeIf([](const auto &entry) { return entry.value().body.isDetached(); });
+    }
 };
 constexpr qsizetype kPreviewMemoEntries = 50'000;
 constexpr qsizetype kPreviewMemoChars = 32 * 1024 * 1024;
+
+PreviewMemo &previewMemo()
+{
+    thread_local PreviewMemo memo;
+    return memo;
+}
 
 std::optional<QString> rememberedBodyPreview(const QString &contentDelta)
 {
     // A string over text it does not own (a literal) may not keep it: read it each time.
     if (!contentDelta.data_ptr().isMutable())
         return storedBodyPreview(contentDelta);
-    thread_local PreviewMemo memo;
+    PreviewMemo &memo = previewMemo();
     const auto known = memo.byText.constFind(contentDelta.constData());
     if (known != memo.byText.cend() && known->body.size() == contentDelta.size())
         return known->preview;
-    if (memo.byText.size() >= kPreviewMemoEntries ||
-        memo.heldChars + contentDelta.size() > kPreviewMemoChars) {
+    if (memo.byText.size() >= kPreviewMemoEntries || memo.heldChars + contentDelta.size() > kPreviewMemoChars)
+        memo.sweep();
+    // Every entry still shared: the count alone is over, and the memo starts again.
+    if (memo.byText.size() >= kPreviewMemoEntries)
         memo.byText.clear();
-        memo.heldChars = 0;
-    }
+    ++memo.bodiesRead;
     std::optional<QString> preview = storedBodyPreview(contentDelta);
     memo.byText.insert(contentDelta.constData(), {contentDelta, preview});
     memo.heldChars += contentDelta.size();
@@ -270,6 +288,11 @@ std::optional<QString> rememberedBodyPreview(const QString &contentDelta)
 }
 
 } // namespace
+
+std::uint64_t storedBodiesReadOnThisThread()
+{
+    return previewMemo().bodiesRead;
+}
 
 QString notePreviewText(const Note &note)
 {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <stdexcept>
 
 namespace quellory {
@@ -50,6 +52,8 @@ Json updateNoteRequestJson(const UpdateNoteRequest &request);
 // At most 200 user-perceived characters: the stored body's plain text, or else the note's
 // "content" with its Markdown cleaned away; "…" when cut. Never throws.
 QString notePreviewText(const Note &note);
+// How many stored bodies notePreviewText has read on this thread (the rest came from its memo).
+std::uint64_t storedBodiesReadOnThisThread();
 
 // The first line of a note's preview text that holds any text, and the trimmed text after it.
 struct NoteTextSplit {

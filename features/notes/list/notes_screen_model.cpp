@@ -15,6 +15,7 @@
 #include "features/editor/document/plain_text.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_collections.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
@@ -148,16 +149,41 @@ static QVariantMap noteListRowTexts(const Note &note, const QString &query)
     return noteRowTexts(note, noteDisplayTitle(note), QString(), query, noteRowPreviewText(note));
 }
 
+namespace {
+
+// The cached tags of notes, read from the tag index once for a whole list rather than through a
+// provider made for each row (thousands of them for a long list).
+class NoteTagNames {
+public:
+    explicit NoteTagNames(ProviderContainer &container)
+        : m_index(container.read(entityTagsCacheProvider)), m_byId(container.read(tagsByIdProvider))
+    {
+    }
+
+    QStringList of(const QString &noteId) const
+    {
+        QStringList names;
+        if (!m_index)
+            return names;
+        for (const QString &id : m_index->value(entityTagKey(TaggableEntityType::note, noteId)))
+            if (const auto tag = m_byId.value(id))
+                names << tag->name;
+        return names;
+    }
+
+private:
+    EntityTagIndexRef m_index;
+    TagsById m_byId;
+};
+
+} // namespace
+
 // The rest of noteListRowData, read afresh for every row made: how long ago the note changed, and
 // its tags.
-static void addNoteListRowMeta(ProviderContainer &container, const Note &note, QVariantMap &row)
+static void addNoteListRowMeta(const NoteTagNames &tags, const Note &note, QVariantMap &row)
 {
     const QString updated = relativeTimeLong(note.updatedAt);
-    QStringList tagNames;
-    for (const auto &tag :
-         container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, note.id})))
-        tagNames << tag->name;
-    row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tagNames));
+    row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tags.of(note.id)));
     row.insert(QStringLiteral("accessibleName"),
                noteRowAccessibleName(row.value(QStringLiteral("title")).toString(), updated));
 }
@@ -165,7 +191,7 @@ static void addNoteListRowMeta(ProviderContainer &container, const Note &note, Q
 QVariantMap noteListRowData(ProviderContainer &container, const Note &note, const QString &query)
 {
     QVariantMap row = noteListRowTexts(note, query);
-    addNoteListRowMeta(container, note, row);
+    addNoteListRowMeta(NoteTagNames(container), note, row);
     return row;
 }
 
@@ -217,6 +243,7 @@ void NotesScreenModel::rebuild()
     const std::set<QString> pending = m_container.read(pendingEntityIdsProvider(kNotesScope));
     QVariantList rows;
     QHash<const Note *, NoteRowTexts> texts;
+    const NoteTagNames tags(m_container);
     std::vector<NoteDragGroup> groups{{kPinnedGroup, {}}, {kNotesScope, {}}};
     for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
                                                       m_container.read(filteredUnpinnedNotesProvider), m_sort,
@@ -233,7 +260,7 @@ void NotesScreenModel::rebuild()
                 : NoteRowTexts{entry.note, m_filter.searchText, noteListRowTexts(note, m_filter.searchText)};
         QVariantMap row = kept.texts;
         texts.insert(&note, std::move(kept));
-        addNoteListRowMeta(m_container, note, row);
+        addNoteListRowMeta(tags, note, row);
         row.insert(QStringLiteral("pending"), pending.contains(note.id));
         row.insert(QStringLiteral("location"), place ? place->name : QString());
         row.insert(QStringLiteral("locationColor"), place ? place->color : QString());

@@ -1,8 +1,8 @@
 // The notes list over the stand-in service, opened from the sidebar: an empty account's empty state
 // and its "Add note"; pinned notes first under their headers, the sort menu, the filter bar's place
 // chips, a search that the service's body search completes, the no-hits state and its "Clear
-// search"; every control named and reached by Tab in the order it is shown; a row's place and
-// date sharing the meta line.
+// search"; every control named and reached by Tab in the order it is shown; a row's tags on its meta
+// line; a row's place and date sharing the meta line.
 
 #include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
@@ -156,6 +156,47 @@ TEST(NotesListWindowTest, EveryControlIsNamedAndTabGoesInTheOrderShown)
 // The meta line gives the place what the date leaves, never less than half the line, and the
 // date follows the place at once: a short place is drawn whole, a long one is cut short so the
 // date is never cut, at either window width.
+// A row's meta line names the note's tags after its date, in their order, the first three of them;
+// a note without tags shows its date alone.
+TEST(NotesListWindowTest, ARowsMetaLineNamesItsFirstThreeTags)
+{
+    NotesListWindow window;
+    auto &rows = window.service.entities();
+    QStringList tagIds;
+    int order = 0;
+    for (const char *name : {"travel", "family", "money", "later"})
+        tagIds << QString::fromStdString(
+            rows.create(QStringLiteral("tags"), window.adaId, {{"name", name}, {"sort_order", order++}})
+                .at("id")
+                .get<std::string>());
+    window.addNote({{"id", "trip"}, {"title", "Trip plan"}, {"sort_order", 0}});
+    window.addNote({{"id", "plain"}, {"title", "Shopping"}, {"sort_order", 1}});
+    window.addNote({{"id", "one"}, {"title", "Tickets"}, {"sort_order", 2}});
+    const auto tagNote = [&](const char *noteId, const QString &tagId) {
+        rows.create(QStringLiteral("entity_tag_associations"), window.adaId,
+                    {{"entity_type", "note"}, {"entity_id", noteId}, {"tag_id", tagId.toStdString()}});
+    };
+    for (const QString &id : tagIds)
+        tagNote("trip", id);
+    tagNote("one", tagIds[2]);
+    ASSERT_TRUE(window.openFromSidebar());
+    const struct {
+        const char *note;
+        const char *tags; // after the date
+    } cases[] = {{"trip", "  ·  #travel #family #money"}, {"plain", ""}, {"one", "  ·  #money"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.note);
+        QString shown;
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *row = window.shownItem(QStringLiteral("noteRow_") + QLatin1String(c.note));
+            QQuickItem *date = row ? StandInWindow::shownItem(row, QStringLiteral("noteRowDate")) : nullptr;
+            shown = date ? date->property("text").toString() : QString();
+            return shown.startsWith(u"Updated") && shown.endsWith(QString::fromUtf8(c.tags)) &&
+                   (*c.tags != 0 || !shown.contains(u'#'));
+        })) << shown.toStdString();
+    }
+}
+
 TEST(NotesListWindowTest, ARowsPlaceTakesWhatItsDateLeavesAndTheDateFollowsIt)
 {
     NotesListWindow window;

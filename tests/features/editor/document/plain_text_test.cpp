@@ -194,5 +194,29 @@ TEST(PlainText, Previews)
     EXPECT_EQ(preview(std::nullopt, QString(199, u'a') + family + u'b'), QString(199, u'a') + family + QStringLiteral("…"));
 }
 
+// A list whose bodies together outgrow the previews' memory is read once: a later pass over the same
+// notes (the list shown again) takes every preview from the memo instead of reading every body anew.
+TEST(PlainText, PreviewsOfAListPastTheMemosBudgetAreReadOnce)
+{
+    constexpr int kNotes = 36;
+    const std::string words(1 << 20, 'w');
+    std::vector<Note> notes(kNotes);
+    for (int i = 0; i < kNotes; ++i)
+        notes[std::size_t(i)].contentDelta =
+            QString::fromStdString(page(paragraph(std::to_string(i) + words)));
+    const auto readsOfAPass = [&notes] {
+        const std::uint64_t before = storedBodiesReadOnThisThread();
+        for (const Note &note : notes)
+            EXPECT_FALSE(notePreviewText(note).isEmpty());
+        return storedBodiesReadOnThisThread() - before;
+    };
+    EXPECT_EQ(readsOfAPass(), std::uint64_t(kNotes));
+    EXPECT_EQ(readsOfAPass(), 0u);
+    // A changed note's new body is read; the others still come from the memo.
+    notes.front().contentDelta = QString::fromStdString(page(paragraph("changed")));
+    EXPECT_EQ(notePreviewText(notes.front()), "changed");
+    EXPECT_EQ(readsOfAPass(), 0u);
+}
+
 } // namespace
 } // namespace quellory
