@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 using namespace quellory;
 
 namespace {
@@ -59,12 +61,14 @@ void firstKeystroke(benchmark::State &state, std::size_t prepared)
     const AreaPageInputs inputs = benchInputs(int(state.range(0)));
     const AreaPageView view = buildAreaPageView(inputs);
     qsizetype hits = 0;
+    // The page's texts outlive its keystrokes: each run's are let go of outside the timing.
+    std::optional<FindTextCache> texts;
     for (auto _ : state) {
         state.PauseTiming();
-        FindTextCache texts;
-        prepareAreaFindTexts(inputs, view, texts, prepared);
+        texts.emplace();
+        prepareAreaFindTexts(inputs, view, *texts, prepared);
         state.ResumeTiming();
-        hits += areaFindMatches(inputs, view, kKeystrokes.front(), texts).count;
+        hits += areaFindMatches(inputs, view, kKeystrokes.front(), *texts).count;
     }
     benchmark::DoNotOptimize(hits);
 }
@@ -94,13 +98,14 @@ void BM_AreaFindDescriptionKeystroke(benchmark::State &state)
     const AreaPageInputs inputs = benchInputs(int(state.range(0)));
     const AreaPageView view = buildAreaPageView(inputs);
     qsizetype hits = 0;
+    std::optional<FindTextCache> texts;
     for (auto _ : state) {
         state.PauseTiming();
-        FindTextCache texts;
-        prepareAreaFindTexts(inputs, view, texts, inputs.tasks.size());
-        hits += areaFindMatches(inputs, view, kKeystrokes[0], texts).count;
+        texts.emplace();
+        prepareAreaFindTexts(inputs, view, *texts, inputs.tasks.size());
+        hits += areaFindMatches(inputs, view, kKeystrokes[0], *texts).count;
         state.ResumeTiming();
-        hits += areaFindMatches(inputs, view, kKeystrokes[1], texts).count;
+        hits += areaFindMatches(inputs, view, kKeystrokes[1], *texts).count;
     }
     benchmark::DoNotOptimize(hits);
 }
@@ -117,12 +122,13 @@ void BM_AreaFindPreparationSlice(benchmark::State &state)
     const AreaPageInputs inputs = benchInputs(int(state.range(0)));
     const AreaPageView view = buildAreaPageView(inputs);
     bool done = false;
+    std::optional<FindTextCache> texts;
     for (auto _ : state) {
         state.PauseTiming();
-        FindTextCache texts;
-        prepareAreaFindTexts(inputs, view, texts, 0);
+        texts.emplace();
+        prepareAreaFindTexts(inputs, view, *texts, 0);
         state.ResumeTiming();
-        done = prepareAreaFindTexts(inputs, view, texts, kAreaFindTextsPerSlice) || done;
+        done = prepareAreaFindTexts(inputs, view, *texts, kAreaFindTextsPerSlice) || done;
     }
     benchmark::DoNotOptimize(done);
 }
@@ -162,13 +168,16 @@ void BM_RawContainsLoop(benchmark::State &state)
 BENCHMARK(BM_RawContainsLoop)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The floor of a first keystroke before any slice ran: each title tested for the keystroke without
-// regard to case, nothing else. Every title holds an "r", so no description needs reading.
+// regard to case, nothing else. Every title holds an "r", so no description needs reading. It reads
+// the tasks in the page's order, as the keystroke does: in the order they were made, the memory
+// under them would run straight on.
 void BM_RawTitleContainsLoop(benchmark::State &state)
 {
     const AreaPageInputs inputs = benchInputs(int(state.range(0)));
+    const AreaPageView view = buildAreaPageView(inputs);
     qsizetype hits = 0;
     for (auto _ : state) {
-        for (const auto &task : inputs.tasks)
+        for (const auto &task : view.shownTasks)
             hits += task->title.contains(kKeystrokes.front(), Qt::CaseInsensitive);
     }
     benchmark::DoNotOptimize(hits);

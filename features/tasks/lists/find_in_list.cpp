@@ -144,6 +144,20 @@ FindTextCache::ListSlot &FindTextCache::listFor(std::size_t slot,
     return list;
 }
 
+void FindTextCache::fetchTitlesAhead(const ListSlot &list, std::size_t i)
+{
+    // Working out a title waits on two reads from memory: the task, then its title's letters. The
+    // tasks lie anywhere in memory, so both are asked for well before they are needed: the task
+    // sixteen ahead, and the letters of the one eight ahead, whose task came in eight steps ago.
+    constexpr std::size_t kTaskAhead = 16;
+    constexpr std::size_t kTitleAhead = 8;
+    const std::size_t size = list.tasks.size();
+    if (i + kTaskAhead < size)
+        __builtin_prefetch(list.tasks[i + kTaskAhead].get());
+    if (i + kTitleAhead < size)
+        __builtin_prefetch(list.tasks[i + kTitleAhead]->title.constData());
+}
+
 const FindTextCache::PackedTexts::Ref &FindTextCache::titleOf(ListSlot &list, std::size_t i)
 {
     std::optional<PackedTexts::Ref> &title = list.texts[i].title;
@@ -179,6 +193,8 @@ std::vector<bool> FindTextCache::taskListMatches(std::size_t slot,
     const std::size_t candidates = narrows ? list.lastHits.size() : tasks.size();
     for (std::size_t k = 0; k < candidates; ++k) {
         const std::size_t i = narrows ? list.lastHits[k] : k;
+        if (!narrows && i >= list.prepared)
+            fetchTitlesAhead(list, i);
         bool found = list.packed.contains(titleOf(list, i), needle, m_asciiNeedle);
         if (!found && list.texts[i].hasBody)
             found = list.packed.contains(bodyOf(list, i), needle, m_asciiNeedle);
@@ -202,6 +218,7 @@ bool FindTextCache::prepareTaskList(std::size_t slot, const std::vector<std::sha
             continue;
         if (budget == 0)
             break;
+        fetchTitlesAhead(list, list.prepared);
         titleOf(list, list.prepared);
         if (texts.hasBody)
             bodyOf(list, list.prepared);

@@ -122,6 +122,7 @@ private:
     ListSlot &listFor(std::size_t slot, const std::vector<std::shared_ptr<const Task>> &tasks,
                       bool *sameList = nullptr);
     static void followList(ListSlot &list, const std::vector<std::shared_ptr<const Task>> &tasks);
+    static void fetchTitlesAhead(const ListSlot &list, std::size_t i);
     static const PackedTexts::Ref &titleOf(ListSlot &list, std::size_t i);
     static const PackedTexts::Ref &bodyOf(ListSlot &list, std::size_t i);
 
