@@ -1,9 +1,10 @@
 #include "features/notes/versions/version_compare.h"
 
-#include "platform/editor/delta.h"
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace quellory {
 
@@ -45,23 +46,44 @@ PreparedVersionContent prepareVersionContent(const std::optional<QString> &text)
 
 namespace {
 
-void appendCanonical(std::string &out, const Json &value)
+// A JSON string as the serializer writes it. Most keys and texts need no escapes and are quoted as
+// they stand; the rest go through the serializer, which also refuses text that is not UTF-8.
+void appendQuoted(std::string &out, const std::string &text)
+{
+    const bool plain = std::ranges::all_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += Json(text).dump();
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// Keys sorted at every level; `skipped` is left out of the outermost object.
+void appendCanonical(std::string &out, const Json &value, std::string_view skipped = {})
 {
     if (value.is_object()) {
-        std::vector<std::string> keys;
+        std::vector<const std::string *> keys;
         keys.reserve(value.size());
-        for (auto it = value.begin(); it != value.end(); ++it)
-            keys.push_back(it.key());
-        std::sort(keys.begin(), keys.end());
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (skipped.empty() || it.key() != skipped)
+                keys.push_back(&it.key());
+        }
+        std::sort(keys.begin(), keys.end(),
+                  [](const std::string *a, const std::string *b) { return *a < *b; });
         out += '{';
         bool first = true;
-        for (const std::string &key : keys) {
+        for (const std::string *key : keys) {
             if (!first)
                 out += ',';
             first = false;
-            out += Json(key).dump();
+            appendQuoted(out, *key);
             out += ':';
-            appendCanonical(out, value.at(key));
+            appendCanonical(out, value.at(*key));
         }
         out += '}';
     } else if (value.is_array()) {
@@ -74,6 +96,8 @@ void appendCanonical(std::string &out, const Json &value)
             appendCanonical(out, element);
         }
         out += ']';
+    } else if (value.is_string()) {
+        appendQuoted(out, value.get_ref<const std::string &>());
     } else {
         out += value.dump();
     }
@@ -81,69 +105,117 @@ void appendCanonical(std::string &out, const Json &value)
 
 // The text of an attribute as the table's fingerprint writes it: a text as it stands, a number or
 // anything else as its JSON.
-QString attributeText(const Json &data, const char *key)
+std::string attributeText(const Json &data, const char *key)
 {
     const auto it = data.find(key);
     if (it == data.end())
-        return QStringLiteral("null");
+        return "null";
     if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
+        return it->get<std::string>();
+    return it->dump();
 }
 
-QString embedName(const Json &embed)
+// An object attribute of an operation, when it has one.
+const Json *embedOf(const Json *attributes, const char *key)
 {
+    if (!attributes || !attributes->is_object())
+        return nullptr;
+    const auto it = attributes->find(key);
+    return it != attributes->end() && it->is_object() ? &*it : nullptr;
+}
+
+void appendEmbedName(std::string &out, char sign, const Json &embed)
+{
+    out += sign;
     const auto name = embed.find("name");
-    return name != embed.end() && name->is_string() ? QString::fromStdString(name->get<std::string>())
-                                                    : QString();
+    if (name != embed.end() && name->is_string())
+        out += name->get_ref<const std::string &>();
 }
 
-QString textFingerprint(const editor::Node &block)
+// An operation's part of its block's text: a mention as "@" name, a tag as "#" name, else what it
+// inserts. Read from the stored operations as a delta reads them: an insert must be a text and a
+// retain a count, each longer than nothing; a delete carries no attributes and adds nothing.
+void appendOperationText(std::string &out, const Json &entry)
 {
-    QString out = block.type() + QLatin1Char(':');
+    if (!entry.is_object())
+        return;
+    const auto insert = entry.find("insert");
+    if (insert != entry.end()) {
+        if (!insert->is_string() || insert->get_ref<const std::string &>().empty())
+            return;
+    } else if (const auto retain = entry.find("retain"); retain != entry.end()) {
+        if (!retain->is_number_integer() || retain->get<qsizetype>() <= 0)
+            return;
+    } else {
+        return;
+    }
+    const auto attributes = entry.find("attributes");
+    const Json *attrs = attributes != entry.end() ? &*attributes : nullptr;
+    if (const Json *mention = embedOf(attrs, "mention"))
+        appendEmbedName(out, '@', *mention);
+    else if (const Json *tag = embedOf(attrs, "tag"))
+        appendEmbedName(out, '#', *tag);
+    else if (insert != entry.end())
+        out += insert->get_ref<const std::string &>();
+}
+
+void appendFingerprint(std::string &out, const editor::Node &block);
+
+void appendTextFingerprint(std::string &out, const editor::Node &block)
+{
+    out += block.type().toStdString();
+    out += ':';
+    const Json &data = block.data();
     if (block.hasDelta()) {
-        const editor::Delta delta = block.delta();
-        for (const editor::DeltaOp &op : delta.ops()) {
-            QString piece;
-            const Json &attributes = op.attributes;
-            const auto mention = attributes.is_object() ? attributes.find("mention") : attributes.end();
-            const auto tag = attributes.is_object() ? attributes.find("tag") : attributes.end();
-            if (attributes.is_object() && mention != attributes.end() && mention->is_object())
-                piece = QLatin1Char('@') + embedName(*mention);
-            else if (attributes.is_object() && tag != attributes.end() && tag->is_object())
-                piece = QLatin1Char('#') + embedName(*tag);
-            else
-                piece = op.text;
-            if (!piece.isEmpty())
-                out += piece;
-        }
+        for (const Json &entry : data.at("delta"))
+            appendOperationText(out, entry);
     }
-    Json rest = block.data();
-    if (rest.is_object())
-        rest.erase("delta");
-    out += QString::fromStdString(canonicalJson(rest));
-    return out;
+    if (data.is_object())
+        appendCanonical(out, data, "delta");
+    else
+        appendCanonical(out, data);
 }
 
-QString tableFingerprint(const editor::Node &table)
+void appendTableFingerprint(std::string &out, const editor::Node &table)
 {
-    QStringList cells;
+    std::vector<std::string> cells;
     for (const auto &cell : table.children()) {
-        QStringList inner;
-        for (const auto &child : cell->children())
-            inner.push_back(blockFingerprint(*child));
-        cells.push_back(attributeText(cell->data(), "colPosition") + QLatin1Char(',') +
-                        attributeText(cell->data(), "rowPosition") + QLatin1Char(':') +
-                        inner.join(QLatin1Char('/')));
+        std::string text = attributeText(cell->data(), "colPosition") + ',' +
+                           attributeText(cell->data(), "rowPosition") + ':';
+        bool first = true;
+        for (const auto &child : cell->children()) {
+            if (!first)
+                text += '/';
+            first = false;
+            appendFingerprint(text, *child);
+        }
+        cells.push_back(std::move(text));
     }
-    cells.sort();
-    return table.type() + QLatin1Char(':') + attributeText(table.data(), "colsLen") + QLatin1Char('x') +
-           attributeText(table.data(), "rowsLen") + QLatin1Char('|') + cells.join(QLatin1Char('|'));
+    std::sort(cells.begin(), cells.end());
+    out += table.type().toStdString();
+    out += ':';
+    out += attributeText(table.data(), "colsLen");
+    out += 'x';
+    out += attributeText(table.data(), "rowsLen");
+    out += '|';
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out += '|';
+        out += cells[i];
+    }
 }
 
 bool isTable(const editor::Node &block)
 {
     return block.type() == u"table";
+}
+
+void appendFingerprint(std::string &out, const editor::Node &block)
+{
+    if (isTable(block))
+        appendTableFingerprint(out, block);
+    else
+        appendTextFingerprint(out, block);
 }
 
 struct WalkEntry {
@@ -160,9 +232,12 @@ void walk(const editor::Node &parent, int depth, std::vector<WalkEntry> &out)
     }
 }
 
-QString entryText(const WalkEntry &entry)
+// Into `text`, whose room stays from one entry to the next.
+void writeEntryText(std::string &text, const WalkEntry &entry)
 {
-    return QString::number(entry.depth) + QLatin1Char('|') + blockFingerprint(*entry.block);
+    text = std::to_string(entry.depth);
+    text += '|';
+    appendFingerprint(text, *entry.block);
 }
 
 } // namespace
@@ -176,7 +251,9 @@ std::string canonicalJson(const Json &value)
 
 QString blockFingerprint(const editor::Node &block)
 {
-    return isTable(block) ? tableFingerprint(block) : textFingerprint(block);
+    std::string text;
+    appendFingerprint(text, block);
+    return QString::fromStdString(text);
 }
 
 VersionComparison compareVersionDocuments(const editor::Document *version, const editor::Document &current,
@@ -184,24 +261,23 @@ VersionComparison compareVersionDocuments(const editor::Document *version, const
 {
     std::vector<WalkEntry> currentEntries;
     walk(current.root(), 0, currentEntries);
-    std::vector<QString> currentTexts;
-    currentTexts.reserve(currentEntries.size());
-    for (const WalkEntry &entry : currentEntries)
-        currentTexts.push_back(entryText(entry));
-
     std::vector<WalkEntry> versionEntries;
     if (version)
         walk(version->root(), 0, versionEntries);
 
     VersionComparison comparison;
+    std::string versionText;
+    std::string currentText;
     for (std::size_t j = 0; j < versionEntries.size(); ++j) {
         BlockChange mark = BlockChange::added;
-        if (j < currentTexts.size())
-            mark = entryText(versionEntries[j]) == currentTexts[j] ? BlockChange::unchanged
-                                                                   : BlockChange::modified;
+        if (j < currentEntries.size()) {
+            writeEntryText(versionText, versionEntries[j]);
+            writeEntryText(currentText, currentEntries[j]);
+            mark = versionText == currentText ? BlockChange::unchanged : BlockChange::modified;
+        }
         comparison.blockMarks[versionEntries[j].block->id()] = mark;
     }
-    comparison.removedCount = std::max(0, int(currentTexts.size()) - int(versionEntries.size()));
+    comparison.removedCount = std::max(0, int(currentEntries.size()) - int(versionEntries.size()));
     comparison.titleChanged = versionTitle != currentTitle;
     return comparison;
 }

@@ -184,6 +184,18 @@ TEST(VersionComparisonTest, FingerprintsSpellOutTypeTextAndAttributes)
               QStringLiteral("table:2x1|0,0:paragraph:a{}|1,0:paragraph:b{}"));
     EXPECT_EQ(canonicalJson(Json{{"b", Json{{"z", 1}, {"a", Json::array({2, 1})}}}, {"a", nullptr}}),
               "{\"a\":null,\"b\":{\"a\":[2,1],\"z\":1}}");
+
+    // Operations a delta leaves out add nothing (an insert that is no text or is empty, a delete), a
+    // tagged retain adds its tag; keys and texts that need escapes, or are not ASCII, are written as
+    // JSON writes them.
+    const editor::Document odd = documentOf(
+        Json::array({block("paragraph",
+                           Json::array({Json{{"insert", 5}}, text(""),
+                                        Json{{"retain", 2}, {"attributes", {{"tag", {{"name", "x"}}}}}},
+                                        Json{{"delete", 1}}, text("\xC3\xA9", Json::object())}),
+                           {{"say \"hi\"", "tab\there"}, {"\xC3\xBC", "\xC3\xB6"}})}));
+    EXPECT_EQ(blockFingerprint(*odd.root().childAt(0)),
+              QStringLiteral("paragraph:#x\u00E9{\"say \\\"hi\\\"\":\"tab\\there\",\"\u00FC\":\"\u00F6\"}"));
 }
 
 // The panel and the preview over a scripted service.
