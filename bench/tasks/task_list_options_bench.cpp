@@ -41,20 +41,41 @@ std::vector<TaskRef> benchTasks(int count)
     return tasks;
 }
 
-void BM_SortAndFilter(benchmark::State &state, TaskSortOption sort)
+// With the medium filter, which keeps a quarter of the tasks, and with none, which sorts them all.
+void BM_SortAndFilter(benchmark::State &state, TaskSortOption sort, TaskPriorityFilter filter)
 {
     const auto tasks = benchTasks(int(state.range(0)));
     std::size_t shown = 0;
     for (auto _ : state)
-        shown += sortAndFilter(tasks, sort, TaskPriorityFilter::medium, false).size();
+        shown += sortAndFilter(tasks, sort, filter, false).size();
     benchmark::DoNotOptimize(shown);
 }
-BENCHMARK_CAPTURE(BM_SortAndFilter, priority, TaskSortOption::priority)
-    ->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SortAndFilter, dueDate, TaskSortOption::dueDate)
-    ->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SortAndFilter, alphabetical, TaskSortOption::alphabetical)
-    ->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortAndFilter, priority, TaskSortOption::priority, TaskPriorityFilter::medium)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortAndFilter, dueDate, TaskSortOption::dueDate, TaskPriorityFilter::medium)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortAndFilter, alphabetical, TaskSortOption::alphabetical, TaskPriorityFilter::medium)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortAndFilter, priorityUnfiltered, TaskSortOption::priority, TaskPriorityFilter::all)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortAndFilter, alphabeticalUnfiltered, TaskSortOption::alphabetical,
+                  TaskPriorityFilter::all)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: indices sorted on (priority weight, position, newer first, id) read out beforehand.
 void BM_StdSortOnPrecomputedKeys(benchmark::State &state)
@@ -168,6 +189,12 @@ QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/dueDate",
                        .floor = "BM_StdSortOnPrecomputedKeys",
                        .goal = 16});
 QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/alphabetical",
+                       .floor = "BM_StdSortOnPrecomputedKeys",
+                       .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/priorityUnfiltered",
+                       .floor = "BM_StdSortOnPrecomputedKeys",
+                       .goal = 16});
+QUELLORY_BENCH_TARGET({.figure = "BM_SortAndFilter/alphabeticalUnfiltered",
                        .floor = "BM_StdSortOnPrecomputedKeys",
                        .goal = 16});
 // A hover is asked on every drag step, on the window's thread: within a frame.

@@ -29,42 +29,65 @@ int priorityRank(TaskPriority priority)
     return weight == 0 ? 999 : weight;
 }
 
-template <class T> int compareValues(const T &a, const T &b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
+// A task's place in a sort, read out of it once rather than in every comparison: the sort option's
+// key in `first` and `second`, then the stored order (sortOrder, newer first, id). A reversed
+// instant is its bitwise complement, which orders backwards and cannot overflow.
+struct SortKey {
+    qint64 first = 0;
+    qint64 second = 0;
+    qint64 sortOrder = 0;
+    qint64 newerFirst = 0;
+    QString title; // the title as lists show it, for the alphabetical sorts
+    TaskRef task;
+};
 
 // Undated tasks go last in both directions.
-int compareDue(const Task &a, const Task &b, bool descending)
+void setDueKey(SortKey &key, const Task &task, bool descending)
 {
-    if (!a.dueDate || !b.dueDate)
-        return compareValues(!a.dueDate, !b.dueDate);
-    const int order = a.dueDate->compareTo(*b.dueDate);
-    return descending ? -order : order;
+    key.first = task.dueDate ? 0 : 1;
+    if (task.dueDate) {
+        const qint64 due = task.dueDate->microsecondsSinceEpoch();
+        key.second = descending ? ~due : due;
+    }
 }
 
-int comparePrimary(const Task &a, const Task &b, TaskSortOption option)
+void setPrimaryKey(SortKey &key, const Task &task, TaskSortOption option)
 {
+    const qint64 created = task.createdAt.microsecondsSinceEpoch();
     using enum TaskSortOption;
     switch (option) {
     case dueDate:
-        return compareDue(a, b, false);
+        setDueKey(key, task, false);
+        break;
     case dueDateDesc:
-        return compareDue(a, b, true);
+        setDueKey(key, task, true);
+        break;
     case priority:
-        return compareValues(priorityWeight(b.priority), priorityWeight(a.priority));
+        key.first = -priorityWeight(task.priority);
+        break;
     case priorityAsc:
-        return compareValues(priorityRank(a.priority), priorityRank(b.priority));
+        key.first = priorityRank(task.priority);
+        break;
     case dateCreated:
-        return b.createdAt.compareTo(a.createdAt);
+        key.first = ~created;
+        break;
     case dateCreatedAsc:
-        return a.createdAt.compareTo(b.createdAt);
+        key.first = created;
+        break;
     case alphabetical:
-    case alphabeticalDesc: // sorted on their titles' keys by sortByTitle
+    case alphabeticalDesc: // on the titles, which the comparison reads itself
     case manual:
         break;
     }
-    return 0;
+}
+
+bool beforeByStoredOrder(const SortKey &a, const SortKey &b)
+{
+    if (a.sortOrder != b.sortOrder)
+        return a.sortOrder < b.sortOrder;
+    if (a.newerFirst != b.newerFirst)
+        return a.newerFirst < b.newerFirst;
+    return a.task->id < b.task->id;
 }
 
 } // namespace
@@ -86,32 +109,46 @@ QString displayTitleSortKey(const QString &title)
     return plainTextFromMentionMarkup(title).toLower();
 }
 
-// The alphabetical sorts work the key out once per task, not once per comparison.
-std::vector<TaskRef> sortByTitle(std::vector<TaskRef> tasks, bool descending)
+std::vector<SortKey> sortKeysOf(std::vector<TaskRef> &tasks, TaskSortOption option, bool byTitle)
 {
-    std::vector<std::pair<QString, TaskRef>> keyed;
-    keyed.reserve(tasks.size());
-    for (auto &task : tasks)
-        keyed.emplace_back(displayTitleSortKey(task->title), std::move(task));
-    std::sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
-        const int order = descending ? compareValues(b.first, a.first) : compareValues(a.first, b.first);
-        return order != 0 ? order < 0 : taskBeforeByPosition(*a.second, *b.second);
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        tasks[i] = std::move(keyed[i].second);
-    return tasks;
+    std::vector<SortKey> keys(tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        SortKey &key = keys[i];
+        const Task &task = *tasks[i];
+        setPrimaryKey(key, task, option);
+        key.sortOrder = task.sortOrder;
+        key.newerFirst = ~task.createdAt.microsecondsSinceEpoch();
+        if (byTitle)
+            key.title = displayTitleSortKey(task.title);
+        key.task = std::move(tasks[i]);
+    }
+    return keys;
 }
 
 } // namespace
 
 std::vector<TaskRef> sortTasksByOption(std::vector<TaskRef> tasks, TaskSortOption option)
 {
-    if (option == TaskSortOption::alphabetical || option == TaskSortOption::alphabeticalDesc)
-        return sortByTitle(std::move(tasks), option == TaskSortOption::alphabeticalDesc);
-    std::sort(tasks.begin(), tasks.end(), [option](const TaskRef &a, const TaskRef &b) {
-        const int order = comparePrimary(*a, *b, option);
-        return order != 0 ? order < 0 : taskBeforeByPosition(*a, *b);
-    });
+    const bool byTitle = option == TaskSortOption::alphabetical || option == TaskSortOption::alphabeticalDesc;
+    std::vector<SortKey> keys = sortKeysOf(tasks, option, byTitle);
+    if (byTitle) {
+        const bool descending = option == TaskSortOption::alphabeticalDesc;
+        std::sort(keys.begin(), keys.end(), [descending](const SortKey &a, const SortKey &b) {
+            if (const int order = QString::compare(a.title, b.title); order != 0)
+                return descending ? order > 0 : order < 0;
+            return beforeByStoredOrder(a, b);
+        });
+    } else {
+        std::sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            if (a.second != b.second)
+                return a.second < b.second;
+            return beforeByStoredOrder(a, b);
+        });
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        tasks[i] = std::move(keys[i].task);
     return tasks;
 }
 

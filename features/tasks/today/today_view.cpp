@@ -94,7 +94,8 @@ std::vector<TaskRef> sortAndFilter(const std::vector<TaskRef> &tasks, TaskSortOp
 {
     if (keepManualOrder && sort == TaskSortOption::manual)
         return filterTasksByPriority(tasks, filter);
-    return filterTasksByPriority(sortTasksByOption(tasks, sort), filter);
+    // Filtering keeps the order it is given, so the sort only meets the tasks it keeps.
+    return sortTasksByOption(filterTasksByPriority(tasks, filter), sort);
 }
 
 std::optional<int> contentMaxWidthFor(TaskViewMode layout)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace quellory {
 namespace {
 
@@ -48,6 +51,83 @@ TEST(TaskSort, EveryOptionOrdersWithTheStoredOrderAsTieBreak)
         EXPECT_EQ(ids(sortTasksByOption(tasks, option)), QString::fromUtf8(expected));
     }
     EXPECT_EQ(ids(tasks), QStringLiteral("a b c d")) << "the input is not changed";
+}
+
+// Each option's order written out as one comparison of two tasks, for a list full of ties.
+bool referenceBefore(const Task &a, const Task &b, TaskSortOption option)
+{
+    const auto weight = [](TaskPriority p) { return p == TaskPriority::none ? 0 : int(p); };
+    const auto rank = [&](TaskPriority p) { return weight(p) == 0 ? 999 : weight(p); };
+    const auto due = [&](bool descending) -> std::optional<bool> {
+        if (!a.dueDate || !b.dueDate)
+            return a.dueDate.has_value() != b.dueDate.has_value() ? std::optional(a.dueDate.has_value())
+                                                                  : std::nullopt;
+        if (a.dueDate->isAtSameMomentAs(*b.dueDate))
+            return std::nullopt;
+        return descending ? b.dueDate->isBefore(*a.dueDate) : a.dueDate->isBefore(*b.dueDate);
+    };
+    const auto differ = [](auto x, auto y) { return x != y ? std::optional(x < y) : std::nullopt; };
+    std::optional<bool> first;
+    using enum TaskSortOption;
+    switch (option) {
+    case dueDate:
+        first = due(false);
+        break;
+    case dueDateDesc:
+        first = due(true);
+        break;
+    case priority:
+        first = differ(-weight(a.priority), -weight(b.priority));
+        break;
+    case priorityAsc:
+        first = differ(rank(a.priority), rank(b.priority));
+        break;
+    case dateCreated:
+        first = differ(-a.createdAt.microsecondsSinceEpoch(), -b.createdAt.microsecondsSinceEpoch());
+        break;
+    case dateCreatedAsc:
+        first = differ(a.createdAt.microsecondsSinceEpoch(), b.createdAt.microsecondsSinceEpoch());
+        break;
+    case alphabetical:
+    case alphabeticalDesc: {
+        const QString left = a.title.toLower();
+        const QString right = b.title.toLower();
+        if (left != right)
+            first = option == alphabetical ? left < right : right < left;
+        break;
+    }
+    case manual:
+        break;
+    }
+    return first ? *first : taskBeforeByPosition(a, b);
+}
+
+TEST(TaskSort, EveryOptionAgreesWithItsOrderWrittenAsAComparison)
+{
+    // Few distinct values in every field, so each tie-break decides somewhere; dates around 1970 and
+    // before it, where a reversed instant changes sign, and some a microsecond apart.
+    std::vector<TaskRef> tasks;
+    for (int i = 0; i < 300; ++i) {
+        Task task;
+        task.id = QStringLiteral("t%1").arg((i * 37) % 300, 3, 10, QLatin1Char('0'));
+        task.title = QStringLiteral("Item %1").arg(QChar(u"AbaB"[i % 4]));
+        task.priority = TaskPriority((i / 3) % 4);
+        task.sortOrder = (i * 7) % 5;
+        task.createdAt = DateTime::utc(1970, 1, 1).add(std::chrono::microseconds(((i * 11) % 7 - 3)));
+        if (i % 4 != 0)
+            task.dueDate = DateTime::utc(1969 + i % 3, 12, 31).add(std::chrono::microseconds(i % 2));
+        tasks.push_back(std::make_shared<const Task>(std::move(task)));
+    }
+    for (const TaskSortOption option :
+         {TaskSortOption::manual, TaskSortOption::dueDate, TaskSortOption::dueDateDesc,
+          TaskSortOption::priority, TaskSortOption::priorityAsc, TaskSortOption::alphabetical,
+          TaskSortOption::alphabeticalDesc, TaskSortOption::dateCreated, TaskSortOption::dateCreatedAsc}) {
+        SCOPED_TRACE(enumName(option).toStdString());
+        std::vector<TaskRef> expected = tasks;
+        std::sort(expected.begin(), expected.end(),
+                  [option](const TaskRef &a, const TaskRef &b) { return referenceBefore(*a, *b, option); });
+        EXPECT_EQ(ids(sortTasksByOption(tasks, option)), ids(expected));
+    }
 }
 
 TEST(TaskSort, NameSortsReadMentionsAsAtAndTheirName)
