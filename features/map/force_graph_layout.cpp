@@ -1,6 +1,7 @@
 #include "features/map/force_graph_layout.h"
 
 #include "features/map/graph_metrics.h"
+#include "platform/async/parallel_for.h"
 
 #include <QRandomGenerator>
 
@@ -25,6 +26,8 @@ constexpr double kGroupExtraRadius = 26;
 constexpr double kTreeMargin = 200;
 constexpr int kMinStepsBeforeConvergence = 41;
 constexpr int kMaxSteps = 300;
+// Items per range of the repulsion pass shared out over threads: small maps stay on one.
+constexpr std::size_t kRepelGrain = 512;
 
 // A stable string hash (FNV-1a over UTF-16 code units), the same in every process.
 quint32 stableHash(const QString &text)
@@ -121,17 +124,22 @@ GraphPositions ForceGraphLayout::positions() const
 
 void ForceGraphLayout::repel()
 {
-    for (Node &node : m_nodes) {
-        if (node.pinned)
-            continue;
-        m_tree->forEachBody(QPointF(node.x, node.y), kOpeningAngle, [&node](QPointF c, int k, double d) {
-            if (d < 1)
-                return;
-            const double f = node.mass * kRepulsion * k / (d * d);
-            node.fx += (node.x - c.x()) / d * f;
-            node.fy += (node.y - c.y()) / d * f;
-        });
-    }
+    // Each item reads the tree and writes only its own force, so ranges of items can run at once
+    // and the sums come out as they would one after another.
+    parallelFor(m_nodes.size(), kRepelGrain, [this](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Node &node = m_nodes[i];
+            if (node.pinned)
+                continue;
+            m_tree->forEachBody(QPointF(node.x, node.y), kOpeningAngle, [&node](QPointF c, int k, double d) {
+                if (d < 1)
+                    return;
+                const double f = node.mass * kRepulsion * k / (d * d);
+                node.fx += (node.x - c.x()) / d * f;
+                node.fy += (node.y - c.y()) / d * f;
+            });
+        }
+    });
 }
 
 void ForceGraphLayout::pull()

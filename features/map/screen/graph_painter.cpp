@@ -5,6 +5,7 @@
 #include "core/types/graphemes.h"
 #include "features/map/graph_metrics.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/async/parallel_for.h"
 #include "ui/theme/material_icons.h"
 
 #include <QFontMetricsF>
@@ -12,11 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -534,26 +532,11 @@ QImage drawTile(const QTransform &origin, QPoint at, const GraphPaintInput &inpu
 void GraphFrameCache::drawTiles(const std::vector<QPoint> &missing, const GraphPaintInput &input)
 {
     std::vector<QImage> images(missing.size());
-    std::atomic<std::size_t> next = 0;
     const QTransform origin = m_origin;
-    const auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < missing.size(); i = next.fetch_add(1))
+    parallelFor(missing.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
             images[i] = drawTile(origin, missing[i], input);
-    };
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int helpers = std::min(int(missing.size()), pool->maxThreadCount());
-    QSemaphore finished;
-    int started = 0;
-    for (; started < helpers; ++started) {
-        if (!pool->tryStart([&] {
-                work();
-                finished.release();
-            }))
-            break;
-    }
-    if (started == 0)
-        work();
-    finished.acquire(started);
+    });
     for (std::size_t i = 0; i < missing.size(); ++i)
         m_tiles.insert(missing[i], std::move(images[i]));
     m_tilesDrawn += int(missing.size());
