@@ -50,35 +50,46 @@ TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
 }
 
-// A page being made or taken down has no width yet. Today read that as a narrow window and laid its
-// whole list out again, for taller rows, as it left (over 10,000 tasks, 70 to 150 ms of the next
-// page's opening) and twice while it opened: on a wide window it stays wide throughout.
-TEST(PageTeardownWindowTest, TodayLeftOnAWideWindowIsNotLaidOutAgainAsNarrow)
+// A page being made or taken down has no width yet. Today and the area page read that as a
+// narrow window and laid their lists out again, for taller rows, as they left (Today over 10,000
+// tasks: 70 to 150 ms of the next page's opening) and while they opened: on a wide window they stay
+// wide throughout.
+TEST(PageTeardownWindowTest, PagesLeftOnAWideWindowAreNotLaidOutAgainAsNarrow)
 {
-    StandInWindow window;
-    for (int i = 0; i < 12; ++i)
-        window.seedTask(QStringLiteral("t-%1").arg(i), QStringLiteral("Errand %1").arg(i));
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
-    QQuickItem *page = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (page = window.shownItem(QStringLiteral("todayPage"))) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_t-0")) != nullptr; }));
-    const QPointer<TodayScreenModel> model = page->property("screenModel").value<TodayScreenModel *>();
-    ASSERT_TRUE(model);
-    ASSERT_FALSE(model->narrowWindow());
+    const struct {
+        const char *route;
+        const char *page;
+    } pages[] = {{"/tasks/today", "todayPage"}, {"/areas/home", "areaPage"}};
+    for (const auto &[route, pageName] : pages) {
+        SCOPED_TRACE(route);
+        StandInWindow window;
+        window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                         {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+        for (int i = 0; i < 12; ++i)
+            window.seedTask(QStringLiteral("t-%1").arg(i), QStringLiteral("Errand %1").arg(i));
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        window.context->window()->resize(1280, 800);
+        window.context->router()->go(QString::fromLatin1(route));
+        QQuickItem *page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = window.shownItem(QString::fromLatin1(pageName))) != nullptr; }));
+        const QPointer<QObject> model = page->property("screenModel").value<QObject *>();
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(waitUntil([&] { return page->width() > 0; }));
+        ASSERT_FALSE(model->property("narrowWindow").toBool());
 
-    // Read as the page stack takes the page down, after its exit.
-    std::optional<bool> narrowAtTakeDown;
-    QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, model.data(), [&] {
-        if (!narrowAtTakeDown)
-            narrowAtTakeDown = model->narrowWindow();
-    });
-    // A page outside the shell: the shell's page area, the leaving page's included, loses its width.
-    window.context->router()->go(QStringLiteral("/no/such/page"));
-    ASSERT_TRUE(waitUntil([&] { return narrowAtTakeDown.has_value(); }));
-    EXPECT_FALSE(*narrowAtTakeDown);
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notFoundPage")) != nullptr; }));
+        // Read as the page stack takes the page down, after its exit.
+        std::optional<bool> narrowAtTakeDown;
+        QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, model.data(), [&] {
+            if (!narrowAtTakeDown)
+                narrowAtTakeDown = model->property("narrowWindow").toBool();
+        });
+        // A page outside the shell: the shell's page area, the leaving page's included, loses its width.
+        window.context->router()->go(QStringLiteral("/no/such/page"));
+        ASSERT_TRUE(waitUntil([&] { return narrowAtTakeDown.has_value(); }));
+        EXPECT_FALSE(*narrowAtTakeDown);
+        EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notFoundPage")) != nullptr; }));
+    }
 }
 
 } // namespace

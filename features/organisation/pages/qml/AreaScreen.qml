@@ -26,10 +26,14 @@ PageScaffold {
     maxContentWidth: 720
     scrollView: list
 
+    // Only a laid-out page says how wide it is: made or taken down it has no width yet, and taking
+    // that for a narrow window would lay the list out again, for taller rows, for nothing.
     Binding {
         target: root.screen
         property: "narrowWindow"
         value: root.width < 600
+        when: root.width > 0
+        restoreMode: Binding.RestoreNone
     }
 
     Shortcut {
