@@ -291,12 +291,12 @@ bool isDocumentEmpty(const Document &document)
     return true;
 }
 
-std::optional<Document> decodeStoredDocument(const std::optional<Json> &legacyOperations,
-                                             const std::optional<Json> &documentObject)
+std::optional<Document> decodeStoredDocument(std::optional<Json> legacyOperations,
+                                             std::optional<Json> documentObject)
 {
     if (documentObject) {
         try {
-            Json normalized = *documentObject;
+            Json &normalized = *documentObject;
             normalizeEmbedOps(normalized);
             Document document = Document::fromJson(normalized);
             sanitizeBlockData(document.root());
@@ -332,10 +332,11 @@ Document documentFromMarkdownOrPlainText(const QString &text)
     return Document(std::move(root));
 }
 
-Document loadEditorDocument(const std::optional<Json> &legacyOperations, const std::optional<Json> &documentObject,
-                            const std::optional<QString> &plainText)
+Document loadEditorDocument(ParsedStoredContent content)
 {
-    std::optional<Document> decoded = decodeStoredDocument(legacyOperations, documentObject);
+    const std::optional<QString> &plainText = content.plainText;
+    std::optional<Document> decoded =
+        decodeStoredDocument(std::move(content.legacyOperations), std::move(content.documentObject));
     if (plainText && !plainText->trimmed().isEmpty()) {
         if (decoded && !isDocumentEmpty(*decoded))
             return std::move(*decoded);
@@ -388,8 +389,7 @@ UnifiedEditorController::UnifiedEditorController(const std::optional<QString> &s
                                                  ChangeListener firstListener, QObject *parent)
     : QObject(parent)
 {
-    const ParsedStoredContent content = loadContent(storedText, plainText);
-    start(loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText), scheduler);
+    start(loadEditorDocument(loadContent(storedText, plainText)), scheduler);
     if (firstListener)
         addListener(std::move(firstListener));
 }
@@ -397,13 +397,12 @@ UnifiedEditorController::UnifiedEditorController(const std::optional<QString> &s
 UnifiedEditorController::UnifiedEditorController(const Json &decoded, Scheduler &scheduler, QObject *parent)
     : QObject(parent)
 {
-    std::optional<Json> legacy;
-    std::optional<Json> document;
+    ParsedStoredContent content;
     if (decoded.is_array())
-        legacy = decoded;
+        content.legacyOperations = decoded;
     else if (decoded.is_object() && decoded.contains("document"))
-        document = decoded;
-    start(loadEditorDocument(legacy, document, std::nullopt), scheduler);
+        content.documentObject = decoded;
+    start(loadEditorDocument(std::move(content)), scheduler);
 }
 
 UnifiedEditorController::~UnifiedEditorController() = default;

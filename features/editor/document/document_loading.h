@@ -31,11 +31,10 @@ struct ParsedStoredContent {
     std::optional<QString> plainText;     // the companion plain text, passed through
 };
 
-std::optional<editor::Document> decodeStoredDocument(const std::optional<Json> &legacyOperations,
-                                                     const std::optional<Json> &documentObject);
-editor::Document loadEditorDocument(const std::optional<Json> &legacyOperations,
-                                    const std::optional<Json> &documentObject,
-                                    const std::optional<QString> &plainText);
+// Both take the content by value: a document object is made ready in place, not copied first.
+std::optional<editor::Document> decodeStoredDocument(std::optional<Json> legacyOperations,
+                                                     std::optional<Json> documentObject);
+editor::Document loadEditorDocument(ParsedStoredContent content);
 // Markdown with mention markup, else one paragraph per line; at least one block.
 editor::Document documentFromMarkdownOrPlainText(const QString &text);
 // True when every top-level block is an empty paragraph without children.

@@ -83,8 +83,7 @@ template <typename V> std::shared_ptr<void> hold(ProviderSubscription<V> subscri
 // The editor document a note's stored body makes.
 editor::Document documentOf(const Note &note)
 {
-    const ParsedStoredContent content = UnifiedEditorController::loadContent(note.contentDelta, note.content);
-    return loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText);
+    return loadEditorDocument(UnifiedEditorController::loadContent(note.contentDelta, note.content));
 }
 
 // The version of the note in the notes list, none while the list has none or lacks the note.

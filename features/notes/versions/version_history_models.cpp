@@ -358,9 +358,7 @@ void VersionPreviewModel::compareWith(const std::optional<QString> &stored,
                                       const std::optional<QString> &plain, const QString &title,
                                       qint64 version)
 {
-    const ParsedStoredContent content = UnifiedEditorController::loadContent(stored, plain);
-    const editor::Document now =
-        loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText);
+    const editor::Document now = loadEditorDocument(UnifiedEditorController::loadContent(stored, plain));
     m_currentVersion = version;
     const QString versionTitle = m_noteDetail   ? m_noteDetail->title
                                  : m_taskDetail ? m_taskDetail->title

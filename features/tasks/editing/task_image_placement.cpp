@@ -41,10 +41,8 @@ const Provider<std::shared_ptr<OpenTaskDescriptions>> openTaskDescriptionsProvid
 
 UpdateTaskRequest taskDescriptionWithBlock(const Task &task, const Json &block, const std::vector<int> &path)
 {
-    const ParsedStoredContent content =
-        UnifiedEditorController::loadContent(task.descriptionDelta, task.description);
     editor::EditorState state(
-        loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText));
+        loadEditorDocument(UnifiedEditorController::loadContent(task.descriptionDelta, task.description)));
     insertImageBlockAt(state, block, path);
     UpdateTaskRequest request;
     request.descriptionDelta = editorDocumentJsonText(state.document());

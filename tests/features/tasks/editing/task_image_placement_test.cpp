@@ -15,9 +15,8 @@ namespace {
 // The top-level blocks of a stored description: the text of each, "[image <url>]" for a picture.
 QStringList blocksOf(const std::optional<QString> &stored)
 {
-    const ParsedStoredContent content = UnifiedEditorController::loadContent(stored, std::nullopt);
     const editor::Document document =
-        loadEditorDocument(content.legacyOperations, content.documentObject, {});
+        loadEditorDocument(UnifiedEditorController::loadContent(stored, std::nullopt));
     QStringList blocks;
     for (const auto &block : document.root().children())
         blocks << (block->type() == u"image"
