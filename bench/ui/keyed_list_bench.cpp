@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -37,14 +38,17 @@ std::vector<KeyedItem> rowsOf(int count)
 
 void runReorder(benchmark::State &state, const std::vector<KeyedItem> &from, const std::vector<KeyedItem> &to)
 {
+    // Each run's model goes outside the timing: a list outlives its reorders.
+    std::optional<KeyedListModel> model;
     for (auto _ : state) {
         state.PauseTiming();
-        KeyedListModel model({{kTitleRole, "title"}});
-        model.setItems(from);
+        model.reset();
+        model.emplace(QHash<int, QByteArray>{{kTitleRole, "title"}});
+        model->setItems(from);
         auto target = to;
         state.ResumeTiming();
-        model.setItems(std::move(target));
-        benchmark::DoNotOptimize(model.count());
+        model->setItems(std::move(target));
+        benchmark::DoNotOptimize(model->count());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(from.size()));
 }
