@@ -3,6 +3,8 @@
 #include "features/tasks/tokens/title_tokens.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace quellory {
 
@@ -37,7 +39,10 @@ struct SortKey {
     qint64 second = 0;
     qint64 sortOrder = 0;
     qint64 newerFirst = 0;
-    QString title; // the title as lists show it, for the alphabetical sorts
+    // The title as lists show it, for the alphabetical sorts: where it lies in the list's title
+    // bytes and how many bytes it takes.
+    std::size_t titleAt = 0;
+    std::size_t titleBytes = 0;
     TaskRef task;
 };
 
@@ -103,13 +108,27 @@ bool taskBeforeByPosition(const Task &a, const Task &b)
 
 namespace {
 
-// A title as lists show it, every mention as "@" and its name, lower-cased.
-QString displayTitleSortKey(const QString &title)
+// A title as lists show it, every mention as "@" and its name, lower-cased, appended to `bytes` as
+// its UTF-16 code units high byte first, so that comparing the bytes compares the code units. Every
+// mention opens with "[": a title without one in ASCII is lower-cased as it is copied.
+void appendTitleKey(std::string &bytes, const QString &title)
 {
-    return plainTextFromMentionMarkup(title).toLower();
+    const bool plainAscii =
+        std::ranges::all_of(title, [](QChar c) { return c.unicode() < 0x80 && c != u'['; });
+    const QString lowered = plainAscii ? QString() : plainTextFromMentionMarkup(title).toLower();
+    const QString &key = plainAscii ? title : lowered;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + 2 * std::size_t(key.size()));
+    char *out = bytes.data() + at;
+    for (const QChar c : key) {
+        const char16_t unit =
+            plainAscii && c.unicode() - u'A' < 26u ? c.unicode() + (u'a' - u'A') : c.unicode();
+        *out++ = char(unit >> 8);
+        *out++ = char(unit & 0xFF);
+    }
 }
 
-std::vector<SortKey> sortKeysOf(std::vector<TaskRef> &tasks, TaskSortOption option, bool byTitle)
+std::vector<SortKey> sortKeysOf(std::vector<TaskRef> &tasks, TaskSortOption option, std::string *titles)
 {
     std::vector<SortKey> keys(tasks.size());
     for (std::size_t i = 0; i < tasks.size(); ++i) {
@@ -118,8 +137,11 @@ std::vector<SortKey> sortKeysOf(std::vector<TaskRef> &tasks, TaskSortOption opti
         setPrimaryKey(key, task, option);
         key.sortOrder = task.sortOrder;
         key.newerFirst = ~task.createdAt.microsecondsSinceEpoch();
-        if (byTitle)
-            key.title = displayTitleSortKey(task.title);
+        if (titles) {
+            key.titleAt = titles->size();
+            appendTitleKey(*titles, task.title);
+            key.titleBytes = titles->size() - key.titleAt;
+        }
         key.task = std::move(tasks[i]);
     }
     return keys;
@@ -130,11 +152,21 @@ std::vector<SortKey> sortKeysOf(std::vector<TaskRef> &tasks, TaskSortOption opti
 std::vector<TaskRef> sortTasksByOption(std::vector<TaskRef> tasks, TaskSortOption option)
 {
     const bool byTitle = option == TaskSortOption::alphabetical || option == TaskSortOption::alphabeticalDesc;
-    std::vector<SortKey> keys = sortKeysOf(tasks, option, byTitle);
+    std::string titles;
+    if (byTitle) {
+        std::size_t units = 0;
+        for (const TaskRef &task : tasks)
+            units += std::size_t(task->title.size());
+        titles.reserve(2 * units);
+    }
+    std::vector<SortKey> keys = sortKeysOf(tasks, option, byTitle ? &titles : nullptr);
     if (byTitle) {
         const bool descending = option == TaskSortOption::alphabeticalDesc;
-        std::sort(keys.begin(), keys.end(), [descending](const SortKey &a, const SortKey &b) {
-            if (const int order = QString::compare(a.title, b.title); order != 0)
+        const auto titleOf = [&titles](const SortKey &key) {
+            return std::string_view(titles).substr(key.titleAt, key.titleBytes);
+        };
+        std::sort(keys.begin(), keys.end(), [&](const SortKey &a, const SortKey &b) {
+            if (const int order = titleOf(a).compare(titleOf(b)); order != 0)
                 return descending ? order > 0 : order < 0;
             return beforeByStoredOrder(a, b);
         });

@@ -110,7 +110,13 @@ TEST(TaskSort, EveryOptionAgreesWithItsOrderWrittenAsAComparison)
     for (int i = 0; i < 300; ++i) {
         Task task;
         task.id = QStringLiteral("t%1").arg((i * 37) % 300, 3, 10, QLatin1Char('0'));
-        task.title = QStringLiteral("Item %1").arg(QChar(u"AbaB"[i % 4]));
+        // Titles apart in case alone, and beyond ASCII: "\u00C9" lower-cases, and a letter beyond
+        // the first 65,536 (two code units from 0xD835) comes before U+FB00 in code-unit order.
+        const QString heads[] = {QStringLiteral("A"),      QStringLiteral("b"),
+                                 QStringLiteral("a"),      QStringLiteral("B"),
+                                 QStringLiteral("\u00C9"), QStringLiteral("\U0001D49C"),
+                                 QStringLiteral("\uFB00")};
+        task.title = QStringLiteral("Item ") + heads[i % 7];
         task.priority = TaskPriority((i / 3) % 4);
         task.sortOrder = (i * 7) % 5;
         task.createdAt = DateTime::utc(1970, 1, 1).add(std::chrono::microseconds(((i * 11) % 7 - 3)));
