@@ -61,7 +61,7 @@ protected:
         Snapshot snapshot;
         const ChangePage all = m_service.entities().changesSince(QStringLiteral("tasks"), m_userId,
                                                                  QStringLiteral("0"), 1'000'000, true);
-        for (const auto &item : all.entries)
+        for (const auto &item : all.toJson().at("entries"))
             snapshot[item.at("id").get<std::string>()] = {item.at("data").at("version").get<qint64>(),
                                                           item.at("data").at("title").get<std::string>()};
         return snapshot;
