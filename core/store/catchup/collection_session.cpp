@@ -123,9 +123,10 @@ QCoro::Task<Json> fetchThrough(std::shared_ptr<HttpClient> client, QString endpo
 {
     RequestOptions options = context.apply(RequestOptions());
     options.responseKind = ResponseKind::feedPage;
-    const Response response = co_await client->get(std::move(endpoint), std::move(query), std::move(options));
-    Json body = response.json();
-    co_return body;
+    Response response = co_await client->get(std::move(endpoint), std::move(query), std::move(options));
+    // Moved out: a page is the largest answer a client receives.
+    Json *body = std::get_if<Json>(&response.data);
+    co_return body ? std::move(*body) : Json();
 }
 
 qint64 nowMsOf(const Clock &clock)
