@@ -12,6 +12,12 @@ namespace quellory {
 
 namespace {
 
+// The identifiers of the rows a completed fill pruned from the store; written by the save on the
+// store's worker, read once it is done.
+struct PrunedRows {
+    QStringList ids;
+};
+
 [[noreturn]] void fail(const char *message)
 {
     throw CollectionStateError(QString::fromLatin1(message));

@@ -15,7 +15,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -44,12 +43,6 @@ struct CollectionPageSave {
     bool lastPage = false;      // records the fetched time
     bool completesFill = false; // prunes rows of earlier fills
     qint64 nowMs = 0;
-};
-
-// The identifiers of the rows a completed fill pruned from the store; written by the save on the
-// store's worker, read once it is done.
-struct PrunedRows {
-    QStringList ids;
 };
 
 enum class CollectionSessionStart {
