@@ -1302,6 +1302,22 @@ QCoro::Task<bool> EntityCache::reloadKind(QString kind)
     co_return loaded;
 }
 
+void EntityCache::dropPrunedRows(const QString &kind, const QStringList &ids)
+{
+    CachedRows *rows = rowsOf(kind);
+    if (!rows)
+        return;
+    const auto marks = m_pending.find(kind);
+    bool dropped = false;
+    for (const QString &id : ids) {
+        if (marks != m_pending.end() && marks->second.contains(id))
+            continue;
+        dropped = rows->erase(id) > 0 || dropped;
+    }
+    if (dropped)
+        markChanged(kind);
+}
+
 QCoro::Task<bool> EntityCache::runGuardedWrite(StoreWrite write, quint64 generation)
 {
     if (generation != m_generation)

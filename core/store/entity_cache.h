@@ -246,6 +246,9 @@ public:
     // Drops the kind from memory and loads it again from the store (after a prune or a rollback
     // changed rows that memory still holds). Whether the kind is in memory afterwards.
     QCoro::Task<bool> reloadKind(QString kind);
+    // Rows the store pruned (a completed fill's earlier rows) leave memory as well; a row memory
+    // holds a local change for stays.
+    void dropPrunedRows(const QString &kind, const QStringList &ids);
     // True when the write ran; false when it was dropped (another generation, no store) or failed.
     QCoro::Task<bool> runGuardedWrite(StoreWrite write, quint64 generation);
     QCoro::Task<bool> runDatabaseWrite(quint64 generation, StoreWrite write);

@@ -103,10 +103,13 @@ ServiceResponse EntityRoutes::changes(const ServiceRequest &request) const
     const QString userId = m_accounts.requireUser(request);
     const QString since = optionalItem(request, QStringLiteral("since")).value_or(QStringLiteral("0"));
     const bool bootstrap = flagOf(request, QStringLiteral("bootstrap")).value_or(false);
-    return ServiceResponse::json(m_entities
-                                     .changesSince(m_kind, userId, since, limitOf(request), bootstrap,
-                                                   optionalItem(request, QStringLiteral("horizon")))
-                                     .toJson());
+    ServiceResponse response;
+    response.body =
+        QByteArray::fromStdString(m_entities
+                                      .changesSince(m_kind, userId, since, limitOf(request), bootstrap,
+                                                    optionalItem(request, QStringLiteral("horizon")))
+                                      .toText());
+    return response;
 }
 
 } // namespace quellory

@@ -31,10 +31,35 @@ ordered_json ChangePage::toJson() const
 {
     if (resync)
         return {{"resync", true}};
+    ordered_json list = ordered_json::array();
+    for (const ChangeEntry &entry : entries)
+        list.push_back({{"revision", std::to_string(entry.revision)},
+                        {"id", entry.id},
+                        {"version", entry.version},
+                        {"data", entry.data ? ordered_json::parse(*entry.data) : ordered_json()}});
     return {{"next_cursor", nextCursor.toStdString()},
             {"has_more", hasMore},
             {"prune_horizon", pruneHorizon.toStdString()},
-            {"entries", entries}};
+            {"entries", std::move(list)}};
+}
+
+std::string ChangePage::toText() const
+{
+    if (resync)
+        return toJson().dump();
+    const auto quoted = [](const std::string &text) { return ordered_json(text).dump(); };
+    std::string text = "{\"next_cursor\":" + quoted(nextCursor.toStdString()) +
+                       ",\"has_more\":" + (hasMore ? "true" : "false") +
+                       ",\"prune_horizon\":" + quoted(pruneHorizon.toStdString()) + ",\"entries\":[";
+    for (const ChangeEntry &entry : entries) {
+        if (&entry != &entries.front())
+            text += ',';
+        text += "{\"revision\":\"" + std::to_string(entry.revision) + "\",\"id\":" + quoted(entry.id) +
+                ",\"version\":" + std::to_string(entry.version) + ",\"data\":" + entry.data.value_or("null") +
+                '}';
+    }
+    text += "]}";
+    return text;
 }
 
 ordered_json ListPage::toJson() const
@@ -310,10 +335,10 @@ ChangePage EntityStore::changesSince(const QString &kind, const QString &userId,
             break;
         }
         lastRevision = query.number(0);
-        page.entries.push_back({{"revision", QString::number(lastRevision).toStdString()},
-                                {"id", query.text(1).toStdString()},
-                                {"version", query.number(2)},
-                                {"data", parseData(query.optionalText(3))}});
+        ChangeEntry entry{lastRevision, std::string(query.utf8(1)), query.number(2), std::nullopt};
+        if (!query.isNull(3))
+            entry.data = std::string(query.utf8(3));
+        page.entries.push_back(std::move(entry));
     }
     // The last page jumps to the newest revision, so changes of other users and kinds are skipped too.
     page.nextCursor = QString::number(page.hasMore ? lastRevision : current);

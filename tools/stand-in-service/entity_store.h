@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,15 +15,26 @@ namespace quellory {
 class ChangeLog;
 class ServiceStore;
 
+// One entry of a change feed page.
+struct ChangeEntry {
+    qint64 revision = 0;
+    std::string id;
+    qint64 version = 0;
+    std::optional<std::string> data; // the row's stored JSON text; none for a deletion
+};
+
 // One page of a collection's change feed.
 struct ChangePage {
     bool resync = false; // the cursor cannot be continued: start over from "0"
     QString nextCursor;  // decimal text
     bool hasMore = false;
     QString pruneHorizon; // decimal text
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    std::vector<ChangeEntry> entries;
 
     nlohmann::ordered_json toJson() const;
+    // toJson()'s text, with each row's stored text put in as it is (the store keeps rows as their
+    // JSON text, written the same way), so a page is not parsed only to be written out again.
+    std::string toText() const;
 };
 
 // One page of a plain listing.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 
 namespace quellory {
 
@@ -64,7 +65,9 @@ bool readOptionalInteger(const Json &object, const char *key, std::optional<qint
     return true;
 }
 
-CollectionPageEntry readEntry(const Json &item, const BigInteger &since, const BigInteger &nextCursor)
+// A mutable answer gives its rows' data up to the entries instead of having it copied.
+template <typename Answer>
+CollectionPageEntry readEntry(Answer &item, const BigInteger &since, const BigInteger &nextCursor)
 {
     if (!item.is_object())
         invalidEntry();
@@ -88,9 +91,51 @@ CollectionPageEntry readEntry(const Json &item, const BigInteger &since, const B
         if (!dataId || asString(*dataId) != id || !readOptionalInteger(*data, "version", dataVersion) ||
             dataVersion != entry.version)
             invalidEntry();
-        entry.data = *data;
+        if constexpr (std::is_const_v<Answer>)
+            entry.data = *data;
+        else
+            entry.data = std::move(const_cast<Json &>(*data));
     }
     return CollectionPageEntry{*revision, std::move(entry)};
+}
+
+template <typename Answer>
+std::vector<CollectionPageEntry> validateEntries(Answer &entries, const BigInteger &since,
+                                                 const BigInteger &nextCursor)
+{
+    if (!entries.is_array())
+        throw CollectionTypeError(QStringLiteral("Collection page \"entries\" is not a list"));
+    if (entries.size() > std::size_t(kCollectionPageLimit))
+        throw CollectionFormatError(QStringLiteral("Oversized collection page"));
+    std::vector<CollectionPageEntry> valid;
+    valid.reserve(entries.size());
+    for (auto &item : entries)
+        valid.push_back(readEntry(item, since, nextCursor));
+    std::stable_sort(
+        valid.begin(), valid.end(),
+        [](const CollectionPageEntry &a, const CollectionPageEntry &b) { return a.revision < b.revision; });
+    return valid;
+}
+
+template <typename Answer> CollectionPage readPage(Answer &answer, const QString &since)
+{
+    if (!answer.is_object())
+        throw CollectionTypeError(QStringLiteral("Collection page is not an object"));
+    CollectionPage page;
+    page.nextCursor = requireText(answer, "next_cursor");
+    const auto hasMore = asBool(requireMember(answer, "has_more"));
+    if (!hasMore)
+        throw CollectionTypeError(QStringLiteral("Collection page \"has_more\" is not a boolean"));
+    page.hasMore = *hasMore;
+    page.pruneHorizon = requireText(answer, "prune_horizon");
+    if (requireDecimal(page.pruneHorizon, "prune horizon").isNegative())
+        throw CollectionFormatError(QStringLiteral("Invalid prune horizon"));
+    const BigInteger next = requireDecimal(page.nextCursor, "cursor");
+    const BigInteger start = requireDecimal(since, "cursor");
+    if (next < start || (page.hasMore && page.nextCursor == since))
+        throw CollectionStateError(QStringLiteral("Collection cursor did not advance"));
+    page.entries = validateEntries(const_cast<Answer &>(requireMember(answer, "entries")), start, next);
+    return page;
 }
 
 // Runs on a worker: failures travel back as values, not through QFuture.
@@ -122,39 +167,17 @@ bool isResyncAnswer(const Json &answer)
 std::vector<CollectionPageEntry> validateCollectionEntries(const Json &entries, const BigInteger &since,
                                                        const BigInteger &nextCursor)
 {
-    if (!entries.is_array())
-        throw CollectionTypeError(QStringLiteral("Collection page \"entries\" is not a list"));
-    if (entries.size() > std::size_t(kCollectionPageLimit))
-        throw CollectionFormatError(QStringLiteral("Oversized collection page"));
-    std::vector<CollectionPageEntry> valid;
-    valid.reserve(entries.size());
-    for (const Json &item : entries)
-        valid.push_back(readEntry(item, since, nextCursor));
-    std::stable_sort(valid.begin(), valid.end(), [](const CollectionPageEntry &a, const CollectionPageEntry &b) {
-        return a.revision < b.revision;
-    });
-    return valid;
+    return validateEntries(entries, since, nextCursor);
 }
 
 CollectionPage readCollectionPage(const Json &answer, const QString &since)
 {
-    if (!answer.is_object())
-        throw CollectionTypeError(QStringLiteral("Collection page is not an object"));
-    CollectionPage page;
-    page.nextCursor = requireText(answer, "next_cursor");
-    const auto hasMore = asBool(requireMember(answer, "has_more"));
-    if (!hasMore)
-        throw CollectionTypeError(QStringLiteral("Collection page \"has_more\" is not a boolean"));
-    page.hasMore = *hasMore;
-    page.pruneHorizon = requireText(answer, "prune_horizon");
-    if (requireDecimal(page.pruneHorizon, "prune horizon").isNegative())
-        throw CollectionFormatError(QStringLiteral("Invalid prune horizon"));
-    const BigInteger next = requireDecimal(page.nextCursor, "cursor");
-    const BigInteger start = requireDecimal(since, "cursor");
-    if (next < start || (page.hasMore && page.nextCursor == since))
-        throw CollectionStateError(QStringLiteral("Collection cursor did not advance"));
-    page.entries = validateCollectionEntries(requireMember(answer, "entries"), start, next);
-    return page;
+    return readPage(answer, since);
+}
+
+CollectionPage readCollectionPage(Json &&answer, const QString &since)
+{
+    return readPage(answer, since);
 }
 
 QCoro::Task<> decodeCollectionRows(std::vector<CachedRow> rows, CollectionRowDecoder fromJson)
@@ -172,7 +195,7 @@ QCoro::Task<> decodeCollectionRows(std::vector<CachedRow> rows, CollectionRowDec
 
 QCoro::Task<CollectionPage> parseCollectionPage(Json answer, QString since, CollectionRowDecoder fromJson)
 {
-    CollectionPage page = readCollectionPage(answer, since);
+    CollectionPage page = readCollectionPage(std::move(answer), since);
     std::vector<CachedRow> rows;
     for (const CollectionPageEntry &item : page.entries) {
         if (item.entry.data)

@@ -64,6 +64,8 @@ std::vector<CollectionPageEntry> validateCollectionEntries(const Json &entries, 
 
 // Reads the page without decoding the rows.
 CollectionPage readCollectionPage(const Json &answer, const QString &since);
+// The same, moving the rows' data out of the answer.
+CollectionPage readCollectionPage(Json &&answer, const QString &since);
 
 // Reads the page and decodes every row it carries (on background workers from 500 rows); a row
 // that cannot be decoded fails the page.

@@ -12,6 +12,12 @@ namespace quellory {
 
 namespace {
 
+// The identifiers of the rows a completed fill pruned from the store; written by the save on the
+// store's worker, read once it is done.
+struct PrunedRows {
+    QStringList ids;
+};
+
 [[noreturn]] void fail(const char *message)
 {
     throw CollectionStateError(QString::fromLatin1(message));
@@ -58,13 +64,16 @@ void startFill(Connection &connection, const QString &kind, bool corrupted)
 // Saves a page's progress. The last page of a run records the fetched time; the page that
 // completes a fill also prunes the rows of earlier fills that have nothing pending.
 void saveProgressRow(Connection &connection, const QString &kind, const CollectionProgress &progress,
-                     const CollectionPageSave &save)
+                     const CollectionPageSave &save, PrunedRows &pruned)
 {
     const qint64 fill = currentFill(connection, kind);
-    if (save.completesFill)
-        query(connection,
-              QString::fromLatin1("DELETE FROM entity_rows WHERE type = ? AND fill < ? AND pending = 0"),
-              {kind, fill});
+    if (save.completesFill) {
+        const QString earlier =
+            QString::fromLatin1(" FROM entity_rows WHERE type = ? AND fill < ? AND pending = 0");
+        for (const SqlRow &row : query(connection, QString::fromLatin1("SELECT id") + earlier, {kind, fill}))
+            pruned.ids.push_back(row.value(QString::fromLatin1("id")).toString());
+        query(connection, QString::fromLatin1("DELETE") + earlier, {kind, fill});
+    }
     const QVariant fetchedAt = save.lastPage ? QVariant(save.nowMs) : QVariant();
     const QVariant horizon = progress.horizon ? QVariant(*progress.horizon) : QVariant();
     query(connection,
@@ -90,13 +99,14 @@ QCoro::Task<> startFillTransaction(LocalDatabase &database, QString kind, bool c
 }
 
 QCoro::Task<> saveProgressTransaction(LocalDatabase &database, QString kind, CollectionProgress progress,
-                                      CollectionPageSave save)
+                                      CollectionPageSave save, std::shared_ptr<PrunedRows> pruned)
 {
-    return database.transaction([kind, progress, save](Connection &connection) {
+    return database.transaction([kind, progress, save, pruned](Connection &connection) {
+        pruned->ids.clear();
         if (save.touchOnly)
             touchFetchedRow(connection, kind, save.nowMs);
         else
-            saveProgressRow(connection, kind, progress, save);
+            saveProgressRow(connection, kind, progress, save, *pruned);
     });
 }
 
@@ -107,9 +117,11 @@ QCoro::Task<> startFillWrite(std::shared_ptr<LocalDatabase> database, QString ki
 }
 
 QCoro::Task<> saveProgressWrite(std::shared_ptr<LocalDatabase> database, QString kind,
-                                CollectionProgress progress, CollectionPageSave save)
+                                CollectionProgress progress, CollectionPageSave save,
+                                std::shared_ptr<PrunedRows> pruned)
 {
-    co_await saveProgressTransaction(*database, std::move(kind), std::move(progress), save);
+    co_await saveProgressTransaction(*database, std::move(kind), std::move(progress), save,
+                                     std::move(pruned));
 }
 
 QCoro::Task<Json> fetchThrough(std::shared_ptr<HttpClient> client, QString endpoint, QueryParameters query,
@@ -117,9 +129,10 @@ QCoro::Task<Json> fetchThrough(std::shared_ptr<HttpClient> client, QString endpo
 {
     RequestOptions options = context.apply(RequestOptions());
     options.responseKind = ResponseKind::feedPage;
-    const Response response = co_await client->get(std::move(endpoint), std::move(query), std::move(options));
-    Json body = response.json();
-    co_return body;
+    Response response = co_await client->get(std::move(endpoint), std::move(query), std::move(options));
+    // Moved out: a page is the largest answer a client receives.
+    Json *body = std::get_if<Json>(&response.data);
+    co_return body ? std::move(*body) : Json();
 }
 
 qint64 nowMsOf(const Clock &clock)
@@ -221,8 +234,11 @@ QCoro::Task<std::vector<CachedRow>> CollectionSession::catchUp(RequestContext co
         fail("No collection session");
     const QString key = *startKey;
 
-    CollectionProgress progress = co_await readProgress();
+    cache.ensureServerScope();
+    // What the store holds of the kind's progress, followed as pages are saved.
+    std::optional<StoredMeta> saved = co_await readStoredMeta();
     requireAlive(alive);
+    CollectionProgress progress = progressOf(saved);
     CollectionSessionStart start = !progress.complete && progress.cursor == QLatin1String("0")
                                        ? CollectionSessionStart::bootstrap
                                        : CollectionSessionStart::none;
@@ -232,53 +248,112 @@ QCoro::Task<std::vector<CachedRow>> CollectionSession::catchUp(RequestContext co
         progress = CollectionProgress();
         start = CollectionSessionStart::corrupted;
     }
+    const auto fillBegun = [&saved] {
+        saved = StoredMeta{false, QString::fromLatin1("0"), saved ? saved->horizon : std::nullopt};
+    };
     if (start != CollectionSessionStart::none) {
         co_await beginFill(key, start == CollectionSessionStart::corrupted);
         requireAlive(alive);
+        fillBegun();
     }
 
+    // The next page is asked for while the previous one is being stored. Its answer is used only
+    // once that page and its progress are saved; when they are not, the run fails with that failure
+    // and the answer is dropped, so the saved cursor never passes a page that is not stored.
     bool resynced = false;
+    std::optional<PageRequest> ahead;
+    std::optional<QCoro::Task<>> storing;
     for (int request = 0; request < kCollectionRequestBudget; ++request) {
-        const quint64 counter = cache.changeCounter(kind);
-        QueryParameters parameters = collectionQuery(progress);
-        Json answer = co_await m_options.fetch(m_options.endpoint, std::move(parameters), context);
-        requireAlive(alive);
-        requireSession(key);
-        if (cache.changeCounter(kind) != counter)
-            fail("Collection retried after a concurrent local mutation");
-        if (isResyncAnswer(answer)) {
+        std::optional<CollectionPage> page;
+        std::exception_ptr failure;
+        try {
+            PageRequest sent = ahead ? std::move(*ahead) : sendRequest(progress, context);
+            ahead.reset();
+            page = co_await receivePage(std::move(sent), progress.cursor, key);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ahead.reset();
+        if (storing) {
+            QCoro::Task<> previous = std::move(*storing);
+            storing.reset();
+            co_await previous;
+            requireAlive(alive);
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!page) {
             if (resynced)
                 fail("Repeated collection resync");
             resynced = true;
             co_await beginFill(key, false);
             requireAlive(alive);
+            fillBegun();
             progress = CollectionProgress();
             start = CollectionSessionStart::bootstrap;
             continue;
         }
-        CollectionPage page =
-            co_await parseCollectionPage(std::move(answer), progress.cursor, m_options.fromJson);
-        requireAlive(alive);
-        if (cache.changeCounter(kind) != counter)
-            fail("Collection retried after a concurrent local mutation");
         // A completed fill stays complete while later changes are paged in: only a fill may ask
         // the service to leave out deletions ("bootstrap"), since its end prunes what it missed.
-        const bool lastPage = !page.hasMore;
+        const bool lastPage = !page->hasMore;
         CollectionProgress next;
         next.complete = progress.complete || lastPage;
-        next.cursor = page.nextCursor;
-        next.horizon = page.pruneHorizon;
-        co_await applyPage(std::move(page), next, start, key);
-        requireAlive(alive);
+        next.cursor = page->nextCursor;
+        next.horizon = page->pruneHorizon;
+        CollectionPageSave save;
+        save.lastPage = lastPage;
+        save.touchOnly = start == CollectionSessionStart::none && page->entries.empty() && saved &&
+                         saved->complete == next.complete && saved->cursor == next.cursor;
+        save.completesFill = !save.touchOnly && next.complete && !(saved && saved->complete);
+        std::optional<SharedFuture<bool>> written;
+        if (!save.touchOnly) {
+            written = co_await mergePage(std::move(*page), start, key);
+            requireAlive(alive);
+            saved = StoredMeta{next.complete, next.cursor, next.horizon};
+        }
         progress = next;
+        if (!lastPage && request + 1 < kCollectionRequestBudget)
+            ahead = sendRequest(progress, context);
+        storing = storePage(std::move(written), next, save, key);
         if (lastPage) {
+            co_await *storing;
+            requireAlive(alive);
             std::optional<std::vector<CachedRow>> rows = co_await cache.readRowList(kind);
             std::vector<CachedRow> result = rows.value_or(std::vector<CachedRow>());
             co_return result;
         }
         start = CollectionSessionStart::none;
     }
+    if (storing)
+        co_await *storing;
     fail("Collection catch-up budget exhausted; progress saved");
+}
+
+CollectionSession::PageRequest CollectionSession::sendRequest(const CollectionProgress &progress,
+                                                              const RequestContext &context) const
+{
+    const quint64 counter = m_options.cache->changeCounter(m_options.kind);
+    return PageRequest{counter, m_options.fetch(m_options.endpoint, collectionQuery(progress), context)};
+}
+
+// The page answered to the request, its rows decoded; nothing when the answer asks to start over.
+QCoro::Task<std::optional<CollectionPage>> CollectionSession::receivePage(PageRequest request, QString since,
+                                                                          QString key)
+{
+    const auto alive = m_alive.token();
+    Json answer = co_await request.answer;
+    requireAlive(alive);
+    requireSession(key);
+    EntityCache &cache = *m_options.cache;
+    if (cache.changeCounter(m_options.kind) != request.counter)
+        fail("Collection retried after a concurrent local mutation");
+    if (isResyncAnswer(answer))
+        co_return std::nullopt;
+    CollectionPage page = co_await parseCollectionPage(std::move(answer), since, m_options.fromJson);
+    requireAlive(alive);
+    if (cache.changeCounter(m_options.kind) != request.counter)
+        fail("Collection retried after a concurrent local mutation");
+    co_return page;
 }
 
 QCoro::Task<std::optional<CollectionSession::StoredMeta>> CollectionSession::readStoredMeta()
@@ -303,10 +378,8 @@ QCoro::Task<std::optional<CollectionSession::StoredMeta>> CollectionSession::rea
     co_return meta;
 }
 
-QCoro::Task<CollectionProgress> CollectionSession::readProgress()
+CollectionProgress CollectionSession::progressOf(const std::optional<StoredMeta> &meta)
 {
-    m_options.cache->ensureServerScope();
-    const std::optional<StoredMeta> meta = co_await readStoredMeta();
     CollectionProgress progress;
     if (meta && meta->cursor && meta->horizon && isNonNegativeDecimal(*meta->cursor) &&
         isNonNegativeDecimal(*meta->horizon)) {
@@ -314,7 +387,14 @@ QCoro::Task<CollectionProgress> CollectionSession::readProgress()
         progress.cursor = *meta->cursor;
         progress.horizon = meta->horizon;
     }
-    co_return progress;
+    return progress;
+}
+
+QCoro::Task<CollectionProgress> CollectionSession::readProgress()
+{
+    m_options.cache->ensureServerScope();
+    const std::optional<StoredMeta> meta = co_await readStoredMeta();
+    co_return progressOf(meta);
 }
 
 QCoro::Task<bool> CollectionSession::verifyCachedRows(QString key)
@@ -372,8 +452,9 @@ QCoro::Task<> CollectionSession::saveProgress(CollectionProgress progress, Colle
     const quint64 generation = cache.generation();
     const QString kind = m_options.kind;
     save.nowMs = nowMsOf(*m_options.clock);
-    StoreWrite write = [kind, progress, save](std::shared_ptr<LocalDatabase> database) {
-        return saveProgressWrite(std::move(database), kind, progress, save);
+    const auto pruned = std::make_shared<PrunedRows>();
+    StoreWrite write = [kind, progress, save, pruned](std::shared_ptr<LocalDatabase> database) {
+        return saveProgressWrite(std::move(database), kind, progress, save, pruned);
     };
     const bool written = co_await cache.runGuardedWrite(std::move(write), generation);
     requireAlive(alive);
@@ -381,45 +462,46 @@ QCoro::Task<> CollectionSession::saveProgress(CollectionProgress progress, Colle
     if (!written)
         fail("Collection progress could not be saved");
     recordInMemory(progress);
+    // Memory holds every row the fill brought; of the earlier rows, what the prune removed goes.
+    cache.dropPrunedRows(kind, pruned->ids);
 }
 
-QCoro::Task<> CollectionSession::applyPage(CollectionPage page, CollectionProgress next,
-                                           CollectionSessionStart start, QString key)
+// Merges the page into memory and queues its store write; the future tells whether it was written.
+QCoro::Task<SharedFuture<bool>> CollectionSession::mergePage(CollectionPage page,
+                                                             CollectionSessionStart start, QString key)
 {
     const auto alive = m_alive.token();
     requireSession(key);
     EntityCache &cache = *m_options.cache;
-    const QString kind = m_options.kind;
-    CollectionPageSave save;
-    save.lastPage = !page.hasMore;
-
-    const std::optional<StoredMeta> before = co_await readStoredMeta();
-    requireAlive(alive);
-    if (start == CollectionSessionStart::none && page.entries.empty() && before &&
-        before->complete == next.complete && before->cursor == next.cursor) {
-        save.touchOnly = true;
-        co_await saveProgress(next, save, key);
-        co_return;
-    }
-
     std::vector<PageEntry> entries;
     entries.reserve(page.entries.size());
     for (CollectionPageEntry &item : page.entries)
         entries.push_back(std::move(item.entry));
     const PageMergeMode mode =
         start == CollectionSessionStart::corrupted ? PageMergeMode::Corrupted : PageMergeMode::None;
-    const bool written = co_await cache.applyPage(kind, std::move(entries), mode);
+    std::optional<SharedFuture<bool>> queued =
+        co_await cache.queuePage(m_options.kind, std::move(entries), mode);
     requireAlive(alive);
     requireSession(key);
-    // The cursor may only move past rows that are stored.
-    if (!written)
+    if (!queued)
         fail("Collection page could not be saved");
-    save.completesFill = next.complete && !(before && before->complete);
-    co_await saveProgress(next, save, key);
-    requireAlive(alive);
-    // The prune removed rows of earlier fills that memory still holds.
-    if (save.completesFill)
-        co_await cache.reloadKind(kind);
+    co_return *queued;
+}
+
+// Waits for the page's store write, then saves the progress past it.
+QCoro::Task<> CollectionSession::storePage(std::optional<SharedFuture<bool>> written, CollectionProgress next,
+                                           CollectionPageSave save, QString key)
+{
+    const auto alive = m_alive.token();
+    if (written) {
+        const bool stored = co_await *written;
+        requireAlive(alive);
+        requireSession(key);
+        // The cursor may only move past rows that are stored.
+        if (!stored)
+            fail("Collection page could not be saved");
+    }
+    co_await saveProgress(std::move(next), save, std::move(key));
 }
 
 namespace {

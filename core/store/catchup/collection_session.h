@@ -97,13 +97,22 @@ private:
         std::optional<QString> cursor;
         std::optional<QString> horizon;
     };
+    // A request on its way, with the kind's change counter when it was sent.
+    struct PageRequest {
+        quint64 counter = 0;
+        QCoro::Task<Json> answer;
+    };
 
+    static CollectionProgress progressOf(const std::optional<StoredMeta> &meta);
     QCoro::Task<std::vector<CachedRow>> runAndForget(quint64 flight, RequestContext context);
     QCoro::Task<std::optional<StoredMeta>> readStoredMeta();
     QCoro::Task<bool> verifyCachedRows(QString key);
     QCoro::Task<> beginFill(QString key, bool corrupted);
-    QCoro::Task<> applyPage(CollectionPage page, CollectionProgress next, CollectionSessionStart start,
-                            QString key);
+    PageRequest sendRequest(const CollectionProgress &progress, const RequestContext &context) const;
+    QCoro::Task<std::optional<CollectionPage>> receivePage(PageRequest request, QString since, QString key);
+    QCoro::Task<SharedFuture<bool>> mergePage(CollectionPage page, CollectionSessionStart start, QString key);
+    QCoro::Task<> storePage(std::optional<SharedFuture<bool>> written, CollectionProgress next,
+                            CollectionPageSave save, QString key);
     QCoro::Task<> saveProgress(CollectionProgress progress, CollectionPageSave save, QString key);
     void requireSession(const QString &key) const;
     void recordInMemory(const CollectionProgress &progress) const;

@@ -1,5 +1,7 @@
 #include "tests/tools/stand-in-service/service_api_fixture.h"
 
+#include "tools/stand-in-service/entity_store.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -189,6 +191,54 @@ TEST_F(CollectionCatchUpTest, AFinishedDownloadCatchesUpUntilPruningPassesItsCur
         const HttpResult result = request(c.query);
         EXPECT_EQ(result.status, c.status) << result.body.toStdString();
         EXPECT_EQ(bodyOf(result).value("resync", false), c.resync);
+    }
+}
+
+// A page is written from the rows' stored texts rather than from the rows read back as JSON: it must
+// be byte for byte the JSON of those rows, whatever their text, numbers and identifiers hold.
+TEST_F(CollectionCatchUpTest, APageIsTheJsonOfItsRowsByteForByte)
+{
+    ada = signUp("ada@example.org");
+    const json rows[] = {
+        {{"id", "t1"}, {"title", "plain"}},
+        {{"id", "t\"2\\"}, {"title", "quote \" backslash \\ slash / tab \t line\n \u0001"}},
+        {{"id", "t3-ü✓"}, {"title", "ünïcödé ✓ 😀"}, {"notes", ""}},
+        {{"id", "t4"},
+         {"title", "numbers"},
+         {"estimate", 0.1},
+         {"large", 1.5e300},
+         {"negative", -0.0},
+         {"wide", 9007199254740993LL},
+         {"nested", json::array({1, json{{"a", nullptr}}, json::array()})}},
+        {{"id", "t5"}, {"title", "deleted later"}},
+    };
+    for (const json &row : rows)
+        ASSERT_EQ(callAs("POST", QStringLiteral("/tasks"), ada, row).status, 201) << row.dump();
+    remove("t5");
+    const QString userId = QString::fromStdString(ada.user.at("id").get<std::string>());
+    struct Case {
+        QString since;
+        int limit;
+        bool bootstrap;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0"), 500, false},         // every row and the deletion
+        {QStringLiteral("0"), 500, true},          // the deletion left out
+        {QStringLiteral("0"), 2, false},           // a page with more to come
+        {QStringLiteral("999999999"), 500, false}, // start over
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.since.toStdString() + " " + std::to_string(c.limit) +
+                     (c.bootstrap ? " bootstrap" : ""));
+        const HttpResult answer =
+            request(QStringLiteral("since=%1&limit=%2&bootstrap=%3")
+                        .arg(c.since)
+                        .arg(c.limit)
+                        .arg(c.bootstrap ? QStringLiteral("true") : QStringLiteral("false")));
+        ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
+        const ChangePage page =
+            service.entities().changesSince(QStringLiteral("tasks"), userId, c.since, c.limit, c.bootstrap);
+        EXPECT_EQ(answer.body.toStdString(), page.toJson().dump());
     }
 }
 

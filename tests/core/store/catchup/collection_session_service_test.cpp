@@ -61,7 +61,8 @@ protected:
         Snapshot snapshot;
         const ChangePage all = m_service.entities().changesSince(QStringLiteral("tasks"), m_userId,
                                                                  QStringLiteral("0"), 1'000'000, true);
-        for (const auto &item : all.entries)
+        const auto answer = all.toJson();
+        for (const auto &item : answer.at("entries"))
             snapshot[item.at("id").get<std::string>()] = {item.at("data").at("version").get<qint64>(),
                                                           item.at("data").at("title").get<std::string>()};
         return snapshot;

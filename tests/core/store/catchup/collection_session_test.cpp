@@ -80,7 +80,7 @@ public:
         options.serverScopeKey = [] { return QStringLiteral("scope"); };
         options.clock = &m_clock;
         m_cache = std::make_unique<EntityCache>(options);
-        m_cache->setUser(QStringLiteral("u1"));
+        m_cache->setUser(m_user);
         m_session = makeSession();
     }
     ~CollectionSessionTest() override { runToEnd(m_cache->close()); }
@@ -124,7 +124,7 @@ public:
 
     QString file() const
     {
-        return databaseFile(*makeStoreLocation(m_dir.path(), QStringLiteral("scope"), QStringLiteral("u1")));
+        return databaseFile(*makeStoreLocation(m_dir.path(), QStringLiteral("scope"), m_user));
     }
 
     // Titles of the stored rows, once every queued write has run.
@@ -171,6 +171,7 @@ public:
     }
 
     ManualClock m_clock;
+    QString m_user = QStringLiteral("u1");
     std::unique_ptr<EntityCache> m_cache;
     ScriptedService m_service;
     std::unique_ptr<CollectionSession> m_session;
@@ -455,6 +456,98 @@ TEST_F(CollectionSessionTest, ConcurrentCallersShareOneRun)
     m_service.answers = {page(1, false)};
     run();
     EXPECT_EQ(m_service.queries.size(), 2u) << "a finished run is not reused";
+}
+
+// The next page is asked for while the one before is being stored. Whatever stops the run then, the
+// saved cursor is that of the last page stored, no row of a later page is kept, and the next run
+// continues from there and ends with every row in its newest version.
+TEST_F(CollectionSessionTest, APageAskedForWhileTheOneBeforeIsStoredWaitsForIt)
+{
+    const Json pageB = page(2, true, Json::array({entry(2, "b", 1, "b")}));
+    const Json pageC = page(4, true, Json::array({entry(3, "c", 1, "c"), entry(4, "b", 2, "b2")}));
+    const Json pageD = page(5, false, Json::array({entry(5, "d", 1, "d")}));
+    struct Case {
+        std::string name;
+        std::function<void(CollectionSessionTest &)> arrange;
+        std::deque<Json> answers;
+        std::string failure;
+        QString storedCursor;
+        QStringList notInMemory;
+        std::deque<Json> resumed;
+        Query resumedFrom;
+        QStringList finalTitles;
+    };
+    const QStringList everyRow{"a", "b2", "c", "d"};
+    const Case cases[] = {
+        {"the store refuses a page after the next one was fetched",
+         [](CollectionSessionTest &t) {
+             Connection connection(t.file());
+             connection.exec("CREATE TRIGGER refuse BEFORE INSERT ON entity_rows WHEN NEW.id = 'c' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+         },
+         {pageB, pageC, pageD},
+         "Collection page could not be saved",
+         "2",
+         {"d"},
+         {pageC, pageD},
+         query("2", false, "0"),
+         everyRow},
+        {"the next request fails while a page is stored",
+         nullptr,
+         {pageB, pageC},
+         "nothing scripted",
+         "4",
+         {"d"},
+         {pageD},
+         query("4", false, "0"),
+         everyRow},
+        {"a local write while the next request is out",
+         [](CollectionSessionTest &t) {
+             t.m_service.whileRequesting = [&t, requests = 0]() mutable {
+                 if (++requests == 2)
+                     t.m_cache->putOne(kKind, "x", Json{{"id", "x"}, {"title", "x"}});
+             };
+         },
+         {pageB, pageC, pageD},
+         "Collection retried after a concurrent local mutation",
+         "2",
+         {"b2", "c", "d"},
+         {pageC, pageD},
+         query("2", false, "0"),
+         everyRow + QStringList{"x"}},
+    };
+    int user = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_user = QStringLiteral("user%1").arg(++user);
+        m_cache->setUser(m_user);
+        m_service = ScriptedService();
+        m_session = makeSession();
+        bootstrapWith(Json::array({entry(1, "a", 1, "a")}), 1);
+        if (c.arrange)
+            c.arrange(*this);
+        m_service.answers = c.answers;
+        EXPECT_EQ(runFailure(), c.failure);
+        EXPECT_EQ(storedMeta().cursor, c.storedCursor);
+        EXPECT_EQ(m_cache->collectionMeta(kKind).value_or(CollectionMeta()).cursor, c.storedCursor);
+        for (const QString &title : c.notInMemory)
+            EXPECT_FALSE(cachedTitles().contains(title)) << title.toStdString();
+        EXPECT_FALSE(storedTitles().contains("d"));
+
+        {
+            Connection connection(file());
+            connection.exec("DROP TRIGGER IF EXISTS refuse");
+        }
+        m_service.whileRequesting = nullptr;
+        m_session = makeSession();
+        const std::size_t asked = m_service.queries.size();
+        m_service.answers = c.resumed;
+        EXPECT_EQ(titles(run()), c.finalTitles);
+        ASSERT_GT(m_service.queries.size(), asked);
+        EXPECT_EQ(m_service.queries.at(asked), c.resumedFrom);
+        EXPECT_EQ(storedTitles(), c.finalTitles);
+        EXPECT_EQ(storedMeta().cursor, "5");
+    }
 }
 
 } // namespace
