@@ -26,7 +26,7 @@
 // ("--only" runs one measure and no memory probe: for a profiler's run.)
 //        heavy_actions_bench --memory-probe TASKS [--steps]
 // (one probe by itself, as the memory measure runs it: for heaptrack; "--steps" prints the memory
-// after each screen.)
+// after each screen, with the window's most numerous item types.)
 
 #include "app/palette/window_palettes.h"
 #include "app/search/search_providers.h"
@@ -47,7 +47,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -605,6 +607,12 @@ double mallocMegabytes()
     return double(mallinfo2().uordblks) / (1024 * 1024);
 }
 
+// The large blocks the allocator maps one by one, which its figure in use leaves out.
+double mappedBlockMegabytes()
+{
+    return double(mallinfo2().hblkhd) / (1024 * 1024);
+}
+
 // The QML engine's own heap as its collector reports it, when it does (the collector's statistics
 // are on): the last "used" figure it logs after a collection, in megabytes.
 double g_jsHeapMegabytes = -1;
@@ -627,15 +635,33 @@ void keepGcStatistics(QtMsgType type, const QMessageLogContext &context, const Q
 }
 
 // The window's items, and of them the router rows' pages: a page left stays only while it plays its
-// exit.
-void countItems(QQuickItem *item, int &items, int &pages)
+// exit. Items are tallied by their type too (a QML type's generated suffix left off), which names the
+// delegates a screen over a large account builds by the thousand.
+void countItems(QQuickItem *item, int &items, int &pages, std::map<QByteArray, int> &types)
 {
     ++items;
     if (item->objectName() == QLatin1String("routedPage"))
         ++pages;
+    QByteArray type = item->metaObject()->className();
+    if (const qsizetype generated = type.indexOf("_QML"); generated > 0)
+        type.truncate(generated);
+    ++types[type];
 
     for (QQuickItem *child : item->childItems())
-        countItems(child, items, pages);
+        countItems(child, items, pages, types);
+}
+
+// The `count` most numerous of `types`, as "Type:N" words.
+std::string mostNumerous(const std::map<QByteArray, int> &types, std::size_t count)
+{
+    std::vector<std::pair<int, QByteArray>> byCount;
+    for (const auto &[type, number] : types)
+        byCount.emplace_back(number, type);
+    std::ranges::sort(byCount, std::greater{});
+    std::string words;
+    for (std::size_t i = 0; i < std::min(count, byCount.size()); ++i)
+        words += " " + byCount[i].second.toStdString() + ":" + std::to_string(byCount[i].first);
+    return words;
 }
 
 // Resident memory, the allocator's figure in use (in megabytes) and the items after `what`: for the
@@ -643,11 +669,14 @@ void countItems(QQuickItem *item, int &items, int &pages)
 void printStep(StandInWindow &window, const char *what)
 {
     int items = 0, pages = 0;
+    std::map<QByteArray, int> types;
     if (window.context && window.context->window())
-        countItems(window.context->window()->contentItem(), items, pages);
+        countItems(window.context->window()->contentItem(), items, pages, types);
     std::fprintf(stderr,
-                 "memory-step %-22s rss %7.1f  peak %7.1f  malloc in use %7.1f  items %6d  pages %d\n", what,
-                 statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), mallocMegabytes(), items, pages);
+                 "memory-step %-22s rss %7.1f  peak %7.1f  malloc in use %7.1f  mapped blocks %6.1f  items "
+                 "%6d  pages %d  most:%s\n",
+                 what, statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), mallocMegabytes(),
+                 mappedBlockMegabytes(), items, pages, mostNumerous(types, 6).c_str());
 }
 
 // In a fresh process: -1, an empty Qt Quick window; otherwise the signed-in window over an account
