@@ -143,8 +143,7 @@ QVariantMap noteRowData(const Note &note, const QString &dateText, const QString
     return noteRowTexts(note, noteDisplayTitle(note), dateText, query, notePreviewText(note));
 }
 
-// What noteListRowData reads of the note and the search text alone.
-static QVariantMap noteListRowTexts(const Note &note, const QString &query)
+QVariantMap noteListRowTexts(const Note &note, const QString &query)
 {
     return noteRowTexts(note, noteDisplayTitle(note), QString(), query, noteRowPreviewText(note));
 }
@@ -178,12 +177,10 @@ private:
 
 } // namespace
 
-// The rest of noteListRowData, read afresh for every row made: how long ago the note changed, and
-// its tags.
-static void addNoteListRowMeta(const NoteTagNames &tags, const Note &note, QVariantMap &row)
+void addNoteListRowMeta(const QStringList &tagNames, const Note &note, QVariantMap &row)
 {
     const QString updated = relativeTimeLong(note.updatedAt);
-    row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tags.of(note.id)));
+    row.insert(QStringLiteral("metaText"), noteRowMetaText(updated, tagNames));
     row.insert(QStringLiteral("accessibleName"),
                noteRowAccessibleName(row.value(QStringLiteral("title")).toString(), updated));
 }
@@ -191,7 +188,7 @@ static void addNoteListRowMeta(const NoteTagNames &tags, const Note &note, QVari
 QVariantMap noteListRowData(ProviderContainer &container, const Note &note, const QString &query)
 {
     QVariantMap row = noteListRowTexts(note, query);
-    addNoteListRowMeta(NoteTagNames(container), note, row);
+    addNoteListRowMeta(NoteTagNames(container).of(note.id), note, row);
     return row;
 }
 
@@ -206,12 +203,17 @@ QString mentionRouteInTitle(const QString &title, int index)
 
 NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams)), m_todayNote(container),
+      m_journalRows({{NoteRowsModel::RowRole, QByteArrayLiteral("row")}}),
       m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this)),
       m_drag(new NoteListDragController(container, kNotesScope, this))
 {
     m_selection->setNoteActions(noteBulkActionConfigs(&container, m_selection->viewKey()));
     m_drag->setEnabledWhen(
         [selection = QPointer(m_selection)] { return selection && !selection->selecting(); });
+    for (const KeyedListModel *rows : {static_cast<KeyedListModel *>(&m_rows), &m_journalRows}) {
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, &NotesScreenModel::rowsRearranged);
+        connect(rows, &QAbstractItemModel::rowsMoved, this, &NotesScreenModel::rowsRearranged);
+    }
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(notesProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(noteFilterProvider, changedAny)));
@@ -225,6 +227,9 @@ NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeam
     m_watches.push_back(holdSubscription(m_container.listen(projectNoteCountsProvider, changedAny)));
     m_watches.push_back(
         holdSubscription(m_container.listen(pendingEntityIdsProvider(kNotesScope), changedAny)));
+    // The rows' meta lines name their notes' tags: a tag renamed, or put on or taken off a note, shows.
+    m_watches.push_back(holdSubscription(m_container.listen(entityTagsCacheProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(tagsByIdProvider, changedAny)));
     rebuild();
 }
 
@@ -241,9 +246,8 @@ void NotesScreenModel::rebuild()
     const AsyncValue<AreaWithProjectsList> areas = m_container.read(areasWithProjectsProvider);
     const PlaceLabels places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{});
     const std::set<QString> pending = m_container.read(pendingEntityIdsProvider(kNotesScope));
-    QVariantList rows;
-    QHash<const Note *, NoteRowTexts> texts;
     const NoteTagNames tags(m_container);
+    std::vector<NoteRowSource> rows;
     std::vector<NoteDragGroup> groups{{kPinnedGroup, {}}, {kNotesScope, {}}};
     for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
                                                       m_container.read(filteredUnpinnedNotesProvider), m_sort,
@@ -252,27 +256,21 @@ void NotesScreenModel::rebuild()
         const Note &note = *entry.note;
         const std::optional<PlaceLabel> place =
             noteRowShowsLocation(note, m_filter) ? placeOf(note, places) : std::nullopt;
-        // The last rebuild's texts keep their note alive: one found by its object is this very note.
-        const auto known = m_rowTexts.constFind(&note);
-        NoteRowTexts kept =
-            known != m_rowTexts.cend() && known->query == m_filter.searchText
-                ? *known
-                : NoteRowTexts{entry.note, m_filter.searchText, noteListRowTexts(note, m_filter.searchText)};
-        QVariantMap row = kept.texts;
-        texts.insert(&note, std::move(kept));
-        addNoteListRowMeta(tags, note, row);
-        row.insert(QStringLiteral("pending"), pending.contains(note.id));
-        row.insert(QStringLiteral("location"), place ? place->name : QString());
-        row.insert(QStringLiteral("locationColor"), place ? place->color : QString());
-        row.insert(QStringLiteral("header"), entry.header);
-        row.insert(QStringLiteral("entranceDelay"), entry.entranceDelayMs);
         NoteDragGroup &group = groups[entry.pinned ? 0 : 1];
-        row.insert(QStringLiteral("group"), group.key);
-        row.insert(QStringLiteral("groupIndex"), int(group.notes.size()));
+        rows.push_back({.note = entry.note,
+                        .query = m_filter.searchText,
+                        .tagNames = tags.of(note.id),
+                        .pending = pending.contains(note.id),
+                        .location = place ? place->name : QString(),
+                        .locationColor = place ? place->color : QString(),
+                        .header = entry.header,
+                        .entranceDelay = entry.entranceDelayMs,
+                        .group = group.key,
+                        .groupIndex = int(group.notes.size())});
         group.notes.push_back(entry.note);
-        rows.push_back(std::move(row));
     }
-    m_rowTexts = std::move(texts);
+    const bool sameCount = int(rows.size()) == m_rows.count();
+    m_rows.setRows(rows);
     m_drag->setGroups(std::move(groups));
     std::optional<AreaWithProjectsList> chipAreas;
     if (areas.hasValue())
@@ -282,16 +280,16 @@ void NotesScreenModel::rebuild()
              m_filter, int(m_container.read(inboxNotesProvider).size()), chipAreas,
              m_container.read(areaNoteCountsProvider), m_container.read(projectNoteCountsProvider)))
         chips.push_back(chipData(chip));
-    QVariantList journalRows;
+    std::vector<KeyedItem> journalRows;
     for (const auto &note : m_container.read(journalEntriesProvider))
-        journalRows.push_back(noteRowData(*note, journalDayText(*note)));
-    // Many of the watched lists change without changing what the screen shows (a count elsewhere, a
-    // list of another screen): the view makes every row anew on a change, so only a real one says so.
-    const bool same = shown == std::tie(m_loadState, m_failureText, m_filter, m_sort) && rows == m_rows &&
-                      chips == m_chips && journalRows == m_journalRows;
-    m_rows = std::move(rows);
+        journalRows.push_back(
+            {note->id, {{NoteRowsModel::RowRole, noteRowData(*note, journalDayText(*note))}}});
+    m_journalRows.setItems(std::move(journalRows));
+    // The rows patch themselves; the rest of the screen (its count among it) is told of a real change
+    // only: many of the watched lists change without changing what the screen shows.
+    const bool same =
+        shown == std::tie(m_loadState, m_failureText, m_filter, m_sort) && sameCount && chips == m_chips;
     m_chips = std::move(chips);
-    m_journalRows = std::move(journalRows);
     publishSelectable();
     if (!same)
         emit changed();
@@ -301,8 +299,8 @@ void NotesScreenModel::publishSelectable()
 {
     // Select all and ranges follow the rows of the shown tab, in display order.
     QStringList ids;
-    for (const QVariant &row : m_tab == u"journal" ? m_journalRows : m_rows)
-        ids.push_back(row.toMap().value(QStringLiteral("id")).toString());
+    for (const KeyedItem &row : (m_tab == u"journal" ? m_journalRows : m_rows).items())
+        ids.push_back(row.key);
     m_selection->setOrderedNoteIds(std::move(ids));
 }
 
@@ -319,7 +317,7 @@ void NotesScreenModel::setTab(const QString &tab)
 
 QString NotesScreenModel::subtitle() const
 {
-    return formatCountNoun(m_rows.size(), u"note");
+    return formatCountNoun(m_rows.count(), u"note");
 }
 
 void NotesScreenModel::setSearchText(const QString &text)
@@ -335,7 +333,7 @@ bool NotesScreenModel::plainFilter() const
 
 bool NotesScreenModel::showAddNote() const
 {
-    return trimText(m_filter.searchText).isEmpty() && (!m_rows.isEmpty() || !plainFilter());
+    return trimText(m_filter.searchText).isEmpty() && (m_rows.count() > 0 || !plainFilter());
 }
 
 QString NotesScreenModel::emptyTitle() const

@@ -5,10 +5,10 @@
 // search text), "Save as filter", and the selection of the shown notes with the note actions.
 
 #include "core/types/enums.h"
+#include "features/notes/list/note_rows_model.h"
 #include "features/notes/list/notes_filter.h"
 #include "features/tasks/daysections/today_note_card.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -32,6 +32,11 @@ QVariantMap noteRowData(const Note &note, const QString &dateText, const QString
 // A row of a list of notes in full: noteRowData's keys with the preview, "metaText" (the update time
 // and the note's tags) and "accessibleName".
 QVariantMap noteListRowData(ProviderContainer &container, const Note &note, const QString &query = QString());
+// What noteListRowData reads of the note and the search text alone.
+QVariantMap noteListRowTexts(const Note &note, const QString &query);
+// The rest of noteListRowData: "metaText" (how long ago the note changed, then its first tags) and
+// "accessibleName".
+void addNoteListRowMeta(const QStringList &tagNames, const Note &note, QVariantMap &row);
 // The route of the `index`th mention of a title (a link of its "titleMarkup"); empty when none.
 QString mentionRouteInTitle(const QString &title, int index);
 
@@ -57,16 +62,18 @@ class NotesScreenModel : public QObject {
     // "loading", "failed" or "loaded": the state of the notes.
     Q_PROPERTY(QString loadState READ loadState NOTIFY changed)
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
-    // The notes of the filter, pinned first, each group in the list's sort. Each row: "id", "title",
-    // "titleMarkup" (styled text: mentions as links, the search text marked), "preview", "metaText",
-    // "pending", "location" (the area's or project's name, empty when not shown), "locationColor",
-    // "pinned", "accessibleName", "header" ("Pinned", "Notes" or empty), "entranceDelay" (ms),
-    // "group" (the drag group: "pinned" or "notes") and "groupIndex" (the row's place in it).
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The notes of the filter, pinned first, each group in the list's sort, keyed by note id. Each
+    // row ("row"): "id", "title", "titleMarkup" (styled text: mentions as links, the search text
+    // marked), "preview", "metaText", "pending", "location" (the area's or project's name, empty when
+    // not shown), "locationColor", "pinned", "accessibleName", "header" ("Pinned", "Notes" or empty),
+    // "entranceDelay" (ms), "group" (the drag group: "pinned" or "notes") and "groupIndex" (the row's
+    // place in it). A change patches the rows it touches.
+    Q_PROPERTY(QObject *rows READ rowModel CONSTANT)
     // Today's note at the top of the list.
     Q_PROPERTY(quellory::TodayNoteCardModel *todayNote READ todayNote CONSTANT)
-    // Each row: "id", "title", "titleMarkup", "preview", "dateText" (the journal day).
-    Q_PROPERTY(QVariantList journalRows READ journalRows NOTIFY changed)
+    // Keyed by note id, each row ("row"): "id", "title", "titleMarkup", "preview", "dateText" (the
+    // journal day).
+    Q_PROPERTY(QObject *journalRows READ journalRowModel CONSTANT)
     // "12 notes".
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
@@ -106,8 +113,8 @@ public:
     void setTab(const QString &tab);
     QString loadState() const { return m_loadState; }
     QString failureText() const { return m_failureText; }
-    QVariantList rows() const { return m_rows; }
-    QVariantList journalRows() const { return m_journalRows; }
+    KeyedListModel *rowModel() { return &m_rows; }
+    KeyedListModel *journalRowModel() { return &m_journalRows; }
     QString subtitle() const;
     QString searchText() const { return m_filter.searchText; }
     void setSearchText(const QString &text);
@@ -165,6 +172,8 @@ public:
 
 signals:
     void changed();
+    // Rows went or moved in either tab's list.
+    void rowsRearranged();
     void refreshFinished();
 
 private:
@@ -181,17 +190,9 @@ private:
     NoteSortOption m_sort = NoteSortOption::dateModified;
     QString m_loadState = QStringLiteral("loading");
     QString m_failureText;
-    QVariantList m_rows;
-    QVariantList m_journalRows;
+    NoteRowsModel m_rows;
+    KeyedListModel m_journalRows;
     QVariantList m_chips;
-    // The rows' texts of the last rebuild by the note object they were read from (a note that changes
-    // is a new object): a rebuild reads only the notes that changed, or every note for a new search.
-    struct NoteRowTexts {
-        std::shared_ptr<const Note> note; // keeps the object the texts are found by
-        QString query;
-        QVariantMap texts;
-    };
-    QHash<const Note *, NoteRowTexts> m_rowTexts;
     MultiSelectScaffold *m_selection = nullptr; // a child
     NoteListDragController *m_drag = nullptr;   // a child
     std::vector<std::shared_ptr<void>> m_watches;

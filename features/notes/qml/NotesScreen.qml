@@ -513,14 +513,14 @@ Item {
         delegate: SlideUpEntrance {
             id: slot
 
-            required property var modelData
+            required property var row
             required property int index
             readonly property int entranceDelay: root.journal ? ControlIcons.entranceDelay(slot.index)
-                                                              : slot.modelData.entranceDelay
-            readonly property string header: root.journal ? "" : (slot.modelData.header ?? "")
+                                                              : slot.row.entranceDelay
+            readonly property string header: root.journal ? "" : (slot.row.header ?? "")
             readonly property Item noteRowItem: noteRow
 
-            objectName: "noteEntrance_" + slot.modelData.id
+            objectName: "noteEntrance_" + slot.row.id
             theme: root.theme
             width: notesList.width
             height: slotColumn.height
@@ -562,9 +562,9 @@ Item {
                 Item {
                     id: rowBox
 
-                    objectName: "noteRowSlot_" + slot.modelData.id
+                    objectName: "noteRowSlot_" + slot.row.id
                     readonly property bool reorders: !root.journal && !root.screen.selection.selecting
-                    readonly property bool dragged: rowBox.reorders && root.screen.drag.draggedId === slot.modelData.id
+                    readonly property bool dragged: rowBox.reorders && root.screen.drag.draggedId === slot.row.id
 
                     width: slot.width
                     height: rowBox.dragged ? 0 : noteRow.height
@@ -576,17 +576,17 @@ Item {
                     SwipeActions {
                         id: swipe
 
-                        objectName: "noteSwipe_" + slot.modelData.id
+                        objectName: "noteSwipe_" + slot.row.id
                         width: slot.width
                         height: noteRow.height
                         theme: root.theme
                         pointerSwipes: true
                         enabled: rowBox.reorders && root.screen.hasNoteSwipe()
                         leadingAction: ({ icon: 0xF10D, color: root.theme.tertiary,
-                                          label: slot.modelData.pinned ? "Unpin" : "Pin" })
+                                          label: slot.row.pinned ? "Unpin" : "Pin" })
                         trailingAction: ({ icon: 0xEE82, color: root.theme.warning, label: "Archive" })
-                        onLeadingActivated: root.screen.swipeNote(slot.modelData.id, "pin")
-                        onTrailingActivated: root.screen.swipeNote(slot.modelData.id, "archive")
+                        onLeadingActivated: root.screen.swipeNote(slot.row.id, "pin")
+                        onTrailingActivated: root.screen.swipeNote(slot.row.id, "archive")
                         onConfirmTick: root.screen.noteSwipeFeedback(true)
                         onSwipeFeedback: root.screen.noteSwipeFeedback(false)
 
@@ -601,21 +601,21 @@ Item {
 
                             theme: root.theme
                             width: slot.width
-                            noteId: slot.modelData.id
-                            title: slot.modelData.title
-                            titleMarkup: slot.modelData.titleMarkup
-                            titleParts: slot.modelData.titleParts
-                            preview: slot.modelData.preview
-                            metaText: root.journal ? slot.modelData.dateText : slot.modelData.metaText
-                            location: root.journal ? "" : slot.modelData.location
-                            locationColor: root.journal ? "" : slot.modelData.locationColor
-                            pending: !root.journal && slot.modelData.pending
-                            pinned: slot.modelData.pinned
-                            accessibleName: root.journal ? "" : slot.modelData.accessibleName
+                            noteId: slot.row.id
+                            title: slot.row.title
+                            titleMarkup: slot.row.titleMarkup
+                            titleParts: slot.row.titleParts
+                            preview: slot.row.preview
+                            metaText: root.journal ? slot.row.dateText : slot.row.metaText
+                            location: root.journal ? "" : slot.row.location
+                            locationColor: root.journal ? "" : slot.row.locationColor
+                            pending: !root.journal && slot.row.pending
+                            pinned: slot.row.pinned
+                            accessibleName: root.journal ? "" : slot.row.accessibleName
                             handleGap: rowBox.reorders
                             hasMenu: root.screen.hasNoteMenu()
                             selectionMode: root.screen.selection.selecting
-                            selected: root.screen.selection.revision >= 0 && root.screen.selection.isSelected(slot.modelData.id)
+                            selected: root.screen.selection.revision >= 0 && root.screen.selection.isSelected(slot.row.id)
                             onOpened: root.screen.openNote(noteRow.noteId)
                             onSelectClicked: modifiers => root.screen.selection.clickNote(noteRow.noteId, modifiers)
                             onLongPressed: root.screen.selection.selectNote(noteRow.noteId)
@@ -640,8 +640,8 @@ Item {
                         visible: rowBox.reorders
                         drag: root.screen.drag
                         theme: root.theme
-                        taskId: slot.modelData.id
-                        title: slot.modelData.title
+                        taskId: slot.row.id
+                        title: slot.row.title
                         rowItem: noteRow
                         shown: rowHover.hovered
                         onPointerMoved: at => autoScroll.pointerAt(at)
@@ -652,8 +652,8 @@ Item {
                         drag: root.screen.drag
                         theme: root.theme
                         active: rowBox.reorders && !rowBox.dragged
-                        listKey: root.journal ? "" : slot.modelData.group
-                        listIndex: root.journal ? 0 : slot.modelData.groupIndex
+                        listKey: root.journal ? "" : slot.row.group
+                        listIndex: root.journal ? 0 : slot.row.groupIndex
                     }
                 }
             }
@@ -759,8 +759,8 @@ Item {
         function onRefreshFinished() {
             refresher.finishRefresh()
         }
-        // The rows are made again for every change: the focus goes back to the row it was on.
-        function onChanged() {
+        // A row that went takes its delegate and the focus with it; a moved one keeps the focus in view.
+        function onRowsRearranged() {
             focusKeeper.rowsRemade()
         }
     }

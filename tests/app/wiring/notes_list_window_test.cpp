@@ -2,10 +2,12 @@
 // and its "Add note"; pinned notes first under their headers, the sort menu, the filter bar's place
 // chips, a search that the service's body search completes, the no-hits state and its "Clear
 // search"; every control named and reached by Tab in the order it is shown; a row's tags on its meta
-// line; a row's place and date sharing the meta line.
+// line, following a tag's edits; a row's place and date sharing the meta line.
 
 #include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
+
+#include "features/organisation/tags/tag_mutations.h"
 
 #include <QTest>
 
@@ -194,6 +196,73 @@ TEST(NotesListWindowTest, ARowsMetaLineNamesItsFirstThreeTags)
             return shown.startsWith(u"Updated") && shown.endsWith(QString::fromUtf8(c.tags)) &&
                    (*c.tags != 0 || !shown.contains(u'#'));
         })) << shown.toStdString();
+    }
+}
+
+// A tag edit alone reaches the meta lines of the rows it touches, and each row is patched where it
+// stands rather than made again: a tag renamed, put on a note and taken off one.
+TEST(NotesListWindowTest, ARowsMetaLineFollowsItsTagsWithoutTheRowBeingMadeAgain)
+{
+    NotesListWindow window;
+    auto &rows = window.service.entities();
+    QMap<QString, QString> tagIds;
+    int order = 0;
+    for (const char *name : {"travel", "family", "money"})
+        tagIds[QLatin1String(name)] = QString::fromStdString(
+            rows.create(QStringLiteral("tags"), window.adaId, {{"name", name}, {"sort_order", order++}})
+                .at("id")
+                .get<std::string>());
+    window.addNote({{"id", "trip"}, {"title", "Trip plan"}, {"sort_order", 0}});
+    window.addNote({{"id", "plain"}, {"title", "Shopping"}, {"sort_order", 1}});
+    for (const char *name : {"travel", "family"})
+        rows.create(QStringLiteral("entity_tag_associations"), window.adaId,
+                    {{"entity_type", "note"},
+                     {"entity_id", "trip"},
+                     {"tag_id", tagIds[QLatin1String(name)].toStdString()}});
+    ASSERT_TRUE(window.openFromSidebar());
+    const auto metaOf = [&](const char *id) {
+        QQuickItem *row = window.shownItem(QStringLiteral("noteRow_") + QLatin1String(id));
+        QQuickItem *date = row ? StandInWindow::shownItem(row, QStringLiteral("noteRowDate")) : nullptr;
+        const QString text = date ? date->property("text").toString() : QString();
+        const qsizetype tags = text.indexOf(u'#');
+        return tags < 0 ? QString() : text.mid(tags);
+    };
+    ASSERT_TRUE(waitUntil([&] { return metaOf("trip") == u"#travel #family"; }))
+        << metaOf("trip").toStdString();
+    const QPointer<QQuickItem> tripRow = window.shownItem(QStringLiteral("noteRow_trip"));
+    const QPointer<QQuickItem> plainRow = window.shownItem(QStringLiteral("noteRow_plain"));
+    TagMutations &tags = window.context->providers().notifier(tagMutationsProvider);
+    const QString travel = tagIds[QStringLiteral("travel")];
+    const struct {
+        const char *edit;
+        std::function<void()> run;
+        const char *trip;
+        const char *plain;
+    } cases[] = {
+        {"a tag renamed",
+         [&] { QCoro::waitFor(tags.updateTag(travel, UpdateTagRequest{.name = QStringLiteral("trips")})); },
+         "#trips #family", ""},
+        {"a tag put on a note",
+         [&] { QCoro::waitFor(tags.addTagToNote(QStringLiteral("plain"), tagIds[QStringLiteral("money")])); },
+         "#trips #family", "#money"},
+        {"a tag taken off a note",
+         [&] {
+             QCoro::waitFor(tags.setEntityTags(TaggableEntityType::note, QStringLiteral("trip"),
+                                               {tagIds[QStringLiteral("family")]}));
+         },
+         "#family", "#money"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edit);
+        c.run();
+        EXPECT_TRUE(waitUntil([&] { return metaOf("trip") == QLatin1String(c.trip); }))
+            << metaOf("trip").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return metaOf("plain") == QLatin1String(c.plain); }))
+            << metaOf("plain").toStdString();
+        EXPECT_EQ(window.shownItem(QStringLiteral("noteRow_trip")), tripRow.data())
+            << "the row was made again";
+        EXPECT_EQ(window.shownItem(QStringLiteral("noteRow_plain")), plainRow.data())
+            << "the row was made again";
     }
 }
 
