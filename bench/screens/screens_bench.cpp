@@ -48,8 +48,22 @@ struct Visit {
     double settledMs = -1;
 };
 
+// Whether an item under `item` that shows a screen's loading state ("notesLoading", "todayLoading")
+// is visible.
+bool showsLoading(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->objectName().endsWith(QLatin1String("Loading")))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::ranges::any_of(children, [](const QQuickItem *child) { return showsLoading(child); });
+}
+
 // Goes to `route` and times the first frame after the window shows it, then the last frame before
-// it stays still.
+// it stays still. A screen still loading its rows is waited for (at most two minutes): a screen left
+// before its rows came would have them read again at its next visit, so a heavy account's screen
+// visited alone never showed them.
 Visit visit(StandInWindow &window, const QString &route)
 {
     QQuickWindow *shown = window.context->window();
@@ -68,9 +82,12 @@ Visit visit(StandInWindow &window, const QString &route)
     Visit result;
     if (waitUntil([&] { return firstFrameNs.has_value(); }, 30s)) {
         result.firstFrameMs = double(*firstFrameNs) / 1e6;
-        // Still once no frame came for a quarter second (at most 30 s in all).
+        // Still once no frame came for a quarter second (at most 30 s in all, or two minutes while
+        // the screen shows it is loading).
         qint64 seenLast = -1;
-        while (clock.elapsed() < 30'000 && seenLast != lastFrameNs) {
+        const auto loading = [&] { return showsLoading(shown->contentItem()); };
+        while ((clock.elapsed() < 30'000 || (loading() && clock.elapsed() < 120'000)) &&
+               (seenLast != lastFrameNs || loading())) {
             seenLast = lastFrameNs;
             QTest::qWait(250);
         }
