@@ -4,6 +4,8 @@
 
 #include "core/time/app_clock.h"
 
+#include <utility>
+
 namespace quellory {
 
 NoteRowsModel::NoteRowsModel(QObject *parent) : KeyedListModel({{RowRole, QByteArrayLiteral("row")}}, parent)
@@ -52,13 +54,15 @@ QVariantMap NoteRowsModel::expanded(const NoteRowSource &source) const
         texts = m_texts.insert(&note, Texts{source.note, source.query, noteListRowTexts(note, source.query)});
     QVariantMap row = texts->values;
     addNoteListRowMeta(source.tagNames, note, row);
-    row.insert(QStringLiteral("pending"), source.pending);
-    row.insert(QStringLiteral("location"), source.location);
-    row.insert(QStringLiteral("locationColor"), source.locationColor);
-    row.insert(QStringLiteral("header"), source.header);
-    row.insert(QStringLiteral("entranceDelay"), source.entranceDelay);
-    row.insert(QStringLiteral("group"), source.group);
-    row.insert(QStringLiteral("groupIndex"), source.groupIndex);
+    const std::pair<QString, QVariant> placed[] = {{QStringLiteral("pending"), source.pending},
+                                                   {QStringLiteral("location"), source.location},
+                                                   {QStringLiteral("locationColor"), source.locationColor},
+                                                   {QStringLiteral("header"), source.header},
+                                                   {QStringLiteral("entranceDelay"), source.entranceDelay},
+                                                   {QStringLiteral("group"), source.group},
+                                                   {QStringLiteral("groupIndex"), source.groupIndex}};
+    for (const auto &[key, value] : placed)
+        row.insert(key, value);
     return row;
 }
 
