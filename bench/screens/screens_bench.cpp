@@ -215,5 +215,7 @@ int main(int argc, char **argv)
     std::printf("\nfigure, floor measured in the same run, ratio, goal:\n");
     for (const std::string &line : benchSummaryLines(targets, figures))
         std::printf("%s\n", line.c_str());
+    // The figures reach a file or pipe even when the window's teardown crashes on the way out.
+    std::fflush(stdout);
     return everySize ? 0 : 1;
 }
