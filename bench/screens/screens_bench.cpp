@@ -61,9 +61,8 @@ bool showsLoading(const QQuickItem *item)
 }
 
 // Goes to `route` and times the first frame after the window shows it, then the last frame before
-// it stays still. A screen still loading its rows is waited for (at most two minutes): a screen left
-// before its rows came would have them read again at its next visit, so a heavy account's screen
-// visited alone never showed them.
+// it stays still. A screen that shows it is loading is waited for (at most two minutes): a screen left
+// before its rows came may read them anew at its next visit, and never show them.
 Visit visit(StandInWindow &window, const QString &route)
 {
     QQuickWindow *shown = window.context->window();
