@@ -71,6 +71,17 @@ struct Reordering {
     QStringList ids;
     std::optional<QString> projectId;
 
+    // The task's copy goes into the section (none: out of any).
+    void moveIntoSection(const QString &taskId, const std::optional<QString> &sectionId, const DateTime &now)
+    {
+        for (Task &copy : *copies) {
+            if (copy.id == taskId) {
+                copy.sectionId = sectionId;
+                copy.updatedAt = now;
+            }
+        }
+    }
+
     // The service's copy of a task in the list replaces what it showed before; answers its copy at
     // its new place.
     Task rebaseOn(const Task &answered)
@@ -337,7 +348,7 @@ void TaskOrganizer::invalidateMoveCounts(const std::set<QString> &affectedProjec
 }
 
 QCoro::Task<std::optional<Task>> TaskOrganizer::movePlacement(Task task, Task local,
-                                                              UpdateTaskRequest request, bool storesAnswer)
+                                                              UpdateTaskRequest request, bool callerShows)
 {
     ProviderContainer *container = &ref().container();
     auto repository = container->read(taskRepositoryProvider);
@@ -349,10 +360,13 @@ QCoro::Task<std::optional<Task>> TaskOrganizer::movePlacement(Task task, Task lo
         put(fresh);
         return done();
     };
-    steps.apply = [put, local] { put(local); };
-    steps.commit = [put, container, storesAnswer, oldProject = task.projectId,
+    steps.apply = [put, local, callerShows] {
+        if (!callerShows)
+            put(local);
+    };
+    steps.commit = [put, container, callerShows, oldProject = task.projectId,
                     leaves = local.projectId != task.projectId](Task answered) {
-        if (storesAnswer)
+        if (!callerShows)
             put(answered);
         if (oldProject && leaves) {
             container->invalidate(projectProgressCountsProvider(*oldProject));
@@ -375,16 +389,16 @@ QCoro::Task<> TaskOrganizer::moveTaskToArea(Task task, QString areaId)
     local.sectionId.reset();
     local.updatedAt = DateTime::now(ref().scheduler().clock());
     const UpdateTaskRequest request = TaskUpdate::forLocation(task, areaId, std::nullopt, task.version);
-    co_await movePlacement(std::move(task), std::move(local), request, true);
+    co_await movePlacement(std::move(task), std::move(local), request, false);
 }
 
 QCoro::Task<std::optional<Task>> TaskOrganizer::moveTaskToSection(Task task, std::optional<QString> sectionId)
 {
-    return moveIntoSection(std::move(task), std::move(sectionId), true);
+    return moveIntoSection(std::move(task), std::move(sectionId), false);
 }
 
 QCoro::Task<std::optional<Task>> TaskOrganizer::moveIntoSection(Task task, std::optional<QString> sectionId,
-                                                                bool storesAnswer)
+                                                                bool callerShows)
 {
     Task local = task;
     local.sectionId = sectionId;
@@ -395,7 +409,7 @@ QCoro::Task<std::optional<Task>> TaskOrganizer::moveIntoSection(Task task, std::
     else
         request.clearSectionId = true;
     request.expectedVersion = task.version;
-    co_return co_await movePlacement(std::move(task), std::move(local), request, storesAnswer);
+    co_return co_await movePlacement(std::move(task), std::move(local), request, callerShows);
 }
 
 QCoro::Task<> TaskOrganizer::moveTaskToSectionAt(Task task, int index, std::vector<Task> sectionTasks,
@@ -407,14 +421,13 @@ QCoro::Task<> TaskOrganizer::moveTaskToSectionAt(Task task, int index, std::vect
         co_return;
     }
     ProviderContainer *container = &ref().container();
-    // Started here, the move shows its change before it waits for the service.
-    QCoro::Task<std::optional<Task>> move = moveIntoSection(task, sectionId, false);
-    Task shown = loadedTask(*container, task.id).value_or(task);
-    shown.sectionId = sectionId;
+    // The new section and the new order show as one change of the list, before the service is asked.
     std::vector<Task> order = std::move(sectionTasks);
-    order.insert(order.begin() + std::clamp(index, 0, int(order.size())), std::move(shown));
+    order.insert(order.begin() + std::clamp(index, 0, int(order.size())), task);
     Reordering reordering = reorderingOf(*container, std::move(order), std::nullopt);
+    reordering.moveIntoSection(task.id, sectionId, DateTime::now(ref().scheduler().clock()));
     replaceTasks(*reordering.copies);
+    QCoro::Task<std::optional<Task>> move = moveIntoSection(task, sectionId, true);
     std::optional<Task> moved;
     try {
         moved = co_await std::move(move);

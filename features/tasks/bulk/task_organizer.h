@@ -70,11 +70,12 @@ public:
     void invalidateMoveCounts(const std::set<QString> &affectedProjects, const std::vector<Task> &tasks);
 
 private:
-    // `storesAnswer` false: the caller puts the service's copy in the list itself.
+    // `callerShows`: the caller shows the change and puts the service's copy in the list itself; a
+    // failure still puts the task back.
     QCoro::Task<std::optional<Task>> movePlacement(Task task, Task local, UpdateTaskRequest request,
-                                                   bool storesAnswer);
+                                                   bool callerShows);
     QCoro::Task<std::optional<Task>> moveIntoSection(Task task, std::optional<QString> sectionId,
-                                                     bool storesAnswer);
+                                                     bool callerShows);
 };
 
 extern const NotifierProvider<TaskOrganizer> taskOrganizationProvider;

@@ -602,8 +602,8 @@ TEST_F(SectionDropTest, TheCardIsPlacedAtOnceAndTheOrderFollowsTheMove)
     EXPECT_EQ(sentPaths(), QStringList{"/tasks/m"});
     m_transport->releaseNext();
     runToEnd(std::move(slow));
-    EXPECT_EQ(sentPaths(), QStringList{"/tasks/reorder"});
     EXPECT_EQ(lastBody(), (Json{{"task_ids", {"a", "m", "b"}}}));
+    EXPECT_EQ(sentPaths(), QStringList{"/tasks/reorder"});
     EXPECT_EQ(shownInSection(), placed);
     EXPECT_EQ(loaded("m").version, 4) << "the order is built on the service's copy of the move";
 
