@@ -741,6 +741,20 @@ std::size_t hashValue(const TaggedEntity &entity)
     return qHashMulti(0, int(entity.kind), entity.id);
 }
 
+namespace {
+
+DecodedList<Tag> tagsWithIds(const QStringList &ids, const TagsById &byId)
+{
+    DecodedList<Tag> tags;
+    for (const QString &id : ids) {
+        if (const auto tag = byId.value(id))
+            tags.push_back(tag);
+    }
+    return tags;
+}
+
+} // namespace
+
 const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider(
     QStringLiteral("cachedEntityTagIdsProvider"), [](Ref &ref, const TaggedEntity &entity) {
         return ref.watch(select(entityTagsCacheProvider,
@@ -751,17 +765,15 @@ const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider(
 
 const ProviderFamily<DecodedList<Tag>, TaggedEntity> entityTagsFromCacheProvider(
     QStringLiteral("entityTagsFromCacheProvider"), [](Ref &ref, const TaggedEntity &entity) {
-        DecodedList<Tag> tags;
         const QStringList ids = ref.watch(cachedEntityTagIdsProvider(entity));
-        if (ids.isEmpty())
-            return tags;
-        const TagsById byId = ref.watch(tagsByIdProvider);
-        for (const QString &id : ids) {
-            if (const auto tag = byId.value(id))
-                tags.push_back(tag);
-        }
-        return tags;
+        return ids.isEmpty() ? DecodedList<Tag>() : tagsWithIds(ids, ref.watch(tagsByIdProvider));
     });
+
+DecodedList<Tag> cachedEntityTags(const EntityTagIndexRef &index, const TagsById &byId,
+                                  const TaggedEntity &entity)
+{
+    return index ? tagsWithIds(index->value(entityTagKey(entity.kind, entity.id)), byId) : DecodedList<Tag>();
+}
 
 void registerTagLists(RefreshRegistry &registry)
 {

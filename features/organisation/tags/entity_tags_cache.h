@@ -169,6 +169,11 @@ std::size_t hashValue(const TaggedEntity &entity);
 extern const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider;
 // The item's known tags in the order of its ids; ids of tags no longer listed are skipped.
 extern const ProviderFamily<std::vector<std::shared_ptr<const Tag>>, TaggedEntity> entityTagsFromCacheProvider;
+// The tags of the entity's cached tag ids, in their order, each as `byId` holds it (an unknown id
+// gives none). For many entities at once: no provider is made for each.
+std::vector<std::shared_ptr<const Tag>>
+cachedEntityTags(const EntityTagIndexRef &index, const QHash<QString, std::shared_ptr<const Tag>> &byId,
+                 const TaggedEntity &entity);
 
 // The index's silent refresh for the group "entityTags" and its re-read of the stored links for the
 // kind "entity_tag_association" (only while the cache exists); the tags list's for "tags" and "tag".

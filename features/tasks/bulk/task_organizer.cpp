@@ -62,6 +62,113 @@ std::optional<QString> projectOrNone(const QString &target)
     return target.isEmpty() ? std::nullopt : std::optional<QString>(target);
 }
 
+// A reordering of a list, made from the tasks as the list holds them now.
+struct Reordering {
+    // Shared by the optimistic steps: the lists of a move into a large project are not copied for each.
+    std::shared_ptr<std::vector<Task>> copies = std::make_shared<std::vector<Task>>();
+    std::shared_ptr<std::vector<Task>> before = std::make_shared<std::vector<Task>>();
+    std::set<QString> affected;
+    QStringList ids;
+    std::optional<QString> projectId;
+
+    // The task's copy goes into the section (none: out of any).
+    void moveIntoSection(const QString &taskId, const std::optional<QString> &sectionId, const DateTime &now)
+    {
+        for (Task &copy : *copies) {
+            if (copy.id == taskId) {
+                copy.sectionId = sectionId;
+                copy.updatedAt = now;
+            }
+        }
+    }
+
+    // The service's copy of a task in the list replaces what it showed before; answers its copy at
+    // its new place.
+    Task rebaseOn(const Task &answered)
+    {
+        for (Task &task : *before) {
+            if (task.id == answered.id)
+                task = answered;
+        }
+        Task placed = answered;
+        for (Task &copy : *copies) {
+            if (copy.id == answered.id)
+                placed = copy = movedIntoProjectCopy(answered, copy.sortOrder, false, std::nullopt);
+        }
+        return placed;
+    }
+};
+
+Reordering reorderingOf(ProviderContainer &container, std::vector<Task> ordered,
+                        std::optional<QString> projectId)
+{
+    const bool into = projectId.has_value();
+    const std::optional<QString> target = into ? projectOrNone(*projectId) : std::nullopt;
+    Reordering reordering;
+    reordering.projectId = std::move(projectId);
+
+    // Each task as the list holds it now: a caller's copy may predate an earlier step of the same move.
+    const QHash<QString, std::shared_ptr<const Task>> loaded = loadedEntriesById(container);
+    for (Task &task : ordered) {
+        if (const auto found = loaded.constFind(task.id); found != loaded.cend()) {
+            task = **found;
+            reordering.before->push_back(**found);
+        }
+    }
+    std::vector<qint64> positions;
+    for (const Task &task : ordered)
+        positions.push_back(task.sortOrder);
+    positions = renumberPositions(std::move(positions), into);
+
+    reordering.copies->reserve(ordered.size());
+    reordering.ids.reserve(qsizetype(ordered.size()));
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const Task &task = ordered[i];
+        reordering.copies->push_back(movedIntoProjectCopy(task, positions[i], into, target));
+        reordering.ids << task.id;
+        if (into && task.projectId != target) {
+            if (task.projectId)
+                reordering.affected.insert(*task.projectId);
+            if (target)
+                reordering.affected.insert(*target);
+        }
+    }
+    return reordering;
+}
+
+// Sends the reordering, showing it first unless it already shows. A refusal puts back the tasks it
+// changed (those nobody changed since) and is rethrown.
+QCoro::Task<> sendReordering(ProviderContainer *container, Reordering reordering, bool show)
+{
+    auto repository = container->read(taskRepositoryProvider);
+    // The organizer is read again at every step: the steps may outlive this call's frame.
+    const auto organizer = [container]() -> TaskOrganizer & {
+        return container->notifier(taskOrganizationProvider);
+    };
+    OptimisticCreateSteps<std::vector<Task>> steps;
+    steps.apply = [organizer, show, copies = reordering.copies] {
+        if (show)
+            organizer().replaceTasks(*copies);
+    };
+    steps.send = [repository, ids = reordering.ids, projectId = reordering.projectId] {
+        return repository->reorderTasks(ids, projectId);
+    };
+    steps.commit = [organizer, affected = reordering.affected](std::vector<Task> answered) {
+        organizer().adoptAnswered(answered);
+        organizer().invalidateMoveCounts(affected, answered);
+        return done();
+    };
+    steps.keepQueued = [] { return readyValue(std::vector<Task>()); };
+    steps.onUnreadable = [organizer, affected = reordering.affected, copies = reordering.copies] {
+        organizer().invalidateMoveCounts(affected, *copies);
+        return readyValue(std::vector<Task>());
+    };
+    steps.rollback = [organizer, copies = reordering.copies, before = reordering.before] {
+        organizer().restoreUnchanged(*copies, *before);
+    };
+    co_await runOptimisticCreate<std::vector<Task>>(std::move(steps));
+}
+
 } // namespace
 
 std::vector<qint64> makePositionsIncreasing(std::vector<qint64> positions)
@@ -240,7 +347,8 @@ void TaskOrganizer::invalidateMoveCounts(const std::set<QString> &affectedProjec
     }
 }
 
-QCoro::Task<std::optional<Task>> TaskOrganizer::movePlacement(Task task, Task local, UpdateTaskRequest request)
+QCoro::Task<std::optional<Task>> TaskOrganizer::movePlacement(Task task, Task local,
+                                                              UpdateTaskRequest request, bool callerShows)
 {
     ProviderContainer *container = &ref().container();
     auto repository = container->read(taskRepositoryProvider);
@@ -252,10 +360,14 @@ QCoro::Task<std::optional<Task>> TaskOrganizer::movePlacement(Task task, Task lo
         put(fresh);
         return done();
     };
-    steps.apply = [put, local] { put(local); };
-    steps.commit = [put, container, oldProject = task.projectId, leaves = local.projectId != task.projectId](
-                       Task answered) {
-        put(answered);
+    steps.apply = [put, local, callerShows] {
+        if (!callerShows)
+            put(local);
+    };
+    steps.commit = [put, container, callerShows, oldProject = task.projectId,
+                    leaves = local.projectId != task.projectId](Task answered) {
+        if (!callerShows)
+            put(answered);
         if (oldProject && leaves) {
             container->invalidate(projectProgressCountsProvider(*oldProject));
             container->invalidate(allProjectCountsProvider);
@@ -277,10 +389,16 @@ QCoro::Task<> TaskOrganizer::moveTaskToArea(Task task, QString areaId)
     local.sectionId.reset();
     local.updatedAt = DateTime::now(ref().scheduler().clock());
     const UpdateTaskRequest request = TaskUpdate::forLocation(task, areaId, std::nullopt, task.version);
-    co_await movePlacement(std::move(task), std::move(local), request);
+    co_await movePlacement(std::move(task), std::move(local), request, false);
 }
 
 QCoro::Task<std::optional<Task>> TaskOrganizer::moveTaskToSection(Task task, std::optional<QString> sectionId)
+{
+    return moveIntoSection(std::move(task), std::move(sectionId), false);
+}
+
+QCoro::Task<std::optional<Task>> TaskOrganizer::moveIntoSection(Task task, std::optional<QString> sectionId,
+                                                                bool callerShows)
 {
     Task local = task;
     local.sectionId = sectionId;
@@ -291,7 +409,7 @@ QCoro::Task<std::optional<Task>> TaskOrganizer::moveTaskToSection(Task task, std
     else
         request.clearSectionId = true;
     request.expectedVersion = task.version;
-    co_return co_await movePlacement(std::move(task), std::move(local), request);
+    co_return co_await movePlacement(std::move(task), std::move(local), request, callerShows);
 }
 
 QCoro::Task<> TaskOrganizer::moveTaskToSectionAt(Task task, int index, std::vector<Task> sectionTasks,
@@ -303,16 +421,25 @@ QCoro::Task<> TaskOrganizer::moveTaskToSectionAt(Task task, int index, std::vect
         co_return;
     }
     ProviderContainer *container = &ref().container();
-    std::optional<Task> moved = co_await moveTaskToSection(task, sectionId);
-    if (!moved) {
-        // The section move left nothing to adopt: the list's copy holds the newest version.
-        moved = loadedTask(*container, task.id).value_or(task);
-        moved->sectionId = sectionId;
-    }
+    // The new section and the new order show as one change of the list, before the service is asked.
     std::vector<Task> order = std::move(sectionTasks);
-    const int at = std::clamp(index, 0, int(order.size()));
-    order.insert(order.begin() + at, *moved);
-    co_await container->notifier(taskOrganizationProvider).reorder(std::move(order), std::nullopt);
+    order.insert(order.begin() + std::clamp(index, 0, int(order.size())), task);
+    Reordering reordering = reorderingOf(*container, std::move(order), std::nullopt);
+    reordering.moveIntoSection(task.id, sectionId, DateTime::now(ref().scheduler().clock()));
+    replaceTasks(*reordering.copies);
+    QCoro::Task<std::optional<Task>> move = moveIntoSection(task, sectionId, true);
+    std::optional<Task> moved;
+    try {
+        moved = co_await std::move(move);
+    } catch (...) {
+        container->notifier(taskOrganizationProvider)
+            .restoreUnchanged(*reordering.copies, *reordering.before);
+        throw;
+    }
+    // None: the move left nothing to adopt and the list's copy holds the newest version.
+    if (moved)
+        container->notifier(taskOrganizationProvider).replaceTasks({reordering.rebaseOn(*moved)});
+    co_await sendReordering(container, std::move(reordering), false);
 }
 
 QCoro::Task<> TaskOrganizer::reorderToIndex(Task task, int index, std::vector<Task> list)
@@ -341,61 +468,8 @@ QCoro::Task<> TaskOrganizer::moveTasksToProject(std::vector<Task> tasks, std::op
 QCoro::Task<> TaskOrganizer::reorder(std::vector<Task> ordered, std::optional<QString> projectId)
 {
     ProviderContainer *container = &ref().container();
-    auto repository = container->read(taskRepositoryProvider);
-    const bool into = projectId.has_value();
-    const std::optional<QString> target = into ? projectOrNone(*projectId) : std::nullopt;
-
-    // Each task as the list holds it now: a caller's copy may predate an earlier step of the same move.
-    auto before = std::make_shared<std::vector<Task>>();
-    const QHash<QString, std::shared_ptr<const Task>> loaded = loadedEntriesById(*container);
-    for (Task &task : ordered) {
-        if (const auto found = loaded.constFind(task.id); found != loaded.cend()) {
-            task = **found;
-            before->push_back(**found);
-        }
-    }
-    std::vector<qint64> positions;
-    for (const Task &task : ordered)
-        positions.push_back(task.sortOrder);
-    positions = renumberPositions(std::move(positions), into);
-
-    // Shared by the steps: the lists of a move into a large project are not copied for each of them.
-    auto copies = std::make_shared<std::vector<Task>>();
-    copies->reserve(ordered.size());
-    std::set<QString> affected;
-    QStringList ids;
-    ids.reserve(qsizetype(ordered.size()));
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        const Task &task = ordered[i];
-        copies->push_back(movedIntoProjectCopy(task, positions[i], into, target));
-        ids << task.id;
-        if (into && task.projectId != target) {
-            if (task.projectId)
-                affected.insert(*task.projectId);
-            if (target)
-                affected.insert(*target);
-        }
-    }
-
-    // The organizer is read again at every step: the steps may outlive this call's frame.
-    const auto organizer = [container]() -> TaskOrganizer & {
-        return container->notifier(taskOrganizationProvider);
-    };
-    OptimisticCreateSteps<std::vector<Task>> steps;
-    steps.apply = [organizer, copies] { organizer().replaceTasks(*copies); };
-    steps.send = [repository, ids, projectId] { return repository->reorderTasks(ids, projectId); };
-    steps.commit = [organizer, affected](std::vector<Task> answered) {
-        organizer().adoptAnswered(answered);
-        organizer().invalidateMoveCounts(affected, answered);
-        return done();
-    };
-    steps.keepQueued = [] { return readyValue(std::vector<Task>()); };
-    steps.onUnreadable = [organizer, affected, copies] {
-        organizer().invalidateMoveCounts(affected, *copies);
-        return readyValue(std::vector<Task>());
-    };
-    steps.rollback = [organizer, copies, before] { organizer().restoreUnchanged(*copies, *before); };
-    co_await runOptimisticCreate<std::vector<Task>>(std::move(steps));
+    co_await sendReordering(container, reorderingOf(*container, std::move(ordered), std::move(projectId)),
+                            true);
 }
 
 const NotifierProvider<TaskOrganizer> taskOrganizationProvider(QStringLiteral("taskOrganizationProvider"),

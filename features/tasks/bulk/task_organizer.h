@@ -54,7 +54,8 @@ public:
     // service's copy, or the local one when queued), or none. Failures are rethrown.
     QCoro::Task<std::optional<Task>> moveTaskToSection(Task task, std::optional<QString> sectionId);
     // Into the section at `index` among its tasks (in display order); a task already there is only
-    // reordered.
+    // reordered. The move and the new order show at once; the order is sent once the service has
+    // answered the move (or the outbox kept it), so it reaches the service after the move.
     QCoro::Task<> moveTaskToSectionAt(Task task, int index, std::vector<Task> sectionTasks,
                                       std::optional<QString> sectionId);
     // To the insertion `index` (counted with the task still in place) of the list it is in.
@@ -69,7 +70,12 @@ public:
     void invalidateMoveCounts(const std::set<QString> &affectedProjects, const std::vector<Task> &tasks);
 
 private:
-    QCoro::Task<std::optional<Task>> movePlacement(Task task, Task local, UpdateTaskRequest request);
+    // `callerShows`: the caller shows the change and puts the service's copy in the list itself; a
+    // failure still puts the task back.
+    QCoro::Task<std::optional<Task>> movePlacement(Task task, Task local, UpdateTaskRequest request,
+                                                   bool callerShows);
+    QCoro::Task<std::optional<Task>> moveIntoSection(Task task, std::optional<QString> sectionId,
+                                                     bool callerShows);
 };
 
 extern const NotifierProvider<TaskOrganizer> taskOrganizationProvider;

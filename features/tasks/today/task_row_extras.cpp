@@ -54,11 +54,15 @@ TaskRowExtras gatherTaskRowExtras(ProviderContainer &container, const Task &task
             extras.parentIsNote = parent->kind == TaskParentRef::Kind::note;
         }
     }
-    for (const auto &tag : container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::task, task.id}))) {
+    // Read from the whole lists: a board reads the extras of thousands of cards at every change, and
+    // a provider made for each card would cost more than the read.
+    const TaggedEntity tagged{TaggableEntityType::task, task.id};
+    for (const auto &tag : cachedEntityTags(container.read(entityTagsCacheProvider),
+                                            container.read(tagsByIdProvider), tagged)) {
         extras.tagNames << tag->name;
         extras.tagColors << tag->color.value_or(QString());
     }
-    if (container.read(hasSubtasksProvider(task.id))) {
+    if (container.read(parentTaskIdsProvider).contains(task.id)) {
         const TaskCounts counts = container.read(subtaskProgressProvider(task.id));
         extras.subtasksDone = int(counts.completed);
         extras.subtasksTotal = int(counts.total);

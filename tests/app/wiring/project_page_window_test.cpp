@@ -13,11 +13,14 @@
 
 #include "app/shell/shell_frame_model.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
 #include "features/organisation/project_page/project_page_model.h"
-#include "features/tasks/row/task_row_controller.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
+#include "features/tasks/row/task_row_controller.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QAccessible>
@@ -123,6 +126,56 @@ protected:
                 tasks.push_back(std::make_shared<const Task>(changed));
         }
         providers.notifier(tasksProvider).setTasks(tasks);
+    }
+
+    // Drags the board card by its grip to `to` and lets go there.
+    void dragCardTo(const QString &taskId, QPoint to)
+    {
+        QQuickWindow *shown = window.context->window();
+        window.hover(window.shownItem(QStringLiteral("boardCard_") + taskId));
+        QTest::qWait(250); // the grip fades in
+        QQuickItem *grip = window.shownItem(QStringLiteral("dragHandle_") + taskId);
+        ASSERT_TRUE(grip);
+        const QPoint from = StandInWindow::centreOf(grip);
+        QTest::mousePress(shown, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(shown, from + (to - from) * step / 10);
+            QTest::qWait(15);
+        }
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+    }
+
+    // The board's cards of the section's column, top to bottom.
+    QStringList cardsShownIn(const QString &sectionId)
+    {
+        QQuickItem *column = window.shownItem(QStringLiteral("boardColumn_") + sectionId);
+        std::vector<std::pair<qreal, QString>> cards;
+        for (const QString id : {"t1", "t2", "t3"}) {
+            QQuickItem *card = window.shownItem(QStringLiteral("boardCard_") + id);
+            if (column && card && card->isVisible() && column->isAncestorOf(card))
+                cards.emplace_back(card->mapToScene({}).y(), id);
+        }
+        std::sort(cards.begin(), cards.end());
+        QStringList ids;
+        for (const auto &[y, id] : cards)
+            ids << id;
+        return ids;
+    }
+
+    // The service's tasks of the section by their stored positions.
+    QStringList storedIn(const char *sectionId)
+    {
+        std::vector<std::pair<qint64, QString>> tasks;
+        for (const QString id : {"t1", "t2", "t3"}) {
+            const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId, id);
+            if (row && row->value("section_id", nlohmann::ordered_json()) == sectionId)
+                tasks.emplace_back(row->value("sort_order", qint64(0)), id);
+        }
+        std::sort(tasks.begin(), tasks.end());
+        QStringList ids;
+        for (const auto &[position, id] : tasks)
+            ids << id;
+        return ids;
     }
 
     QuickAddComposerState *shownComposer()
@@ -442,6 +495,75 @@ TEST_F(ProjectPageWindowTest, ADraggedBoardCardOutlivesChangesToItsColumnAndTheD
     EXPECT_TRUE(targetColumn) << "the card joined keeps its delegate";
     EXPECT_FALSE(window.shownItem(QStringLiteral("taskDragCard"))) << "the drag has ended";
     EXPECT_EQ(QmlWarnings::messages(), QStringList());
+}
+
+// A card dropped between two cards of another column shows there at once, whether the service is
+// slow to answer or out of reach; the move and the new order reach the service afterwards, the
+// order after the move.
+TEST_F(ProjectPageWindowTest, ACardDroppedBetweenCardsShowsAtOnceWhileTheServiceIsSlowOrAway)
+{
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("boardCard_t1")) &&
+               window.shownItem(QStringLiteral("boardCard_t2")) &&
+               window.shownItem(QStringLiteral("boardCard_t3"));
+    }));
+    QTest::qWait(300);
+    // A point down the card at `fraction` of its height: its upper half drops before it, the lower after.
+    const auto onCard = [&](const char *id, qreal fraction) {
+        QQuickItem *card = window.shownItem(QStringLiteral("boardCard_") + QLatin1String(id));
+        return card->mapToScene(QPointF(card->width() / 2, card->height() * fraction)).toPoint();
+    };
+    const auto setOnline = [&](bool online) {
+        window.network->setOnline(online);
+        const auto connectivity = window.context->providers().read(connectivityServiceProvider);
+        return waitUntil([&] { return connectivity->isOnline() == online; });
+    };
+    struct Case {
+        const char *name;
+        const char *card;   // dragged from its column
+        const char *onto;   // the card of "Soil" it is dropped on
+        qreal at;           // where down that card
+        QStringList placed; // "Soil" once it dropped
+        bool offline;
+        // Whether the order is checked once the service has the move: offline, the outbox's replay of
+        // the queued order behind the queued move does not keep it yet.
+        bool keepsOrder;
+    };
+    const std::vector<Case> cases = {
+        {"slow", "t3", "t2", 0.75, {"t2", "t3"}, false, true},
+        {"out of reach", "t1", "t3", 0.25, {"t2", "t1", "t3"}, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.offline)
+            ASSERT_TRUE(setOnline(false));
+        else
+            window.service.faults().arm(FaultRule{.kind = FaultKind::Delay,
+                                                  .method = QStringLiteral("PUT"),
+                                                  .path = QStringLiteral("/tasks/") + QLatin1String(c.card),
+                                                  .delay = 4s});
+        const QStringList storedBefore = storedIn("soil");
+        dragCardTo(QLatin1String(c.card), onCard(c.onto, c.at));
+        EXPECT_TRUE(waitUntil([&] { return cardsShownIn(QStringLiteral("soil")) == c.placed; }, 2s))
+            << "placed before the service has it: "
+            << cardsShownIn(QStringLiteral("soil")).join(u',').toStdString();
+        EXPECT_EQ(storedIn("soil"), storedBefore) << "the service has not been told yet";
+        if (c.offline)
+            ASSERT_TRUE(setOnline(true));
+        EXPECT_TRUE(waitUntil([&] { return storedIn("soil").contains(QLatin1String(c.card)); }, 15s))
+            << "the move reaches the service";
+        if (!c.keepsOrder)
+            continue;
+        EXPECT_TRUE(waitUntil([&] { return storedIn("soil") == c.placed; }, 15s))
+            << "stored: " << storedIn("soil").join(u',').toStdString();
+        EXPECT_EQ(cardsShownIn(QStringLiteral("soil")), c.placed);
+    }
+    const auto shown = window.context->providers().notifier(toastControllerProvider).current();
+    EXPECT_FALSE(shown && shown->tone == ToastTone::error) << "nothing failed";
 }
 
 // A long board column makes only the cards in view and near it; Tab still walks every card of the

@@ -586,18 +586,36 @@ TEST_F(EntityTagsCacheTest, ItemTagsFollowTheIndexAndSkipUnknownTags)
     store(QStringLiteral("tag"), {tagRow("A", "Alpha"), tagRow("C", "Gamma")});
     store(kLinks, {link("task", "P", "C"), link("task", "P", "gone"), link("task", "P", "A")});
     const TaggedEntity task{TaggableEntityType::task, "P"};
-    auto names = [&](const TaggedEntity &entity) {
+    const auto namesOf = [](const DecodedList<Tag> &tags) {
         QStringList out;
-        for (const auto &tag : container().read(entityTagsFromCacheProvider(entity)))
+        for (const auto &tag : tags)
             out << tag->name;
         return out;
     };
+    // The item's own provider, and the read of the whole index that lists of many items use.
+    const std::vector<std::pair<const char *, std::function<QStringList(const TaggedEntity &)>>> readers = {
+        {"item provider",
+         [&](const TaggedEntity &entity) {
+             return namesOf(container().read(entityTagsFromCacheProvider(entity)));
+         }},
+        {"whole index",
+         [&](const TaggedEntity &entity) {
+             return namesOf(cachedEntityTags(container().read(entityTagsCacheProvider),
+                                             container().read(tagsByIdProvider), entity));
+         }},
+    };
+    const auto expectNames = [&](const TaggedEntity &entity, const QStringList &expected) {
+        for (const auto &[name, read] : readers)
+            EXPECT_EQ(read(entity), expected) << name;
+    };
+    const auto names = readers.front().second;
     EXPECT_TRUE(settle([&] { return names(task) == QStringList{"Gamma", "Alpha"}; })) << names(task).join(",").toStdString();
     EXPECT_EQ(container().read(cachedEntityTagIdsProvider(task)), (QStringList{"C", "gone", "A"}));
-    EXPECT_TRUE(names({TaggableEntityType::note, "P"}).isEmpty());
+    expectNames(task, {"Gamma", "Alpha"});
+    expectNames({TaggableEntityType::note, "P"}, {});
 
     cache().removeTagEverywhere("C");
-    EXPECT_EQ(names(task), QStringList{"Alpha"});
+    expectNames(task, {"Alpha"});
 }
 
 } // namespace

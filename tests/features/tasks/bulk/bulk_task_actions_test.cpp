@@ -1,4 +1,7 @@
 #include "tests/features/tasks/bulk/organizer_fixture.h"
+#include "tests/features/tasks/mutations/queue_writes.h"
+
+#include "features/tasks/lists/task_days.h"
 
 namespace quellory::testing {
 namespace {
@@ -538,6 +541,118 @@ TEST_F(BulkActionsTest, SectionMoveAtAPlaceReordersWithTheFreshCopy)
     runToEnd(organizer().moveTaskToSectionAt(loaded("b"), 0, {loaded("a"), loaded("m"), loaded("b")},
                                              QStringLiteral("S")));
     EXPECT_EQ(sentPaths(), QStringList{"/tasks/reorder"});
+}
+
+// A board's section with a card dropped between its two: the section's cards in their shown order.
+class SectionDropTest : public BulkActionsTest {
+protected:
+    void SetUp() override
+    {
+        m_a = inSection(makeTask("a"), 10);
+        m_b = inSection(makeTask("b"), 20);
+        m_m = inProject(makeTask("m"), "P", 5);
+        open({m_a, m_b, m_m});
+    }
+    static Task inSection(Task task, qint64 sortOrder)
+    {
+        task = inProject(std::move(task), "P", sortOrder);
+        task.sectionId = QStringLiteral("S");
+        return task;
+    }
+    QCoro::Task<> dropBetween()
+    {
+        return organizer().moveTaskToSectionAt(m_m, 1, {m_a, m_b}, QStringLiteral("S"));
+    }
+    QStringList shownInSection()
+    {
+        std::vector<Task> shown;
+        for (const Task &task : active()) {
+            if (task.sectionId == QStringLiteral("S"))
+                shown.push_back(task);
+        }
+        std::stable_sort(shown.begin(), shown.end(), compareTasksByPosition);
+        QStringList ids;
+        for (const Task &task : shown)
+            ids << task.id;
+        return ids;
+    }
+    static Json movedRow(int version)
+    {
+        Json row = taskRow("m");
+        row["project_id"] = "P";
+        row["section_id"] = "S";
+        row["sort_order"] = 5;
+        row["version"] = version;
+        return row;
+    }
+    const QStringList placed{"a", "m", "b"};
+    Task m_a, m_b, m_m;
+};
+
+// The card shows in its place while the service is slow or out of reach; the order goes out only
+// after the move, so the service gets them in the order they were made.
+TEST_F(SectionDropTest, TheCardIsPlacedAtOnceAndTheOrderFollowsTheMove)
+{
+    // Slow: the move's answer waits; the order is sent once it came.
+    m_transport->once(HttpMethod::put, "/tasks/m", FakeTransport::Answer::json(movedRow(3)).held());
+    answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+    auto slow = dropBetween();
+    settle();
+    EXPECT_EQ(shownInSection(), placed) << "placed before the service answered";
+    EXPECT_EQ(sentPaths(), QStringList{"/tasks/m"});
+    m_transport->releaseNext();
+    runToEnd(std::move(slow));
+    EXPECT_EQ(lastBody(), (Json{{"task_ids", {"a", "m", "b"}}}));
+    EXPECT_EQ(sentPaths(), QStringList{"/tasks/reorder"});
+    EXPECT_EQ(shownInSection(), placed);
+    EXPECT_EQ(loaded("m").version, 4) << "the order is built on the service's copy of the move";
+
+    // Out of reach: both writes wait in the outbox, the move first; nothing is put back.
+    open({m_a, m_b, m_m});
+    auto outbox = std::make_shared<QueueWrites>();
+    outbox->paths = {"/tasks/m", "/tasks/reorder"};
+    m_client->addInterceptor(outbox);
+    runToEnd(dropBetween());
+    EXPECT_EQ(outbox->queuedPaths, (QStringList{"/tasks/m", "/tasks/reorder"}));
+    ASSERT_EQ(outbox->queuedBodies.size(), 2u);
+    EXPECT_EQ(outbox->queuedBodies[1], (Json{{"task_ids", {"a", "m", "b"}}}));
+    EXPECT_EQ(shownInSection(), placed);
+    EXPECT_EQ(loaded("m").sectionId, QStringLiteral("S"));
+}
+
+// A move the service refuses or finds in conflict takes the shown order back too, and the order is
+// never sent.
+TEST_F(SectionDropTest, ARefusedMovePutsTheSectionBackAndSendsNoOrder)
+{
+    struct Case {
+        const char *name;
+        int status;
+        std::optional<QString> sectionAfter; // the moved task's section once the answer is in
+    };
+    const std::vector<Case> cases = {
+        {"refused", 500, std::nullopt},
+        {"conflict: the service's copy is adopted", 409, QStringLiteral("T")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open({m_a, m_b, m_m});
+        m_transport->clearRequests();
+        m_transport->once(HttpMethod::put, "/tasks/m",
+                          FakeTransport::Answer::json(Json{{"error", "no"}}, c.status).held());
+        Json current = movedRow(7);
+        current["section_id"] = "T";
+        answer(HttpMethod::get, "/tasks/m", current);
+        auto run = dropBetween();
+        settle();
+        EXPECT_EQ(shownInSection(), placed);
+        m_transport->releaseNext();
+        EXPECT_ANY_THROW(runToEnd(std::move(run)));
+        EXPECT_EQ(shownInSection(), (QStringList{"a", "b"}));
+        EXPECT_EQ(loaded("a"), m_a) << "the section's other cards keep their places";
+        EXPECT_EQ(loaded("b"), m_b);
+        EXPECT_EQ(loaded("m").sectionId, c.sectionAfter);
+        EXPECT_FALSE(sentPaths().contains("/tasks/reorder"));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/tasks/mutations/task_mutations.h"
+#include "tests/features/tasks/mutations/queue_writes.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 
 #include "core/api/handlers/offline_queue_interceptor.h"
@@ -14,33 +15,6 @@
 #include <QElapsedTimer>
 
 namespace quellory::testing {
-
-// Answers every write to the given paths as kept in the outbox, and keeps the bodies it took.
-class QueueWrites final : public Interceptor {
-public:
-    QStringList paths;
-    QStringList queuedPaths;
-    std::vector<Json> queuedBodies;
-
-    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
-    {
-        if (!paths.contains(options.path))
-            co_return pass(std::move(options));
-        queuedPaths << options.path;
-        if (const auto *json = std::get_if<JsonBody>(&options.body))
-            queuedBodies.push_back(json->value);
-        co_return queued(options);
-    }
-
-private:
-    static RequestResult pass(RequestOptions options) { return Next<RequestOptions>{std::move(options)}; }
-    static RequestResult queued(const RequestOptions &options)
-    {
-        HttpError failure(HttpErrorKind::connectionError, offlineQueuedMessage(), options);
-        failure.setInner(std::make_exception_ptr(OfflineQueuedFailure()));
-        return Reject(std::move(failure));
-    }
-};
 
 struct ReminderCall {
     QString taskId;
