@@ -1,4 +1,5 @@
 #include "features/tasks/actions/attribute_actions.h"
+#include "tests/features/tasks/mutations/queue_writes.h"
 #include "tests/features/tasks/mutations/silent_task_notifications.h"
 #include "features/tasks/actions/completion_plan.h"
 #include "features/tasks/actions/schedule_actions.h"
@@ -17,21 +18,6 @@
 
 namespace quellory::testing {
 namespace {
-
-// Answers every write to the given paths as kept in the outbox.
-class QueueWrites final : public Interceptor {
-public:
-    QStringList paths;
-
-    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
-    {
-        if (!paths.contains(options.path))
-            co_return Next<RequestOptions>{std::move(options)};
-        HttpError failure(HttpErrorKind::connectionError, offlineQueuedMessage(), options);
-        failure.setInner(std::make_exception_ptr(OfflineQueuedFailure()));
-        co_return Reject(std::move(failure));
-    }
-};
 
 class FakeScreen final : public ScreenContext {
 public:
