@@ -78,7 +78,7 @@ private:
     std::vector<KeyedItem> m_items;
     QHash<QString, int> m_rowByKey;
     QSet<QString> m_reportedDuplicates;
-    int m_sourcedRole = 0;
+    int m_sourcedRole = -1;
     std::function<QVariant(const KeyedItem &)> m_roleSource;
     // Set only while setItems emits its row signals: views read the rows through it meanwhile.
     std::unique_ptr<Placement> m_placement;
