@@ -56,12 +56,21 @@ void TaskRowHost::markActiveRows(const QString &activeTaskId)
 {
     // Rows made later in this pass read it too.
     m_pass.activeTaskId = activeTaskId;
+    for (TaskRowController *row : madeRows())
+        row->setActive(!activeTaskId.isEmpty() && row->taskId() == activeTaskId);
+}
+
+std::vector<TaskRowController *> TaskRowHost::madeRows() const
+{
+    std::vector<TaskRowController *> made;
+    made.reserve(m_rows.size() + m_previous.size());
     for (const auto *rows : {&m_rows, &m_previous}) {
         for (const auto &[id, row] : *rows) {
             if (row)
-                row->setActive(!activeTaskId.isEmpty() && id == activeTaskId);
+                made.push_back(row.get());
         }
     }
+    return made;
 }
 
 void TaskRowHost::scheduleExtrasRefresh()
@@ -155,12 +164,8 @@ void TaskRowHost::refreshExtras(TaskRowController &row)
 
 void TaskRowHost::refreshAllExtras()
 {
-    for (const auto *rows : {&m_rows, &m_previous}) {
-        for (const auto &[id, row] : *rows) {
-            if (row)
-                refreshExtras(*row);
-        }
-    }
+    for (TaskRowController *row : madeRows())
+        refreshExtras(*row);
 }
 
 void TaskRowHost::endPass()

@@ -101,6 +101,8 @@ private:
         TaskRowListContext context;
     };
     void show(TaskRowController &row, const ListedRow &listed);
+    // The rows made so far, gathered first: a row's signals may reach a view that asks for another.
+    std::vector<TaskRowController *> madeRows() const;
 
     ProviderContainer &m_container;
     std::shared_ptr<Screen> m_screen;
