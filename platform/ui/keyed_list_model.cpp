@@ -347,7 +347,15 @@ QVariant KeyedListModel::data(const QModelIndex &index, int role) const
     const auto &item = itemAt(index.row());
     if (role == KeyRole)
         return item.key;
+    if (m_roleSource && role == m_sourcedRole)
+        return m_roleSource(item);
     return item.values.value(role);
+}
+
+void KeyedListModel::setRoleSource(int role, std::function<QVariant(const KeyedItem &item)> source)
+{
+    m_sourcedRole = role;
+    m_roleSource = std::move(source);
 }
 
 QHash<int, QByteArray> KeyedListModel::roleNames() const

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     // Sets one role of the row with the key (dataChanged for that role when it differs); nothing
     // when no row has the key.
     void updateValue(const QString &key, int role, const QVariant &value);
+    // A role whose value is read from `source` each time a view asks, instead of from the items (so
+    // it is made only for the rows a view shows). The items' own values for it are not read, and a
+    // change in the source's answer is not announced: it must answer alike for a key while listed.
+    void setRoleSource(int role, std::function<QVariant(const KeyedItem &item)> source);
 
     // The rows as they stand between setItems calls.
     const std::vector<KeyedItem> &items() const { return m_items; }
@@ -73,6 +78,8 @@ private:
     std::vector<KeyedItem> m_items;
     QHash<QString, int> m_rowByKey;
     QSet<QString> m_reportedDuplicates;
+    int m_sourcedRole = -1;
+    std::function<QVariant(const KeyedItem &)> m_roleSource;
     // Set only while setItems emits its row signals: views read the rows through it meanwhile.
     std::unique_ptr<Placement> m_placement;
 };

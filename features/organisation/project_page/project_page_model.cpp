@@ -72,7 +72,6 @@ KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {
         {ProjectPageModel::CountRole, 0},
         {ProjectPageModel::CollapsedRole, false},
         {ProjectPageModel::SectionRole, QString()},
-        {ProjectPageModel::RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
         {ProjectPageModel::ListKeyRole, QString()},
         {ProjectPageModel::ListIndexRole, 0},
         {ProjectPageModel::DelayRole, 0},
@@ -136,6 +135,11 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
       m_boardColumns({{kBoardColumnRole, "column"}})
 {
     m_errorState.setRetry([this] { retry(); });
+    // A task row's controller is made when a view first draws the row.
+    m_items.setRoleSource(RowRole, taskRowRole(m_rowHost, [](const KeyedItem &item) {
+                              const QString kind = item.values.value(KindRole).toString();
+                              return kind == u"row" || kind == u"completedRow";
+                          }));
     m_sectionsErrorState.setInline(true);
     m_sectionsErrorState.setRetry([container = &m_container] {
         detach(container->notifier(sectionsProvider).silentRefresh(), QStringLiteral("SectionRepository"));
@@ -317,10 +321,9 @@ void ProjectPageModel::rebuildBody()
             }
             for (std::size_t i = 0; i < group.tasks.size(); ++i) {
                 const TaskRef &task = group.tasks[i];
-                TaskRowController *row = m_rowHost->ensureRow(task, false, context);
+                m_rowHost->listRow(task, false, context);
                 items.push_back(item(task->id, QStringLiteral("row"),
-                                     {{RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
-                                      {ListKeyRole, key},
+                                     {{ListKeyRole, key},
                                       {ListIndexRole, int(i)},
                                       {DelayRole, rowEntranceDelay(offset + int(i))}}));
                 selectable << task->id;
@@ -334,10 +337,9 @@ void ProjectPageModel::rebuildBody()
             items.push_back(item(QStringLiteral("completedHeader"), QStringLiteral("completedHeader"),
                                  {{TitleRole, QStringLiteral("Completed")}, {CountRole, int(completed.size())}}));
             for (const TaskRef &task : completed) {
-                TaskRowController *row = m_rowHost->ensureRow(task, true, context);
+                m_rowHost->listRow(task, true, context);
                 items.push_back(item(task->id, QStringLiteral("completedRow"),
-                                     {{RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
-                                      {DelayRole, rowEntranceDelay(offset++)}}));
+                                     {{DelayRole, rowEntranceDelay(offset++)}}));
             }
         }
         // Older completed tasks of the project stay on the service until asked for.
@@ -409,9 +411,8 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
         cards.reserve(open.size() + completed.size());
         for (const bool done : {false, true}) {
             for (const TaskRef &task : done ? completed : open) {
-                QObject *row = m_rowHost->ensureRow(task, done, context);
-                cards.push_back(
-                    {task->id, {{kCardRowRole, QVariant::fromValue(row)}, {kCardDoneRole, done}}});
+                m_rowHost->listRow(task, done, context);
+                cards.push_back({task->id, {{kCardDoneRole, done}}});
             }
         }
         return cards;
@@ -430,9 +431,13 @@ void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::ve
         const QString key = section ? QStringLiteral("board-column-") + section->id
                                     : QStringLiteral("board-column-no-section");
         std::unique_ptr<KeyedListModel> &cardModel = m_boardCards[key];
-        if (!cardModel)
+        if (!cardModel) {
             cardModel = std::make_unique<KeyedListModel>(
                 QHash<int, QByteArray>{{kCardRowRole, "row"}, {kCardDoneRole, "done"}});
+            // A card's controller is made when its column first draws it.
+            cardModel->setRoleSource(kCardRowRole,
+                                     taskRowRole(m_rowHost, [](const KeyedItem &) { return true; }));
+        }
         cardModel->setItems(collapsed ? std::vector<KeyedItem>{} : cardsOf(cards, completed));
         return QVariantMap{
             {QStringLiteral("key"), key},

@@ -162,7 +162,7 @@ public:
         CountRole,     // a header's count (a collapsed section's tasks; 0: none shown)
         CollapsedRole, // a section header's fold
         SectionRole,   // a section header's id
-        RowRole,       // the TaskRowController
+        RowRole,       // the TaskRowController, made when a view first asks for it
         ListKeyRole,   // a reorderable row's group, empty for completed rows
         ListIndexRole, // the row's place in that group
         DelayRole,     // the row's entrance delay in ms

@@ -54,12 +54,23 @@ TaskRowHost::TaskRowHost(ProviderContainer &container, QObject *parent)
 
 void TaskRowHost::markActiveRows(const QString &activeTaskId)
 {
-    for (const auto *rows : {&m_rows, &m_kept}) {
+    // Rows made later in this pass read it too.
+    m_pass.activeTaskId = activeTaskId;
+    for (TaskRowController *row : madeRows())
+        row->setActive(!activeTaskId.isEmpty() && row->taskId() == activeTaskId);
+}
+
+std::vector<TaskRowController *> TaskRowHost::madeRows() const
+{
+    std::vector<TaskRowController *> made;
+    made.reserve(m_rows.size() + m_previous.size());
+    for (const auto *rows : {&m_rows, &m_previous}) {
         for (const auto &[id, row] : *rows) {
             if (row)
-                row->setActive(!activeTaskId.isEmpty() && id == activeTaskId);
+                made.push_back(row.get());
         }
     }
+    return made;
 }
 
 void TaskRowHost::scheduleExtrasRefresh()
@@ -98,37 +109,50 @@ TaskActionContext TaskRowHost::actionContext() const
 
 void TaskRowHost::beginPass()
 {
-    m_kept.clear();
+    // A pass begun before the last one ended keeps that one's rows too.
+    m_previous.merge(m_rows);
+    m_listed.clear();
     m_pass = {m_container.read(boundTaskPickersProvider), m_container.read(activeDetailPanelTaskIdProvider),
               m_container.read(todayAnchorProvider)};
+}
+
+void TaskRowHost::listRow(const TaskRef &task, bool completedList, const TaskRowListContext &context)
+{
+    const ListedRow &listed =
+        m_listed.insert_or_assign(task->id, ListedRow{task, completedList, context}).first->second;
+    if (const auto previous = m_previous.find(task->id); previous != m_previous.end()) {
+        m_rows[task->id] = std::move(previous->second);
+        m_previous.erase(previous);
+    }
+    if (const auto made = m_rows.find(task->id); made != m_rows.end() && made->second)
+        show(*made->second, listed);
 }
 
 TaskRowController *TaskRowHost::ensureRow(const TaskRef &task, bool completedList,
                                           const TaskRowListContext &context)
 {
-    auto &slot = m_kept[task->id];
-    if (!slot) {
-        if (auto shown = m_rows.find(task->id); shown != m_rows.end())
-            slot = std::move(shown->second);
-        else
-            slot = std::make_unique<TaskRowController>(m_container.scheduler(), rowPorts());
-    }
-    const TaskRowOptions &shown = slot->options();
-    if (shown.completedView != completedList || shown.schedulePicker != m_pass.pickers.schedule ||
+    listRow(task, completedList, context);
+    return rowFor(task->id);
+}
+
+void TaskRowHost::show(TaskRowController &row, const ListedRow &listed)
+{
+    const Task &task = *listed.task;
+    const TaskRowOptions &shown = row.options();
+    if (shown.completedView != listed.completedList || shown.schedulePicker != m_pass.pickers.schedule ||
         shown.locationPicker != m_pass.pickers.location) {
         TaskRowOptions options;
-        options.completedView = completedList;
+        options.completedView = listed.completedList;
         options.schedulePicker = m_pass.pickers.schedule;
         options.locationPicker = m_pass.pickers.location;
-        slot->setOptions(options);
+        row.setOptions(options);
     }
-    slot->setListContext(context);
-    slot->setActive(!m_pass.activeTaskId.isEmpty() && task->id == m_pass.activeTaskId);
-    slot->setToday(context.listDay ? *context.listDay : m_pass.today);
-    if (!(slot->task() == *task))
-        slot->setTask(*task);
-    refreshExtras(*slot);
-    return slot.get();
+    row.setListContext(listed.context);
+    row.setActive(!m_pass.activeTaskId.isEmpty() && task.id == m_pass.activeTaskId);
+    row.setToday(listed.context.listDay ? *listed.context.listDay : m_pass.today);
+    if (!(row.task() == task))
+        row.setTask(task);
+    refreshExtras(row);
 }
 
 void TaskRowHost::refreshExtras(TaskRowController &row)
@@ -140,31 +164,32 @@ void TaskRowHost::refreshExtras(TaskRowController &row)
 
 void TaskRowHost::refreshAllExtras()
 {
-    for (const auto *rows : {&m_rows, &m_kept}) {
-        for (const auto &[id, row] : *rows) {
-            if (row)
-                refreshExtras(*row);
-        }
-    }
+    for (TaskRowController *row : madeRows())
+        refreshExtras(*row);
 }
 
 void TaskRowHost::endPass()
 {
-    for (auto &[id, row] : m_rows) {
+    for (auto &[id, row] : m_previous) {
         if (row)
             row.release()->deleteLater();
     }
-    m_rows = std::move(m_kept);
-    m_kept.clear();
+    m_previous.clear();
 }
 
-TaskRowController *TaskRowHost::rowFor(const QString &taskId) const
+TaskRowController *TaskRowHost::rowFor(const QString &taskId)
 {
-    for (const auto *rows : {&m_kept, &m_rows}) {
+    for (const auto *rows : {&m_rows, &m_previous}) {
         if (const auto found = rows->find(taskId); found != rows->end() && found->second)
             return found->second.get();
     }
-    return nullptr;
+    const auto listed = m_listed.find(taskId);
+    if (listed == m_listed.end())
+        return nullptr;
+    auto &made = m_rows[taskId];
+    made = std::make_unique<TaskRowController>(m_container.scheduler(), rowPorts());
+    show(*made, listed->second);
+    return made.get();
 }
 
 TaskRowPorts TaskRowHost::rowPorts()
@@ -293,10 +318,19 @@ void TaskRowHost::showCardMenuAt(const QString &taskId, const QString &standingS
     detach(runCardMenu(context, row->task(), std::move(section), std::move(hooks)), QStringLiteral("TaskItemActions"));
 }
 
+std::function<QVariant(const KeyedItem &)> taskRowRole(TaskRowHost *host,
+                                                       std::function<bool(const KeyedItem &)> isRow)
+{
+    return [host = QPointer<TaskRowHost>(host), isRow = std::move(isRow)](const KeyedItem &item) {
+        TaskRowController *row = host && isRow(item) ? host->rowFor(item.key) : nullptr;
+        return QVariant::fromValue(static_cast<QObject *>(row));
+    };
+}
+
 QCoro::Task<> TaskRowHost::menuRoad(QPointer<TaskRowHost> self, TaskActionContext context, Task task)
 {
     const QDate today = context.container->read(todayAnchorProvider);
-    const TaskRowController *row = self ? self->rowFor(task.id) : nullptr;
+    TaskRowController *row = self ? self->rowFor(task.id) : nullptr;
     std::vector<ChoiceMenuOption> options;
     const auto entries = offeredMenuEntries(rowMenuEntries(task, today, row && row->canRename(), self && self->m_select),
                                             context.container->read(boundTaskPickersProvider), false);

@@ -2,21 +2,24 @@
 
 // The task rows of one list screen: a controller per shown task, and what a user does from a row
 // (complete, reopen, open, the action menu, rename, delete, the hover actions) run in the screen's
-// action context. Each rebuild of the screen's list is a pass: the rows ensured during it stay, the
-// others are released once the pass ends.
+// action context. Each rebuild of the screen's list is a pass that lists its tasks; a task's
+// controller is made only when first asked for (a view drawing its row), so a pass over a long list
+// costs what its drawn rows cost. The rows listed again stay, the others are released once the pass
+// ends.
 
 #include "features/tasks/actions/task_action_context.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/row/task_row_controller.h"
+#include "platform/ui/keyed_list_model.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 
 #include <functional>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace quellory {
@@ -55,14 +58,18 @@ public:
     TaskActionContext actionContext() const;
 
     void beginPass();
-    // The task's row, made or kept for this pass, showing the task in `context`.
+    // Lists the task in this pass, shown in `context`: a row already made shows it at once, else
+    // the row is made when rowFor first asks for it.
+    void listRow(const TaskRef &task, bool completedList, const TaskRowListContext &context);
+    // The task's row, listed and made for this pass, showing the task in `context`.
     TaskRowController *ensureRow(const TaskRef &task, bool completedList, const TaskRowListContext &context);
-    // Rows not ensured since beginPass go after the current call stack (a row's own callback may be
-    // running).
+    // Rows of tasks not listed since beginPass go after the current call stack (a row's own callback
+    // may be running).
     void endPass();
 
-    // The controller of the row showing the task; nullptr when it is not shown.
-    TaskRowController *rowFor(const QString &taskId) const;
+    // The controller of the row showing the task, made on the first ask for a listed task; nullptr
+    // when the task is not listed.
+    TaskRowController *rowFor(const QString &taskId);
     // Runs a row menu entry for the task (the menu itself is the window's choice menu).
     void runMenuEntry(const QString &taskId, const QString &key);
     // The action menu anchored at a rectangle in window coordinates.
@@ -87,16 +94,33 @@ private:
         QString activeTaskId;
         QDate today;
     };
+    // A listed task, as its row shows it.
+    struct ListedRow {
+        TaskRef task;
+        bool completedList = false;
+        TaskRowListContext context;
+    };
+    void show(TaskRowController &row, const ListedRow &listed);
+    // The rows made so far, gathered first: a row's signals may reach a view that asks for another.
+    std::vector<TaskRowController *> madeRows() const;
 
     ProviderContainer &m_container;
     std::shared_ptr<Screen> m_screen;
     PassInputs m_pass;
     std::function<const AppPalette *()> m_paletteSource;
     std::function<void(const QString &)> m_select;
-    std::map<QString, std::unique_ptr<TaskRowController>> m_rows;
-    std::map<QString, std::unique_ptr<TaskRowController>> m_kept;
+    // The tasks of the current pass, and the rows made for them.
+    std::unordered_map<QString, ListedRow> m_listed;
+    std::unordered_map<QString, std::unique_ptr<TaskRowController>> m_rows;
+    // During a pass: the previous pass's rows not listed again yet.
+    std::unordered_map<QString, std::unique_ptr<TaskRowController>> m_previous;
     std::vector<std::shared_ptr<void>> m_watches;
     bool m_extrasRefreshQueued = false;
 };
+
+// A list model's role of row controllers (KeyedListModel::setRoleSource): for an item `isRow`
+// takes as a task row, the host's row for the item's key, made on that first ask; else none.
+std::function<QVariant(const KeyedItem &)> taskRowRole(TaskRowHost *host,
+                                                       std::function<bool(const KeyedItem &)> isRow);
 
 } // namespace quellory

@@ -65,7 +65,6 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::CollapsedRole, false},
         {TodayScreenModel::DotRole, false},
         {TodayScreenModel::GroupRole, QString()},
-        {TodayScreenModel::RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
         {TodayScreenModel::IndexRole, 0},
         {TodayScreenModel::DateRole, QString()},
         {TodayScreenModel::WeatherRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
@@ -142,6 +141,10 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
       m_kind(kind)
 {
     m_errorState.setRetry([this] { retry(); });
+    // A task row's controller is made when a view first draws the row.
+    m_items.setRoleSource(RowRole, taskRowRole(m_rowHost, [](const KeyedItem &item) {
+                              return item.values.value(KindRole).toString() == u"row";
+                          }));
     m_selection = new MultiSelectScaffold(container, viewKey(), false, this);
     m_drag = new TaskListDragController(container, viewKey(), this);
     m_rowHost->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
@@ -514,8 +517,9 @@ void TodayScreenModel::publishItems()
     updateEmptyState();
     m_rowHost->beginPass();
     const QDate screenDay = listDay();
-    const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day = {}) {
-        return ensureRow(task, completedList, day.isValid() ? day : screenDay);
+    const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day) {
+        return m_rowHost->ensureRow(task, completedList,
+                                    rowContext(completedList, day.isValid() ? day : screenDay));
     };
     m_boardColumns.clear();
     for (const auto &column : m_view.boardColumns) {
@@ -605,16 +609,20 @@ void TodayScreenModel::publishItems()
             const QString listKey = group.completed ? QString() : groupKey + group.day.toString(Qt::ISODate);
             if (!listKey.isEmpty())
                 dragGroups.push_back({listKey, {}});
+            // The rows are listed only: each is made when the view draws it (see the row role's source).
+            const bool completedList = group.completed || group.completionDay.isValid();
+            TaskRowListContext context;
+            if (group.completionDay.isValid())
+                context.completionDay = group.completionDay;
+            else
+                context = rowContext(completedList, group.day.isValid() ? group.day : screenDay);
             int listIndex = 0;
             for (const auto &task : group.tasks) {
-                TaskRowController *row = group.completionDay.isValid()
-                                             ? completedRow(task, group.completionDay)
-                                             : keepRow(task, group.completed, group.day);
+                m_rowHost->listRow(task, completedList, context);
                 if (!listKey.isEmpty())
                     dragGroups.back().tasks.push_back(*task);
                 items.push_back({task->id,
                                  {{KindRole, QStringLiteral("row")},
-                                  {RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
                                   {IndexRole, index++},
                                   {EntryDelayRole, entryDelayMs(stagger)},
                                   {StaggerRole, stagger++},
@@ -648,14 +656,7 @@ void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
         add(QStringLiteral("dailyNote"));
 }
 
-TaskRowController *TodayScreenModel::completedRow(const TaskRef &task, QDate completionDay)
-{
-    TaskRowListContext context;
-    context.completionDay = completionDay;
-    return m_rowHost->ensureRow(task, true, context);
-}
-
-TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList, QDate listDay)
+TaskRowListContext TodayScreenModel::rowContext(bool completedList, QDate listDay) const
 {
     // The scope tells rows what the list already says: the Inbox, or the day of a day list; the
     // other place screens name neither, so their rows show every location.
@@ -667,7 +668,7 @@ TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool complet
     // Only Today's completed rows say when they were completed.
     if (completedList && m_kind == DayScreenKind::today)
         context.completionDay = context.listDay;
-    return m_rowHost->ensureRow(task, completedList, context);
+    return context;
 }
 
 bool TodayScreenModel::canAddTask() const
@@ -744,7 +745,7 @@ void TodayScreenModel::setNarrowWindow(bool narrow)
     rebuild();
 }
 
-TaskRowController *TodayScreenModel::rowFor(const QString &taskId) const
+TaskRowController *TodayScreenModel::rowFor(const QString &taskId)
 {
     return m_rowHost->rowFor(taskId);
 }

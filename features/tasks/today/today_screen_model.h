@@ -169,17 +169,17 @@ public:
         CollapsibleRole,
         CollapsedRole,
         DotRole,
-        GroupRole,   // the group's collapse key
-        RowRole,     // the TaskRowController
-        IndexRole,   // screen-wide row index
-        DateRole,    // a day header's short date
-        WeatherRole, // a day header's WeatherLabelModel
-        ListKeyRole,   // a reorderable row's list (its drop slots'), empty for completed rows
-        ListIndexRole, // the row's place in that list
-        StaggerRole, // the row's entrance stagger index
-        NoteIdRole,  // a note row's note
-        EntryDelayRole, // milliseconds before a row enters
-        DayEventsRole,  // a Next 7 Days day's DayEventsSection
+        GroupRole,       // the group's collapse key
+        RowRole,         // the TaskRowController, made when a view first asks for it
+        IndexRole,       // screen-wide row index
+        DateRole,        // a day header's short date
+        WeatherRole,     // a day header's WeatherLabelModel
+        ListKeyRole,     // a reorderable row's list (its drop slots'), empty for completed rows
+        ListIndexRole,   // the row's place in that list
+        StaggerRole,     // the row's entrance stagger index
+        NoteIdRole,      // a note row's note
+        EntryDelayRole,  // milliseconds before a row enters
+        DayEventsRole,   // a Next 7 Days day's DayEventsSection
         PendingSyncRole, // a note row's note has writes waiting in the outbox ("Not synced yet")
         PinnedRole,      // a note row's note is pinned
     };
@@ -263,8 +263,9 @@ public:
     // before the status item.
     void setDaySectionItems(std::vector<KeyedItem> items);
 
-    // The controller of the row showing the task; nullptr when it is not shown.
-    TaskRowController *rowFor(const QString &taskId) const;
+    // The controller of the row showing the task, made on the first ask; nullptr when the task is
+    // not listed.
+    TaskRowController *rowFor(const QString &taskId);
 
     Q_INVOKABLE void toggleGroup(const QString &collapseKey);
     // Open rows (those with a list key) reorder, with drop slots between them, while not selecting.
@@ -340,8 +341,8 @@ private:
     void showLoadingSkeleton(bool shown);
     void publishItems();
     void updateEmptyState();
-    TaskRowController *ensureRow(const TaskRef &task, bool completedList, QDate listDay);
-    TaskRowController *completedRow(const TaskRef &task, QDate completionDay);
+    // What a row of a list shows from the list itself; `listDay` is the list's day, if any.
+    TaskRowListContext rowContext(bool completedList, QDate listDay) const;
     void rebuildNext7Days(TaskViewMode layout);
     // The calendar layout's columns over the screen's open tasks and the range's events.
     void rebuildCalendar();

@@ -293,5 +293,28 @@ TEST(KeyedListModel, ExposesKeyAndCallerRolesByName)
     EXPECT_EQ(f.model.keyAt(5), QString());
 }
 
+TEST(KeyedListModel, ASourcedRoleIsReadOnlyWhenAViewAsksForIt)
+{
+    KeyedListModel model{{{TitleRole, "title"}, {DoneRole, "done"}}};
+    QStringList asked;
+    model.setRoleSource(DoneRole, [&asked](const KeyedItem &item) {
+        asked << item.key;
+        return QVariant(item.key == u"b");
+    });
+    std::vector<KeyedItem> items;
+    for (const char *key : {"a", "b", "c"})
+        items.push_back(item(QString::fromLatin1(key), QStringLiteral("title"), true));
+    model.setItems(items);
+    std::reverse(items.begin(), items.end());
+    model.setItems(items);
+    EXPECT_EQ(asked, QStringList()) << "placing the rows reads no sourced value";
+
+    EXPECT_EQ(model.data(model.index(model.rowOf("b")), DoneRole), QVariant(true));
+    EXPECT_EQ(model.data(model.index(model.rowOf("a")), DoneRole), QVariant(false))
+        << "the source, not the item";
+    EXPECT_EQ(model.data(model.index(model.rowOf("a")), TitleRole), QVariant(QStringLiteral("title")));
+    EXPECT_EQ(asked, (QStringList{"b", "a"}));
+}
+
 } // namespace
 } // namespace quellory

@@ -1,0 +1,107 @@
+// The Today list's task rows: a row's controller is made when a view first asks for it, not for
+// every listed task on each rebuild, and is kept while its task stays listed.
+#include "features/tasks/today/task_row_extras.h"
+#include "features/tasks/today/today_screen_model.h"
+
+#include "tests/features/tasks/today/today_fixtures.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+constexpr int kListed = 200;
+
+DecodedList<Task> dueToday(int count)
+{
+    DecodedList<Task> tasks;
+    for (int i = 0; i < count; ++i) {
+        Task task =
+            fixtureTask(QStringLiteral("t%1").arg(i), QStringLiteral("Task %1").arg(i), fixtureToday());
+        task.sortOrder = i;
+        tasks.push_back(std::make_shared<const Task>(std::move(task)));
+    }
+    return tasks;
+}
+
+// The Today screen over many tasks due today and one completed today; every row made reads its
+// extras once, and the reads are recorded by task.
+class TodayRows : public ::testing::Test {
+protected:
+    TodayRows()
+        : fixture(dueToday(kListed), fixtureCompletedToday(), true, {recordedExtras()}),
+          model(fixture.container)
+    {
+        fixture.scheduler.runMicrotasks();
+    }
+
+    Override recordedExtras()
+    {
+        return taskRowExtrasSourceProvider.overrideWithValue(
+            TaskRowExtrasSource{[this](const Task &task) {
+                                    reads << task.id;
+                                    return TaskRowExtras();
+                                },
+                                [](std::function<void()>) { return std::vector<std::shared_ptr<void>>(); }});
+    }
+
+    // The controller the list model hands a view for the item with the key.
+    QObject *rowOf(const QString &key)
+    {
+        KeyedListModel &items = *model.items();
+        return items.data(items.index(items.rowOf(key)), TodayScreenModel::RowRole).value<QObject *>();
+    }
+
+    QStringList reads;
+    TodayFixture fixture;
+    TodayScreenModel model;
+};
+
+TEST_F(TodayRows, ARowIsMadeOnlyWhenTheViewAsksForIt)
+{
+    ASSERT_GT(model.items()->rowCount(), kListed);
+    EXPECT_EQ(reads, QStringList()) << "listing the tasks makes no row";
+
+    auto *row = qobject_cast<TaskRowController *>(rowOf(QStringLiteral("t7")));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->taskId(), QStringLiteral("t7"));
+    EXPECT_FALSE(row->completedView());
+    EXPECT_EQ(reads, QStringList{"t7"});
+    EXPECT_EQ(rowOf(QStringLiteral("t7")), row) << "asked again: the same row";
+    EXPECT_EQ(model.rowFor(QStringLiteral("t7")), row);
+
+    auto *done = qobject_cast<TaskRowController *>(rowOf(QStringLiteral("c1")));
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->completedView()) << "a row made later still shows its list's context";
+    EXPECT_EQ(reads, (QStringList{"t7", "c1"}));
+
+    for (const KeyedItem &item : model.items()->items()) {
+        if (item.values.value(TodayScreenModel::KindRole).toString() != u"row")
+            EXPECT_EQ(rowOf(item.key), nullptr) << item.key.toStdString();
+    }
+}
+
+TEST_F(TodayRows, ARebuildKeepsTheMadeRowsAndMakesNoOther)
+{
+    QPointer<QObject> row = rowOf(QStringLiteral("t3"));
+    ASSERT_TRUE(row);
+    reads.clear();
+    model.chooseSort(QStringLiteral("dueDateDesc"));
+    fixture.scheduler.runMicrotasks();
+    EXPECT_EQ(reads, QStringList{"t3"}) << "only the made row is refreshed";
+    EXPECT_EQ(rowOf(QStringLiteral("t3")), row.data());
+    EXPECT_EQ(model.rowFor(QStringLiteral("missing")), nullptr) << "a task not listed has no row";
+
+    // The priority filter leaves no open task listed: their rows go once the pass ends.
+    model.choosePriorityFilter(QStringLiteral("high"));
+    fixture.scheduler.runMicrotasks();
+    EXPECT_EQ(model.rowFor(QStringLiteral("t3")), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(row) << "a task that left the list takes its row with it";
+}
+
+} // namespace
+} // namespace quellory::testing
