@@ -41,6 +41,11 @@ std::vector<TaskRef> benchTasks(int count)
     return tasks;
 }
 
+void listSizes(benchmark::internal::Benchmark *bench)
+{
+    bench->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+}
+
 // With the medium filter, which keeps a quarter of the tasks, and with none, which sorts them all.
 void BM_SortAndFilter(benchmark::State &state, TaskSortOption sort, TaskPriorityFilter filter)
 {
@@ -51,31 +56,16 @@ void BM_SortAndFilter(benchmark::State &state, TaskSortOption sort, TaskPriority
     benchmark::DoNotOptimize(shown);
 }
 BENCHMARK_CAPTURE(BM_SortAndFilter, priority, TaskSortOption::priority, TaskPriorityFilter::medium)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(50'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(listSizes);
 BENCHMARK_CAPTURE(BM_SortAndFilter, dueDate, TaskSortOption::dueDate, TaskPriorityFilter::medium)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(50'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(listSizes);
 BENCHMARK_CAPTURE(BM_SortAndFilter, alphabetical, TaskSortOption::alphabetical, TaskPriorityFilter::medium)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(50'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(listSizes);
 BENCHMARK_CAPTURE(BM_SortAndFilter, priorityUnfiltered, TaskSortOption::priority, TaskPriorityFilter::all)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(50'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(listSizes);
 BENCHMARK_CAPTURE(BM_SortAndFilter, alphabeticalUnfiltered, TaskSortOption::alphabetical,
                   TaskPriorityFilter::all)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(50'000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(listSizes);
 
 // The floor: indices sorted on (priority weight, position, newer first, id) read out beforehand.
 void BM_StdSortOnPrecomputedKeys(benchmark::State &state)

@@ -7,6 +7,7 @@
 // and archived, with "Add note" after them; the completed group offers older completed tasks.
 
 #include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/grip_drag.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
@@ -131,18 +132,9 @@ protected:
     // Drags the board card by its grip to `to` and lets go there.
     void dragCardTo(const QString &taskId, QPoint to)
     {
-        QQuickWindow *shown = window.context->window();
-        window.hover(window.shownItem(QStringLiteral("boardCard_") + taskId));
-        QTest::qWait(250); // the grip fades in
-        QQuickItem *grip = window.shownItem(QStringLiteral("dragHandle_") + taskId);
-        ASSERT_TRUE(grip);
-        const QPoint from = StandInWindow::centreOf(grip);
-        QTest::mousePress(shown, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(shown, from + (to - from) * step / 10);
-            QTest::qWait(15);
-        }
-        QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+        ASSERT_TRUE(
+            pressGripAndMoveTo(window, window.shownItem(QStringLiteral("boardCard_") + taskId), taskId, to));
+        QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, to);
     }
 
     // The board's cards of the section's column, top to bottom.

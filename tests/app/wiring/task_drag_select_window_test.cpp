@@ -2,6 +2,7 @@
 // dragged by its grip to another place of the list, a row dragged onto a sidebar project or onto the
 // sidebar's Tomorrow and Inbox entries, Alt+Down on a focused row, and three tasks selected and moved
 // with "Move to".
+#include "tests/app/wiring/grip_drag.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -74,20 +75,7 @@ protected:
     }
 
     // Presses the row's grip and moves the pointer to `to` in ten steps; the button stays down.
-    void dragRowTo(const QString &id, QPoint to)
-    {
-        QQuickWindow *shown = window.context->window();
-        window.hover(row(id));
-        QTest::qWait(250); // the grip fades in
-        QQuickItem *grip = window.shownItem(QStringLiteral("dragHandle_") + id);
-        ASSERT_TRUE(grip);
-        const QPoint from = StandInWindow::centreOf(grip);
-        QTest::mousePress(shown, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(shown, from + (to - from) * step / 10);
-            QTest::qWait(15);
-        }
-    }
+    void dragRowTo(const QString &id, QPoint to) { ASSERT_TRUE(pressGripAndMoveTo(window, row(id), id, to)); }
 
     void release(QPoint at) { QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, at); }
 
