@@ -171,27 +171,13 @@ ApplicationWindow {
     Repeater {
         model: (root.windowContext.shell.shellFrame as ShellFrameModel).scratchPadFloating ? 1 : 0
 
-        delegate: ScratchPadPanel {
-            id: scratchPanel
-
-            readonly property ScratchPadModel pad: root.windowContext.pages.createFeaturePanel("scratchPad", scratchPanel, "floating", "") as ScratchPadModel
-
+        // Its file loads when the pad is first asked for: the window starts without compiling the
+        // editor behind it.
+        delegate: Loader {
             parent: shellFrame.scratchPadHost
             anchors.fill: parent
-            panel: root.windowContext.pages.createFeaturePanel("scratchPadPanel", scratchPanel, "floating", "") as ScratchPadPanelModel
-            theme: root.theme
-
-            ScratchPadView {
-                id: floatingPad
-
-                anchors.fill: parent
-                pad: scratchPanel.pad
-                theme: root.theme
-                draggable: true
-                onDragMoved: (dx, dy) => scratchPanel.panel.dragBy(dx, dy)
-                onDragEnded: scratchPanel.panel.dragEnd()
-                Component.onCompleted: floatingPad.focusEditor()
-            }
+            focus: true
+            Component.onCompleted: setSource(Qt.resolvedUrl("FloatingScratchPad.qml"), { windowContext: root.windowContext })
         }
     }
 
