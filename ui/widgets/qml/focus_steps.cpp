@@ -60,20 +60,26 @@ bool FocusSteps::stepToRow(QQuickItem *from, int key, int modifiers)
     const QString rowPrefix = name.left(cut + 1);
     const bool down = key == Qt::Key_Down;
     const qreal top = from->mapToScene(QPointF(0, 0)).y();
-    // The chain goes round the window: a row on the wrong side of `from` is skipped, and meeting an
-    // item twice ends the search.
+    // The nearest row on the side asked for. The chain goes round the window in the order the rows
+    // were made, which a list that moves its rows (a new sort) no longer keeps, so the whole chain
+    // is read; meeting an item twice ends it.
+    QQuickItem *nearest = nullptr;
+    qreal nearestGap = 0;
     QSet<QQuickItem *> seen{from};
     for (QQuickItem *next = from->nextItemInFocusChain(down); next && !seen.contains(next);
          next = next->nextItemInFocusChain(down)) {
         seen.insert(next);
         if (!next->objectName().startsWith(rowPrefix) || !next->isVisible())
             continue;
-        const qreal nextTop = next->mapToScene(QPointF(0, 0)).y();
-        if (down ? nextTop > top : nextTop < top) {
-            next->forceActiveFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            break;
+        const qreal gap =
+            down ? next->mapToScene(QPointF(0, 0)).y() - top : top - next->mapToScene(QPointF(0, 0)).y();
+        if (gap > 0 && (!nearest || gap < nearestGap)) {
+            nearest = next;
+            nearestGap = gap;
         }
     }
+    if (nearest)
+        nearest->forceActiveFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
