@@ -151,8 +151,10 @@ QCoro::Task<HttpError> OutboxHandOff::enqueue(RequestOptions request)
 
 bool OutboxHandOff::holdsWriteFor(const RequestOptions &request) const
 {
-    // Only the endpoint and method count: the body is not copied for every write sent online.
-    return m_outbox->holdsWriteFor(endpointOf(request), methodName(request.method).toUpper());
+    // The body is read where it lies: it is not copied for every write sent online.
+    const auto *json = std::get_if<JsonBody>(&request.body);
+    return m_outbox->holdsWriteFor(endpointOf(request), methodName(request.method).toUpper(),
+                                   json ? &json->value : nullptr);
 }
 
 OfflineQueueInterceptor::OfflineQueueInterceptor(std::shared_ptr<ConnectivityView> connectivity,

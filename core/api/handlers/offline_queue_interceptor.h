@@ -45,11 +45,14 @@ public:
     // Stores the entry (under the given key, or a new one) and returns its key; throws when the local
     // write failed.
     virtual QCoro::Task<QString> enqueueRequest(OutboxRequest request) = 0;
-    // Whether an operation waiting in the outbox writes the entity that `method` on `endpoint` writes.
-    virtual bool holdsWriteFor(const QString &endpoint, const QString &method) const
+    // Whether an operation waiting in the outbox writes an entity that `method` on `endpoint` writes
+    // (`body`, when there is one, names the entities of a reorder).
+    virtual bool holdsWriteFor(const QString &endpoint, const QString &method,
+                               const nlohmann::ordered_json *body) const
     {
         (void)endpoint;
         (void)method;
+        (void)body;
         return false;
     }
 };

@@ -260,18 +260,24 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
         detach(rebuildAreaTree(), kQueueName);
 }
 
-bool OfflineQueueService::holdsWriteFor(const QString &endpoint, const QString &method) const
+bool OfflineQueueService::holdsWriteFor(const QString &endpoint, const QString &method,
+                                        const Json *body) const
 {
     // A create names its new entity in its body only, so no queued write can be of it.
     if (method.toUpper() == QLatin1String("POST") && pathSegments(endpoint).size() == 1)
         return false;
     const auto target = classifyQueuedEndpoint(method, endpoint, std::nullopt);
     const QString path = endpointPath(endpoint);
+    const QSet<QString> written =
+        target ? entitiesWrittenBy(*target, method, endpoint, body) : QSet<QString>();
     return std::any_of(m_queue.begin(), m_queue.end(), [&](const QueuedOperation &queued) {
         const auto held = classifyQueuedEndpoint(queued.method, queued.endpoint, queued.body);
         if (!target)
             return !held && endpointPath(queued.endpoint) == path;
-        return held && held->entityRoot == target->entityRoot && held->entityId == target->entityId;
+        if (!held || held->entityRoot != target->entityRoot)
+            return false;
+        const Json *heldBody = queued.body ? &*queued.body : nullptr;
+        return written.intersects(entitiesWrittenBy(*held, queued.method, queued.endpoint, heldBody));
     });
 }
 

@@ -126,9 +126,12 @@ public:
     QCoro::Task<QString> enqueueRequest(OutboxRequest request) override;
     QCoro::Task<> enqueue(QueuedOperation operation, std::optional<Json> queuedBase,
                           std::optional<Json> queuedRow);
-    // Whether the write addresses the entity (root and id) of a queued operation, in flight or being
-    // stored; for endpoints of no cached entity, the path of one. Never for a create.
-    bool holdsWriteFor(const QString &endpoint, const QString &method) const override;
+    // Whether the write addresses an entity (root and id) of a queued operation, in flight or being
+    // stored; for endpoints of no cached entity, the path of one. Never for a create. A reorder
+    // addresses every entity its body lists, so it waits behind a queued move of one of them (its
+    // versions and sections are the ones the move leaves), and an edit of one waits behind a queued
+    // reorder.
+    bool holdsWriteFor(const QString &endpoint, const QString &method, const Json *body) const override;
 
     // Reads the outbox of the current store generation; operations still being written stay.
     QCoro::Task<> loadOutbox();

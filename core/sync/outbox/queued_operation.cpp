@@ -180,6 +180,28 @@ std::optional<QueuedTarget> classifyQueuedEndpoint(const QString &method, const 
     return target;
 }
 
+QSet<QString> entitiesWrittenBy(const QueuedTarget &target, const QString &method, const QString &endpoint,
+                                const Json *body)
+{
+    const QStringList segments = pathSegments(endpoint);
+    const bool reorder = method.toUpper() == QLatin1String("POST") && segments.size() == 2 &&
+                         segments[1] == QLatin1String("reorder");
+    if (!reorder)
+        return {target.entityId};
+    QSet<QString> ids;
+    if (!body || !body->is_object())
+        return ids;
+    for (auto list = body->begin(); list != body->end(); ++list) {
+        if (!list.key().ends_with("_ids") || !list.value().is_array())
+            continue;
+        for (const Json &id : list.value()) {
+            if (id.is_string())
+                ids.insert(QString::fromStdString(id.get<std::string>()));
+        }
+    }
+    return ids;
+}
+
 Json rowPatchFor(const Json &change, const QDateTime &now)
 {
     Json patch = change.is_object() ? change : Json::object();

@@ -7,6 +7,7 @@
 #include "platform/json/json.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,11 @@ QueuedOperation withVersionGuard(QueuedOperation operation, qint64 version);
 // Nothing when the endpoint is not one of a cached entity.
 std::optional<QueuedTarget> classifyQueuedEndpoint(const QString &method, const QString &endpoint,
                                                    const std::optional<Json> &body);
+
+// The ids of the target's root an operation writes: the target's own, or for a reorder
+// ("POST /tasks/reorder") every id its body lists ("task_ids", "section_ids", ...).
+QSet<QString> entitiesWrittenBy(const QueuedTarget &target, const QString &method, const QString &endpoint,
+                                const Json *body);
 
 // The row patch a change stands for: no "expected_version"; boolean "completed"/"archived" become
 // "completed_at"/"archived_at" (now as ISO-8601 UTC text, or null).

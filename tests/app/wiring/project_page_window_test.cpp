@@ -25,6 +25,7 @@
 #include "ui/toast/toast_controller.h"
 
 #include <QAccessible>
+#include <QJsonDocument>
 #include <QTest>
 
 #include <functional>
@@ -155,6 +156,19 @@ protected:
     }
 
     // The service's tasks of the section by their stored positions.
+    // Whether the service took a reorder of exactly these tasks.
+    bool orderReceived(const QStringList &order) const
+    {
+        const auto log = window.service.requestLog();
+        return std::any_of(log.begin(), log.end(), [&](const LoggedRequest &logged) {
+            return logged.method == QLatin1String("POST") && logged.path == QLatin1String("/tasks/reorder") &&
+                   logged.status == 200 &&
+                   QJsonDocument::fromJson(logged.body)[QLatin1String("task_ids")]
+                           .toVariant()
+                           .toStringList() == order;
+        });
+    }
+
     QStringList storedIn(const char *sectionId)
     {
         std::vector<std::pair<qint64, QString>> tasks;
@@ -521,13 +535,10 @@ TEST_F(ProjectPageWindowTest, ACardDroppedBetweenCardsShowsAtOnceWhileTheService
         qreal at;           // where down that card
         QStringList placed; // "Soil" once it dropped
         bool offline;
-        // Whether the order is checked once the service has the move: offline, the outbox's replay of
-        // the queued order behind the queued move does not keep it yet.
-        bool keepsOrder;
     };
     const std::vector<Case> cases = {
-        {"slow", "t3", "t2", 0.75, {"t2", "t3"}, false, true},
-        {"out of reach", "t1", "t3", 0.25, {"t2", "t1", "t3"}, true, false},
+        {"slow", "t3", "t2", 0.75, {"t2", "t3"}, false},
+        {"out of reach", "t1", "t3", 0.25, {"t2", "t1", "t3"}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -548,12 +559,16 @@ TEST_F(ProjectPageWindowTest, ACardDroppedBetweenCardsShowsAtOnceWhileTheService
             ASSERT_TRUE(setOnline(true));
         EXPECT_TRUE(waitUntil([&] { return storedIn("soil").contains(QLatin1String(c.card)); }, 15s))
             << "the move reaches the service";
-        if (!c.keepsOrder)
-            continue;
-        EXPECT_TRUE(waitUntil([&] { return storedIn("soil") == c.placed; }, 15s))
-            << "stored: " << storedIn("soil").join(u',').toStdString();
-        EXPECT_EQ(cardsShownIn(QStringLiteral("soil")), c.placed);
+        EXPECT_TRUE(waitUntil([&] { return orderReceived(c.placed); }, 15s))
+            << "the order reaches the service";
+        EXPECT_EQ(storedIn("soil"), c.placed);
+        EXPECT_TRUE(waitUntil([&] { return cardsShownIn(QStringLiteral("soil")) == c.placed; }, 5s))
+            << "shown: " << cardsShownIn(QStringLiteral("soil")).join(u',').toStdString();
     }
+    // The order went out behind the move it follows: sent ahead of it, it would have moved the
+    // task's version on under the queued move.
+    for (const auto &logged : window.service.requestLog())
+        EXPECT_NE(logged.status, 409) << logged.method.toStdString() << " " << logged.path.toStdString();
     const auto shown = window.context->providers().notifier(toastControllerProvider).current();
     EXPECT_FALSE(shown && shown->tone == ToastTone::error) << "nothing failed";
 }

@@ -38,9 +38,11 @@ public:
     }
 
     // Holds a write of an entity when a stored entry addresses the same "/root/id".
-    bool holdsWriteFor(const QString &endpoint, const QString &method) const override
+    bool holdsWriteFor(const QString &endpoint, const QString &method,
+                       const nlohmann::ordered_json *body) const override
     {
         (void)method;
+        (void)body;
         const auto entityOf = [](const QString &path) {
             return path.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('/'), 1, 2);
         };

@@ -339,10 +339,12 @@ TEST_F(OfflineQueueServiceTest, HoldsWritesOfTheEntitiesItsOperationsWrite)
     enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}});
     enqueue("POST", "/tasks", Json{{"id", "n1"}, {"title", "new"}});
     enqueue("PUT", "/users/me/preferences", Json{{"theme", "dark"}});
+    enqueue("POST", "/sections/reorder", Json{{"project_id", "p1"}, {"section_ids", {"s2", "s1"}}});
     struct Case {
         const char *method;
         const char *endpoint;
         bool held;
+        std::optional<Json> body = std::nullopt;
     };
     const std::vector<Case> cases{
         {"PATCH", "/tasks/t1", true},
@@ -354,10 +356,19 @@ TEST_F(OfflineQueueServiceTest, HoldsWritesOfTheEntitiesItsOperationsWrite)
         {"POST", "/tasks", false},
         {"PUT", "/users/me/preferences", true},
         {"PUT", "/users/me/privacy-settings", false},
+        // A reorder writes every task it lists: sent ahead of the queued move of one, it would give
+        // the service an order over the sections the move has not changed yet.
+        {"POST", "/tasks/reorder", true, Json{{"task_ids", {"t2", "t1", "t3"}}}},
+        {"POST", "/tasks/reorder", false, Json{{"task_ids", {"t2", "t3"}}}},
+        {"POST", "/notes/reorder", false, Json{{"note_ids", {"t1"}}}},
+        // An edit of an entity waits behind a queued reorder that lists it.
+        {"PUT", "/sections/s1", true},
+        {"PUT", "/sections/s3", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.endpoint);
-        EXPECT_EQ(m_service->holdsWriteFor(QString::fromLatin1(c.endpoint), QString::fromLatin1(c.method)),
+        EXPECT_EQ(m_service->holdsWriteFor(QString::fromLatin1(c.endpoint), QString::fromLatin1(c.method),
+                                           c.body ? &*c.body : nullptr),
                   c.held);
     }
 }
