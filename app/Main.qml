@@ -385,43 +385,29 @@ ApplicationWindow {
     }
 
     // A completed goal's celebration, above every screen and overlay: its host follows the goals
-    // from the start, its overlay's file loads when a celebration first shows.
+    // from the start, the overlay is made while a celebration shows and takes the keys when made.
     readonly property GoalCelebrationHostModel goalCelebrationHost:
         root.windowContext.pages.createFeaturePanel("goalCelebration", root, "", "") as GoalCelebrationHostModel
 
     Repeater {
         model: root.goalCelebrationHost && root.goalCelebrationHost.shown ? 1 : 0
 
-        delegate: Loader {
+        GoalCelebrationOverlay {
             width: root.contentItem.width
             height: root.contentItem.height
-            focus: true
-            Component.onCompleted: setSource(Qt.resolvedUrl("../Goals/GoalCelebrationOverlay.qml"),
-                                             { host: root.goalCelebrationHost, theme: root.theme })
+            host: root.goalCelebrationHost
+            theme: root.theme
         }
     }
 
-    // The update banner or the "Update required" screen, over every page and overlay, made while
-    // one of them shows.
-    Repeater {
-        model: (root.windowContext.shell.updateOverlay as UpdateOverlayModel).mode !== "none" ? 1 : 0
-
-        delegate: Loader {
-            id: updateLoader
-
-            objectName: "updateOverlay"
-            width: root.contentItem.width
-            height: root.contentItem.height
-            focus: true
-            Component.onCompleted: setSource(Qt.resolvedUrl("../Updates/UpdateOverlay.qml"),
-                                             { theme: root.theme, model: root.windowContext.shell.updateOverlay })
-            Binding {
-                target: updateLoader.item
-                when: updateLoader.item !== null
-                property: "bottomInset"
-                value: root.windowContext.shellShown ? ((root.windowContext.shell.shellFrame as ShellFrameModel)?.bottomInset ?? 0) : 0
-            }
-        }
+    // The update banner or the "Update required" screen, over every page and overlay.
+    UpdateOverlay {
+        objectName: "updateOverlay"
+        width: root.contentItem.width
+        height: root.contentItem.height
+        theme: root.theme
+        model: root.windowContext.shell.updateOverlay as UpdateOverlayModel
+        bottomInset: root.windowContext.shellShown ? ((root.windowContext.shell.shellFrame as ShellFrameModel)?.bottomInset ?? 0) : 0
     }
 
     // Turns level-ups and new achievements into toasts while the window shows.

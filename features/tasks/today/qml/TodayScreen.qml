@@ -683,13 +683,14 @@ PageScaffold {
             }
         }
 
-        // The board and the calendar are made only while their layout is the chosen one.
+        // The board and the calendar are made the first time their layout is chosen, then kept
+        // (where they were scrolled to) for the next time.
         Repeater {
-            model: root.screen.layout === "board" ? 1 : 0
+            model: root.boardMade ? 1 : 0
 
             TodayBoard {
                 objectName: "todayBoard"
-                visible: root.screen.bodyState === "data"
+                visible: root.screen.bodyState === "data" && root.screen.layout === "board"
                 anchors.fill: parent
                 anchors.topMargin: header.height
                 theme: root.theme
@@ -702,10 +703,10 @@ PageScaffold {
         }
 
         Repeater {
-            model: root.screen.layout === "calendar" ? 1 : 0
+            model: root.calendarMade ? 1 : 0
 
             TaskCalendarView {
-                visible: root.screen.bodyState === "data"
+                visible: root.screen.bodyState === "data" && root.screen.layout === "calendar"
                 anchors.fill: parent
                 anchors.topMargin: header.height + 8
                 anchors.margins: 16
@@ -786,6 +787,19 @@ PageScaffold {
         visible: root.jumpShown
         onClicked: root.jumpPopover.visible = false
     }
+    // Whether the board and the calendar were ever chosen: made then, they stay.
+    property bool boardMade: false
+    property bool calendarMade: false
+    function noteLayout() {
+        root.boardMade = root.boardMade || root.screen.layout === "board";
+        root.calendarMade = root.calendarMade || root.screen.layout === "calendar";
+    }
+    Connections {
+        target: root.screen
+        function onChanged() { root.noteLayout() }
+    }
+    Component.onCompleted: root.noteLayout()
+
     // The panels are made when first opened and kept for the next time, with the rows left open.
     property bool jumpMade: false
     property bool optionsMade: false
