@@ -384,12 +384,20 @@ ApplicationWindow {
         componentUrls: root.windowContext.pages.overlayComponentUrls()
     }
 
-    // A completed goal's celebration, above every screen and overlay.
-    GoalCelebrationOverlay {
-        width: root.contentItem.width
-        height: root.contentItem.height
-        host: root.windowContext.pages.createFeaturePanel("goalCelebration", root, "", "") as GoalCelebrationHostModel
-        theme: root.theme
+    // A completed goal's celebration, above every screen and overlay: its host follows the goals
+    // from the start, the overlay is made while a celebration shows and takes the keys when made.
+    readonly property GoalCelebrationHostModel goalCelebrationHost:
+        root.windowContext.pages.createFeaturePanel("goalCelebration", root, "", "") as GoalCelebrationHostModel
+
+    Repeater {
+        model: root.goalCelebrationHost && root.goalCelebrationHost.shown ? 1 : 0
+
+        GoalCelebrationOverlay {
+            width: root.contentItem.width
+            height: root.contentItem.height
+            host: root.goalCelebrationHost
+            theme: root.theme
+        }
     }
 
     // The update banner or the "Update required" screen, over every page and overlay.

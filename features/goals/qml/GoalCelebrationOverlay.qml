@@ -34,11 +34,18 @@ Item {
         duration: overlay.card ? overlay.card.entranceMs : 1500
     }
 
-    onCardChanged: {
+    function runEntrance() {
         entranceRun.stop()
         overlay.t = overlay.reduced ? 1 : 0
         if (overlay.card && !overlay.reduced)
             entranceRun.start()
+    }
+    onCardChanged: overlay.runEntrance()
+    // Made for a celebration already under way: it starts its entrance and takes the keys at once.
+    Component.onCompleted: {
+        overlay.runEntrance()
+        if (overlay.visible)
+            overlay.forceActiveFocus()
     }
 
     NumberAnimation on confetti {

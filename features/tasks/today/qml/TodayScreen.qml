@@ -57,14 +57,16 @@ PageScaffold {
     property Item jumpAnchor: null
 
     function toggleJump() {
-        jumpPopover.visible = !jumpPopover.visible;
+        root.jumpMade = true;
+        const panel = root.jumpPopover;
+        panel.visible = !panel.visible;
         const button = root.jumpAnchor;
         if (!button)
             return;
         // From 40 points left of the button to 40 right of it, 8 below its bottom edge.
         const corner = button.mapToItem(root, -40, button.height + 8);
-        jumpPopover.x = Math.max(8, Math.min(corner.x, root.width - jumpPopover.width - 8));
-        jumpPopover.y = corner.y;
+        panel.x = Math.max(8, Math.min(corner.x, root.width - panel.width - 8));
+        panel.y = corner.y;
     }
     // Under the date: today's weather, while the forecast has it.
     readonly property Component weatherLabel: Component {
@@ -85,17 +87,19 @@ PageScaffold {
 
     // Opens the View options panel under its button, its end edge on the button's.
     function toggleOptions() {
-        optionsPopover.visible = !optionsPopover.visible;
+        root.optionsMade = true;
+        root.optionsPopover.visible = !root.optionsPopover.visible;
         root.placeOptions();
     }
 
     function placeOptions() {
         const button = root.optionsAnchor;
-        if (!button)
+        const panel = root.optionsPopover;
+        if (!button || !panel)
             return;
         const corner = button.mapToItem(root, button.width, button.height);
-        optionsPopover.x = Math.max(8, corner.x - optionsPopover.width);
-        optionsPopover.y = corner.y + 6;
+        panel.x = Math.max(8, corner.x - panel.width);
+        panel.y = corner.y + 6;
     }
 
     // The header lays out again on a resize: the open panel follows its button.
@@ -197,7 +201,7 @@ PageScaffold {
                     width: 28
                     height: 28
                     radius: 8
-                    color: optionsArea.containsMouse || optionsPopover.visible ? root.theme.surfaceSunken : "transparent"
+                    color: optionsArea.containsMouse || root.optionsShown ? root.theme.surfaceSunken : "transparent"
                     Accessible.role: Accessible.Button
                     Accessible.name: "View options"
                     Component.onCompleted: {
@@ -679,26 +683,36 @@ PageScaffold {
             }
         }
 
-        TodayBoard {
-            objectName: "todayBoard"
-            visible: root.screen.bodyState === "data" && root.screen.layout === "board"
-            anchors.fill: parent
-            anchors.topMargin: header.height
-            theme: root.theme
-            screen: root.screen
-            columns: root.screen.boardColumns
-            spaceAbove: root.screen.boardSpaceAbove
-            spaceBelow: root.screen.boardSpaceBelow
-            density: root.screen.boardDensity
+        // The board and the calendar are made the first time their layout is chosen, then kept
+        // (where they were scrolled to) for the next time.
+        Repeater {
+            model: root.boardMade ? 1 : 0
+
+            TodayBoard {
+                objectName: "todayBoard"
+                visible: root.screen.bodyState === "data" && root.screen.layout === "board"
+                anchors.fill: parent
+                anchors.topMargin: header.height
+                theme: root.theme
+                screen: root.screen
+                columns: root.screen.boardColumns
+                spaceAbove: root.screen.boardSpaceAbove
+                spaceBelow: root.screen.boardSpaceBelow
+                density: root.screen.boardDensity
+            }
         }
 
-        TaskCalendarView {
-            visible: root.screen.bodyState === "data" && root.screen.layout === "calendar"
-            anchors.fill: parent
-            anchors.topMargin: header.height + 8
-            anchors.margins: 16
-            screen: root.screen
-            theme: root.theme
+        Repeater {
+            model: root.calendarMade ? 1 : 0
+
+            TaskCalendarView {
+                visible: root.screen.bodyState === "data" && root.screen.layout === "calendar"
+                anchors.fill: parent
+                anchors.topMargin: header.height + 8
+                anchors.margins: 16
+                screen: root.screen
+                theme: root.theme
+            }
         }
     }
 
@@ -762,40 +776,73 @@ PageScaffold {
         parent: root
         z: 1
         anchors.fill: parent
-        visible: optionsPopover.visible
-        onClicked: optionsPopover.visible = false
+        visible: root.optionsShown
+        onClicked: root.optionsPopover.visible = false
     }
     MouseArea {
         objectName: "jumpScrim"
         parent: root
         z: 1
         anchors.fill: parent
-        visible: jumpPopover.visible
-        onClicked: jumpPopover.visible = false
+        visible: root.jumpShown
+        onClicked: root.jumpPopover.visible = false
     }
-    JumpToDayPanel {
-        id: jumpPopover
-        objectName: "jumpToDayPanel"
+    // Whether the board and the calendar were ever chosen: made then, they stay.
+    property bool boardMade: false
+    property bool calendarMade: false
+    function noteLayout() {
+        root.boardMade = root.boardMade || root.screen.layout === "board";
+        root.calendarMade = root.calendarMade || root.screen.layout === "calendar";
+    }
+    Connections {
+        target: root.screen
+        function onChanged() { root.noteLayout() }
+    }
+    Component.onCompleted: root.noteLayout()
+
+    // The panels are made when first opened and kept for the next time, with the rows left open.
+    property bool jumpMade: false
+    property bool optionsMade: false
+    property JumpToDayPanel jumpPopover: null
+    property TodayOptionsPanel optionsPopover: null
+    readonly property bool jumpShown: root.jumpPopover !== null && root.jumpPopover.visible
+    readonly property bool optionsShown: root.optionsPopover !== null && root.optionsPopover.visible
+
+    Item {
         parent: root
         z: 2
-        visible: false
-        theme: root.theme
-        selectedDate: root.screen.anchorDate
-        onClosed: jumpPopover.visible = false
-        onPicked: date => {
-            root.screen.jumpToDay(date);
-            jumpPopover.visible = false;
+        anchors.fill: parent
+
+        Repeater {
+            model: root.jumpMade ? 1 : 0
+            onItemAdded: (index, item) => root.jumpPopover = item as JumpToDayPanel
+
+            JumpToDayPanel {
+                id: jumpPanel
+                objectName: "jumpToDayPanel"
+                visible: false
+                theme: root.theme
+                selectedDate: root.screen.anchorDate
+                onClosed: jumpPanel.visible = false
+                onPicked: date => {
+                    root.screen.jumpToDay(date);
+                    jumpPanel.visible = false;
+                }
+            }
         }
-    }
-    TodayOptionsPanel {
-        id: optionsPopover
-        objectName: "optionsPopover"
-        parent: root
-        z: 2
-        visible: false
-        width: 280
-        maxHeight: root.height - y - 8
-        screen: root.screen
-        theme: root.theme
+        Repeater {
+            model: root.optionsMade ? 1 : 0
+            onItemAdded: (index, item) => root.optionsPopover = item as TodayOptionsPanel
+
+            TodayOptionsPanel {
+                id: optionsPanel
+                objectName: "optionsPopover"
+                visible: false
+                width: 280
+                maxHeight: root.height - optionsPanel.y - 8
+                screen: root.screen
+                theme: root.theme
+            }
+        }
     }
 }

@@ -177,7 +177,7 @@ TEST_F(TodayScreenQml, TheOptionsPopoverFiltersByPriorityAndShowsCompleted)
     TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday(), false);
     show(fixture);
     EXPECT_FALSE(item("optionsDot")->property("showDot").toBool()) << "the view's defaults";
-    EXPECT_FALSE(item("optionsPopover")->isVisible());
+    EXPECT_FALSE(item("optionsPopover") && item("optionsPopover")->isVisible());
     click("viewOptionsButton");
     ASSERT_TRUE(item("optionsPopover")->isVisible());
     EXPECT_EQ(item("completedCount")->property("text").toString(), "1");
