@@ -244,20 +244,25 @@ QCoro::Task<> pageInTransaction(LocalDatabase &database, QString kind, std::vect
     });
 }
 
-QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind, std::map<QString, Json> rows,
-                        std::optional<qint64> fetchedAtMs)
+// Not a coroutine: the worker's function is built outside any coroutine frame. The rows are shared
+// with memory, not copied: a page's or a fill's rows are its largest cost after the write itself.
+QFuture<std::vector<EncodedRow>> encodeShared(std::shared_ptr<const CachedRows> rows)
 {
-    std::vector<EncodedRow> encoded = co_await encodeRows(std::move(rows));
+    if (rows->size() < kLargeRowCount)
+        return QtFuture::makeReadyFuture(encodeRowsNow(*rows));
+    return QtConcurrent::run([rows] { return encodeRowsSplit(*rows); });
+}
+
+QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind,
+                        QFuture<std::vector<EncodedRow>> encoding, std::optional<qint64> fetchedAtMs)
+{
+    std::vector<EncodedRow> encoded = co_await encoding;
     co_await fillInTransaction(*database, kind, std::move(encoded), fetchedAtMs);
 }
 
-// Not a coroutine: the worker's function is built outside any coroutine frame. The merged page is
-// shared, not copied: a page's rows are its largest cost after the write itself.
 QFuture<std::vector<EncodedRow>> encodePage(std::shared_ptr<const PageMergeResult> merged)
 {
-    if (merged->rowsToWrite.size() < kLargeRowCount)
-        return QtFuture::makeReadyFuture(encodeRowsNow(merged->rowsToWrite));
-    return QtConcurrent::run([merged] { return encodeRowsSplit(merged->rowsToWrite); });
+    return encodeShared(std::shared_ptr<const CachedRows>(merged, &merged->rowsToWrite));
 }
 
 QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind,
@@ -1433,30 +1438,35 @@ QCoro::Task<> EntityCache::replaceCollection(QString kind, std::vector<Json> row
     if (!alive || generation != m_generation)
         co_return;
     const auto marks = m_pending.contains(kind) ? m_pending.at(kind) : std::map<QString, PendingMark>{};
-    std::map<QString, Json> fetched;
+    // Each fetched row is made once and shared by memory and the store's write.
+    auto fetched = std::make_shared<CachedRows>();
+    std::map<QString, std::optional<qint64>> fetchedVersions;
     for (Json &row : rows) {
-        if (const auto id = rowIdText(row))
-            fetched[*id] = std::move(row);
+        if (const auto id = rowIdText(row)) {
+            fetchedVersions[*id] = versionOfJson(row);
+            (*fetched)[*id] = std::make_shared<const Json>(std::move(row));
+        }
     }
-    const auto kept = co_await keepNewerLocalRows(kind, fetched, marks);
+    const auto kept = co_await keepNewerLocalRows(kind, std::move(fetchedVersions), marks);
     if (!alive || !kept || generation != m_generation)
         co_return;
     markChanged(kind);
     auto replaced = std::make_shared<CachedRows>();
-    for (const auto &[id, row] : fetched) {
+    for (const auto &[id, row] : *fetched) {
         if (!marks.contains(id))
-            (*replaced)[id] = std::make_shared<const Json>(row);
+            replaced->emplace_hint(replaced->end(), id, row);
     }
-    for (const auto &[id, row] : *kept)
-        (*replaced)[id] = std::make_shared<const Json>(row);
+    for (auto &[id, row] : *kept)
+        (*replaced)[id] = std::make_shared<const Json>(std::move(row));
     m_rows[kind] = replaced;
     std::optional<QDateTime> fetchedTime;
     if (!derived)
         fetchedTime = now();
     const std::optional<qint64> fetchedAtMs =
         fetchedTime ? std::optional<qint64>(fetchedTime->toMSecsSinceEpoch()) : std::nullopt;
-    StoreWrite write = [kind, fetched, fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
-        return writeFill(std::move(database), kind, fetched, fetchedAtMs);
+    StoreWrite write = [kind, encoding = encodeShared(std::move(fetched)),
+                        fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
+        return writeFill(std::move(database), kind, encoding, fetchedAtMs);
     };
     const bool written = co_await runGuardedWrite(std::move(write), generation);
     if (!alive || !written || generation != m_generation)
@@ -1468,7 +1478,7 @@ QCoro::Task<> EntityCache::replaceCollection(QString kind, std::vector<Json> row
 }
 
 QCoro::Task<std::optional<std::map<QString, Json>>>
-EntityCache::keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
+EntityCache::keepNewerLocalRows(QString kind, std::map<QString, std::optional<qint64>> fetchedVersions,
                                 std::map<QString, PendingMark> pendingMarks)
 {
     QSet<QString> visiblePending;
@@ -1476,11 +1486,11 @@ EntityCache::keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
         if (!mark.hidden)
             visiblePending.insert(id);
     }
-    const auto newerThanFetched = [&fetched](const QString &id, std::optional<qint64> localVersion) {
-        const auto found = fetched.find(id);
-        if (found == fetched.end() || !localVersion)
+    const auto newerThanFetched = [&fetchedVersions](const QString &id, std::optional<qint64> localVersion) {
+        const auto found = fetchedVersions.find(id);
+        if (found == fetchedVersions.end() || !localVersion)
             return false;
-        const auto fetchedVersion = versionOfJson(found->second);
+        const std::optional<qint64> &fetchedVersion = found->second;
         return fetchedVersion && *localVersion > *fetchedVersion;
     };
     std::map<QString, Json> kept;

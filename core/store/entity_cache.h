@@ -259,9 +259,10 @@ public:
     // Stores a freshly fetched whole collection; completes when its store write finished or was
     // dropped. A derived kind is not marked fetched and does not count as replaced.
     QCoro::Task<> replaceCollection(QString kind, std::vector<Json> rows, bool derived = false);
-    // Local rows a fill must keep over the fetched ones; nothing abandons the fill.
+    // Local rows a fill must keep over the fetched ones (given by identifier with their versions);
+    // nothing abandons the fill.
     QCoro::Task<std::optional<std::map<QString, Json>>>
-    keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
+    keepNewerLocalRows(QString kind, std::map<QString, std::optional<qint64>> fetchedVersions,
                        std::map<QString, PendingMark> pendingMarks);
     // Merges a page of service entries into the kind (loading it first) and writes it with the
     // kind's current fill generation. True when the store write ran; false when it was dropped

@@ -196,12 +196,19 @@ QCoro::Task<> decodeCollectionRows(std::vector<CachedRow> rows, CollectionRowDec
 QCoro::Task<CollectionPage> parseCollectionPage(Json answer, QString since, CollectionRowDecoder fromJson)
 {
     CollectionPage page = readCollectionPage(std::move(answer), since);
+    // The rows are lent to the decoder, not copied: each entry's data moves out for the decode and
+    // back once it is done (the decoder only reads them, and is finished with them by then).
+    std::vector<std::pair<std::optional<Json> *, std::shared_ptr<Json>>> lent;
     std::vector<CachedRow> rows;
-    for (const CollectionPageEntry &item : page.entries) {
-        if (item.entry.data)
-            rows.push_back(std::make_shared<const Json>(*item.entry.data));
+    for (CollectionPageEntry &item : page.entries) {
+        if (!item.entry.data)
+            continue;
+        lent.emplace_back(&item.entry.data, std::make_shared<Json>(std::move(*item.entry.data)));
+        rows.push_back(lent.back().second);
     }
     co_await decodeCollectionRows(std::move(rows), std::move(fromJson));
+    for (auto &[data, row] : lent)
+        *data = std::move(*row);
     co_return page;
 }
 
