@@ -8,6 +8,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
 
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -226,6 +227,8 @@ TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOp
 // them; Tab still goes through every one in turn, the page scrolling to the row that takes the keys.
 TEST(ConnectionsPageWindowTest, PeopleRowsAreMadeAsTheyComeIntoViewAndTabReachesEveryOne)
 {
+    const QmlWarnings warnings(QStringLiteral("MapStartPeopleSection.qml"));
+    QmlWarnings::messages().clear();
     ConnectionsPageWindow window;
     constexpr int kPeople = 30;
     const auto personName = [](int i) { return QStringLiteral("person:crowd-%1").arg(i); };
@@ -271,6 +274,7 @@ TEST(ConnectionsPageWindowTest, PeopleRowsAreMadeAsTheyComeIntoViewAndTabReaches
             reached.insert(name);
     }
     EXPECT_EQ(reached.size(), kPeople);
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
 }
 
 TEST(ConnectionsPageWindowTest, AMoveTheServiceRefusesPutsTheItemBackAndSaysWhy)
