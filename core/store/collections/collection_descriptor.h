@@ -251,20 +251,15 @@ private:
 
 namespace detail {
 
-// The kind's rows as this descriptor reads them: copies of a whole collection, the cached rows
-// themselves for a paged one. Nothing when the kind is not in memory.
+// The kind's cached rows themselves, shared with the cache (a row is never changed in place, so a
+// reader keeps the version it was handed). Nothing when the kind is not in memory.
 template <typename T>
 std::optional<std::vector<CachedRow>> rowsInMemory(const CollectionDescriptor<T> &descriptor)
 {
     EntityCache *cache = descriptor.cache();
     if (!cache)
         return std::nullopt;
-    if (!descriptor.wholeCollection())
-        return cache->rowsNow(descriptor.kind());
-    auto snapshot = cache->snapshotNow(descriptor.kind());
-    if (!snapshot)
-        return std::nullopt;
-    return asCachedRows(std::move(*snapshot));
+    return cache->rowsNow(descriptor.kind());
 }
 
 // The same after loading the kind from the store.
@@ -273,14 +268,8 @@ template <typename T> QCoro::Task<std::optional<std::vector<CachedRow>>> loadRow
     QPointer<EntityCache> cache = self->context().cache;
     if (!cache)
         co_return std::nullopt;
-    if (!self->wholeCollection()) {
-        auto rows = co_await cache->readRowList(self->kind());
-        co_return rows;
-    }
-    auto snapshot = co_await cache->readSnapshot(self->kind());
-    if (!snapshot)
-        co_return std::nullopt;
-    co_return asCachedRows(std::move(*snapshot));
+    auto rows = co_await cache->readRowList(self->kind());
+    co_return rows;
 }
 
 template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(DescriptorRef<T> self)

@@ -8,11 +8,13 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
 
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -219,6 +221,60 @@ TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOp
         waitUntil([&] { return window.shownItem(QStringLiteral("foundInboxLink")) != nullptr; }, 20s));
     window.click(window.shownItem(QStringLiteral("foundInboxLink")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/inbox"); }));
+}
+
+// However many people there are, Found makes only the people rows in view and a little around
+// them; Tab still goes through every one in turn, the page scrolling to the row that takes the keys.
+TEST(ConnectionsPageWindowTest, PeopleRowsAreMadeAsTheyComeIntoViewAndTabReachesEveryOne)
+{
+    const QmlWarnings warnings(QStringLiteral("MapStartPeopleSection.qml"));
+    QmlWarnings::messages().clear();
+    ConnectionsPageWindow window;
+    constexpr int kPeople = 30;
+    const auto personName = [](int i) { return QStringLiteral("person:crowd-%1").arg(i); };
+    for (int i = 0; i < kPeople; ++i) {
+        const std::string id = "crowd-" + std::to_string(i);
+        window.create("people", {{"id", id}, {"name", "Person " + std::to_string(i)}});
+        window.found("note", "n1", "person", id.c_str());
+    }
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openFromSidebar());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("foundPeople")) != nullptr; }, 20s));
+    QTest::qWait(300);
+
+    QQuickItem *first = nullptr;
+    int made = 0;
+    for (int i = 0; i < kPeople; ++i) {
+        QQuickItem *row = window.shownItem(personName(i));
+        if (!row)
+            continue;
+        ++made;
+        if (!first || row->mapToScene({0, 0}).y() < first->mapToScene({0, 0}).y())
+            first = row;
+    }
+    ASSERT_TRUE(first);
+    EXPECT_LT(made, kPeople) << "rows far below the view are made too";
+
+    QQuickItem *scroller = window.shownItem(QStringLiteral("foundScroller"));
+    ASSERT_TRUE(scroller);
+    const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+    first->forceActiveFocus(Qt::TabFocusReason);
+    QSet<QString> reached{first->objectName()};
+    for (int step = 0; step < 3 * kPeople && reached.size() < kPeople; ++step) {
+        window.press(Qt::Key_Tab);
+        QTest::qWait(30);
+        QQuickItem *now = window.context->window()->activeFocusItem();
+        ASSERT_TRUE(now);
+        const QString name = now->objectName();
+        if (!name.startsWith(QStringLiteral("person:crowd-")))
+            continue;
+        EXPECT_TRUE(view.contains(now->mapRectToScene(QRectF(0, 0, now->width(), now->height()))))
+            << name.toStdString() << " took the keys out of view";
+        if (!name.contains(u'/'))
+            reached.insert(name);
+    }
+    EXPECT_EQ(reached.size(), kPeople);
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
 }
 
 TEST(ConnectionsPageWindowTest, AMoveTheServiceRefusesPutsTheItemBackAndSaysWhy)

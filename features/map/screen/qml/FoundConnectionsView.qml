@@ -220,10 +220,22 @@ Item {
                     firstSection: content.wide
                 }
                 MapStartPeopleSection {
+                    id: peopleSection
+
                     width: side.width
                     model: view.model
                     theme: view.theme
                     firstSection: content.wide && !view.model.homeShown
+                    viewTop: scroller.contentY - content.y - side.y - peopleSection.y
+                    viewHeight: scroller.height
+                    onRevealRequested: (top, span) => {
+                        const y = content.y + side.y + peopleSection.y + top;
+                        if (y < scroller.contentY)
+                            scroller.contentY = y;
+                        else
+                            scroller.contentY = Math.min(y + span - scroller.height,
+                                                         Math.max(0, scroller.contentHeight - scroller.height));
+                    }
                 }
             }
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quellory {
 namespace {
 
@@ -127,6 +129,34 @@ TEST_F(CollectionTest, LargeCollectionsDecodeOnAWorker)
         ASSERT_TRUE(read);
         EXPECT_EQ(read->size(), 600u);
         EXPECT_EQ(read->back()->id, "r599");
+    }
+}
+
+// Rows read undecoded are the cache's own, not copies of them, and keep the version they were
+// read at when the cache changes the row later.
+TEST_F(CollectionTest, UndecodedRowsShareTheCachedRowsAndKeepTheirVersion)
+{
+    const auto titles = [](const std::vector<CachedRow> &rows) {
+        QStringList list;
+        for (const CachedRow &row : rows)
+            list << QString::fromStdString(row->at("title").get<std::string>());
+        return list;
+    };
+    for (const bool whole : {true, false}) {
+        const QString kind = whole ? QStringLiteral("tag") : QStringLiteral("task");
+        SCOPED_TRACE(kind.toStdString());
+        store(kind, {itemRow("a", "A", 0), itemRow("b", "B", 1)});
+        const auto read = runToEnd(descriptor(kind, whole)->readCachedUndecoded());
+        ASSERT_TRUE(read);
+        const auto cached = m_cache->rowsNow(kind);
+        ASSERT_TRUE(cached);
+        for (const CachedRow &row : *read)
+            EXPECT_TRUE(std::ranges::find(*cached, row) != cached->end()) << row->dump();
+
+        m_cache->putOne(kind, "b", itemRow("b", "B2", 1));
+        EXPECT_EQ(titles(*read), QStringList({"A", "B"}));
+        EXPECT_EQ(titles(*runToEnd(descriptor(kind, whole)->readCachedUndecoded())),
+                  QStringList({"A", "B2"}));
     }
 }
 
