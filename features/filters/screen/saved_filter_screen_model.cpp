@@ -137,7 +137,7 @@ void SavedFilterScreenModel::rebuild()
     QStringList selectable;
     for (const TaskRef &task : m_shown.open.tasks) {
         m_openRows << QVariant::fromValue(static_cast<QObject *>(m_rows->ensureRow(task, false, {})));
-        open.tasks.push_back(*task);
+        open.tasks.push_back(task);
         selectable << task->id;
     }
     for (const TaskRef &task : m_shown.completed.tasks) {

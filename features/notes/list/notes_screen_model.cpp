@@ -80,6 +80,9 @@ std::optional<PlaceLabel> placeOf(const Note &note, const PlaceLabels &labels)
     return found == labels.end() ? std::nullopt : std::optional(found->second);
 }
 
+// The filter bar's one role: the chip's map.
+constexpr int kChipRole = KeyedListModel::KeyRole + 1;
+
 QVariantMap chipData(const NotesFilterChip &chip)
 {
     return QVariantMap{
@@ -204,6 +207,7 @@ QString mentionRouteInTitle(const QString &title, int index)
 NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams)), m_todayNote(container),
       m_journalRows({{NoteRowsModel::RowRole, QByteArrayLiteral("row")}}),
+      m_chipModel({{kChipRole, QByteArrayLiteral("filterChip")}}),
       m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this)),
       m_drag(new NoteListDragController(container, kNotesScope, this))
 {
@@ -276,10 +280,15 @@ void NotesScreenModel::rebuild()
     if (areas.hasValue())
         chipAreas = areas.value();
     QVariantList chips;
+    std::vector<KeyedItem> chipItems;
     for (const NotesFilterChip &chip : notesFilterChips(
              m_filter, int(m_container.read(inboxNotesProvider).size()), chipAreas,
-             m_container.read(areaNoteCountsProvider), m_container.read(projectNoteCountsProvider)))
+             m_container.read(areaNoteCountsProvider), m_container.read(projectNoteCountsProvider))) {
         chips.push_back(chipData(chip));
+        chipItems.push_back({chip.key, {{kChipRole, chips.back()}}});
+    }
+    // The bar's chips keep their delegates: only a chip that changed is drawn again.
+    m_chipModel.setItems(std::move(chipItems));
     std::vector<KeyedItem> journalRows;
     for (const auto &note : m_container.read(journalEntriesProvider))
         journalRows.push_back(

@@ -82,9 +82,10 @@ class NotesScreenModel : public QObject {
     // Every note, no search: no "Save as filter", no active-filter dot.
     Q_PROPERTY(bool plainFilter READ plainFilter NOTIFY changed)
     Q_PROPERTY(bool showAddNote READ showAddNote NOTIFY changed)
-    // The filter bar: each chip "key", "label", "text" (with its count), "accessibleName", "color"
-    // (empty for no dot), "icon" (a code point, 0 for none), "bold", "selected", "tappable".
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    // The filter bar, keyed by chip, each chip ("filterChip"): "key", "label", "text" (with its count),
+    // "accessibleName", "color" (empty for no dot), "icon" (a code point, 0 for none), "bold",
+    // "selected", "tappable". A change patches the chips it touches.
+    Q_PROPERTY(QObject *chips READ chipModel CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY changed)
     // "add", "clearSearch" or "clearFilter", and its button's text.
@@ -121,7 +122,7 @@ public:
     QString filterType() const { return notesFilterTypeName(m_filter.type); }
     bool plainFilter() const;
     bool showAddNote() const;
-    QVariantList chips() const { return m_chips; }
+    KeyedListModel *chipModel() { return &m_chipModel; }
     QString emptyTitle() const;
     QString emptySubtitle() const;
     QString emptyAction() const;
@@ -193,6 +194,7 @@ private:
     NoteRowsModel m_rows;
     KeyedListModel m_journalRows;
     QVariantList m_chips;
+    KeyedListModel m_chipModel;
     MultiSelectScaffold *m_selection = nullptr; // a child
     NoteListDragController *m_drag = nullptr;   // a child
     std::vector<std::shared_ptr<void>> m_watches;

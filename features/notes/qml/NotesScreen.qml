@@ -252,7 +252,7 @@ Item {
                         Item {
                             id: chipSlot
 
-                            required property var modelData
+                            required property var filterChip
 
                             width: chip.width
                             height: 30
@@ -260,22 +260,22 @@ Item {
                             Chip {
                                 id: chip
 
-                                objectName: "notesChip_" + chipSlot.modelData.key
-                                label: chipSlot.modelData.accessibleName
-                                caption: chipSlot.modelData.text
-                                selected: chipSlot.modelData.selected
-                                bold: chipSlot.modelData.bold
-                                dotColor: chipSlot.modelData.color
-                                icon: chipSlot.modelData.icon
-                                enabled: chipSlot.modelData.tappable
+                                objectName: "notesChip_" + chipSlot.filterChip.key
+                                label: chipSlot.filterChip.accessibleName
+                                caption: chipSlot.filterChip.text
+                                selected: chipSlot.filterChip.selected
+                                bold: chipSlot.filterChip.bold
+                                dotColor: chipSlot.filterChip.color
+                                icon: chipSlot.filterChip.icon
+                                enabled: chipSlot.filterChip.tappable
                                 trailingRoom: clearButton.visible ? 18 : 0
-                                onActivated: root.screen.chooseChip(chipSlot.modelData.key)
+                                onActivated: root.screen.chooseChip(chipSlot.filterChip.key)
                             }
                             Pressable {
                                 id: clearButton
 
                                 objectName: "notesClearFilter"
-                                visible: chipSlot.modelData.key === "custom"
+                                visible: chipSlot.filterChip.key === "custom"
                                 x: chip.width - 30
                                 y: 1
                                 width: 28

@@ -86,6 +86,12 @@ AreaScreenModel::AreaScreenModel(ProviderContainer &container, QString areaId, A
       m_seams(std::move(seams)), m_rowHost(new TaskRowHost(container, this)), m_items(kItemRoles)
 {
     m_errorState.setRetry([this] { retry(); });
+    // A task row's controller is made when a view first draws the row; it marks the find bar's
+    // query when the query matches the task.
+    m_items.setRoleSource(RowRole, taskRowRole(m_rowHost, [](const KeyedItem &item) {
+                              return item.values.value(KindRole).toString() == u"row";
+                          }));
+    m_rowHost->setHighlightSource([this](const QString &taskId) { return m_rowHighlights.value(taskId); });
     m_selection = new MultiSelectScaffold(container, m_scopeKey, false, this);
     m_rowHost->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
         if (selection)
@@ -243,17 +249,21 @@ void AreaScreenModel::refreshFind()
                 m_items.updateValue(item.key, FindMarkRole, enumName(mark));
             }
         }
-        // A row the query does not match shows no part of it, so only matched rows are highlighted.
-        const QString rowHighlight = matched ? highlight : QString();
-        if (shown.row && shown.highlight != rowHighlight) {
-            shown.highlight = rowHighlight;
-            TaskRowOptions options = shown.row->options();
-            options.highlightText = rowHighlight;
-            shown.row->setOptions(options);
-        }
+        if (item.kind == AreaItemKind::task)
+            setRowHighlight(item.id, matched ? highlight : QString());
     }
+    m_rowHost->refreshHighlights();
     queueRecount(state);
     emit changed();
+}
+
+void AreaScreenModel::setRowHighlight(const QString &taskId, const QString &text)
+{
+    // A row the query does not match shows no part of it, so only matched rows are highlighted.
+    if (text.isEmpty())
+        m_rowHighlights.remove(taskId);
+    else
+        m_rowHighlights.insert(taskId, text);
 }
 
 void AreaScreenModel::prepareFindTextsWhenIdle()
@@ -283,6 +293,7 @@ void AreaScreenModel::publishItems()
     TaskRowListContext context;
     context.areaId = m_areaId;
     m_findShown.assign(m_view.items.size(), FindShown());
+    m_rowHighlights.clear();
     const QString highlight = state.isOpen ? state.query.trimmed() : QString();
     for (std::size_t i = 0; i < m_view.items.size(); ++i) {
         const AreaPageItem &item = m_view.items[i];
@@ -295,7 +306,6 @@ void AreaScreenModel::publishItems()
                          {LabelRole, item.label},
                          {ColorRole, colorText(item.color)},
                          {IdRole, item.id},
-                         {RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
                          {FindMarkRole, QStringLiteral("none")}}};
         if (!item.id.isEmpty() && (item.kind == AreaItemKind::task || item.kind == AreaItemKind::note)) {
             shown.mark = item.id == m_currentMatch ? FindMark::current
@@ -304,16 +314,9 @@ void AreaScreenModel::publishItems()
             keyed.values.insert(FindMarkRole, enumName(shown.mark));
         }
         if (item.kind == AreaItemKind::task) {
-            TaskRowController *row = m_rowHost->ensureRow(item.task, item.completed, context);
-            TaskRowOptions options = row->options();
-            // A row the query does not match shows no part of it, so only matched rows are highlighted.
-            shown.row = row;
-            shown.highlight = matched ? highlight : QString();
-            if (options.highlightText != shown.highlight) {
-                options.highlightText = shown.highlight;
-                row->setOptions(options);
-            }
-            keyed.values.insert(RowRole, QVariant::fromValue(static_cast<QObject *>(row)));
+            // Listed only: the row is made when the view draws it (see the row role's source).
+            setRowHighlight(item.id, matched ? highlight : QString());
+            m_rowHost->listRow(item.task, item.completed, context);
         }
         items.push_back(std::move(keyed));
     }

@@ -193,6 +193,7 @@ private:
     // A keystroke or a step of the find bar: the list stays as built; only the rows whose mark or
     // highlight changes are patched.
     void refreshFind();
+    void setRowHighlight(const QString &taskId, const QString &text);
     void queueRecount(const InScreenFindState &state);
     // Works out the find texts of the page's lists in slices while the app is idle, so that a
     // keystroke in the find bar only reads them.
@@ -230,10 +231,10 @@ private:
     // row and highlighted text.
     struct FindShown {
         FindMark mark = FindMark::none;
-        TaskRowController *row = nullptr;
-        QString highlight;
     };
     std::vector<FindShown> m_findShown;
+    // The find bar's query, by task id, for the rows it matches.
+    QHash<QString, QString> m_rowHighlights;
     bool m_narrow = false;
     bool m_refreshing = false;
     bool m_footerLoading = false;

@@ -94,15 +94,6 @@ QString groupKeyOf(const std::optional<Section> &section)
     return section ? QStringLiteral("section_") + section->id : QStringLiteral("none");
 }
 
-std::vector<Task> valuesOf(const std::vector<TaskRef> &tasks)
-{
-    std::vector<Task> values;
-    values.reserve(tasks.size());
-    for (const TaskRef &task : tasks)
-        values.push_back(*task);
-    return values;
-}
-
 QCoro::Task<> updateSectionIn(ProviderContainer *container, QString id, UpdateSectionRequest request)
 {
     co_await container->notifier(sectionMutationsProvider).updateSection(std::move(id), std::move(request));
@@ -289,12 +280,14 @@ void ProjectPageModel::rebuildBody()
                                          m_container.read(sectionTasksProvider({m_projectId, section->id})).tasks);
         inputs.sort = m_sort;
         inputs.filter = m_filter;
-        // The drop coordinator freezes the order on screen, collapsed sections included.
-        for (const ProjectTaskGroup &group : projectTaskGroups(inputs, true))
+        // The drop coordinator freezes the order on screen, collapsed sections included (the list
+        // shows none of their rows).
+        const std::vector<ProjectTaskGroup> groups = projectTaskGroups(inputs, true);
+        for (const ProjectTaskGroup &group : groups)
             dragGroups.push_back(
-                {groupKeyOf(group.section), valuesOf(group.tasks),
+                {groupKeyOf(group.section), group.tasks,
                  DropDestination::projectSection(m_projectId, group.section ? std::optional(group.section->id)
-                                                                           : std::nullopt)});
+                                                                            : std::nullopt)});
         int offset = 0;
         std::size_t sectionIndex = 0;
         if (boardShown()) {
@@ -302,8 +295,7 @@ void ProjectPageModel::rebuildBody()
             inputs.sections.clear();
             inputs.unsectioned.clear();
         }
-        for (const ProjectTaskGroup &group : boardShown() ? std::vector<ProjectTaskGroup>{}
-                                                         : projectTaskGroups(inputs, false)) {
+        for (const ProjectTaskGroup &group : boardShown() ? std::vector<ProjectTaskGroup>{} : groups) {
             const QString key = groupKeyOf(group.section);
             if (group.section) {
                 const int sectionCount = int(inputs.sections[sectionIndex++].second.size());

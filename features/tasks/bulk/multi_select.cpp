@@ -63,6 +63,10 @@ MultiSelectScaffold::MultiSelectScaffold(ProviderContainer &container, QString v
     }, m_viewKey, completedView);
     m_watch = holdSubscription(m_container.listen(selectionStateProvider, [this](const auto &, const auto &) {
         ++m_revision;
+        if (const bool notes = kind() == u"note"; notes != m_showsNoteActions) {
+            m_showsNoteActions = notes;
+            emit actionsChanged();
+        }
         emit changed();
     }));
 }
@@ -88,6 +92,8 @@ void MultiSelectScaffold::setOrderedNoteIds(QStringList ids)
 void MultiSelectScaffold::setNoteActions(std::vector<BulkActionConfig> actions)
 {
     m_noteActions = std::move(actions);
+    if (m_showsNoteActions)
+        emit actionsChanged();
     emit changed();
 }
 

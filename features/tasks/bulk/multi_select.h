@@ -48,8 +48,9 @@ class MultiSelectScaffold : public QObject {
     // An action runs: the bar shows "Processing…".
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // Each a map of name, label, glyph (icon font text) and destructive: the note entries while
-    // notes are selected, else the task ones.
-    Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+    // notes are selected, else the task ones. Told only when the entries change, so the bar keeps
+    // its buttons while the list and the selection change.
+    Q_PROPERTY(QVariantList actions READ actions NOTIFY actionsChanged)
     // "note" while notes are selected, else "task".
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     // The list offers its notes for selection too.
@@ -104,6 +105,7 @@ public:
 
 signals:
     void changed();
+    void actionsChanged();
 
 private:
     bool clickItem(const QString &id, const QString &kind, int modifiers);
@@ -121,6 +123,8 @@ private:
     PaletteSource m_palette;
     bool m_busy = false;
     int m_revision = 0;
+    // Whether the bar shows the note entries (notes are selected).
+    bool m_showsNoteActions = false;
     std::shared_ptr<void> m_watch;
 };
 

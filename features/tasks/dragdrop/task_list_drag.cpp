@@ -15,12 +15,22 @@ namespace quellory {
 
 namespace {
 
-QStringList idsOf(const std::vector<Task> &tasks)
+QStringList idsOf(const std::vector<TaskRef> &tasks)
 {
     QStringList ids;
-    for (const Task &task : tasks)
-        ids << task.id;
+    ids.reserve(qsizetype(tasks.size()));
+    for (const TaskRef &task : tasks)
+        ids << task->id;
     return ids;
+}
+
+std::vector<Task> valuesOf(const std::vector<TaskRef> &tasks)
+{
+    std::vector<Task> values;
+    values.reserve(tasks.size());
+    for (const TaskRef &task : tasks)
+        values.push_back(*task);
+    return values;
 }
 
 DropContext dropContextOf(ProviderContainer *container, TaskGroups groups)
@@ -129,7 +139,7 @@ const DragListGroup *TaskListDragController::groupHolding(const QString &taskId,
 {
     for (const DragListGroup &group : m_groups) {
         for (std::size_t i = 0; i < group.tasks.size(); ++i) {
-            if (group.tasks[i].id == taskId) {
+            if (group.tasks[i]->id == taskId) {
                 *row = int(i);
                 return &group;
             }
@@ -181,11 +191,11 @@ void TaskListDragController::carryOut(DropAction action, const Task &task, const
 {
     TaskGroups published;
     for (const DragListGroup &shown : m_groups)
-        published.push_back(shown.tasks);
+        published.push_back(valuesOf(shown.tasks));
     ProviderContainer *container = &m_container;
     detach(container->notifier(dropCoordinatorProvider)
-               .handleTaskDrop(dropContextOf(container, std::move(published)), std::move(action), task, m_viewKey,
-                               group.tasks),
+               .handleTaskDrop(dropContextOf(container, std::move(published)), std::move(action), task,
+                               m_viewKey, valuesOf(group.tasks)),
            QStringLiteral("DropCoordinator"));
 }
 
@@ -206,7 +216,7 @@ bool TaskListDragController::canMove(const QString &taskId, int step) const
     const DragListGroup *group = groupHolding(taskId, &row);
     if (!group)
         return false;
-    const DragPayload payload = taskPayload(group->tasks[std::size_t(row)], {});
+    const DragPayload payload = taskPayload(*group->tasks[std::size_t(row)], {});
     return listAction(payload, *group, step < 0 ? row - 1 : row + 2).has_value() && row + step >= 0 &&
            row + step < int(group->tasks.size());
 }
@@ -217,7 +227,7 @@ void TaskListDragController::move(const QString &taskId, int step)
         return;
     int row = 0;
     const DragListGroup *group = groupHolding(taskId, &row);
-    const Task task = group->tasks[std::size_t(row)];
+    const Task task = *group->tasks[std::size_t(row)];
     if (std::optional<DropAction> action = listAction(taskPayload(task, {}), *group, step < 0 ? row - 1 : row + 2))
         carryOut(std::move(*action), task, *group);
 }

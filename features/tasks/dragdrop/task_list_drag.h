@@ -17,10 +17,13 @@
 
 namespace quellory {
 
-// One list of the screen whose rows can be reordered (open tasks, display order).
+using TaskRef = std::shared_ptr<const Task>;
+
+// One list of the screen whose rows can be reordered (open tasks, display order). The tasks are
+// shared with the lists they are read from: a rebuild of a long list copies none of them.
 struct DragListGroup {
     QString key;
-    std::vector<Task> tasks;
+    std::vector<TaskRef> tasks;
     // Where the group's tasks are filed, when a task from elsewhere may land in it (a project's
     // section); none: the gaps only reorder the group.
     std::optional<DropDestination> destination;

@@ -96,6 +96,29 @@ void TaskRowHost::setPaletteSource(std::function<const AppPalette *()> source)
     m_paletteSource = std::move(source);
 }
 
+void TaskRowHost::setHighlightSource(std::function<QString(const QString &)> source)
+{
+    m_highlightSource = std::move(source);
+}
+
+void TaskRowHost::refreshHighlights()
+{
+    for (TaskRowController *row : madeRows())
+        refreshHighlight(*row);
+}
+
+void TaskRowHost::refreshHighlight(TaskRowController &row)
+{
+    if (!m_highlightSource)
+        return;
+    const QString text = m_highlightSource(row.taskId());
+    if (row.options().highlightText == text)
+        return;
+    TaskRowOptions options = row.options();
+    options.highlightText = text;
+    row.setOptions(options);
+}
+
 TaskActionContext TaskRowHost::actionContext() const
 {
     TaskActionContext context;
@@ -152,6 +175,7 @@ void TaskRowHost::show(TaskRowController &row, const ListedRow &listed)
     row.setToday(listed.context.listDay ? *listed.context.listDay : m_pass.today);
     if (!(row.task() == task))
         row.setTask(task);
+    refreshHighlight(row);
     refreshExtras(row);
 }
 

@@ -56,6 +56,11 @@ public:
     void setSelect(std::function<void(const QString &taskId)> select) { m_select = std::move(select); }
     // The context of every action started from the rows; shown until the host goes.
     TaskActionContext actionContext() const;
+    // The text a task's row marks in its title (a find bar's query), asked whenever the row is shown
+    // and by refreshHighlights; without it no row marks anything.
+    void setHighlightSource(std::function<QString(const QString &taskId)> source);
+    // The rows made so far ask the highlight source again.
+    void refreshHighlights();
 
     void beginPass();
     // Lists the task in this pass, shown in `context`: a row already made shows it at once, else
@@ -82,6 +87,7 @@ private:
     class Screen;
     TaskRowPorts rowPorts();
     void refreshExtras(TaskRowController &row);
+    void refreshHighlight(TaskRowController &row);
     void refreshAllExtras();
     void scheduleExtrasRefresh();
     void markActiveRows(const QString &activeTaskId);
@@ -109,6 +115,7 @@ private:
     PassInputs m_pass;
     std::function<const AppPalette *()> m_paletteSource;
     std::function<void(const QString &)> m_select;
+    std::function<QString(const QString &)> m_highlightSource;
     // The tasks of the current pass, and the rows made for them.
     std::unordered_map<QString, ListedRow> m_listed;
     std::unordered_map<QString, std::unique_ptr<TaskRowController>> m_rows;

@@ -620,7 +620,7 @@ void TodayScreenModel::publishItems()
             for (const auto &task : group.tasks) {
                 m_rowHost->listRow(task, completedList, context);
                 if (!listKey.isEmpty())
-                    dragGroups.back().tasks.push_back(*task);
+                    dragGroups.back().tasks.push_back(task);
                 items.push_back({task->id,
                                  {{KindRole, QStringLiteral("row")},
                                   {IndexRole, index++},

@@ -88,5 +88,51 @@ TEST_F(MultiSelectTest, TheBarIsBusyWhileAnActionRunsAndListsTheSixActions)
     EXPECT_FALSE(scaffold->selecting()) << "Delete ends selection mode";
 }
 
+// The bar's buttons stand while the list and the selection change; they change with the kind of
+// item selected.
+TEST_F(MultiSelectTest, TheEntriesAreToldOnlyWhenTheKindSelectedChanges)
+{
+    scaffold->setNoteActions(
+        {{QStringLiteral("archive"), QStringLiteral("archive"), QStringLiteral("Archive")}});
+    scaffold->setOrderedNoteIds({"n1", "n2"});
+    int told = 0;
+    QObject::connect(scaffold.get(), &MultiSelectScaffold::actionsChanged, [&told] { ++told; });
+    const auto firstName = [&] {
+        return scaffold->actions().front().toMap().value(QStringLiteral("name")).toString();
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        bool told;
+        QString firstEntry;
+    };
+    const Step steps[] = {
+        {"the list changes",
+         [&] {
+             scaffold->setOrderedIds({"c", "a"});
+         },
+         false, "complete"},
+        {"a task is selected", [&] { scaffold->select("a"); }, false, "complete"},
+        {"another task", [&] { scaffold->click("c", Qt::ControlModifier); }, false, "complete"},
+        {"the selection ends", [&] { scaffold->exit(); }, false, "complete"},
+        {"a note is selected", [&] { scaffold->selectNote("n1"); }, true, "archive"},
+        {"another note", [&] { scaffold->clickNote("n2", Qt::ControlModifier); }, false, "archive"},
+        {"back to tasks",
+         [&] {
+             scaffold->exit();
+             scaffold->select("a");
+         },
+         true, "complete"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        told = 0;
+        step.act();
+        settle();
+        EXPECT_EQ(told > 0, step.told);
+        EXPECT_EQ(firstName(), step.firstEntry);
+    }
+}
+
 } // namespace
 } // namespace quellory::testing

@@ -198,7 +198,11 @@ TEST_F(DropCoordinatorTest, AListsGapsAndKeyboardMovesTakeOnlyRealMoves)
     const std::vector<Task> open = {makeTask("a", {}, 10), makeTask("b", {}, 20), makeTask("c", {}, 30)};
     openWithPrefs(open, "manual");
     TaskListDragController drag(*m_container, QStringLiteral("today"));
-    drag.setGroups({{QStringLiteral("today"), open}, {QStringLiteral("other"), {makeTask("z", {}, 1)}}});
+    std::vector<TaskRef> shown;
+    for (const Task &task : open)
+        shown.push_back(std::make_shared<const Task>(task));
+    drag.setGroups({{QStringLiteral("today"), shown},
+                    {QStringLiteral("other"), {std::make_shared<const Task>(makeTask("z", {}, 1))}}});
     EXPECT_FALSE(drag.canMove("a", -1)) << "nothing above the first row";
     EXPECT_TRUE(drag.canMove("a", 1));
     EXPECT_FALSE(drag.canMove("c", 1)) << "nothing below the last row";
