@@ -3,8 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace quellory {
+
+// A fetch's result, once it has one, and how many callers still wait for it. No caller joins once
+// the first has resumed: that one retires the fetch.
+struct detail::CoalescedAnswer {
+    std::optional<CoalescedResult> result;
+    int waiting = 0;
+};
 
 namespace {
 
@@ -44,16 +52,45 @@ nlohmann::json sortedHeaders(const HttpHeaders &headers)
     return list;
 }
 
-QCoro::Task<CoalescedResult> sharedFetch(HttpClient *client, RequestOptions options)
+QCoro::Task<> fetchInto(HttpClient *client, RequestOptions options,
+                        std::shared_ptr<detail::CoalescedAnswer> answer)
 {
     options.extras.set(kSkipCoalesce, true);
     try {
         Response response = co_await client->request(options);
-        co_return CoalescedResult(std::move(response));
+        answer->result.emplace(std::move(response));
     } catch (...) {
-        co_return CoalescedResult(HttpError::fromException(std::current_exception(), options));
+        answer->result.emplace(HttpError::fromException(std::current_exception(), options));
     }
 }
+
+// One caller's claim on a fetch's result, from before it waits until it takes the result, so the
+// last claim standing may take the result itself.
+class WaitingCaller {
+public:
+    explicit WaitingCaller(std::shared_ptr<detail::CoalescedAnswer> answer) : m_answer(std::move(answer))
+    {
+        ++m_answer->waiting;
+    }
+    WaitingCaller(const WaitingCaller &) = delete;
+    WaitingCaller &operator=(const WaitingCaller &) = delete;
+    ~WaitingCaller()
+    {
+        if (m_answer)
+            --m_answer->waiting;
+    }
+
+    CoalescedResult take()
+    {
+        const auto answer = std::exchange(m_answer, nullptr);
+        if (--answer->waiting > 0)
+            return *answer->result;
+        return std::move(*answer->result);
+    }
+
+private:
+    std::shared_ptr<detail::CoalescedAnswer> m_answer;
+};
 
 // Each waiting caller gets the shared result as if its own request had produced it.
 Interceptor::RequestResult boundTo(CoalescedResult result, const RequestOptions &options)
@@ -102,15 +139,17 @@ QCoro::Task<Interceptor::RequestResult> GetCoalescingInterceptor::onRequest(Requ
         co_return Next<RequestOptions>{std::move(options)};
 
     auto found = m_inFlight.find(*key);
-    if (found == m_inFlight.end())
-        found = m_inFlight
-                    .emplace(*key, Fetch{m_nextId++,
-                                         SharedFuture<CoalescedResult>(sharedFetch(&m_client, options))})
-                    .first;
+    if (found == m_inFlight.end()) {
+        auto answer = std::make_shared<detail::CoalescedAnswer>();
+        SharedFuture<> done(fetchInto(&m_client, options, answer));
+        found = m_inFlight.emplace(*key, Fetch{m_nextId++, std::move(answer), std::move(done)}).first;
+    }
     const Fetch fetch = found->second;
+    WaitingCaller caller(fetch.answer);
 
     const auto alive = m_alive.token();
-    CoalescedResult result = co_await fetch.result;
+    co_await fetch.done;
+    CoalescedResult result = caller.take();
     if (alive) {
         // The first caller to resume retires the fetch; a later identical GET starts a new one.
         if (const auto current = m_inFlight.find(*key);

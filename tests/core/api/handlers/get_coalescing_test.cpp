@@ -60,6 +60,47 @@ TEST_F(GetCoalescingTest, fiftyIdenticalGetsShareOneFetch)
     EXPECT_EQ(fake->requests().size(), 2u);
 }
 
+// A page of a collection can hold megabytes: the caller that resumes last takes the fetched body
+// itself, so a lone GET never copies it; the callers before it get copies.
+TEST_F(GetCoalescingTest, theLastCallerTakesTheFetchedBodyAndTheOthersACopy)
+{
+    const Json body = {{"items", {1, 2, 3}}};
+    const void *fetched = nullptr;
+    last->responseScript = [&fetched](Response response) -> Interceptor::ResponseResult {
+        fetched = response.json().get_ptr<const Json::object_t *>();
+        return Interceptor::Next<Response>{std::move(response)};
+    };
+    const auto bodyOf = [](const Outcome &outcome) -> const void * {
+        return outcome.response ? outcome.response->json().get_ptr<const Json::object_t *>() : nullptr;
+    };
+
+    fake->on(HttpMethod::get, "/tasks", FakeTransport::Answer::json(body).held());
+    auto lone = start(client.get("/tasks"));
+    fake->releaseAll();
+    const Outcome alone = finish(lone);
+    ASSERT_TRUE(alone.response);
+    EXPECT_EQ(alone.response->json(), body);
+    EXPECT_EQ(bodyOf(alone), fetched) << "a lone caller got a copy of the body";
+
+    std::vector<QCoro::Task<Outcome>> pending;
+    for (int caller = 1; caller <= 3; ++caller)
+        pending.push_back(start(client.get("/tasks", {}, tagged(caller))));
+    EXPECT_EQ(fake->requests().size(), 2u);
+    fake->releaseAll();
+    for (int caller = 1; caller <= 3; ++caller) {
+        const Outcome outcome = finish(pending[caller - 1]);
+        ASSERT_TRUE(outcome.response);
+        EXPECT_EQ(outcome.response->json(), body);
+        EXPECT_EQ(outcome.response->request.extras.integer("caller"), caller);
+        if (caller < 3)
+            EXPECT_NE(bodyOf(outcome), fetched)
+                << "caller " << caller << " took the body from the later ones";
+        else
+            EXPECT_EQ(bodyOf(outcome), fetched) << "the last caller got a copy";
+    }
+    EXPECT_EQ(coalescer->fetchesInFlight(), 0u);
+}
+
 TEST_F(GetCoalescingTest, onlyRequestsWithTheSameKeyShare)
 {
     struct Case {
