@@ -68,6 +68,9 @@ public:
     // Disposes everything like reset(); afterwards reading throws ProviderDisposedError.
     void dispose();
     bool isDisposed() const { return m_disposed; }
+    // Expires when the container is destroyed: work that may outlive it (what follows a request, say)
+    // checks it before reaching in.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
     // When an asynchronous provider fails, how long to wait before it is built again: given the
     // attempt (0 for the first failure since the provider last had data or was rebuilt for another
@@ -150,6 +153,7 @@ private:
     bool m_draining = false;
     bool m_disposingAll = false;
     bool m_disposed = false;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 // --- ProviderContainer ---------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "features/tasks/detail/task_edit_ports.h"
 #include "tests/features/tasks/mutations/task_mutations_fixture.h"
 
 #include "features/tasks/mutations/task_detail_dialogs.h"
@@ -312,6 +313,38 @@ TEST_F(TaskMutationsTest, SavingReschedulesRemindersOnlyWhenWanted)
 
 namespace quellory::testing {
 namespace {
+
+// A save's answer can come while its window is being closed: the store's last work is awaited after
+// the window's providers are gone. What follows the answer (closing the task's conflict slot) then
+// leaves the window alone, and a later save through the same editor is refused.
+TEST_F(TaskMutationsTest, AnEditAnsweredAfterItsWindowIsGoneLeavesTheWindowAlone)
+{
+    m_extraOverrides.push_back(
+        collectionReadContextProvider.overrideWithValue(CollectionReadContext{m_cache.get()}));
+    open({makeTask("t1")});
+    m_transport->once(HttpMethod::put, QStringLiteral("/tasks/t1"),
+                      FakeTransport::Answer::json(taskRow("t1", "Renamed")).held());
+    const TaskEditPorts ports = containerTaskEditPorts(*m_container);
+    UpdateTaskRequest rename;
+    rename.title = QStringLiteral("Renamed");
+    const auto save = [](TaskEditPorts ports, UpdateTaskRequest request) -> QCoro::Task<std::optional<Task>> {
+        ports.openConflictSlot(QStringLiteral("t1"));
+        try {
+            co_await ports.update(QStringLiteral("t1"), std::move(request));
+        } catch (...) {
+        }
+        co_return ports.closeConflictSlot(QStringLiteral("t1"));
+    };
+    auto saving = save(ports, rename);
+    settle();
+    ASSERT_EQ(m_transport->requestCount(HttpMethod::put, QStringLiteral("/tasks/t1")), 1u);
+
+    m_subscriptions.clear();
+    m_container.reset();
+    ASSERT_TRUE(m_transport->releaseNext());
+    EXPECT_EQ(runToEnd(std::move(saving)), std::nullopt);
+    EXPECT_THROW(ports.update(QStringLiteral("t1"), rename), ProviderDisposedError);
+}
 
 // Two quick changes of one task (a priority, then a day, a repeat): the second waits for the first
 // answer and is stamped with the version it left, so the service never refuses it as stale. Another
