@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -122,26 +123,53 @@ SharedSessionIdentity SharedSessionIdentity::fromJson(const QByteArray &json)
 
 // ---- SharedFileLock
 
-SharedFileLock::SharedFileLock(const QString &path)
+namespace {
+
+// The locks this thread holds: the descriptor and how many holders share it, by native path.
+struct HeldLock {
+    int fd = -1;
+    int depth = 0;
+};
+
+std::map<QByteArray, HeldLock> &locksOfThisThread()
 {
-    m_fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    thread_local std::map<QByteArray, HeldLock> held;
+    return held;
+}
+
+} // namespace
+
+SharedFileLock::SharedFileLock(const QString &path) : m_path(nativePath(path))
+{
+    auto &held = locksOfThisThread();
+    if (const auto found = held.find(m_path); found != held.end()) {
+        ++found->second.depth;
+        return;
+    }
+    const int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         throwErrno(QStringLiteral("open ") + path);
     int result;
     do {
-        result = ::flock(m_fd, LOCK_EX);
+        result = ::flock(fd, LOCK_EX);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         const int error = errno;
-        ::close(m_fd);
+        ::close(fd);
         throwErrno(QStringLiteral("flock ") + path, error);
     }
+    held.emplace(m_path, HeldLock{fd, 1});
 }
 
 SharedFileLock::~SharedFileLock()
 {
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
+    auto &held = locksOfThisThread();
+    const auto found = held.find(m_path);
+    if (found == held.end() || --found->second.depth > 0)
+        return;
+    ::flock(found->second.fd, LOCK_UN);
+    ::close(found->second.fd);
+    held.erase(found);
 }
 
 // ---- SharedSessionStore

@@ -27,8 +27,11 @@ struct SharedSessionIdentity {
 // clearing only).
 enum class WidgetSnapshotSlot { today, todayNote };
 
-// Holds an exclusive flock on a file for its lifetime. A fresh descriptor per lock: flock conflicts
-// between descriptors of one process too, so threads and processes are serialised alike.
+// Holds an exclusive flock on a file for its lifetime. Each thread locks through a descriptor of its
+// own (flock conflicts between descriptors of one process too), so other threads and processes are
+// serialised alike. Re-entrant on one thread: a keychain read spins a local event loop on the main
+// thread while the lock is held, and what that loop delivers (a reload request, a timer) may take
+// the lock again; it then shares the thread's hold instead of waiting forever on itself.
 class SharedFileLock {
 public:
     // Throws std::system_error (errno) when the file cannot be opened (created 0600) or locked.
@@ -38,13 +41,13 @@ public:
     SharedFileLock &operator=(const SharedFileLock &) = delete;
 
 private:
-    int m_fd = -1;
+    QByteArray m_path;
 };
 
 // The files that the app and the widget program share in the private container directory: the
 // session identity, the lock that serialises every read-modify-write of the shared session, and the
-// widget's cached snapshots. Operations other than withLock must run inside withLock; the lock is
-// not re-entrant, so a body never calls withLock again.
+// widget's cached snapshots. Operations other than withLock must run inside withLock. A body that
+// calls withLock again on its thread (directly, or from a local event loop) shares the outer hold.
 class SharedSessionStore {
 public:
     enum class RefreshCommit {

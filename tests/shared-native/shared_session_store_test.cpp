@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QProcess>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace quellory {
@@ -163,6 +170,37 @@ TEST_F(SharedSessionStoreTest, TwoProcessesIncrementTheCounterExactly)
     QFile counter(containerPath + QStringLiteral("/counter"));
     ASSERT_TRUE(counter.open(QIODevice::ReadOnly));
     EXPECT_EQ(counter.readAll().toInt(), 2 * perProcess);
+}
+
+// A nested hold on one thread (a local event loop taking the lock again) must return, and release
+// the file only when the outer hold ends; another thread still waits for it. The threads are
+// detached and awaited with a time-out, so a lock that waits on itself fails the test, not the run.
+TEST_F(SharedSessionStoreTest, TheLockIsReEntrantOnItsThreadAndExclusiveAcrossThreads)
+{
+    const auto onThread = [](std::function<void()> work) {
+        auto done = std::make_shared<std::promise<void>>();
+        auto finished = done->get_future();
+        std::thread([work = std::move(work), done] {
+            work();
+            done->set_value();
+        }).detach();
+        return finished;
+    };
+    constexpr auto patience = std::chrono::seconds(10);
+
+    std::atomic<bool> otherTookIt = false;
+    std::future<void> other;
+    auto nested = onThread([&] {
+        store().withLock([&] {
+            store().withLock([] {});
+            other = onThread([&] { store().withLock([&] { otherTookIt = true; }); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_FALSE(otherTookIt) << "another thread took the lock while it was held";
+        });
+    });
+    ASSERT_EQ(nested.wait_for(patience), std::future_status::ready) << "a nested hold waited on itself";
+    ASSERT_EQ(other.wait_for(patience), std::future_status::ready) << "the lock was not released";
+    EXPECT_TRUE(otherTookIt);
 }
 
 // ---- SharedConfig
