@@ -7,6 +7,7 @@
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/log/log.h"
+#include "platform/providers/held_subscription.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,25 @@ protected:
     {
         const auto client = window->container().read(apiClientProvider);
         return spinUntil([&] { return client->requestsInFlight() == 0; }, 3s);
+    }
+
+    // Waits until the task list is quiet: no request out, no refresh running and no new list for a
+    // while, so a list the screen's opening asked for does not land among the rebuilds counted.
+    bool settleTaskList()
+    {
+        auto lastChange = std::chrono::steady_clock::now();
+        const auto watch =
+            holdSubscription(window->container().listen(tasksProvider, [&](const auto &, const auto &) {
+                lastChange = std::chrono::steady_clock::now();
+            }));
+        auto &tasks = window->container().notifier(tasksProvider);
+        const auto client = window->container().read(apiClientProvider);
+        return spinUntil(
+            [&] {
+                return client->requestsInFlight() == 0 && !tasks.isRefreshing() &&
+                       std::chrono::steady_clock::now() - lastChange > 300ms;
+            },
+            5s);
     }
 
     Task create(const QString &title, QDate due)
@@ -134,7 +154,7 @@ TEST_F(TodayScreen, OneTaskEditRebuildsTheScreenOnce)
     create(QStringLiteral("Renew passport"), today.addDays(-2));
     open();
     ASSERT_TRUE(spinUntil([&] { return model->rowFor(task.id) != nullptr; }, 3s));
-    ASSERT_TRUE(settleRequests());
+    ASSERT_TRUE(settleTaskList());
     // Rebuilds that show the edit; a list the service was still sending (the old title) is a
     // change of its own and is not counted.
     int rebuilds = 0;
@@ -152,7 +172,8 @@ TEST_F(TodayScreen, OneTaskEditRebuildsTheScreenOnce)
         renamed.title = QStringLiteral("Buy brown bread");
         shown = std::make_shared<const Task>(renamed);
     }
-    window->container().notifier(tasksProvider).setTasks(tasks);
+    // As an edit is made: a cached list read that began before it keeps it.
+    window->container().notifier(tasksProvider).applyLocalChange(tasks);
 
     ASSERT_TRUE(spinUntil([&] { return rebuilds > 0; }, 3s));
     spinUntil([] { return false; }, 100ms); // a second rebuild for the same edit would come meanwhile
