@@ -2,9 +2,9 @@
 // task in Today and in the project of 2,000 tasks, typing into the note of 5,000 blocks, quick find
 // over everything, dragging a card across the big project's board; and the memory the process holds
 // after visiting every screen once. The account is the heavy-account generator's at 10,000 and at
-// 100,000 tasks (its other counts scaled alike), served by a stand-in service in this process; the
-// window runs here too, offscreen with the software renderer and no idle delay before a frame, as
-// the window tests run it.
+// 100,000 tasks (its other counts scaled alike), served by a stand-in service in this process (in
+// a process of its own for the memory measure); the window runs here, offscreen with the software
+// renderer and no idle delay before a frame, as the window tests run it.
 //
 // Each figure has its floor measured in turn with it, in the same process:
 //   completion   the click to the first frame showing the row checked; floor: the completion
@@ -16,8 +16,9 @@
 //                the search's 300 ms pause after typing); floor: the same search request alone
 //   board        each pointer step of a drag to its frame, and the drop to the frame showing the card
 //                in its new column; floor: the same drag over plain rectangles in the same columns
-//   memory       resident and peak memory after every screen was visited once, in a fresh process
-//                per size; floor: an empty Qt Quick window's peak, in a fresh process of its own
+//   memory       resident and peak memory of the window's process after every screen was visited
+//                once, in a fresh process per size, with the service in a process of its own;
+//                floor: an empty Qt Quick window's peak, in a fresh process of its own
 // Every measure checks that it did the real thing (the task stored completed, the typed text saved,
 // the expected hit listed, the card stored in its new section) and stops with an error otherwise.
 //
@@ -27,6 +28,9 @@
 //        heavy_actions_bench --memory-probe TASKS [--steps]
 // (one probe by itself, as the memory measure runs it: for heaptrack; "--steps" prints the memory
 // after each screen, with the window's most numerous item types.)
+//        heavy_actions_bench --serve-account TASKS
+// (the probe's service: Ada's account of TASKS tasks on a stand-in service; prints "serving URL" once
+// it listens, and runs until it is stopped or the process that started it ends.)
 
 #include "app/palette/window_palettes.h"
 #include "app/search/search_providers.h"
@@ -45,12 +49,15 @@
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <malloc.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -544,18 +551,17 @@ Window {
     }
 };
 
-HeavyAccountRows fill(StandInWindow &window, int tasks)
+HeavyAccountRows fill(StandInService &service, const QString &userId, int tasks)
 {
-    return fillHeavyAccount(window.service, window.adaId,
-                            HeavyAccountSize{}.dividedBy(HeavyAccountSize{}.tasks / tasks), 1,
-                            QDate::currentDate());
+    return fillHeavyAccount(service, userId, HeavyAccountSize{}.dividedBy(HeavyAccountSize{}.tasks / tasks),
+                            1, QDate::currentDate());
 }
 
 bool measureSize(int tasks, int runs, const QString &only, std::vector<BenchFigure> &figures)
 {
     const auto wanted = [&](const char *measure) { return only.isEmpty() || only == QLatin1String(measure); };
     StandInWindow window;
-    const HeavyAccountRows written = fill(window, tasks);
+    const HeavyAccountRows written = fill(window.service, window.adaId, tasks);
     if (!window.boot() || !window.signIn()) {
         std::fprintf(stderr, "the window did not sign in over %d tasks\n", tasks);
         return false;
@@ -591,9 +597,10 @@ const char *const kEveryScreen[] = {
     "/settings",
 };
 
-double statusMegabytes(const char *field)
+// A memory field of /proc/<process>/status in megabytes; -1 when it cannot be read.
+double statusMegabytes(const char *field, const QString &process = QStringLiteral("self"))
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
@@ -666,7 +673,7 @@ std::string mostNumerous(const std::map<QByteArray, int> &types, std::size_t cou
 
 // Resident memory, the allocator's figure in use (in megabytes) and the items after `what`: for the
 // probe's steps (on the error stream, so the line the parent reads stays the only one on the output).
-void printStep(StandInWindow &window, const char *what)
+void printStep(ServiceWindow &window, const char *what)
 {
     int items = 0, pages = 0;
     std::map<QByteArray, int> types;
@@ -679,11 +686,41 @@ void printStep(StandInWindow &window, const char *what)
                  mappedBlockMegabytes(), items, pages, mostNumerous(types, 6).c_str());
 }
 
+// The probe's service: Ada's account of `tasks` tasks (none for 0) on a stand-in service, until this
+// process is stopped or the probe that started it ends.
+int serveAccount(int tasks)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    StandInService service;
+    const QString adaId = registerAda(service);
+    if (tasks > 0)
+        fill(service, adaId, tasks);
+    std::printf("serving %s\n", qPrintable(service.start().toString()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+// Starts the probe's service in a process of its own, so that the probe's figures are the window's
+// alone; its address, or none when it did not come up.
+std::optional<QUrl> startService(QProcess &service, int tasks)
+{
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    service.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--serve-account"), QString::number(tasks)});
+    QByteArray line;
+    while (!line.endsWith('\n') && service.waitForReadyRead(15 * 60 * 1000))
+        line += service.readLine();
+    if (!line.startsWith("serving "))
+        return std::nullopt;
+    return QUrl(QString::fromUtf8(line.mid(8).trimmed()));
+}
+
 // In a fresh process: -1, an empty Qt Quick window; otherwise the signed-in window over an account
-// of `tasks` (none for 0) after every screen was visited once. Prints one line the parent reads,
-// and with `steps` the memory after the fill, the sign-in and each screen too. The last figure is
-// the resident memory once the allocator has handed back the free pages it keeps (malloc_trim):
-// what the process holds less what glibc keeps for later allocations.
+// of `tasks` (none for 0) after every screen was visited once, the account served from a process of
+// its own. Prints one line the parent reads, and with `steps` the memory after the sign-in and each
+// screen too. The third figure is the service process's resident memory. The last is the resident
+// memory once the allocator has handed back the free pages it keeps (malloc_trim): what the process
+// holds less what glibc keeps for later allocations.
 int memoryProbe(int tasks, bool steps)
 {
     g_previousHandler = qInstallMessageHandler(keepGcStatistics);
@@ -703,46 +740,60 @@ int memoryProbe(int tasks, bool steps)
                     mallocMegabytes(), g_jsHeapMegabytes, statusMegabytes("VmRSS:"));
         return 0;
     }
-    StandInWindow window;
-    if (tasks > 0)
-        fill(window, tasks);
-    const double afterFill = statusMegabytes("VmRSS:");
-    if (steps)
-        printStep(window, "filled");
-    if (!window.boot() || !window.signIn())
+    QProcess service;
+    const auto serviceUrl = startService(service, tasks);
+    if (!serviceUrl) {
+        std::fprintf(stderr, "the probe's service did not start\n");
         return 1;
-    if (steps)
-        printStep(window, "signed in");
-    window.context->window()->resize(1280, 800);
-    for (const char *route : kEveryScreen) {
-        QQuickWindow *shown = window.context->window();
-        const QString path = QString::fromLatin1(route);
-        const double frame = msToFrameShowing(
-            shown, [&] { window.context->router()->go(path); },
-            [&] { return window.location() == QUrl(path).path(); }, 60s);
-        if (frame < 0) {
-            std::fprintf(stderr, "%s drew no frame\n", route);
-            return 1;
-        }
-        QTest::qWait(1000);
+    }
+    const auto stopService = [&service] {
+        service.kill();
+        service.waitForFinished();
+    };
+    ServiceWindow window(*serviceUrl);
+    const auto visited = [&] {
+        if (!window.boot() || !window.signIn())
+            return false;
         if (steps)
-            printStep(window, route);
+            printStep(window, "signed in");
+        window.context->window()->resize(1280, 800);
+        for (const char *route : kEveryScreen) {
+            QQuickWindow *shown = window.context->window();
+            const QString path = QString::fromLatin1(route);
+            const double frame = msToFrameShowing(
+                shown, [&] { window.context->router()->go(path); },
+                [&] { return window.location() == QUrl(path).path(); }, 60s);
+            if (frame < 0) {
+                std::fprintf(stderr, "%s drew no frame\n", route);
+                return false;
+            }
+            QTest::qWait(1000);
+            if (steps)
+                printStep(window, route);
+        }
+        return true;
+    }();
+    if (!visited) {
+        stopService();
+        return 1;
     }
     window.context->engine().collectGarbage();
     QTest::qWait(200);
     const double rss = statusMegabytes("VmRSS:");
     const double malloced = mallocMegabytes();
+    const double serviceRss = statusMegabytes("VmRSS:", QString::number(service.processId()));
     malloc_trim(0);
-    std::printf("memory-probe %f %f %f %f %f %f\n", rss, statusMegabytes("VmHWM:"), afterFill, malloced,
+    std::printf("memory-probe %f %f %f %f %f %f\n", rss, statusMegabytes("VmHWM:"), serviceRss, malloced,
                 g_jsHeapMegabytes, statusMegabytes("VmRSS:"));
     std::fflush(stdout);
-    // The window and service go with the process.
+    stopService();
+    // The window goes with the process.
     std::_Exit(0);
 }
 
 struct ProbeResult {
     bool ok = false;
-    double rss = 0, peak = 0, afterFill = 0, malloced = 0, jsHeap = -1, trimmedRss = 0;
+    double rss = 0, peak = 0, serviceRss = 0, malloced = 0, jsHeap = -1, trimmedRss = 0;
 };
 
 ProbeResult runProbe(int tasks)
@@ -780,10 +831,11 @@ void measureMemory(const std::vector<int> &sizes, std::vector<BenchFigure> &figu
     const ProbeResult emptyAccount = runProbe(0);
     std::printf("memory, a fresh process each (MB):\n");
     const auto print = [](const char *what, const ProbeResult &probe) {
-        std::printf("  %-36s rss %7.1f  peak %7.1f  stand-in account %7.1f  malloc in use %7.1f  rss after "
-                    "trim %7.1f  QML heap %s\n",
-                    what, probe.rss, probe.peak, probe.afterFill, probe.malloced, probe.trimmedRss,
-                    probe.jsHeap < 0 ? "not reported" : qPrintable(QString::number(probe.jsHeap, 'f', 1)));
+        std::printf("  %-36s rss %7.1f  peak %7.1f  malloc in use %7.1f  rss after trim %7.1f  QML heap %s  "
+                    "(service, its own process: rss %.1f)\n",
+                    what, probe.rss, probe.peak, probe.malloced, probe.trimmedRss,
+                    probe.jsHeap < 0 ? "not reported" : qPrintable(QString::number(probe.jsHeap, 'f', 1)),
+                    probe.serviceRss);
     };
     if (!empty.ok || !emptyAccount.ok) {
         std::fprintf(stderr, "a memory probe failed\n");
@@ -802,11 +854,8 @@ void measureMemory(const std::vector<int> &sizes, std::vector<BenchFigure> &figu
             continue;
         }
         print(("signed in, " + std::to_string(tasks) + " tasks, every screen").c_str(), heavy);
-        // The stand-in service holds the account in this process too: its share is what the fill
-        // added, set aside in the window's figure.
         figures.push_back(BenchFigure{"PeakAfterEveryScreen", size, 0, {{"MB", heavy.peak}}, false});
-        figures.push_back(BenchFigure{
-            "WindowShareAfterEveryScreen", size, 0, {{"MB", heavy.rss - heavy.afterFill}}, false});
+        figures.push_back(BenchFigure{"ResidentAfterEveryScreen", size, 0, {{"MB", heavy.rss}}, false});
     }
 }
 
@@ -829,6 +878,8 @@ int main(int argc, char **argv)
         const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
         if (arguments[i] == QLatin1String("--memory-probe"))
             return memoryProbe(value.toInt(), arguments.contains(QLatin1String("--steps")));
+        if (arguments[i] == QLatin1String("--serve-account"))
+            return serveAccount(value.toInt());
         if (arguments[i] == QLatin1String("--runs")) {
             runs = std::max(1, value.toInt());
             ++i;
@@ -866,7 +917,7 @@ int main(int argc, char **argv)
         {.figure = "BoardDragStep", .floor = "PlainBoardDragStep", .goal = 16},
         {.figure = "BoardDrop", .floor = "PlainBoardDragStep", .goal = 100},
         {.figure = "PeakAfterEveryScreen", .floor = "EmptyWindowPeak", .goal = 130, .counter = "MB"},
-        {.figure = "WindowShareAfterEveryScreen", .floor = "EmptyWindowPeak", .goal = 130, .counter = "MB"},
+        {.figure = "ResidentAfterEveryScreen", .floor = "EmptyWindowPeak", .goal = 130, .counter = "MB"},
         {.figure = "EmptyAccountEveryScreen", .floor = "EmptyWindowPeak", .counter = "MB"},
     };
     std::printf("\nfigure, floor measured in the same run, ratio, goal:\n");

@@ -1,7 +1,7 @@
 #pragma once
 
-// A main window booted offscreen against the stand-in service on 127.0.0.1, with a user Ada who
-// signs in through the login page.
+// A main window booted offscreen against a service, most often the stand-in service on 127.0.0.1 in
+// the same process, with a user Ada who signs in through the login page.
 
 // The window tests run a QGuiApplication: QTest's helpers must not expect a widgets one, which they
 // do whenever the widgets module is linked.
@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace quellory::testing {
 
@@ -67,9 +68,14 @@ private:
     Stream<ConnectivityResults> m_changes;
 };
 
-struct StandInWindow {
-    StandInService service;
-    QUrl serviceUrl = service.start();
+// A main window booted offscreen against a service at `serviceUrl`, with the helpers that drive it
+// as a user would.
+struct ServiceWindow {
+    explicit ServiceWindow(QUrl url) : serviceUrl(std::move(url)) {}
+    ServiceWindow(const ServiceWindow &) = delete;
+    ServiceWindow &operator=(const ServiceWindow &) = delete;
+
+    QUrl serviceUrl;
     QTemporaryDir directory;
     SystemScheduler scheduler;
     NamedPortRegistry ports{scheduler};
@@ -87,18 +93,6 @@ struct StandInWindow {
     std::shared_ptr<KeyStore> bootKeyStore;
     // Set: the boots' caches decode what they read on this pool (one the test holds, say).
     QThreadPool *cacheWorkers = nullptr;
-    QString adaId = registerAda();
-
-    QString registerAda()
-    {
-        // Her account keeps this device's zone, so signing in sends none (the time-zone sync would).
-        const auto tokens = service.accounts().registerUser(kAdaEmail, kAdaPassword, QStringLiteral("Ada"),
-                                                            QString::fromUtf8(QTimeZone::systemTimeZoneId()));
-        const QString id = QString::fromStdString(tokens.user.at("id").get<std::string>());
-        // Ada has met the welcome before, on some device; a test of the welcome clears this.
-        service.preferences().setDocument(id, {{"sidebar_config", {{"onboarding_completed", true}}}});
-        return id;
-    }
 
     // A device Ada signed in on before: the window starts at the login page. `stored` joins the
     // preference file.
@@ -286,6 +280,69 @@ struct StandInWindow {
         QTest::qWait(300);
     }
 
+    QString location() const
+    {
+        Router *router = context->router();
+        return router ? router->matchedLocation() : QString();
+    }
+
+    // The shown item of that name, searched through the visual tree (a repeater's delegates are not
+    // the window's QObject children). A closed overlay or a popped page still playing its exit is
+    // on its way out and takes no input: what it holds is not looked at.
+    QQuickItem *shownItem(const QString &name) const
+    {
+        return shownItem(context->window()->contentItem(), name);
+    }
+
+    static bool isLeaving(const QQuickItem *item)
+    {
+        return (item->objectName() == QLatin1String("overlay") && item->property("closing").toBool()) ||
+               (item->objectName() == QLatin1String("routedPage") && item->property("leaving").toBool());
+    }
+
+    static QQuickItem *shownItem(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible() || isLeaving(item))
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = shownItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    ~ServiceWindow()
+    {
+        context.reset();
+        waitUntil([] { return false; }, 100ms); // the retired client's last turn
+    }
+};
+
+// Ada's account on a stand-in service: registered in this device's zone, past the welcome. Her id.
+inline QString registerAda(StandInService &service)
+{
+    // Her account keeps this device's zone, so signing in sends none (the time-zone sync would).
+    const auto tokens = service.accounts().registerUser(kAdaEmail, kAdaPassword, QStringLiteral("Ada"),
+                                                        QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    const QString id = QString::fromStdString(tokens.user.at("id").get<std::string>());
+    // Ada has met the welcome before, on some device; a test of the welcome clears this.
+    service.preferences().setDocument(id, {{"sidebar_config", {{"onboarding_completed", true}}}});
+    return id;
+}
+
+// The service the window below talks to, made before it.
+struct StandInServiceHolder {
+    StandInService service;
+};
+
+// The window over a stand-in service on 127.0.0.1 in this process, with Ada registered on it.
+struct StandInWindow : StandInServiceHolder, ServiceWindow {
+    StandInWindow() : ServiceWindow(service.start()) {}
+
+    QString adaId = registerAda(service);
+
     // A task of Ada's as the service stores a created one: due `dueInDays` from today (all day, the
     // local day at midnight UTC, as the app writes one) unless `due` is false.
     void seedTask(const QString &id, const QString &title, std::optional<QString> parentId = std::nullopt,
@@ -341,39 +398,6 @@ struct StandInWindow {
         for (const auto &[position, id] : rows)
             ordered << id;
         return ordered;
-    }
-
-    QString location() const
-    {
-        Router *router = context->router();
-        return router ? router->matchedLocation() : QString();
-    }
-
-    // The shown item of that name, searched through the visual tree (a repeater's delegates are not
-    // the window's QObject children). A closed overlay or a popped page still playing its exit is
-    // on its way out and takes no input: what it holds is not looked at.
-    QQuickItem *shownItem(const QString &name) const
-    {
-        return shownItem(context->window()->contentItem(), name);
-    }
-
-    static bool isLeaving(const QQuickItem *item)
-    {
-        return (item->objectName() == QLatin1String("overlay") && item->property("closing").toBool()) ||
-               (item->objectName() == QLatin1String("routedPage") && item->property("leaving").toBool());
-    }
-
-    static QQuickItem *shownItem(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible() || isLeaving(item))
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = shownItem(child, name))
-                return found;
-        }
-        return nullptr;
     }
 
     // How many logged requests had `method` and a path starting with `pathStart`.
