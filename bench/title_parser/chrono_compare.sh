@@ -18,8 +18,9 @@ fi
 cat "$corpus/phrases.tsv" "$corpus/bounds.tsv" "$corpus/must_not_match.txt" |
     grep -v '^#' | grep -v '^$' | cut -f1 > "$scratch/titles.txt"
 
-"$build/bench/bench_title_parser" --benchmark_filter=BM_CorpusTitles --benchmark_format=json \
-    --benchmark_min_time=1 > "$scratch/ours_bench.json"
+# The figures as JSON go to a file of their own: the console keeps the table and the goal line.
+"$build/bench/bench_title_parser" --benchmark_filter=BM_CorpusTitles --benchmark_min_time=1 \
+    --benchmark_out="$scratch/ours_bench.json" --benchmark_out_format=json > /dev/null
 "$build/tools/quellory-tool/quellory-tool" parse-title --now "$now" < "$scratch/titles.txt" > "$scratch/ours.jsonl"
 
 node "$root/bench/title_parser/chrono_compare.mjs" "$scratch" "$now"
