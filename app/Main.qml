@@ -5,17 +5,9 @@ import QtQuick.Controls
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Chat
-import Quellory.Organisation.Editor
-import Quellory.Organisation.Pages
 import Quellory.Ui.Sync
-import Quellory.Tasks.Today
 import Quellory.Tasks.QuickAdd
-import Quellory.Filters.Screen
 import Quellory.Goals
-import Quellory.Organisation.ProjectPage
-import Quellory.Notes
-import Quellory.Tasks.Editing
-import Quellory.Tasks.Detail
 import Quellory.Ui.Layout
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
