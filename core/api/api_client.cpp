@@ -80,7 +80,7 @@ std::shared_ptr<HttpClient> buildApiClient(ApiClientParts parts)
         parts.rateLimitGate,
         std::make_shared<GetCoalescingInterceptor>(*client),
         std::make_shared<IdempotencyInterceptor>(),
-        std::make_shared<IdempotencyAppliedInterceptor>(*client, parts.requestSync),
+        std::make_shared<IdempotencyAppliedInterceptor>(*client, parts.requestSync, handOff),
         std::make_shared<OfflineQueueInterceptor>(parts.connectivity, handOff, parts.requestSync),
         std::make_shared<CircuitBreakerInterceptor>(scheduler, parts.defaultBreaker, handOff),
         std::make_shared<RetryInterceptor>(

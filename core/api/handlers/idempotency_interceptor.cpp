@@ -1,5 +1,6 @@
 #include "core/api/handlers/idempotency_interceptor.h"
 
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/api/handlers/write_endpoints.h"
 
 #include <QRegularExpression>
@@ -92,21 +93,43 @@ std::optional<QString> addressedEntityPath(const RequestOptions &request)
 
 } // namespace
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
-                                                                           RequestOptions request)
+namespace {
+
+// The current state of the entity a write addressed; `unanswered` when the read failed in a way a
+// later try may pass (a lost connection, a time-out, a 5xx, 408, 423, 425 or 429), so what the write
+// made is still to be learnt.
+struct AppliedState {
+    std::optional<nlohmann::ordered_json> current;
+    bool unanswered = false;
+};
+
+QCoro::Task<AppliedState> readAppliedState(HttpClient *client, RequestOptions request)
 {
+    AppliedState state;
     const std::optional<QString> path = addressedEntityPath(request);
     if (!path)
-        co_return std::nullopt;
+        co_return state;
     RequestOptions options;
     options.extras.set(QStringLiteral("skipCoalesce"), true);
     try {
         const Response response = co_await client->get(*path, {}, std::move(options));
         if (response.json().is_object())
-            co_return response.json();
-    } catch (const HttpError &) {
+            state.current = response.json();
+    } catch (const HttpError &failure) {
+        const int status = failure.statusCode();
+        state.unanswered = isTransportFailure(failure) || status >= 500 || status == 408 || status == 423 ||
+                           status == 425 || status == 429;
     }
-    co_return std::nullopt;
+    co_return state;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
+                                                                           RequestOptions request)
+{
+    const AppliedState state = co_await readAppliedState(client, std::move(request));
+    co_return state.current;
 }
 
 bool responseIdempotencyApplied(const Response &response)
@@ -115,8 +138,9 @@ bool responseIdempotencyApplied(const Response &response)
 }
 
 IdempotencyAppliedInterceptor::IdempotencyAppliedInterceptor(HttpClient &client,
-                                                             std::function<void()> requestSync)
-    : m_client(client), m_requestSync(std::move(requestSync))
+                                                             std::function<void()> requestSync,
+                                                             std::shared_ptr<OfflineHandOff> handOff)
+    : m_client(client), m_requestSync(std::move(requestSync)), m_handOff(std::move(handOff))
 {
 }
 
@@ -126,12 +150,19 @@ QCoro::Task<Interceptor::ErrorResult> IdempotencyAppliedInterceptor::onError(Htt
         co_return Next<HttpError>{std::move(error)};
 
     const auto alive = m_alive.token();
-    const auto current = co_await fetchCurrentForMutation(&m_client, error.request());
+    const auto handOff = m_handOff;
+    const AppliedState state = co_await readAppliedState(&m_client, error.request());
+    if (state.unanswered && handOff && handOff->isQueueable(error.request())) {
+        RequestOptions sent = error.request();
+        markMayHaveArrived(sent);
+        HttpError queued = co_await handOff->enqueue(std::move(sent));
+        co_return Reject(std::move(queued));
+    }
     Response applied;
     applied.statusCode = 200;
     applied.request = error.request();
-    if (current)
-        applied.data = *current;
+    if (state.current)
+        applied.data = *state.current;
     applied.extras.set(QStringLiteral("idempotencyApplied"), true);
     if (alive && m_requestSync)
         m_requestSync();

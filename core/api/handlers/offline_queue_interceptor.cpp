@@ -103,6 +103,11 @@ RequestOptions offlineQueueRequestOptions(bool neverQueue, std::optional<nlohman
     return options;
 }
 
+void markMayHaveArrived(RequestOptions &request)
+{
+    request.extras.set(kMayHaveArrived, true);
+}
+
 OutboxRequest outboxRequestFor(const RequestOptions &request)
 {
     OutboxRequest entry;
@@ -205,7 +210,7 @@ QCoro::Task<Interceptor::ErrorResult> OfflineQueueInterceptor::onError(HttpError
         co_return Next<HttpError>{std::move(error)};
     const auto handOff = m_handOff;
     RequestOptions sent = error.request();
-    sent.extras.set(kMayHaveArrived, true);
+    markMayHaveArrived(sent);
     HttpError failure = co_await handOff->enqueue(std::move(sent));
     co_return Reject(std::move(failure));
 }

@@ -81,6 +81,10 @@ bool isQueueReplay(const RequestOptions &request);
 RequestOptions offlineQueueRequestOptions(bool neverQueue,
                                           std::optional<nlohmann::ordered_json> row = std::nullopt);
 
+// Marks a write whose answer was lost or left unread: the service may hold it already, which its
+// outbox entry's replay takes into account.
+void markMayHaveArrived(RequestOptions &request);
+
 // The outbox entry a request becomes.
 OutboxRequest outboxRequestFor(const RequestOptions &request);
 

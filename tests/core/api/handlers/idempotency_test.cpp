@@ -105,6 +105,52 @@ TEST_F(IdempotencyTest, anAppliedCreateReadsTheEntityItsBodyNamed)
     EXPECT_TRUE(responseIdempotencyApplied(*outcome.response));
 }
 
+// "Already applied", and then no answer (or one to try again later) to the read of what the write
+// made: a write that may wait in
+// the outbox is kept there with its key, to be confirmed by its replay, and the caller hears
+// "queued" instead of an empty answer it would report as unreadable. One that may not wait gets the
+// applied answer without a body, as before.
+TEST_F(IdempotencyTest, anAppliedWriteWhoseStateGoesUnansweredWaitsInTheOutbox)
+{
+    struct Case {
+        const char *name;
+        FakeTransport::Answer read;
+        bool neverQueue;
+        bool queued;
+    };
+    const std::vector<Case> cases = {
+        {"connection lost", FakeTransport::Answer::fail(HttpErrorKind::connectionError), false, true},
+        {"read timed out", FakeTransport::Answer::fail(HttpErrorKind::receiveTimeout), false, true},
+        {"service error", FakeTransport::Answer::json({{"error", "unavailable"}}, 503), false, true},
+        {"service timed out", FakeTransport::Answer::json({{"error", "request_timeout"}}, 408), false, true},
+        {"write that may not wait", FakeTransport::Answer::fail(HttpErrorKind::connectionError), true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake->clearRequests();
+        outbox->entries.clear();
+        fake->on(HttpMethod::patch, kTaskPath,
+                 FakeTransport::Answer::json({{"conflict", "idempotency_applied"}}, 409));
+        fake->on(HttpMethod::get, kTaskPath, c.read);
+
+        const auto outcome = await(
+            client.patch(kTaskPath, JsonBody{{{"title", "x"}}}, offlineQueueRequestOptions(c.neverQueue)));
+
+        const auto sentKey = fake->requests().front().headers.value(kKey);
+        if (!c.queued) {
+            ASSERT_TRUE(outcome.response);
+            EXPECT_TRUE(responseIdempotencyApplied(*outcome.response));
+            EXPECT_TRUE(outbox->entries.empty());
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_TRUE(isOfflineQueuedFailure(*outcome.error));
+        ASSERT_EQ(outbox->entries.size(), 1u);
+        EXPECT_EQ(outbox->entries.front().idempotencyKey, sentKey) << "the replay meets the same answer";
+        EXPECT_TRUE(outbox->entries.front().mayHaveArrived);
+    }
+}
+
 TEST_F(IdempotencyTest, appliedAnswerWithoutReadableStateHasNoBody)
 {
     struct Case {

@@ -68,9 +68,10 @@ protected:
         use(recorder("before"));
         use(std::make_shared<NoRetryZoneInterceptor>(zones));
         use(std::make_shared<IdempotencyInterceptor>());
-        use(std::make_shared<IdempotencyAppliedInterceptor>(client, [this] { ++syncRequests; }));
-        use(std::make_shared<OfflineQueueInterceptor>(connectivity, std::make_shared<OutboxHandOff>(outbox),
-                                                      [this] { ++syncRequests; }));
+        const auto handOff = std::make_shared<OutboxHandOff>(outbox);
+        use(std::make_shared<IdempotencyAppliedInterceptor>(
+            client, [this] { ++syncRequests; }, handOff));
+        use(std::make_shared<OfflineQueueInterceptor>(connectivity, handOff, [this] { ++syncRequests; }));
         use(recorder("after"));
     }
 
