@@ -91,13 +91,11 @@ std::optional<QString> addressedEntityPath(const RequestOptions &request)
     return QLatin1Char('/') + segments[0] + QLatin1Char('/') + segments[1];
 }
 
-} // namespace
-
-namespace {
-
-// The current state of the entity a write addressed; `unanswered` when the read failed in a way a
-// later try may pass (a lost connection, a time-out, a 5xx, 408, 423, 425 or 429), so what the write
-// made is still to be learnt.
+// The current state of the one entity a write addressed (its path, or a create's collection with the
+// id its body carries), read by a GET through the whole client, never joined with another GET; none
+// for other writes and deletes. `unanswered` when the read failed in a way a later try may pass (a
+// lost connection, a time-out, a 5xx, 408, 423, 425 or 429), so what the write made is still to be
+// learnt.
 struct AppliedState {
     std::optional<nlohmann::ordered_json> current;
     bool unanswered = false;
@@ -124,13 +122,6 @@ QCoro::Task<AppliedState> readAppliedState(HttpClient *client, RequestOptions re
 }
 
 } // namespace
-
-QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
-                                                                           RequestOptions request)
-{
-    const AppliedState state = co_await readAppliedState(client, std::move(request));
-    co_return state.current;
-}
 
 bool responseIdempotencyApplied(const Response &response)
 {

@@ -25,12 +25,6 @@ public:
     QCoro::Task<RequestResult> onRequest(RequestOptions options) override;
 };
 
-// Reads the current state of the one entity a write addressed (its path, or a create's collection
-// with the id its body carries), by a GET through the whole client, never joined with another GET;
-// none for other writes, deletes, or when the GET fails.
-QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
-                                                                           RequestOptions request);
-
 // True on the 200 that stands for a write the service had already applied.
 bool responseIdempotencyApplied(const Response &response);
 
