@@ -231,9 +231,9 @@ int runApp(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
     const bool booted = window.boot();
     const double bootedMs = sinceStartMs();
     waitUntil([&] { return frames.shellFrameMs.has_value(); }, std::chrono::seconds(15));
-    std::optional<std::vector<Json>> tasks;
+    std::optional<std::vector<CachedRow>> tasks;
     if (EntityCache *cache = window.cache())
-        tasks = finish(cache->readSnapshot(QStringLiteral("task")));
+        tasks = finish(cache->readRowList(QStringLiteral("task")));
     say({{"booted", booted},
          {"signed_in", window.signedIn()},
          {"main_ms", mainMs},
@@ -318,7 +318,13 @@ struct Parent {
         QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
         QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
         child.setProcessEnvironment(childEnvironment(monotonicNs()));
-        child.start(program, arguments);
+        // QUELLORY_BENCH_APP_WRAPPER, say "heaptrack -o /tmp/startup", runs each app run under a tool.
+        QStringList command =
+            qEnvironmentVariable("QUELLORY_BENCH_APP_WRAPPER").split(u' ', Qt::SkipEmptyParts);
+        if (arguments.value(0) != QLatin1String("--app"))
+            command.clear();
+        command << program << arguments;
+        child.start(command.takeFirst(), command);
         loop.exec();
         if (child.state() != QProcess::NotRunning) {
             child.kill();

@@ -27,10 +27,10 @@ std::optional<qint64> versionOfJson(const Json &row)
     return static_cast<qint64>(std::trunc(value));
 }
 
-CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows)
+CachedRows decodeRowsNow(std::vector<StoredRowText> rows)
 {
     CachedRows decoded;
-    for (const auto &[id, data] : rows) {
+    for (auto &[id, data] : rows) {
         try {
             Json row = parseJson(data);
             if (row.is_object())
@@ -38,6 +38,9 @@ CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows)
         } catch (const std::exception &) {
             // An unreadable row hides only itself.
         }
+        // Each text goes as soon as it is read, so a large kind is never held as text and as rows
+        // at once.
+        data = QByteArray();
     }
     return decoded;
 }
@@ -95,8 +98,9 @@ CachedRows decodeSplit(std::vector<StoredRowText> rows)
         return {};
     std::vector<QFuture<CachedRows>> others;
     for (std::size_t i = 1; i < chunks.size(); ++i)
-        others.push_back(QtConcurrent::run([chunk = std::move(chunks[i])] { return decodeRowsNow(chunk); }));
-    CachedRows decoded = decodeRowsNow(chunks.front());
+        others.push_back(QtConcurrent::run(
+            [chunk = std::move(chunks[i])]() mutable { return decodeRowsNow(std::move(chunk)); }));
+    CachedRows decoded = decodeRowsNow(std::move(chunks.front()));
     for (QFuture<CachedRows> &other : others) {
         other.waitForFinished();
         CachedRows part = other.takeResult();
@@ -181,7 +185,7 @@ QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows, 
 QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows, QThreadPool *pool)
 {
     if (rows.size() < kLargeRowCount)
-        co_return decodeRowsNow(rows);
+        co_return decodeRowsNow(std::move(rows));
     CachedRows decoded = co_await decodeRowsInBackground(std::move(rows), pool);
     co_return decoded;
 }

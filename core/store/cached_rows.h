@@ -45,7 +45,7 @@ struct EncodedRow {
 using StoredRowText = std::pair<QString, QByteArray>;
 
 // Rows whose data is not a JSON object are dropped without a message.
-CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows);
+CachedRows decodeRowsNow(std::vector<StoredRowText> rows);
 std::vector<EncodedRow> encodeRowsNow(const std::map<QString, Json> &rows);
 std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows);
 // The same, in the map's order, split over further background workers in chunks of at least

@@ -393,7 +393,7 @@ QCoro::Task<std::map<QString, CachedRows>> decodeGrouped(std::map<QString, std::
     std::map<QString, CachedRows> decoded;
     for (auto &[kind, rows] : groups) {
         if (total < kLargeRowCount) {
-            decoded[kind] = decodeRowsNow(rows);
+            decoded[kind] = decodeRowsNow(std::move(rows));
         } else {
             CachedRows kindRows = co_await decodeRowsInBackground(std::move(rows));
             decoded[kind] = std::move(kindRows);
