@@ -312,7 +312,10 @@ Item {
                         placeholderWidths: [120, 96, 140]
 
                         Column {
-                            Repeater {
+                            // Only the areas over the drawer's view and near it are made.
+                            ViewportList {
+                                width: drawer.panelWidth
+                                scroller: drawerContent
                                 model: drawer.model.areaRows
 
                                 delegate: DrawerAreaGroup {

@@ -297,6 +297,11 @@ Rectangle {
                 sidebar.refreshRequested();
         }
 
+        // Tab scrolls the list on to the control it reaches, which makes the areas beyond it.
+        FocusInView {
+            flickable: list
+        }
+
         Column {
             id: rows
 
@@ -398,6 +403,7 @@ Rectangle {
                         width: rows.width
                         model: sidebar.model
                         theme: sidebar.theme
+                        scroller: list
                     }
                 }
             }

@@ -8,7 +8,7 @@ import Quellory.Ui.Widgets
 
 // The areas of the wide sidebar as a tree of areas, projects and sub-projects. Area slot i sits above
 // the i-th area (the last below all); dropping a dragged area on one hands both to the model, which
-// reorders.
+// reorders. Only the areas over the sidebar's view and near it are made, however many there are.
 Column {
     id: list
 
@@ -16,6 +16,8 @@ Column {
     required property WindowTheme theme
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
+    // The sidebar's scroller.
+    property Flickable scroller: null
 
     SidebarTreeDropSlot {
         objectName: "areaDropSlot_0"
@@ -26,7 +28,11 @@ Column {
         onDroppedItem: itemId => list.model.dropArea(itemId, 0)
     }
 
-    Repeater {
+    ViewportList {
+        id: areas
+
+        width: list.width
+        scroller: list.scroller
         model: list.model.areaNodes
 
         delegate: Column {

@@ -3,6 +3,7 @@
 // service, and a project row's menu opens at the pointer.
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
 
 #include "app/shell/qml/sidebar_model.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -154,6 +155,90 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
             return row.toMap().value(QStringLiteral("entityId")) == QStringLiteral("kitchen");
         });
     }));
+}
+
+// How many of the named rows are made.
+int madeRows(StandInWindow &window, const QStringList &names)
+{
+    return int(
+        std::ranges::count_if(names, [&](const QString &name) { return window.shownItem(name) != nullptr; }));
+}
+
+// From `first`, presses Tab until `last` has the keys: whether every one of `rows` had them on the
+// way, each shown inside `scroller` as it took them.
+void tabThroughEveryRow(StandInWindow &window, const QString &first, const QStringList &rows,
+                        const QString &last, const QString &scroller)
+{
+    QQuickItem *list = window.shownItem(scroller);
+    ASSERT_TRUE(list);
+    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    window.shownItem(first)->forceActiveFocus(Qt::TabFocusReason);
+    QSet<QString> reached{first};
+    for (int step = 0; step < 12 * rows.size() && !reached.contains(last); ++step) {
+        window.press(Qt::Key_Tab);
+        QTest::qWait(20);
+        QQuickItem *now = window.context->window()->activeFocusItem();
+        ASSERT_TRUE(now);
+        const QString name = now->objectName();
+        if (!rows.contains(name) && name != last)
+            continue;
+        EXPECT_TRUE(view.contains(now->mapRectToScene(QRectF(0, 0, now->width(), now->height()))))
+            << name.toStdString() << " took the keys out of view";
+        reached.insert(name);
+    }
+    EXPECT_TRUE(reached.contains(last)) << last.toStdString() << " was never reached by Tab";
+    for (const QString &row : rows)
+        EXPECT_TRUE(reached.contains(row)) << row.toStdString() << " was never reached by Tab";
+}
+
+// However many areas there are, the sidebar and the narrow window's drawer make only those over
+// their view and a little around it; Tab still goes through every area in turn, the list scrolling
+// to the row that takes the keys, and on to the add-area row below the last.
+TEST(SidebarTreeWindowTest, AreasAreMadeAsTheyComeIntoViewAndTabReachesEveryOne)
+{
+    const QmlWarnings warnings(QStringLiteral(".qml"));
+    QmlWarnings::messages().clear();
+    StandInWindow window;
+    constexpr int kAreas = 24;
+    QStringList sidebarRows;
+    QStringList drawerRows;
+    auto &entities = window.service.entities();
+    for (int a = 0; a < kAreas; ++a) {
+        const std::string area = "area-" + std::to_string(a);
+        sidebarRows << QStringLiteral("areaRow_") + QString::fromStdString(area);
+        drawerRows << QStringLiteral("drawerAreaRow_") + QString::fromStdString(area);
+        entities.create(QStringLiteral("areas"), window.adaId,
+                        {{"id", area}, {"name", "Area " + std::to_string(a)}, {"sort_order", a}});
+        for (int p = 0; p < 4; ++p)
+            entities.create(QStringLiteral("projects"), window.adaId,
+                            {{"id", area + "-project-" + std::to_string(p)},
+                             {"name", "Project " + std::to_string(p)},
+                             {"area_id", area},
+                             {"sort_order", p}});
+    }
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    SidebarModel &sidebar = sidebarOf(window);
+    ASSERT_TRUE(waitUntil([&] { return sidebar.areaNodes().size() == kAreas; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(sidebarRows.first()) != nullptr; }));
+    QTest::qWait(300);
+    EXPECT_LT(madeRows(window, sidebarRows), kAreas / 2) << "areas far below the view are made too";
+    tabThroughEveryRow(window, sidebarRows.first(), sidebarRows, QStringLiteral("addAreaButton"),
+                       QStringLiteral("sidebarList"));
+    saveThemeShots(window, QStringLiteral("sidebar_many_areas"), 1280);
+
+    window.context->window()->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerMenuButton")) != nullptr; }));
+    QTest::qWait(300);
+    window.shownItem(QStringLiteral("headerMenuButton"))->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(drawerRows.first()) != nullptr; }));
+    QTest::qWait(300);
+    EXPECT_LT(madeRows(window, drawerRows), kAreas / 2) << "the drawer makes areas far below its view";
+    tabThroughEveryRow(window, drawerRows.first(), drawerRows, QStringLiteral("drawerNewArea"),
+                       QStringLiteral("drawerContent"));
+    saveThemeShots(window, QStringLiteral("drawer_many_areas"), 480);
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
 }
 
 } // namespace

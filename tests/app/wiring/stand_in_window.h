@@ -207,8 +207,10 @@ struct ServiceWindow {
     // user scrolls to a row before clicking it (a long sidebar, a tall settings page).
     static void bringIntoView(QQuickItem *item)
     {
+        // A list that never scrolls itself (one its page scrolls, making the rows the page shows)
+        // is passed by for the page.
         QQuickItem *view = item ? item->parentItem() : nullptr;
-        while (view && !view->inherits("QQuickFlickable"))
+        while (view && !(view->inherits("QQuickFlickable") && view->property("interactive").toBool()))
             view = view->parentItem();
         if (!view)
             return;

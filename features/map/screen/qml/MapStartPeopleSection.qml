@@ -42,73 +42,54 @@ Column {
         label: section.model.peopleLabel
     }
 
-    // Rows made while scrolling are tabbed where they show.
-    TabOrderByLayout {
-        container: people.contentItem
-    }
-
-    Item {
-        id: rowsArea
+    ViewportList {
+        id: people
 
         width: section.width
-        height: people.contentHeight
+        viewTop: section.viewTop - people.y
+        viewHeight: section.viewHeight
+        model: section.model.peopleShown ? section.model.people : []
 
-        // As tall as the page's view and kept over the stretch of rows it shows; the page scrolls,
-        // never this list.
-        ListView {
-            id: people
+        delegate: Column {
+            id: person
 
-            y: Math.max(0, Math.min(rowsArea.height - people.height, section.viewTop - rowsArea.y))
-            width: rowsArea.width
-            height: Math.max(1, section.viewHeight)
-            contentY: people.originY + people.y
-            interactive: false
-            // The rows take their own keys; no row is the list's current one (which it would keep made).
-            keyNavigationEnabled: false
-            currentIndex: -1
-            model: section.model.peopleShown ? section.model.people : []
+            required property var modelData
 
-            delegate: Column {
-                id: person
+            width: people.width
 
-                required property var modelData
+            ItemHeaderRow {
+                id: personRow
 
-                width: people.width
+                objectName: person.modelData.key
+                width: person.width
+                theme: section.theme
+                entry: person.modelData
+                rowStyle: "heading"
+                onActivated: section.model.openEntry(person.modelData.key)
+                onActiveFocusChanged: if (personRow.activeFocus) section.reveal(personRow)
+            }
+            IndentedRows {
+                id: recent
 
-                ItemHeaderRow {
-                    id: personRow
+                visible: person.modelData.items.length > 0
+                width: person.width
+                theme: section.theme
 
-                    objectName: person.modelData.key
-                    width: person.width
-                    theme: section.theme
-                    entry: person.modelData
-                    rowStyle: "heading"
-                    onActivated: section.model.openEntry(person.modelData.key)
-                    onActiveFocusChanged: if (personRow.activeFocus) section.reveal(personRow)
-                }
-                IndentedRows {
-                    id: recent
+                Repeater {
+                    model: person.modelData.items
 
-                    visible: person.modelData.items.length > 0
-                    width: person.width
-                    theme: section.theme
+                    delegate: ItemHeaderRow {
+                        id: recentRow
 
-                    Repeater {
-                        model: person.modelData.items
+                        required property var modelData
 
-                        delegate: ItemHeaderRow {
-                            id: recentRow
-
-                            required property var modelData
-
-                            objectName: recentRow.modelData.key
-                            width: recent.rowWidth
-                            theme: section.theme
-                            entry: recentRow.modelData
-                            rowStyle: "minor"
-                            onActivated: section.model.openEntry(recentRow.modelData.key)
-                            onActiveFocusChanged: if (recentRow.activeFocus) section.reveal(recentRow)
-                        }
+                        objectName: recentRow.modelData.key
+                        width: recent.rowWidth
+                        theme: section.theme
+                        entry: recentRow.modelData
+                        rowStyle: "minor"
+                        onActivated: section.model.openEntry(recentRow.modelData.key)
+                        onActiveFocusChanged: if (recentRow.activeFocus) section.reveal(recentRow)
                     }
                 }
             }
