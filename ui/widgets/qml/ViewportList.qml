@@ -31,7 +31,7 @@ Item {
 
     function follow() {
         if (following) {
-            Qt.callLater(holder.follow);
+            followLater.restart();
             return;
         }
         following = true;
@@ -43,6 +43,14 @@ Item {
 
     TabOrderByLayout {
         container: rows.contentItem
+    }
+
+    // Once the events of this turn are handled.
+    Timer {
+        id: followLater
+
+        interval: 0
+        onTriggered: holder.follow()
     }
 
     // As tall as the page's view and kept over the stretch of rows it shows.
@@ -59,7 +67,7 @@ Item {
         // Kept over the stretch of rows the page shows: at once as the page scrolls, and once the
         // list is done when its origin moves (it does as it learns the height of the rows it makes).
         onYChanged: holder.follow()
-        onOriginYChanged: Qt.callLater(holder.follow)
+        onOriginYChanged: followLater.restart()
         Component.onCompleted: holder.follow()
     }
 }
