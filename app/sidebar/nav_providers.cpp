@@ -34,18 +34,10 @@ const Provider<NavCounts> navCountsProvider(QStringLiteral("navCountsProvider"),
                      ref.watch(peopleCountProvider)};
 });
 
-const Provider<std::map<QString, int>> areaOwnTaskCountsProvider(
-    QStringLiteral("areaOwnTaskCountsProvider"), [](Ref &ref) {
-        return ref.watch(select(tasksProvider, [](const AsyncValue<DecodedList<Task>> &state) {
-            std::map<QString, int> counts;
-            if (const auto *tasks = state.valueOrNull()) {
-                for (const auto &task : *tasks) {
-                    if (task && task->areaId && !task->parentId && !task->completedAt)
-                        ++counts[*task->areaId];
-                }
-            }
-            return counts;
-        }));
+const Provider<std::map<QString, int>>
+    areaOwnTaskCountsProvider(QStringLiteral("areaOwnTaskCountsProvider"), [](Ref &ref) {
+        return countOpenTopLevelTasks(
+            ref, [](const Task &task) -> const auto & { return task.areaId; });
     });
 
 } // namespace quellory

@@ -17,17 +17,29 @@ namespace quellory {
 
 namespace {
 
-template <typename T> QList<T> loadedValues(const AsyncValue<DecodedList<T>> &state)
+template <typename T> QList<T> valuesOf(const DecodedList<T> &items)
 {
     QList<T> values;
-    if (!state.hasValue())
-        return values;
-    for (const auto &item : state.value()) {
+    values.reserve(qsizetype(items.size()));
+    for (const auto &item : items) {
         if (item)
             values.push_back(*item);
     }
     return values;
 }
+
+template <typename T> QList<T> loadedValues(const AsyncValue<DecodedList<T>> &state)
+{
+    return state.hasValue() ? valuesOf(state.value()) : QList<T>();
+}
+
+// The loaded tasks with a due time, done or not: the only ones a task reminder or an overdue alert
+// is about. Kept between changes, so a change of one task among thousands costs one look.
+const Provider<TaskSelection> timedTasksProvider(QStringLiteral("timedTasksProvider"), [](Ref &ref) {
+    return TaskSelection{selectKeptTasks(ref, [](const TaskRef &task, const TaskFilterInputs &) {
+        return task->dueDate && task->hasDueTime;
+    })};
+});
 
 } // namespace
 
@@ -111,6 +123,7 @@ void ReminderCoordinator::followTaskList()
     m_taskList.emplace(m_container.listen(tasksProvider, [rebuildWhenLoaded](const auto &, const auto &next) {
         rebuildWhenLoaded(next);
     }));
+    m_timedTasks.emplace(m_container.watch(timedTasksProvider));
     rebuildWhenLoaded(m_container.read(tasksProvider));
     // The settings that shape every task reminder: a change (not the first value) rebuilds them all.
     m_taskSwitch.emplace(m_container.listen(taskReminderNotificationsProvider, [this](const auto &, const auto &) {
@@ -203,7 +216,8 @@ QCoro::Task<> ReminderCoordinator::taskJob()
         co_return;
     const DateTime now = DateTime::now(m_container.scheduler().clock());
     std::vector<ScheduledReminder> wanted =
-        wantedTaskReminders(loadedValues(tasks), m_container.read(defaultReminderOffsetsProvider),
+        wantedTaskReminders(valuesOf(m_container.read(timedTasksProvider).tasks),
+                            m_container.read(defaultReminderOffsetsProvider),
                             loadedValues(m_container.read(projectsProvider)), now);
     const SessionContext bound = *context;
     co_await m_service->reconcileKind(ReminderKind::task, std::move(wanted), bound.account,
@@ -235,8 +249,8 @@ QCoro::Task<> ReminderCoordinator::showOverdueAlerts()
         co_return;
     // From here to the save nothing waits, so two overlapping checks never alert one task twice.
     const std::size_t before = m_alerted.size();
-    OverdueSelection selection =
-        selectOverdueTasks(m_alerted, DateTime::now(m_container.scheduler().clock()), loadedValues(tasks));
+    OverdueSelection selection = selectOverdueTasks(m_alerted, DateTime::now(m_container.scheduler().clock()),
+                                                    valuesOf(m_container.read(timedTasksProvider).tasks));
     m_alerted = std::move(selection.kept);
     for (const Task &task : selection.overdue)
         m_alerted.insert(overdueAlertKey(task));

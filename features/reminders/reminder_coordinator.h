@@ -10,10 +10,11 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/service/sync_seams.h"
 #include "core/types/scheduled_reminder.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/alive_flag.h"
 #include "platform/async/scheduler.h"
-#include "platform/async/shared_future.h"
 #include "platform/async/serial_queue.h"
+#include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
 
 #include <memory>
@@ -74,6 +75,7 @@ private:
     int m_generation = 0;
     SerialQueue m_queue{QStringLiteral("ReminderCoordinator")};
     std::optional<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_taskList;
+    std::optional<ProviderSubscription<TaskSelection>> m_timedTasks;
     std::optional<ProviderSubscription<bool>> m_taskSwitch;
     // The overdue alerts' keys of this session's user, loaded once.
     std::set<QString> m_alerted;

@@ -203,6 +203,7 @@ void ElementBase::dispose()
     m_disposed = true;
     m_disposeTimer.cancel();
     endGeneration();
+    m_kept.reset();
     const auto dependencies = std::exchange(m_dependencies, {});
     for (const auto &dependency : dependencies)
         dependency.element->removeDependent(*this);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 namespace quellory {
@@ -178,6 +179,17 @@ public:
     void adoptSubscription(std::unique_ptr<SubscriptionBase> subscription);
     void retainKeepAlive();
     void releaseKeepAlive();
+    // What the provider keeps from one build to the next (see Ref::kept).
+    template <class T> std::shared_ptr<T> kept()
+    {
+        if (!m_kept) {
+            m_kept = std::make_shared<T>();
+            m_keptType = &typeid(T);
+        } else if (*m_keptType != typeid(T)) {
+            throw std::logic_error("a provider keeps one type of state across builds");
+        }
+        return std::static_pointer_cast<T>(m_kept);
+    }
 
     virtual QString describeState() const = 0;
 
@@ -231,6 +243,8 @@ private:
     std::vector<std::shared_ptr<ListenerBase>> m_listeners;
     std::vector<std::function<void()>> m_onDispose;
     std::vector<std::unique_ptr<SubscriptionBase>> m_ownedSubscriptions;
+    std::shared_ptr<void> m_kept;
+    const std::type_info *m_keptType = nullptr;
     std::optional<CancelSource> m_cancel; // made on first use: most builds never ask for it
     // Failures retried since the last data or the last rebuild that the retry did not ask for.
     int m_retryAttempt = 0;

@@ -348,6 +348,8 @@ public:
     const T &state() const;
     // False once the provider is disposed. Notifier coroutines keep an aliveToken() across awaits.
     bool mounted() const { return m_element && !m_element->isDisposed(); }
+    // Turned over by every published change of the state (compare after reading state()).
+    std::uint64_t stateVersion() const { return m_element ? m_element->version() : 0; }
     ProviderAliveToken aliveToken() const;
 
 protected:

@@ -41,6 +41,9 @@ public:
     void onDispose(std::function<void()> callback) const;
     // Keeps this provider alive while the link is held, even without watchers.
     [[nodiscard]] KeepAliveLink keepAlive() const;
+    // State this provider keeps across its builds, made on first use and dropped when the provider
+    // is disposed: for caches that let a rebuild reuse the last one's work. One type per provider.
+    template <class T> std::shared_ptr<T> kept() const;
     // Rebuilds this provider (ignored while it builds).
     void invalidateSelf() const;
 
@@ -58,5 +61,10 @@ private:
     std::shared_ptr<detail::ElementBase> m_element;
     std::uint64_t m_generation;
 };
+
+template <class T> std::shared_ptr<T> Ref::kept() const
+{
+    return checkedElement().template kept<T>();
+}
 
 } // namespace quellory

@@ -9,7 +9,11 @@
 #include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
 
+#include <QHash>
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace quellory {
 
@@ -86,6 +90,39 @@ public:
     // A change made here (an optimistic create, an edit, a removal) rather than a list read or
     // fetched: a list that keeps its local changes notes it, so a load that began before puts it back.
     virtual void applyLocalChange(List list) { replaceList(std::move(list)); }
+
+    // The loaded record with this id (its first entry), or null. Looked up in an index by id, made
+    // on the first look after the list changed, instead of a walk of the whole list.
+    std::shared_ptr<const T> loadedRecord(const QString &id) const
+    {
+        const std::optional<std::size_t> at = placeOf(id);
+        return at ? this->state().value()[*at] : nullptr;
+    }
+
+    // Puts these records in the places of the loaded ones with their ids, as a local change; the
+    // other entries stay shared, and a record that is not loaded is left out.
+    void replaceRecords(const std::vector<T> &records)
+    {
+        if (!this->mounted() || !this->state().hasValue())
+            return;
+        List list = this->state().value();
+        bool replaced = false;
+        for (const T &record : records) {
+            if (const std::optional<std::size_t> at = placeOf(record.id)) {
+                list[*at] = std::make_shared<const T>(record);
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            return;
+        const std::uint64_t before = this->stateVersion();
+        const bool indexed = m_indexedVersion == before;
+        applyLocalChange(std::move(list));
+        // Every record kept its place: the index still holds, unless something else changed the
+        // list while this change was delivered.
+        if (indexed && this->stateVersion() == before + 1)
+            m_indexedVersion = before + 1;
+    }
 
     // Fetches the collection again and replaces the list. True when done or nothing to do (offline);
     // false when it failed (logged, state kept) or when a guarded refresh was already running. Its
@@ -254,8 +291,31 @@ private:
         }
     }
 
+    std::optional<std::size_t> placeOf(const QString &id) const
+    {
+        const State &current = this->state();
+        if (!current.hasValue())
+            return std::nullopt;
+        if (m_indexedVersion != this->stateVersion()) {
+            const List &list = current.value();
+            m_placeById.clear();
+            m_placeById.reserve(qsizetype(list.size()));
+            // From the end, so that the first entry of an id is the one kept.
+            for (std::size_t i = list.size(); i-- > 0;) {
+                if (list[i])
+                    m_placeById.insert(list[i]->id, i);
+            }
+            m_indexedVersion = this->stateVersion();
+        }
+        const auto at = m_placeById.constFind(id);
+        return at == m_placeById.cend() ? std::nullopt : std::optional<std::size_t>(*at);
+    }
+
     Options m_options;
     DescriptorRef m_descriptor;
+    // Where each id stands in the list of the state version noted beside it.
+    mutable QHash<QString, std::size_t> m_placeById;
+    mutable std::uint64_t m_indexedVersion = std::uint64_t(-1);
     std::shared_ptr<Running> m_running = std::make_shared<Running>();
     // Turned over on each build, so a load of an earlier build never lands.
     AliveFlag m_loadGuard;

@@ -4,6 +4,7 @@
 // that a list whose load began before them can have them put back.
 
 #include "core/store/collections/collection_descriptor.h"
+#include "core/store/collections/record_memo.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,20 +25,29 @@ public:
     // One local change: the list before (empty while it had none) and after.
     void note(const List &previous, const List &next)
     {
+        // Entries holding the same record objects are unchanged; only the rest are compared, by id.
+        const IdentityMatch<T> same(previous, next);
+        List before;
+        List after;
+        for (std::size_t i = 0; i < previous.size(); ++i) {
+            if (previous[i] && !same.matched[i])
+                before.push_back(previous[i]);
+        }
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            if (next[i] && same.lastOf[i] == IdentityMatch<T>::kNew)
+                after.push_back(next[i]);
+        }
         Edit edit;
         edit.stamp = ++m_stamp;
-        // Indexed once: a list of thousands compared record by record would cost millions of steps.
-        const QHash<QString, std::size_t> nextAt = indexById(next);
-        const QHash<QString, std::size_t> previousAt = indexById(previous);
-        for (const auto &record : previous) {
-            if (record && !nextAt.contains(record->id))
+        const QHash<QString, std::size_t> afterAt = indexById(after);
+        const QHash<QString, std::size_t> beforeAt = indexById(before);
+        for (const auto &record : before) {
+            if (!afterAt.contains(record->id))
                 edit.removed.insert(record->id);
         }
-        for (const auto &record : next) {
-            if (!record)
-                continue;
-            const auto at = previousAt.constFind(record->id);
-            if (at == previousAt.cend() || !(*previous[*at] == *record))
+        for (const auto &record : after) {
+            const auto at = beforeAt.constFind(record->id);
+            if (at == beforeAt.cend() || !(*before[*at] == *record))
                 edit.upserted.push_back(record);
         }
         m_edits.push_back(std::move(edit));

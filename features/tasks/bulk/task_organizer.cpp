@@ -254,13 +254,8 @@ std::vector<Task> loadedTasks(ProviderContainer &container)
 
 std::optional<Task> loadedTask(ProviderContainer &container, const QString &id)
 {
-    const auto state = container.read(tasksProvider);
-    if (!state.hasValue())
-        return std::nullopt;
-    for (const auto &task : state.value()) {
-        if (task && task->id == id)
-            return *task;
-    }
+    if (const auto task = container.notifier(tasksProvider).loadedRecord(id))
+        return *task;
     return std::nullopt;
 }
 
@@ -279,31 +274,18 @@ std::monostate TaskOrganizer::build(Ref &)
 
 void TaskOrganizer::replaceTasks(const std::vector<Task> &tasks)
 {
-    if (tasks.empty())
-        return;
-    QHash<QString, const Task *> byId;
-    for (const Task &task : tasks)
-        byId.insert(task.id, &task);
     // The other entries stay shared: a move into a project of thousands touches only what it changed.
-    DecodedList<Task> list = loadedList(ref().container());
-    for (auto &entry : list) {
-        if (!entry)
-            continue;
-        if (const auto found = byId.constFind(entry->id); found != byId.cend())
-            entry = std::make_shared<const Task>(**found);
-    }
-    ref().container().notifier(tasksProvider).applyLocalChange(std::move(list));
+    if (!tasks.empty())
+        ref().container().notifier(tasksProvider).replaceRecords(tasks);
 }
 
 void TaskOrganizer::adoptAnswered(const std::vector<Task> &answered)
 {
-    std::map<QString, qint64> localVersions;
-    for (const Task &task : loadedTasks(ref().container()))
-        localVersions.emplace(task.id, task.version);
+    const TasksNotifier &loaded = ref().container().notifier(tasksProvider);
     std::vector<Task> newer;
     for (const Task &task : answered) {
-        const auto local = localVersions.find(task.id);
-        if (local != localVersions.end() && task.version >= local->second)
+        const auto local = loaded.loadedRecord(task.id);
+        if (local && task.version >= local->version)
             newer.push_back(task);
     }
     replaceTasks(newer);
@@ -315,14 +297,14 @@ void TaskOrganizer::restoreUnchanged(const std::vector<Task> &applied, const std
     std::map<QString, const Task *> appliedById;
     for (const Task &task : applied)
         appliedById[task.id] = &task;
-    const std::map<QString, Task> loaded = loadedTasksById(ref().container());
+    const TasksNotifier &loaded = ref().container().notifier(tasksProvider);
     std::vector<Task> restored;
     for (const Task &task : before) {
         const auto copy = appliedById.find(task.id);
         if (copy == appliedById.end())
             continue;
-        const auto now = loaded.find(task.id);
-        if (now != loaded.end() && now->second == *copy->second)
+        const auto now = loaded.loadedRecord(task.id);
+        if (now && *now == *copy->second)
             restored.push_back(task);
     }
     replaceTasks(restored);

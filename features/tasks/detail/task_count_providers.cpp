@@ -1,10 +1,12 @@
 #include "features/tasks/detail/task_count_providers.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "core/store/collections/record_memo.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/lists/task_list_providers.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <memory>
@@ -15,19 +17,71 @@ namespace {
 
 using TaskListState = AsyncValue<DecodedList<Task>>;
 
+// One provider's counts, brought from one task list to the next.
+class KeptTaskCounts {
+public:
+    // Brings the counts to `list`; answers a number that moves on whenever they changed.
+    quint64 bringTo(const TaskListSnapshot &list, TaskCountKey key)
+    {
+        // Each task's result is its key's slot plus one; 0 for a task not counted.
+        const auto slotOf = [&](const TaskRef &task) {
+            const std::optional<QString> &id = key(*task);
+            if (!id || task->parentId || task->completedAt)
+                return 0;
+            if (const auto at = m_slots.constFind(*id); at != m_slots.cend())
+                return *at;
+            m_keys.push_back(*id);
+            m_counts.push_back(0);
+            const int slot = int(m_keys.size());
+            m_slots.insert(*id, slot);
+            return slot;
+        };
+        const auto add = [this](int delta) {
+            return [this, delta](int slot, const TaskRef &) {
+                if (slot > 0) {
+                    m_counts[std::size_t(slot - 1)] += delta;
+                    m_stale = true;
+                }
+            };
+        };
+        m_memo.update(list, slotOf, add(1), add(-1));
+        if (m_stale) {
+            ++m_serial;
+            m_result.clear();
+            for (std::size_t i = 0; i < m_keys.size(); ++i) {
+                if (m_counts[i] > 0)
+                    m_result.emplace(m_keys[i], m_counts[i]);
+            }
+            m_stale = false;
+        }
+        return m_serial;
+    }
+
+    const CountsById &counts() const { return m_result; }
+
+private:
+    RecordMemo<Task, int> m_memo;
+    QHash<QString, int> m_slots;
+    std::vector<QString> m_keys;
+    std::vector<int> m_counts;
+    bool m_stale = true;
+    CountsById m_result;
+    quint64 m_serial = 0;
+};
+
 int lengthOf(const TaskSelection &selection)
 {
     return int(selection.tasks.size());
 }
 
 // Project id -> top-level tasks of that project in a list state, for a selector (map equality).
-auto topLevelTasksByProject(bool openOnly)
+auto topLevelTasksByProject()
 {
-    return [openOnly](const TaskListState &state) {
+    return [](const TaskListState &state) {
         CountsById counts;
         if (const auto *tasks = state.valueOrNull()) {
             for (const auto &task : *tasks) {
-                if (task && task->projectId && !task->parentId && !(openOnly && task->completedAt))
+                if (task && task->projectId && !task->parentId)
                     ++counts[*task->projectId];
             }
         }
@@ -144,14 +198,23 @@ const Provider<int> journalStreakProvider(QStringLiteral("journalStreakProvider"
     return journalStreak(ref.watch(journalDaysProvider), today);
 });
 
+CountsById countOpenTopLevelTasks(Ref &ref, TaskCountKey key)
+{
+    const auto kept = ref.kept<KeptTaskCounts>();
+    ref.watch(select(taskListSnapshotProvider,
+                     [kept, key](const TaskListSnapshot &list) { return kept->bringTo(list, key); }));
+    return kept->counts();
+}
+
 const Provider<CountsById>
     projectTaskCountsProvider(QStringLiteral("projectTaskCountsProvider"), [](Ref &ref) {
-        return ref.watch(select(tasksProvider, topLevelTasksByProject(true)));
+        return countOpenTopLevelTasks(
+            ref, [](const Task &task) -> const auto & { return task.projectId; });
     });
 
 const Provider<CountsById>
     _completedProjectTallyProvider(QStringLiteral("_completedProjectTallyProvider"), [](Ref &ref) {
-        return ref.watch(select(completedTasksProvider, topLevelTasksByProject(false)));
+        return ref.watch(select(completedTasksProvider, topLevelTasksByProject()));
     });
 
 const Provider<std::map<QString, TaskCounts>>

@@ -33,6 +33,11 @@ extern const Provider<int> completedTodayCountProvider;
 extern const Provider<int> journalStreakProvider;
 
 using CountsById = std::map<QString, int>;
+// Open top-level tasks by the id `key` gives each (none: not counted). Kept with the provider: a
+// change of the task list counts only the tasks that changed. One such count per provider.
+using TaskCountKey = const std::optional<QString> &(*)(const Task &task);
+CountsById countOpenTopLevelTasks(Ref &ref, TaskCountKey key);
+
 // Project id -> open top-level tasks.
 extern const Provider<CountsById> projectTaskCountsProvider;
 // Project id -> top-level tasks in the completed collection.

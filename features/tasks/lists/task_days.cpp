@@ -157,6 +157,11 @@ void setTaskDayTimeZone(const UserTimeZoneSetting &setting)
     g_zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
+quint64 taskDayZoneGeneration()
+{
+    return zoneGeneration();
+}
+
 UserTimeZoneSetting taskDayTimeZone()
 {
     const std::lock_guard lock(zoneMutex());

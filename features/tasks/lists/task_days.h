@@ -18,6 +18,8 @@ namespace quellory {
 // forgets every cached day.
 void setTaskDayTimeZone(const UserTimeZoneSetting &setting);
 UserTimeZoneSetting taskDayTimeZone();
+// Moves on with every change of that zone: days derived from tasks before it moved are stale.
+quint64 taskDayZoneGeneration();
 
 // Date-only due dates keep their UTC calendar date; timed ones take their date in the user's zone.
 std::optional<QDate> taskDueDay(const Task &task);

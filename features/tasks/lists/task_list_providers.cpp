@@ -1,5 +1,6 @@
 #include "features/tasks/lists/task_list_providers.h"
 
+#include "core/store/collections/record_memo.h"
 #include "core/time/app_clock.h"
 #include "core/time/calendar_dates.h"
 #include "core/time/date_time.h"
@@ -70,10 +71,10 @@ void addSpan(TasksByDay &byDay, const TaskRef &task, QDate first, QDate last)
     }
 }
 
-TaskSelection openList(Ref &ref, TaskPredicate predicate, SelectOpenTasksOptions options,
-                       TaskOrder order = compareTaskRefsByPosition)
+TaskSelection openList(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options,
+                       QSet<QString> ids = {})
 {
-    return {selectOpenTasks(ref, std::move(predicate), options, std::move(order))};
+    return {selectOpenTasks(ref, std::move(predicate), options, byPosition(), std::move(ids))};
 }
 
 // todayOrder without a day lookup per comparison: overdue ones moved first, each part by position.
@@ -101,8 +102,113 @@ void sortOverdue(std::vector<TaskRef> &tasks)
         tasks[i] = std::move(keyed[i].second);
 }
 
+TaskSorting todaySorting()
+{
+    return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &in) { sortForToday(tasks, in.today); },
+            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &in) {
+                const bool aOverdue = isOverdue(a, in.today);
+                const bool bOverdue = isOverdue(b, in.today);
+                return aOverdue != bOverdue ? aOverdue : compareTaskRefsByPosition(a, b);
+            }};
+}
+
+TaskSorting overdueSorting()
+{
+    return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &) { sortOverdue(tasks); },
+            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &) {
+                const QDate aDay = taskAttentionDay(a).value_or(QDate());
+                const QDate bDay = taskAttentionDay(b).value_or(QDate());
+                return aDay != bDay ? aDay < bDay : compareTaskRefsByPosition(a, b);
+            }};
+}
+
+// The selection in the list's order, for a caller that groups it itself.
+TaskSorting listOrder()
+{
+    return {[](std::vector<TaskRef> &, const TaskFilterInputs &) {}, {}};
+}
+
 constexpr SelectOpenTasksOptions kDated{false, true, true};
 constexpr SelectOpenTasksOptions kTopLevel{true, false, false};
+
+// One provider's selection, brought from one task list to the next: a few changed tasks are taken
+// out of it and put in their places; more, or new inputs, make it anew.
+class KeptSelection {
+public:
+    // Brings the selection to `list`; answers a number that moves on whenever the selection changed.
+    quint64 bringTo(const TaskListSnapshot &list, const TaskFilterInputs &inputs,
+                    const KeptTaskPredicate &predicate, const TaskSorting &sorting)
+    {
+        // Days of tasks judged in another zone are stale as well.
+        if (m_inputs != inputs || m_zone != taskDayZoneGeneration()) {
+            m_picked.clear();
+            m_inputs = inputs;
+            m_zone = taskDayZoneGeneration();
+            m_remake = true;
+        }
+        std::vector<TaskRef> gone;
+        std::vector<TaskRef> came;
+        const auto judge = [&](const TaskRef &task) -> char { return predicate(task, inputs) ? 1 : 0; };
+        m_picked.update(
+            list, judge, [&](char picked, const TaskRef &task) { note(picked, task, came); },
+            [&](char picked, const TaskRef &task) { note(picked, task, gone); });
+        if (m_remake || !sorting.before) {
+            if (m_remake || !gone.empty() || !came.empty())
+                remake(*list, inputs, sorting);
+        } else if (!gone.empty() || !came.empty()) {
+            patch(gone, came, inputs, sorting);
+        }
+        return m_serial;
+    }
+
+    const std::vector<TaskRef> &selection() const { return m_selection; }
+
+private:
+    // Beyond this many changed tasks the selection is made anew.
+    static constexpr std::size_t kPatched = 32;
+
+    void note(char picked, const TaskRef &task, std::vector<TaskRef> &changes)
+    {
+        if (!picked || m_remake)
+            return;
+        if (changes.size() < kPatched)
+            changes.push_back(task);
+        else
+            m_remake = true;
+    }
+
+    void remake(const DecodedList<Task> &list, const TaskFilterInputs &inputs, const TaskSorting &sorting)
+    {
+        ++m_serial;
+        m_selection.clear();
+        const std::vector<char> &picked = m_picked.results();
+        for (std::size_t i = 0; i < picked.size(); ++i) {
+            if (picked[i])
+                m_selection.push_back(list[i]);
+        }
+        sorting.sort(m_selection, inputs);
+        m_remake = false;
+    }
+
+    void patch(const std::vector<TaskRef> &gone, const std::vector<TaskRef> &came,
+               const TaskFilterInputs &inputs, const TaskSorting &sorting)
+    {
+        ++m_serial;
+        std::vector<TaskRef> &tasks = m_selection;
+        std::erase_if(tasks,
+                      [&gone](const TaskRef &task) { return std::ranges::find(gone, task) != gone.end(); });
+        const auto before = [&](const TaskRef &a, const TaskRef &b) { return sorting.before(a, b, inputs); };
+        for (const TaskRef &task : came)
+            tasks.insert(std::upper_bound(tasks.begin(), tasks.end(), task, before), task);
+    }
+
+    std::optional<TaskFilterInputs> m_inputs;
+    quint64 m_zone = 0;
+    RecordMemo<Task, char> m_picked;
+    bool m_remake = true;
+    std::vector<TaskRef> m_selection;
+    quint64 m_serial = 0;
+};
 
 } // namespace
 
@@ -172,26 +278,66 @@ std::vector<TaskRef> selectFromTasks(Ref &ref, TaskPredicate predicate, TaskOrde
     return tasks;
 }
 
-std::vector<TaskRef> selectOpenTasks(Ref &ref, TaskPredicate predicate, SelectOpenTasksOptions options,
-                                     TaskOrder order)
+TaskSorting byPosition()
 {
-    if (options.followToday)
-        ref.watch(todayAnchorProvider);
-    QSet<QString> archived;
-    if (options.excludeArchivedProjects)
-        archived = ref.watch(archivedProjectIdsProvider);
-    auto filter = [predicate = std::move(predicate), topLevelOnly = options.topLevelOnly,
-                   archived = std::move(archived)](const TaskRef &task) {
-        if (!isOpenTask(*task))
-            return false;
-        if (topLevelOnly && !isTopLevel(*task))
-            return false;
-        if (task->projectId && archived.contains(*task->projectId))
-            return false;
-        return predicate(task);
-    };
-    return selectFromTasks(ref, std::move(filter), std::move(order));
+    return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &) {
+                std::stable_sort(tasks.begin(), tasks.end(), compareTaskRefsByPosition);
+            },
+            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &) {
+                return compareTaskRefsByPosition(a, b);
+            }};
 }
+
+std::vector<TaskRef> selectKeptTasks(Ref &ref, KeptTaskPredicate predicate, TaskSorting sorting,
+                                     TaskFilterInputs inputs)
+{
+    // Picked both when the list changes (to decide whether the caller rebuilds) and in the rebuild
+    // that follows; the second finds the list already brought in.
+    const auto kept = ref.kept<KeptSelection>();
+    auto pick = [kept, inputs = std::move(inputs), predicate = std::move(predicate),
+                 sorting = std::move(sorting)](const TaskListSnapshot &list) {
+        return kept->bringTo(list, inputs, predicate, sorting);
+    };
+    ref.watch(select(taskListSnapshotProvider, std::move(pick)));
+    return kept->selection();
+}
+
+std::vector<TaskRef> selectOpenTasks(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options,
+                                     TaskSorting sorting, QSet<QString> ids)
+{
+    TaskFilterInputs inputs{.ids = std::move(ids)};
+    if (options.followToday) {
+        ref.watch(todayAnchorProvider);
+        inputs.today = currentDay();
+    }
+    if (options.excludeArchivedProjects)
+        inputs.archivedProjects = ref.watch(archivedProjectIdsProvider);
+    auto open = [predicate = std::move(predicate),
+                 topLevelOnly = options.topLevelOnly](const TaskRef &task, const TaskFilterInputs &in) {
+        if (!isOpenTask(*task) || (topLevelOnly && !isTopLevel(*task)))
+            return false;
+        if (task->projectId && in.archivedProjects.contains(*task->projectId))
+            return false;
+        return predicate(task, in);
+    };
+    return selectKeptTasks(ref, std::move(open), std::move(sorting), std::move(inputs));
+}
+
+const Provider<TaskListSnapshot>
+    taskListSnapshotProvider(QStringLiteral("taskListSnapshotProvider"), [](Ref &ref) {
+        static const auto kNone = std::make_shared<const DecodedList<Task>>();
+        // The last snapshot again while the records are the same ones: a change of the list's loading
+        // state alone keeps it.
+        return ref.watch(
+            select(tasksProvider, [kept = ref.kept<TaskListSnapshot>()](const TasksState &state) {
+                const DecodedList<Task> *tasks = state.valueOrNull();
+                if (!tasks || tasks->empty())
+                    return kNone;
+                if (!*kept || **kept != *tasks)
+                    *kept = std::make_shared<const DecodedList<Task>>(*tasks);
+                return *kept;
+            }));
+    });
 
 const Provider<QDate> todayAnchorProvider(QStringLiteral("todayAnchorProvider"), [](Ref &ref) {
     const DateTime now = AppClock::now();
@@ -230,63 +376,71 @@ const ProviderFamily<ProjectSectionIds, QString>
                               [](Ref &ref, const QString &projectId) { return watchProjectSectionIds(ref, projectId); });
 
 const Provider<TaskSelection> todayTasksProvider(QStringLiteral("todayTasksProvider"), [](Ref &ref) {
-    const QDate today = currentDay();
-    TaskSelection selection{selectOpenTasks(
-        ref, [today](const TaskRef &task) { return isDueTodayOrOverdue(task, today); }, kDated, {})};
-    sortForToday(selection.tasks, today);
-    return selection;
+    return TaskSelection{selectOpenTasks(
+        ref,
+        [](const TaskRef &task, const TaskFilterInputs &in) { return isDueTodayOrOverdue(task, in.today); },
+        kDated, todaySorting())};
 });
 
 const Provider<TaskSelection> overdueTasksProvider(QStringLiteral("overdueTasksProvider"), [](Ref &ref) {
-    const QDate today = currentDay();
-    TaskSelection selection{
-        selectOpenTasks(ref, [today](const TaskRef &task) { return isOverdue(task, today); }, kDated, {})};
-    sortOverdue(selection.tasks);
-    return selection;
+    return TaskSelection{selectOpenTasks(
+        ref, [](const TaskRef &task, const TaskFilterInputs &in) { return isOverdue(task, in.today); },
+        kDated, overdueSorting())};
 });
 
 const Provider<TaskSelection> tomorrowTasksProvider(QStringLiteral("tomorrowTasksProvider"), [](Ref &ref) {
-    const QDate today = currentDay();
     return openList(
-        ref, [today](const TaskRef &task) { return isDueTomorrow(task, today); }, kDated);
+        ref, [](const TaskRef &task, const TaskFilterInputs &in) { return isDueTomorrow(task, in.today); },
+        kDated);
 });
 
 const Provider<TasksByDay>
     next7DaysTasksByDateProvider(QStringLiteral("next7DaysTasksByDateProvider"), [](Ref &ref) {
-        const QDate today = currentDay();
         const auto tasks = selectOpenTasks(
-            ref, [today](const TaskRef &task) { return isInNext7Days(task, today); }, kDated, {});
+            ref,
+            [](const TaskRef &task, const TaskFilterInputs &in) { return isInNext7Days(task, in.today); },
+            kDated, listOrder());
         return groupByDay(tasks, [](const TaskRef &task) { return taskAttentionDay(task); });
     });
 
 const Provider<TaskSelection> somedayTasksProvider(QStringLiteral("somedayTasksProvider"), [](Ref &ref) {
-    return openList(ref, [](const TaskRef &task) { return !task->dueDate && !task->deadline; },
-                    {true, true, false});
+    return openList(
+        ref, [](const TaskRef &task, const TaskFilterInputs &) { return !task->dueDate && !task->deadline; },
+        {true, true, false});
 });
 
 const Provider<TaskSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvider"), [](Ref &ref) {
     return openList(
-        ref, [](const TaskRef &task) { return !task->areaId && !task->projectId; }, kTopLevel);
+        ref, [](const TaskRef &task, const TaskFilterInputs &) { return !task->areaId && !task->projectId; },
+        kTopLevel);
 });
 
 const ProviderFamily<TaskSelection, QString>
     areaTasksProvider(QStringLiteral("areaTasksProvider"), [](Ref &ref, const QString &areaId) {
         return openList(
             // A task of one of the area's projects is filed in the project, not directly in the area.
-            ref, [areaId](const TaskRef &task) { return task->areaId == areaId && !task->projectId; }, kTopLevel);
+            ref,
+            [areaId](const TaskRef &task, const TaskFilterInputs &) {
+                return task->areaId == areaId && !task->projectId;
+            },
+            kTopLevel);
     });
 
 const ProviderFamily<TaskSelection, QString>
     projectTasksProvider(QStringLiteral("projectTasksProvider"), [](Ref &ref, const QString &projectId) {
         return openList(
-            ref, [projectId](const TaskRef &task) { return task->projectId == projectId; }, kTopLevel);
+            ref,
+            [projectId](const TaskRef &task, const TaskFilterInputs &) {
+                return task->projectId == projectId;
+            },
+            kTopLevel);
     });
 
 const ProviderFamily<TaskSelection, SectionTasksKey>
     sectionTasksProvider(QStringLiteral("sectionTasksProvider"), [](Ref &ref, const SectionTasksKey &key) {
         return openList(
             ref,
-            [key](const TaskRef &task) {
+            [key](const TaskRef &task, const TaskFilterInputs &) {
                 return task->projectId == key.projectId && task->sectionId == key.sectionId;
             },
             kTopLevel);
@@ -294,14 +448,13 @@ const ProviderFamily<TaskSelection, SectionTasksKey>
 
 const ProviderFamily<TaskSelection, QString> unsectionedProjectTasksProvider(
     QStringLiteral("unsectionedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {
-        const QSet<QString> sections = ref.watch(projectSectionIdsProvider(projectId)).ids;
         return openList(
             ref,
-            [projectId, sections](const TaskRef &task) {
+            [projectId](const TaskRef &task, const TaskFilterInputs &in) {
                 return task->projectId == projectId &&
-                       (!task->sectionId || !sections.contains(*task->sectionId));
+                       (!task->sectionId || !in.ids.contains(*task->sectionId));
             },
-            kTopLevel);
+            kTopLevel, ref.watch(projectSectionIdsProvider(projectId)).ids);
     });
 
 const ProviderFamily<TaskSelection, QDate>

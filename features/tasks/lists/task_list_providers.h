@@ -67,11 +67,42 @@ bool overdueOrder(const TaskRef &a, const TaskRef &b);
 // Watches tasksProvider through a selector: the latest known list (empty before any), filtered and,
 // with an order, sorted.
 std::vector<TaskRef> selectFromTasks(Ref &ref, TaskPredicate predicate, TaskOrder order = {});
+// The loaded tasks as one shared list (empty before any load); a new object only when the list
+// changed. Kept selections compare its records by identity.
+using TaskListSnapshot = std::shared_ptr<const DecodedList<Task>>;
+extern const Provider<TaskListSnapshot> taskListSnapshotProvider;
+
+// All a kept selection's predicate may read besides the task, its days and its provider's own
+// argument; a change of any of them, or of the days' zone, judges every task again.
+struct TaskFilterInputs {
+    QDate today;                    // with followToday
+    QSet<QString> archivedProjects; // with excludeArchivedProjects
+    QSet<QString> ids;              // the caller's own (a project's sections, say)
+
+    friend bool operator==(const TaskFilterInputs &, const TaskFilterInputs &) = default;
+};
+using KeptTaskPredicate = std::function<bool(const TaskRef &, const TaskFilterInputs &)>;
+// How a kept selection is ordered: `sort` orders a whole selection; `before` is the same order one
+// pair at a time, a total order, so that a task put in its place by it stands where `sort` would
+// put it. Without `before` the selection keeps the list's order and is made anew on each change.
+struct TaskSorting {
+    std::function<void(std::vector<TaskRef> &, const TaskFilterInputs &)> sort;
+    std::function<bool(const TaskRef &, const TaskRef &, const TaskFilterInputs &)> before;
+};
+// Sort order ascending, then newest first, then id (compareTasksByPosition).
+TaskSorting byPosition();
+
+// The tasks of the loaded list that `predicate` picks, sorted by `sort`. The selection is kept with
+// the provider: a change of the task list judges only the tasks that changed, and the caller
+// rebuilds only when its selection did. One such selection per provider.
+std::vector<TaskRef> selectKeptTasks(Ref &ref, KeptTaskPredicate predicate,
+                                     TaskSorting sorting = byPosition(), TaskFilterInputs inputs = {});
 // The list providers' selection: drops completed tasks, then subtasks (topLevelOnly), then tasks of
-// archived projects (excludeArchivedProjects), then asks the predicate. followToday rebuilds the
-// caller at local midnight.
-std::vector<TaskRef> selectOpenTasks(Ref &ref, TaskPredicate predicate, SelectOpenTasksOptions options = {},
-                                     TaskOrder order = compareTaskRefsByPosition);
+// archived projects (excludeArchivedProjects), then asks the predicate; ordered by `sorting`, and kept
+// as selectKeptTasks keeps it. followToday rebuilds the caller at local midnight.
+std::vector<TaskRef> selectOpenTasks(Ref &ref, KeptTaskPredicate predicate,
+                                     SelectOpenTasksOptions options = {}, TaskSorting sorting = byPosition(),
+                                     QSet<QString> ids = {});
 
 // Today's date, renewed at local midnight by a one-shot timer on the container's scheduler.
 extern const Provider<QDate> todayAnchorProvider;

@@ -182,6 +182,37 @@ TEST_F(ProviderLifetime, RebuildEndsThePreviousBuildItsOnDisposeRefAndCancelToke
     refs.clear();
 }
 
+TEST_F(ProviderLifetime, KeptStateOutlivesRebuildsAndGoesWithTheProvider)
+{
+    const auto mode = StateProvider<int>("modeProvider", [](Ref &) { return 0; });
+    std::vector<std::weak_ptr<std::vector<int>>> seen;
+    const Provider<int> builds("buildsProvider", [mode, &seen](Ref &ref) {
+        const auto kept = ref.kept<std::vector<int>>();
+        kept->push_back(ref.watch(mode));
+        seen.push_back(kept);
+        return int(kept->size());
+    });
+    auto keep = container.watch(builds);
+    container.notifier(mode).set(1);
+    container.notifier(mode).set(2);
+    EXPECT_EQ(container.read(builds), 3);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.front().lock(), seen.back().lock());
+    EXPECT_EQ(*seen.back().lock(), (std::vector<int>{0, 1, 2}));
+
+    keep.close();
+    scheduler.runMicrotasks();
+    EXPECT_TRUE(seen.back().expired());
+    EXPECT_EQ(container.read(builds), 1); // built afresh: nothing kept from before
+
+    const Provider<int> twoKinds("twoKindsProvider", [](Ref &ref) {
+        ref.kept<int>();
+        ref.kept<QString>();
+        return 0;
+    });
+    EXPECT_THROW(container.read(twoKinds), std::logic_error);
+}
+
 TEST_F(ProviderLifetime, CallbacksMayCloseTheirOwnSubscriptionAndResetTheContainerWhileNotified)
 {
     const auto auth = StateProvider<bool>(

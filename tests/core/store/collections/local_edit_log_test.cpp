@@ -49,5 +49,27 @@ TEST(LocalEditLogTest, ALoadStartedBeforeTheChangesGetsExactlyThoseBack)
     EXPECT_EQ(shown(log.since(loaded, log.stamp())), shown(loaded)) << "nothing after the last change";
 }
 
+TEST(LocalEditLogTest, AChangeThatSharesMostRecordsNotesOnlyWhatItChanged)
+{
+    LocalEditLog<Item> log;
+    DecodedList<Item> start;
+    for (int i = 0; i < 20; ++i)
+        start.push_back(std::make_shared<const Item>(Item{QStringLiteral("i%1").arg(i), "1"}));
+    log.note({}, start);
+    const quint64 loadBegan = log.stamp();
+
+    DecodedList<Item> next = start; // the same record objects
+    next[3] = std::make_shared<const Item>(Item{"i3", "2"});
+    next[7] = std::make_shared<const Item>(*start[7]); // a new object, equal content
+    next.erase(next.begin() + 10);
+    next.erase(next.begin() + 10); // i10 and i11 deleted
+    next.push_back(std::make_shared<const Item>(Item{"z", "1"}));
+    log.note(start, next);
+
+    DecodedList<Item> loaded = listOf({{"i3", "0"}, {"i7", "0"}, {"i10", "1"}, {"i11", "1"}, {"i12", "1"}});
+    EXPECT_EQ(shown(log.since(loaded, loadBegan)), (QStringList{"i3=2", "i7=0", "i12=1", "z=1"}))
+        << "i7 came back equal, so the service's i7 stands";
+}
+
 } // namespace
 } // namespace quellory

@@ -256,6 +256,57 @@ TEST_F(TaskCountProvidersTest, PendingOperationsFollowTheQueue)
     EXPECT_EQ(seen, (std::vector<std::size_t>{2, 3})) << "the current copy first, then changes";
 }
 
+TEST_F(TaskCountProvidersTest, ProjectCountsFollowEveryKindOfChangeToTheTasks)
+{
+    auto counts = m_container.watch(projectTaskCountsProvider);
+    DecodedList<Task> tasks = m_container.read(tasksProvider).value();
+    const auto replace = [&tasks](const char *id, std::function<void(Task &)> edit) {
+        for (auto &task : tasks) {
+            if (task->id == QLatin1String(id)) {
+                Task changed = *task;
+                edit(changed);
+                task = std::make_shared<const Task>(std::move(changed));
+            }
+        }
+    };
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        CountsById expected;
+    };
+    const Step steps[] = {
+        {"a task moved to another project", [&] { replace("b1", inProject("A")); }, {{"A", 2}}},
+        {"one completed", [&] { replace("a1", inProject("A", nullptr, true)); }, {{"A", 1}}},
+        {"one created at the front",
+         [&] { tasks.insert(tasks.begin(), makeTask("c1", inProject("C"))); },
+         {{"A", 1}, {"C", 1}}},
+        {"a subtask made top level",
+         [&] { replace("a1sub", [](Task &t) { t.parentId.reset(); }); },
+         {{"A", 2}, {"C", 1}}},
+        {"one deleted",
+         [&] { std::erase_if(tasks, [](const TaskRef &t) { return t->id == "c1"; }); },
+         {{"A", 2}}},
+        {"every task read again as new objects",
+         [&] {
+             for (auto &task : tasks)
+                 task = std::make_shared<const Task>(*task);
+         },
+         {{"A", 2}}},
+        {"a project's last task moved out of projects",
+         [&] {
+             replace("b1", [](Task &t) { t.projectId.reset(); });
+             replace("a1sub", [](Task &t) { t.projectId = QStringLiteral("B"); });
+         },
+         {{"B", 1}}},
+        {"all deleted", [&] { tasks.clear(); }, {}},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        m_container.notifier(tasksProvider).setTasks(tasks);
+        EXPECT_EQ(m_container.read(projectTaskCountsProvider), step.expected) << step.name;
+    }
+}
+
 } // namespace
 } // namespace quellory::testing
 

@@ -228,6 +228,65 @@ TEST_F(TaskListProvidersTest, WatchersHearOnlyChangesOfTheirOwnSelection)
     EXPECT_EQ(notified, 1);
 }
 
+TEST_F(TaskListProvidersTest, AChangeOfOneTaskJudgesThatTaskAloneUntilAnInputChanges)
+{
+    DecodedList<Task> tasks;
+    for (int i = 0; i < 40; ++i) {
+        tasks.push_back(makeTask(qPrintable(QStringLiteral("t%1").arg(i)), [i](Task &t) {
+            t.sortOrder = 40 - i;
+            if (i % 2)
+                t.projectId = QStringLiteral("p");
+            if (i % 4 == 1)
+                t.sectionId = QStringLiteral("s");
+        }));
+    }
+    setTasks(tasks);
+    const StateProvider<QSet<QString>> hidden("hiddenSectionsProvider",
+                                              [](Ref &) { return QSet<QString>(); });
+    int judged = 0;
+    int built = 0;
+    const Provider<TaskSelection> shown("shownProjectTasksProvider", [&](Ref &ref) {
+        ++built;
+        return TaskSelection{selectOpenTasks(
+            ref,
+            [&judged](const TaskRef &task, const TaskFilterInputs &in) {
+                ++judged;
+                return task->projectId == QStringLiteral("p") &&
+                       !(task->sectionId && in.ids.contains(*task->sectionId));
+            },
+            {}, byPosition(), ref.watch(hidden))};
+    });
+    auto keep = m_container.watch(shown);
+    EXPECT_EQ(judged, 40);
+    ASSERT_EQ(m_container.read(shown).tasks.size(), 20u);
+    EXPECT_EQ(m_container.read(shown).tasks.front()->id, QStringLiteral("t39")) << "by position";
+
+    const auto edit = [&](int i, const char *title) {
+        Task changed = *tasks[std::size_t(i)];
+        changed.title = QString::fromLatin1(title);
+        tasks[std::size_t(i)] = std::make_shared<const Task>(std::move(changed));
+        setTasks(tasks);
+        return m_container.read(shown);
+    };
+    edit(0, "not in the project");
+    EXPECT_EQ(judged, 41);
+    EXPECT_EQ(built, 1) << "the selection did not change";
+
+    const TaskSelection afterEdit = edit(3, "renamed");
+    EXPECT_EQ(judged, 42);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(afterEdit.tasks[18].get(), tasks[3].get()) << "the new object is shown";
+
+    m_container.notifier(hidden).set({QStringLiteral("s")});
+    EXPECT_EQ(m_container.read(shown).tasks.size(), 10u);
+    EXPECT_EQ(judged, 82) << "a new input judges every task";
+
+    setTaskDayTimeZone({true, QStringLiteral("Asia/Tokyo")});
+    edit(5, "after the zone changed");
+    EXPECT_EQ(judged, 122) << "days derived in the old zone are stale";
+    setTaskDayTimeZone({});
+}
+
 TEST_F(TaskListProvidersTest, BeforeTheFirstLoadListsAreEmpty)
 {
     ProviderContainer container(
