@@ -103,6 +103,71 @@ double msToFrameShowing(QQuickWindow *window, const std::function<void()> &act,
     return shownNs ? double(*shownNs) / 1e6 : -1;
 }
 
+// Scrolls the list `item` is in until the item stands in the upper third of its view, away from the
+// toasts at the bottom of the window (as far as the list scrolls).
+void raiseIntoUpperPart(QQuickItem *item)
+{
+    QQuickItem *view = item->parentItem();
+    while (view && !(view->inherits("QQuickFlickable") && view->property("interactive").toBool()))
+        view = view->parentItem();
+    if (!view)
+        return;
+    const qreal top = item->mapToItem(view, QPointF(0, 0)).y();
+    const qreal origin = view->property("originY").toReal();
+    const qreal lowest =
+        origin + std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
+    const qreal contentY =
+        std::clamp<qreal>(view->property("contentY").toReal() + top - view->height() / 3, origin, lowest);
+    view->setProperty("contentY", contentY);
+    QTest::qWait(50); // the moved rows are laid out again
+}
+
+// The items under a window point that take mouse buttons, topmost first: where a click there may go
+// (each may still refuse it and pass it on).
+void collectMouseTargets(QQuickItem *item, QPointF scenePoint, std::vector<QQuickItem *> &found)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    const QList<QQuickItem *> children = item->childItems();
+    for (auto child = children.crbegin(); child != children.crend(); ++child)
+        collectMouseTargets(*child, scenePoint, found);
+    // The popup overlay passes clicks on while no popup shows.
+    const bool idleOverlay =
+        item->inherits("QQuickOverlay") &&
+        std::ranges::none_of(children, [](QQuickItem *child) { return child->isVisible(); });
+    if (!idleOverlay && item->acceptedMouseButtons() != Qt::NoButton &&
+        item->contains(item->mapFromScene(scenePoint)))
+        found.push_back(item);
+}
+
+std::vector<QQuickItem *> mouseTargetsAt(QQuickWindow *window, QPointF scenePoint)
+{
+    std::vector<QQuickItem *> found;
+    collectMouseTargets(window->contentItem(), scenePoint, found);
+    return found;
+}
+
+// The popups (menus, dialogs, tooltips) the window shows now.
+int popupsShown(QQuickWindow *window)
+{
+    int shown = 0;
+    for (QQuickItem *item : window->contentItem()->childItems()) {
+        if (item->inherits("QQuickOverlay"))
+            shown += int(std::ranges::count_if(item->childItems(),
+                                               [](QQuickItem *child) { return child->isVisible(); }));
+    }
+    return shown;
+}
+
+QString namesOf(const std::vector<QQuickItem *> &items)
+{
+    QStringList names;
+    for (QQuickItem *item : items)
+        names << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                               : item->objectName());
+    return names.mid(0, 6).join(QStringLiteral(", "));
+}
+
 template <typename Work> double msOf(Work &&work)
 {
     QElapsedTimer clock;
@@ -199,11 +264,16 @@ struct SizeRun {
             QQuickItem *check = nullptr;
             QPointer<QQuickItem> circle;
             QString id;
+            // The pointer comes from where the last action left it: a tooltip it raised there goes
+            // as it moves over the list, as a user's pointer does on its way to a row.
+            QTest::mouseMove(shown(), QPoint(shown()->width() / 2, shown()->height() / 2));
+            waitUntil([&] { return popupsShown(shown()) == 0; }, 3s);
             window.drawPendingFrame();
             // What stands above the list (a long overdue heading, cards) can push the rows below
             // the fold: the first is scrolled into view, as a user scrolls to it.
             if (const auto rows = shownByPrefix(window, QStringLiteral("taskRow_")); !rows.empty()) {
                 StandInWindow::bringIntoView(rows.front());
+                raiseIntoUpperPart(rows.front());
                 window.drawPendingFrame();
             }
             for (QQuickItem *row : shownByPrefix(window, QStringLiteral("taskRow_"))) {
@@ -214,7 +284,17 @@ struct SizeRun {
                 QQuickItem *area = StandInWindow::shownItem(row, QStringLiteral("checkArea"));
                 QQuickItem *circleItem = StandInWindow::shownItem(row, QStringLiteral("completionCheck"));
                 QObject *controller = circleItem ? circleItem->property("row").value<QObject *>() : nullptr;
-                if (area && controller && !controller->property("checkValue").toBool() &&
+                // Only the row and what lies over it (its selection area) stand above the check: a
+                // toast there would take the click.
+                bool reachable = false;
+                if (area) {
+                    for (QQuickItem *target : mouseTargetsAt(shown(), StandInWindow::centreOf(area))) {
+                        reachable = target == area;
+                        if (reachable || !row->parentItem()->isAncestorOf(target))
+                            break;
+                    }
+                }
+                if (area && controller && reachable && !controller->property("checkValue").toBool() &&
                     !storedCompleted(rowId)) {
                     check = area;
                     circle = circleItem;
@@ -241,8 +321,19 @@ struct SizeRun {
                     return !circle || (controller && controller->property("checkValue").toBool());
                 },
                 30s);
-            require(toFrame >= 0,
-                    QString::fromStdString(name) + QStringLiteral(": no frame showed the row checked"));
+            if (toFrame < 0) {
+                QObject *controller = circle ? circle->property("row").value<QObject *>() : nullptr;
+                throw NotMeasured(
+                    name + ": no frame showed the row checked (" +
+                    QStringLiteral("task %1, stored completed: %2, check %3, under the click: %4)")
+                        .arg(id)
+                        .arg(storedCompleted(id))
+                        .arg(!circle       ? QStringLiteral("gone")
+                             : !controller ? QStringLiteral("without a row")
+                                           : controller->property("checkValue").toString())
+                        .arg(namesOf(mouseTargetsAt(shown(), at)))
+                        .toStdString());
+            }
             require(waitUntil([&] { return storedCompleted(id); }, 10s),
                     QString::fromStdString(name) +
                         QStringLiteral(": task %1 was not stored completed").arg(id));
