@@ -262,6 +262,16 @@ void ProjectPageModel::rebuild()
     emit changed();
 }
 
+std::vector<TaskRef> ProjectPageModel::sectionTasks(const QString &sectionId) const
+{
+    // Held while the page lives: a list provider nobody holds would be made again, over every task,
+    // on each change of one.
+    const SectionTasksKey key{m_projectId, sectionId};
+    if (!m_sectionLists.contains(sectionId))
+        m_sectionLists.emplace(sectionId, holdSubscription(m_container.watch(sectionTasksProvider(key))));
+    return m_container.read(sectionTasksProvider(key)).tasks;
+}
+
 void ProjectPageModel::rebuildBody()
 {
     std::vector<KeyedItem> items;
@@ -276,8 +286,7 @@ void ProjectPageModel::rebuildBody()
         ProjectGroupInputs inputs;
         inputs.unsectioned = m_container.read(unsectionedProjectTasksProvider(m_projectId)).tasks;
         for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
-            inputs.sections.emplace_back(*section,
-                                         m_container.read(sectionTasksProvider({m_projectId, section->id})).tasks);
+            inputs.sections.emplace_back(*section, sectionTasks(section->id));
         inputs.sort = m_sort;
         inputs.filter = m_filter;
         // The drop coordinator freezes the order on screen, collapsed sections included (the list
@@ -643,7 +652,7 @@ QStringList ProjectPageModel::findMatches() const
     ProjectGroupInputs inputs;
     inputs.unsectioned = m_container.read(unsectionedProjectTasksProvider(m_projectId)).tasks;
     for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
-        inputs.sections.emplace_back(*section, m_container.read(sectionTasksProvider({m_projectId, section->id})).tasks);
+        inputs.sections.emplace_back(*section, sectionTasks(section->id));
     inputs.sort = m_sort;
     inputs.filter = m_filter;
     for (const ProjectTaskGroup &group : projectTaskGroups(inputs, false)) {

@@ -322,6 +322,8 @@ signals:
 private:
     void rebuild();
     void rebuildBody();
+    // A section's open tasks (its list provider held from the first look on).
+    std::vector<TaskRef> sectionTasks(const QString &sectionId) const;
     void rebuildBoard(const std::vector<std::pair<Section, std::vector<TaskRef>>> &sections,
                       const std::vector<TaskRef> &unsectioned);
     QStringList sectionIds() const;
@@ -378,6 +380,8 @@ private:
     // The watched inputs change together (a task edit reaches several lists): one rebuild for them.
     OnceAfterChanges m_rebuildOnce{m_container, [this] { rebuild(); }};
     std::vector<std::shared_ptr<void>> m_watches;
+    // Each shown section's task list, by section id (see sectionTasks).
+    mutable std::map<QString, std::shared_ptr<void>> m_sectionLists;
 };
 
 } // namespace quellory
