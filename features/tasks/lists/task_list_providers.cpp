@@ -106,20 +106,14 @@ TaskSorting todaySorting()
 {
     return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &in) { sortForToday(tasks, in.today); },
             [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &in) {
-                const bool aOverdue = isOverdue(a, in.today);
-                const bool bOverdue = isOverdue(b, in.today);
-                return aOverdue != bOverdue ? aOverdue : compareTaskRefsByPosition(a, b);
+                return todayOrder(in.today)(a, b);
             }};
 }
 
 TaskSorting overdueSorting()
 {
     return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &) { sortOverdue(tasks); },
-            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &) {
-                const QDate aDay = taskAttentionDay(a).value_or(QDate());
-                const QDate bDay = taskAttentionDay(b).value_or(QDate());
-                return aDay != bDay ? aDay < bDay : compareTaskRefsByPosition(a, b);
-            }};
+            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &) { return overdueOrder(a, b); }};
 }
 
 // The selection in the list's order, for a caller that groups it itself.
