@@ -77,13 +77,15 @@ public:
 
     const DescriptorRef &descriptor() const { return m_descriptor; }
 
-    // The new list, unless the state already holds an equal one; nothing once unmounted.
+    // The new list, unless the state already holds an equal one; nothing once unmounted. A record
+    // equal to a loaded one with its id is replaced by the loaded object, so that a list read or
+    // fetched again shares its unchanged records with the one before, as a local change does: the
+    // lists and counts that follow this one by record identity then see only what changed.
     void replaceList(List list)
     {
         if (!this->mounted())
             return;
-        const State &current = this->state();
-        if (current.hasValue() && sameRecords<T>(current.value(), list))
+        if (this->state().hasValue() && shareUnchangedRecords(list))
             return;
         this->setState(State::data(std::move(list)));
     }
@@ -289,6 +291,35 @@ private:
                 self->deliver(self->withLocalEditsSince(std::move(*rows), edits), receive);
             co_return;
         }
+    }
+
+    // Puts in `list` the loaded object of each record equal to it; true when every entry then is
+    // the loaded list's entry at its place (the lists are the same). A record is looked for where the
+    // last one was found (a list read again mostly keeps its order), then by its id.
+    bool shareUnchangedRecords(List &list) const
+    {
+        const List &loaded = this->state().value();
+        bool same = loaded.size() == list.size();
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::shared_ptr<const T> &record = list[i];
+            if (!record) {
+                same = same && !loaded[i];
+                continue;
+            }
+            std::optional<std::size_t> at;
+            if (next < loaded.size() && loaded[next] && loaded[next]->id == record->id)
+                at = next;
+            else
+                at = placeOf(record->id);
+            if (at) {
+                if (loaded[*at] == record || *loaded[*at] == *record)
+                    record = loaded[*at];
+                next = *at + 1;
+            }
+            same = same && record == loaded[i];
+        }
+        return same;
     }
 
     std::optional<std::size_t> placeOf(const QString &id) const

@@ -99,6 +99,54 @@ TEST_F(ListNotifierTest, EqualListsAreNotPublishedAgain)
     EXPECT_EQ(published, 1);
 }
 
+// A list read again holds new objects for every record; the unchanged ones are the loaded objects
+// afterwards, wherever they moved, so that what follows the list by record identity sees only the
+// records that changed.
+TEST_F(ListNotifierTest, AListReadAgainSharesTheRecordsThatDidNotChange)
+{
+    using ItemRef = std::shared_ptr<const Item>;
+    auto item = [](const char *id, const char *title) {
+        return std::make_shared<const Item>(Item{id, title});
+    };
+    auto watching = m_container.watch(itemsProvider);
+    ItemsNotifier &items = m_container.notifier(itemsProvider);
+    items.replaceList({item("a", "A"), item("b", "B"), item("c", "C"), item("d", "D")});
+    const DecodedList<Item> first = m_container.read(itemsProvider).value();
+
+    struct Case {
+        const char *name;
+        DecodedList<Item> next;
+        std::vector<int> sharedFrom; // per entry: the place in `first` of the object it holds, or -1
+    };
+    const std::vector<Case> cases = {
+        {"one edited", {item("a", "A"), item("b", "B2"), item("c", "C"), item("d", "D")}, {0, -1, 2, 3}},
+        {"one created first",
+         {item("n", "N"), item("a", "A"), item("b", "B"), item("c", "C"), item("d", "D")},
+         {-1, 0, 1, 2, 3}},
+        {"one removed", {item("a", "A"), item("c", "C"), item("d", "D")}, {0, 2, 3}},
+        {"reversed", {item("d", "D"), item("c", "C"), item("b", "B"), item("a", "A")}, {3, 2, 1, 0}},
+        {"with an empty entry", {item("a", "A"), nullptr, item("d", "D")}, {0, -1, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        items.replaceList(first);
+        items.replaceList(c.next);
+        const DecodedList<Item> shown = m_container.read(itemsProvider).value();
+        ASSERT_EQ(shown.size(), c.next.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const ItemRef expected = c.sharedFrom[i] < 0 ? c.next[i] : first[std::size_t(c.sharedFrom[i])];
+            EXPECT_EQ(shown[i], expected) << "entry " << i;
+        }
+    }
+
+    items.replaceList(first);
+    int published = 0;
+    auto listening = m_container.listen(itemsProvider, [&](const auto &, const auto &) { ++published; });
+    items.replaceList({item("a", "A"), item("b", "B"), item("c", "C"), item("d", "D")});
+    EXPECT_EQ(published, 0) << "an equal list read again";
+    EXPECT_EQ(m_container.read(itemsProvider).value(), first);
+}
+
 TEST_F(ListNotifierTest, GroupRefreshRunsExactlyItsTargets)
 {
     auto registry = m_container.read(refreshRegistryProvider);
