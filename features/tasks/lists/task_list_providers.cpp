@@ -8,6 +8,7 @@
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace quellory {
 
@@ -146,29 +147,25 @@ public:
         m_picked.update(
             list, judge, [&](char picked, const TaskRef &task) { note(picked, task, came); },
             [&](char picked, const TaskRef &task) { note(picked, task, gone); });
-        if (m_remake || !sorting.before) {
-            if (m_remake || !gone.empty() || !came.empty())
-                remake(*list, inputs, sorting);
-        } else if (!gone.empty() || !came.empty()) {
-            patch(gone, came, inputs, sorting);
-        }
+        const std::size_t changes = gone.size() + came.size();
+        if (m_remake || (changes > 0 && (!sorting.before || changes > patchedAtMost())))
+            remake(*list, inputs, sorting);
+        else if (changes > 0)
+            patch(gone, std::move(came), inputs, sorting);
         return m_serial;
     }
 
     const std::vector<TaskRef> &selection() const { return m_selection; }
 
 private:
-    // Beyond this many changed tasks the selection is made anew.
-    static constexpr std::size_t kPatched = 32;
+    // Beyond this many changed tasks (taken out and put in) the selection is made anew: placing
+    // each costs a search of the selection, making it anew a sort of all of it.
+    std::size_t patchedAtMost() const { return std::max<std::size_t>(32, m_selection.size() / 2); }
 
     void note(char picked, const TaskRef &task, std::vector<TaskRef> &changes)
     {
-        if (!picked || m_remake)
-            return;
-        if (changes.size() < kPatched)
+        if (picked && !m_remake)
             changes.push_back(task);
-        else
-            m_remake = true;
     }
 
     void remake(const DecodedList<Task> &list, const TaskFilterInputs &inputs, const TaskSorting &sorting)
@@ -184,16 +181,33 @@ private:
         m_remake = false;
     }
 
-    void patch(const std::vector<TaskRef> &gone, const std::vector<TaskRef> &came,
-               const TaskFilterInputs &inputs, const TaskSorting &sorting)
+    // Takes the gone tasks out and puts each that came after the tasks it does not go before, as
+    // inserting them one by one would, in one pass over the selection.
+    void patch(const std::vector<TaskRef> &gone, std::vector<TaskRef> came, const TaskFilterInputs &inputs,
+               const TaskSorting &sorting)
     {
         ++m_serial;
-        std::vector<TaskRef> &tasks = m_selection;
-        std::erase_if(tasks,
-                      [&gone](const TaskRef &task) { return std::ranges::find(gone, task) != gone.end(); });
+        if (!gone.empty()) {
+            std::unordered_set<const Task *> out;
+            for (const TaskRef &task : gone)
+                out.insert(task.get());
+            std::erase_if(m_selection, [&out](const TaskRef &task) { return out.contains(task.get()); });
+        }
+        if (came.empty())
+            return;
         const auto before = [&](const TaskRef &a, const TaskRef &b) { return sorting.before(a, b, inputs); };
-        for (const TaskRef &task : came)
-            tasks.insert(std::upper_bound(tasks.begin(), tasks.end(), task, before), task);
+        std::ranges::stable_sort(came, before);
+        std::vector<TaskRef> merged;
+        merged.reserve(m_selection.size() + came.size());
+        auto from = m_selection.begin();
+        for (TaskRef &task : came) {
+            const auto at = std::upper_bound(from, m_selection.end(), task, before);
+            std::move(from, at, std::back_inserter(merged));
+            merged.push_back(std::move(task));
+            from = at;
+        }
+        std::move(from, m_selection.end(), std::back_inserter(merged));
+        m_selection = std::move(merged);
     }
 
     std::optional<TaskFilterInputs> m_inputs;

@@ -287,6 +287,64 @@ TEST_F(TaskListProvidersTest, AChangeOfOneTaskJudgesThatTaskAloneUntilAnInputCha
     setTaskDayTimeZone({});
 }
 
+// A kept list takes a change of a few tasks, or of many (a drop renumbers a whole section), into
+// its order; each must end as the same list made from scratch.
+TEST_F(TaskListProvidersTest, KeptListsEndAsListsMadeAfreshAfterChangesOfAnySize)
+{
+    DecodedList<Task> tasks;
+    for (int i = 0; i < 200; ++i) {
+        tasks.push_back(makeTask(qPrintable(QStringLiteral("t%1").arg(i)), [i](Task &t) {
+            t.dueDate = DateTime::utc(2024, 5, 10 - i % 20);
+            if (i % 7 == 0)
+                t.deadline = DateTime::utc(2024, 4, 20 + i % 9);
+            t.sortOrder = (i * 37) % 50;
+        }));
+    }
+    setTasks(tasks);
+    auto keepToday = m_container.watch(todayTasksProvider);
+    auto keepOverdue = m_container.watch(overdueTasksProvider);
+    auto keepInbox = m_container.watch(inboxTasksProvider);
+
+    struct Change {
+        const char *name;
+        int every; // the tasks changed: every `every`-th from `first`
+        int first;
+        std::function<void(Task &, int)> edit;
+    };
+    const std::vector<Change> changes = {
+        {"one renumbered", 200, 3, [](Task &t, int) { t.sortOrder = -5; }},
+        {"forty renumbered", 5, 1, [](Task &t, int i) { t.sortOrder = 100 - i; }},
+        {"ninety moved to other days", 2, 0,
+         [](Task &t, int i) { t.dueDate = DateTime::utc(2024, 5, 1 + i % 12); }},
+        {"a third completed or moved past today", 3, 2,
+         [](Task &t, int i) {
+             if (i % 2)
+                 t.completedAt = DateTime::utc(2024, 5, 10);
+             else
+                 t.dueDate = DateTime::utc(2024, 6, 1);
+         }},
+        {"all renumbered alike", 1, 0, [](Task &t, int) { t.sortOrder = 7; }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        for (int i = change.first; i < int(tasks.size()); i += change.every) {
+            Task edited = *tasks[std::size_t(i)];
+            change.edit(edited, i);
+            tasks[std::size_t(i)] = std::make_shared<const Task>(std::move(edited));
+        }
+        tasks.push_back(makeTask(qPrintable(QStringLiteral("new%1").arg(tasks.size())), due(kToday)));
+        setTasks(tasks);
+
+        ProviderContainer fresh(
+            m_scheduler, {tasksProvider.overrideWithValue(TasksState::data(tasks)),
+                          projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({}))});
+        EXPECT_EQ(idsOf(m_container.read(todayTasksProvider)), idsOf(fresh.read(todayTasksProvider)));
+        EXPECT_EQ(idsOf(m_container.read(overdueTasksProvider)), idsOf(fresh.read(overdueTasksProvider)));
+        EXPECT_EQ(idsOf(m_container.read(inboxTasksProvider)), idsOf(fresh.read(inboxTasksProvider)));
+        fresh.dispose();
+    }
+}
+
 TEST_F(TaskListProvidersTest, BeforeTheFirstLoadListsAreEmpty)
 {
     ProviderContainer container(
