@@ -1,10 +1,11 @@
 #include "features/tasks/detail/task_detail_providers.h"
 
+#include "core/api/api_decode.h"
+#include "core/store/collections/record_memo.h"
+#include "core/types/provider_names.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/tokens/title_tokens.h"
-#include "core/api/api_decode.h"
-#include "core/types/provider_names.h"
 #include "platform/log/log.h"
 
 #include <QHashFunctions>
@@ -138,13 +139,70 @@ qint64 countWithParent(const TaskListState &state, const QString &parentId)
     return std::ranges::count_if(*tasks, [&](const TaskRef &t) { return t && t->parentId == parentId; });
 }
 
-void collectParents(QSet<QString> &ids, const std::vector<TaskRef> &tasks)
-{
-    for (const auto &task : tasks) {
-        if (task->parentId && !task->parentId->isEmpty())
-            ids.insert(*task->parentId);
+// The ids of the tasks that have subtasks in a few loaded lists, kept with the provider: a change
+// of one list counts again only the records that changed in it.
+class ParentTally {
+public:
+    // Brings the list named `source` to `tasks`.
+    void bring(const QString &source, TaskListSnapshot tasks)
+    {
+        Source &kept = m_sources[source];
+        kept.seen = true;
+        kept.memo.update(
+            std::move(tasks), [](const TaskRef &) { return Counted{}; },
+            [this](Counted, const TaskRef &task) { count(*task, 1); },
+            [this](Counted, const TaskRef &task) { count(*task, -1); });
     }
-}
+    void bring(const QString &source, const TaskListState &state)
+    {
+        static const DecodedList<Task> kNone;
+        const DecodedList<Task> &tasks = state.hasValue() ? state.value() : kNone;
+        const TaskListSnapshot &kept = m_sources[source].memo.list();
+        if (kept && *kept == tasks)
+            m_sources[source].seen = true;
+        else
+            bring(source, std::make_shared<const DecodedList<Task>>(tasks));
+    }
+    // Takes away the lists not brought since the last call: they are gone.
+    void dropUnseen()
+    {
+        for (auto it = m_sources.begin(); it != m_sources.end();) {
+            if (!std::exchange(it->second.seen, false)) {
+                bring(it->first, TaskListSnapshot());
+                it = m_sources.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    const QSet<QString> &parents() const { return m_parents; }
+
+private:
+    // Each record counts once, by its parent; the memo only tells which records are new or gone.
+    struct Counted {};
+    struct Source {
+        RecordMemo<Task, Counted> memo;
+        bool seen = false;
+    };
+
+    void count(const Task &task, int by)
+    {
+        if (!task.parentId || task.parentId->isEmpty())
+            return;
+        int &children = m_children[*task.parentId];
+        children += by;
+        if (children == 0) {
+            m_children.remove(*task.parentId);
+            m_parents.remove(*task.parentId);
+        } else if (children == by) {
+            m_parents.insert(*task.parentId);
+        }
+    }
+
+    std::map<QString, Source> m_sources;
+    QHash<QString, int> m_children;
+    QSet<QString> m_parents;
+};
 
 } // namespace
 
@@ -226,16 +284,16 @@ const ProviderFamily<TaskSelection, QString> completedSubtasksForProvider(
     });
 
 const Provider<QSet<QString>> parentTaskIdsProvider(QStringLiteral("parentTaskIdsProvider"), [](Ref &ref) {
-    std::vector<TaskRef> tasks;
-    appendTasks(tasks, ref.watch(tasksProvider));
-    appendTasks(tasks, ref.watch(completedTasksProvider));
+    const auto tally = ref.kept<ParentTally>();
+    tally->bring(QStringLiteral("open"), ref.watch(taskListSnapshotProvider));
+    tally->bring(QStringLiteral("completed"), ref.watch(completedTasksProvider));
     if (const auto history = aliveHistory(ref))
-        appendTasks(tasks, ref.watch(*history));
-    const auto scoped = loadedScopedCompletedTasks(ref);
-    tasks.insert(tasks.end(), scoped.begin(), scoped.end());
-    QSet<QString> ids;
-    collectParents(ids, tasks);
-    return ids;
+        tally->bring(QStringLiteral("history"), ref.watch(*history));
+    int place = 0;
+    for (const auto &scope : aliveScopes(ref))
+        tally->bring(QStringLiteral("scoped %1").arg(place++), ref.watch(scopedCompletedProvider(scope)));
+    tally->dropUnseen();
+    return tally->parents();
 });
 
 const ProviderFamily<bool, QString>

@@ -94,6 +94,9 @@ TaskRowExtrasSource providerTaskRowExtrasSource(ProviderContainer &container)
         watches.push_back(holdSubscription(providers->listen(pendingOperationsProvider, any)));
         watches.push_back(holdSubscription(providers->listen(entityTagsCacheProvider, any)));
         watches.push_back(holdSubscription(providers->listen(tagsProvider, any)));
+        // Held too so that the parents are kept from one change to the next instead of counted
+        // again over every task for each row read.
+        watches.push_back(holdSubscription(providers->listen(parentTaskIdsProvider, any)));
         return watches;
     };
     return source;

@@ -376,6 +376,54 @@ TEST_F(TaskDetailTest, SubtaskFlagsFollowEveryLoadedList)
         EXPECT_EQ(m_container->read(hasSubtasksProvider(QString::fromLatin1(c.id))), c.hasSubtasks) << c.id;
 }
 
+// The parents are kept from one change to the next; each change must leave them as a count of all
+// lists from scratch would.
+TEST_F(TaskDetailTest, SubtaskFlagsFollowChangesOfTheLists)
+{
+    const QDate older = kToday.addDays(-30);
+    const TaskRef leaf = makeTask("leaf");
+    const TaskRef parent = makeTask("parent");
+    start({.open = {parent, makeTask("child", childOf("parent")), leaf},
+           .completed = {makeTask("doneChild", doneOn(kToday, "doneParent"))},
+           .histories = {{older, {makeTask("oldChild", doneOn(older.addDays(-1), "historyParent"))}}}});
+    openHistory(older);
+    hold(parentTaskIdsProvider);
+    const auto parents = [&] {
+        QStringList ids = m_container->read(parentTaskIdsProvider).values();
+        ids.sort();
+        return ids;
+    };
+    EXPECT_EQ(parents(), (QStringList{"doneParent", "historyParent", "parent"}));
+
+    struct Step {
+        const char *name;
+        DecodedList<Task> open;
+        QStringList expected;
+    };
+    const std::vector<Step> steps = {
+        {"the child moved to another parent",
+         {parent, makeTask("child", childOf("leaf")), leaf},
+         {"doneParent", "historyParent", "leaf"}},
+        {"a second child of the same parent",
+         {parent, makeTask("child", childOf("leaf")), makeTask("second", childOf("leaf")), leaf},
+         {"doneParent", "historyParent", "leaf"}},
+        {"one of two children removed",
+         {parent, makeTask("second", childOf("leaf")), leaf},
+         {"doneParent", "historyParent", "leaf"}},
+        {"a parent also counted by the completed list",
+         {parent, makeTask("second", childOf("doneParent")), leaf},
+         {"doneParent", "historyParent"}},
+        {"every open task gone", {}, {"doneParent", "historyParent"}},
+    };
+    for (const Step &step : steps) {
+        m_container->notifier(tasksProvider).setTasks(step.open);
+        EXPECT_EQ(parents(), step.expected) << step.name;
+    }
+
+    m_container->notifier(completedAnchorProvider).setDay(kToday);
+    EXPECT_EQ(parents(), QStringList{"doneParent"}) << "the history closed";
+}
+
 TEST_F(TaskDetailTest, SubtaskListsJoinTheCollectionAndScopedLists)
 {
     const CompletedScope scope = CompletedScope::project(QStringLiteral("p"));
