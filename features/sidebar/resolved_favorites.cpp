@@ -29,6 +29,36 @@ template <typename T> DecodedList<T> valueOrEmpty(const AsyncValue<DecodedList<T
     return state.hasValue() ? state.value() : DecodedList<T>{};
 }
 
+// The ids of the favourites of one type, in favourite order.
+QStringList favoriteIdsOf(const std::vector<Favorite> &favorites, FavoriteType type)
+{
+    QStringList ids;
+    for (const Favorite &favorite : favorites) {
+        if (favorite.type == type)
+            ids.push_back(favorite.entityId);
+    }
+    return ids;
+}
+
+// Watches only the records of a long list (tasks, notes) that have one of `ids`: a change of any
+// other record of the list rebuilds nothing.
+template <typename T, class ListProvider>
+DecodedList<T> watchRecordsWithIds(Ref &ref, const ListProvider &list, QStringList ids)
+{
+    if (ids.isEmpty())
+        return {};
+    return ref.watch(select(list, [ids = std::move(ids)](const AsyncValue<DecodedList<T>> &state) {
+        DecodedList<T> found;
+        if (const DecodedList<T> *records = state.valueOrNull()) {
+            for (const auto &record : *records) {
+                if (record && ids.contains(record->id))
+                    found.push_back(record);
+            }
+        }
+        return found;
+    }));
+}
+
 struct Found {
     QString name;
     std::optional<QString> color;
@@ -159,10 +189,12 @@ const Provider<ResolvedFavoriteList>
         sources.people = valueOrEmpty(ref.watch(favoritePeopleSourceProvider));
         sources.organizations = valueOrEmpty(ref.watch(favoriteOrganizationsSourceProvider));
         sources.filters = valueOrEmpty(ref.watch(pinnedFiltersProvider));
-        sources.tasks = valueOrEmpty(ref.watch(tasksProvider));
-        sources.notes = valueOrEmpty(ref.watch(notesProvider));
         if (!favorites.hasValue())
             return ResolvedFavoriteList{};
+        sources.tasks = watchRecordsWithIds<Task>(ref, tasksProvider,
+                                                  favoriteIdsOf(favorites.value(), FavoriteType::task));
+        sources.notes = watchRecordsWithIds<Note>(ref, notesProvider,
+                                                  favoriteIdsOf(favorites.value(), FavoriteType::note));
         return resolveFavorites(favorites.value(), sources);
     });
 

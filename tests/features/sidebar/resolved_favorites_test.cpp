@@ -166,6 +166,24 @@ TEST(ResolvedFavoritesTest, TheProviderFollowsTheFavouritesAndTheirSources)
     EXPECT_EQ(resolved[0].name, QStringLiteral("Urgent"));
     EXPECT_EQ(resolved[1].name, QStringLiteral("Home"));
 
+    auto watching = container.watch(resolvedFavoritesProvider);
+    const auto task = [](const char *id, const char *title) {
+        Task t;
+        t.id = QString::fromLatin1(id);
+        t.title = QString::fromLatin1(title);
+        return std::make_shared<const Task>(std::move(t));
+    };
+    const auto lastName = [&] { return container.read(resolvedFavoritesProvider).back().name; };
+    container.notifier(tasksProvider).setTasks({task("t0", "Other"), task("t1", "Call the bank")});
+    EXPECT_EQ(lastName(), QStringLiteral("Call the bank")) << "the task list loaded";
+    container.notifier(tasksProvider).setTasks({task("t0", "Other renamed"), task("t1", "Call the bank")});
+    EXPECT_EQ(lastName(), QStringLiteral("Call the bank")) << "another task changed";
+    container.notifier(tasksProvider).setTasks({task("t1", "Call the bank today")});
+    EXPECT_EQ(lastName(), QStringLiteral("Call the bank today")) << "the favourite task renamed";
+    container.notifier(tasksProvider).setTasks({task("t0", "Other")});
+    EXPECT_EQ(container.read(resolvedFavoritesProvider).size(), 2u) << "the favourite task gone";
+    watching.close();
+
     ProviderContainer loading(
         scheduler,
         {favoritesProvider.overrideWithValue(AsyncValue<FavoriteList>::loading()),
