@@ -77,6 +77,11 @@ TasksNotifier::TasksNotifier()
 {
 }
 
+const AsyncValue<DecodedList<Task>> &tasksStateInPlace(ProviderContainer &container)
+{
+    return container.notifier(tasksProvider).state();
+}
+
 void TasksNotifier::setTasks(List tasks)
 {
     replaceList(std::move(tasks));

@@ -139,6 +139,9 @@ private:
 };
 
 extern const NotifierProvider<TasksNotifier> tasksProvider;
+// The open tasks' state read where it stands, for a screen that asks only whether the list loaded or
+// failed: a read of tasksProvider copies every entry of the list.
+const AsyncValue<DecodedList<Task>> &tasksStateInPlace(ProviderContainer &container);
 extern const NotifierProvider<NotesNotifier> notesProvider;
 extern const NotifierProvider<ArchivedNotesNotifier> archivedNotesProvider;
 extern const NotifierProvider<ProjectsNotifier> projectsProvider;

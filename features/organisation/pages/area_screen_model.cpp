@@ -147,7 +147,7 @@ InScreenFind &AreaScreenModel::find() const
 void AreaScreenModel::readInputs()
 {
     AreaPageInputs inputs;
-    const auto tasks = m_container.read(tasksProvider);
+    const auto &tasks = tasksStateInPlace(m_container);
     inputs.tasksState = tasks.hasValue()   ? AreaTasksState::data
                         : tasks.hasError() ? AreaTasksState::error
                                            : AreaTasksState::loading;

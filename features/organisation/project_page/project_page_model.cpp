@@ -206,11 +206,12 @@ void ProjectPageModel::rebuild()
                 m_project = *project;
         }
     }
-    const auto tasks = m_container.read(tasksProvider);
     const auto sections = m_container.read(projectSectionsProvider(m_projectId));
     ProjectFrameInputs frame;
+    const auto &tasks = tasksStateInPlace(m_container);
     frame.tasksHaveValue = tasks.hasValue();
     frame.tasksFailed = tasks.hasError();
+    const std::exception_ptr tasksError = tasks.error();
     frame.projectKnown = m_project.has_value();
     frame.sectionsFirstLoad = sections.isLoading() && !sections.hasValue();
     const ProjectFrameContent content = projectFrameContent(frame);
@@ -221,7 +222,7 @@ void ProjectPageModel::rebuild()
     m_skeletonTitle = projectSkeletonTitle(m_project ? std::optional<QString>(m_project->name) : std::nullopt);
     showLoadingSkeleton(content == ProjectFrameContent::loading);
     if (content == ProjectFrameContent::error)
-        m_errorState.setError(tasks.error());
+        m_errorState.setError(tasksError);
 
     m_board = m_container.read(projectViewModeProvider(m_projectId)) == u"board";
     m_favorite = m_container.notifier(favoritesProvider).isFavorited(m_projectId, FavoriteType::project);

@@ -33,17 +33,6 @@ DecodedList<Task> loadedList(ProviderContainer &container)
     return state.hasValue() ? state.value() : DecodedList<Task>();
 }
 
-// The loaded entries by id, for many lookups in one list of thousands.
-QHash<QString, std::shared_ptr<const Task>> loadedEntriesById(ProviderContainer &container)
-{
-    QHash<QString, std::shared_ptr<const Task>> byId;
-    for (const auto &task : loadedList(container)) {
-        if (task)
-            byId.emplace(task->id, task);
-    }
-    return byId;
-}
-
 void sortByPosition(std::vector<Task> &tasks)
 {
     std::stable_sort(tasks.begin(), tasks.end(), compareTasksByPosition);
@@ -108,11 +97,11 @@ Reordering reorderingOf(ProviderContainer &container, std::vector<Task> ordered,
     reordering.projectId = std::move(projectId);
 
     // Each task as the list holds it now: a caller's copy may predate an earlier step of the same move.
-    const QHash<QString, std::shared_ptr<const Task>> loaded = loadedEntriesById(container);
+    const TasksNotifier &loaded = container.notifier(tasksProvider);
     for (Task &task : ordered) {
-        if (const auto found = loaded.constFind(task.id); found != loaded.cend()) {
-            task = **found;
-            reordering.before->push_back(**found);
+        if (const auto found = loaded.loadedRecord(task.id)) {
+            task = *found;
+            reordering.before->push_back(*found);
         }
     }
     std::vector<qint64> positions;

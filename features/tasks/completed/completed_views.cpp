@@ -110,16 +110,10 @@ TaskSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate, st
 TaskSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope)
 {
     const auto contains = [scope](const Task &task) { return scope.contains(task); };
-    const auto open = ref.watch(select(tasksProvider, [contains](const AsyncValue<DecodedList<Task>> &state) {
-        QSet<QString> ids;
-        if (const auto *list = state.valueOrNull()) {
-            for (const auto &task : *list) {
-                if (!task->completedAt && contains(*task))
-                    ids.insert(task->id);
-            }
-        }
-        return ids;
-    }));
+    QSet<QString> open;
+    for (const TaskRef &task : selectOpenTasks(
+             ref, [contains](const TaskRef &task, const TaskFilterInputs &) { return contains(*task); }))
+        open.insert(task->id);
     auto result = completedTasksMatching(ref, contains, std::nullopt, completedOrder);
     std::erase_if(result.tasks, [&](const TaskRef &task) { return open.contains(task->id); });
 

@@ -50,7 +50,8 @@ TaskSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate,
                                      std::optional<DateTime> anchor = std::nullopt,
                                      CompletedOrder order = {});
 // A view's completed tasks: without tasks reopened locally, and for a paged scope with its older
-// tasks from the scoped list.
+// tasks from the scoped list. The scope's open tasks are a kept selection of the calling provider
+// (selectOpenTasks), so one call per provider.
 TaskSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope);
 
 extern const Provider<bool> completedHasOlderPagesProvider;

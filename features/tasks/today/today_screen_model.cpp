@@ -263,7 +263,7 @@ TodayHabitsGroup::CollapseStore TodayScreenModel::habitsCollapseStore()
 void TodayScreenModel::rebuild()
 {
     // The Completed screen follows its history; every other screen the task list.
-    const auto tasks = m_container.read(tasksProvider);
+    const auto &tasks = tasksStateInPlace(m_container);
     const auto body = m_kind == DayScreenKind::completed ? completedHistoryState()
                       : tasks.hasValue()                  ? AsyncValue<bool>::data(true)
                       : tasks.hasError()                  ? AsyncValue<bool>::fromError(tasks.error())
