@@ -237,6 +237,12 @@ struct SizeRun {
     std::shared_ptr<HttpClient> client() { return window.context->providers().read(apiClientProvider); }
 
     bool storedCompleted(const QString &id) { return !window.storedTaskText(id, "completed_at").isEmpty(); }
+    // Completing a repeating task moves it to its next date instead of storing it completed.
+    bool storedRepeating(const QString &id)
+    {
+        const auto stored = window.storedTask(id);
+        return stored && stored->value("is_recurring", false);
+    }
 
     // An open task of the account's far from `place`'s screen: the floor completes these.
     QString openTaskNotShown(int &next)
@@ -245,7 +251,8 @@ struct SizeRun {
             const QString id = QStringLiteral("task-%1").arg(next);
             const auto stored = window.storedTask(id);
             require(stored.has_value(), QStringLiteral("no open task left for the floor"));
-            if (!storedCompleted(id) && stored->value("due_date", nlohmann::ordered_json()).is_null() &&
+            if (!storedCompleted(id) && !storedRepeating(id) &&
+                stored->value("due_date", nlohmann::ordered_json()).is_null() &&
                 stored->value("project_id", nlohmann::ordered_json()) != "project-0") {
                 ++next;
                 return id;
@@ -295,7 +302,7 @@ struct SizeRun {
                     }
                 }
                 if (area && controller && reachable && !controller->property("checkValue").toBool() &&
-                    !storedCompleted(rowId)) {
+                    !storedCompleted(rowId) && !storedRepeating(rowId)) {
                     check = area;
                     circle = circleItem;
                     id = rowId;
