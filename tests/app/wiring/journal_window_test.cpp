@@ -137,7 +137,8 @@ TEST(JournalWindowTest, JumpToADateOpensThatDaysNote)
 {
     JournalWindow window;
     const QDate today = QDate::currentDate();
-    const QDate target(today.year(), today.month(), today.day() > 15 ? 3 : 20);
+    // A day of this month no later than today: the dialog offers no day after today.
+    const QDate target(today.year(), today.month(), today.day() > 15 ? 3 : 1);
     window.addNote("dj", "That day", "What happened", target, "2026-01-01T08:00:00Z");
     ASSERT_TRUE(window.openFromSidebar("journal", "/journal", "journalPage"));
     window.context->window()->resize(480, 800);
