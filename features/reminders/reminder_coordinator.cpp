@@ -100,7 +100,7 @@ void ReminderCoordinator::followResume()
         if (next != AppLifecycleState::resumed || previous == next)
             return;
         m_resumeCheck = m_container.scheduler().singleShot(kResumeOverdueDelay, [this] {
-            const auto &tasks = m_container.read(tasksProvider);
+            const auto &tasks = tasksStateInPlace(m_container);
             if (tasks.hasValue() && !tasks.isLoading())
                 detach(showOverdueAlerts(), QStringLiteral("ReminderCoordinator"));
         });
@@ -124,7 +124,7 @@ void ReminderCoordinator::followTaskList()
         rebuildWhenLoaded(next);
     }));
     m_timedTasks.emplace(m_container.watch(timedTasksProvider));
-    rebuildWhenLoaded(m_container.read(tasksProvider));
+    rebuildWhenLoaded(tasksStateInPlace(m_container));
     // The settings that shape every task reminder: a change (not the first value) rebuilds them all.
     m_taskSwitch.emplace(m_container.listen(taskReminderNotificationsProvider, [this](const auto &, const auto &) {
         detach(queueTaskReschedule(), QStringLiteral("ReminderCoordinator"));
@@ -211,7 +211,7 @@ QCoro::Task<> ReminderCoordinator::taskJob()
             co_await m_service->cancelKindAndDismiss(ReminderKind::snooze);
         co_return;
     }
-    const auto &tasks = m_container.read(tasksProvider);
+    const auto &tasks = tasksStateInPlace(m_container);
     if (tasks.isLoading() || !tasks.hasValue())
         co_return;
     const DateTime now = DateTime::now(m_container.scheduler().clock());
@@ -244,7 +244,7 @@ QCoro::Task<> ReminderCoordinator::showOverdueAlerts()
     co_await load;
     if (!alive || !stillCurrent(*context))
         co_return;
-    const auto &tasks = m_container.read(tasksProvider);
+    const auto &tasks = tasksStateInPlace(m_container);
     if (!tasks.hasValue())
         co_return;
     // From here to the save nothing waits, so two overlapping checks never alert one task twice.
