@@ -308,7 +308,8 @@ private:
                 continue;
             }
             std::optional<std::size_t> at;
-            if (next < loaded.size() && loaded[next] && loaded[next]->id == record->id)
+            if (next < loaded.size() && loaded[next] &&
+                (loaded[next] == record || loaded[next]->id == record->id))
                 at = next;
             else
                 at = placeOf(record->id);
