@@ -1,0 +1,223 @@
+#include "platform/json/json_quick_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace quellory {
+namespace {
+
+constexpr int kDepth = 256;
+
+// Equal values are not enough: 1 (unsigned) equals 1 (signed) and 1.0, yet each dumps differently.
+bool sameKinds(const Json &a, const Json &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        auto left = a.items().begin();
+        auto right = b.items().begin();
+        for (; left != a.items().end() && right != b.items().end(); ++left, ++right) {
+            if (left.key() != right.key() || !sameKinds(left.value(), right.value()))
+                return false;
+        }
+        return left == a.items().end() && right == b.items().end();
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameKinds(a[i], b[i]))
+                return false;
+        }
+    }
+    return a == b;
+}
+
+std::optional<Json> libraryRead(const std::string &text)
+{
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+}
+
+// The quick reader leaves numbers beyond their kind's range to the library.
+bool holdsNumberOutOfRange(const std::string &text)
+{
+    static const std::regex longNumber(R"([0-9]{19,}|[eE][+-]?[0-9]{3,})");
+    return std::regex_search(text, longNumber);
+}
+
+// Either both refuse the text, or both read it to the same value with the same kinds; the quick
+// reader may only refuse what it leaves to the library.
+void expectSameReading(const std::string &text)
+{
+    SCOPED_TRACE(text);
+    Json quick;
+    const bool read = readJsonQuickly(text, quick, kDepth);
+    const std::optional<Json> expected = libraryRead(text);
+    if (!expected) {
+        EXPECT_FALSE(read) << "read text the library refuses: " << quick.dump();
+        return;
+    }
+    if (!read) {
+        EXPECT_TRUE(holdsNumberOutOfRange(text)) << "refused text the library reads";
+        return;
+    }
+    EXPECT_TRUE(sameKinds(quick, *expected)) << quick.dump() << " vs " << expected->dump();
+    EXPECT_EQ(quick.dump(), expected->dump());
+}
+
+TEST(JsonQuickReader, ReadsWhatTheLibraryReadsTheSameWay)
+{
+    std::vector<std::string> texts = {
+        "0",
+        "-0",
+        "40",
+        "-7",
+        "40.0",
+        "-0.0",
+        "1E2",
+        "1e-2",
+        "2.5E+3",
+        "0.1",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "18446744073709551615",
+        "true",
+        "false",
+        "null",
+        " \t\r\n[ 1 , 2 ]\n",
+        R"("")",
+        R"({})",
+        R"([])",
+        R"({"a":1,"b":2,"a":3})",
+        R"({"z":40.0,"a":40,"m":[1,1.0,{"y":null,"b":true}],"e":{}})",
+        R"("\"\\\/\b\f\n\r\t")",
+        R"("\u0000\u001f\u00e9\u20AC\ud83d\ude00")",
+        "\"é€😀 mixed ascii\"",
+        R"([{"a":{"b":{"c":[[],[{}]]}}},{"a":2}])",
+    };
+    // A special byte at every offset of a run, across the eight-byte steps.
+    for (int at = 0; at < 20; ++at) {
+        for (const std::string special : {"\\\"", "\\u00e9", "é", "😀", "\\n"})
+            texts.push_back("\"" + std::string(std::size_t(at), 'x') + special + std::string(9, 'y') + "\"");
+    }
+    // An object past the size where repeated keys are found through an index.
+    std::string large = "{";
+    for (int i = 0; i < 80; ++i)
+        large += "\"k" + std::to_string(i % 50) + "\":" + std::to_string(i) + ",";
+    large += "\"last\":[1]}";
+    texts.push_back(large);
+    for (const std::string &text : texts)
+        expectSameReading(text);
+}
+
+TEST(JsonQuickReader, RefusesMalformedText)
+{
+    const std::vector<std::string> texts = {
+        "",
+        " ",
+        "[1,]",
+        "[1,",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{'a':1}",
+        "{a:1}",
+        "[1 2]",
+        "{\"a\":1} x",
+        "01",
+        "-",
+        "1.",
+        ".5",
+        "1e",
+        "1e+",
+        "+1",
+        "-a",
+        "0x10",
+        "NaN",
+        "Infinity",
+        "tru",
+        "nul",
+        "falsey",
+        "\"abc",
+        "\"tab\there\"",
+        "\"\x01\"",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "\"\\uZZZZ\"",
+        "\"\\ud800\"",
+        "\"\\ud800\\u0041\"",
+        "\"\\udc00\"",
+        "\"\\ud800x\"",
+        // Ill-formed UTF-8: overlong forms, an encoded surrogate, past U+10FFFF, stray and cut bytes.
+        "\"\xc0\x80\"",
+        "\"\xc1\xbf\"",
+        "\"\xe0\x80\x80\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf0\x80\x80\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xf5\x80\x80\x80\"",
+        "\"\x80\"",
+        "\"\xc3\"",
+        "\"\xe2\x82\"",
+        "\"\xe2\x82x\"",
+        "\"\xff\"",
+        // Text the library reads but leaves here: a byte-order mark, too deep, numbers out of range.
+        "\xef\xbb\xbf[1]",
+        std::string(257, '[') + std::string(257, ']'),
+        "1e400",
+        "-1e999",
+        "18446744073709551616",
+        "-9223372036854775809",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        Json value;
+        EXPECT_FALSE(readJsonQuickly(text, value, kDepth));
+    }
+    Json deepest;
+    EXPECT_TRUE(readJsonQuickly(std::string(256, '[') + std::string(256, ']'), deepest, kDepth));
+}
+
+// Small edits of real-looking records: whatever the edit makes, the two readers agree.
+TEST(JsonQuickReader, AgreesWithTheLibraryOnEditedRecords)
+{
+    const std::vector<std::string> seeds = {
+        R"({"id":"task-1","version":3,"title":"Write the report é😀","priority":2,"score":-1.5e3,)"
+        R"("tags":["work","review"],"due":null,"done":false,"meta":{"a":[1,{"b":"\"q\"\n"}]}})",
+        R"([{"type":"paragraph","delta":[{"insert":"Hello\tworld \u00e9"}],"children":[]},0.25,true])",
+    };
+    const std::string alphabet =
+        "{}[]\":,-+.eE0123456789 \\untrfalsx\x01\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xed\xff";
+    std::mt19937 random(20270101);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = seeds[std::size_t(round) % seeds.size()];
+        const int edits = 1 + int(random() % 3);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = random() % text.size();
+            const char byte = alphabet[random() % alphabet.size()];
+            switch (random() % 3) {
+            case 0:
+                text[at] = byte;
+                break;
+            case 1:
+                text.insert(at, 1, byte);
+                break;
+            default:
+                text.erase(at, 1);
+            }
+        }
+        expectSameReading(text);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+} // namespace
+} // namespace quellory
