@@ -585,9 +585,12 @@ std::shared_ptr<StoreHandle> EntityCache::storeHandle()
     if (!location || location == m_signedOutLocation)
         return nullptr;
     Completer<> opened;
+    // The next write starts before a finished one's caller goes on: a sync that merges its next
+    // page when the last one is written keeps the database busy meanwhile.
     m_handle = std::make_shared<StoreHandle>(
         StoreHandle{*location, m_options.openDatabase(databaseFile(*location)),
-                    std::make_shared<SerialTaskQueue>("EntityCache"), opened.future()});
+                    std::make_shared<SerialTaskQueue>("EntityCache", SerialQueue::Handover::NextJobFirst),
+                    opened.future()});
     auto setAside = [self = QPointer<EntityCache>(this), userId = location->userId](QString path) {
         if (self)
             self->noteSetAside(userId, path);

@@ -42,7 +42,11 @@ QCoro::Task<T> runMarkingFinished(std::function<QCoro::Task<T>()> job, Completer
 // far has finished.
 class SerialTaskQueue {
 public:
-    explicit SerialTaskQueue(QString name) : m_queue(std::move(name)), m_tail(SharedFuture<>::ready()) {}
+    explicit SerialTaskQueue(QString name,
+                             SerialQueue::Handover handover = SerialQueue::Handover::CallerFirst)
+        : m_queue(std::move(name), handover), m_tail(SharedFuture<>::ready())
+    {
+    }
 
     const QString &name() const { return m_queue.name(); }
 

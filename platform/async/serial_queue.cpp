@@ -12,13 +12,28 @@ namespace detail {
 namespace {
 
 // One loop per busy period. A job that finishes without suspending does not nest the next one,
-// so a long run of quick jobs stays flat on the stack.
+// so a long run of quick jobs stays flat on the stack. A settlement may queue more jobs, so the
+// queue is idle only once the last one has been handed over with none left.
 QCoro::Task<> drainSerialQueue(std::shared_ptr<SerialQueueState> state)
 {
-    while (!state->jobs.empty()) {
+    SerialSettlement unsettled;
+    for (;;) {
+        if (state->jobs.empty()) {
+            if (!unsettled)
+                break;
+            std::exchange(unsettled, {})();
+            continue;
+        }
         auto job = std::move(state->jobs.front());
         state->jobs.pop_front();
-        co_await job.run();
+        QCoro::Task<SerialSettlement> running = job.run();
+        if (unsettled)
+            std::exchange(unsettled, {})();
+        SerialSettlement settlement = co_await std::move(running);
+        if (state->nextJobFirst)
+            unsettled = std::move(settlement);
+        else
+            settlement();
     }
     state->running = false;
     for (auto &waiter : std::exchange(state->idleWaiters, {}))
@@ -37,9 +52,11 @@ void startSerialQueue(const std::shared_ptr<SerialQueueState> &state)
 
 } // namespace detail
 
-SerialQueue::SerialQueue(QString name) : m_state(std::make_shared<detail::SerialQueueState>())
+SerialQueue::SerialQueue(QString name, Handover handover)
+    : m_state(std::make_shared<detail::SerialQueueState>())
 {
     m_state->name = std::move(name);
+    m_state->nextJobFirst = handover == Handover::NextJobFirst;
 }
 
 SerialQueue::~SerialQueue()

@@ -26,25 +26,30 @@ public:
 
 namespace detail {
 
+// Hands a finished job's outcome to its caller.
+using SerialSettlement = std::function<void()>;
+
 struct SerialJob {
-    // Runs the job and settles its caller's result; never throws.
-    std::function<QCoro::Task<>()> run;
+    // Runs the job and gives back the settlement of its caller's result; never throws.
+    std::function<QCoro::Task<SerialSettlement>()> run;
     // Settles the caller's result with a failure instead of running.
     std::function<void(std::exception_ptr)> fail;
 };
 
 struct SerialQueueState {
     QString name;
+    bool nextJobFirst = false;
     bool closed = false;
     bool running = false;
     std::deque<SerialJob> jobs;
     std::vector<Completer<>> idleWaiters;
 };
 
-// Runs one job and hands its outcome to the caller; a failure is also logged, and the queue
-// goes on with the next job.
+// Runs one job; what it gives back hands the outcome to the caller. A failure is logged at once,
+// and the queue goes on with the next job.
 template <typename T>
-QCoro::Task<> runSerialJob(QString queueName, std::function<QCoro::Task<T>()> job, Completer<T> result)
+QCoro::Task<SerialSettlement> runSerialJob(QString queueName, std::function<QCoro::Task<T>()> job,
+                                           Completer<T> result)
 {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {
@@ -54,7 +59,7 @@ QCoro::Task<> runSerialJob(QString queueName, std::function<QCoro::Task<T>()> jo
             error = std::current_exception();
         }
         if (!error)
-            result.complete();
+            co_return [result]() mutable { result.complete(); };
     } else {
         std::optional<T> value;
         try {
@@ -63,12 +68,10 @@ QCoro::Task<> runSerialJob(QString queueName, std::function<QCoro::Task<T>()> jo
             error = std::current_exception();
         }
         if (!error)
-            result.complete(std::move(*value));
+            co_return [result, value = std::move(value)]() mutable { result.complete(std::move(*value)); };
     }
-    if (error) {
-        logTaskFailure(queueName, error);
-        result.completeError(error);
-    }
+    logTaskFailure(queueName, error);
+    co_return [result, error]() mutable { result.completeError(error); };
 }
 
 void startSerialQueue(const std::shared_ptr<SerialQueueState> &state);
@@ -84,7 +87,12 @@ template <typename Job> using JobResult = typename std::invoke_result_t<Job &>::
 // the jobs that have not started with QueueClosed; the running one finishes.
 class SerialQueue {
 public:
-    explicit SerialQueue(QString name);
+    // Whether a finished job's caller resumes before the next queued job starts, or after it has
+    // started (run to its first wait). The second keeps a resource busy while callers queue more:
+    // a caller that goes on with long work before its next wait no longer holds up the next job.
+    enum class Handover { CallerFirst, NextJobFirst };
+
+    explicit SerialQueue(QString name, Handover handover = Handover::CallerFirst);
     ~SerialQueue();
     SerialQueue(const SerialQueue &) = delete;
     SerialQueue &operator=(const SerialQueue &) = delete;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,4 +178,61 @@ TEST(SerialQueue, DestroyingTheQueueFailsJobsThatHaveNotStarted)
     scheduler.runUntilIdle();
     EXPECT_EQ(running.value, 1);
     EXPECT_EQ(trace.events, (std::vector<std::string>{"start a", "end a"}));
+}
+
+namespace {
+
+// A caller that notes when it resumes, and then does `then`.
+QCoro::Task<> noteResuming(QCoro::Task<int> task, Trace *trace, std::string name, std::function<void()> then)
+{
+    try {
+        co_await task;
+        trace->events.push_back("resumed " + name);
+    } catch (const std::exception &error) {
+        trace->events.push_back("resumed " + name + ": " + error.what());
+    }
+    if (then)
+        then();
+}
+
+} // namespace
+
+// Whether a finished job's caller goes on before or after the next job starts. Either way the
+// callers resume in order, a failure reaches its own caller, and a job a caller queues on resuming
+// after the last one still runs.
+TEST(SerialQueue, HandoverDecidesWhetherTheCallerOrTheNextJobGoesFirst)
+{
+    struct Case {
+        SerialQueue::Handover handover;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {SerialQueue::Handover::CallerFirst,
+         {"start a", "end a", "resumed a", "start b", "end b", "resumed b: b broke", "start c", "end c",
+          "resumed c", "start d", "end d", "resumed d"}},
+        {SerialQueue::Handover::NextJobFirst,
+         {"start a", "end a", "start b", "resumed a", "end b", "start c", "resumed b: b broke", "end c",
+          "resumed c", "start d", "end d", "resumed d"}},
+    };
+    setLogToStderr(false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.handover == SerialQueue::Handover::CallerFirst ? "caller first" : "next job first");
+        VirtualScheduler scheduler;
+        Trace trace;
+        SerialQueue queue(QStringLiteral("Store"), c.handover);
+        const auto job = [&](std::string name, bool fail) {
+            return queue.enqueue(
+                [&scheduler, &trace, name, fail] { return timedJob(&scheduler, &trace, name, 1s, fail); });
+        };
+        std::vector<QCoro::Task<>> callers;
+        callers.push_back(noteResuming(job("a", false), &trace, "a", {}));
+        callers.push_back(noteResuming(job("b", true), &trace, "b", {}));
+        callers.push_back(noteResuming(job("c", false), &trace, "c", [&] {
+            callers.push_back(noteResuming(job("d", false), &trace, "d", {}));
+        }));
+        scheduler.runUntilIdle();
+        EXPECT_EQ(trace.events, c.events);
+        EXPECT_TRUE(queue.isIdle());
+    }
+    setLogToStderr(true);
 }
