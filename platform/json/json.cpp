@@ -54,13 +54,7 @@ public:
     }
     bool end_object()
     {
-        Open &open = m_open[m_depth - 1];
-        Json object = Json::object();
-        auto &members = static_cast<Json::object_t::Container &>(object.get_ref<Json::object_t &>());
-        members.reserve(open.members.size());
-        for (auto &[name, value] : open.members)
-            members.emplace_back(std::move(name), std::move(value));
-        open.members.clear();
+        Json object = objectOfMembers(m_open[m_depth - 1].members);
         --m_depth;
         return place(std::move(object));
     }

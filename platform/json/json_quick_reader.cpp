@@ -123,8 +123,8 @@ public:
     }
 
 private:
-    // An object's members gathered before the object is made: its keys are const once inside it,
-    // so they could not be moved while it grows. One list per depth, kept for the next object there.
+    // An object's members, gathered before the object is made (objectOfMembers). One list per
+    // depth, kept for the next object there.
     struct Members {
         std::vector<std::pair<std::string, Json>> list;
         std::unordered_map<std::string, std::size_t> places; // only for large objects
@@ -181,45 +181,53 @@ private:
         Members &members = m_members[std::size_t(m_depth) - 1];
         members.list.clear();
         members.places.clear();
-        skipSpace();
-        if (m_p != m_end && *m_p == '}') {
-            ++m_p;
-        } else {
-            for (;;) {
-                if (m_p == m_end || *m_p != '"')
-                    return false;
-                std::string key;
-                if (!string(key))
-                    return false;
-                skipSpace();
-                if (m_p == m_end || *m_p != ':')
-                    return false;
-                ++m_p;
-                skipSpace();
-                if (!value(members.list[placeOf(members, std::move(key))].second))
-                    return false;
-                skipSpace();
-                if (m_p == m_end)
-                    return false;
-                if (*m_p == '}') {
-                    ++m_p;
-                    break;
-                }
-                if (*m_p != ',')
-                    return false;
-                ++m_p;
-                skipSpace();
-            }
-        }
-        Json made(Json::value_t::object);
-        auto &container = static_cast<Json::object_t::Container &>(made.get_ref<Json::object_t &>());
-        container.reserve(members.list.size());
-        for (auto &[name, member] : members.list)
-            container.emplace_back(std::move(name), std::move(member));
-        members.list.clear();
+        if (!elements('}', [&] { return member(members); }))
+            return false;
         --m_depth;
-        out = std::move(made);
+        out = objectOfMembers(members.list);
         return true;
+    }
+
+    // One "key": value of an object.
+    bool member(Members &members)
+    {
+        if (m_p == m_end || *m_p != '"')
+            return false;
+        std::string key;
+        if (!string(key))
+            return false;
+        skipSpace();
+        if (m_p == m_end || *m_p != ':')
+            return false;
+        ++m_p;
+        skipSpace();
+        return value(members.list[placeOf(members, std::move(key))].second);
+    }
+
+    // The values of an array or the members of an object, separated by commas, up to `close`;
+    // `element` reads each.
+    template <typename ReadElement> bool elements(char close, ReadElement element)
+    {
+        skipSpace();
+        if (m_p != m_end && *m_p == close) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (!element())
+                return false;
+            skipSpace();
+            if (m_p == m_end)
+                return false;
+            if (*m_p == close) {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',')
+                return false;
+            ++m_p;
+            skipSpace();
+        }
     }
 
     // Where the value of `key` goes: a repeated key keeps its first place.
@@ -250,27 +258,8 @@ private:
             return false;
         Json made(Json::value_t::array);
         auto &items = made.get_ref<Json::array_t &>();
-        skipSpace();
-        if (m_p != m_end && *m_p == ']') {
-            ++m_p;
-        } else {
-            for (;;) {
-                items.emplace_back();
-                if (!value(items.back()))
-                    return false;
-                skipSpace();
-                if (m_p == m_end)
-                    return false;
-                if (*m_p == ']') {
-                    ++m_p;
-                    break;
-                }
-                if (*m_p != ',')
-                    return false;
-                ++m_p;
-                skipSpace();
-            }
-        }
+        if (!elements(']', [&] { return value(items.emplace_back()); }))
+            return false;
         --m_depth;
         out = std::move(made);
         return true;
@@ -457,6 +446,17 @@ private:
 };
 
 } // namespace
+
+Json objectOfMembers(std::vector<std::pair<std::string, Json>> &members)
+{
+    Json object(Json::value_t::object);
+    auto &container = static_cast<Json::object_t::Container &>(object.get_ref<Json::object_t &>());
+    container.reserve(members.size());
+    for (auto &[name, value] : members)
+        container.emplace_back(std::move(name), std::move(value));
+    members.clear();
+    return object;
+}
 
 bool readJsonQuickly(std::string_view utf8, Json &out, int maxDepth)
 {

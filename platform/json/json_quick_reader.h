@@ -2,7 +2,10 @@
 
 #include "platform/json/json.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quellory {
 
@@ -13,5 +16,10 @@ namespace quellory {
 // byte-order mark, a number beyond the range of its kind, nesting deeper than `maxDepth`. The caller
 // then lets the library's parser read the text, for the value or for the error and its position.
 bool readJsonQuickly(std::string_view utf8, Json &out, int maxDepth);
+
+// An object of `members`, in their order, moved out of the list, which is left empty. Members are
+// gathered apart because an object's keys are const once inside it, so they could not be moved
+// while it grows.
+Json objectOfMembers(std::vector<std::pair<std::string, Json>> &members);
 
 } // namespace quellory
