@@ -326,7 +326,7 @@ void BM_ParseFeedPage(benchmark::State &state)
 {
     const std::string body = feedPages(kPageRows).front().dump();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(body));
+        benchmark::DoNotOptimize(parseJson(body));
     state.counters["page_kB"] = double(body.size()) / 1024.0;
 }
 
