@@ -265,11 +265,11 @@ private:
         return true;
     }
 
-    bool string(std::string &out)
+    // Past plain text and well-formed multi-byte sequences, up to the first quote, backslash or
+    // refused byte, or the end.
+    void skipUnescaped()
     {
-        ++m_p; // the opening quote
         for (;;) {
-            const char *run = m_p;
             std::uint64_t bytes = 0;
             while (m_end - m_p >= 8) {
                 std::memcpy(&bytes, m_p, sizeof bytes);
@@ -279,28 +279,38 @@ private:
             }
             while (m_p != m_end && isPlain(static_cast<unsigned char>(*m_p)))
                 ++m_p;
-            out.append(run, std::size_t(m_p - run));
+            if (m_p == m_end || static_cast<unsigned char>(*m_p) < 0x80)
+                return;
+            const std::size_t length = utf8SequenceLength(reinterpret_cast<const unsigned char *>(m_p),
+                                                          reinterpret_cast<const unsigned char *>(m_end));
+            if (length == 0)
+                return;
+            m_p += length;
+        }
+    }
+
+    // A string's text is made once at its exact size; one with escapes is built piece by piece and
+    // then trimmed to its size: a parsed document keeps no spare capacity in its strings.
+    bool string(std::string &out)
+    {
+        ++m_p; // the opening quote
+        const char *start = m_p;
+        skipUnescaped();
+        out = std::string(start, std::size_t(m_p - start));
+        for (;;) {
             if (m_p == m_end)
                 return false;
-            const auto byte = static_cast<unsigned char>(*m_p);
-            if (byte == '"') {
+            if (*m_p == '"') {
                 ++m_p;
+                out.shrink_to_fit();
                 return true;
             }
-            if (byte == '\\') {
-                if (!escape(out))
-                    return false;
-            } else if (byte < 0x20) {
+            // Anything else that ended the run is refused: a control character, an ill-formed byte.
+            if (*m_p != '\\' || !escape(out))
                 return false;
-            } else {
-                const auto *at = reinterpret_cast<const unsigned char *>(m_p);
-                const std::size_t length =
-                    utf8SequenceLength(at, reinterpret_cast<const unsigned char *>(m_end));
-                if (length == 0)
-                    return false;
-                out.append(m_p, length);
-                m_p += length;
-            }
+            const char *run = m_p;
+            skipUnescaped();
+            out.append(run, std::size_t(m_p - run));
         }
     }
 

@@ -185,6 +185,26 @@ TEST(JsonQuickReader, RefusesMalformedText)
     EXPECT_TRUE(readJsonQuickly(std::string(256, '[') + std::string(256, ']'), deepest, kDepth));
 }
 
+// A parsed document is kept in memory for long (the cache holds every row): its strings hold no
+// spare capacity, whether read in one run, around multi-byte characters or through escapes.
+TEST(JsonQuickReader, StringsKeepNoSpareCapacity)
+{
+    const std::vector<std::string> texts = {
+        R"("sixteen letters!")",
+        "\"" + std::string(29, 'x') + "\"",
+        R"("caf\u00e9 )" + std::string(40, 'y') + "\"",
+        R"("line\nbreak )" + std::string(40, 'z') + R"(\t")",
+        "\"\xc3\xa9\xc3\xa9\xc3\xa9 accents " + std::string(20, 'w') + "\"",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        Json value;
+        ASSERT_TRUE(readJsonQuickly(text, value, kDepth));
+        const auto &read = value.get_ref<const std::string &>();
+        EXPECT_EQ(read.capacity(), read.size());
+    }
+}
+
 // Small edits of real-looking records: whatever the edit makes, the two readers agree.
 TEST(JsonQuickReader, AgreesWithTheLibraryOnEditedRecords)
 {
