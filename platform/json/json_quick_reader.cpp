@@ -289,28 +289,40 @@ private:
         }
     }
 
-    // A string's text is made once at its exact size; one with escapes is built piece by piece and
-    // then trimmed to its size: a parsed document keeps no spare capacity in its strings.
+    // A string's text is made once at its exact size: a parsed document keeps no spare capacity in
+    // its strings.
     bool string(std::string &out)
     {
         ++m_p; // the opening quote
         const char *start = m_p;
         skipUnescaped();
-        out = std::string(start, std::size_t(m_p - start));
+        if (m_p != m_end && *m_p == '"') {
+            out = std::string(start, std::size_t(m_p - start));
+            ++m_p;
+            return true;
+        }
+        return escapedString(start, out);
+    }
+
+    // The rest of a string from the first character that ended its plain run: built in a buffer
+    // kept for the next such string, then copied at its size.
+    bool escapedString(const char *start, std::string &out)
+    {
+        m_escaped.assign(start, std::size_t(m_p - start));
         for (;;) {
             if (m_p == m_end)
                 return false;
             if (*m_p == '"') {
                 ++m_p;
-                out.shrink_to_fit();
+                out = std::string(m_escaped);
                 return true;
             }
             // Anything else that ended the run is refused: a control character, an ill-formed byte.
-            if (*m_p != '\\' || !escape(out))
+            if (*m_p != '\\' || !escape(m_escaped))
                 return false;
             const char *run = m_p;
             skipUnescaped();
-            out.append(run, std::size_t(m_p - run));
+            m_escaped.append(run, std::size_t(m_p - run));
         }
     }
 
@@ -453,6 +465,7 @@ private:
     int m_maxDepth;
     int m_depth = 0;
     std::deque<Members> m_members; // deque: a deeper object's list must not move a shallower one's
+    std::string m_escaped;
 };
 
 } // namespace
