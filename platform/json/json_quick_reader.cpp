@@ -332,32 +332,16 @@ private:
             return false;
         const char kind = m_p[1];
         m_p += 2;
-        switch (kind) {
-        case '"':
-        case '\\':
-        case '/':
-            out.push_back(kind);
-            return true;
-        case 'b':
-            out.push_back('\b');
-            return true;
-        case 'f':
-            out.push_back('\f');
-            return true;
-        case 'n':
-            out.push_back('\n');
-            return true;
-        case 'r':
-            out.push_back('\r');
-            return true;
-        case 't':
-            out.push_back('\t');
-            return true;
-        case 'u':
+        if (kind == 'u')
             return unicodeEscape(out);
-        default:
+        // The one-letter escapes and the characters they stand for, in the same order.
+        constexpr std::string_view letters = "\"\\/bfnrt";
+        constexpr std::string_view characters = "\"\\/\b\f\n\r\t";
+        const std::size_t at = letters.find(kind);
+        if (at == std::string_view::npos)
             return false;
-        }
+        out.push_back(characters[at]);
+        return true;
     }
 
     // The four hex digits after "\u", or -1.
