@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,10 +220,10 @@ void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
     StallRecord stalls;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        prepareStore(dir.path(), cachedTasksFor(feedRows));
-        ReopenedCache reopened(dir.path());
-        EntityCache &cache = reopened.cache;
+        auto dir = std::make_unique<QTemporaryDir>();
+        prepareStore(dir->path(), cachedTasksFor(feedRows));
+        auto reopened = std::make_unique<ReopenedCache>(dir->path());
+        EntityCache &cache = reopened->cache;
         if (rowsAlreadyLoaded)
             testing::runToEnd(cache.loadRows(kTaskKind));
         FeedCursorStore cursors(&cache);
@@ -251,6 +252,9 @@ void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
             state.SkipWithError(fault);
             break;
         }
+        // Closing the store (its last checkpoint) and removing its files are no part of a cycle.
+        reopened.reset();
+        dir.reset();
         state.ResumeTiming();
     }
     state.counters["rows/s"] =
@@ -266,8 +270,8 @@ void BM_RawParseAndUpsert(benchmark::State &state)
     const std::vector<QByteArray> pages = feedBodies(feedRows);
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        sqlite3 *db = bench::openRawStore(dir.filePath(QStringLiteral("raw.db")));
+        auto dir = std::make_unique<QTemporaryDir>();
+        sqlite3 *db = bench::openRawStore(dir->filePath(QStringLiteral("raw.db")));
         std::vector<bench::RawRow> cached;
         for (int i = 0; i < cachedTasksFor(feedRows); ++i)
             cached.push_back({"task", numbered("task", i), taskRow(i, 1).dump(), 1});
@@ -286,6 +290,7 @@ void BM_RawParseAndUpsert(benchmark::State &state)
 
         state.PauseTiming();
         sqlite3_close(db);
+        dir.reset();
         state.ResumeTiming();
     }
     state.counters["rows/s"] =
