@@ -5,6 +5,7 @@
 // kLargeRowCount rows or more are decoded on a background worker; the records come back immutable.
 
 #include "core/store/cached_rows.h"
+#include "platform/async/shared_future.h"
 
 #include <QCoro/QCoroFuture>
 #include <QThreadPool>
@@ -40,10 +41,47 @@ public:
 
     std::size_t size() const { return m_entries.size(); }
 
+    // The records of rows that a decode on a worker is reading now, filled in when `done` completes:
+    // a second decode of the same rows (two lists opening over one large kind at once) waits for
+    // them instead of reading the rows again and holding a second copy of every record.
+    struct Batch {
+        SharedFuture<> done;
+        std::vector<std::shared_ptr<const T>> records;
+    };
+    struct PendingRecord {
+        std::shared_ptr<Batch> batch;
+        std::size_t at = 0;
+    };
+
+    std::optional<PendingRecord> pending(const CachedRow &row) const
+    {
+        const auto found = m_pending.find(row.get());
+        if (found == m_pending.end() || found->second.row.lock() != row)
+            return std::nullopt;
+        return found->second.record;
+    }
+    void beginBatch(const std::vector<CachedRow> &rows, const std::shared_ptr<Batch> &batch)
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            m_pending[rows[i].get()] = Pending{rows[i], PendingRecord{batch, i}};
+    }
+    void endBatch(const std::vector<CachedRow> &rows, const std::shared_ptr<Batch> &batch)
+    {
+        for (const CachedRow &row : rows) {
+            const auto found = m_pending.find(row.get());
+            if (found != m_pending.end() && found->second.record.batch == batch)
+                m_pending.erase(found);
+        }
+    }
+
 private:
     struct Entry {
         std::weak_ptr<const Json> row;
         std::shared_ptr<const T> record;
+    };
+    struct Pending {
+        std::weak_ptr<const Json> row;
+        PendingRecord record;
     };
     static constexpr int kSweepEvery = 1024;
 
@@ -54,6 +92,7 @@ private:
     }
 
     std::map<const Json *, Entry> m_entries;
+    std::map<const Json *, Pending> m_pending;
     int m_storesSinceSweep = 0;
 };
 
@@ -92,10 +131,47 @@ std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &r
     return records;
 }
 
+// Not a coroutine's lambda: g++ 12 mishandles lambdas built inside one.
+template <typename T>
+QCoro::Task<> fillBatch(std::shared_ptr<typename DecodedRowTable<T>::Batch> batch,
+                        QFuture<std::vector<std::shared_ptr<const T>>> decoding)
+{
+    batch->records = co_await decoding;
+}
+
+// `missing` decoded on `pool`, entered in `table` (when given) as a batch under way until it ends.
+template <typename T, typename Decoder>
+QCoro::Task<std::vector<std::shared_ptr<const T>>>
+decodeOnWorker(std::vector<CachedRow> missing, Decoder decoder, DecodedRowTable<T> *table, QThreadPool *pool)
+{
+    QFuture<std::vector<std::shared_ptr<const T>>> decoding =
+        QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
+                          [missing, decoder] { return decodeEach<T>(missing, decoder); });
+    if (!table)
+        co_return co_await decoding;
+    auto batch = std::make_shared<typename DecodedRowTable<T>::Batch>();
+    batch->done = SharedFuture<>(fillBatch<T>(batch, std::move(decoding)));
+    table->beginBatch(missing, batch);
+    std::exception_ptr failure;
+    try {
+        co_await batch->done;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    table->endBatch(missing, batch);
+    if (failure)
+        std::rethrow_exception(failure);
+    // A copy named first: the task's return_value moves from any value handed to it, and the
+    // batch's records are still to be read by the decodes waiting for them.
+    std::vector<std::shared_ptr<const T>> records = batch->records;
+    co_return records;
+}
+
 } // namespace detail
 
 // The typed records of `rows` in order, dropping rows that the decoder (Json -> optional<T>)
-// answers nothing for. Rows already in `table` are not decoded again; new records are entered.
+// answers nothing for. Rows already in `table` are not decoded again, rows another decode is reading
+// are waited for; new records are entered.
 // Large lists are decoded on `pool` (the global pool when none).
 template <typename T, typename Decoder>
 QCoro::Task<std::vector<std::shared_ptr<const T>>> decodeTypedRows(std::vector<CachedRow> rows,
@@ -105,27 +181,33 @@ QCoro::Task<std::vector<std::shared_ptr<const T>>> decodeTypedRows(std::vector<C
     std::vector<std::shared_ptr<const T>> records(rows.size());
     std::vector<CachedRow> missing;
     std::vector<std::size_t> missingAt;
+    std::vector<std::pair<std::size_t, typename DecodedRowTable<T>::PendingRecord>> awaited;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         records[i] = table ? table->find(rows[i]) : nullptr;
-        if (!records[i]) {
-            missing.push_back(rows[i]);
-            missingAt.push_back(i);
+        if (records[i])
+            continue;
+        if (auto pending = table ? table->pending(rows[i]) : std::nullopt) {
+            awaited.emplace_back(i, std::move(*pending));
+            continue;
         }
+        missing.push_back(rows[i]);
+        missingAt.push_back(i);
     }
     std::vector<std::shared_ptr<const T>> decoded;
-    if (missing.size() < kLargeRowCount) {
+    if (missing.size() < kLargeRowCount)
         decoded = detail::decodeEach<T>(missing, decoder);
-    } else {
-        // Started outside the co_await: g++ 12 mishandles lambdas built inside one.
-        QFuture<std::vector<std::shared_ptr<const T>>> decoding =
-            QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
-                              [missing, decoder] { return detail::decodeEach<T>(missing, decoder); });
-        decoded = co_await decoding;
-    }
+    else
+        decoded = co_await detail::decodeOnWorker<T>(missing, decoder, table, pool);
     for (std::size_t k = 0; k < decoded.size(); ++k) {
         records[missingAt[k]] = decoded[k];
         if (table && decoded[k])
             table->store(missing[k], decoded[k]);
+    }
+    // Indexed rather than a range-for of bindings: those do not survive a suspension in g++ 12.
+    for (std::size_t k = 0; k < awaited.size(); ++k) {
+        const typename DecodedRowTable<T>::PendingRecord &pending = awaited[k].second;
+        co_await pending.batch->done;
+        records[awaited[k].first] = pending.batch->records[pending.at];
     }
     std::erase(records, nullptr);
     co_return records;

@@ -102,5 +102,34 @@ TEST(DecodeTypedRows, RemembersRecordsOnlyWhileTheirRowIsTheCachedOne)
     EXPECT_EQ(table.find(std::make_shared<const Json>(Json::object())), nullptr);
 }
 
+// Lists opening together over one large kind: a decode of rows that another is reading waits for
+// its records instead of reading the rows again, so every list holds the same records.
+TEST(DecodeTypedRows, DecodesStartedTogetherShareTheirRecords)
+{
+    DecodedRowTable<Title> table;
+    CountingDecoder decoder;
+    const auto rows = rowsOf(600);
+    // The third list holds the first 300 rows and 300 of its own.
+    auto mixed = std::vector<CachedRow>(rows.begin(), rows.begin() + 300);
+    for (const CachedRow &row : rowsOf(300))
+        mixed.push_back(row);
+    auto first = decodeTypedRows<Title>(rows, decoder, &table);
+    auto second = decodeTypedRows<Title>(rows, decoder, &table);
+    auto third = decodeTypedRows<Title>(mixed, decoder, &table);
+    const auto a = runToEnd(std::move(first));
+    const auto b = runToEnd(std::move(second));
+    const auto c = runToEnd(std::move(third));
+    EXPECT_EQ(*decoder.decodes, 900);
+    ASSERT_EQ(a.size(), 600u);
+    ASSERT_EQ(b.size(), 600u);
+    ASSERT_EQ(c.size(), 600u);
+    EXPECT_TRUE(a == b) << "the two lists of the same rows hold different records";
+    EXPECT_TRUE(std::equal(c.begin(), c.begin() + 300, a.begin()));
+    EXPECT_EQ(c[300]->text, "0");
+    // Once the decodes ended, their rows are answered from the table.
+    EXPECT_TRUE(runToEnd(decodeTypedRows<Title>(rows, decoder, &table)) == a);
+    EXPECT_EQ(*decoder.decodes, 900);
+}
+
 } // namespace
 } // namespace quellory
