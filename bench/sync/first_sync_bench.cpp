@@ -17,6 +17,7 @@
 #include "core/store/catchup/collection_page_reader.h"
 #include "core/store/catchup/collection_session.h"
 #include "core/store/collections/collection_catalog.h"
+#include "core/store/collections/collection_descriptor.h"
 #include "core/store/entity_cache.h"
 #include "features/tasks/integration/task_catch_up.h"
 #include "platform/http/http_client.h"
@@ -131,7 +132,8 @@ QCoro::Task<StoredRows> firstSync(std::shared_ptr<HttpClient> client, EntityCach
     const auto wholeCollection = [](auto fetch) -> QCoro::Task<std::vector<Json>> {
         for (;;) {
             try {
-                co_return co_await fetch(RequestContext{});
+                const std::vector<CachedRow> rows = co_await fetch(RequestContext{});
+                co_return detail::copiesOf(rows);
             } catch (const CollectionStateError &) {
             }
         }

@@ -506,20 +506,16 @@ QCoro::Task<> CollectionSession::storePage(std::optional<SharedFuture<bool>> wri
 
 namespace {
 
-QCoro::Task<std::vector<Json>> runForRows(std::shared_ptr<CollectionSession> session, RequestContext context)
+QCoro::Task<std::vector<CachedRow>> runForRows(std::shared_ptr<CollectionSession> session,
+                                               RequestContext context)
 {
-    const std::vector<CachedRow> rows = co_await session->run(std::move(context));
-    std::vector<Json> answer;
-    answer.reserve(rows.size());
-    for (const CachedRow &row : rows)
-        answer.push_back(*row);
-    co_return answer;
+    std::vector<CachedRow> rows = co_await session->run(std::move(context));
+    co_return rows;
 }
 
 } // namespace
 
-std::function<QCoro::Task<std::vector<Json>>(RequestContext context)>
-collectionRowsFetch(CollectionSessionOptions options)
+CollectionRowsFetch collectionRowsFetch(CollectionSessionOptions options)
 {
     auto session = std::make_shared<CollectionSession>(std::move(options));
     return [session](RequestContext context) { return runForRows(session, std::move(context)); };

@@ -126,8 +126,8 @@ private:
 };
 
 // A collection's catch-up as a fetch of its rows: each call runs `options`' session (one at a time,
-// as the session does) and answers the rows it holds.
-std::function<QCoro::Task<std::vector<Json>>(RequestContext context)>
-collectionRowsFetch(CollectionSessionOptions options);
+// as the session does) and answers the cache's rows of the kind, shared rather than copied.
+using CollectionRowsFetch = std::function<QCoro::Task<std::vector<CachedRow>>(RequestContext context)>;
+CollectionRowsFetch collectionRowsFetch(CollectionSessionOptions options);
 
 } // namespace quellory

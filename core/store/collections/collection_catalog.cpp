@@ -95,11 +95,11 @@ QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, Quer
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<std::vector<Json>> runMapped(CollectionFetch session, QString label, RequestContext context)
+QCoro::Task<std::vector<CachedRow>> runMapped(CollectionFetch session, QString label, RequestContext context)
 {
     std::exception_ptr failure;
     try {
-        std::vector<Json> rows = co_await session(std::move(context));
+        std::vector<CachedRow> rows = co_await session(std::move(context));
         co_return rows;
     } catch (const HttpError &error) {
         failure = std::make_exception_ptr(ApiError::fromHttpFailure(error));

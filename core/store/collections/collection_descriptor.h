@@ -38,18 +38,60 @@ namespace quellory {
 // Decoded records of a collection, in list order.
 template <typename T> using DecodedList = std::vector<std::shared_ptr<const T>>;
 
-// Yields the whole collection as row maps; throws what the service client throws. Its requests are
-// sent from the given context. A fetch that makes no requests of its own may ignore the context.
+namespace detail {
+
+inline std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
+{
+    std::vector<CachedRow> cached;
+    cached.reserve(rows.size());
+    for (Json &row : rows)
+        cached.push_back(std::make_shared<const Json>(std::move(row)));
+    return cached;
+}
+
+inline std::vector<Json> copiesOf(const std::vector<CachedRow> &rows)
+{
+    std::vector<Json> copies;
+    copies.reserve(rows.size());
+    for (const CachedRow &row : rows)
+        copies.push_back(*row);
+    return copies;
+}
+
+inline QCoro::Task<std::vector<CachedRow>> sharedRows(QCoro::Task<std::vector<Json>> fetched)
+{
+    std::vector<Json> rows = co_await std::move(fetched);
+    co_return asCachedRows(std::move(rows));
+}
+
+template <typename F>
+concept FetchesFreshRows =
+    std::same_as<std::invoke_result_t<F &, RequestContext>, QCoro::Task<std::vector<Json>>>;
+
+} // namespace detail
+
+// Yields the whole collection as rows; throws what the service client throws. Its requests are sent
+// from the given context. A fetch that makes no requests of its own may ignore the context. A fetch
+// may answer rows just read (row maps) or the cache's own rows (a catch-up that merged its pages
+// into the cache): those stay shared, so their readers neither copy nor decode them again.
 class CollectionFetch {
 public:
-    using Rows = QCoro::Task<std::vector<Json>>;
+    using Rows = QCoro::Task<std::vector<CachedRow>>;
 
     CollectionFetch() = default;
     template <typename F>
-    requires std::invocable<F &, RequestContext> CollectionFetch(F fetch) : m_fetch(std::move(fetch)) {}
+    requires std::invocable<F &, RequestContext> CollectionFetch(F fetch)
+    {
+        if constexpr (detail::FetchesFreshRows<F>)
+            m_fetch = [fetch = std::move(fetch)](RequestContext context) mutable {
+                return detail::sharedRows(fetch(std::move(context)));
+            };
+        else
+            m_fetch = std::move(fetch);
+    }
     template <typename F>
     requires(std::invocable<F &> && !std::invocable<F &, RequestContext>) CollectionFetch(F fetch)
-        : m_fetch([fetch = std::move(fetch)](RequestContext) mutable { return fetch(); })
+        : CollectionFetch([fetch = std::move(fetch)](RequestContext) mutable { return fetch(); })
     {
     }
 
@@ -102,15 +144,6 @@ QCoro::Task<std::optional<std::vector<CachedRow>>> readUndecodedRows(DescriptorR
 template <typename T>
 QCoro::Task<std::optional<std::vector<CachedRow>>> refreshUndecodedRows(DescriptorRef<T> self,
                                                                         RequestContext context);
-
-inline std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
-{
-    std::vector<CachedRow> cached;
-    cached.reserve(rows.size());
-    for (Json &row : rows)
-        cached.push_back(std::make_shared<const Json>(std::move(row)));
-    return cached;
-}
 
 } // namespace detail
 
@@ -204,13 +237,14 @@ public:
         return decodeAndRemember(std::move(rows), stamp);
     }
 
-    // Rows just fetched, decoded. Never answered from the memo: the fetched rows may differ from the
-    // cached ones while the cache has not changed yet.
-    QCoro::Task<List> decodeFetched(std::vector<Json> rows) const
+    // Rows just fetched, decoded. Never answered from the list memo: the fetched rows may differ from
+    // the cached ones while the cache has not changed yet. A paged collection's fetch answers the
+    // cache's own rows, whose records its readers share.
+    QCoro::Task<List> decodeFetched(std::vector<CachedRow> rows) const
     {
-        std::vector<CachedRow> cached = detail::asCachedRows(std::move(rows));
-        sortRows(cached);
-        return decodeTypedRows<T>(std::move(cached), decoder(), nullptr, workers());
+        sortRows(rows);
+        return decodeTypedRows<T>(std::move(rows), decoder(),
+                                  wholeCollection() ? nullptr : &decodedRowMemo<T>(), workers());
     }
 
 private:
@@ -295,11 +329,11 @@ QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self, Re
 {
     if (!self->isOnline())
         co_return std::nullopt;
-    std::vector<Json> rows = co_await self->fetch()(std::move(context));
+    std::vector<CachedRow> rows = co_await self->fetch()(std::move(context));
     // Stored before the list is handed on, so a reader that finds the cache changed meanwhile reads
     // the merged rows (local changes the fetch did not see included) rather than older ones.
     if (self->wholeCollection() && self->cache())
-        co_await self->cache()->replaceCollection(self->kind(), rows);
+        co_await self->cache()->replaceCollection(self->kind(), copiesOf(rows));
     DecodedList<T> decoded = co_await self->decodeFetched(std::move(rows));
     co_return decoded;
 }
@@ -325,12 +359,11 @@ QCoro::Task<std::optional<std::vector<CachedRow>>> refreshUndecodedRows(Descript
 {
     if (!self->isOnline())
         co_return std::nullopt;
-    std::vector<Json> rows = co_await self->fetch()(std::move(context));
+    std::vector<CachedRow> rows = co_await self->fetch()(std::move(context));
     if (self->wholeCollection() && self->cache())
-        co_await self->cache()->replaceCollection(self->kind(), rows);
-    std::vector<CachedRow> cached = asCachedRows(std::move(rows));
-    self->sortRows(cached);
-    co_return cached;
+        co_await self->cache()->replaceCollection(self->kind(), copiesOf(rows));
+    self->sortRows(rows);
+    co_return rows;
 }
 
 template <typename T> QCoro::Task<DecodedList<T>> fetchOrCacheRows(DescriptorRef<T> self)

@@ -5,7 +5,7 @@
 
 namespace quellory {
 
-TaskRowsFetch taskCatchUpFetch(std::shared_ptr<HttpClient> client, EntityCache *cache)
+CollectionRowsFetch taskCatchUpFetch(std::shared_ptr<HttpClient> client, EntityCache *cache)
 {
     CollectionSessionOptions options;
     options.cache = cache;

@@ -22,6 +22,12 @@ QCoro::Task<std::vector<Json>> rowsOf(const std::vector<Json> *rows)
     co_return *rows;
 }
 
+// What a catch-up session answers: the cache's own rows of the kind.
+QCoro::Task<std::vector<CachedRow>> cachedRowsOf(EntityCache *cache, QString kind)
+{
+    co_return cache->rowsNow(kind).value_or(std::vector<CachedRow>());
+}
+
 QCoro::Task<std::vector<Json>> failWith(std::exception_ptr failure)
 {
     std::rethrow_exception(failure);
@@ -191,6 +197,28 @@ TEST_F(CollectionTest, PagedRefreshAnswersTheFetchedRowsNotTheMemo)
     runToEnd(items->readCached());
     served = {itemRow("a", "A"), itemRow("n", "New")};
     EXPECT_EQ(titlesOf(*runToEnd(items->refresh())), QStringList({"A", "New"}));
+}
+
+// A paged collection's fetch (its catch-up) answers the cache's own rows: the refresh answers the
+// records the cache's readers hold, neither copying the rows nor decoding them again, so a list
+// refreshed over a large kind does not hold a second copy of every record.
+TEST_F(CollectionTest, PagedRefreshSharesTheRecordsOfTheCachedRowsItAnswers)
+{
+    CollectionEntry entry{"task", "TaskRepository.activeTasks", false, std::nullopt, {}, {}};
+    EntityCache *cache = m_cache.get();
+    const auto items = describeCollection<Item>(
+        entry, context(), [cache] { return cachedRowsOf(cache, QStringLiteral("task")); },
+        testing::itemFromJson);
+    std::vector<Json> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.push_back(itemRow("r" + std::to_string(i), "T", i));
+    store("task", rows);
+    const auto read = *runToEnd(items->readCached());
+    ASSERT_EQ(itemDecodes, 600);
+    const auto fetched = runToEnd(items->refresh());
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(itemDecodes, 600);
+    EXPECT_TRUE(*fetched == read) << "the refresh holds records of its own";
 }
 
 TEST_F(CollectionTest, FetchOrCacheFallsBackToTheCache)
