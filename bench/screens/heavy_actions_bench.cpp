@@ -25,9 +25,10 @@
 // Usage: heavy_actions_bench [--runs N] [--sizes 10000,100000] [--only completion|keystroke|find|board]
 //                            [--no-memory | --memory-only]
 // ("--only" runs one measure and no memory probe: for a profiler's run.)
-//        heavy_actions_bench --memory-probe TASKS [--steps]
+//        heavy_actions_bench --memory-probe TASKS [--steps] [--settle SECONDS]
 // (one probe by itself, as the memory measure runs it: for heaptrack; "--steps" prints the memory
-// after each screen, with the window's most numerous item types.)
+// after each screen, with the window's most numerous item types; "--settle" waits that long after
+// the last screen before measuring, so that the account's first sync has landed whole.)
 //        heavy_actions_bench --serve-account TASKS
 // (the probe's service: Ada's account of TASKS tasks on a stand-in service; prints "serving URL" once
 // it listens, and runs until it is stopped or the process that started it ends.)
@@ -777,11 +778,12 @@ void printStep(ServiceWindow &window, const char *what)
     std::map<QByteArray, int> types;
     if (window.context && window.context->window())
         countItems(window.context->window()->contentItem(), items, pages, types);
-    std::fprintf(stderr,
-                 "memory-step %-22s rss %7.1f  peak %7.1f  malloc in use %7.1f  mapped blocks %6.1f  items "
-                 "%6d  pages %d  most:%s\n",
-                 what, statusMegabytes("VmRSS:"), statusMegabytes("VmHWM:"), mallocMegabytes(),
-                 mappedBlockMegabytes(), items, pages, mostNumerous(types, 6).c_str());
+    std::fprintf(
+        stderr,
+        "memory-step %-22s rss %7.1f (anonymous %7.1f)  peak %7.1f  malloc in use %7.1f  mapped blocks "
+        "%6.1f  items %6d  pages %d  most:%s\n",
+        what, statusMegabytes("VmRSS:"), statusMegabytes("RssAnon:"), statusMegabytes("VmHWM:"),
+        mallocMegabytes(), mappedBlockMegabytes(), items, pages, mostNumerous(types, 6).c_str());
 }
 
 // The probe's service: Ada's account of `tasks` tasks (none for 0) on a stand-in service, until this
@@ -819,7 +821,7 @@ std::optional<QUrl> startService(QProcess &service, int tasks)
 // screen too. The third figure is the service process's resident memory. The last is the resident
 // memory once the allocator has handed back the free pages it keeps (malloc_trim): what the process
 // holds less what glibc keeps for later allocations.
-int memoryProbe(int tasks, bool steps)
+int memoryProbe(int tasks, bool steps, std::chrono::seconds settle)
 {
     g_previousHandler = qInstallMessageHandler(keepGcStatistics);
     if (tasks < 0) {
@@ -874,6 +876,11 @@ int memoryProbe(int tasks, bool steps)
     if (!visited) {
         stopService();
         return 1;
+    }
+    if (settle > 0s) {
+        QTest::qWait(int(std::chrono::milliseconds(settle).count()));
+        if (steps)
+            printStep(window, "settled");
     }
     window.context->engine().collectGarbage();
     QTest::qWait(200);
@@ -974,8 +981,13 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
-        if (arguments[i] == QLatin1String("--memory-probe"))
-            return memoryProbe(value.toInt(), arguments.contains(QLatin1String("--steps")));
+        if (arguments[i] == QLatin1String("--memory-probe")) {
+            const qsizetype settleAt = arguments.indexOf(QLatin1String("--settle"));
+            const int settle =
+                settleAt > 0 && settleAt + 1 < arguments.size() ? arguments[settleAt + 1].toInt() : 0;
+            return memoryProbe(value.toInt(), arguments.contains(QLatin1String("--steps")),
+                               std::chrono::seconds(settle));
+        }
         if (arguments[i] == QLatin1String("--serve-account"))
             return serveAccount(value.toInt());
         if (arguments[i] == QLatin1String("--runs")) {
