@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,23 +54,25 @@ public:
         std::size_t at = 0;
     };
 
+    // A batch's rows are held by its decode until it ends, so an address entered here is its row's.
     std::optional<PendingRecord> pending(const CachedRow &row) const
     {
         const auto found = m_pending.find(row.get());
-        if (found == m_pending.end() || found->second.row.lock() != row)
+        if (found == m_pending.end())
             return std::nullopt;
-        return found->second.record;
+        return found->second;
     }
     void beginBatch(const std::vector<CachedRow> &rows, const std::shared_ptr<Batch> &batch)
     {
+        m_pending.reserve(m_pending.size() + rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            m_pending[rows[i].get()] = Pending{rows[i], PendingRecord{batch, i}};
+            m_pending.insert_or_assign(rows[i].get(), PendingRecord{batch, i});
     }
     void endBatch(const std::vector<CachedRow> &rows, const std::shared_ptr<Batch> &batch)
     {
         for (const CachedRow &row : rows) {
             const auto found = m_pending.find(row.get());
-            if (found != m_pending.end() && found->second.record.batch == batch)
+            if (found != m_pending.end() && found->second.batch == batch)
                 m_pending.erase(found);
         }
     }
@@ -79,10 +82,7 @@ private:
         std::weak_ptr<const Json> row;
         std::shared_ptr<const T> record;
     };
-    struct Pending {
-        std::weak_ptr<const Json> row;
-        PendingRecord record;
-    };
+
     static constexpr int kSweepEvery = 1024;
 
     void sweep()
@@ -92,7 +92,7 @@ private:
     }
 
     std::map<const Json *, Entry> m_entries;
-    std::map<const Json *, Pending> m_pending;
+    std::unordered_map<const Json *, PendingRecord> m_pending;
     int m_storesSinceSweep = 0;
 };
 
