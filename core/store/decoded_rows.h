@@ -42,40 +42,39 @@ public:
 
     std::size_t size() const { return m_entries.size(); }
 
-    // The records of rows that a decode on a worker is reading now, filled in when `done` completes:
-    // a second decode of the same rows (two lists opening over one large kind at once) waits for
-    // them instead of reading the rows again and holding a second copy of every record.
+    // Rows that a decode on a worker is reading now, and their records once `done` completes: a
+    // second decode of the same rows (two lists opening over one large kind at once) waits for them
+    // instead of reading the rows again and holding a second copy of every record.
     struct Batch {
+        std::shared_ptr<const std::vector<CachedRow>> rows; // held until the batch ends
         SharedFuture<> done;
         std::vector<std::shared_ptr<const T>> records;
+        // Where each row stands in `rows`: made by the first decode that looks, so a batch that no
+        // other decode meets costs nothing.
+        std::unordered_map<const Json *, std::size_t> places;
     };
     struct PendingRecord {
         std::shared_ptr<Batch> batch;
         std::size_t at = 0;
     };
 
-    // A batch's rows are held by its decode until it ends, so an address entered here is its row's.
-    std::optional<PendingRecord> pending(const CachedRow &row) const
+    bool hasBatches() const { return !m_batches.empty(); }
+    // The batch reading `row`, if any. A batch holds its rows, so an address found in one is its row.
+    std::optional<PendingRecord> pending(const CachedRow &row)
     {
-        const auto found = m_pending.find(row.get());
-        if (found == m_pending.end())
-            return std::nullopt;
-        return found->second;
-    }
-    void beginBatch(const std::vector<CachedRow> &rows, const std::shared_ptr<Batch> &batch)
-    {
-        m_pending.reserve(m_pending.size() + rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            m_pending.insert_or_assign(rows[i].get(), PendingRecord{batch, i});
-    }
-    void endBatch(const std::vector<CachedRow> &rows, const std::shared_ptr<Batch> &batch)
-    {
-        for (const CachedRow &row : rows) {
-            const auto found = m_pending.find(row.get());
-            if (found != m_pending.end() && found->second.batch == batch)
-                m_pending.erase(found);
+        for (const std::shared_ptr<Batch> &batch : m_batches) {
+            if (batch->places.empty()) {
+                batch->places.reserve(batch->rows->size());
+                for (std::size_t i = 0; i < batch->rows->size(); ++i)
+                    batch->places.emplace((*batch->rows)[i].get(), i);
+            }
+            if (const auto found = batch->places.find(row.get()); found != batch->places.end())
+                return PendingRecord{batch, found->second};
         }
+        return std::nullopt;
     }
+    void beginBatch(std::shared_ptr<Batch> batch) { m_batches.push_back(std::move(batch)); }
+    void endBatch(const std::shared_ptr<Batch> &batch) { std::erase(m_batches, batch); }
 
 private:
     struct Entry {
@@ -92,7 +91,7 @@ private:
     }
 
     std::map<const Json *, Entry> m_entries;
-    std::unordered_map<const Json *, PendingRecord> m_pending;
+    std::vector<std::shared_ptr<Batch>> m_batches;
     int m_storesSinceSweep = 0;
 };
 
@@ -144,21 +143,23 @@ template <typename T, typename Decoder>
 QCoro::Task<std::vector<std::shared_ptr<const T>>>
 decodeOnWorker(std::vector<CachedRow> missing, Decoder decoder, DecodedRowTable<T> *table, QThreadPool *pool)
 {
+    auto rows = std::make_shared<const std::vector<CachedRow>>(std::move(missing));
     QFuture<std::vector<std::shared_ptr<const T>>> decoding =
         QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
-                          [missing, decoder] { return decodeEach<T>(missing, decoder); });
+                          [rows, decoder] { return decodeEach<T>(*rows, decoder); });
     if (!table)
         co_return co_await decoding;
     auto batch = std::make_shared<typename DecodedRowTable<T>::Batch>();
+    batch->rows = rows;
     batch->done = SharedFuture<>(fillBatch<T>(batch, std::move(decoding)));
-    table->beginBatch(missing, batch);
+    table->beginBatch(batch);
     std::exception_ptr failure;
     try {
         co_await batch->done;
     } catch (...) {
         failure = std::current_exception();
     }
-    table->endBatch(missing, batch);
+    table->endBatch(batch);
     if (failure)
         std::rethrow_exception(failure);
     // A copy named first: the task's return_value moves from any value handed to it, and the
@@ -186,7 +187,7 @@ QCoro::Task<std::vector<std::shared_ptr<const T>>> decodeTypedRows(std::vector<C
         records[i] = table ? table->find(rows[i]) : nullptr;
         if (records[i])
             continue;
-        if (auto pending = table ? table->pending(rows[i]) : std::nullopt) {
+        if (auto pending = table && table->hasBatches() ? table->pending(rows[i]) : std::nullopt) {
             awaited.emplace_back(i, std::move(*pending));
             continue;
         }
