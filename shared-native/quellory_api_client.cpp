@@ -50,6 +50,18 @@ QNetworkRequest jsonRequest(const QUrl &url, const QString &contentType)
     return request;
 }
 
+// Runs `deliver` from the event loop, once the network code has returned from the signal that
+// brought the answer. The caller's handling may read the keychain, which turns the event loop while
+// it waits: turned inside that signal, the loop lets the connection's socket be closed and deleted
+// under the code that is still delivering its data, which then crashes.
+void deliverFromTheEventLoop(std::function<void()> deliver)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(deliver), Qt::QueuedConnection);
+    else
+        deliver();
+}
+
 void send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body,
           std::function<void(Exchange)> done)
 {
@@ -86,7 +98,8 @@ void send(const QNetworkRequest &request, const QByteArray &method, const QByteA
             exchange.status = status.isValid() ? status.toInt() : 0;
             exchange.body = reply->readAll();
         }
-        done(std::move(exchange));
+        deliverFromTheEventLoop(
+            [done, exchange = std::move(exchange)]() mutable { done(std::move(exchange)); });
     });
 }
 

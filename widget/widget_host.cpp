@@ -68,7 +68,10 @@ void WidgetHost::acceptConnections()
                     socket->abort();
                     return;
                 }
-                reload(*request);
+                // After the socket's signal: a reload reads the session, which can turn the event
+                // loop while this socket is still delivering its data.
+                QMetaObject::invokeMethod(
+                    this, [this, kind = *request] { reload(kind); }, Qt::QueuedConnection);
             }
             if (socket && socket->bytesAvailable() > maxLineBytes)
                 socket->abort();

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -165,6 +167,27 @@ TEST_F(QuelloryAPIClientTest, UnauthorizedAnswerIsRefreshedAndSentOnce)
     EXPECT_EQ(requestedPaths(), (QStringList{"/probe/ok 401", "/auth/refresh 200", "/probe/ok 200"}));
     EXPECT_NE(refreshToken(), issued.refreshToken);
     EXPECT_EQ(SharedAuthManager::loadSession()->accessToken, accessToken());
+}
+
+// A caller's handling may turn the event loop (a keychain read waits that way): it runs once the
+// network code is done with the answer, not inside the signal that delivered it, where the loop could
+// close and delete the connection's socket under the code still reading from it.
+TEST_F(QuelloryAPIClientTest, TheAnswerReachesItsCallerOnceTheNetworkCodeIsDoneWithIt)
+{
+    signIn();
+    const auto liveReplies = [] {
+        return QuelloryAPIClient::network().findChildren<QNetworkReply *>().size();
+    };
+    qsizetype liveWhenAnswered = -1;
+    const auto result = waitForResult<APIResult<QByteArray>>([&](auto done) {
+        QuelloryAPIClient::authorizedRequest(QStringLiteral("/probe/ok"), "GET", std::nullopt, std::nullopt,
+                                             [&, done](APIResult<QByteArray> answer) {
+                                                 liveWhenAnswered = liveReplies();
+                                                 done(std::move(answer));
+                                             });
+    });
+    EXPECT_TRUE(std::holds_alternative<QByteArray>(result));
+    EXPECT_EQ(liveWhenAnswered, 0);
 }
 
 TEST_F(QuelloryAPIClientTest, AnswersMapToErrors)
