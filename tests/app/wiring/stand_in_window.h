@@ -154,11 +154,35 @@ struct ServiceWindow {
     // is drawn at once, without turning the event loop, so nothing else happens before the click.
     void drawPendingFrame() { context->window()->grabWindow(); }
 
+    // Whether a shown page is still coming in (sliding or fading to its place).
+    static bool isEntering(const QQuickItem *item)
+    {
+        if (!item->isVisible())
+            return false;
+        if (item->objectName() == QLatin1String("routedPage") && !item->property("leaving").toBool() &&
+            item->property("entering").toReal() < 1)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(),
+                           [](const QQuickItem *child) { return isEntering(child); });
+    }
+
+    // Waits for the pages coming in to reach their place: an optimised build gets to a click while
+    // the page still slides in, and a point worked out from the page's final layout lands beside
+    // its target.
+    void waitForPagesInPlace()
+    {
+        waitUntil([&] { return !isEntering(context->window()->contentItem()); });
+    }
+
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPointer<QQuickItem> target(item);
         drawPendingFrame();
         bringIntoView(item);
+        // A panel sliding in carries its items in from outside the window.
+        const QRect shown(QPoint(0, 0), context->window()->size());
+        waitUntil([&] { return !target || shown.contains(centreOf(target)); }, 1s);
         if (!target) {
             qWarning("StandInWindow::click: the item went away while it scrolled into view");
             return;
@@ -232,8 +256,15 @@ struct ServiceWindow {
             bringIntoView(scrolled); // a list inside a page that scrolls too
     }
 
-    // The pointer moves over the item's centre.
-    void hover(QQuickItem *item) { QTest::mouseMove(context->window(), centreOf(item)); }
+    // The pointer moves over the item's centre, once its page is in place: a page still sliding in
+    // would carry the item away from under the resting pointer.
+    void hover(QQuickItem *item)
+    {
+        const QPointer<QQuickItem> target(item);
+        waitForPagesInPlace();
+        if (target)
+            QTest::mouseMove(context->window(), centreOf(target));
+    }
 
     // Types the credentials into the login page's model and submits, as a user would; false when
     // the login page does not show.
