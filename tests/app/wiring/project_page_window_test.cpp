@@ -889,7 +889,7 @@ TEST_F(ProjectPageWindowTest, TheCompletedGroupLoadsTheProjectsOlderCompletedTas
     ASSERT_TRUE(chooseViewOption(QStringLiteral("projectShowCompleted")));
     ASSERT_TRUE(waitUntil([&] { return page->showCompleted() && page->completedCount() == 50; }))
         << page->completedCount();
-    window.waitForPagesInPlace();
+    window.waitUntilStill();
     if (QQuickItem *scrim = window.shownItem(QStringLiteral("projectOptionsScrim")))
         QTest::mouseClick(window.context->window(), Qt::LeftButton, {},
                           scrim->mapToScene(QPointF(scrim->width() - 20, scrim->height() - 20)).toPoint());

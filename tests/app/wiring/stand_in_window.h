@@ -154,25 +154,29 @@ struct ServiceWindow {
     // is drawn at once, without turning the event loop, so nothing else happens before the click.
     void drawPendingFrame() { context->window()->grabWindow(); }
 
-    // Whether a shown page is still coming in (sliding or fading to its place).
-    static bool isEntering(const QQuickItem *item)
+    // Whether a shown page is still coming in (sliding or fading to its place) or an overlay is still
+    // on its way out.
+    static bool isMoving(const QQuickItem *item)
     {
         if (!item->isVisible())
             return false;
         if (item->objectName() == QLatin1String("routedPage") && !item->property("leaving").toBool() &&
             item->property("entering").toReal() < 1)
             return true;
+        if (item->objectName() == QLatin1String("overlay") && item->property("closing").toBool())
+            return true;
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(),
-                           [](const QQuickItem *child) { return isEntering(child); });
+                           [](const QQuickItem *child) { return isMoving(child); });
     }
 
-    // Waits for the pages coming in to reach their place: an optimised build gets to a click while
-    // the page still slides in, and a point worked out from the page's final layout lands beside
-    // its target.
-    void waitForPagesInPlace()
+    // Waits for pages to come in and overlays to go, as a user waits to see where things stand: an
+    // optimised build gets to the next click while a page still slides in (a point worked out from
+    // the page's final layout lands beside its target) or a menu still closes (a press on the
+    // button that opens it is lost).
+    void waitUntilStill()
     {
-        waitUntil([&] { return !isEntering(context->window()->contentItem()); });
+        waitUntil([&] { return !isMoving(context->window()->contentItem()); });
     }
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
@@ -261,7 +265,7 @@ struct ServiceWindow {
     void hover(QQuickItem *item)
     {
         const QPointer<QQuickItem> target(item);
-        waitForPagesInPlace();
+        waitUntilStill();
         if (target)
             QTest::mouseMove(context->window(), centreOf(target));
     }
