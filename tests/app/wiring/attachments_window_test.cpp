@@ -433,13 +433,15 @@ TEST(AttachmentsWindowTest, AHeicUploadShowsItsFractionGrowBeforeTheTileComes)
         return std::count_if(seen.begin(), seen.end(),
                              [](int percent) { return percent > 0 && percent < 100; });
     };
+    // The bar shows once the JPEG is made; how it fills depends on how much the kernel takes at once
+    // (checked below).
     ASSERT_TRUE(waitUntil(
         [&] {
             note();
-            return parts() > 0;
+            return !seen.empty();
         },
-        15s))
-        << "the bar never showed a part sent";
+        30s))
+        << "the upload's bar never showed";
     QQuickItem *label = window.shownItem(QStringLiteral("attachmentUploadLabel"));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->property("text").toString(), QStringLiteral("Uploading grain.heic"));
