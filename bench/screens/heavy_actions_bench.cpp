@@ -39,6 +39,7 @@
 #include "bench/bench_stats.h"
 #include "bench/bench_targets.h"
 #include "bench/organisation/board_drag.h"
+#include "bench/screens/account_service.h"
 #include "core/api/api_providers.h"
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
@@ -50,9 +51,7 @@
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <malloc.h>
-#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -652,8 +651,7 @@ Window {
 
 HeavyAccountRows fill(StandInService &service, const QString &userId, int tasks)
 {
-    return fillHeavyAccount(service, userId, HeavyAccountSize{}.dividedBy(HeavyAccountSize{}.tasks / tasks),
-                            1, QDate::currentDate());
+    return fillHeavyAccount(service, userId, heavyAccountSize(tasks), 1, QDate::currentDate());
 }
 
 bool measureSize(int tasks, int runs, const QString &only, std::vector<BenchFigure> &figures)
@@ -786,35 +784,6 @@ void printStep(ServiceWindow &window, const char *what)
         mallocMegabytes(), mappedBlockMegabytes(), items, pages, mostNumerous(types, 6).c_str());
 }
 
-// The probe's service: Ada's account of `tasks` tasks (none for 0) on a stand-in service, until this
-// process is stopped or the probe that started it ends.
-int serveAccount(int tasks)
-{
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    StandInService service;
-    const QString adaId = registerAda(service);
-    if (tasks > 0)
-        fill(service, adaId, tasks);
-    std::printf("serving %s\n", qPrintable(service.start().toString()));
-    std::fflush(stdout);
-    return QCoreApplication::exec();
-}
-
-// Starts the probe's service in a process of its own, so that the probe's figures are the window's
-// alone; its address, or none when it did not come up.
-std::optional<QUrl> startService(QProcess &service, int tasks)
-{
-    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--serve-account"), QString::number(tasks)});
-    QByteArray line;
-    while (!line.endsWith('\n') && service.waitForReadyRead(15 * 60 * 1000))
-        line += service.readLine();
-    if (!line.startsWith("serving "))
-        return std::nullopt;
-    return QUrl(QString::fromUtf8(line.mid(8).trimmed()));
-}
-
 // In a fresh process: -1, an empty Qt Quick window; otherwise the signed-in window over an account
 // of `tasks` (none for 0) after every screen was visited once, the account served from a process of
 // its own. Prints one line the parent reads, and with `steps` the memory after the sign-in and each
@@ -841,7 +810,7 @@ int memoryProbe(int tasks, bool steps, std::chrono::seconds settle)
         return 0;
     }
     QProcess service;
-    const auto serviceUrl = startService(service, tasks);
+    const auto serviceUrl = startHeavyAccountService(service, tasks);
     if (!serviceUrl) {
         std::fprintf(stderr, "the probe's service did not start\n");
         return 1;
@@ -989,7 +958,7 @@ int main(int argc, char **argv)
                                std::chrono::seconds(settle));
         }
         if (arguments[i] == QLatin1String("--serve-account"))
-            return serveAccount(value.toInt());
+            return serveHeavyAccount(value.toInt());
         if (arguments[i] == QLatin1String("--runs")) {
             runs = std::max(1, value.toInt());
             ++i;

@@ -1,7 +1,8 @@
 // Opening the main screens of a heavy account in the signed-in main window: Today, the inbox, a project
 // of 2,000 tasks, the notes list, people and the calendar's month. The account is the heavy-account
 // generator's at 10,000 and at 100,000 tasks (its other counts scaled alike), served by a stand-in
-// service in this process; the window runs here too, offscreen, as the window tests run it.
+// service in a process of its own (this program, started to serve), so that its answers are not
+// counted as the window's work; the window runs here, offscreen, as the window tests run it.
 //
 // Each visit is timed from the route change to the window's first frame showing the screen (and, to
 // see what follows, to the last frame before the window stays still for a quarter second: lists
@@ -11,12 +12,15 @@
 // router's, the page stack's and one frame's own cost.
 //
 // Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenToday,OpenPeople]
+//        screens_bench --serve-account TASKS   (the service process it starts)
 
 #include "bench/bench_targets.h"
+#include "bench/screens/account_service.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tools/stand-in-service/heavy_account.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 
 #include <cstdio>
 #include <map>
@@ -24,6 +28,7 @@
 #include <vector>
 
 using namespace quellory;
+using namespace quellory::bench;
 using namespace quellory::testing;
 
 namespace {
@@ -63,7 +68,7 @@ bool showsLoading(const QQuickItem *item)
 // Goes to `route` and times the first frame after the window shows it, then the last frame before
 // it stays still. A screen that shows it is loading is waited for (at most two minutes): a screen left
 // before its rows came may read them anew at its next visit, and never show them.
-Visit visit(StandInWindow &window, const QString &route)
+Visit visit(ServiceWindow &window, const QString &route)
 {
     QQuickWindow *shown = window.context->window();
     QElapsedTimer clock;
@@ -125,10 +130,21 @@ void printSamples(const char *name, const Samples &samples)
 // times after its first visit, each visit after one of the floor.
 bool measureSize(int tasks, int runs, const std::vector<Screen> &screens, std::vector<BenchFigure> &figures)
 {
-    StandInWindow window;
-    const HeavyAccountRows written = fillHeavyAccount(
-        window.service, window.adaId, HeavyAccountSize{}.dividedBy(HeavyAccountSize{}.tasks / tasks), 1,
-        QDate::currentDate());
+    QProcess service;
+    const auto serviceUrl = startHeavyAccountService(service, tasks);
+    if (!serviceUrl) {
+        std::fprintf(stderr, "the service over %d tasks did not start\n", tasks);
+        return false;
+    }
+    const struct StopService {
+        QProcess &service;
+        ~StopService()
+        {
+            service.kill();
+            service.waitForFinished();
+        }
+    } stopService{service};
+    ServiceWindow window(*serviceUrl);
     if (!window.boot() || !window.signIn()) {
         std::fprintf(stderr, "the window did not sign in over %d tasks\n", tasks);
         return false;
@@ -157,9 +173,9 @@ bool measureSize(int tasks, int runs, const std::vector<Screen> &screens, std::v
             floorKept.settled.push_back(floor.settledMs);
         }
     }
+    const HeavyAccountSize written = heavyAccountSize(tasks);
     std::printf("%d tasks (%d notes, %d people, %d calendar events), %d later visits per screen:\n", tasks,
-                written.at(QStringLiteral("notes")), written.at(QStringLiteral("people")),
-                written.at(QStringLiteral("calendar_events")), runs);
+                written.notes, written.people, written.calendarEvents, runs);
     const std::string size = "tasks:" + std::to_string(tasks);
     for (const auto &[name, kept] : samples) {
         printSamples(name.c_str(), kept);
@@ -180,6 +196,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (app.arguments().size() == 3 && app.arguments()[1] == QLatin1String("--serve-account"))
+        return serveHeavyAccount(app.arguments()[2].toInt());
     int runs = 5;
     std::vector<int> sizes{10'000, 100'000};
     std::vector<Screen> screens = kScreens;

@@ -116,7 +116,7 @@ QCoro::Task<TransportOutcome> sendThroughTransport(std::shared_ptr<Transport> tr
         Response response = co_await transport->send(std::move(sent));
         response.request = options;
         if (acceptAnyStatus || response.isSuccess())
-            co_return response;
+            co_return std::move(response);
         co_return HttpError(HttpErrorKind::badResponse,
                             QStringLiteral("The server answered with status %1.").arg(response.statusCode),
                             options, std::move(response));
@@ -158,21 +158,22 @@ QCoro::Task<RequestPassOutcome> runRequestHooks(Interceptors interceptors, Reque
 QCoro::Task<TransportOutcome> runResponseHooks(Interceptors interceptors, Response response,
                                                RequestOptions options)
 {
+    // Each hook is handed the answer and hands it on: a list of thousands of rows is never copied.
     for (const auto &interceptor : interceptors) {
-        auto outcome = co_await runHook(interceptor->onResponse(response), options);
+        auto outcome = co_await runHook(interceptor->onResponse(std::move(response)), options);
         if (auto *resolve = std::get_if<Interceptor::Resolve>(&outcome))
             co_return std::move(resolve->response);
         if (auto *reject = std::get_if<Interceptor::Reject>(&outcome))
             co_return std::move(reject->error);
         response = std::move(std::get<Interceptor::Next<Response>>(outcome).value);
     }
-    co_return response;
+    co_return std::move(response);
 }
 
 QCoro::Task<Response> runErrorHooks(Interceptors interceptors, HttpError error, RequestOptions options)
 {
     for (const auto &interceptor : interceptors) {
-        auto outcome = co_await runHook(interceptor->onError(error), options);
+        auto outcome = co_await runHook(interceptor->onError(std::move(error)), options);
         if (auto *resolve = std::get_if<Interceptor::Resolve>(&outcome))
             co_return std::move(resolve->response);
         if (auto *reject = std::get_if<Interceptor::Reject>(&outcome))

@@ -119,6 +119,31 @@ TEST_F(ChainTest, eachHookSeesWhatThePreviousOnePassedOn)
     EXPECT_EQ(outcome.response->request.headers.value(QStringLiteral("X-Step")), QStringLiteral("12"));
 }
 
+// A large answer's rows are handed from the transport through every hook to the caller, never copied
+// on the way: a copy of a list of thousands of rows costs the window's thread milliseconds. The list's
+// own storage shows it: a copy would be somewhere else.
+TEST_F(ChainTest, TheAnswerReachesEveryHookAndTheCallerWithoutACopy)
+{
+    std::vector<const Json::array_t *> seen;
+    for (int number = 1; number <= 3; ++number)
+        hook(number).responseScript = [&seen](Response response) -> Interceptor::ResponseResult {
+            seen.push_back(&response.json().get_ref<const Json::array_t &>());
+            return Interceptor::Next<Response>{std::move(response)};
+        };
+    fake->on(HttpMethod::get, kPath,
+             FakeTransport::Answer::json(Json::array({{{"id", "a"}}, {{"id", "b"}}})));
+
+    const auto outcome = await(client.get(kPath));
+
+    ASSERT_TRUE(outcome.response);
+    ASSERT_EQ(seen.size(), 3u);
+    const Json::array_t *delivered = &outcome.response->json().get_ref<const Json::array_t &>();
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(delivered, seen[0]);
+    EXPECT_EQ(outcome.response->json().size(), 2u);
+}
+
 TEST_F(ChainTest, resolvingRequestHookSkipsTransportAndAllResponseHooks)
 {
     hook(2).requestScript = [](RequestOptions) -> Interceptor::RequestResult {
