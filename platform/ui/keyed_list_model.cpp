@@ -286,8 +286,7 @@ void KeyedListModel::updateValue(const QString &key, int role, const QVariant &v
     if (row < 0)
         return;
     QHash<int, QVariant> &values = m_items[std::size_t(row)].values;
-    const auto found = values.constFind(role);
-    if (found != values.constEnd() && *found == value)
+    if (valueOf(m_items[std::size_t(row)], role) == value)
         return;
     values.insert(role, value);
     const auto index = this->index(row);
@@ -299,11 +298,11 @@ void KeyedListModel::updateRow(int row, KeyedItem item)
     auto &current = m_items[std::size_t(row)];
     QList<int> changed;
     for (auto it = item.values.cbegin(); it != item.values.cend(); ++it) {
-        if (current.values.value(it.key()) != it.value())
+        if (valueOf(current, it.key()) != it.value())
             changed.append(it.key());
     }
     for (auto it = current.values.cbegin(); it != current.values.cend(); ++it) {
-        if (!item.values.contains(it.key()))
+        if (!item.values.contains(it.key()) && it.value() != m_defaults.value(it.key()))
             changed.append(it.key());
     }
     if (changed.isEmpty())
@@ -349,7 +348,18 @@ QVariant KeyedListModel::data(const QModelIndex &index, int role) const
         return item.key;
     if (m_roleSource && role == m_sourcedRole)
         return m_roleSource(item);
-    return item.values.value(role);
+    return valueOf(item, role);
+}
+
+QVariant KeyedListModel::valueOf(const KeyedItem &item, int role) const
+{
+    const auto found = item.values.constFind(role);
+    return found != item.values.constEnd() ? *found : m_defaults.value(role);
+}
+
+void KeyedListModel::setRoleDefaults(QHash<int, QVariant> defaults)
+{
+    m_defaults = std::move(defaults);
 }
 
 void KeyedListModel::setRoleSource(int role, std::function<QVariant(const KeyedItem &item)> source)

@@ -52,6 +52,10 @@ public:
     // it is made only for the rows a view shows). The items' own values for it are not read, and a
     // change in the source's answer is not announced: it must answer alike for a key while listed.
     void setRoleSource(int role, std::function<QVariant(const KeyedItem &item)> source);
+    // The value a role reads as in a row whose item has none: rows hold only what differs between
+    // them, and a delegate's required properties still each get a value of their type. An item's
+    // value equal to its role's default is the same as no value.
+    void setRoleDefaults(QHash<int, QVariant> defaults);
 
     // The rows as they stand between setItems calls.
     const std::vector<KeyedItem> &items() const { return m_items; }
@@ -73,6 +77,7 @@ private:
     std::vector<KeyedItem> withoutDuplicates(std::vector<KeyedItem> items);
     const KeyedItem &itemAt(int row) const;
     void updateRow(int row, KeyedItem item);
+    QVariant valueOf(const KeyedItem &item, int role) const;
 
     QHash<int, QByteArray> m_roles;
     std::vector<KeyedItem> m_items;
@@ -80,6 +85,7 @@ private:
     QSet<QString> m_reportedDuplicates;
     int m_sourcedRole = -1;
     std::function<QVariant(const KeyedItem &)> m_roleSource;
+    QHash<int, QVariant> m_defaults;
     // Set only while setItems emits its row signals: views read the rows through it meanwhile.
     std::unique_ptr<Placement> m_placement;
 };

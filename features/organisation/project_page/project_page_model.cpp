@@ -64,10 +64,11 @@ constexpr int kBoardColumnRole = KeyedListModel::KeyRole + 1;
 constexpr int kCardRowRole = KeyedListModel::KeyRole + 1;
 constexpr int kCardDoneRole = KeyedListModel::KeyRole + 2;
 
-// Every role has a value of its type, so each delegate's required properties are set.
-KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {})
+// Every role has a value of its type, so each delegate's required properties are set; a row holds
+// only the roles it sets.
+QHash<int, QVariant> itemRoleDefaults()
 {
-    static const QHash<int, QVariant> defaults = {
+    return {
         {ProjectPageModel::TitleRole, QString()},
         {ProjectPageModel::CountRole, 0},
         {ProjectPageModel::CollapsedRole, false},
@@ -80,11 +81,11 @@ KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {
         {ProjectPageModel::PinnedRole, false},
         {ProjectPageModel::NoteRole, QVariantMap()},
     };
+}
+
+KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {})
+{
     values.insert(ProjectPageModel::KindRole, kind);
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
-        if (!values.contains(it.key()))
-            values.insert(it.key(), it.value());
-    }
     return KeyedItem{std::move(key), std::move(values)};
 }
 
@@ -126,6 +127,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
       m_boardColumns({{kBoardColumnRole, "column"}})
 {
     m_errorState.setRetry([this] { retry(); });
+    m_items.setRoleDefaults(itemRoleDefaults());
     // A task row's controller is made when a view first draws the row.
     m_items.setRoleSource(RowRole, taskRowRole(m_rowHost, [](const KeyedItem &item) {
                               const QString kind = item.values.value(KindRole).toString();

@@ -54,10 +54,11 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::PinnedRole, "pinned"},
 };
 
-// Every role has a value of its type, so each delegate's required properties are set.
-KeyedItem withDefaults(KeyedItem item)
+// Every role has a value of its type, so each delegate's required properties are set; a row holds
+// only the roles it sets.
+QHash<int, QVariant> itemRoleDefaults()
 {
-    static const QHash<int, QVariant> defaults = {
+    return {
         {TodayScreenModel::KindRole, QString()},
         {TodayScreenModel::TitleRole, QString()},
         {TodayScreenModel::CountRole, 0},
@@ -77,11 +78,6 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::PendingSyncRole, false},
         {TodayScreenModel::PinnedRole, false},
     };
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
-        if (!item.values.contains(it.key()))
-            item.values.insert(it.key(), it.value());
-    }
-    return item;
 }
 
 QString loadingLabel(DayScreenKind kind)
@@ -141,6 +137,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
       m_kind(kind)
 {
     m_errorState.setRetry([this] { retry(); });
+    m_items.setRoleDefaults(itemRoleDefaults());
     // A task row's controller is made when a view first draws the row.
     m_items.setRoleSource(RowRole, taskRowRole(m_rowHost, [](const KeyedItem &item) {
                               return item.values.value(KindRole).toString() == u"row";
@@ -635,8 +632,6 @@ void TodayScreenModel::publishItems()
         if (m_view.bottomSpacer)
             items.push_back({QStringLiteral("spacer"), {{KindRole, QStringLiteral("spacer")}}});
     }
-    for (auto &item : items)
-        item = withDefaults(std::move(item));
     m_drag->setGroups(std::move(dragGroups));
     m_selection->setOrderedIds(m_view.selectionOrder);
     m_selection->setOrderedNoteIds(m_view.noteSelectionOrder);
@@ -896,8 +891,6 @@ QVariantList TodayScreenModel::boardColumns() const
 
 void TodayScreenModel::setDaySectionItems(std::vector<KeyedItem> items)
 {
-    for (auto &item : items)
-        item = withDefaults(std::move(item));
     m_daySectionItems = std::move(items);
     publishItems();
 }

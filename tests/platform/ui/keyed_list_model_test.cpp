@@ -316,5 +316,53 @@ TEST(KeyedListModel, ASourcedRoleIsReadOnlyWhenAViewAsksForIt)
     EXPECT_EQ(asked, (QStringList{"b", "a"}));
 }
 
+// A role's default stands for a row that has no value of it: read as its value, and an edit that
+// sets the default or drops a default value changes nothing a view can see.
+TEST(KeyedListModel, ARoleWithoutAValueReadsAsItsDefault)
+{
+    Fixture f;
+    f.model.setRoleDefaults({{DoneRole, false}, {TitleRole, QStringLiteral("untitled")}});
+    f.model.setItems({{"a", {}}, item("b", "B", true)});
+    EXPECT_EQ(f.model.data(f.model.index(0), TitleRole), QVariant(QStringLiteral("untitled")));
+    EXPECT_EQ(f.model.data(f.model.index(0), DoneRole), QVariant(false));
+    EXPECT_EQ(f.model.data(f.model.index(1), DoneRole), QVariant(true));
+
+    struct Case {
+        const char *name;
+        KeyedItem a;             // the new item for row "a", which has no values
+        QList<int> changedRoles; // empty: no dataChanged
+    };
+    const std::vector<Case> cases{
+        {"the default set explicitly",
+         {"a", {{DoneRole, false}, {TitleRole, QStringLiteral("untitled")}}},
+         {}},
+        {"a value other than the default", {"a", {{DoneRole, true}}}, {DoneRole}},
+        {"the value dropped again", {"a", {}}, {DoneRole}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.clearSpies();
+        f.model.setItems({c.a, item("b", "B", true)});
+        if (c.changedRoles.isEmpty()) {
+            EXPECT_EQ(f.changes.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.changes.count(), 1);
+        EXPECT_EQ(f.changes.at(0).at(2).value<QList<int>>(), c.changedRoles);
+    }
+    EXPECT_EQ(f.model.data(f.model.index(0), DoneRole), QVariant(false));
+
+    // Row "b" gives up its own value: it now reads as the default, and views are told.
+    f.clearSpies();
+    f.model.setItems({{"a", {}}, {"b", {{TitleRole, QStringLiteral("B")}}}});
+    ASSERT_EQ(f.changes.count(), 1);
+    EXPECT_EQ(f.changes.at(0).at(2).value<QList<int>>(), QList<int>{DoneRole});
+    EXPECT_EQ(f.model.data(f.model.index(1), DoneRole), QVariant(false));
+
+    f.clearSpies();
+    f.model.updateValue("a", TitleRole, QStringLiteral("untitled"));
+    EXPECT_EQ(f.changes.count(), 0) << "setting the default is no change";
+}
+
 } // namespace
 } // namespace quellory

@@ -18,8 +18,14 @@ Item {
     required property SavedFilterScreenModel screen
     required property WindowTheme theme
 
-    onWidthChanged: root.screen.narrowWindow = root.width < 600
-    Component.onCompleted: root.screen.narrowWindow = root.width < 600
+    // Only a laid-out page says how wide it is: made or taken down it has no width yet, and taking
+    // that for a narrow window would lay the list out again for nothing.
+    function judgeWidth() {
+        if (root.width > 0)
+            root.screen.narrowWindow = root.width < 600
+    }
+    onWidthChanged: root.judgeWidth()
+    Component.onCompleted: root.judgeWidth()
 
     component HeaderButton: Pressable {
         id: button

@@ -28,10 +28,12 @@ PageScaffold {
 
     // Only a laid-out page says how wide it is: made or taken down it has no width yet, and taking
     // that for a narrow window would lay the list out again, for taller rows, for nothing.
+    // The value too holds no width of 0: the moment `when` holds, the Binding writes the value it
+    // worked out before, while the page had no width yet.
     Binding {
         target: root.screen
         property: "narrowWindow"
-        value: root.width < 600
+        value: root.width > 0 && root.width < 600
         when: root.width > 0
         restoreMode: Binding.RestoreNone
     }
