@@ -268,35 +268,40 @@ Item {
                                 dotColor: chipSlot.filterChip.color
                                 icon: chipSlot.filterChip.icon
                                 enabled: chipSlot.filterChip.tappable
-                                trailingRoom: clearButton.visible ? 18 : 0
+                                trailingRoom: clearButton.count > 0 ? 18 : 0
                                 onActivated: root.screen.chooseChip(chipSlot.filterChip.key)
                             }
-                            Pressable {
+                            // Made for the custom filter's chip alone: the bar holds a chip for every
+                            // area and project with notes, hundreds in a large account.
+                            Repeater {
                                 id: clearButton
 
-                                objectName: "notesClearFilter"
-                                visible: chipSlot.filterChip.key === "custom"
-                                x: chip.width - 30
-                                y: 1
-                                width: 28
-                                height: 28
-                                theme: root.theme
-                                label: "Clear filter"
-                                tooltip: "Clear filter"
-                                borderRadius: 14
-                                hoverColor: root.theme.surfaceSunken
-                                onActivated: root.screen.clearFilter()
+                                model: chipSlot.filterChip.key === "custom" ? 1 : 0
 
-                                Text {
+                                delegate: Pressable {
+                                    objectName: "notesClearFilter"
+                                    x: chip.width - 30
+                                    y: 1
                                     width: 28
                                     height: 28
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                    text: root.theme.iconText(0xE16A)
-                                    textFormat: Text.PlainText
-                                    color: root.theme.inkSecondary
-                                    font.family: root.theme.iconFontFamily
-                                    font.pixelSize: 14
+                                    theme: root.theme
+                                    label: "Clear filter"
+                                    tooltip: "Clear filter"
+                                    borderRadius: 14
+                                    hoverColor: root.theme.surfaceSunken
+                                    onActivated: root.screen.clearFilter()
+
+                                    Text {
+                                        width: 28
+                                        height: 28
+                                        horizontalAlignment: Text.AlignHCenter
+                                        verticalAlignment: Text.AlignVCenter
+                                        text: root.theme.iconText(0xE16A)
+                                        textFormat: Text.PlainText
+                                        color: root.theme.inkSecondary
+                                        font.family: root.theme.iconFontFamily
+                                        font.pixelSize: 14
+                                    }
                                 }
                             }
                         }

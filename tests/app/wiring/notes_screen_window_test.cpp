@@ -142,6 +142,20 @@ TEST(NotesScreenWindowTest, FiltersByPlaceAndSearchOpensANoteAndSavesTheFilter)
         return row && row->value("is_pinned", false);
     }, 5s));
 
+    // The custom filter's chip, and it alone, carries a clear button: it ends the custom filter.
+    QQuickItem *clear = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (clear = window.shownItem(QStringLiteral("notesClearFilter"))) != nullptr; }));
+    std::vector<QQuickItem *> clearButtons;
+    findItems(window.context->window()->contentItem(), QStringLiteral("notesClearFilter"), clearButtons);
+    EXPECT_EQ(clearButtons.size(), 1u) << "made for one chip";
+    EXPECT_EQ(clear->property("label").toString(), QStringLiteral("Clear filter"));
+    window.click(clear);
+    EXPECT_TRUE(waitUntil([&] { return window.screen()->filterType() == QStringLiteral("all"); }));
+    EXPECT_TRUE(waitUntil([&] { return window.storedListPreference("notes_filter_type") == "all"; }));
+    EXPECT_EQ(window.screen()->searchText(), QStringLiteral("PAINT")) << "the search text stays";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("notesClearFilter")));
+
     // A row opens its note's page.
     window.click(window.shownItem(QStringLiteral("noteRow_n3")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n3"); }));
