@@ -45,6 +45,20 @@ Window {
         onHapticTick: window.ticks++
         onActivated: (value) => window.chosen = window.chosen.concat([value])
     }
+    DropdownSelect {
+        objectName: "builtDropdown"
+        theme: window.appTheme
+        y: 30
+        width: 160
+        values: [1, 2]
+        currentValue: 2
+        valueDelegate: Text {
+            required property var value
+            required property color textColor
+            text: value + " days"
+            color: textColor
+        }
+    }
     IconSegment {
         objectName: "segment"; theme: window.appTheme; x: 200; width: 40; glyph: "x"; label: "Board"
     }
@@ -139,9 +153,26 @@ TEST_F(SharedControlsQmlTest, DropdownTicksThenReportsOnlyAChosenValue)
     EXPECT_EQ(findItem(dropdown, u"dropdownChevron"_qs)->property("text").toString(),
               materialIcon(style.chevronCodePoint)->text());
 
+    // The current value and each entry show, as text or through the caller's view, and the shown
+    // value follows the current one.
+    const auto shownText = [&](QQuickItem *box, const QString &name) {
+        QQuickItem *view = findItem(box, name);
+        QObject *made = view ? view->property("item").value<QObject *>() : nullptr;
+        return made ? made->property("text").toString() : QString();
+    };
+    EXPECT_EQ(shownText(dropdown, u"dropdownCurrent"_qs), u"Week"_qs);
+    EXPECT_EQ(shownText(item(u"builtDropdown"_qs), u"dropdownCurrent"_qs), u"2 days"_qs);
+    dropdown->setProperty("currentValue", u"Day"_qs);
+    EXPECT_EQ(shownText(dropdown, u"dropdownCurrent"_qs), u"Day"_qs);
+
     // Opening and closing the menu without a choice does nothing.
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dropdown->property("menuOpen").toBool(); }));
+    QStringList entries;
+    for (int index = 0; index < 3; ++index)
+        entries << shownText(findItem(window->contentItem(), u"dropdownEntry%1"_qs.arg(index)),
+                             u"dropdownEntryView"_qs);
+    EXPECT_EQ(entries, (QStringList{u"Day"_qs, u"Week"_qs, u"Month"_qs}));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dropdown->property("menuOpen").toBool(); }));
     EXPECT_EQ(window->property("ticks").toInt(), 0);

@@ -2,12 +2,12 @@ import QtQuick
 
 // Makes one object of a component in the component's own context (so a page's bound components
 // can be shown inside shared views) and takes that object's implicit size. With `fill` the object
-// follows the host's width.
+// follows the host's width. `properties` are set on the object as it is made and again whenever
+// they change.
 Item {
     id: host
 
     property Component component: null
-    // Initial properties of the object.
     property var properties: ({})
     property bool fill: false
     property Item item: null
@@ -33,6 +33,11 @@ Item {
     // swap it (the window turning compact) while its context goes, and making an object from it then
     // crashes the engine. A host gone by then makes nothing.
     onComponentChanged: if (host.ready) later.restart()
+    onPropertiesChanged: {
+        if (host.item)
+            for (const name in host.properties)
+                host.item[name] = host.properties[name];
+    }
 
     Timer {
         id: later

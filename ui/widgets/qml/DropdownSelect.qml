@@ -45,17 +45,18 @@ Rectangle {
     Accessible.role: Accessible.ComboBox
     Accessible.name: root.textOf(root.currentValue)
 
-    Loader {
+    // Not a Loader: Qt 6.4 makes no bound component in a Loader's context (docs/DEVELOPING.md).
+    ComponentHost {
         id: current
         objectName: "dropdownCurrent"
         anchors.left: parent.left
         anchors.leftMargin: root.decoration.paddingHorizontal
         anchors.right: chevron.left
         anchors.verticalCenter: parent.verticalCenter
+        fill: true
         // Not `??`: compiled to C++ by Qt 6.4 it mistakes objects for null and null for an object (docs/DEVELOPING.md).
-        sourceComponent: root.valueDelegate ? root.valueDelegate : defaultValueView
-        property var value: root.currentValue
-        property color textColor: root.decoration.textColor
+        component: root.valueDelegate ? root.valueDelegate : defaultValueView
+        properties: ({ value: root.currentValue, textColor: root.decoration.textColor })
     }
     Text {
         id: chevron
@@ -117,14 +118,14 @@ Rectangle {
                     height: entryView.implicitHeight + 12
                     radius: 6
                     color: entryMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
-                    Loader {
+                    ComponentHost {
                         id: entryView
+                        objectName: "dropdownEntryView"
                         anchors.left: parent.left
                         anchors.leftMargin: root.decoration.paddingHorizontal
                         anchors.verticalCenter: parent.verticalCenter
-                        sourceComponent: root.valueDelegate ? root.valueDelegate : defaultValueView
-                        property var value: entry.modelData
-                        property color textColor: root.decoration.textColor
+                        component: root.valueDelegate ? root.valueDelegate : defaultValueView
+                        properties: ({ value: entry.modelData, textColor: root.decoration.textColor })
                     }
                     MouseArea {
                         id: entryMouse
