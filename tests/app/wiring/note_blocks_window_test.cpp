@@ -41,7 +41,8 @@ constexpr auto kThreeBlocks =
     R"({"type":"paragraph","data":{"delta":[{"insert":"Three"}]}}]}})";
 
 struct BlockDragWindow : StandInWindow {
-    // Signs in and opens the note "nb" with that body; true once its `blocks` blocks show.
+    // Signs in and opens the note "nb" with that body; true once its `blocks` blocks show and the
+    // page has come to rest (points worked out while it slides in land a row below their target).
     bool openNote(const char *body = kThreeBlocks, qsizetype blocks = 3)
     {
         service.entities().create(QStringLiteral("notes"), adaId,
@@ -49,7 +50,10 @@ struct BlockDragWindow : StandInWindow {
         if (!boot() || !signIn())
             return false;
         context->router()->push(QStringLiteral("/notes/nb"));
-        return waitUntil([&] { return blockOrder(*this).size() == blocks; });
+        if (!waitUntil([&] { return blockOrder(*this).size() == blocks; }))
+            return false;
+        waitUntilStill();
+        return true;
     }
 
     BlockEditorView *editor() const
