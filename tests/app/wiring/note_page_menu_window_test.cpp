@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quellory::testing {
 namespace {
 
@@ -277,7 +279,8 @@ TEST(NotePageMenuWindowTest, ThePageWidthIsSavedWithTheNoteAndTheOutlineAndWheel
         },
         6s));
     ASSERT_TRUE(window.choose(QStringLiteral("page_width")));
-    EXPECT_TRUE(waitUntil([&] { return window.blocks()->width() == comfortableWidth; }));
+    // Within half a pixel: the column's width is worked out from the window's in floating point.
+    EXPECT_TRUE(waitUntil([&] { return std::abs(window.blocks()->width() - comfortableWidth) < 0.5; }));
     EXPECT_TRUE(waitUntil(
         [&] {
             return window.storedNote(QStringLiteral("n2"))->value("content_delta", "").find("pageWidth") ==
