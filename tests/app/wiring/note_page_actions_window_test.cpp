@@ -443,8 +443,10 @@ TEST(NotePageActionsWindowTest, TheToolbarColoursTextAndMakesCodeBlocks)
             window.press(Qt::Key_Left, Qt::ShiftModifier);
         return waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_textColor")) != nullptr; });
     };
-    // The bar scrolls sideways; the button is brought into it first.
+    // The bar scrolls sideways; the button is brought into it first, from the bar as laid out (its
+    // row places the buttons as the window draws, and the bar clips a press beside its width).
     const auto press = [&](const char *name) {
+        window.drawPendingFrame();
         QQuickItem *button = window.shownItem(QString::fromLatin1(name));
         QQuickItem *scroll = window.shownItem(QStringLiteral("editorToolbarScroll"));
         if (!button || !scroll)
