@@ -164,7 +164,8 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
         m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
     } else {
         m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
-        connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, [this] { m_publishOnce.request(); });
+        connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this,
+                [this] { publishIfDaySectionsCameOrWent(); });
         m_watches.push_back(holdSubscription(m_container.listen(tomorrowTasksProvider, changedAny)));
         m_watches.push_back(holdSubscription(m_container.listen(completedTomorrowTasksProvider, changedAny)));
     }
@@ -179,8 +180,10 @@ void TodayScreenModel::watchTodayInputs()
 {
     m_sections = std::make_unique<TodaySectionsModel>(m_container, habitsCollapseStore());
     // The sections decide only whether their own items show; the habits feed the view itself.
-    connect(m_sections.get(), &TodaySectionsModel::changed, this, [this] { m_publishOnce.request(); });
-    connect(m_sections->events(), &DayEventsSection::changed, this, [this] { m_publishOnce.request(); });
+    connect(m_sections.get(), &TodaySectionsModel::changed, this,
+            [this] { publishIfDaySectionsCameOrWent(); });
+    connect(m_sections->events(), &DayEventsSection::changed, this,
+            [this] { publishIfDaySectionsCameOrWent(); });
     const auto changedAny = [this](const auto &, const auto &) { m_rebuildOnce.request(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsAvailableProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(habitsDueTodayProvider, changedAny)));
@@ -511,6 +514,7 @@ void TodayScreenModel::publishItems()
     };
     std::vector<KeyedItem> items;
     std::vector<DragListGroup> dragGroups;
+    m_listedDaySections = {};
     updateEmptyState();
     m_rowHost->beginPass();
     const QDate screenDay = listDay();
@@ -639,15 +643,30 @@ void TodayScreenModel::publishItems()
     m_rowHost->endPass();
 }
 
+TodayScreenModel::ListedDaySections TodayScreenModel::daySectionsToList()
+{
+    // Next 7 Days lists each day's events under that day's header instead.
+    const DayEventsSection *section = events();
+    return {.events = section && section->shown(),
+            .memory = m_sections && m_sections->memoryShown(),
+            .dailyNote = m_sections && m_sections->dailyNoteShown()};
+}
+
+void TodayScreenModel::publishIfDaySectionsCameOrWent()
+{
+    if (daySectionsToList() != m_listedDaySections)
+        m_publishOnce.request();
+}
+
 void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
 {
     const auto add = [&items](const QString &kind) { items.push_back({kind, {{KindRole, kind}}}); };
-    // Next 7 Days lists each day's events under that day's header instead.
-    if (DayEventsSection *section = events(); section && section->shown())
+    m_listedDaySections = daySectionsToList();
+    if (m_listedDaySections.events)
         add(QStringLiteral("events"));
-    if (m_sections && m_sections->memoryShown())
+    if (m_listedDaySections.memory)
         add(QStringLiteral("lookingBack"));
-    if (m_sections && m_sections->dailyNoteShown())
+    if (m_listedDaySections.dailyNote)
         add(QStringLiteral("dailyNote"));
 }
 

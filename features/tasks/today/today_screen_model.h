@@ -351,6 +351,17 @@ private:
     DayEventsSection *dayEvents(QDate day);
     TaskActionContext actionContext() const;
     TodayHabitsGroup::CollapseStore habitsCollapseStore();
+    // Which sections above the groups the list holds. A section's own content shows in its own
+    // view, so a section's change publishes the list again only when a section comes or goes: a
+    // publish goes over every row, tens of thousands of them in a long overdue list.
+    struct ListedDaySections {
+        bool events = false;
+        bool memory = false;
+        bool dailyNote = false;
+        bool operator==(const ListedDaySections &) const = default;
+    };
+    ListedDaySections daySectionsToList();
+    void publishIfDaySectionsCameOrWent();
     void appendDaySections(std::vector<KeyedItem> &items);
     void watchTodayInputs();
     void rebuildToday(TaskViewMode layout, bool noOpenTasks);
@@ -394,6 +405,7 @@ private:
     TaskSortOption m_sort = TaskSortOption::priority;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
     std::vector<KeyedItem> m_daySectionItems;
+    ListedDaySections m_listedDaySections;
     DayScreenKind m_kind;
     std::unique_ptr<TodaySectionsModel> m_sections;
     std::unique_ptr<DayEventsSection> m_tomorrowEvents;

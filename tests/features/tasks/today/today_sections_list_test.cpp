@@ -41,6 +41,36 @@ TEST(TodaySectionsList, EverySectionSitsInItsPlaceAmongTheGroups)
     EXPECT_EQ(keys.indexOf("t1") + 1, keys.indexOf("gap:completed"));
 }
 
+// The first build answers one event; a reload fails a second later.
+QCoro::Task<EventList> eventsThenFailure(Scheduler *scheduler, int *builds)
+{
+    if (++*builds > 1) {
+        co_await scheduler->sleep(std::chrono::seconds(1));
+        throw std::runtime_error("window fetch failed");
+    }
+    co_return EventList{fixtureEvent("e1", "Stand-up", QStringLiteral("2024-03-06T09:30:00"))};
+}
+
+TEST(TodaySectionsList, TheEventsSectionLeavesTheListWhenItStopsShowing)
+{
+    QStringList calls;
+    int builds = 0;
+    std::vector<Override> overrides = allSections(&calls);
+    overrides[1] = todayEventsProvider.overrideWith(
+        [&builds](Ref &ref) { return eventsThenFailure(&ref.scheduler(), &builds); });
+    TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday(), true, std::move(overrides));
+    TodayScreenModel model(fixture.container);
+    fixture.scheduler.runMicrotasks();
+    const QStringList shown = keysOf(model);
+    ASSERT_EQ(shown.front(), QStringLiteral("events"));
+
+    fixture.container.invalidate(todayEventsProvider);
+    fixture.container.read(todayEventsProvider);
+    fixture.scheduler.advance(std::chrono::seconds(2));
+    ASSERT_EQ(builds, 2);
+    EXPECT_EQ(keysOf(model), shown.mid(1));
+}
+
 TEST(TodaySectionsList, TheHabitsGroupFollowsItsStoredCollapseFromAnywhere)
 {
     QStringList calls;
