@@ -134,15 +134,22 @@ void TaskRowHost::beginPass()
 {
     // A pass begun before the last one ended keeps that one's rows too.
     m_previous.merge(m_rows);
+    // This pass lists about as many tasks as the last one.
+    const qsizetype listedBefore = m_listed.size();
     m_listed.clear();
+    m_listed.reserve(listedBefore);
+    m_contexts.clear();
     m_pass = {m_container.read(boundTaskPickersProvider), m_container.read(activeDetailPanelTaskIdProvider),
               m_container.read(todayAnchorProvider)};
 }
 
 void TaskRowHost::listRow(const TaskRef &task, bool completedList, const TaskRowListContext &context)
 {
-    const ListedRow &listed =
-        m_listed.insert_or_assign(task->id, ListedRow{task, completedList, context}).first->second;
+    if (m_contexts.empty() || !(m_contexts.back() == context))
+        m_contexts.push_back(context);
+    // A copy: showing it may list another task, and the hash may grow.
+    const ListedRow listed =
+        *m_listed.insert(task->id, ListedRow{task, completedList, m_contexts.size() - 1});
     if (const auto previous = m_previous.find(task->id); previous != m_previous.end()) {
         m_rows[task->id] = std::move(previous->second);
         m_previous.erase(previous);
@@ -170,9 +177,10 @@ void TaskRowHost::show(TaskRowController &row, const ListedRow &listed)
         options.locationPicker = m_pass.pickers.location;
         row.setOptions(options);
     }
-    row.setListContext(listed.context);
+    const TaskRowListContext context = m_contexts[listed.context];
+    row.setListContext(context);
     row.setActive(!m_pass.activeTaskId.isEmpty() && task.id == m_pass.activeTaskId);
-    row.setToday(listed.context.listDay ? *listed.context.listDay : m_pass.today);
+    row.setToday(context.listDay ? *context.listDay : m_pass.today);
     if (!(row.task() == task))
         row.setTask(task);
     refreshHighlight(row);
@@ -207,12 +215,12 @@ TaskRowController *TaskRowHost::rowFor(const QString &taskId)
         if (const auto found = rows->find(taskId); found != rows->end() && found->second)
             return found->second.get();
     }
-    const auto listed = m_listed.find(taskId);
-    if (listed == m_listed.end())
+    const auto listed = m_listed.constFind(taskId);
+    if (listed == m_listed.cend())
         return nullptr;
     auto &made = m_rows[taskId];
     made = std::make_unique<TaskRowController>(m_container.scheduler(), rowPorts());
-    show(*made, listed->second);
+    show(*made, ListedRow(*listed));
     return made.get();
 }
 

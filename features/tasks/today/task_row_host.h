@@ -13,6 +13,7 @@
 #include "features/tasks/row/task_row_controller.h"
 #include "platform/ui/keyed_list_model.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -100,11 +101,12 @@ private:
         QString activeTaskId;
         QDate today;
     };
-    // A listed task, as its row shows it.
+    // A listed task, as its row shows it; its context is one of the pass's (`m_contexts`), shared
+    // by the rows of a group.
     struct ListedRow {
         TaskRef task;
         bool completedList = false;
-        TaskRowListContext context;
+        std::size_t context = 0;
     };
     void show(TaskRowController &row, const ListedRow &listed);
     // The rows made so far, gathered first: a row's signals may reach a view that asks for another.
@@ -116,8 +118,10 @@ private:
     std::function<const AppPalette *()> m_paletteSource;
     std::function<void(const QString &)> m_select;
     std::function<QString(const QString &)> m_highlightSource;
-    // The tasks of the current pass, and the rows made for them.
-    std::unordered_map<QString, ListedRow> m_listed;
+    // The tasks of the current pass (tens of thousands in a long list: a flat hash), the contexts
+    // they are shown in, and the rows made for them.
+    QHash<QString, ListedRow> m_listed;
+    std::vector<TaskRowListContext> m_contexts;
     std::unordered_map<QString, std::unique_ptr<TaskRowController>> m_rows;
     // During a pass: the previous pass's rows not listed again yet.
     std::unordered_map<QString, std::unique_ptr<TaskRowController>> m_previous;
