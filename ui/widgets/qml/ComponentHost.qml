@@ -35,8 +35,10 @@ Item {
     onComponentChanged: if (host.ready) later.restart()
     onPropertiesChanged: {
         if (host.item)
-            for (const name in host.properties)
-                host.item[name] = host.properties[name];
+            for (const name in host.properties) {
+                if (name in host.item)
+                    host.item[name] = host.properties[name];
+            }
     }
 
     Timer {
