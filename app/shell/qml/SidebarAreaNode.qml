@@ -12,6 +12,9 @@ Column {
     id: node
 
     required property var entry
+    // From the location, not the entry: the tree's entries stay the same as the window moves between
+    // pages, so its rows are not made again on each move.
+    readonly property bool selected: node.model.location === node.entry.route
     required property SidebarModel model
     required property WindowTheme theme
     // The theme's text styles by name.
@@ -67,10 +70,10 @@ Column {
             width: row.width - 24
             height: Math.max(content.implicitHeight, 20) + 16
             radius: 8
-            color: node.entry.selected ? node.theme.selectionFill
+            color: node.selected ? node.theme.selectionFill
                                        : (node.hovered ? node.theme.hoverOverlay : "transparent")
             Accessible.role: Accessible.Button
-            Accessible.name: node.entry.label
+            Accessible.name: node.selected ? node.entry.selectedLabel : node.entry.label
             activeFocusOnTab: true
             Accessible.onPressAction: node.model.openRoute(node.entry.route)
             Keys.onPressed: event => {
@@ -89,7 +92,7 @@ Column {
                 theme: node.theme
                 shown: tile.activeFocus
             }
-            Accessible.selected: node.entry.selected
+            Accessible.selected: node.selected
 
             SidebarTaskDropRegion {
                 objectName: "taskDrop_area_" + node.entry.id
@@ -135,7 +138,7 @@ Column {
                     font.pixelSize: 16
                     text: node.entry.iconText
                     textFormat: Text.PlainText
-                    color: node.entry.selected ? node.theme.accent
+                    color: node.selected ? node.theme.accent
                                                : (node.entry.color !== "" ? node.entry.color : node.theme.inkSecondary)
                 }
 

@@ -10,6 +10,9 @@ Item {
     id: tile
 
     required property var entry
+    // From the location, not the entry: the tree's entries stay the same as the window moves between
+    // pages, so its rows are not made again on each move.
+    readonly property bool selected: tile.model.location === tile.entry.route
     required property SidebarModel model
     required property WindowTheme theme
     // The theme's text styles by name.
@@ -66,10 +69,10 @@ Item {
         width: tile.width - tile.leftPadding - 12
         height: content.implicitHeight + 16
         radius: 8
-        color: tile.entry.selected ? tile.theme.selectionFill
+        color: tile.selected ? tile.theme.selectionFill
                                    : (tile.hovered ? tile.theme.hoverOverlay : "transparent")
         Accessible.role: Accessible.Button
-        Accessible.name: tile.entry.label
+        Accessible.name: tile.selected ? tile.entry.selectedLabel : tile.entry.label
         activeFocusOnTab: true
         Accessible.onPressAction: tile.model.openRoute(tile.entry.route)
         Keys.onPressed: event => {
@@ -88,7 +91,7 @@ Item {
             theme: tile.theme
             shown: body.activeFocus
         }
-        Accessible.selected: tile.entry.selected
+        Accessible.selected: tile.selected
 
         SidebarTaskDropRegion {
             objectName: "taskDrop_project_" + tile.entry.id
@@ -148,7 +151,7 @@ Item {
                 elide: Text.ElideRight
                 font.family: tile.fonts.rowTitle.family
                 font.pixelSize: 14
-                font.bold: tile.entry.selected
+                font.bold: tile.selected
                 color: tile.theme.ink
             }
 
@@ -169,7 +172,7 @@ Item {
 
                     ProjectProgressRing {
                         visible: !trailing.showAction
-                        tint: tile.entry.selected ? tile.theme.accent
+                        tint: tile.selected ? tile.theme.accent
                                                   : (tile.entry.color !== "" ? tile.entry.color : tile.theme.inkSecondary)
                         fill: tile.entry.fill
                     }

@@ -559,7 +559,6 @@ int sidebarAreaTaskCount(const SidebarArea &area, const SidebarProjectCounts &co
 QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLevel) const
 {
     const QString route = projectRoutePath(project.id);
-    const bool selected = m_location == route;
     const auto open = m_projectCounts.open.find(project.id);
     const int count = open == m_projectCounts.open.end() ? 0 : open->second;
     const auto progress = progressOf(project.id);
@@ -568,10 +567,10 @@ QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLev
         {QStringLiteral("name"), project.name},
         {QStringLiteral("color"), colorText(project.color)},
         {QStringLiteral("route"), route},
-        {QStringLiteral("selected"), selected},
         {QStringLiteral("count"), count},
         {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
-        {QStringLiteral("label"), projectRowLabel(project.name, selected, count)},
+        {QStringLiteral("label"), projectRowLabel(project.name, false, count)},
+        {QStringLiteral("selectedLabel"), projectRowLabel(project.name, true, count)},
     };
     if (topLevel) {
         QVariantList subprojects;
@@ -591,14 +590,13 @@ QVariantList SidebarModel::areaNodes() const
         QVariantList projects;
         for (const auto &project : area.projects)
             projects.append(projectNode(project, true));
-        const bool selected = m_location == areaRoutePath(area.id);
         const int projectCount = static_cast<int>(area.projects.size());
         QVariantMap node = areaRowBase(area);
-        node.insert(QStringLiteral("selected"), selected);
         node.insert(QStringLiteral("expanded"), !m_collapsedNodes.contains(area.id));
         node.insert(QStringLiteral("taskCount"), sidebarAreaTaskCount(area, m_projectCounts));
         node.insert(QStringLiteral("projectCount"), projectCount);
-        node.insert(QStringLiteral("label"), areaRowLabel(area.name, selected, projectCount));
+        node.insert(QStringLiteral("label"), areaRowLabel(area.name, false, projectCount));
+        node.insert(QStringLiteral("selectedLabel"), areaRowLabel(area.name, true, projectCount));
         node.insert(QStringLiteral("projects"), projects);
         list.append(node);
     }

@@ -99,17 +99,18 @@ TEST(SidebarTreeModel, AreaCountSumsItsOwnTasksAndEveryProjectAlsoWhileFolded)
         EXPECT_EQ(home.value("taskCount").toInt(), 4 + 3 + 2 + 1);
         EXPECT_EQ(home.value("expanded").toBool(), !folded);
         EXPECT_EQ(home.value("label").toString(), "Home, Area, 2 projects");
+        EXPECT_EQ(home.value("selectedLabel").toString(), "Home, Area, Selected, 2 projects");
         const QVariantMap garden = nodeOf(home.value("projects").toList(), "garden");
         EXPECT_EQ(garden.value("expanded").toBool(), !folded);
-        EXPECT_EQ(garden.value("label").toString(), "Garden, Selected, 3 tasks");
+        EXPECT_EQ(garden.value("label").toString(), "Garden, 3 tasks");
+        EXPECT_EQ(garden.value("selectedLabel").toString(), "Garden, Selected, 3 tasks");
         EXPECT_DOUBLE_EQ(garden.value("fill").toDouble(), 2.0 / 3.0);
         EXPECT_EQ(garden.value("subprojects").toList().size(), 2) << "folding hides rows, not data";
     }
-    // Selection is the project's own route, not a page below it.
-    model.setLocation("/projects/garden/board");
-    EXPECT_FALSE(nodeOf(nodeOf(model.areaNodes(), "home").value("projects").toList(), "garden")
-                     .value("selected")
-                     .toBool());
+    // The tree is the same wherever the window is: its rows take the selection from the location.
+    const QVariantList nodes = model.areaNodes();
+    model.setLocation("/areas/work");
+    EXPECT_EQ(model.areaNodes(), nodes);
     EXPECT_EQ(nodeOf(model.areaNodes(), "work").value("taskCount").toInt(), 0);
 }
 
@@ -238,6 +239,28 @@ TEST_F(SidebarTreeQmlTest, RowsSpeakTheirStateAndHoverSwapsTheCountForTheAddButt
     ASSERT_TRUE(accessible);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Garden, Selected, 3 tasks");
     EXPECT_TRUE(accessible->state().selected);
+
+    // Moving to another page moves the selection between the same rows (a tree of hundreds of
+    // projects is not made again on each move); a page below the project's selects no row.
+    const struct {
+        const char *location;
+        const char *gardenName;
+        bool homeSelected;
+    } moves[] = {{"/areas/home", "Garden, 3 tasks", true},
+                 {"/projects/garden/board", "Garden, 3 tasks", false},
+                 {"/projects/garden", "Garden, Selected, 3 tasks", false}};
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.location);
+        model.setLocation(QString::fromLatin1(move.location));
+        EXPECT_EQ(shown("projectRow_garden"), garden);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(move.gardenName));
+        EXPECT_EQ(accessible->state().selected,
+                  move.gardenName == QStringLiteral("Garden, Selected, 3 tasks"));
+        QAccessibleInterface *area = QAccessible::queryAccessibleInterface(shown("areaRow_home"));
+        EXPECT_EQ(area->state().selected, move.homeSelected);
+        EXPECT_EQ(area->text(QAccessible::Name),
+                  move.homeSelected ? "Home, Area, Selected, 2 projects" : "Home, Area, 2 projects");
+    }
 
     EXPECT_TRUE(shown("areaToggle_home"));
     EXPECT_FALSE(shown("areaToggle_work")) << "an area without projects has no chevron";
