@@ -11,6 +11,7 @@
 #include "core/sync/refresh/pending_entity_ids.h"
 #include "core/time/date_labels.h"
 #include "core/types/count_format.h"
+#include "core/types/enum_table.h"
 #include "core/types/small_helpers.h"
 #include "features/editor/document/plain_text.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -158,16 +159,18 @@ namespace {
 class NoteTagNames {
 public:
     explicit NoteTagNames(ProviderContainer &container)
-        : m_index(container.read(entityTagsCacheProvider)), m_byId(container.read(tagsByIdProvider))
+        : m_index(container.read(entityTagsCacheProvider)), m_byId(container.read(tagsByIdProvider)),
+          m_kind(enumJsonWord(TaggableEntityType::note))
     {
     }
 
     QStringList of(const QString &noteId) const
     {
         QStringList names;
-        if (!m_index)
+        const EntityTagIndex::Entry *entry = m_index ? m_index->find(m_kind, noteId) : nullptr;
+        if (!entry)
             return names;
-        for (const QString &id : m_index->value(entityTagKey(TaggableEntityType::note, noteId)))
+        for (const QString &id : m_index->tagIds(*entry))
             if (const auto tag = m_byId.value(id))
                 names << tag->name;
         return names;
@@ -176,6 +179,8 @@ public:
 private:
     EntityTagIndexRef m_index;
     TagsById m_byId;
+    // The kind word of a note's keys in the index.
+    QString m_kind;
 };
 
 } // namespace

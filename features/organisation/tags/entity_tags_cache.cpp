@@ -135,6 +135,12 @@ const EntityTagIndex::Entry *EntityTagIndex::find(QStringView key) const
     return found >= 0 ? &m_entries[std::size_t(found)] : nullptr;
 }
 
+const EntityTagIndex::Entry *EntityTagIndex::find(QStringView kind, QStringView id) const
+{
+    const qsizetype found = slotOf(kind, id, true, hashOf(kind, id, true));
+    return found >= 0 ? &m_entries[std::size_t(found)] : nullptr;
+}
+
 QStringList EntityTagIndex::value(QStringView key) const
 {
     const Entry *entry = find(key);

@@ -60,6 +60,8 @@ public:
     std::span<const QString> tagIds(const Entry &entry) const;
     QStringList tagIdList(const Entry &entry) const;
     const Entry *find(QStringView key) const;
+    // The entry under "<kind>:<id>" (a kind without ":"), found without making that key.
+    const Entry *find(QStringView kind, QStringView id) const;
     // The ids under the key; none without an entry.
     QStringList value(QStringView key) const;
 

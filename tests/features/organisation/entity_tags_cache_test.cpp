@@ -151,6 +151,15 @@ TEST(EntityTagGrouping, EveryKeyFindsItsIdsHoweverTheLinksCome)
     EXPECT_EQ(index.value(u"task:"), QStringList{"H"});
     for (const char16_t *absent : {u"task", u"task:p", u"note:Q", u"", u":P"})
         EXPECT_EQ(index.find(absent), nullptr) << QString::fromUtf16(absent).toStdString();
+    // An item's kind and id find what its key finds.
+    const std::pair<const char16_t *, const char16_t *> items[] = {
+        {u"task", u"P"}, {u"note", u"P"}, {u"task", u"x:y"}, {u"task", u""},
+        {u"a", u"b:c"},  {u"task", u"p"}, {u"note", u"Q"},   {u"", u"P"}};
+    for (const auto &[kind, id] : items) {
+        const QString key = QString::fromUtf16(kind) + u':' + QString::fromUtf16(id);
+        EXPECT_EQ(index.find(kind, id), index.find(key)) << key.toStdString();
+    }
+    EXPECT_NE(index.find(u"task", u"item-149"), nullptr);
     for (int i = 0; i < 150; ++i) {
         const QString key = QStringLiteral("task:item-%1").arg(i);
         EXPECT_EQ(index.value(key),
