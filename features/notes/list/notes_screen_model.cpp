@@ -293,7 +293,7 @@ void NotesScreenModel::rebuild()
         chipItems.push_back({chip.key, {{kChipRole, chips.back()}}});
     }
     // The bar's chips keep their delegates: only a chip that changed is drawn again.
-    m_chipModel.setItems(std::move(chipItems));
+    m_chipFill.setItems(std::move(chipItems));
     std::vector<KeyedItem> journalRows;
     for (const auto &note : m_container.read(journalEntriesProvider))
         journalRows.push_back(

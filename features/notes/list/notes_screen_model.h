@@ -8,6 +8,7 @@
 #include "features/notes/list/note_rows_model.h"
 #include "features/notes/list/notes_filter.h"
 #include "features/tasks/daysections/today_note_card.h"
+#include "platform/ui/staged_list_fill.h"
 
 #include <QObject>
 #include <QPointer>
@@ -195,6 +196,9 @@ private:
     KeyedListModel m_journalRows;
     QVariantList m_chips;
     KeyedListModel m_chipModel;
+    // A large account has a chip for each of hundreds of areas and projects: those past the bar's
+    // width come after the list's first frame.
+    StagedListFill m_chipFill{m_chipModel, {}};
     MultiSelectScaffold *m_selection = nullptr; // a child
     NoteListDragController *m_drag = nullptr;   // a child
     std::vector<std::shared_ptr<void>> m_watches;

@@ -155,6 +155,35 @@ TEST(NotesListWindowTest, EveryControlIsNamedAndTabGoesInTheOrderShown)
     }
 }
 
+// A bar of more chips than it shows at once (an area each for thirty areas with notes): the chips
+// past the first come over the frames after the list shows, and Tab reaches each in the bar's order.
+TEST(NotesListWindowTest, EveryChipOfAManyAreaBarComesAndTabReachesEach)
+{
+    NotesListWindow window;
+    constexpr int areas = 30;
+    QStringList areaChips;
+    for (int n = 0; n < areas; ++n) {
+        const QString id = QStringLiteral("area%1").arg(n, 2, 10, QLatin1Char('0'));
+        window.service.entities().create(
+            QStringLiteral("areas"), window.adaId,
+            {{"id", id.toStdString()}, {"name", "Area " + std::to_string(n)}, {"sort_order", n}});
+        window.addNote(
+            {{"id", "note" + std::to_string(n)}, {"title", "Note"}, {"area_id", id.toStdString()}});
+        areaChips << QStringLiteral("notesChip_area:") + id;
+    }
+    ASSERT_TRUE(window.openFromSidebar());
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(areaChips.last()) != nullptr; }));
+
+    QQuickItem *page = window.shownItem(QStringLiteral("notesPage"));
+    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
+    const QStringList visited = visitedNames(walkTabs(window, page, 3 + areas + 4));
+    QStringList chips;
+    for (const QString &name : visited)
+        if (name.startsWith(u"notesChip_area:"))
+            chips << name;
+    EXPECT_EQ(chips, areaChips) << visited.join(u' ').toStdString();
+}
+
 // The meta line gives the place what the date leaves, never less than half the line, and the
 // date follows the place at once: a short place is drawn whole, a long one is cut short so the
 // date is never cut, at either window width.
