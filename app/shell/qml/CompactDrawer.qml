@@ -323,6 +323,7 @@ Item {
 
                                     width: drawer.panelWidth
                                     area: modelData
+                                    location: drawer.model.location
                                     theme: drawer.theme
                                     onOpened: route => drawer.openRoute(route)
                                     onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)

@@ -10,8 +10,11 @@ import Quellory.Ui.Theme
 Column {
     id: group
 
-    // {id, name, iconText, iconFont, color, route, active, projects} (SidebarModel.areaRows).
+    // {id, name, iconText, iconFont, color, route, projects} (SidebarModel.areaRows).
     required property var area
+    // The window's location: a row is selected at its own page only, not below it. The entries do not
+    // say it, so a move between pages keeps the drawer's rows and changes only two of them.
+    required property string location
     required property WindowTheme theme
 
     signal opened(string route)
@@ -28,7 +31,7 @@ Column {
         iconText: group.area.iconText
         iconFont: group.area.iconFont
         iconColor: group.area.color !== "" ? group.area.color : "transparent"
-        selected: group.area.active
+        selected: group.location === group.area.route
         offersLongPress: true
         onTapped: group.opened(group.area.route)
         onLongPressed: group.menuRequested(group.area.id, areaRow.mapToItem(null, 0, 0, areaRow.width, areaRow.height))
@@ -47,7 +50,7 @@ Column {
             width: group.width - x
             theme: group.theme
             label: modelData.name
-            selected: modelData.active
+            selected: group.location === projectRow.modelData.route
             count: modelData.openCount
             countText: modelData.countText
             leading: "ring"

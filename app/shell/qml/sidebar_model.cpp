@@ -499,8 +499,6 @@ QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) c
         {QStringLiteral("name"), project.name},
         {QStringLiteral("color"), colorText(project.color)},
         {QStringLiteral("route"), route},
-        // The drawer selects a project at its own page only, not below it.
-        {QStringLiteral("active"), m_location == route},
         {QStringLiteral("depth"), depth},
         {QStringLiteral("openCount"), openCount},
         {QStringLiteral("countText"), openCount > 0 ? navBadgeAccessibilityText({openCount, 0}) : QString()},
@@ -534,7 +532,6 @@ QVariantList SidebarModel::areaRows() const
                 projects.append(projectRow(sub, 1));
         }
         QVariantMap row = areaRowBase(area);
-        row.insert(QStringLiteral("active"), m_location == areaRoutePath(area.id));
         row.insert(QStringLiteral("projects"), projects);
         list.append(row);
     }

@@ -189,8 +189,9 @@ class SidebarModel : public QObject {
     // The Favorites heading's button to the favourites page: label (also the tooltip), iconText, route.
     Q_PROPERTY(QVariantMap favoritesPageLink READ favoritesPageLink CONSTANT)
     // "loading", "error" or "ready"; the drawer's areas (not system areas) as maps: id, name,
-    // iconText, iconFont, color, route, active, projects (id, name, color, route, active, depth,
-    // openCount, countText, completed, total, fill). Rows are active at their own page only.
+    // iconText, iconFont, color, route, projects (id, name, color, route, depth, openCount,
+    // countText, completed, total, fill). The drawer selects a row at its route only, not below it:
+    // the entries stay the same from page to page.
     Q_PROPERTY(QString areasState READ areasState NOTIFY sectionsChanged)
     // Section name -> stored collapsed flag.
     Q_PROPERTY(QVariantMap collapsedSections READ collapsedSections NOTIFY sectionsChanged)

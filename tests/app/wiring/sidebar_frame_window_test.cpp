@@ -123,12 +123,17 @@ TEST(SidebarFrameWindowTest, TheNarrowWindowsDrawerListsFiltersAndProjectsAndClo
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/projects/garden"); }));
 
     // Reopened, the project's row is the selected one; its own page only, not below it.
+    QMetaObject::invokeMethod(drawer, "open");
+    ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
     const auto selectedProjects = [&] {
         QStringList ids;
         for (const QVariant &area : sidebarOf(window).areaRows())
-            for (const QVariant &project : area.toMap().value(QStringLiteral("projects")).toList())
-                if (project.toMap().value(QStringLiteral("active")).toBool())
-                    ids << project.toMap().value(QStringLiteral("id")).toString();
+            for (const QVariant &project : area.toMap().value(QStringLiteral("projects")).toList()) {
+                const QString id = project.toMap().value(QStringLiteral("id")).toString();
+                QQuickItem *row = window.shownItem(QStringLiteral("drawerProjectRow_") + id);
+                if (row && row->property("selected").toBool())
+                    ids << id;
+            }
         return ids;
     };
     EXPECT_EQ(selectedProjects(), QStringList{"garden"});

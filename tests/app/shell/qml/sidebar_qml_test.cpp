@@ -10,7 +10,9 @@
 #include "platform/async/scheduler.h"
 #include "ui/theme/theme.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -197,11 +199,11 @@ TEST(SidebarModelSections, AreasLeaveOutSystemAreasAndCarryProjectCountsAndProgr
     EXPECT_EQ(launch.value("openCount").toInt(), 5);
     EXPECT_EQ(docs.value("openCount").toInt(), 0);
     EXPECT_EQ(docs.value("depth").toInt(), 1);
-    EXPECT_FALSE(launch.value("active").toBool()) << "a parent project is not its sub-project";
-    EXPECT_FALSE(docs.value("active").toBool()) << "a row is active at its own page only, not below it";
-    model.setLocation(QStringLiteral("/projects/p2"));
-    EXPECT_TRUE(model.areaRows().front().toMap().value("projects").toList().at(1).toMap().value("active").toBool());
+    EXPECT_EQ(docs.value("route").toString(), QStringLiteral("/projects/p2"));
     EXPECT_EQ(areas.front().toMap().value("route").toString(), QStringLiteral("/areas/work"));
+    // The rows select themselves from the location: a move between pages leaves the entries alone.
+    model.setLocation(QStringLiteral("/projects/p2"));
+    EXPECT_EQ(model.areaRows(), areas);
 
     model.setAreaTree({.state = SidebarAreaTree::State::loading});
     EXPECT_EQ(model.areasState(), QStringLiteral("loading"));
@@ -428,6 +430,36 @@ TEST_F(SidebarScreensTest, AreasSectionFollowsTheTreeState)
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->property("position").toDouble() == 1.0; }, 2000));
     EXPECT_TRUE(drawerItem("drawerAreaRow_home"));
     EXPECT_FALSE(sidebarItem("areasError"));
+}
+
+// A move between pages moves the drawer's selection between the same rows (hundreds of areas and
+// projects are not made again on each move); a row is selected at its own page, not below it.
+TEST_F(SidebarScreensTest, TheDrawersAreaAndProjectRowsFollowTheLocationInPlace)
+{
+    fillFixtures();
+    ASSERT_TRUE(load());
+    QPointer<QQuickItem> home = drawerItem("drawerAreaRow_home");
+    QPointer<QQuickItem> garden = drawerItem("drawerProjectRow_p4");
+    ASSERT_TRUE(home && garden);
+    const struct {
+        const char *location;
+        bool homeSelected;
+        bool gardenSelected;
+    } moves[] = {{"/projects/p4", false, true},
+                 {"/projects/p4/board", false, false},
+                 {"/areas/home", true, false},
+                 {"/tasks/today", false, false}};
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.location);
+        model.setLocation(QString::fromLatin1(move.location));
+        EXPECT_EQ(drawerItem("drawerAreaRow_home"), home.data());
+        EXPECT_EQ(drawerItem("drawerProjectRow_p4"), garden.data());
+        ASSERT_TRUE(home && garden);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(home)->state().selected, move.homeSelected);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(garden)->state().selected, move.gardenSelected);
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(drawerItem("drawerProjectRow_p1"))->state().selected);
+    }
 }
 
 TEST_F(SidebarScreensTest, TapsAndRemovalsOfFavoritesReachTheirSeams)
