@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quellory::testing {
 namespace {
 
@@ -91,8 +93,17 @@ TEST(SidebarCollectionsWindowTest, FiltersReorderByDragAndTagsShowByUse)
         QQuickItem *item = window.shownItem(name);
         return item ? item->mapToScene(QPointF()).y() : -1.0;
     };
-    EXPECT_LT(topOf(QStringLiteral("sidebarTagRow_") + home), topOf(QStringLiteral("sidebarTagRow_") + apple));
-    EXPECT_LT(topOf(QStringLiteral("sidebarTagRow_") + apple), topOf(QStringLiteral("sidebarTagRow_") + banana));
+    // The section's column places its rows at its next layout pass, after they are made.
+    const auto tagTops = [&] {
+        return std::vector{topOf(QStringLiteral("sidebarTagRow_") + home),
+                           topOf(QStringLiteral("sidebarTagRow_") + apple),
+                           topOf(QStringLiteral("sidebarTagRow_") + banana)};
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<double> tops = tagTops();
+        return tops[0] < tops[1] && tops[1] < tops[2];
+    })) << "home, apple, banana at "
+        << ::testing::PrintToString(tagTops());
     QQuickItem *allTags = window.shownItem(QStringLiteral("sidebarAllTagsLink"));
     ASSERT_TRUE(allTags) << "one tag is not in use";
     // Pictured with the pointer over a filter: its grip and actions button show.
