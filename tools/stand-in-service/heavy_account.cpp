@@ -28,6 +28,7 @@ constexpr std::array kObjects{"the quarterly report", "the budget",  "the suppli
                               "the onboarding guide", "the roadmap"};
 constexpr std::array kColors{"#E57373", "#64B5F6", "#81C784", "#FFB74D", "#BA68C8", "#4DB6AC"};
 constexpr std::array kFrequencies{"daily", "weekly", "monthly", "yearly"};
+constexpr std::array kPriorities{"none", "low", "medium", "high"};
 
 std::string numbered(std::string prefix, int number)
 {
@@ -119,6 +120,14 @@ std::vector<Placement> writeOrganisation(Writer &writer, const HeavyAccountSize 
                                {"name", numbered("tag", t)},
                                {"color", kColors[0]},
                                {"created_at", writer.dayStamp(-730)}});
+    // A saved filter of the high-priority tasks: a quarter of all tasks match it.
+    writer.create("filters", {{"id", "filter-high"},
+                              {"name", "High priority"},
+                              {"color", kColors[1]},
+                              {"is_default", false},
+                              {"criteria", {{"priorities", {"high"}}, {"entity_types", {"task"}}}},
+                              {"sort_order", 0},
+                              {"created_at", writer.dayStamp(-300)}});
     return projects;
 }
 
@@ -141,7 +150,7 @@ void writeTasks(Writer &writer, const HeavyAccountSize &size, const std::vector<
                   {"title", std::string(kVerbs[std::size_t(writer.below(int(kVerbs.size())))]) + " " +
                                 kObjects[std::size_t(writer.below(int(kObjects.size())))] + " " +
                                 std::to_string(i)},
-                  {"priority", writer.below(4)},
+                  {"priority", kPriorities[std::size_t(writer.below(int(kPriorities.size())))]},
                   {"sort_order", i},
                   {"created_at", writer.dayStamp(-writer.below(730))}};
         // The first project holds the first `bigProjectTasks` tasks and no others. Of the rest a tenth

@@ -1,7 +1,7 @@
 #pragma once
 
 // A heavy user's account written straight into the stand-in service's store: areas, projects with
-// sections, tags, and tasks spread over them with due dates, tags and repeat rules; notes with block
+// sections, tags, a saved filter of the high-priority tasks, and tasks spread over them with due dates, tags and repeat rules; notes with block
 // documents (a few very long ones); people in organisations and links between people, tasks and notes;
 // habits with two years of check-ins and goals with two years of progress; a connected Google
 // calendar account with two calendars of events over the year before and the year after. Every

@@ -25,7 +25,7 @@ using Json = nlohmann::ordered_json;
 const QStringList kCollections{
     "areas", "projects",      "sections", "tags",  "tasks",  "entity_tag_associations",
     "notes", "organizations", "people",   "links", "habits", "habit_checkins",
-    "goals", "goal_progress"};
+    "goals", "goal_progress", "filters"};
 
 const QDate kToday(2026, 6, 15);
 
@@ -139,6 +139,11 @@ TEST(HeavyAccount, HoldsTheHeavyUsersCountsDividedByTheScale)
                             [](const Json &task) { return task.value("project_id", Json()) == "project-0"; }),
               std::min(2'000, 100'000 / kDivisor / 2))
         << "the big project keeps its size, up to half the tasks";
+    // Priorities are the words the app reads (a number reads as none), each of them in use.
+    std::set<std::string> priorities;
+    for (const Json &task : tasks)
+        priorities.insert(task.at("priority").is_string() ? task.at("priority").get<std::string>() : task.dump());
+    EXPECT_EQ(priorities, (std::set<std::string>{"high", "low", "medium", "none"}));
     // Two years of history, whatever the scale.
     EXPECT_EQ(account.rows.at("goal_progress").size(), std::size_t(size.goals * (730 / 7)));
     EXPECT_GT(account.rows.at("habit_checkins").size(), std::size_t(size.habits * 730 * 7 / 10));

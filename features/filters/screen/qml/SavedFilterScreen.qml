@@ -333,11 +333,15 @@ Item {
                     text: "No tasks match this filter"
                 }
 
-                // Open rows drag by their grip within the list while it is not selecting.
-                Repeater {
+                // Open rows drag by their grip within the list while it is not selecting. A filter
+                // may match thousands of tasks: only the rows over the page's view are made.
+                ViewportList {
+                    objectName: "filterOpenRows"
+                    width: tasksSection.width
+                    scroller: results
                     model: root.screen.openRows
 
-                    ListTaskRow {
+                    delegate: ListTaskRow {
                         required property QtObject modelData
                         required property int index
 
@@ -367,10 +371,13 @@ Item {
                     color: root.theme.inkSecondary
                 }
 
-                Repeater {
+                ViewportList {
+                    objectName: "filterCompletedRows"
+                    width: tasksSection.width
+                    scroller: results
                     model: root.screen.completedRows
 
-                    ListTaskRow {
+                    delegate: ListTaskRow {
                         required property QtObject modelData
 
                         width: tasksSection.width
@@ -485,6 +492,9 @@ Item {
             }
         }
     }
+
+    // The control with the keys stays in view: Tab goes on down rows not made until they show.
+    FocusInView { flickable: results }
 
     DragAutoScroll {
         id: autoScroll
