@@ -1,8 +1,9 @@
 // Opening the main screens of a heavy account in the signed-in main window: Today, the inbox, a project
-// of 2,000 tasks, the notes list, people and the calendar's month. The account is the heavy-account
-// generator's at 10,000 and at 100,000 tasks (its other counts scaled alike), served by a stand-in
-// service in a process of its own (this program, started to serve), so that its answers are not
-// counted as the window's work; the window runs here, offscreen, as the window tests run it.
+// of 2,000 tasks, the notes list, people, the calendar's month and a saved filter that a quarter of the
+// tasks match. The account is the heavy-account generator's at 10,000 and at 100,000 tasks (its other
+// counts scaled alike), served by a stand-in service in a process of its own (this program, started to
+// serve), so that its answers are not counted as the window's work; the window runs here, offscreen,
+// as the window tests run it.
 //
 // Each visit is timed from the route change to the window's first frame showing the screen (and, to
 // see what follows, to the last frame before the window stays still for a quarter second: lists
@@ -41,6 +42,7 @@ struct Screen {
 const std::vector<Screen> kScreens{
     {"OpenToday", "/tasks/today"}, {"OpenInbox", "/tasks/inbox"}, {"OpenBigProject", "/projects/project-0"},
     {"OpenNotesList", "/notes"},   {"OpenPeople", "/people"},     {"OpenCalendarMonth", "/calendar"},
+    {"OpenSavedFilter", "/filters/filter-high"},
 };
 constexpr const char *kFloorName = "OpenEmptyPage";
 constexpr const char *kFloorRoute = "/bench/empty-page";
