@@ -43,6 +43,12 @@ QString notePreview(const Note &note)
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// The task list is there to match, or its load failed (the page then shows what it has).
+bool taskListCame(const AsyncValue<DecodedList<Task>> &tasks)
+{
+    return tasks.hasValue() || tasks.hasError();
+}
+
 QCoro::Task<> loadOlderCompleted(ProviderContainer *container, CompletedTaskFilter predicate)
 {
     co_await container->notifier(completedTasksProvider).loadMore(std::move(predicate));
@@ -72,6 +78,7 @@ SavedFilterScreenModel::SavedFilterScreenModel(ProviderContainer &container, QSt
     } else {
         m_watches.push_back(hold(m_container.listen(pinnedFiltersProvider, changedAny)));
     }
+    m_watches.push_back(hold(m_container.listen(select(tasksProvider, taskListCame), changedAny)));
     rebuild();
 }
 
@@ -112,6 +119,9 @@ void SavedFilterScreenModel::rebuild()
             state = QStringLiteral("loading");
         }
     }
+    // Until the task list first comes nothing can be said to match: the page shows it is loading.
+    if (state == u"results" && !taskListCame(m_container.read(tasksProvider)))
+        state = QStringLiteral("loading");
     showLoadingSkeleton(state == u"loading");
     m_filter = filter;
     m_state = state;

@@ -7,8 +7,9 @@
 
 #include "features/filters/screen/saved_filter_screen_model.h"
 #include "features/tasks/listprefs/list_preferences.h"
-#include "platform/ui/overlay_stack.h"
 #include "platform/router/router.h"
+#include "platform/ui/overlay_stack.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include <QDir>
 #include <QTest>
@@ -102,6 +103,38 @@ TEST(FiltersWindowTest, AFilterPageShowsItsMatchesAndFollowsItsViewOptions)
     // Completed matches show only once the view asks for them.
     EXPECT_TRUE(page->completedRows().isEmpty());
     EXPECT_TRUE(page->offersShowCompleted());
+}
+
+// While the task list is still on its way the page shows it is loading, never that nothing matches.
+TEST(FiltersWindowTest, AFilterPageShowsItIsLoadingUntilTheTaskListComes)
+{
+    StandInWindow window;
+    seedPrioritised(window, "t-alpha", "Alpha report", "high");
+    const QString id = seedFilter(window, "Urgent", {{"priorities", {"high"}}, {"entity_types", {"task"}}});
+    window.service.faults().arm({.kind = FaultKind::Delay,
+                                 .count = 0,
+                                 .method = QStringLiteral("GET"),
+                                 .path = QStringLiteral("/tasks"),
+                                 .delay = std::chrono::milliseconds(1500)});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/filters/") + id);
+    // Every turn until the match shows: the page says it is loading, or shows the match.
+    QStringList seen;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            SavedFilterScreenModel *page = shownFilterPage(window);
+            if (!page)
+                return false;
+            const QString shown =
+                page->state() + u' ' + QString::number(page->openRows().size()) +
+                (window.shownItem(QStringLiteral("noMatchingTasks")) ? QStringLiteral(" none") : QString());
+            if (seen.isEmpty() || seen.last() != shown)
+                seen << shown;
+            return page->state() == u"results" && page->openRows().size() == 1;
+        },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(seen.join(u", "), QStringLiteral("loading 0, results 1"));
 }
 
 TEST(FiltersWindowTest, AFilterPageSelectsARangeOfTasksAndReordersThemByTheirGrip)
