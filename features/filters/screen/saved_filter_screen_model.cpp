@@ -62,10 +62,13 @@ SavedFilterScreenModel::SavedFilterScreenModel(ProviderContainer &container, QSt
       m_rows(new TaskRowHost(container, this)),
       m_selection(new MultiSelectScaffold(container, filterViewKey(m_filterId), false, this)),
       m_drag(new TaskListDragController(container, filterViewKey(m_filterId), this)),
+      m_openRows({{RowRole, QByteArrayLiteral("row")}}), m_completedRows({{RowRole, QByteArrayLiteral("row")}}),
       m_pageEmpty(new EmptyStateView(container.scheduler().clock(), false, this)),
       m_notesEmpty(new EmptyStateView(container.scheduler().clock(), false, this))
 {
     m_errorState.setRetry([this] { retry(); });
+    for (KeyedListModel *rows : {&m_openRows, &m_completedRows})
+        rows->setRoleSource(RowRole, taskRowRole(m_rows, [](const KeyedItem &) { return true; }));
     m_rows->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
         if (selection)
             selection->select(taskId);
@@ -141,19 +144,24 @@ void SavedFilterScreenModel::rebuild()
         m_notes.clear();
     }
     m_rows->beginPass();
-    m_openRows.clear();
-    m_completedRows.clear();
     DragListGroup open{viewKey(), {}, std::nullopt};
     QStringList selectable;
+    std::vector<KeyedItem> openItems;
+    openItems.reserve(m_shown.open.tasks.size());
     for (const TaskRef &task : m_shown.open.tasks) {
-        m_openRows << QVariant::fromValue(static_cast<QObject *>(m_rows->ensureRow(task, false, {})));
+        m_rows->listRow(task, false, {});
+        openItems.push_back({task->id, {}});
         open.tasks.push_back(task);
         selectable << task->id;
     }
+    std::vector<KeyedItem> completedItems;
     for (const TaskRef &task : m_shown.completed.tasks) {
-        m_completedRows << QVariant::fromValue(static_cast<QObject *>(m_rows->ensureRow(task, true, {})));
+        m_rows->listRow(task, true, {});
+        completedItems.push_back({task->id, {}});
         selectable << task->id;
     }
+    m_openRows.setItems(std::move(openItems));
+    m_completedRows.setItems(std::move(completedItems));
     m_rows->endPass();
     m_drag->setGroups({std::move(open)});
     m_selection->setOrderedIds(selectable);

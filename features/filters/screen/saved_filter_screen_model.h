@@ -7,6 +7,7 @@
 
 #include "features/filters/filter_evaluation.h"
 #include "features/tasks/today/task_row_host.h"
+#include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
 #include "ui/widgets/empty_state_view.h"
 #include "ui/widgets/skeleton_loader.h"
@@ -50,9 +51,12 @@ class SavedFilterScreenModel : public QObject {
     Q_PROPERTY(QString tasksTabLabel READ tasksTabLabel NOTIFY changed)
     Q_PROPERTY(QString notesTabLabel READ notesTabLabel NOTIFY changed)
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY changed)
-    // TaskRowControllers of the open and the shown completed tasks.
-    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY changed)
-    Q_PROPERTY(QVariantList completedRows READ completedRows NOTIFY changed)
+    // The open and the shown completed tasks: list models whose "row" role is the task's
+    // TaskRowController, made when a view first asks for it (a filter may match thousands).
+    Q_PROPERTY(QObject *openRows READ openRows CONSTANT)
+    Q_PROPERTY(QObject *completedRows READ completedRows CONSTANT)
+    Q_PROPERTY(int openCount READ openCount NOTIFY changed)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
     Q_PROPERTY(bool completedShown READ completedShown NOTIFY changed)
     Q_PROPERTY(bool offersShowOlder READ offersShowOlder NOTIFY changed)
     // The notes: maps of id, title and preview, newest change first.
@@ -96,8 +100,12 @@ public:
     QString notesTabLabel() const;
     int currentTab() const { return m_currentTab; }
     void setCurrentTab(int tab);
-    QVariantList openRows() const { return m_openRows; }
-    QVariantList completedRows() const { return m_completedRows; }
+    // The role of a row's TaskRowController in openRows and completedRows.
+    static constexpr int RowRole = KeyedListModel::KeyRole + 1;
+    KeyedListModel *openRows() { return &m_openRows; }
+    KeyedListModel *completedRows() { return &m_completedRows; }
+    int openCount() const { return m_openRows.count(); }
+    int completedCount() const { return m_completedRows.count(); }
     bool completedShown() const { return m_shown.completedShown; }
     bool offersShowOlder() const;
     QVariantList notes() const;
@@ -159,8 +167,8 @@ private:
     DisplayedFilterTasks m_shown;
     TaskSelection m_completedMatches;
     DecodedList<Note> m_notes;
-    QVariantList m_openRows;
-    QVariantList m_completedRows;
+    KeyedListModel m_openRows;
+    KeyedListModel m_completedRows;
     int m_currentTab = 0;
     bool m_narrow = false;
     ErrorStateViewModel m_errorState;

@@ -56,9 +56,17 @@ SavedFilterScreenModel *openFilterPage(StandInWindow &window, const QString &id,
     window.context->router()->push(QStringLiteral("/filters/") + id);
     const bool shown = waitUntil([&] {
         SavedFilterScreenModel *page = shownFilterPage(window);
-        return page && page->state() == u"results" && page->openRows().size() == rows;
+        return page && page->state() == u"results" && page->openCount() == rows;
     });
     return shown ? shownFilterPage(window) : nullptr;
+}
+
+// The first open row's controller, made if no view has asked for it yet.
+TaskRowController *firstOpenRow(SavedFilterScreenModel *page)
+{
+    KeyedListModel *rows = page->openRows();
+    return qobject_cast<TaskRowController *>(
+        rows->data(rows->index(0), SavedFilterScreenModel::RowRole).value<QObject *>());
 }
 
 QString textOf(StandInWindow &window, const char *name)
@@ -95,13 +103,11 @@ TEST(FiltersWindowTest, AFilterPageShowsItsMatchesAndFollowsItsViewOptions)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sortChoice_alphabeticalDesc")); }));
     window.click(window.shownItem(QStringLiteral("sortChoice_alphabeticalDesc")));
     ASSERT_TRUE(waitUntil([&] { return page->sortName() == u"alphabeticalDesc"; }));
-    const auto firstTitle = [&] {
-        return qobject_cast<TaskRowController *>(page->openRows().front().value<QObject *>())->task().title;
-    };
+    const auto firstTitle = [&] { return firstOpenRow(page)->task().title; };
     EXPECT_TRUE(waitUntil([&] { return firstTitle() == u"Beta report"; }));
 
     // Completed matches show only once the view asks for them.
-    EXPECT_TRUE(page->completedRows().isEmpty());
+    EXPECT_TRUE(page->completedCount() == 0);
     EXPECT_TRUE(page->offersShowCompleted());
 }
 
@@ -127,11 +133,11 @@ TEST(FiltersWindowTest, AFilterPageShowsItIsLoadingUntilTheTaskListComes)
             if (!page)
                 return false;
             const QString shown =
-                page->state() + u' ' + QString::number(page->openRows().size()) +
+                page->state() + u' ' + QString::number(page->openCount()) +
                 (window.shownItem(QStringLiteral("noMatchingTasks")) ? QStringLiteral(" none") : QString());
             if (seen.isEmpty() || seen.last() != shown)
                 seen << shown;
-            return page->state() == u"results" && page->openRows().size() == 1;
+            return page->state() == u"results" && page->openCount() == 1;
         },
         std::chrono::seconds(10)));
     EXPECT_EQ(seen.join(u", "), QStringLiteral("loading 0, results 1"));
@@ -191,9 +197,7 @@ TEST(FiltersWindowTest, AFilterPageSelectsARangeOfTasksAndReordersThemByTheirGri
         return window.context->providers().read(taskSortOptionProvider(QStringLiteral("filter_") + id)) ==
                TaskSortOption::manual;
     }));
-    EXPECT_TRUE(waitUntil([&] {
-        return qobject_cast<TaskRowController *>(page->openRows().front().value<QObject *>())->task().id == u"c";
-    }));
+    EXPECT_TRUE(waitUntil([&] { return firstOpenRow(page)->task().id == u"c"; }));
 }
 
 TEST(FiltersWindowTest, AGoneFilterAndAMissingUnsavedFilterSaySoAndOfferAWayOn)
@@ -259,7 +263,7 @@ TEST(FiltersWindowTest, AFilterNamingATagShowsTheTasksThatCarryIt)
     const QString id = seedFilter(window, "Work", {{"tag_ids", {"tag-work"}}, {"entity_types", {"task"}}});
     SavedFilterScreenModel *page = openFilterPage(window, id, 1);
     ASSERT_TRUE(page);
-    const auto *row = qobject_cast<TaskRowController *>(page->openRows().front().value<QObject *>());
+    const auto *row = firstOpenRow(page);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->task().id, QStringLiteral("t-tagged"));
 }

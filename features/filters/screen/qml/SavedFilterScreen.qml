@@ -329,7 +329,7 @@ Item {
 
                 EmptyLine {
                     objectName: "noMatchingTasks"
-                    visible: root.screen.openRows.length === 0 && root.screen.completedRows.length === 0
+                    visible: root.screen.openCount === 0 && root.screen.completedCount === 0
                     text: "No tasks match this filter"
                 }
 
@@ -342,11 +342,11 @@ Item {
                     model: root.screen.openRows
 
                     delegate: ListTaskRow {
-                        required property QtObject modelData
+                        required property QtObject row
                         required property int index
 
                         width: tasksSection.width
-                        controller: modelData as TaskRowController
+                        controller: row as TaskRowController
                         theme: root.theme
                         selection: root.screen.selection
                         drag: root.screen.drag
@@ -360,12 +360,12 @@ Item {
 
                 Text {
                     objectName: "completedHeader"
-                    visible: root.screen.completedRows.length > 0
+                    visible: root.screen.completedCount > 0
                     width: tasksSection.width
                     leftPadding: 20
                     topPadding: 16
                     bottomPadding: 6
-                    text: "Completed  " + root.screen.completedRows.length
+                    text: "Completed  " + root.screen.completedCount
                     textFormat: Text.PlainText
                     font: root.theme.textFont("sectionCaps")
                     color: root.theme.inkSecondary
@@ -378,10 +378,10 @@ Item {
                     model: root.screen.completedRows
 
                     delegate: ListTaskRow {
-                        required property QtObject modelData
+                        required property QtObject row
 
                         width: tasksSection.width
-                        controller: modelData as TaskRowController
+                        controller: row as TaskRowController
                         theme: root.theme
                         selection: root.screen.selection
                         drag: root.screen.drag
