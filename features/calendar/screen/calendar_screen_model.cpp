@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace quellory {
 
@@ -617,6 +618,8 @@ CalendarEvents CalendarScreenModel::windowEvents() const
 void CalendarScreenModel::rebuild()
 {
     const auto before = std::tuple(m_loadState, m_monthCells, m_agenda, m_timeline, m_year, m_syncBanner);
+    // Let go of the lists the last rebuild kept once this one holds what it reads again.
+    const std::vector<std::shared_ptr<void>> lastKept = std::exchange(m_readKept, {});
     const auto &tasks = m_container.read(tasksProvider);
     m_loadState = tasks.hasValue()   ? QStringLiteral("ready")
                   : tasks.hasError() ? QStringLiteral("error")
@@ -716,7 +719,7 @@ QVariantMap CalendarScreenModel::taskRow(const Task &task, const QString &itemKe
 void CalendarScreenModel::buildMonth(const CalendarViewState &state, const CalendarEvents &events)
 {
     const QDate today = todayDate();
-    const TasksByDay tasksByDay = m_container.read(calendarTasksByMonthProvider(state.anchorMonth));
+    const TasksByDay tasksByDay = readKept(calendarTasksByMonthProvider(state.anchorMonth));
     const std::map<QDate, CalendarEvents> byDay = eventsByDay(events);
     m_monthCells.clear();
     for (const QDate &day : monthGridDays(state.anchorMonth)) {
@@ -749,7 +752,7 @@ void CalendarScreenModel::buildMonth(const CalendarViewState &state, const Calen
 
 void CalendarScreenModel::buildAgenda(QDate day, const CalendarEvents &events)
 {
-    const TaskSelection tasks = m_container.read(tasksForDateProvider(day));
+    const TaskSelection tasks = readKept(tasksForDateProvider(day));
     QVariantList eventRows;
     for (const GoogleCalendarEvent &event : sortedByStart(events))
         eventRows.append(eventRow(event, remember(event)));
@@ -772,7 +775,7 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
     const QDate today = todayDate();
     const int hourHeight = timelineHourHeight(count);
     const bool compact = timelineIsCompact(count);
-    const TasksByDay tasksByDay = m_container.read(tasksForDateRangeProvider(DateRangeKey{first, count}));
+    const TasksByDay tasksByDay = readKept(tasksForDateRangeProvider(DateRangeKey{first, count}));
     const auto &notes = m_container.read(eventNoteMapProvider);
     const std::optional<int> preview = resizePreview();
     // The window's timed events once, a resize's preview applied; the all-day ones become chips.

@@ -12,6 +12,7 @@
 #include "features/calendar/screen/calendar_view_state.h"
 #include "features/calendar/screen/timeline_layout.h"
 #include "features/calendar/screen/year_heatmap.h"
+#include "platform/providers/held_subscription.h"
 #include "ui/surfaces/surfaces.h"
 
 #include <QCoro/QCoroTask>
@@ -179,6 +180,14 @@ private:
     void armMinuteTimer();
     void tickMinute();
 
+    // Reads a derived list (a month's tasks by day, a day's tasks) and keeps it made until the next
+    // rebuild has read what it needs: a list read but not kept is made again at every rebuild.
+    template <class P> typename P::Value readKept(const P &provider)
+    {
+        m_readKept.push_back(holdSubscription(m_container.watch(provider)));
+        return m_container.read(provider);
+    }
+
     static QCoro::Task<> runDrop(QPointer<CalendarScreenModel> self, DropAction action, DragPayload payload);
     static QCoro::Task<> runResize(QPointer<CalendarScreenModel> self, DraggedItem item, int minutes);
     static QCoro::Task<> runViewMenu(QPointer<CalendarScreenModel> self, QRectF anchor);
@@ -188,6 +197,8 @@ private:
     CalendarScreenSeams m_seams;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<void> m_windowWatch;
+    // What the last rebuild read through readKept.
+    std::vector<std::shared_ptr<void>> m_readKept;
     // The heat map of the year the year view shows, while it shows.
     std::shared_ptr<void> m_yearWatch;
     int m_watchedYear = 0;

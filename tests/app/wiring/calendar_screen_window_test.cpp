@@ -7,16 +7,18 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
 
+#include "core/time/date_labels.h"
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/google_calendar_repository.h"
-#include "core/time/date_labels.h"
 #include "features/calendar/screen/calendar_view_state.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "tests/support/calendar_consent.h"
 #include "tests/support/run_task.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDir>
+#include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -209,6 +211,27 @@ TEST_F(CalendarScreenWindowTest, TheHeaderKeysAndStepperMoveBetweenViewsAndPerio
 // Missing events are explained where they would be: a refused events request offers "Try again",
 // which loads the accounts and the events again; an account to reconnect names itself and leads to
 // Settings.
+// The task lists the shown month reads (its days' tasks, the chosen day's) stay made while it shows,
+// so a rebuild of the screen (an event fetch ending, the minute's tick) does not make them again, and
+// go with the page.
+TEST_F(CalendarScreenWindowTest, TheShownMonthsTaskListsAreKeptWhileItShowsAndGoWithThePage)
+{
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarMonthGrid")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("agendaRow_t:t-plan")) != nullptr; }));
+    ProviderContainer &providers = window.context->providers();
+    const QDate month(today.year(), today.month(), 1);
+    QTest::qWait(300); // unwatched providers are let go on a later turn
+    EXPECT_TRUE(providers.exists(calendarTasksByMonthProvider(month)));
+    EXPECT_TRUE(providers.exists(tasksForDateProvider(today)));
+
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    EXPECT_TRUE(waitUntil([&] {
+        return !providers.exists(calendarTasksByMonthProvider(month)) &&
+               !providers.exists(tasksForDateProvider(today));
+    }));
+}
+
 TEST_F(CalendarScreenWindowTest, TheBannerSaysWhyEventsAreMissingAndItsButtonActsOnIt)
 {
     window.context->router()->go(QStringLiteral("/calendar"));
