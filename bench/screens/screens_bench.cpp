@@ -1,6 +1,6 @@
 // Opening the main screens of a heavy account in the signed-in main window: Today, the inbox, a project
-// of 2,000 tasks, the notes list, people, the calendar's month and a saved filter that a quarter of the
-// tasks match. The account is the heavy-account generator's at 10,000 and at 100,000 tasks (its other
+// of 2,000 tasks, the notes list, people, the calendar's month, a saved filter that a quarter of the
+// tasks match, the note of 5,000 blocks, the connections map and the statistics. The account is the heavy-account generator's at 10,000 and at 100,000 tasks (its other
 // counts scaled alike), served by a stand-in service in a process of its own (this program, started to
 // serve), so that its answers are not counted as the window's work; the window runs here, offscreen,
 // as the window tests run it.
@@ -42,7 +42,8 @@ struct Screen {
 const std::vector<Screen> kScreens{
     {"OpenToday", "/tasks/today"}, {"OpenInbox", "/tasks/inbox"}, {"OpenBigProject", "/projects/project-0"},
     {"OpenNotesList", "/notes"},   {"OpenPeople", "/people"},     {"OpenCalendarMonth", "/calendar"},
-    {"OpenSavedFilter", "/filters/filter-high"},
+    {"OpenSavedFilter", "/filters/filter-high"}, {"OpenBigNote", "/notes/note-0"}, {"OpenMap", "/graph"},
+    {"OpenStatistics", "/statistics"},
 };
 constexpr const char *kFloorName = "OpenEmptyPage";
 constexpr const char *kFloorRoute = "/bench/empty-page";
