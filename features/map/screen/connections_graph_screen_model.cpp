@@ -252,6 +252,21 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     m_pageStack = m_container.read(connectionsPageStackProvider);
     m_pageStack->push(kGraphPageName);
     connect(m_runner.get(), &GraphLayoutRunner::snapshotChanged, this, &ConnectionsGraphScreenModel::onSnapshot);
+    m_matchRunner = std::make_unique<SuggestionActionRunner>(
+        container, [providers = &container, matches = m_matches](LinkedEntity match, QString verdict,
+                                                                 std::optional<QString> reason) {
+            return sendDetailFeedback(providers, matches->value(QStringLiteral("graph-possible:") + match.id),
+                                      std::move(match), std::move(verdict), std::move(reason));
+        });
+    connect(this, &ConnectionsGraphScreenModel::changed, this,
+            &ConnectionsGraphScreenModel::followSheetForFloatingAdd);
+}
+
+void ConnectionsGraphScreenModel::activate()
+{
+    if (m_active)
+        return;
+    m_active = true;
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(graphDataProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(filteredGraphDataProvider, changedAny)));
@@ -265,14 +280,6 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     m_watches.push_back(holdSubscription(m_container.listen(graphWalkProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(graphDensityProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(graphShowOnlyConnectedProvider, changedAny)));
-    m_matchRunner = std::make_unique<SuggestionActionRunner>(
-        container, [providers = &container, matches = m_matches](LinkedEntity match, QString verdict,
-                                                                 std::optional<QString> reason) {
-            return sendDetailFeedback(providers, matches->value(QStringLiteral("graph-possible:") + match.id),
-                                      std::move(match), std::move(verdict), std::move(reason));
-        });
-    connect(this, &ConnectionsGraphScreenModel::changed, this,
-            &ConnectionsGraphScreenModel::followSheetForFloatingAdd);
     rebuild();
 }
 

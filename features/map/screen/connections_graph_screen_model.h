@@ -181,6 +181,10 @@ public:
                                 QObject *parent = nullptr);
     ~ConnectionsGraphScreenModel() override;
 
+    // Starts reading the map's items and following their changes, the first time the map shows:
+    // until then the model holds no items and says it is loading.
+    void activate();
+
     QString state() const { return m_state; }
     QString errorText() const { return m_errorText; }
     QString emptyTitle() const { return m_emptyTitle; }
@@ -371,6 +375,7 @@ private:
     std::optional<std::size_t> m_lastSignature;
     GraphData m_shown;
     GraphData m_loaded;
+    bool m_active = false;
     QString m_state = QStringLiteral("loading");
     QString m_errorText;
     QString m_refreshError;

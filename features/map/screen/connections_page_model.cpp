@@ -497,14 +497,14 @@ ConnectionsPageModel::ConnectionsPageModel(ProviderContainer &providers, FoundCo
     m_mapOpen = focused || providers.read(graphContextEntityProvider).has_value();
     m_view = focused ? QStringLiteral("map") : QStringLiteral("found");
     connect(m_found, &FoundConnectionsModel::changed, this, [this] {
-        showStartIfNeeded();
+        activateShownMap();
         emit changed();
     });
     if (!focused) {
         m_foundShown = true;
         m_found->activate();
     }
-    showStartIfNeeded();
+    activateShownMap();
 }
 
 void ConnectionsPageModel::openMap()
@@ -512,6 +512,7 @@ void ConnectionsPageModel::openMap()
     if (m_mapOpen)
         return;
     m_mapOpen = true;
+    activateShownMap();
     emit changed();
 }
 
@@ -520,14 +521,18 @@ void ConnectionsPageModel::leaveMap()
     if (!m_mapOpen)
         return;
     m_mapOpen = false;
-    showStartIfNeeded();
+    activateShownMap();
     emit changed();
 }
 
-// The start's lists load only once it is in view.
-void ConnectionsPageModel::showStartIfNeeded()
+// The start's lists and the map's items load only once they are in view.
+void ConnectionsPageModel::activateShownMap()
 {
-    if (!m_mapOpen && view() == u"map")
+    if (view() != u"map")
+        return;
+    if (m_mapOpen)
+        m_map->activate();
+    else
         m_mapStart->activate();
 }
 
@@ -540,7 +545,7 @@ void ConnectionsPageModel::setView(const QString &view)
         m_foundShown = true;
         m_found->activate();
     }
-    showStartIfNeeded();
+    activateShownMap();
     emit changed();
 }
 

@@ -194,7 +194,7 @@ signals:
 private:
     bool forcedMap() const { return m_foundShown && m_found->state() == u"hidden"; }
     void openMap();
-    void showStartIfNeeded();
+    void activateShownMap();
 
     ProviderContainer &m_providers;
     FoundConnectionsModel *m_found;

@@ -304,6 +304,27 @@ TEST(ConnectionsPageWindowTest, AMoveTheServiceRefusesPutsTheItemBackAndSaysWhy)
     EXPECT_EQ(window.text("foundHomeCount"), QStringLiteral("4"));
 }
 
+// Found is what the page opens on: the map's items are asked for only once the map or its start
+// shows.
+TEST(ConnectionsPageWindowTest, TheMapsItemsAreReadOnlyOnceTheMapShows)
+{
+    ConnectionsPageWindow window;
+    window.found("note", "n1", "person", "ada");
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openFromSidebar());
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.shownItem(QStringLiteral("foundHead:found-group:person:ada")) != nullptr; },
+        20s));
+    QTest::qWait(300);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("GET"), QStringLiteral("/graph/edges")), 0);
+
+    window.click(window.shownItem(QStringLiteral("connectionsView_map")));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }, 20s));
+    window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+}
+
 TEST(ConnectionsPageWindowTest, AServiceWithoutDiscoveriesShowsTheMapWithoutTheSwitch)
 {
     ConnectionsPageWindow window;
