@@ -1,16 +1,18 @@
 // Opening the main screens of a heavy account in the signed-in main window: Today, the inbox, a project
 // of 2,000 tasks, the notes list, people, the calendar's month, a saved filter that a quarter of the
-// tasks match, the note of 5,000 blocks, the connections map and the statistics. The account is the heavy-account generator's at 10,000 and at 100,000 tasks (its other
-// counts scaled alike), served by a stand-in service in a process of its own (this program, started to
-// serve), so that its answers are not counted as the window's work; the window runs here, offscreen,
-// as the window tests run it.
+// tasks match, the note of 5,000 blocks, the connections map and the statistics. The account is the
+// heavy-account generator's at 10,000 and at 100,000 tasks (its other counts scaled alike), served by a
+// stand-in service in a process of its own (this program, started to serve), so that its answers are not
+// counted as the window's work; the window runs here, offscreen, as the window tests run it.
 //
 // Each visit is timed from the route change to the window's first frame showing the screen (and, to
 // see what follows, to the last frame before the window stays still for a quarter second: lists
 // filling in, rows measured). The first visit of a screen fetches its rows from the service; the later
 // ones show what the window holds. Beside each visit the floor, measured in turn with it: the same
 // route change to an empty page of the same shell (the page for an unknown address), which is the
-// router's, the page stack's and one frame's own cost.
+// router's, the page stack's and one frame's own cost. From the first frame until the window is still,
+// the longest time the window's thread went without turning its event loop (sampled by a 2 ms timer)
+// shows the longest frame held back as the screen filled in.
 //
 // Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenToday,OpenPeople]
 //        screens_bench --serve-account TASKS   (the service process it starts)
@@ -22,6 +24,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTimer>
 
 #include <cstdio>
 #include <map>
@@ -54,6 +57,35 @@ constexpr double kFirstFrameGoalMs = 100;
 struct Visit {
     double firstFrameMs = -1;
     double settledMs = -1;
+    double longestStallMs = -1; // after the first frame
+};
+
+// The longest gap between the turns of the event loop from `start()` on: a timer of 2 ms that
+// cannot run while the window's thread is busy.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_ticker.setInterval(2);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longestNs = std::max(m_longestNs, now - m_lastNs);
+            m_lastNs = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_lastNs = 0;
+        m_ticker.start();
+    }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
 };
 
 // Whether an item under `item` that shows a screen's loading state ("notesLoading", "todayLoading")
@@ -89,6 +121,8 @@ Visit visit(ServiceWindow &window, const QString &route)
     Visit result;
     if (waitUntil([&] { return firstFrameNs.has_value(); }, 30s)) {
         result.firstFrameMs = double(*firstFrameNs) / 1e6;
+        StallWatch stalls;
+        stalls.start();
         // Still once no frame came for a quarter second (at most 30 s in all, or two minutes while
         // the screen shows it is loading).
         qint64 seenLast = -1;
@@ -99,6 +133,7 @@ Visit visit(ServiceWindow &window, const QString &route)
             QTest::qWait(250);
         }
         result.settledMs = double(lastFrameNs) / 1e6;
+        result.longestStallMs = stalls.longestMs();
     }
     QObject::disconnect(connection);
     return result;
@@ -117,16 +152,19 @@ struct Samples {
     Visit first;
     std::vector<double> frames;  // later visits
     std::vector<double> settled; // later visits
+    std::vector<double> stalls;  // later visits
 };
 
 void printSamples(const char *name, const Samples &samples)
 {
     const auto [low, high] = std::minmax_element(samples.frames.begin(), samples.frames.end());
-    std::printf("  %-18s first visit: frame %7.1f ms, still %7.1f ms   later visits: frame median %6.1f ms"
-                " (%.1f-%.1f), still median %7.1f ms\n",
-                name, samples.first.firstFrameMs, samples.first.settledMs, median(samples.frames),
-                samples.frames.empty() ? -1.0 : *low, samples.frames.empty() ? -1.0 : *high,
-                median(samples.settled));
+    const auto longest = std::max_element(samples.stalls.begin(), samples.stalls.end());
+    std::printf(
+        "  %-18s first visit: frame %7.1f ms, still %7.1f ms, stall %6.1f ms   later visits: frame median"
+        " %6.1f ms (%.1f-%.1f), still median %7.1f ms, stall median %6.1f ms (longest %.1f)\n",
+        name, samples.first.firstFrameMs, samples.first.settledMs, samples.first.longestStallMs,
+        median(samples.frames), samples.frames.empty() ? -1.0 : *low, samples.frames.empty() ? -1.0 : *high,
+        median(samples.settled), median(samples.stalls), samples.stalls.empty() ? -1.0 : *longest);
 }
 
 // One size: the account written, the window booted and signed in, every screen visited `runs`
@@ -172,8 +210,10 @@ bool measureSize(int tasks, int runs, const std::vector<Screen> &screens, std::v
             }
             kept.frames.push_back(opened.firstFrameMs);
             kept.settled.push_back(opened.settledMs);
+            kept.stalls.push_back(opened.longestStallMs);
             floorKept.frames.push_back(floor.firstFrameMs);
             floorKept.settled.push_back(floor.settledMs);
+            floorKept.stalls.push_back(floor.longestStallMs);
         }
     }
     const HeavyAccountSize written = heavyAccountSize(tasks);
@@ -185,6 +225,7 @@ bool measureSize(int tasks, int runs, const std::vector<Screen> &screens, std::v
         BenchFigure later{name, size, median(kept.frames), {}, false};
         later.counters["first_visit_ms"] = kept.first.firstFrameMs;
         later.counters["still_ms"] = median(kept.settled);
+        later.counters["stall_ms"] = median(kept.stalls);
         figures.push_back(later);
         if (name != kFloorName)
             figures.push_back(BenchFigure{name + "FirstVisit", size, kept.first.firstFrameMs, {}, false});
