@@ -54,11 +54,11 @@ set(QUELLORY_ZONED_LABELS s1 s5 s8 s9 s10)
 set(QUELLORY_TEST_ZONES "tokyo=Asia/Tokyo" "berlin=Europe/Berlin" "los_angeles=America/Los_Angeles")
 set(QUELLORY_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_LOGGING_RULES=*.debug=false")
 
-# quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI])
+# quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI] [OWN_BUS <gtest filter>])
 # A GoogleTest program run under CTest with the offscreen platform. GUI tests get a QGuiApplication,
-# the others a QCoreApplication; both come from tests/support.
+# the others a QCoreApplication; both come from tests/support. OWN_BUS: see quellory_register_tests.
 function(quellory_test name)
-  cmake_parse_arguments(ARG "GUI" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "LABEL;OWN_BUS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quellory_test(${name}) needs a LABEL")
   endif()
@@ -67,7 +67,11 @@ function(quellory_test name)
     set(gui_flag GUI)
   endif()
   quellory_test_program(${name} ${gui_flag} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
-  quellory_register_tests(${name} LABEL ${ARG_LABEL})
+  set(own_bus_option)
+  if(ARG_OWN_BUS)
+    set(own_bus_option OWN_BUS ${ARG_OWN_BUS})
+  endif()
+  quellory_register_tests(${name} LABEL ${ARG_LABEL} ${own_bus_option})
 endfunction()
 
 # quellory_test_program(<name> SOURCES ... [DEPS ...] [GUI])
@@ -100,15 +104,25 @@ function(quellory_gtest_filter_argument out filter)
   endif()
 endfunction()
 
-# quellory_register_tests(<program> LABEL <label> [AS <name>] [FILTER <gtest filter>])
+# quellory_register_tests(<program> LABEL <label> [AS <name>] [FILTER <gtest filter>]
+#                         [OWN_BUS <gtest filter>])
 # Registers the cases of a test program (those FILTER selects, all by default) with CTest, one entry
 # per case. The whole-program runs in each zone are named "<name>.<suffix>" (<name> defaults to the
-# program's).
+# program's). The cases OWN_BUS selects own well-known names on the session bus (a notification
+# server of their own) or need a bus with no service on it: they run together in one entry on a
+# private bus (quellory_session_bus_test), never on the test run's shared one.
 function(quellory_register_tests program)
-  cmake_parse_arguments(ARG "" "LABEL;AS;FILTER" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;AS;FILTER;OWN_BUS" "" ${ARGN})
   set(name ${program})
   if(ARG_AS)
     set(name ${ARG_AS})
+  endif()
+  if(ARG_OWN_BUS)
+    quellory_session_bus_test(${name} ${ARG_LABEL} PROGRAM ${program} FILTER ${ARG_OWN_BUS})
+    if(NOT ARG_FILTER)
+      set(ARG_FILTER "*")
+    endif()
+    set(ARG_FILTER "${ARG_FILTER}-${ARG_OWN_BUS}")
   endif()
   set(filter_option)
   if(ARG_FILTER)

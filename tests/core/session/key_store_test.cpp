@@ -84,8 +84,6 @@ TEST(KeyStore, indexSurvivesConcurrentWritesAndUnreadableIndexText)
 
 TEST(SecretServiceKeyStore, withoutASecretServiceTheSessionStaysInMemory)
 {
-    if (qEnvironmentVariable("QUELLORY_KEYRING_TEST") == "1")
-        GTEST_SKIP() << "a Secret Service answers here";
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quellory-test-bus");
     LogCapture log;
@@ -99,11 +97,11 @@ TEST(SecretServiceKeyStore, withoutASecretServiceTheSessionStaysInMemory)
     EXPECT_EQ(lines, 1);
 }
 
-// Runs against a real Secret Service when run_with_keyring.sh could start one.
+// Against the throwaway keyring of the test run's desktop (scripts/test).
 TEST(SecretServiceKeyStore, roundTripsAndListsThroughTheIndex)
 {
     if (qEnvironmentVariable("QUELLORY_KEYRING_TEST") != "1")
-        GTEST_SKIP() << "no unlocked Secret Service in this environment (run through run_with_keyring.sh)";
+        GTEST_SKIP() << "no throwaway unlocked Secret Service here (scripts/test starts one)";
     LogCapture log;
     auto store = runToEnd(openSystemKeyStore());
     ASSERT_FALSE(log.contains("kept in memory only")) << "the Secret Service did not answer";

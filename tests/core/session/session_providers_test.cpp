@@ -32,8 +32,6 @@ TEST(SessionProviders, storageIsBuiltOnTheKeyStoreAndScopedByTheWindowsServer)
 
 TEST(SessionProviders, lazySystemStoreOpensOnFirstUse)
 {
-    if (qEnvironmentVariable("QUELLORY_KEYRING_TEST") == "1")
-        GTEST_SKIP() << "would write to the real keyring";
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quellory-test-bus");
     auto store = makeLazySystemKeyStore();

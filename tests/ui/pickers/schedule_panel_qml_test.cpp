@@ -83,8 +83,12 @@ protected:
         return item && item->isVisible() ? item : nullptr;
     }
 
+    // Clicks the named item where it is drawn: a section that a click showed or hid moves the sections
+    // below it only when the window next lays out and draws, so the frame is drawn first (at once,
+    // without turning the event loop).
     void click(const QString &name)
     {
+        window->grabWindow();
         QQuickItem *item = shown(name);
         ASSERT_TRUE(item) << name.toStdString();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
