@@ -1225,7 +1225,10 @@ TEST(NotePageWindowTest, SelectedTextStaysReadableAndCtrlBMakesItBold)
     QQuickItem *edit = window.shownItem(QStringLiteral("blockText"));
     window.click(edit);
     window.press(Qt::Key_End);
+    // The letters are counted once the page has come in: while it fades in they are drawn pale.
+    window.waitUntilStill();
     const int unselected = darkPixelsIn(window, edit);
+    ASSERT_GT(unselected, 0) << "the letters are drawn dark before anything is selected";
     window.press(Qt::Key_Home, Qt::ShiftModifier);
     ASSERT_EQ(edit->property("selectedText").toString(), QStringLiteral("Pack bags"));
     // The caret alone is a few dozen dark pixels; the letters are many more.
