@@ -160,6 +160,10 @@ QCoro::Task<bool> queueToKind(std::shared_ptr<PullContext> context, QString coll
                               std::vector<PageEntry> entries, std::shared_ptr<UnstoredRowsCheck> check)
 {
     EntityCache *cache = context->cache;
+    // Whether a kind is held whole comes with the store's index: a page that arrives before anything
+    // read the store (the first sync after a start) would find every kind never fetched and drop its
+    // rows, and the cursor would then be saved past them.
+    co_await cache->loadIndex();
     if (cache->userId() && cache->isCollectionCurrent(kind)) {
         const quint64 generation = cache->generation();
         const bool loaded = co_await cache->loadRows(kind);

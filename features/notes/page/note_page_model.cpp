@@ -64,10 +64,12 @@
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/editor/view/heading_collapse.h"
 #include "platform/log/log.h"
+#include "platform/router/router.h"
 #include "ui/controls/save_status.h"
 #include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -1005,18 +1007,26 @@ void NotePageModel::leave()
             m_seams.back();
         return;
     }
+    // The way back is taken from the page it was asked on: once the window has moved on while the
+    // text was saved (another page opened meanwhile), going back would leave that page instead.
+    Router *shownBy = m_seams.router ? m_seams.router() : nullptr;
+    const QString askedOn = shownBy ? shownBy->current().state.pageKey : QString();
+    const auto stillShown = [router = QPointer<Router>(shownBy), askedOn] {
+        return askedOn.isEmpty() || (router && router->current().state.pageKey == askedOn);
+    };
     detach(
         [](NotePageModel *page, std::shared_ptr<EditorAutosaver> autosaver, std::shared_ptr<bool> alive,
-           ProviderContainer *container, std::function<void()> back) -> QCoro::Task<> {
+           ProviderContainer *container, std::function<void()> back,
+           std::function<bool()> stillShown) -> QCoro::Task<> {
             const std::optional<NoteSaveProblem> known = page->m_saveProblem;
             const bool saved = co_await autosaver->flush();
             // A reason the page told before is told again on the way out; a new one the save itself told.
             if (!saved && autosaver->state() != SaveState::saving && *alive && !container->isDisposed() && known &&
                 page->m_saveProblem == known)
                 showErrorToast(container->notifier(toastControllerProvider), noteSaveNotice(*known));
-            if (*alive && back)
+            if (*alive && back && stillShown())
                 back();
-        }(this, m_autosaver, m_alive, &m_container, m_seams.back),
+        }(this, m_autosaver, m_alive, &m_container, m_seams.back, stillShown),
         QStringLiteral("NotePage.leave"));
 }
 

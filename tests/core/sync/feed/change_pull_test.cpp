@@ -251,6 +251,20 @@ TEST_F(ChangePullTest, PendingLocalEditsSurviveThePull)
     EXPECT_FALSE(idsOf("task").contains("b"));
 }
 
+// The first sync after a start pulls before any screen has read the store: a list the store holds
+// whole still takes the page's rows, rather than dropping them while the cursor moves past them.
+TEST_F(ChangePullTest, APageBeforeTheStoreIsFirstReadLandsInAListHeldWhole)
+{
+    seedTasks({taskRow("a", 1)});
+    saveCursor({"c1", std::nullopt});
+    startAgain();
+    queuePage(pageOf("tasks", {{"upserts", {"n"}}, {"rows", {taskRow("n", 1, "elsewhere")}}}, "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->accumulator.typesLanded, QStringList{"task"});
+    EXPECT_EQ(idsOf("task"), (QStringList{"a", "n"}));
+}
+
 TEST_F(ChangePullTest, KindsNotCurrentAreLeftForTheirNextFetch)
 {
     // Never fetched whole: a few stored rows are not the whole collection.

@@ -18,8 +18,13 @@ namespace quellory::testing {
 // A signed-in user's entity cache over a temporary store, a scripted service and the cursor store.
 class FeedPullFixture : public ::testing::Test {
 protected:
-    FeedPullFixture()
+    FeedPullFixture() { openCache(); }
+    ~FeedPullFixture() override { runToEnd(cache->close()); }
+
+    // The cache over the store as a start opens it: nothing of the store read yet.
+    void openCache()
     {
+        cursors.reset();
         EntityCacheOptions options;
         options.rootDirectory = m_dir.path();
         options.serverScopeKey = [] { return QStringLiteral("scope1"); };
@@ -28,7 +33,12 @@ protected:
         cache->setUser(QStringLiteral("u1"));
         cursors = std::make_unique<FeedCursorStore>(cache.get(), preferences);
     }
-    ~FeedPullFixture() override { runToEnd(cache->close()); }
+    // The app started again on the same store.
+    void startAgain()
+    {
+        runToEnd(cache->close());
+        openCache();
+    }
 
     void saveCursor(const FeedCursor &position)
     {
