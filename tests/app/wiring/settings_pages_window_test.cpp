@@ -218,6 +218,9 @@ TEST(SettingsPagesWindowTest, ArchivedNotesShowTheirVisibleTitlesAndUnarchiveOrD
     EXPECT_EQ(rowTitle(window, 1), QStringLiteral("Seed list"));
     EXPECT_FALSE(page->rowAt(0).value(QStringLiteral("icon")).toString().isEmpty()) << "a note tile leads the row";
     {
+        // Measured as drawn: the row lays out its tile and title when the window next draws.
+        window.waitUntilStill();
+        window.drawPendingFrame();
         QQuickItem *row = window.shownItem(QStringLiteral("archivedRow0"));
         QQuickItem *tile = StandInWindow::shownItem(row, QStringLiteral("archivedRowTile"));
         QQuickItem *title = StandInWindow::shownItem(row, QStringLiteral("archiveRowTitle"));
