@@ -78,6 +78,7 @@ QCoro::Task<bool> EditorAutosaver::runSave(std::shared_ptr<EditorAutosaver> self
         co_return true;
     }
     self->setState(SaveState::saving);
+    const quint64 rebaselines = self->m_rebaselines;
     const bool saved = co_await self->m_steps.save(snapshot);
     if (self->m_disposed)
         co_return saved;
@@ -87,8 +88,11 @@ QCoro::Task<bool> EditorAutosaver::runSave(std::shared_ptr<EditorAutosaver> self
         self->startSaveTimer();
         co_return false;
     }
-    self->m_baseline = snapshot;
-    if (self->m_steps.snapshot() == snapshot) {
+    // The owner took another text as saved while this save ran (the service's, after a conflict):
+    // that is what the service holds now, not the text this save sent.
+    if (self->m_rebaselines == rebaselines)
+        self->m_baseline = snapshot;
+    if (self->m_steps.snapshot() == self->m_baseline) {
         if (self->m_steps.clearDraft)
             self->m_steps.clearDraft();
         self->setState(SaveState::saved);
@@ -134,6 +138,7 @@ void EditorAutosaver::rebaseline(QString snapshot)
 {
     m_saveTimer.cancel();
     m_draftTimer.cancel();
+    ++m_rebaselines;
     m_baseline = std::move(snapshot);
     if (m_steps.clearDraft)
         m_steps.clearDraft();

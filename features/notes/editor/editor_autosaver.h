@@ -79,6 +79,8 @@ private:
     Timer m_saveTimer;
     Timer m_draftTimer;
     SharedFuture<bool> m_running;
+    // Moves on at every rebaseline: a save that ends after one leaves the owner's baseline alone.
+    quint64 m_rebaselines = 0;
     bool m_disposed = false;
     bool m_closing = false;
 };

@@ -8,6 +8,7 @@
 #include "tests/support/qml_items.h"
 
 #include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/lists/task_days.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTest>
@@ -91,7 +92,7 @@ struct JournalWindow : StandInWindow {
 TEST(JournalWindowTest, TheJournalListsDaysNewestFirstAndOpensAnEntry)
 {
     JournalWindow window;
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDay();
     window.addNote("d0", "Today", "A bright morning", today, "2026-01-01T08:00:00Z");
     window.addNote("e0", "Walk", "Along the river", std::nullopt,
                    QDateTime(today, QTime(12, 0)).toUTC().toString(Qt::ISODate).toStdString().c_str());
@@ -136,7 +137,7 @@ TEST(JournalWindowTest, TheJournalListsDaysNewestFirstAndOpensAnEntry)
 TEST(JournalWindowTest, JumpToADateOpensThatDaysNote)
 {
     JournalWindow window;
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDay();
     // A day of this month no later than today: the dialog offers no day after today.
     const QDate target(today.year(), today.month(), today.day() > 15 ? 3 : 1);
     window.addNote("dj", "That day", "What happened", target, "2026-01-01T08:00:00Z");
@@ -261,7 +262,7 @@ TEST(JournalWindowTest, DeleteOnAFocusedRowDeletesTheNoteWithUndo)
     for (const auto &screen : screens) {
         SCOPED_TRACE(screen.entry);
         JournalWindow window;
-        const QDate today = QDate::currentDate();
+        const QDate today = currentDay();
         const auto createdOn = [&](int daysBack) {
             return QDateTime(today.addDays(-daysBack), QTime(12, 0))
                 .toUTC()

@@ -356,6 +356,10 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileARefusedSaveWasUnderWayGoesIntoTh
         5s))
         << window.shownText(QStringLiteral("blockText")).toStdString();
     QTest::qWait(2000);
+    const auto copies = window.notesTitled("Trip plan (conflict)");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(copies[0].value("content_delta", std::string()).find("Pack bags now more"), std::string::npos)
+        << "the copy keeps the user's text once the page has taken the service's";
     const std::string kept = window.storedField("content_delta");
     EXPECT_NE(kept.find("Changed elsewhere"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("more"), std::string::npos) << "the note keeps the service's text";

@@ -60,7 +60,7 @@ protected:
         const auto client = window->container().read(apiClientProvider);
         return spinUntil(
             [&] {
-                return client->requestsInFlight() == 0 && !tasks.isRefreshing() &&
+                return client->requestsInFlight() == 0 && !tasks.refreshing() &&
                        std::chrono::steady_clock::now() - lastChange > 300ms;
             },
             5s);
@@ -112,7 +112,7 @@ protected:
     std::shared_ptr<ApiConfig> config;
     std::unique_ptr<TasksWindow> window;
     std::unique_ptr<TodayScreenModel> model;
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDay();
 };
 
 TEST_F(TodayScreen, FixturesFillOverdueAndTodayInOrderAndCountTheCompleted)
