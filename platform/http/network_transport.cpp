@@ -206,16 +206,22 @@ struct Received {
 // Held around every QNetworkReply::abort(). An abort emits finished from inside itself and goes on
 // using the reply after the handlers return; a handler that drops the last hold on a transport would
 // delete its manager, and with it the reply, under that abort. A transport destroyed while any abort
-// runs parks its manager here until the outermost abort has returned.
+// runs parks its manager here until the outermost abort has returned. The handlers of a reply's
+// signals hold one too: Qt goes on using the reply after they return (readyRead is followed by
+// downloadProgress), so a manager parked under a signal goes from the event loop instead.
 class AbortGuard {
 public:
-    AbortGuard() { ++depth(); }
+    explicit AbortGuard(bool inReplySignal = false) : m_inReplySignal(inReplySignal) { ++depth(); }
     ~AbortGuard()
     {
         if (--depth() > 0)
             return;
         while (!parked().empty()) {
             auto managers = std::exchange(parked(), {});
+            if (m_inReplySignal) {
+                for (auto &manager : managers)
+                    manager.release()->deleteLater();
+            }
             managers.clear(); // deleting a manager may end more requests, and park more managers
         }
     }
@@ -229,6 +235,7 @@ public:
     }
 
 private:
+    bool m_inReplySignal;
     static int &depth()
     {
         static int value = 0;
@@ -318,6 +325,7 @@ private:
         std::weak_ptr<Exchange> weak = weak_from_this();
         const auto on = [&](auto signal, auto handler) {
             QObject::connect(reply, signal, reply, [weak, handler](auto... args) {
+                const AbortGuard inSignal(true);
                 if (auto self = weak.lock())
                     handler(*self, args...);
             });
@@ -346,8 +354,10 @@ private:
                 self.m_sslErrors.append(error.errorString());
         });
         // The finished handler holds the exchange until the reply is done.
-        QObject::connect(reply, &QNetworkReply::finished, reply,
-                         [self = shared_from_this()] { self->onFinished(); });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [self = shared_from_this()] {
+            const AbortGuard inSignal(true);
+            self->onFinished();
+        });
     }
 
     void connectionProgressed()

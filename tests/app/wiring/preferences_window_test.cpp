@@ -6,6 +6,8 @@
 
 #include "app/boot/file_preferences.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/sync/realtime/realtime_client.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/preferences/bool_preference.h"
 #include "features/preferences/server_preferences.h"
 #include "features/tasks/daysections/habits_today.h"
@@ -95,6 +97,11 @@ TEST(PreferencesWindowTest, ASwitchChangedInOneWindowReachesAnotherOfTheSameAcco
     auto watchTwo = two.listen(habitTrackingProvider, [](auto, bool) {});
     ASSERT_TRUE(waitUntil([&] { return believedDocument(first) && believedDocument(second); }));
     EXPECT_TRUE(two.read(habitTrackingProvider));
+    // The other window hears of the change on its event stream, once that is open.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto realtime = two.read(realtimeClientProvider);
+        return realtime && realtime->isStreamOpen();
+    }));
 
     detach(one.notifier(habitTrackingSwitchProvider).set(false), QStringLiteral("test"));
     EXPECT_FALSE(one.read(habitTrackingProvider));

@@ -4,6 +4,7 @@
 
 #include "local_server.h"
 #include "test_support.h"
+#include "tests/support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -275,6 +277,42 @@ TEST_F(NetworkTransportTest, droppingAStreamStopsTheTransfer)
     while (!closed && waited.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(closed);
+}
+
+// A stream's reader is resumed from inside the reply's readyRead, and may drop the last hold on its
+// transport there (a window closed while a reply streams in). Qt goes on using the reply after the
+// handlers return: the reply outlives the signal, and goes once the event loop turns.
+TEST_F(NetworkTransportTest, AStreamReaderThatDropsItsTransportOnAChunkLeavesTheReplyToItsSignal)
+{
+    QPointer<QTcpSocket> connection;
+    LocalServer server([&](const ReceivedRequest &, QTcpSocket &socket) {
+        connection = &socket;
+        socket.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+    });
+    SystemScheduler windowScheduler;
+    auto transport = std::make_shared<NetworkTransport>(windowScheduler);
+    const QPointer<QNetworkAccessManager> manager = &transport->manager();
+    auto held = std::make_optional<HttpClient>(std::move(transport));
+    RequestOptions options;
+    options.responseType = ResponseType::stream;
+    QPointer<QNetworkReply> reply;
+    std::optional<bool> replyLivedAtTheDrop;
+    const auto read = [&]() -> QCoro::Task<> {
+        const auto outcome = co_await capture(held->get(server.url("/events"), {}, options));
+        if (!outcome.response || !outcome.response->stream)
+            co_return;
+        const auto stream = outcome.response->stream;
+        reply = manager->findChildren<QNetworkReply *>().value(0);
+        co_await stream->next();
+        held.reset();
+        replyLivedAtTheDrop = !reply.isNull();
+    };
+    auto running = read();
+    ASSERT_TRUE(waitUntil([&] { return connection && reply; }, 2s));
+    connection->write(LocalServer::chunk("data: 1\n\n"));
+    ASSERT_TRUE(waitUntil([&] { return replyLivedAtTheDrop.has_value(); }, 2s));
+    EXPECT_TRUE(*replyLivedAtTheDrop) << "the reply outlives the signal that delivered the chunk";
+    EXPECT_TRUE(waitUntil([&] { return manager.isNull(); }, 2s)) << "the manager goes once the signal is over";
 }
 
 TEST_F(NetworkTransportTest, redirectsAreFollowedOnlyWithinTheOrigin)
