@@ -87,8 +87,12 @@ public:
     }
     void pin(const QString &key, double x, double y)
     {
-        if (m_layout)
-            m_layout->pin(key, x, y);
+        if (!m_layout)
+            return;
+        m_layout->pin(key, x, y);
+        // A loop that already ended must answer once more, or the runner stays "not converged".
+        if (!m_running)
+            startLoop();
     }
     void unpin(const QString &key)
     {
@@ -98,6 +102,7 @@ public:
     void stopLayout()
     {
         ++m_loop;
+        m_running = false;
         m_layout.reset();
     }
 
@@ -105,6 +110,7 @@ private:
     void startLoop()
     {
         const int loop = ++m_loop;
+        m_running = true;
         m_loopSteps = 0;
         QTimer::singleShot(0, this, [this, loop] { pass(loop); });
     }
@@ -119,8 +125,10 @@ private:
             const bool converged = result.converged;
             if (converged || (m_animate && m_loopSteps % kStepsPerSlice == 0))
                 send(std::move(result));
-            if (converged)
+            if (converged) {
+                m_running = false;
                 return;
+            }
         }
         QTimer::singleShot(0, this, [this, loop] { pass(loop); });
     }
@@ -142,6 +150,7 @@ private:
     bool m_animate = true;
     int m_loop = 0;
     int m_loopSteps = 0;
+    bool m_running = false; // a pass is queued for the current loop
 };
 
 GraphLayoutRunner::GraphLayoutRunner(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
@@ -305,6 +314,8 @@ void GraphLayoutRunner::pin(const QString &key, double x, double y)
     m_pinned.insert(key, QPointF(x, y));
     if (m_inline) {
         m_inline->pin(key, x, y);
+        if (!m_timer.isActive()) // the inline run had converged: step it again
+            scheduleSlice(m_generation, false);
     } else if (m_worker && m_workerReady) {
         GraphLayoutWorker *worker = m_worker;
         QMetaObject::invokeMethod(worker, [worker, key, x, y] { worker->pin(key, x, y); }, Qt::QueuedConnection);

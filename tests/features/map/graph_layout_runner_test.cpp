@@ -109,6 +109,30 @@ TEST(GraphLayoutRunnerTest, AHeldItemFollowsThePointerBeforeAndAfterTheWorkerAns
     EXPECT_EQ(runner.snapshot().positions.value("note:3"), QPointF(-50, -60));
 }
 
+// An item held once the run has settled (a tap on a calm map) is answered again, inline and on the
+// worker: the run steps once more with the item where it is held, rather than staying "not settled".
+TEST(GraphLayoutRunnerTest, HoldingAnItemAfterTheRunConvergedIsAnsweredAgain)
+{
+    for (const int count : {99, 120}) { // inline, worker
+        SCOPED_TRACE(count);
+        VirtualScheduler scheduler;
+        GraphLayoutRunner runner(scheduler);
+        const auto settled = [&] {
+            scheduler.runUntilIdle();
+            return runner.snapshot().converged;
+        };
+        runner.start(ring(count), true, std::nullopt);
+        ASSERT_TRUE(waitFor(settled));
+        runner.pin("note:3", -50, -60);
+        ASSERT_TRUE(waitFor(settled));
+        EXPECT_EQ(runner.snapshot().positions.value("note:3"), QPointF(-50, -60));
+        runner.unpin("note:3"); // let go without a move: no reheat, then held again
+        runner.pin("note:3", 10, 20);
+        ASSERT_TRUE(waitFor(settled));
+        EXPECT_EQ(runner.snapshot().positions.value("note:3"), QPointF(10, 20));
+    }
+}
+
 TEST(GraphLayoutSignatureTest, SameItemsDegreesAndLinksSameSignature)
 {
     const GraphData data = ring(5);
