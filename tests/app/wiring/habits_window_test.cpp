@@ -94,9 +94,9 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     QObject *burst = headerBurst();
     ASSERT_TRUE(burst);
     const int burstsBefore = burst->property("serial").toInt();
-    QQuickItem *ring = window.shownItem(row)->findChild<QQuickItem *>(QStringLiteral("habitRing"));
-    ASSERT_TRUE(ring);
-    window.click(ring);
+    // The service's answer to the create builds the row anew (the local copy out, the stored one in):
+    // the ring is clicked as drawn, once it holds still (the only habit, so the only ring).
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("habitRing")));
     EXPECT_TRUE(waitUntil(
         [&] { return textOf(window, QStringLiteral("headerProgressText")) == QStringLiteral("1 of 1"); }));
     EXPECT_TRUE(waitUntil([&] { return burst->property("serial").toInt() == burstsBefore + 1; }));

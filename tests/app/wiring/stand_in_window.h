@@ -183,6 +183,12 @@ struct ServiceWindow {
     {
         const QPointer<QQuickItem> target(item);
         drawPendingFrame();
+        // Drawing applies a list's pending changes: a row built anew leaves the window, and a point
+        // worked out from it would land as if it stood at the window's corner.
+        if (target && !target->window()) {
+            qWarning("StandInWindow::click: the item left the window as it was drawn (its row was built anew)");
+            return;
+        }
         bringIntoView(item);
         // A panel sliding in carries its items in from outside the window.
         const QRect shown(QPoint(0, 0), context->window()->size());
