@@ -80,7 +80,13 @@ void TodayWindow::showEntry(const TodayEntry &entry)
 void TodayWindow::build()
 {
     const bool hadFocus = m_content && m_content->isAncestorOf(focusWidget());
-    delete m_content;
+    // The rows may be rebuilt from inside a round button's own click: the old ones leave the window
+    // now and are deleted once that click has returned.
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
     m_content = new QWidget(this);
     m_content->setGeometry(rect());
     auto *column = new QVBoxLayout(m_content);

@@ -96,7 +96,7 @@ void PrivateImageStore::store(const QString &url, const QByteArray &bytes, const
         "fresh_until = excluded.fresh_until, bytes = excluded.bytes, last_used = excluded.last_used",
         url, name, etag.isEmpty() ? std::optional<QByteArray>() : std::optional(etag), millis(freshUntil),
         qint64(bytes.size()), now.toMSecsSinceEpoch());
-    evict();
+    evict(now);
 }
 
 void PrivateImageStore::revalidated(const QString &url, const QDateTime &freshUntil, const QDateTime &now)
@@ -120,8 +120,17 @@ void PrivateImageStore::remove(const QString &url)
     m_index->execute("DELETE FROM images WHERE url = ?", url);
 }
 
-void PrivateImageStore::evict()
+void PrivateImageStore::evict(const QDateTime &now)
 {
+    QStringList doomed;
+    Statement old = m_index->prepare("SELECT url FROM images WHERE last_used < ? OR url NOT IN "
+                                     "(SELECT url FROM images ORDER BY last_used DESC LIMIT ?)");
+    old.bindAll(now.addDays(-kStaleDays).toMSecsSinceEpoch(), kCapacity);
+    while (old.step())
+        doomed.append(old.columnText(0));
+    old.reset();
+    for (const QString &url : std::as_const(doomed))
+        remove(url);
     qint64 total = m_index->queryValue<qint64>("SELECT COALESCE(SUM(bytes), 0) FROM images").value_or(0);
     while (total > kKeptBytes) {
         Statement oldest = m_index->prepare("SELECT url, bytes FROM images ORDER BY last_used LIMIT 1");

@@ -19,7 +19,10 @@ class Connection;
 
 class PrivateImageStore final : public PrivateImageSession {
 public:
-    // The most the folder keeps; the least recently shown images go first.
+    // What the folder keeps after every download: images shown in the last 30 days, at most the 200
+    // most recently shown, and of those no more than 256 MB (the least recently shown go first).
+    static constexpr int kStaleDays = 30;
+    static constexpr int kCapacity = 200;
     static constexpr qint64 kKeptBytes = 256LL * 1024 * 1024;
     static constexpr auto indexFileName = "index.sqlite";
 
@@ -60,7 +63,7 @@ public:
     static QDateTime freshUntilOf(const QByteArray &cacheControl, const QDateTime &now);
 
 private:
-    void evict();
+    void evict(const QDateTime &now);
 
     QString m_folder;
     std::unique_ptr<Connection> m_index;

@@ -5,7 +5,9 @@
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/time/app_clock.h"
 #include "features/attachments/private_image_store.h"
+#include "platform/async/detach.h"
 #include "platform/http/http_client.h"
 #include "platform/images/scaled_image_reader.h"
 #include "platform/log/log.h"
@@ -61,10 +63,10 @@ QCoro::Task<QImage> decodeFile(QString path)
     }));
 }
 
-QCoro::Task<QImage> fetchImage(std::shared_ptr<HttpClient> client, QString url)
+QCoro::Task<LoadedImage> fetchImage(std::shared_ptr<HttpClient> client, QString url)
 {
     const Response response = co_await sendApiRequest(std::move(client), imageRequest(url));
-    co_return co_await decodeBytes(response.bytes());
+    co_return LoadedImage{co_await decodeBytes(response.bytes()), {}};
 }
 
 QByteArray headerOf(const HttpHeaders &headers, const char *name)
@@ -72,38 +74,38 @@ QByteArray headerOf(const HttpHeaders &headers, const char *name)
     return headers.value(QString::fromLatin1(name)).value_or(QString()).toLatin1();
 }
 
-// A kept image while it is fresh, without asking; else asked for again with its ETag, so an
-// unchanged image costs a 304. An image the service no longer has is forgotten.
-QCoro::Task<QImage> fetchKeptImage(std::shared_ptr<HttpClient> client, QString url,
-                                   std::shared_ptr<PrivateImageStore> store)
+struct Downloaded {
+    QImage image;
+    bool unchanged = false; // the service confirmed the kept bytes (304)
+};
+
+// Asks for the image, naming the kept copy's ETag so an unchanged image costs a 304, and keeps
+// what comes. An image the service no longer has (404) is forgotten before the failure goes on.
+QCoro::Task<Downloaded> download(std::shared_ptr<HttpClient> client, QString url,
+                                 std::shared_ptr<PrivateImageStore> store,
+                                 std::optional<PrivateImageStore::Record> kept, QDateTime now)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto kept = store->find(url);
-    if (kept && kept->isFresh(now)) {
-        store->shown(url, now);
-        co_return co_await decodeFile(kept->filePath);
-    }
     RequestOptions options = imageRequest(url);
     if (kept && !kept->etag.isEmpty())
         options.headers.set(QStringLiteral("If-None-Match"), QString::fromLatin1(kept->etag));
     std::optional<Response> response;
-    std::optional<int> failedStatus;
+    bool notModified = false;
     try {
         response = co_await sendApiRequest(std::move(client), std::move(options));
     } catch (const ApiError &error) {
-        failedStatus = error.statusCode;
         if (store->isClosed())
             throw PrivateImageSessionEnded();
         if (error.statusCode == 404)
             store->remove(url);
         if (error.statusCode != 304 || !kept)
             throw;
+        notModified = true;
     }
     if (store->isClosed())
         throw PrivateImageSessionEnded();
-    if (failedStatus == 304) {
+    if (notModified) {
         store->revalidated(url, {}, now);
-        co_return co_await decodeFile(kept->filePath);
+        co_return Downloaded{co_await decodeFile(kept->filePath), true};
     }
     const QByteArray bytes = response->bytes();
     QImage image = co_await decodeBytes(bytes);
@@ -111,7 +113,72 @@ QCoro::Task<QImage> fetchKeptImage(std::shared_ptr<HttpClient> client, QString u
         throw PrivateImageSessionEnded();
     store->store(url, bytes, headerOf(response->headers, "ETag"),
                  PrivateImageStore::freshUntilOf(headerOf(response->headers, "Cache-Control"), now), now);
-    co_return image;
+    co_return Downloaded{std::move(image), false};
+}
+
+// The kept copy as it is shown, or none when its file no longer decodes (it is then dropped, and
+// the image is fetched again).
+QCoro::Task<std::optional<QImage>> decodeKept(std::shared_ptr<PrivateImageStore> store, QString url,
+                                              PrivateImageStore::Record kept)
+{
+    try {
+        co_return co_await decodeFile(kept.filePath);
+    } catch (const std::exception &) {
+        logLine(QStringLiteral("[PrivateImages] a kept image no longer reads; fetching it again"));
+        store->remove(url);
+        co_return std::nullopt;
+    }
+}
+
+QDateTime utcNow()
+{
+    return AppClock::now().toQDateTime().toUTC();
+}
+
+// Asks again about a stale image already shown: new bytes replace it in every view, an image the
+// service no longer has leaves them (they show the failure when they load again), and any other
+// failure (offline, a server error) leaves the kept image shown.
+QCoro::Task<> revalidate(QPointer<PrivateImageLoader> loader, std::shared_ptr<HttpClient> client, QString url,
+                         std::shared_ptr<PrivateImageStore> store, PrivateImageStore::Record kept)
+{
+    try {
+        Downloaded fresh = co_await download(std::move(client), url, store, kept, utcNow());
+        if (loader && !fresh.unchanged)
+            loader->replace(url, std::move(fresh.image));
+    } catch (const PrivateImageSessionEnded &) {
+    } catch (const ApiError &error) {
+        if (error.statusCode == 404 && loader)
+            loader->forget(url);
+        else
+            logLine(QStringLiteral("[PrivateImages] revalidation failed; the kept image stays: ") +
+                    QString::fromUtf8(error.what()));
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[PrivateImages] revalidation failed; the kept image stays: ") +
+                QString::fromUtf8(error.what()));
+    }
+}
+
+// A kept image is shown at once; while it is fresh nothing is asked, and a stale one is shown and
+// then asked about again, so the view never waits on the network for it.
+QCoro::Task<LoadedImage> fetchKeptImage(std::shared_ptr<HttpClient> client, QString url,
+                                        std::shared_ptr<PrivateImageStore> store)
+{
+    const QDateTime now = utcNow();
+    if (const auto kept = store->find(url)) {
+        if (auto image = co_await decodeKept(store, url, *kept)) {
+            if (store->isClosed())
+                throw PrivateImageSessionEnded();
+            store->shown(url, now);
+            LoadedImage loaded{std::move(*image), {}};
+            if (!kept->isFresh(now))
+                loaded.revalidate = [client, url, store, record = *kept](QPointer<PrivateImageLoader> loader) {
+                    detach(revalidate(std::move(loader), client, url, store, record),
+                           QStringLiteral("PrivateImageLoader.revalidate"));
+                };
+            co_return loaded;
+        }
+    }
+    co_return LoadedImage{(co_await download(std::move(client), url, std::move(store), std::nullopt, now)).image, {}};
 }
 
 } // namespace
@@ -171,18 +238,21 @@ QCoro::Task<QImage> PrivateImageLoader::load(QString url)
                                       : std::make_shared<HttpClient>(m_container.read(httpTransportProvider));
         const auto store = isOwnApiUrl(url, baseUrl) ? sessionStore(baseUrl) : nullptr;
         running = m_inFlight
-                      .emplace(url, SharedFuture<QImage>(store ? fetchKeptImage(client, url, store)
-                                                               : fetchImage(client, url)))
+                      .emplace(url, SharedFuture<LoadedImage>(store ? fetchKeptImage(client, url, store)
+                                                                    : fetchImage(client, url)))
                       .first;
     }
-    const SharedFuture<QImage> future = running->second;
+    const SharedFuture<LoadedImage> future = running->second;
     try {
-        QImage image = co_await future;
-        if (self) {
-            self->m_inFlight.erase(url);
-            self->keep(url, image);
+        LoadedImage loaded = co_await future;
+        // The first view to resume keeps the image and starts its revalidation after it, so what the
+        // revalidation brings replaces it rather than being replaced by it.
+        if (self && self->m_inFlight.erase(url)) {
+            self->keep(url, loaded.image);
+            if (loaded.revalidate)
+                loaded.revalidate(self);
         }
-        co_return image;
+        co_return loaded.image;
     } catch (...) {
         if (self)
             self->m_inFlight.erase(url);
@@ -215,6 +285,18 @@ QString PrivateImageLoader::resolve(const QString &url) const
 void PrivateImageLoader::keep(const QString &url, const QImage &image)
 {
     m_kept.insert(url, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() / 1024)));
+}
+
+void PrivateImageLoader::replace(const QString &url, QImage image)
+{
+    keep(url, image);
+    emit imageChanged(url);
+}
+
+void PrivateImageLoader::forget(const QString &url)
+{
+    m_kept.remove(url);
+    emit imageChanged(url);
 }
 
 const Provider<std::optional<QString>>

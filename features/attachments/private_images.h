@@ -12,8 +12,10 @@
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +32,14 @@ bool isOwnApiUrl(const QString &url, const QString &baseUrl);
 QString resolveImageUrl(const QString &url, const QString &baseUrl);
 
 class PrivateImageStore;
+class PrivateImageLoader;
+
+// An image as a load found it, and, for a stale kept copy, the revalidation to start once it is kept
+// in memory (the first view of the load starts it).
+struct LoadedImage {
+    QImage image;
+    std::function<void(QPointer<PrivateImageLoader>)> revalidate;
+};
 
 // A load that ended because its image session closed (a sign-out): not a failure to show.
 class PrivateImageSessionEnded : public std::runtime_error {
@@ -41,7 +51,8 @@ public:
 // that is loading waits for it and takes the result), decoded off the window's thread at no more
 // than the size an image is shown at, and kept for later views within a memory budget (the least
 // recently viewed go first). The service's own images also go through the user's disk cache of the
-// window (windowImageCachesProvider), when one is bound.
+// window (windowImageCachesProvider), when one is bound: a kept image shows at once, and a stale one
+// is asked about again behind it (imageChanged tells the views when it changed).
 class PrivateImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -57,12 +68,20 @@ public:
     // resolveImageUrl against the service base URL of the moment.
     QString resolve(const QString &url) const;
 
+    // A stale kept image that was shown came back changed (`replace`) or gone (`forget`).
+    void replace(const QString &url, QImage image);
+    void forget(const QString &url);
+
+signals:
+    // Views showing `url` load it again.
+    void imageChanged(const QString &url);
+
 private:
     void keep(const QString &url, const QImage &image);
     std::shared_ptr<PrivateImageStore> sessionStore(const QString &baseUrl);
 
     ProviderContainer &m_container;
-    std::map<QString, SharedFuture<QImage>> m_inFlight;
+    std::map<QString, SharedFuture<LoadedImage>> m_inFlight;
     QCache<QString, QImage> m_kept{int(kKeptBytes / 1024)}; // costs in KiB
 };
 

@@ -275,6 +275,24 @@ TEST_F(TodayWindowTest, ButtonsAreNamedTabStopsInRowOrder)
                                     QStringLiteral("Complete Send invoice")}));
 }
 
+// The host may answer a press with the next entry at once: the pressed button's rows are rebuilt
+// from inside its own click.
+TEST_F(TodayWindowTest, AnEntryShownFromInsideAButtonsClickLeavesTheButtonWhole)
+{
+    TodayWindow window(WidgetFamily::large);
+    window.show();
+    window.showEntry(TodayProvider::placeholder());
+    const TodayEntry next = entryWith(
+        TodayEntry::State::data, {QString(), 1, {{QStringLiteral("t2"), QStringLiteral("Next"), std::nullopt, false}}});
+    QObject::connect(&window, &TodayWindow::completeRequested, &window, [&] { window.showEntry(next); });
+    auto *button = window.findChildren<QToolButton *>().value(0);
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(window.completeButton(QStringLiteral("t2")));
+    EXPECT_EQ(window.findChildren<QToolButton *>().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(TodayWindowTest, ShotsOfEveryStateInEveryFamily)
 {
     const auto withTasks = *TodayPayload::read(

@@ -49,7 +49,14 @@ void AuthImageView::setLoader(QObject *loader)
     auto *typed = qobject_cast<PrivateImageLoader *>(loader);
     if (typed == m_loader)
         return;
+    if (m_loader)
+        disconnect(m_loader, &PrivateImageLoader::imageChanged, this, nullptr);
     m_loader = typed;
+    if (m_loader)
+        connect(m_loader, &PrivateImageLoader::imageChanged, this, [this](const QString &url) {
+            if (url == m_source)
+                reload();
+        });
     emit sourceChanged();
     reload();
 }
