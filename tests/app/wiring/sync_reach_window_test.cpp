@@ -13,6 +13,7 @@
 #include "features/chat/tools/chat_result_invalidator.h"
 #include "features/preferences/bool_preference.h"
 #include "features/tasks/mutations/entity_link_invalidation.h"
+#include "tools/stand-in-service/habit_routes.h"
 #include "tools/stand-in-service/stored_documents.h"
 
 #include <QFile>
@@ -294,6 +295,18 @@ TEST_F(SyncReachWindowTest, SyncReachEveryProviderAScreenLoadsIsClassifiedAsSync
                      {"completed_at", nullptr}, {"sort_order", 0}, {"parent_id", nullptr}});
     entities.create(QStringLiteral("notes"), m_window.adaId, {{"id", "n1"}, {"title", "Plans"}, {"content", ""}});
     entities.create(QStringLiteral("people"), m_window.adaId, {{"id", "p1"}, {"name", "Sam"}});
+    entities.create(QStringLiteral("organizations"), m_window.adaId, {{"id", "o1"}, {"name", "North Works"}});
+    entities.create(QStringLiteral("goals"), m_window.adaId,
+                    {{"id", "g1"}, {"user_id", m_window.adaId.toStdString()}, {"title", "Read"},
+                     {"goal_type", "numeric"}, {"status", "active"}, {"target_value", 10}, {"current_value", 2},
+                     {"unit", "books"}, {"sort_order", 0}, {"completed_at", nullptr}, {"archived_at", nullptr}});
+    Json habit = newHabitRow(m_window.adaId, "Stretch", 0);
+    habit["id"] = "h1";
+    entities.create(QStringLiteral("habits"), m_window.adaId, habit);
+    entities.create(QStringLiteral("tags"), m_window.adaId, {{"id", "tag1"}, {"name", "Travel"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("filters"), m_window.adaId,
+                    {{"id", "f1"}, {"name", "Urgent"}, {"color", nullptr}, {"is_default", false},
+                     {"criteria", {{"entity_types", {"task"}}}}, {"sort_order", 0}});
     syncNow();
     const std::map<QString, QString> itemPages = {
         {QStringLiteral("/tasks/:id"), QStringLiteral("/tasks/t1")},
@@ -301,13 +314,21 @@ TEST_F(SyncReachWindowTest, SyncReachEveryProviderAScreenLoadsIsClassifiedAsSync
         {QStringLiteral("/areas/:id"), QStringLiteral("/areas/home")},
         {QStringLiteral("/notes/:id"), QStringLiteral("/notes/n1")},
         {QStringLiteral("/people/:id"), QStringLiteral("/people/p1")},
+        {QStringLiteral("/organizations/:id"), QStringLiteral("/organizations/o1")},
+        {QStringLiteral("/goals/:id"), QStringLiteral("/goals/g1")},
+        {QStringLiteral("/habits/:id"), QStringLiteral("/habits/h1")},
+        {QStringLiteral("/tags/:id"), QStringLiteral("/tags/tag1")},
+        {QStringLiteral("/filters/:id"), QStringLiteral("/filters/f1")},
         {QStringLiteral("/dates/:date"), QStringLiteral("/dates/2026-01-01")},
+        {QStringLiteral("/settings/help/:slug"), QStringLiteral("/settings/help/mcp-server")},
     };
     std::set<QString> loaded = mountedAsyncProviders(providers());
     for (const Route &route : appFeatures().routes()) {
         const auto item = itemPages.find(route.pattern);
-        if (route.pattern.contains(QLatin1Char(':')) && item == itemPages.end())
+        if (route.pattern.contains(QLatin1Char(':')) && item == itemPages.end()) {
+            ADD_FAILURE() << "no item to open at " << route.pattern.toStdString();
             continue;
+        }
         m_window.context->router()->go(item == itemPages.end() ? route.pattern : item->second);
         QTest::qWait(150);
         loaded.merge(mountedAsyncProviders(providers()));
