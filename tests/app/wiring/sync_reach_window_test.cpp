@@ -12,7 +12,9 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "features/chat/tools/chat_result_invalidator.h"
 #include "features/preferences/bool_preference.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/mutations/entity_link_invalidation.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/habit_routes.h"
 #include "tools/stand-in-service/stored_documents.h"
 
@@ -280,6 +282,28 @@ TEST_F(SyncReachWindowTest, SyncReachATaskCompletedElsewhereMovesTheSidebarsProj
                     {{"completed_at", "2026-01-01T10:00:00.000Z"}});
     syncNow();
     EXPECT_TRUE(waitUntil([&] { return progress() == QStringLiteral("1/2"); })) << progress().toStdString();
+}
+
+// The service is out for the first pages of a heavy account's first download: the inbox shows the
+// failure, and the next attempts take the download up again until the whole inbox is there.
+TEST_F(SyncReachWindowTest, SyncReachAFirstDownloadThatFailsIsTakenUpAgain)
+{
+    constexpr int kTasks = 1200; // several pages
+    for (int i = 0; i < kTasks; ++i)
+        m_window.seedTask(QStringLiteral("t%1").arg(i), QStringLiteral("Task %1").arg(i), std::nullopt, false);
+    FaultRule outage;
+    outage.kind = FaultKind::Unavailable;
+    outage.count = 3;
+    outage.method = QStringLiteral("GET");
+    outage.path = QStringLiteral("/sync/collections/tasks");
+    m_window.service.faults().arm(outage);
+    ASSERT_TRUE(signIn());
+    m_window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    EXPECT_TRUE(waitUntil([&] { return providers().read(inboxTasksProvider).tasks.size() == std::size_t(kTasks); },
+                          std::chrono::seconds(60)))
+        << providers().read(inboxTasksProvider).tasks.size() << " of " << kTasks << " after "
+        << m_window.service.faults().hitCount(FaultKind::Unavailable) << " refusals";
+    EXPECT_EQ(m_window.service.faults().hitCount(FaultKind::Unavailable), 3);
 }
 
 TEST_F(SyncReachWindowTest, SyncReachEveryProviderAScreenLoadsIsClassifiedAsSyncedOrNot)
