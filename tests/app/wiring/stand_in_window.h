@@ -22,7 +22,11 @@
 #include "platform/channels/window_bus.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
+// The window benchmarks drive the same window without a test framework: they check no contract.
+#ifndef QUELLORY_WINDOW_BENCH
 #include "tests/contract/service_contract.h"
+#include <gtest/gtest.h>
+#endif
 #include "tests/support/wait_until.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/stand_in_service.h"
@@ -495,6 +499,7 @@ struct StandInWindow : StandInServiceHolder, ServiceWindow {
     // tests/contract/service_calls.tsv, or a query parameter or body field its row does not name.
     void checkRequestsAgainstContract() const
     {
+#ifndef QUELLORY_WINDOW_BENCH
         QStringList problems;
         for (const LoggedRequest &request : service.requestLog())
             if (!StandInService::needsControlSecret(request.path) && !isForAnotherParty(request))
@@ -503,6 +508,7 @@ struct StandInWindow : StandInServiceHolder, ServiceWindow {
         problems.removeDuplicates();
         if (!problems.isEmpty())
             ADD_FAILURE() << "requests the service API does not have:\n" << problems.join(u'\n').toStdString();
+#endif
     }
 
     ~StandInWindow()
