@@ -1,13 +1,57 @@
 #include "app/search/search_providers.h"
 
+#include "app/search/local_search.h"
+#include "core/api/api_error.h"
 #include "core/api/api_providers.h"
+#include "core/store/collections/collection_providers.h"
 #include "core/types/small_helpers.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/people/people_lists.h"
 
 #include <utility>
 
 namespace quellory {
 
 namespace {
+
+template <typename List> auto loadedOrEmpty(const List &list)
+{
+    const auto *items = list.valueOrNull();
+    return items ? *items : std::decay_t<decltype(*items)>();
+}
+
+LocalSearchItems watchStoredItems(Ref &ref)
+{
+    return {loadedOrEmpty(ref.watch(tasksProvider)),    loadedOrEmpty(ref.watch(notesProvider)),
+            loadedOrEmpty(ref.watch(projectsProvider)), loadedOrEmpty(ref.watch(habitsProvider)),
+            loadedOrEmpty(ref.watch(tagsProvider)),     loadedOrEmpty(ref.watch(peopleProvider)),
+            loadedOrEmpty(ref.watch(organizationsProvider))};
+}
+
+// No network, a service that does not answer, or one the client stopped asking after failures.
+bool serviceUnreachable(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &apiError) {
+        return apiError.isNetworkFailure || apiError.isCircuitOpen;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<SearchResponse> askService(Ref ref, QString query, CancelToken cancel, bool includeArchived,
+                                       QString status)
+{
+    auto repository = ref.read(searchRepositoryProvider);
+    if (trimText(query).size() < kHybridSearchMinLength) {
+        SearchResponse response = co_await repository->keywordSearch(query, cancel, includeArchived, status);
+        co_return response;
+    }
+    HybridSearchResponse hybrid = co_await repository->search(query, cancel, includeArchived, status);
+    SearchResponse response = toSearchResponse(hybrid);
+    co_return response;
+}
 
 QCoro::Task<SearchResponse> runSearch(Ref ref)
 {
@@ -24,15 +68,22 @@ QCoro::Task<SearchResponse> runSearch(Ref ref)
     if (!ref.mounted() || ref.read(searchQueryProvider) != query)
         throw SearchQueryChanged();
 
-    auto repository = ref.read(searchRepositoryProvider);
-    const QString status = searchStatusWord(includeCompleted);
-    if (trimmed.size() < kHybridSearchMinLength) {
-        SearchResponse response = co_await repository->keywordSearch(query, cancel, includeArchived, status);
+    std::exception_ptr failure;
+    try {
+        SearchResponse response =
+            co_await askService(ref, query, cancel, includeArchived, searchStatusWord(includeCompleted));
         co_return response;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    HybridSearchResponse hybrid = co_await repository->search(query, cancel, includeArchived, status);
-    SearchResponse response = toSearchResponse(hybrid);
-    co_return response;
+    // When the service cannot be reached the answer comes from the store: the items the device
+    // holds are found all the same.
+    if (!serviceUnreachable(failure) || cancel.isCancelled() || !ref.mounted())
+        std::rethrow_exception(failure);
+    SearchResponse stored = localSearch(ref.read(storedSearchItemsProvider), query, includeCompleted, includeArchived);
+    // Only part of the user's items are searched: some matches may be missing.
+    stored.degraded = true;
+    co_return stored;
 }
 
 RecordList<SearchResult> ofKind(const RecordList<SearchResult> &results, const std::optional<QString> &kind)
@@ -71,6 +122,8 @@ const Provider<std::shared_ptr<SearchRepository>>
     searchRepositoryProvider(QStringLiteral("searchRepositoryProvider"), [](Ref &ref) {
         return std::make_shared<SearchRepository>(ref.watch(apiClientProvider));
     });
+const Provider<LocalSearchItems> storedSearchItemsProvider(QStringLiteral("storedSearchItemsProvider"),
+                                                           watchStoredItems);
 const FutureProvider<SearchResponse> searchResultsProvider(QStringLiteral("searchResultsProvider"),
                                                            runSearch);
 const FutureProvider<RecordList<SearchResult>>
