@@ -28,18 +28,6 @@ LocalSearchItems watchStoredItems(Ref &ref)
             loadedOrEmpty(ref.watch(organizationsProvider))};
 }
 
-// No network, a service that does not answer, or one the client stopped asking after failures.
-bool serviceUnreachable(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &apiError) {
-        return apiError.isNetworkFailure || apiError.isCircuitOpen;
-    } catch (...) {
-        return false;
-    }
-}
-
 QCoro::Task<SearchResponse> askService(Ref ref, QString query, CancelToken cancel, bool includeArchived,
                                        QString status)
 {
@@ -68,18 +56,16 @@ QCoro::Task<SearchResponse> runSearch(Ref ref)
     if (!ref.mounted() || ref.read(searchQueryProvider) != query)
         throw SearchQueryChanged();
 
-    std::exception_ptr failure;
     try {
         SearchResponse response =
             co_await askService(ref, query, cancel, includeArchived, searchStatusWord(includeCompleted));
         co_return response;
-    } catch (...) {
-        failure = std::current_exception();
+    } catch (const ApiError &error) {
+        // No network, a service that does not answer, or one the client stopped asking after
+        // failures: the answer comes from the store, so the items the device holds are found.
+        if (!(error.isNetworkFailure || error.isCircuitOpen) || cancel.isCancelled() || !ref.mounted())
+            throw;
     }
-    // When the service cannot be reached the answer comes from the store: the items the device
-    // holds are found all the same.
-    if (!serviceUnreachable(failure) || cancel.isCancelled() || !ref.mounted())
-        std::rethrow_exception(failure);
     SearchResponse stored = localSearch(ref.read(storedSearchItemsProvider), query, includeCompleted, includeArchived);
     // Only part of the user's items are searched: some matches may be missing.
     stored.degraded = true;

@@ -28,16 +28,16 @@ QDate nextListedWeekday(const QDate &from, QList<qint64> days, int interval)
 }
 
 // The `week`-th `weekday` of the month that holds `inMonth` (-1: the last); a fifth one that the
-// month lacks falls back to the fourth.
+// month lacks is its last.
 QDate weekdayInMonth(const QDate &inMonth, int week, int weekday)
 {
-    const QDate first(inMonth.year(), inMonth.month(), 1);
-    if (week < 0) {
-        const QDate last = first.addMonths(1).addDays(-1);
-        return last.addDays(-((mondayBased(last) - weekday + 7) % 7));
-    }
-    const QDate day = first.addDays((weekday - mondayBased(first) + 7) % 7 + 7 * (std::max(week, 1) - 1));
-    return day.month() == first.month() ? day : day.addDays(-7);
+    QList<QDate> matching;
+    for (QDate day(inMonth.year(), inMonth.month(), 1); day.month() == inMonth.month(); day = day.addDays(1))
+        if (mondayBased(day) == weekday)
+            matching.append(day);
+    if (week < 0)
+        return matching.last();
+    return matching[std::min(qsizetype(std::max(week, 1)), matching.size()) - 1];
 }
 
 QDate nextMonthDay(const Task &task, const QDate &from, int interval)

@@ -10,6 +10,14 @@ namespace {
 
 template <typename T> std::shared_ptr<const T> held(T item) { return std::make_shared<const T>(std::move(item)); }
 
+template <typename T> std::shared_ptr<const T> named(const char *id, const char *name)
+{
+    T item;
+    item.id = QString::fromLatin1(id);
+    item.name = QString::fromUtf8(name);
+    return held(item);
+}
+
 std::shared_ptr<const Task> task(const char *id, const char *title, bool completed = false)
 {
     Task item;
@@ -46,18 +54,9 @@ TEST(LocalSearchTest, FindsStoredItemsByTheirPlainNameKindByKind)
     items.tasks = {task("t1", "Call [@Garden centre](person:p1)"), task("t2", "Mow the lawn"),
                    task("t3", "Garden plan", true)};
     items.notes = {note("n1", "Garden ideas"), note("n2", "Old garden", true), note("pad", "Garden pad", false, true)};
-    Project shed;
-    shed.id = QStringLiteral("p1");
-    shed.name = QStringLiteral("Shed and GARDEN");
-    items.projects = {held(shed)};
-    Tag tag;
-    tag.id = QStringLiteral("g1");
-    tag.name = QStringLiteral("garden");
-    items.tags = {held(tag)};
-    PersonWithOrg person;
-    person.id = QStringLiteral("ann");
-    person.name = QStringLiteral("Ann Gardener");
-    items.people = {held(person)};
+    items.projects = {named<Project>("p1", "Shed and GARDEN")};
+    items.tags = {named<Tag>("g1", "garden")};
+    items.people = {named<PersonWithOrg>("ann", "Ann Gardener")};
 
     const struct {
         const char *name;

@@ -18,6 +18,7 @@
 #include "platform/sqlite/connection.h"
 #include "tests/app/desktop/hotkeys/hotkey_fakes.h"
 #include "tests/app/desktop/tray/fake_tray_host.h"
+#include "tests/app/wiring/pad_windows.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -30,6 +31,7 @@
 namespace quellory {
 namespace {
 
+using testing::padWindows;
 using testing::StandInWindow;
 using testing::waitUntil;
 
@@ -113,17 +115,6 @@ TEST_F(DesktopWiringWindowTest, TheTrayOffersWhatTheWindowCanDoAndShowBringsItBa
     EXPECT_TRUE(waitUntil([&] { return app.context->window()->isVisible(); }));
     EXPECT_EQ(app.location(), QStringLiteral("/tasks/today"));
     EXPECT_TRUE(exits.isEmpty());
-}
-
-// The pad's own windows, shown or hidden.
-std::vector<QQuickWindow *> padWindows()
-{
-    std::vector<QQuickWindow *> found;
-    for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (auto *quick = qobject_cast<QQuickWindow *>(window);
-            quick && quick->title() == QStringLiteral("Scratch Pad - Quellory"))
-            found.push_back(quick);
-    return found;
 }
 
 // From outside the window the scratch pad opens in a window of its own: the system-wide shortcut
