@@ -194,9 +194,8 @@ QCoro::Task<> TaskMutations::completeTask(QString id, CompletionTicketPtr ticket
         tickets->watchReplays();
         ticket->resolve(true);
         // A series moves on at once to its next date, as the service will move it, rather than
-        // leaving the lists until the replay.
+        // leaving the lists until the replay; the completed copy stays for an undo to go back to.
         if (const std::optional<Task> advanced = advancedSeries(task, *done.completedAt)) {
-            container().notifier(completedTasksProvider).removeById(id);
             insertTaskInListState(container().notifier(tasksProvider), *advanced);
             co_await syncReminders(*advanced, settings, false);
         }

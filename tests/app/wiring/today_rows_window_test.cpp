@@ -6,6 +6,7 @@
 
 #include "app/shell/panel_layout_state.h"
 #include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
 #include "ui/theme/app_palette.h"
 
 #include <QColor>
@@ -380,16 +381,30 @@ TEST_F(TodayRowsWindowTest, ARepeatingTaskCompletedOfflineMovesOnToItsNextDay)
     click(window.shownItem(row(QStringLiteral("water")), QStringLiteral("checkArea")));
     ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) == nullptr; })) << "it leaves today";
 
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil(
+        [&] { return toasts.current() && std::holds_alternative<ToastUndoAction>(toasts.current()->action); }));
+    const UndoAction undo = std::get<ToastUndoAction>(toasts.current()->action).undo;
+
     window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
     EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) != nullptr; }))
         << "it waits on its next day";
     QTest::qWait(200);
     EXPECT_EQ(storedText(QStringLiteral("water"), "due_date"), today) << "nothing reached the service yet";
 
+    // Undone, still offline: back on today.
+    QCoro::waitFor(toasts.runUndo(undo));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) == nullptr; }));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) != nullptr; })) << "undone, it is due today";
+
+    // Completed again, then back online.
+    QTest::qWait(1600); // the completion guard of the first press
+    click(window.shownItem(row(QStringLiteral("water")), QStringLiteral("checkArea")));
+    ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) == nullptr; }));
     ASSERT_TRUE(window.setOnline(true));
     EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "due_date") != today; }))
         << "the outbox sends the completion";
-    EXPECT_TRUE(row(QStringLiteral("water")));
 }
 
 TEST_F(TodayRowsWindowTest, RowsAreTallerOnNarrowWindows)
