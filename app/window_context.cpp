@@ -615,6 +615,7 @@ void WindowContext::Private::startRootApp()
     services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
     services.seams.showScratchPad = [this] { m_windowShell->setScratchPadRequested(true); };
+    services.seams.toggleScratchPadWindow = [this] { return m_scratchPad->toggleWindow(); };
     services.seams.closeSecondaryWindows = [this] {
         if (std::optional<SecondaryWindows> windows = m_scratchPad->secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));

@@ -13,6 +13,7 @@
 #include "platform/async/detach.h"
 
 #include <QPointer>
+#include <QQuickWindow>
 
 namespace quellory {
 
@@ -43,6 +44,21 @@ WindowScratchPadHost::~WindowScratchPadHost() = default;
 void WindowScratchPadHost::show(bool shown)
 {
     m_inputs.frame->setScratchPadRequested(shown);
+}
+
+bool WindowScratchPadHost::toggleWindow()
+{
+    std::optional<SecondaryWindows> windows = secondaryWindows();
+    if (!windows)
+        return false;
+    for (ScratchPadWindow *pad : m_windows->openWindows()) {
+        if (QQuickWindow *shown = pad->window(); shown && shown->isVisible() && shown->isActive()) {
+            shown->hide();
+            return true;
+        }
+    }
+    detach(windows->openScratchPad(), QStringLiteral("SecondaryWindows.openScratchPad"));
+    return true;
 }
 
 std::optional<SecondaryWindows> WindowScratchPadHost::secondaryWindows()

@@ -46,6 +46,10 @@ public:
 
     // The floating panel asked for (true) or let go (false).
     void show(bool shown);
+    // From outside the main window (the global shortcut, the tray): the pad's own window hidden
+    // when it is shown and focused, else opened or brought forward. False for a window without a
+    // bus, which can open no window of its own.
+    bool toggleWindow();
     // The main window's secondary windows; none for a window without a bus.
     std::optional<SecondaryWindows> secondaryWindows();
     // Sign-out closes the pad's windows with the session they took from this one.

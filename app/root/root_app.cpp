@@ -160,6 +160,7 @@ void RootApp::fillQuickCaptureCallbacks()
     toggle.mainWindow = quickCapture->mainWindow();
     toggle.refreshDueCount = [this] { updateBadgeAndTooltip({}); };
     toggle.showScratchPad = seams.showScratchPad;
+    toggle.togglePadWindow = seams.toggleScratchPadWindow;
     toggle.requestScratchPadFocus = [providers] { bumpTrigger(providers->notifier(scratchPadFocusRequestProvider)); };
 
     RootQuickCaptureWiring wiring;

@@ -44,6 +44,9 @@ struct RootAppSeams {
     std::function<QCoro::Task<>()> flushEditorAutosavers; // notes' open editors; ends once all saved
     std::function<void()> hideScratchPad;           // scratch pad
     std::function<void()> showScratchPad;           // scratch pad: open it in the main window
+    // scratch pad: its own window hidden when it is in front, else shown and focused; false when
+    // this window can open no window of its own
+    std::function<bool()> toggleScratchPadWindow;
     std::function<void()> closeSecondaryWindows;    // multi-window facility
     std::function<void()> disposeAudio;             // sound effects
     std::function<void()> checkForUpdates;          // update controller, not forced

@@ -3,6 +3,7 @@
 // Quick find's search state: the typed query, the kind filter and the two include switches, turned
 // into a debounced, cancellable result list. All are released when quick find stops watching them.
 
+#include "app/search/local_search.h"
 #include "app/search/search_repository.h"
 #include "platform/providers/providers.h"
 
@@ -33,6 +34,9 @@ extern const StateProvider<std::optional<QString>> searchFilterProvider;
 extern const StateProvider<bool> includeCompletedTasksProvider;
 extern const StateProvider<bool> includeArchivedProvider;
 extern const Provider<std::shared_ptr<SearchRepository>> searchRepositoryProvider;
+// The items the device holds, as far as they are loaded: what a run answers from when the service
+// cannot be reached (no network, no answer, or the client stopped asking after failures).
+extern const Provider<LocalSearchItems> storedSearchItemsProvider;
 extern const FutureProvider<SearchResponse> searchResultsProvider;
 extern const FutureProvider<RecordList<SearchResult>> filteredSearchResultsProvider;
 

@@ -117,7 +117,7 @@ bool EntityStore::exists(const QString &kind, const QString &userId, const QStri
 }
 
 void EntityStore::write(const QString &kind, const QString &userId, const QString &id, qint64 version,
-                        const ordered_json &data, const char *changeSource)
+                        const ordered_json &data)
 {
     // The log entry and the row stand or fall together: a feed must never name a change it cannot serve.
     StoreTransaction transaction(m_store);
@@ -144,7 +144,9 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
             .bind(2, userId)
             .bind(3, id)
             .bind(4, version)
-            .bind(5, QString::fromLatin1(changeSource))
+            // Every write here is one the signed-in user made (or restored), which the service
+            // records as the user's change.
+            .bind(5, QStringLiteral("user"))
             .bind(6, timestamp())
             .bind(7, QString::fromStdString(data.dump()))
             .run();
@@ -171,7 +173,7 @@ ordered_json EntityStore::create(const QString &kind, const QString &userId, con
     if (!row.contains("created_at"))
         row["created_at"] = now;
     row["updated_at"] = now;
-    write(kind, userId, id, 1, row, "create");
+    write(kind, userId, id, 1, row);
     return row;
 }
 
@@ -457,7 +459,7 @@ ordered_json EntityStore::restore(const QString &kind, const QString &userId, co
     row["version"] = version;
     row["updated_at"] = timestamp().toStdString();
     StoreTransaction transaction(m_store);
-    write(kind, userId, id, version, row, "restore");
+    write(kind, userId, id, version, row);
     RawStatement(m_store.handle(), "DELETE FROM entity_deletions WHERE kind = ?1 AND user_id = ?2 AND id = ?3")
         .bind(1, kind)
         .bind(2, userId)
@@ -478,7 +480,7 @@ ordered_json EntityStore::restoreVersion(const QString &kind, const QString &use
     const qint64 next = stored.version + 1;
     row["version"] = next;
     row["updated_at"] = timestamp().toStdString();
-    write(kind, userId, id, next, row, "restore");
+    write(kind, userId, id, next, row);
     return row;
 }
 

@@ -160,7 +160,7 @@ private:
     StoredRow requireWritable(const QString &kind, const QString &userId, const QString &id,
                               std::optional<qint64> expectedVersion) const;
     void write(const QString &kind, const QString &userId, const QString &id, qint64 version,
-               const nlohmann::ordered_json &data, const char *changeSource = "edit");
+               const nlohmann::ordered_json &data);
     qint64 currentRevision() const;
     qint64 horizon(const QString &kind, const QString &userId) const;
     QString timestamp() const;

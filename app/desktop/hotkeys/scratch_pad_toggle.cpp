@@ -16,6 +16,8 @@ void toggleScratchPadWindow(const ScratchPadToggle &toggle)
 {
     if (!toggle.isSignedIn || !toggle.isSignedIn())
         return;
+    if (toggle.togglePadWindow && toggle.togglePadWindow())
+        return;
     if (toggle.mainWindow && toggle.mainWindow->isVisible() && toggle.mainWindow->isFocused()) {
         toggle.mainWindow->minimize();
         return;

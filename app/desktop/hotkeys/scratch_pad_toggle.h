@@ -17,10 +17,14 @@ struct ScratchPadToggle {
     std::function<void()> refreshDueCount;
     std::function<void()> showScratchPad;         // scratch pad visible in the main window
     std::function<void()> requestScratchPadFocus; // bump scratchPadFocusRequestProvider
+    // The pad's own window hidden when in front, else shown and focused; false when there can be
+    // no such window.
+    std::function<bool()> togglePadWindow;
 };
 
-// Signed in only: a visible and focused main window is minimized; otherwise it comes forward
-// with the scratch pad open and focused.
+// Signed in only: the pad's own window is toggled, and the main window is left as it is. Where
+// the pad can have no window of its own, a visible and focused main window is minimized;
+// otherwise it comes forward with the scratch pad open and focused.
 void toggleScratchPadWindow(const ScratchPadToggle &toggle);
 
 // What the root view's slot actions call.

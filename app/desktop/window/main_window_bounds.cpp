@@ -52,6 +52,8 @@ QCoro::Task<> MainWindowBounds::restoreUnguarded()
     if (width && height) {
         m_window.setSize(QSizeF(std::max(*width, m_options.minimumSize.width()),
                                 std::max(*height, m_options.minimumSize.height())));
+    } else {
+        fitFirstWindow();
     }
     if (!x || !y) {
         m_window.center();
@@ -67,6 +69,15 @@ QCoro::Task<> MainWindowBounds::restoreUnguarded()
     }
     if (maximized)
         m_window.maximize();
+}
+
+void MainWindowBounds::fitFirstWindow()
+{
+    const QSizeF room = m_window.roomOnScreen();
+    const QSizeF size = m_window.size();
+    if (room.isEmpty() || (size.width() <= room.width() && size.height() <= room.height()))
+        return;
+    m_window.setSize(size.boundedTo(room).expandedTo(m_options.minimumSize));
 }
 
 QCoro::Task<> MainWindowBounds::saveBounds()

@@ -38,6 +38,9 @@ public:
 
 private:
     QCoro::Task<> restoreUnguarded();
+    // Nothing saved yet: a window larger than its screen's work area shrinks to it (never below
+    // the minimum size), so that its title bar is not placed off the screen.
+    void fitFirstWindow();
 
     std::shared_ptr<LocalPreferences> m_preferences;
     MainWindowManager &m_window;

@@ -1,8 +1,11 @@
 #include "app/desktop/window/main_window_manager.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace quellory {
 
@@ -75,14 +78,24 @@ void QWindowMainWindowManager::center()
 {
     if (!m_window || !m_window->screen())
         return;
-    QRect frame(m_window->position(), m_window->size());
-    frame.moveCenter(m_window->screen()->availableGeometry().center());
-    m_window->setPosition(frame.topLeft());
+    const QRect area = m_window->screen()->availableGeometry();
+    QRect frame(m_window->position(), m_window->size().grownBy(m_window->frameMargins()));
+    frame.moveCenter(area.center());
+    // A window taller than the work area keeps its title bar on the screen.
+    frame.moveTop(std::max(frame.top(), area.top()));
+    m_window->setFramePosition(frame.topLeft());
 }
 
 QRectF QWindowMainWindowManager::bounds() const
 {
     return m_window ? QRectF(m_window->geometry()) : QRectF();
+}
+
+QSizeF QWindowMainWindowManager::roomOnScreen() const
+{
+    if (!m_window || !m_window->screen())
+        return {};
+    return QSizeF(m_window->screen()->availableGeometry().size().shrunkBy(m_window->frameMargins()));
 }
 
 bool QWindowMainWindowManager::isMaximized() const

@@ -37,8 +37,12 @@ public:
     virtual QSizeF size() const = 0;
     virtual void setSize(const QSizeF &size) = 0;
     virtual void setPosition(const QPointF &topLeft) = 0;
+    // Centres the window, title bar included, in its screen's work area.
     virtual void center() = 0;
     virtual QRectF bounds() const = 0;
+    // The largest size the window can take with its title bar inside its screen's work area (the
+    // screen less the panels and docks); empty while its screen is not known.
+    virtual QSizeF roomOnScreen() const = 0;
 
     virtual bool isMaximized() const = 0;
     virtual bool isMinimized() const = 0;
@@ -74,6 +78,7 @@ public:
     void setPosition(const QPointF &topLeft) override;
     void center() override;
     QRectF bounds() const override;
+    QSizeF roomOnScreen() const override;
 
     bool isMaximized() const override;
     bool isMinimized() const override;

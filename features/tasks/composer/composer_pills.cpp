@@ -16,18 +16,22 @@ std::optional<QString> readableColor(const std::optional<QString> &stored)
 
 } // namespace
 
-ComposerTagsPillContent composerTagsPill(const std::vector<Tag> &tags, const QStringList &chosenIds)
+ComposerTagsPillContent composerTagsPill(const std::vector<Tag> &tags, const QStringList &chosenIds,
+                                         const QStringList &newNames)
 {
     std::vector<const Tag *> chosen;
     for (const Tag &tag : tags) {
         if (chosenIds.contains(tag.id))
             chosen.push_back(&tag);
     }
-    if (chosen.empty())
+    const qsizetype count = qsizetype(chosen.size()) + newNames.size();
+    if (count == 0)
         return {std::nullopt, QStringLiteral("Tags"), QString()};
+    const QString more = count > 1 ? QStringLiteral("+") + QString::number(count - 1) : QString();
+    if (chosen.empty())
+        return {std::nullopt, newNames.front(), more};
     const Tag &first = *chosen.front();
-    return {readableColor(first.color), first.name,
-            chosen.size() > 1 ? QStringLiteral("+") + QString::number(chosen.size() - 1) : QString()};
+    return {readableColor(first.color), first.name, more};
 }
 
 ComposerLocationPillContent composerLocationPill(const std::optional<QString> &locationName,

@@ -30,7 +30,9 @@ struct ComposerTagsPillContent {
 };
 
 // `tags` in the tag list's order (empty while it has no value); ids that name no tag are ignored.
-ComposerTagsPillContent composerTagsPill(const std::vector<Tag> &tags, const QStringList &chosenIds);
+// `newNames`: tags chosen that are made only with the item, counted after the chosen ones.
+ComposerTagsPillContent composerTagsPill(const std::vector<Tag> &tags, const QStringList &chosenIds,
+                                         const QStringList &newNames = {});
 
 struct ComposerLocationPillContent {
     // A project icon with a location, else the inbox icon.

@@ -9,6 +9,7 @@
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completion/completing_task_ids.h"
 #include "features/tasks/completion/gamification_notices.h"
+#include "features/tasks/domain/next_occurrence.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "features/tasks/repository/task_mutation_helpers.h"
 
@@ -90,6 +91,20 @@ QCoro::Task<Task> sendReopen(std::shared_ptr<TaskRepository> repository, QString
         co_return reopened;
     Task answered = co_await repository->uncompleteTask(id);
     co_return answered;
+}
+
+// The repeating task moved on to its next occurrence, one more occurrence done; none for a task
+// that does not repeat or whose series ends here.
+std::optional<Task> advancedSeries(const Task &task, const DateTime &completedAt)
+{
+    const std::optional<DateTime> next = nextOccurrenceDue(task, completedAt);
+    if (!next)
+        return std::nullopt;
+    Task advanced = task;
+    advanced.dueDate = next;
+    advanced.recurrenceCompletedCount += 1;
+    advanced.updatedAt = completedAt;
+    return advanced;
 }
 
 } // namespace
@@ -178,6 +193,12 @@ QCoro::Task<> TaskMutations::completeTask(QString id, CompletionTicketPtr ticket
         // Kept completed locally; the outbox's replay tells later whether the service moved it.
         tickets->watchReplays();
         ticket->resolve(true);
+        // A series moves on at once to its next date, as the service will move it, rather than
+        // leaving the lists until the replay; the completed copy stays for an undo to go back to.
+        if (const std::optional<Task> advanced = advancedSeries(task, *done.completedAt)) {
+            insertTaskInListState(container().notifier(tasksProvider), *advanced);
+            co_await syncReminders(*advanced, settings, false);
+        }
         co_return;
     }
     if (failure) {

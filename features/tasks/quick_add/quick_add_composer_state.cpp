@@ -139,6 +139,7 @@ void QuickAddComposerState::restore(const QuickAddDraft &draft, const std::optio
     m_reminders = draft.reminderOffsets;
     m_goalId = draft.goalId;
     m_tagIds = draft.tagIds;
+    m_newTagNames = draft.newTagNames;
     if (m_container) {
         if (const auto tags = completeListOrNull(m_container->notifier(tagsProvider))) {
             QStringList kept;
@@ -412,15 +413,16 @@ QVariantMap QuickAddComposerState::chipOf(QuickAddAttribute attribute) const
     }
     case QuickAddAttribute::tags: {
         icon = kTagIcon;
-        const ComposerTagsPillContent pill =
-            composerTagsPill(tagValues(m_container->notifier(tagsProvider).state()), m_tagIds);
+        const ComposerTagsPillContent pill = composerTagsPill(
+            tagValues(m_container->notifier(tagsProvider).state()), m_tagIds, m_newTagNames);
+        const qsizetype chosen = m_tagIds.size() + m_newTagNames.size();
         text = pill.label;
         extra = pill.extra;
-        placeholder = m_tagIds.isEmpty();
+        placeholder = chosen == 0;
         if (pill.iconColor)
             tone = *pill.iconColor;
-        if (!m_tagIds.isEmpty())
-            summary = QStringLiteral("%1 chosen").arg(m_tagIds.size());
+        if (chosen > 0)
+            summary = QStringLiteral("%1 chosen").arg(chosen);
         break;
     }
     case QuickAddAttribute::location: {
@@ -652,28 +654,42 @@ void QuickAddComposerState::choosePriority(const QString &priority)
         setPriority(*chosen);
 }
 
+TagPick QuickAddComposerState::tagNamed(const QString &name) const
+{
+    const std::vector<Tag> tags =
+        m_container ? tagValues(m_container->notifier(tagsProvider).state()) : std::vector<Tag>();
+    const auto known = std::ranges::find_if(tags, [&](const Tag &tag) {
+        return normalizeTagName(tag.name).compare(normalizeTagName(name), Qt::CaseInsensitive) == 0;
+    });
+    return known != tags.end() ? TagPick{known->id, known->name} : TagPick{QString(), name};
+}
+
 void QuickAddComposerState::chooseTag(const QString &tagId, const QString &name)
 {
     if (!m_container)
         return;
-    detach(addComposerTagTo(this, TagPick{tagId, name}), QStringLiteral("QuickAddComposer"));
+    const TagPick pick = tagId.isEmpty() ? tagNamed(name) : TagPick{tagId, name};
+    if (!pick.existingId.isEmpty()) {
+        detach(addComposerTagTo(this, pick), QStringLiteral("QuickAddComposer"));
+        return;
+    }
+    // A new tag is made with the item: a composer closed without adding it leaves no tag behind.
+    if (!m_newTagNames.contains(pick.name, Qt::CaseInsensitive))
+        m_newTagNames.append(pick.name);
+    publish();
 }
 
-std::vector<TagPick> QuickAddComposerState::takeTypedTags()
+std::vector<TagPick> QuickAddComposerState::takeUnsavedTags()
 {
+    std::vector<TagPick> picks;
+    for (const QString &name : std::as_const(m_newTagNames))
+        picks.push_back(tagNamed(name));
+    m_newTagNames.clear();
     const std::vector<TypedTag> typed = typedTagsIn(m_titleField.text(), m_titleField.tokens());
     if (typed.empty())
-        return {};
-    const std::vector<Tag> tags =
-        m_container ? tagValues(m_container->notifier(tagsProvider).state()) : std::vector<Tag>();
-    std::vector<TagPick> picks;
-    for (const TypedTag &word : typed) {
-        const auto known = std::ranges::find_if(tags, [&](const Tag &tag) {
-            return normalizeTagName(tag.name).compare(word.name, Qt::CaseInsensitive) == 0;
-        });
-        picks.push_back(known != tags.end() ? TagPick{known->id, known->name}
-                                            : TagPick{QString(), word.name});
-    }
+        return picks;
+    for (const TypedTag &word : typed)
+        picks.push_back(tagNamed(word.name));
     // Last first, so the words before keep their places; the tokens move with each cut.
     for (auto word = typed.rbegin(); word != typed.rend(); ++word) {
         const QString text = withoutTypedTag(m_titleField.text(), *word);
@@ -799,6 +815,7 @@ QuickAddDraft QuickAddComposerState::draft() const
     draft.reminderOffsets = m_reminders;
     draft.goalId = m_goalId;
     draft.tagIds = m_tagIds;
+    draft.newTagNames = m_newTagNames;
     draft.dismissed = m_title.dismissed;
     return draft;
 }

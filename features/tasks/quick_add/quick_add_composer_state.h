@@ -160,11 +160,14 @@ public:
     Q_INVOKABLE int removeDescriptionTokenBefore(int caret);
     // The "!" menu of the title: a pick of the user's own (a later parse no longer changes it).
     Q_INVOKABLE void choosePriority(const QString &priority);
-    // A tag chosen or created in the title: an existing tag's id, or empty and a name to create.
+    // A tag chosen or created in the title: an existing tag's id, or empty and a name. A name no tag
+    // has yet waits with the composer (and its draft) until the item is added.
     Q_INVOKABLE void chooseTag(const QString &tagId, const QString &name);
-    // The "#name" words left in the title (typed_tags.h), cut out of it: the tags they name, an
-    // existing one by its name in any case, else the name to create. The field shows the new title.
-    std::vector<TagPick> takeTypedTags();
+    QStringList newTagNames() const { return m_newTagNames; }
+    // At the add: the new tags chosen, then the "#name" words left in the title (typed_tags.h), cut
+    // out of it: the tags they name, an existing one by its name in any case, else the name to
+    // create. The field shows the new title.
+    std::vector<TagPick> takeUnsavedTags();
     // Another project clears the section.
     Q_INVOKABLE void chooseLocation(const QString &areaId, const QString &projectId);
     Q_INVOKABLE void chooseSection(const QString &sectionId);
@@ -202,6 +205,8 @@ signals:
 
 private:
     void restore(const QuickAddDraft &draft, const std::optional<DateTime> &defaultDate);
+    // The tag of that name in any letter case, else the name to create.
+    TagPick tagNamed(const QString &name) const;
     void reparseTitle();
     bool canStartSubmit() const;
     bool hasPendingUploads() const;
@@ -233,6 +238,7 @@ private:
     QList<qint64> m_reminders;
     std::optional<QString> m_goalId;
     QStringList m_tagIds;
+    QStringList m_newTagNames;
     QColor m_highlightColor;
     QPointer<MentionTextHighlighter> m_painter;
     bool m_busy = false;

@@ -9,7 +9,7 @@ bool QuickAddDraft::operator==(const QuickAddDraft &other) const
            areaId == other.areaId && projectId == other.projectId && sectionId == other.sectionId &&
            attributes == other.attributes && durationMinutes == other.durationMinutes &&
            reminderOffsets == other.reminderOffsets && goalId == other.goalId && tagIds == other.tagIds &&
-           dismissed == other.dismissed;
+           newTagNames == other.newTagNames && dismissed == other.dismissed;
 }
 
 const StateProvider<QuickAddDrafts> quickAddDraftsProvider(QStringLiteral("quickAddDraftsProvider"),

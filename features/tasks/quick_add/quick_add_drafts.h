@@ -32,6 +32,8 @@ struct QuickAddDraft {
     QList<qint64> reminderOffsets;
     std::optional<QString> goalId;
     QStringList tagIds;
+    // Tags chosen by a name no tag has yet: made when the item is added, never before.
+    QStringList newTagNames;
     QList<NaturalLanguageTokenType> dismissed;
 
     bool operator==(const QuickAddDraft &other) const;

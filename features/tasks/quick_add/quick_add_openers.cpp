@@ -190,8 +190,9 @@ QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer)
 {
     if (!containerOf(composer))
         co_return;
-    // A "#name" left in the title is the tag it names, as if picked from the popup.
-    for (TagPick &pick : composer->takeTypedTags()) {
+    // The new tags chosen are made now, and a "#name" left in the title is the tag it names, as if
+    // picked from the popup.
+    for (TagPick &pick : composer->takeUnsavedTags()) {
         co_await addComposerTagTo(composer, std::move(pick));
         if (!composer)
             co_return;

@@ -62,7 +62,9 @@ protected:
     std::shared_ptr<HttpClient> client =
         std::make_shared<HttpClient>(transport, BaseOptions{QStringLiteral("http://service.test")});
     VirtualScheduler scheduler;
-    ProviderContainer container{scheduler, {apiClientProvider.overrideWithValue(client)}};
+    ProviderContainer container{scheduler,
+                                {apiClientProvider.overrideWithValue(client),
+                                 storedSearchItemsProvider.overrideWithValue(LocalSearchItems())}};
     QStringList calls;
     std::unique_ptr<QuickFindController> controller;
 };
@@ -117,23 +119,27 @@ TEST_F(QuickFindControllerTest, CommandModeNeverSearchesAndRunsCommands)
     EXPECT_EQ(calls, (QStringList{u"close"_qs, u"go /calendar"_qs}));
 }
 
+// A service that cannot be reached leaves the answer to the device's store (which holds nothing
+// here), marked as one that may miss matches; a refusal is a failed search.
 TEST_F(QuickFindControllerTest, FailuresSayWhyAndRetryRunsAgain)
 {
     const struct {
         FakeTransport::Answer answer;
+        QuickFindResultsPhase phase;
         QString text;
     } cases[] = {
-        {FakeTransport::Answer::fail(HttpErrorKind::connectionError),
-         u"You're offline, check your connection."_qs},
-        {FakeTransport::Answer::json(Json{{"detail", "boom"}}, 500), u"Search failed"_qs},
+        {FakeTransport::Answer::fail(HttpErrorKind::connectionError), QuickFindResultsPhase::empty, QString()},
+        {FakeTransport::Answer::json(Json{{"detail", "boom"}}, 500), QuickFindResultsPhase::failed,
+         u"Search failed"_qs},
     };
     for (const auto &c : cases) {
         transport->on(HttpMethod::get, QStringLiteral("/search"), c.answer);
         controller->opened();
         controller->setText(u"pl"_qs);
         settle();
-        ASSERT_EQ(controller->state().resultsPhase(), QuickFindResultsPhase::failed);
-        EXPECT_EQ(controller->state().failureText(), c.text);
+        ASSERT_EQ(controller->state().resultsPhase(), c.phase);
+        if (c.phase == QuickFindResultsPhase::failed)
+            EXPECT_EQ(controller->state().failureText(), c.text);
         transport->on(HttpMethod::get, QStringLiteral("/search"), FakeTransport::Answer::json(answer()));
         transport->clearRequests();
         controller->retry();

@@ -46,6 +46,16 @@ template <class T> QCoro::Task<T> settled(ProviderFuture<T> future)
     co_return value;
 }
 
+LocalSearchItems storedItems()
+{
+    Task call;
+    call.id = QStringLiteral("t1");
+    call.title = QStringLiteral("Call the plumber");
+    LocalSearchItems items;
+    items.tasks = {std::make_shared<const Task>(call)};
+    return items;
+}
+
 QStringList idsOf(const RecordList<SearchResult> &results)
 {
     QStringList ids;
@@ -81,7 +91,10 @@ protected:
     std::shared_ptr<HttpClient> client =
         std::make_shared<HttpClient>(transport, BaseOptions{QStringLiteral("http://service.test")});
     VirtualScheduler scheduler;
-    ProviderContainer container{scheduler, {apiClientProvider.overrideWithValue(client)}};
+    // What the device holds: one task.
+    ProviderContainer container{scheduler,
+                                {apiClientProvider.overrideWithValue(client),
+                                 storedSearchItemsProvider.overrideWithValue(storedItems())}};
     ProviderSubscription<AsyncValue<RecordList<SearchResult>>> watcher =
         container.listen(filteredSearchResultsProvider, [](const auto &, const auto &) {});
 };
@@ -214,16 +227,27 @@ TEST_F(SearchProvidersTest, TheKindFilterRefiltersTheLastAnswerWithoutARequest)
     EXPECT_EQ(transport->requests().size(), 1u);
 }
 
+// A service out of reach leaves the answer to the store, marked as one that may miss matches; a
+// refusal or an unreadable answer reaches the caller as its own kind.
 TEST_F(SearchProvidersTest, FailuresReachTheCallerAsTheirOwnKind)
 {
     transport->on(HttpMethod::get, QStringLiteral("/search"),
                   FakeTransport::Answer::fail(HttpErrorKind::connectionError, QStringLiteral("refused")));
-    type(QStringLiteral("ab"));
+    type(QStringLiteral("ca"));
+    const SearchResponse stored = settledResponse();
+    ASSERT_EQ(stored.results.size(), 1);
+    EXPECT_EQ(stored.results[0]->id, QStringLiteral("t1"));
+    EXPECT_TRUE(stored.degraded);
+    EXPECT_EQ(stored.query, QStringLiteral("ca"));
+
+    transport->on(HttpMethod::get, QStringLiteral("/search"),
+                  FakeTransport::Answer::json(Json{{"detail", "boom"}}, 500));
+    type(QStringLiteral("cb"));
     try {
         settledResponse();
         ADD_FAILURE() << "expected an ApiError";
     } catch (const ApiError &error) {
-        EXPECT_TRUE(error.isNetworkFailure);
+        EXPECT_EQ(error.statusCode, 500);
     }
 
     transport->on(

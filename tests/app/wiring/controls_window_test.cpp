@@ -4,6 +4,7 @@
 // at a wide and a narrow size.
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include <QTest>
 
@@ -13,6 +14,7 @@ namespace quellory {
 namespace {
 
 using namespace testing;
+using namespace std::chrono_literals;
 
 class ControlsWindowTest : public ::testing::Test {
 protected:
@@ -127,6 +129,48 @@ TEST_F(ControlsWindowTest, QuickFindShowsAMentionInAFoundTitleAsItReads)
         return title && title->property("text").toString().contains(QStringLiteral("trip"));
     }));
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Call @Ana about the <b>trip</b>"));
+}
+
+// With the service out of reach, quick find still finds the tasks the device holds, typed or from a
+// Recent chip, and says that some matches may be missing instead of "Search failed".
+TEST_F(ControlsWindowTest, QuickFindAnswersFromTheStoreWhenTheServiceCannotBeReached)
+{
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->requestActivate();
+    const auto openPalette = [&] {
+        window.press(Qt::Key_K, Qt::ControlModifier);
+        return waitUntil([&] {
+            QQuickItem *field = shown(QStringLiteral("quickFindField"));
+            return field && field->hasActiveFocus();
+        });
+    };
+    const auto firstRowTitle = [&] {
+        QQuickItem *row = shown(QStringLiteral("quickFindRow0"));
+        QQuickItem *title = row ? StandInWindow::shownItem(row, QStringLiteral("quickFindRowTitle")) : nullptr;
+        return title ? title->property("text").toString() : QString();
+    };
+    // Found once over the service and opened: "plants" becomes a Recent chip.
+    ASSERT_TRUE(openPalette());
+    window.type(QStringLiteral("plants"));
+    ASSERT_TRUE(waitUntil([&] { return firstRowTitle() == QStringLiteral("Water the <b>plants</b>"); }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindPanel")) == nullptr; }));
+
+    window.service.faults().arm({FaultKind::DropBeforeApply, 0, QStringLiteral("GET"), QStringLiteral("/search")});
+    window.service.faults().arm(
+        {FaultKind::DropBeforeApply, 0, QStringLiteral("GET"), QStringLiteral("/search/hybrid")});
+    ASSERT_TRUE(openPalette());
+    window.type(QStringLiteral("plumb"));
+    EXPECT_TRUE(waitUntil([&] { return firstRowTitle() == QStringLiteral("Call the <b>plumb</b>er"); }, 20s))
+        << firstRowTitle().toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("quickFindDegraded")));
+    EXPECT_FALSE(shown(QStringLiteral("quickFindRetry")));
+    window.press(Qt::Key_Escape); // back to the idle view and its chips
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindRecent_plants")) != nullptr; }));
+    window.click(shown(QStringLiteral("quickFindRecent_plants")));
+    EXPECT_TRUE(waitUntil([&] { return firstRowTitle() == QStringLiteral("Water the <b>plants</b>"); }, 20s))
+        << firstRowTitle().toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("quickFindRetry")));
 }
 
 } // namespace

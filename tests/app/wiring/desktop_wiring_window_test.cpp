@@ -18,7 +18,10 @@
 #include "platform/sqlite/connection.h"
 #include "tests/app/desktop/hotkeys/hotkey_fakes.h"
 #include "tests/app/desktop/tray/fake_tray_host.h"
+#include "tests/app/wiring/pad_windows.h"
 
+#include <QGuiApplication>
+#include <QQuickWindow>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -28,6 +31,7 @@
 namespace quellory {
 namespace {
 
+using testing::padWindows;
 using testing::StandInWindow;
 using testing::waitUntil;
 
@@ -111,6 +115,39 @@ TEST_F(DesktopWiringWindowTest, TheTrayOffersWhatTheWindowCanDoAndShowBringsItBa
     EXPECT_TRUE(waitUntil([&] { return app.context->window()->isVisible(); }));
     EXPECT_EQ(app.location(), QStringLiteral("/tasks/today"));
     EXPECT_TRUE(exits.isEmpty());
+}
+
+// From outside the window the scratch pad opens in a window of its own: the system-wide shortcut
+// shows it over the main window, which keeps its size and stays up, and hides it again when it is
+// in front; the tray's "Scratch Pad" brings it back.
+TEST_F(DesktopWiringWindowTest, TheScratchPadShortcutAndTrayItemOpenThePadsOwnWindow)
+{
+    QQuickWindow *main = app.context->window();
+    main->resize(1200, 760);
+    main->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return main->isActive(); }));
+    ASSERT_TRUE(grabber->press(scratchPadHotkeyPresets()[0].key));
+    ASSERT_TRUE(waitUntil([&] { return padWindows().size() == 1 && padWindows().front()->isVisible(); }));
+    QQuickWindow *pad = padWindows().front();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_NE(main->windowState(), Qt::WindowMinimized);
+    EXPECT_EQ(main->size(), QSize(1200, 760));
+    EXPECT_FALSE(app.shownItem(QStringLiteral("scratchPadPanel"))) << "no pad over the main window";
+
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *body = StandInWindow::shownItem(pad->contentItem(), QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    })) << "the pad loads in its window";
+    pad->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return pad->isActive(); }));
+    ASSERT_TRUE(grabber->press(scratchPadHotkeyPresets()[0].key));
+    EXPECT_TRUE(waitUntil([&] { return !pad->isVisible(); })) << "pressed again it goes";
+
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("scratch_pad")));
+    EXPECT_TRUE(waitUntil([&] { return pad->isVisible(); }));
+    EXPECT_EQ(padWindows().size(), 1u);
+    EXPECT_EQ(main->size(), QSize(1200, 760));
+    EXPECT_TRUE(main->isVisible());
 }
 
 // The tray follows the window's connectivity: a request failing for lack of network shows it

@@ -592,6 +592,39 @@ TEST(KeyboardAccessWindowTest, QuickFindRowsAreNamedControlsTheArrowsMoveAndEnte
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 }
 
+// With results shown, Tab from the field walks the filter chips, then the selected result, then
+// back to the field: the results are reached from the keyboard.
+TEST(KeyboardAccessWindowTest, QuickFindsTabWalksTheChipsTheSelectedResultAndBackToTheField)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerAddTask")));
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindField"); }));
+    window.type(QStringLiteral("milk"));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *row = window.shownItem(QStringLiteral("quickFindRow0"));
+        return row && window.shownItem(QStringLiteral("quickFindChip_kind:task")) != nullptr;
+    }));
+    QStringList visited;
+    for (int step = 0; step < 6; ++step) {
+        window.press(Qt::Key_Tab);
+        QTest::qWait(30);
+        visited << auditName(focused(window));
+    }
+    EXPECT_EQ(visited.mid(0, 5),
+              (QStringList{QStringLiteral("quickFindChip_completed"), QStringLiteral("quickFindChip_archived"),
+                           QStringLiteral("quickFindChip_kind:task"), QStringLiteral("quickFindRow0"),
+                           QStringLiteral("quickFindField")}))
+        << visited.join(u' ').toStdString();
+    ASSERT_TRUE(tabTo(window, QStringLiteral("quickFindRow0"), true, 8));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+}
+
 // ---- Controls ---------------------------------------------------------------------------------
 
 TEST(KeyboardAccessWindowTest, ACompletionCheckIsACheckBoxWhoseStateFollowsTheTask)

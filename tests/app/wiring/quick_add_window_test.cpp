@@ -335,6 +335,35 @@ TEST(QuickAddWindowTest, ReopenedAfterEscapeTheComposerShowsTheTitleItsTagBelong
     EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Dinner")), QStringList{QStringLiteral("Dinner")});
 }
 
+// A tag made from the popup's create row waits for the task: a composer closed with Escape leaves
+// no tag at the service, its draft keeps the name, and the add makes the tag and hands it over.
+TEST(QuickAddWindowTest, ATagCreatedInTheComposerIsMadeOnlyWhenTheTaskIsAdded)
+{
+    StandInWindow window;
+    QuickAddComposerState *composer = openWithTagTyped(window, QStringLiteral("Weed the beds #garden"));
+    ASSERT_TRUE(composer);
+    window.press(Qt::Key_Return); // the popup's only row: create "garden"
+    ASSERT_TRUE(tagPopupShown(window, false));
+    ASSERT_TRUE(waitUntil([&] { return composer->newTagNames() == QStringList{QStringLiteral("garden")}; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    QTest::qWait(300);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("POST"), QStringLiteral("/tags")), 0);
+    EXPECT_TRUE(window.service.entities().all(QStringLiteral("tags"), window.adaId).empty());
+
+    composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->newTagNames(), QStringList{QStringLiteral("garden")});
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 1; }));
+    const auto tags = window.service.entities().all(QStringLiteral("tags"), window.adaId);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].at("name"), "garden");
+    EXPECT_EQ(lastPutBody(window), (nlohmann::ordered_json{{"tag_ids", {tags[0].at("id").get<std::string>()}}}));
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Weed")), QStringList{QStringLiteral("Weed the beds")});
+}
+
 // Closed while its create still runs, the composer leaves a draft; the create's success removes it,
 // so the next opening does not offer the task just made again.
 TEST(QuickAddWindowTest, AComposerClosedWhileItsCreateRunsLeavesNoDraftOfTheCreatedTask)

@@ -1,6 +1,7 @@
 // The scratch pad of a real main window over the stand-in service: the sidebar opens it floating in
 // a wide window, typing is saved to the user's pad, a tap outside closes it and it opens where it
 // was dragged to; a narrow window shows it as its own page.
+#include "tests/app/wiring/pad_windows.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tools/stand-in-service/fault_injection.h"
 
@@ -239,17 +240,6 @@ TEST(ScratchPadWindowTest, AtAnAndEnterMentionAPersonInThePad)
         6s))
         << storedPadBody(window);
     EXPECT_EQ(shownText(body), QStringLiteral("ask @Anna")) << "one chip, read as its label";
-}
-
-// The pad's own windows, shown or hidden.
-std::vector<QQuickWindow *> padWindows()
-{
-    std::vector<QQuickWindow *> found;
-    for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (auto *quick = qobject_cast<QQuickWindow *>(window);
-            quick && quick->title() == QStringLiteral("Scratch Pad - Quellory"))
-            found.push_back(quick);
-    return found;
 }
 
 QQuickItem *itemIn(QQuickWindow *window, const QString &name)

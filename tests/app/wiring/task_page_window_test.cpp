@@ -130,6 +130,26 @@ TEST_F(TaskPageWindowTest, ARowOpensThePageWhosePickersWriteEveryChange)
     EXPECT_EQ(shown(QStringLiteral("addSubtaskField"))->property("text").toString(), QString());
 }
 
+// Escape leaves the page for the list it was opened from, from the title field and from a control
+// of the properties column, as the back button does.
+TEST_F(TaskPageWindowTest, EscapeGoesBackToTheListThePageWasOpenedFrom)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    openFromToday(QStringLiteral("trip"));
+    for (const QString &control : {QStringLiteral("taskTitleField"), QStringLiteral("taskProperty_priority")}) {
+        SCOPED_TRACE(control.toStdString());
+        if (window.location() != QStringLiteral("/tasks/trip"))
+            window.context->router()->push(QStringLiteral("/tasks/trip"));
+        ASSERT_TRUE(waitUntil([&] { return shown(control) != nullptr; }));
+        window.context->window()->requestActivate();
+        shown(control)->forceActiveFocus(Qt::TabFocusReason);
+        window.press(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }))
+            << window.location().toStdString();
+        EXPECT_EQ(window.storedTaskText(QStringLiteral("trip"), "title"), QStringLiteral("Plan the trip"));
+    }
+}
+
 // Subtasks added one after another list in the order they were added, on the page and as the
 // service keeps them.
 // The page enters once: the main column, then the properties, then the connections fade in and

@@ -5,6 +5,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/shell/panel_layout_state.h"
+#include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
 #include "ui/theme/app_palette.h"
 
 #include <QColor>
@@ -361,6 +363,48 @@ TEST_F(TodayRowsWindowTest, CompletingAParentWithOpenSubtasksAsksAndCompleteAllC
     for (const QString &id : {trip, flights, hotel})
         EXPECT_TRUE(waitUntil([&] { return !storedText(id, "completed_at").isEmpty(); })) << id.toStdString();
     EXPECT_TRUE(storedText(QStringLiteral("water"), "completed_at").isEmpty());
+}
+
+// A daily task completed offline moves on to tomorrow at once, as the service will move it: it is
+// not lost from the lists until the outbox is sent, and back online the service moves it too.
+TEST_F(TodayRowsWindowTest, ARepeatingTaskCompletedOfflineMovesOnToItsNextDay)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("water"),
+                                     {{"is_recurring", true},
+                                      {"recurrence_frequency", "daily"},
+                                      {"recurrence_interval", 1},
+                                      {"recurrence_schedule_type", "fixed"}});
+    ASSERT_TRUE(signedInOnToday());
+    const QString today = storedText(QStringLiteral("water"), "due_date");
+    ASSERT_TRUE(window.setOnline(false));
+    click(window.shownItem(row(QStringLiteral("water")), QStringLiteral("checkArea")));
+    ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) == nullptr; })) << "it leaves today";
+
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil(
+        [&] { return toasts.current() && std::holds_alternative<ToastUndoAction>(toasts.current()->action); }));
+    const UndoAction undo = std::get<ToastUndoAction>(toasts.current()->action).undo;
+
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) != nullptr; }))
+        << "it waits on its next day";
+    QTest::qWait(200);
+    EXPECT_EQ(storedText(QStringLiteral("water"), "due_date"), today) << "nothing reached the service yet";
+
+    // Undone, still offline: back on today.
+    QCoro::waitFor(toasts.runUndo(undo));
+    EXPECT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) == nullptr; }));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) != nullptr; })) << "undone, it is due today";
+
+    // Completed again, then back online.
+    QTest::qWait(1600); // the completion guard of the first press
+    click(window.shownItem(row(QStringLiteral("water")), QStringLiteral("checkArea")));
+    ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("water")) == nullptr; }));
+    ASSERT_TRUE(window.setOnline(true));
+    EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "due_date") != today; }))
+        << "the outbox sends the completion";
 }
 
 TEST_F(TodayRowsWindowTest, RowsAreTallerOnNarrowWindows)

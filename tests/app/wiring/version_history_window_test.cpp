@@ -147,6 +147,9 @@ void runVersionFlow(VersionHistoryWindow &window, const QString &menuButton, con
     ASSERT_TRUE(window.chooseByKeyboard(menuButton, QStringLiteral("version_history")));
     ASSERT_TRUE(window.panelLists(3));
     EXPECT_EQ(window.textOf(QStringLiteral("versionHistoryTitle")), QStringLiteral("Version history"));
+    // Every version was written by Ada herself, and the service says so.
+    for (QQuickItem *row : window.versionRows())
+        EXPECT_EQ(row->property("entry").toMap().value("badge").toString(), QStringLiteral("User"));
     EXPECT_TRUE(waitUntil([&] {
         return auditName(window.context->window()->activeFocusItem()) == u"versionRow";
     })) << "the panel gives the keys to its newest version";

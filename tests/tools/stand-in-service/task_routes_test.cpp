@@ -436,7 +436,7 @@ TEST_F(TaskRoutesTest, VersionsAreListedShownAndRestored)
     ASSERT_EQ(versions.size(), 3u);
     EXPECT_EQ(versions[0]["version"], 3);
     EXPECT_EQ(versions[2]["title"], "one");
-    EXPECT_EQ(versions[2]["change_source"], "create");
+    EXPECT_EQ(versions[2]["change_source"], "user");
     EXPECT_EQ(versions[2]["created_at"], isoNow());
 
     // A task's version is read and restored by its number (a note's goes by its entry's "id").
@@ -446,7 +446,7 @@ TEST_F(TaskRoutesTest, VersionsAreListedShownAndRestored)
     EXPECT_EQ(first["title"], "one");
     EXPECT_EQ(first["priority"], "high");
     EXPECT_TRUE(first.contains("due_date") && first["due_date"].is_null());
-    EXPECT_EQ(first["change_source"], "create");
+    EXPECT_EQ(first["change_source"], "user");
 
     EXPECT_EQ(callAs("POST", path("t1", "/versions/1/restore"), ada, {{"expected_version", 2}}).status, 409);
     const json restored = expectOk("POST", path("t1", "/versions/1/restore"), json::object());

@@ -72,6 +72,8 @@ FocusScope {
         id: input
 
         objectName: root.inputName
+        // A stop of the Tab order, so that Tab around a palette or a list comes back to it.
+        activeFocusOnTab: true
         anchors.left: leading.right
         anchors.right: clearButton.visible ? clearButton.left : parent.right
         anchors.rightMargin: root.filled && !clearButton.visible ? 12 : 0

@@ -132,6 +132,27 @@ TEST_F(RootWiringTest, PressingTheToggleTwiceHidesThenBringsTheScratchPadBack)
     EXPECT_TRUE(window->visible && window->focused);
 }
 
+// Where the pad has a window of its own, the toggle goes to that window and leaves the main window
+// alone, however it stands; signed out, nothing happens.
+TEST_F(RootWiringTest, ThePadsOwnWindowTakesTheToggleAndTheMainWindowIsLeftAlone)
+{
+    toggle.togglePadWindow = [this] {
+        *events << QStringLiteral("padWindow");
+        return true;
+    };
+    for (const bool focused : {true, false}) {
+        window->visible = window->focused = focused;
+        events->clear();
+        toggleScratchPadWindow(toggle);
+        EXPECT_EQ(*events, QStringList{QStringLiteral("padWindow")}) << focused;
+        EXPECT_EQ(window->visible, focused);
+    }
+    signedIn = false;
+    events->clear();
+    toggleScratchPadWindow(toggle);
+    EXPECT_TRUE(events->isEmpty());
+}
+
 TEST_F(RootWiringTest, TheRootSlotsBumpQuickAddOnlyWhenSignedIn)
 {
     VirtualScheduler scheduler;

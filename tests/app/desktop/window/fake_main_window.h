@@ -16,6 +16,8 @@ public:
     QStringList calls;
     std::set<QString> failing;
     QRectF geometry{0, 0, 800, 600};
+    // The work area's room; empty: the screen is not known.
+    QSizeF room;
     bool maximized = false;
     bool minimized = false;
     bool visible = false;
@@ -43,6 +45,7 @@ public:
     }
     void center() override { record(QStringLiteral("center")); }
     QRectF bounds() const override { return geometry; }
+    QSizeF roomOnScreen() const override { return room; }
     bool isMaximized() const override { return maximized; }
     bool isMinimized() const override { return minimized; }
     void maximize() override

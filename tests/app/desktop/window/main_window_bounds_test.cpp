@@ -1,10 +1,13 @@
 #include "app/desktop/window/main_window_bounds.h"
 #include "app/desktop/window/main_window_listener.h"
+#include "app/desktop/window/main_window_manager.h"
 #include "fake_main_window.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
 
 #include <QCoro/QCoroTask>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -93,6 +96,48 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"maximizedLast", {{w, 800.0}, {h, 600.0}, {x, 10.0}, {y, 20.0}, {m, true}}, {fullHd}, false,
                     {"setSize 800x600", "setPosition 10,20", "maximize"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The first start, nothing saved: a window larger than its screen's work area (an 800 px screen
+// with a panel) shrinks to fit, never below the minimum; one that fits keeps its size.
+TEST(MainWindowBounds, TheFirstWindowFitsItsScreensWorkArea)
+{
+    const struct {
+        const char *name;
+        QSizeF room;
+        QStringList expectedCalls;
+    } cases[] = {
+        {"an 800 px screen less its panel", QSizeF(1280, 740), {"setSize 1200x740", "center"}},
+        {"a narrow screen", QSizeF(1024, 900), {"setSize 1024x800", "center"}},
+        {"a work area below the minimum", QSizeF(350, 250), {"setSize 400x300", "center"}},
+        {"room enough", QSizeF(1920, 1050), {"center"}},
+        {"an unknown screen", QSizeF(), {"center"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMainWindow window;
+        window.geometry = QRectF(0, 0, 1200, 800);
+        window.room = c.room;
+        FixedDisplayInfo displays;
+        MainWindowBounds bounds(std::make_shared<RecordingPreferences>(), window, displays);
+        QCoro::waitFor(bounds.restore());
+        EXPECT_EQ(window.calls, c.expectedCalls);
+    }
+}
+
+// The same over a real window on the test screen: the first window of 1200 × 800 comes up inside
+// the work area, title bar included.
+TEST(MainWindowBounds, ARealFirstWindowLandsInsideItsScreen)
+{
+    QWindow shown;
+    shown.resize(1200, 800);
+    QWindowMainWindowManager window(&shown);
+    FixedDisplayInfo displays;
+    MainWindowBounds bounds(std::make_shared<RecordingPreferences>(), window, displays);
+    QCoro::waitFor(bounds.restore());
+    const QRect area = shown.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(shown.frameGeometry())) << area.width() << "x" << area.height();
+    EXPECT_GE(shown.width(), 400);
+}
 
 TEST(MainWindowBounds, RestoreFailureIsLoggedAndKeepsWhatWasDone)
 {

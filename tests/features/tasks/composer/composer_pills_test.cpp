@@ -23,17 +23,20 @@ TEST(ComposerTagsPillTest, NamesTheFirstChosenTagInListOrderAndCountsTheRest)
     const struct {
         const char *name;
         QStringList chosen;
+        QStringList newNames;
         ComposerTagsPillContent expected;
     } cases[] = {
-        {"nothing chosen", {}, {std::nullopt, "Tags", ""}},
-        {"only ids that name no tag", {"gone"}, {std::nullopt, "Tags", ""}},
-        {"three ids, one gone", {"t2", "gone", "t1"}, {QStringLiteral("#E5484D"), "home", "+1"}},
-        {"a first tag without a colour", {"t2"}, {std::nullopt, "errand", ""}},
-        {"a first tag whose colour does not read", {"t3", "t2"}, {std::nullopt, "errand", "+1"}},
+        {"nothing chosen", {}, {}, {std::nullopt, "Tags", ""}},
+        {"only ids that name no tag", {"gone"}, {}, {std::nullopt, "Tags", ""}},
+        {"three ids, one gone", {"t2", "gone", "t1"}, {}, {QStringLiteral("#E5484D"), "home", "+1"}},
+        {"a first tag without a colour", {"t2"}, {}, {std::nullopt, "errand", ""}},
+        {"a first tag whose colour does not read", {"t3", "t2"}, {}, {std::nullopt, "errand", "+1"}},
+        {"only a tag still to make", {}, {"garden"}, {std::nullopt, "garden", ""}},
+        {"a chosen tag before two to make", {"t1"}, {"garden", "shed"}, {QStringLiteral("#E5484D"), "home", "+2"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(composerTagsPill(tags, c.chosen), c.expected);
+        EXPECT_EQ(composerTagsPill(tags, c.chosen, c.newNames), c.expected);
     }
 }
 

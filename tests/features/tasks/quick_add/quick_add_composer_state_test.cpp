@@ -276,7 +276,7 @@ TEST(QuickAddComposerTypedTagsTest, TheTitlesHashWordsBecomePicksAndLeaveTheTitl
     composer.setTitleValue(typed, int(typed.size()), int(typed.size()));
     composer.chooseMention(20, 24, QStringLiteral("p1"), QStringLiteral("person"), QStringLiteral("Ann"));
 
-    const std::vector<TagPick> picks = composer.takeTypedTags();
+    const std::vector<TagPick> picks = composer.takeUnsavedTags();
     ASSERT_EQ(picks.size(), 2u);
     EXPECT_EQ(picks[0].existingId, QStringLiteral("t-family"));
     EXPECT_EQ(picks[1].existingId, QString());
@@ -285,7 +285,7 @@ TEST(QuickAddComposerTypedTagsTest, TheTitlesHashWordsBecomePicksAndLeaveTheTitl
     ASSERT_EQ(composer.titleTokens().size(), 1u);
     EXPECT_EQ(composer.titleTokens()[0].start, 12);
     EXPECT_EQ(composer.attributes().schedule.value.value, local(18));
-    EXPECT_TRUE(composer.takeTypedTags().empty());
+    EXPECT_TRUE(composer.takeUnsavedTags().empty());
 }
 
 QCoro::Task<std::optional<QString>> noFile() { co_return std::nullopt; }

@@ -18,6 +18,13 @@ Item {
 
     objectName: "taskDetailPage"
 
+    // Escape that no control inside took (a field, a menu, the editor's own find bar) leaves the
+    // page, as the back button does.
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        taskPage.pageModel.back()
+    }
+
     TaskDetailPage {
         id: taskDetailView
 
