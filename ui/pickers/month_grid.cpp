@@ -5,6 +5,8 @@
 
 #include <QVariantMap>
 
+#include <Qt>
+
 #include <algorithm>
 
 namespace quellory {
@@ -199,12 +201,75 @@ void MonthDatePickerModel::goToThisMonth()
     showMonth(firstOfMonth(m_bounds.clamp(clockToday())));
 }
 
+QDate MonthDatePickerModel::focusDay() const
+{
+    const auto shown = [this](QDate day) { return day.isValid() && firstOfMonth(day) == m_month && m_bounds.allows(day); };
+    for (const QDate day : {m_focused, m_selected, clockToday()}) {
+        if (shown(day))
+            return day;
+    }
+    return m_bounds.clamp(m_month);
+}
+
+int MonthDatePickerModel::focusIndex() const
+{
+    const QList<MonthGridCell> shown = cells();
+    const QDate day = focusDay();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i].date == day)
+            return int(i);
+    }
+    return -1;
+}
+
+int MonthDatePickerModel::moveFocus(int key)
+{
+    const QDate from = focusDay();
+    const int weekday = from.dayOfWeek() % 7; // the grid's column: Sunday 0
+    QDate to;
+    switch (key) {
+    case Qt::Key_Left:
+        to = from.addDays(-1);
+        break;
+    case Qt::Key_Right:
+        to = from.addDays(1);
+        break;
+    case Qt::Key_Up:
+        to = from.addDays(-7);
+        break;
+    case Qt::Key_Down:
+        to = from.addDays(7);
+        break;
+    case Qt::Key_Home:
+        to = from.addDays(-weekday);
+        break;
+    case Qt::Key_End:
+        to = from.addDays(6 - weekday);
+        break;
+    case Qt::Key_PageUp:
+        to = from.addMonths(-1);
+        break;
+    case Qt::Key_PageDown:
+        to = from.addMonths(1);
+        break;
+    default:
+        return -1;
+    }
+    m_focused = m_bounds.clamp(to);
+    if (firstOfMonth(m_focused) != m_month)
+        showMonth(firstOfMonth(m_focused));
+    else
+        rebuild();
+    return focusIndex();
+}
+
 void MonthDatePickerModel::pick(int index)
 {
     const QList<MonthGridCell> shown = cells();
     if (index < 0 || index >= shown.size() || !shown[index].enabled)
         return;
     const MonthGridCell cell = shown[index];
+    m_focused = cell.date;
     if (!cell.inMonth)
         showMonth(firstOfMonth(cell.date));
     emit dateSelected(pickedDayMidnight(cell.date));

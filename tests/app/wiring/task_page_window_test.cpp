@@ -134,6 +134,23 @@ TEST_F(TaskPageWindowTest, ARowOpensThePageWhosePickersWriteEveryChange)
 // service keeps them.
 // The page enters once: the main column, then the properties, then the connections fade in and
 // rise 8 px into place, each behind the one before.
+// The page's title offers the same inline popups as the side panel's: "!" picks the priority.
+TEST_F(TaskPageWindowTest, TheTitlesInlineTriggersSetThePriority)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openFromToday(QStringLiteral("water"));
+    QQuickItem *title = shown(QStringLiteral("taskTitleField"));
+    window.click(title);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" !h"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("priorityRow_0")) != nullptr; }))
+        << "the priority popup opens from the page's title";
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "priority") == u"high"; }));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Water the plants "));
+    window.settleRequests();
+}
+
 TEST_F(TaskPageWindowTest, TheColumnsAndConnectionsRiseInOneAfterAnother)
 {
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));

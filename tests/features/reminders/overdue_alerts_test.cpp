@@ -61,6 +61,36 @@ TEST(OverdueAlerts, OnlyTimedOpenTasksTenMinutesLateAlertOnceForEachDueTime)
         << "another overdue time alerts again";
 }
 
+// A task written down after its time (a daily repeat set up at ten for seven o'clock) was never
+// missed: only one made before its due time is alerted.
+TEST(OverdueAlerts, ATaskMadeAfterItsDueTimeIsNotAlerted)
+{
+    struct Case {
+        const char *id;
+        std::chrono::minutes madeBeforeDue;
+        bool recurring;
+        bool alerted;
+    };
+    const Case cases[] = {
+        {"made-late-repeat", std::chrono::minutes(-180), true, false},
+        {"made-late", std::chrono::minutes(-15), false, false},
+        {"made-at-due", std::chrono::minutes(0), true, false},
+        {"made-before-repeat", std::chrono::minutes(60), true, true},
+        {"made-before", std::chrono::minutes(1), false, true},
+    };
+    QList<Task> tasks;
+    QStringList expected;
+    for (const Case &c : cases) {
+        Task task = timed(QString::fromLatin1(c.id), std::chrono::minutes(20));
+        task.createdAt = task.dueDate->subtract(c.madeBeforeDue);
+        task.isRecurring = c.recurring;
+        tasks.append(task);
+        if (c.alerted)
+            expected << task.id;
+    }
+    EXPECT_EQ(idsOf(selectOverdueTasks({}, kNow, tasks).overdue), expected);
+}
+
 TEST(OverdueAlerts, Texts)
 {
     const Task one = timed(QStringLiteral("t1"), std::chrono::minutes(20), QStringLiteral("Pay rent"));
