@@ -8,6 +8,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <utility>
 
 namespace quellory {
 
@@ -45,6 +46,22 @@ QVariantMap cellMap(const MonthGridCell &cell)
             {QStringLiteral("enabled"), cell.enabled},
             // The day and its own month's full name, for screen readers.
             {QStringLiteral("label"), QString::number(cell.date.day()) + u' ' + monthName(cell.date.month())}};
+}
+
+// The day a key moves the grid's focus to: a day or a week with the arrows, the ends of the week
+// with Home and End, a month with Page Up and Page Down; none for another key.
+std::optional<QDate> focusStep(QDate from, int key)
+{
+    const int column = from.dayOfWeek() % 7; // Sunday 0
+    const std::pair<int, int> dayMoves[] = {{Qt::Key_Left, -1}, {Qt::Key_Right, 1},      {Qt::Key_Up, -7},
+                                            {Qt::Key_Down, 7},  {Qt::Key_Home, -column}, {Qt::Key_End, 6 - column}};
+    for (const auto &[movedBy, days] : dayMoves) {
+        if (movedBy == key)
+            return from.addDays(days);
+    }
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        return from.addMonths(key == Qt::Key_PageUp ? -1 : 1);
+    return std::nullopt;
 }
 
 } // namespace
@@ -224,38 +241,10 @@ int MonthDatePickerModel::focusIndex() const
 
 int MonthDatePickerModel::moveFocus(int key)
 {
-    const QDate from = focusDay();
-    const int weekday = from.dayOfWeek() % 7; // the grid's column: Sunday 0
-    QDate to;
-    switch (key) {
-    case Qt::Key_Left:
-        to = from.addDays(-1);
-        break;
-    case Qt::Key_Right:
-        to = from.addDays(1);
-        break;
-    case Qt::Key_Up:
-        to = from.addDays(-7);
-        break;
-    case Qt::Key_Down:
-        to = from.addDays(7);
-        break;
-    case Qt::Key_Home:
-        to = from.addDays(-weekday);
-        break;
-    case Qt::Key_End:
-        to = from.addDays(6 - weekday);
-        break;
-    case Qt::Key_PageUp:
-        to = from.addMonths(-1);
-        break;
-    case Qt::Key_PageDown:
-        to = from.addMonths(1);
-        break;
-    default:
+    const std::optional<QDate> to = focusStep(focusDay(), key);
+    if (!to)
         return -1;
-    }
-    m_focused = m_bounds.clamp(to);
+    m_focused = m_bounds.clamp(*to);
     if (firstOfMonth(m_focused) != m_month)
         showMonth(firstOfMonth(m_focused));
     else

@@ -15,6 +15,8 @@
 
 #include <QVariant>
 
+#include <tuple>
+
 using namespace quellory;
 using quellory::testing::runToEnd;
 
@@ -65,27 +67,19 @@ TEST(OverdueAlerts, OnlyTimedOpenTasksTenMinutesLateAlertOnceForEachDueTime)
 // missed: only one made before its due time is alerted.
 TEST(OverdueAlerts, ATaskMadeAfterItsDueTimeIsNotAlerted)
 {
-    struct Case {
-        const char *id;
-        std::chrono::minutes madeBeforeDue;
-        bool recurring;
-        bool alerted;
-    };
-    const Case cases[] = {
-        {"made-late-repeat", std::chrono::minutes(-180), true, false},
-        {"made-late", std::chrono::minutes(-15), false, false},
-        {"made-at-due", std::chrono::minutes(0), true, false},
-        {"made-before-repeat", std::chrono::minutes(60), true, true},
-        {"made-before", std::chrono::minutes(1), false, true},
+    // How long before its due time each task was made (negative: after it), and whether it repeats.
+    const std::tuple<const char *, int, bool> cases[] = {
+        {"made-late-repeat", -180, true}, {"made-late", -15, false}, {"made-at-due", 0, true},
+        {"made-before-repeat", 60, true}, {"made-before", 1, false},
     };
     QList<Task> tasks;
     QStringList expected;
-    for (const Case &c : cases) {
-        Task task = timed(QString::fromLatin1(c.id), std::chrono::minutes(20));
-        task.createdAt = task.dueDate->subtract(c.madeBeforeDue);
-        task.isRecurring = c.recurring;
+    for (const auto &[id, minutesBeforeDue, recurring] : cases) {
+        Task task = timed(QString::fromLatin1(id), std::chrono::minutes(20));
+        task.createdAt = task.dueDate->subtract(std::chrono::minutes(minutesBeforeDue));
+        task.isRecurring = recurring;
         tasks.append(task);
-        if (c.alerted)
+        if (minutesBeforeDue > 0)
             expected << task.id;
     }
     EXPECT_EQ(idsOf(selectOverdueTasks({}, kNow, tasks).overdue), expected);
