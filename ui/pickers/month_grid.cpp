@@ -52,7 +52,7 @@ QVariantMap cellMap(const MonthGridCell &cell)
 // with Home and End, a month with Page Up and Page Down; none for another key.
 std::optional<QDate> focusStep(QDate from, int key)
 {
-    const int column = from.dayOfWeek() % 7; // Sunday 0
+    const int column = weekColumn(from);
     const std::pair<int, int> dayMoves[] = {{Qt::Key_Left, -1}, {Qt::Key_Right, 1},      {Qt::Key_Up, -7},
                                             {Qt::Key_Down, 7},  {Qt::Key_Home, -column}, {Qt::Key_End, 6 - column}};
     for (const auto &[movedBy, days] : dayMoves) {
@@ -85,10 +85,21 @@ QDate firstOfMonth(QDate day, int offset)
     return QDate(day.year(), day.month(), 1).addMonths(offset);
 }
 
+int weekColumn(QDate day)
+{
+    return day.dayOfWeek() - 1;
+}
+
+QStringList weekdayLetters()
+{
+    return {QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("T"),
+            QStringLiteral("F"), QStringLiteral("S"), QStringLiteral("S")};
+}
+
 QList<MonthGridCell> monthGridCells(QDate month, std::optional<QDate> selected, QDate today, const DayBounds &bounds)
 {
     const QDate first = firstOfMonth(month);
-    const int lead = first.dayOfWeek() % 7; // Sunday 0 ... Saturday 6
+    const int lead = weekColumn(first);
     const int days = first.daysInMonth();
     const QDate gridStart = first.addDays(-lead);
     const int rows = (lead + days + 6) / 7;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -35,7 +36,12 @@ struct DayBounds {
     QDate clamp(QDate day) const;
 };
 
-// The weeks that `month` touches, Sunday first, seven cells a row: four to six rows, the first
+// Weeks run Monday to Sunday, as in the calendar: the column of a day (Monday 0 ... Sunday 6) and
+// the letters over the columns.
+int weekColumn(QDate day);
+QStringList weekdayLetters();
+
+// The weeks that `month` touches, Monday first, seven cells a row: four to six rows, the first
 // and last filled with the neighbouring months' days, never a blank week.
 QList<MonthGridCell> monthGridCells(QDate month, std::optional<QDate> selected, QDate today,
                                     const DayBounds &bounds = {});
@@ -65,6 +71,7 @@ class MonthDatePickerModel : public QObject {
     // The one cell the grid's Tab stop sits on: the day the arrows last reached in this month, else
     // the selected day, today or the first day that may be picked.
     Q_PROPERTY(int focusIndex READ focusIndex NOTIFY cellsChanged)
+    Q_PROPERTY(QStringList weekdayLetters READ letters CONSTANT)
 
 public:
     explicit MonthDatePickerModel(QObject *parent = nullptr);
@@ -94,6 +101,7 @@ public:
     // The cell at `index` was tapped: a neighbour's month is shown first; then the day is reported.
     Q_INVOKABLE void pick(int index);
     int focusIndex() const;
+    static QStringList letters() { return weekdayLetters(); }
     // The arrows move the focused day by a day or a week, Home and End to the week's ends, Page Up
     // and Page Down by a month (showing that month); days outside the bounds are never reached.
     // Answers the focused cell's index afterwards, or -1 for a key it does not take.

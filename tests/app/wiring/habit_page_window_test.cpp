@@ -150,10 +150,7 @@ TEST(HabitPageWindowTest, TheCheckinHeaderTogglesByKeyboardAndShowsBarsWhileTheL
 TEST(HabitPageWindowTest, ALateReminderChecksItsDayInAndTheLogSheetLogsAnAmount)
 {
     HabitPageWindow window;
-    const QDate created = QDate::currentDate().addDays(-4);
-    window.seedHabit(
-        "read", "Read", 0,
-        {{"created_at", QDateTime(created, QTime(9, 0)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    window.seedReadMadeDaysAgo();
     window.seedHabit(
         "water", "Water", 1,
         {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
@@ -215,10 +212,7 @@ bool tabTo(HabitPageWindow &window, const QString &name)
 TEST(HabitPageWindowTest, YesterdayIsCheckedInFromTheKeyboard)
 {
     HabitPageWindow window;
-    const QDate created = QDate::currentDate().addDays(-4);
-    window.seedHabit(
-        "read", "Read", 0,
-        {{"created_at", QDateTime(created, QTime(9, 0)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    window.seedReadMadeDaysAgo();
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read"), "habitWeekStrip"));

@@ -225,8 +225,8 @@ TEST_F(SchedulePanelQmlTest, TheMonthGridIsOneTabStopWalkedByArrows)
     const Step steps[] = {
         {Qt::Key_Right, "dayCell_2025-03-06"}, {Qt::Key_Down, "dayCell_2025-03-13"},
         {Qt::Key_Left, "dayCell_2025-03-12"},  {Qt::Key_Up, "dayCell_2025-03-05"},
-        {Qt::Key_Home, "dayCell_2025-03-02"},  {Qt::Key_End, "dayCell_2025-03-08"},
-        {Qt::Key_PageDown, "dayCell_2025-04-08"},
+        {Qt::Key_Home, "dayCell_2025-03-03"},  {Qt::Key_End, "dayCell_2025-03-09"},
+        {Qt::Key_PageDown, "dayCell_2025-04-09"},
     };
     for (const Step &step : steps) {
         QTest::keyClick(window.get(), step.key);
@@ -235,9 +235,9 @@ TEST_F(SchedulePanelQmlTest, TheMonthGridIsOneTabStopWalkedByArrows)
     EXPECT_EQ(picker->property("title").toString(), QStringLiteral("Apr 2025"));
     QQuickItem *focused = window->activeFocusItem();
     ASSERT_TRUE(focused);
-    EXPECT_EQ(focused->property("label").toString(), QStringLiteral("8 April")) << "what a screen reader hears";
+    EXPECT_EQ(focused->property("label").toString(), QStringLiteral("9 April")) << "what a screen reader hears";
     QTest::keyClick(window.get(), Qt::Key_Return);
-    EXPECT_EQ(window->property("picked").toStringList(), QStringList{QStringLiteral("2025-04-08")});
+    EXPECT_EQ(window->property("picked").toStringList(), QStringList{QStringLiteral("2025-04-09")});
     QTest::keyClick(window.get(), Qt::Key_Tab);
     EXPECT_FALSE(focusedName(window.get()).startsWith(QLatin1String("dayCell_"))) << "Tab leaves the days";
 }

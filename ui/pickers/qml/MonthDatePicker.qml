@@ -5,10 +5,11 @@ import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The compact month calendar: a title with previous, this-month and next buttons, the weekday
-// letters from Sunday, and the weeks the month touches. It keeps no selection: `selectedDate` (an
-// ISO date) is marked, and each tap reports its day through `dateSelected`. Optional bounds
-// (`firstDate`, `lastDate`) disable the days outside them. The days are one Tab stop: the arrows move
-// the focused day (Page Up and Page Down by a month), Enter or Space picks it.
+// letters from Monday (weeks run as in the calendar), and the weeks the month touches. It keeps no
+// selection: `selectedDate` (an ISO date) is marked, and each tap reports its day through
+// `dateSelected`. Optional bounds (`firstDate`, `lastDate`) disable the days outside them. The days
+// are one Tab stop: the arrows move the focused day (Page Up and Page Down by a month), Enter or
+// Space picks it.
 Column {
     id: root
 
@@ -101,7 +102,7 @@ Column {
 
     Row {
         Repeater {
-            model: ["S", "M", "T", "W", "T", "F", "S"]
+            model: grid.weekdayLetters
 
             Text {
                 required property string modelData
