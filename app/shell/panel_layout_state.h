@@ -37,12 +37,14 @@ class PanelLayoutState : public QObject {
     Q_PROPERTY(bool aiOpen READ aiOpen NOTIFY layoutChanged)
     Q_PROPERTY(bool aiDocked READ aiDocked NOTIFY layoutChanged)
     Q_PROPERTY(double aiWidth READ aiWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double minAiWidth READ minAiWidth CONSTANT)
     Q_PROPERTY(double maxAiWidth READ maxAiWidth NOTIFY layoutChanged)
     Q_PROPERTY(double contentWidth READ contentWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool canDockDetail READ canDockDetail NOTIFY layoutChanged)
     Q_PROPERTY(bool detailVisible READ detailVisible NOTIFY layoutChanged)
     Q_PROPERTY(bool detailDocked READ detailDocked NOTIFY layoutChanged)
     Q_PROPERTY(double detailWidth READ detailWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double minDetailWidth READ minDetailWidth CONSTANT)
     Q_PROPERTY(double maxDetailWidth READ maxDetailWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool aiEvicted READ aiEvicted NOTIFY layoutChanged)
     // Whether the frame has a view for each panel; a panel without one takes no width and the
@@ -78,12 +80,14 @@ public:
     bool aiOpen() const { return m_layout.aiOpen; }
     bool aiDocked() const { return m_layout.aiDocked; }
     double aiWidth() const { return m_layout.aiWidth; }
+    static double minAiWidth() { return kMinAiWidth; }
     double maxAiWidth() const { return m_layout.maxAiWidth; }
     double contentWidth() const { return m_layout.contentWidth; }
     bool canDockDetail() const { return m_layout.canDockDetail; }
     bool detailVisible() const { return m_layout.detailVisible; }
     bool detailDocked() const { return m_layout.detailDocked; }
     double detailWidth() const { return m_layout.detailWidth; }
+    static double minDetailWidth() { return kMinDetailWidth; }
     double maxDetailWidth() const { return m_layout.maxDetailWidth; }
     // The assistant was closed to make room for the detail panel (kept in memory only).
     bool aiEvicted() const { return m_evictionMemory; }

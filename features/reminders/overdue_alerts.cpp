@@ -21,6 +21,13 @@ bool isTimed(const Task &task)
     return task.dueDate && task.hasDueTime;
 }
 
+// A task made (or a repeat set up) after its own due time never became overdue while the user was
+// away: they saw the time when they wrote it.
+bool lateFromTheStart(const Task &task)
+{
+    return !task.createdAt.isBefore(*task.dueDate);
+}
+
 // The same key the sign-out teardown removes, so that after signing in again every task still
 // overdue is alerted once more.
 std::optional<QString> storeKey(const QString &userId)
@@ -56,7 +63,7 @@ OverdueSelection selectOverdueTasks(const std::set<QString> &alerted, const Date
             selection.kept.insert(key);
             continue;
         }
-        if (!task.completedAt && task.dueDate->isBefore(cutoff))
+        if (!task.completedAt && task.dueDate->isBefore(cutoff) && !lateFromTheStart(task))
             selection.overdue.append(task);
     }
     return selection;

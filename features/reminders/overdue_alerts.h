@@ -27,7 +27,8 @@ QString overdueAlertKey(const Task &task);
 struct OverdueSelection {
     // The alerted keys of tasks still timed as they were.
     std::set<QString> kept;
-    // Not completed, due before now minus ten minutes, not alerted yet; in list order.
+    // Not completed, due before now minus ten minutes, created before that due time, not alerted yet;
+    // in list order.
     QList<Task> overdue;
 };
 OverdueSelection selectOverdueTasks(const std::set<QString> &alerted, const DateTime &now, const QList<Task> &tasks);

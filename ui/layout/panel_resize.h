@@ -21,12 +21,14 @@ class PanelResizeDrag : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
     Q_PROPERTY(QString hint READ hint CONSTANT)
+    Q_PROPERTY(double step READ step CONSTANT)
 
 public:
     explicit PanelResizeDrag(QObject *parent = nullptr);
 
     bool dragging() const { return m_dragging; }
     QString hint() const { return QStringLiteral("Left arrow widens, right arrow narrows"); }
+    static double step() { return kPanelResizeStep; }
 
     Q_INVOKABLE void begin(double width, double screenX);
     // The width asked for at this pointer position; the start width when no drag runs.

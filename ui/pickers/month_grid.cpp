@@ -5,7 +5,10 @@
 
 #include <QVariantMap>
 
+#include <Qt>
+
 #include <algorithm>
+#include <utility>
 
 namespace quellory {
 
@@ -45,6 +48,22 @@ QVariantMap cellMap(const MonthGridCell &cell)
             {QStringLiteral("label"), QString::number(cell.date.day()) + u' ' + monthName(cell.date.month())}};
 }
 
+// The day a key moves the grid's focus to: a day or a week with the arrows, the ends of the week
+// with Home and End, a month with Page Up and Page Down; none for another key.
+std::optional<QDate> focusStep(QDate from, int key)
+{
+    const int column = weekColumn(from);
+    const std::pair<int, int> dayMoves[] = {{Qt::Key_Left, -1}, {Qt::Key_Right, 1},      {Qt::Key_Up, -7},
+                                            {Qt::Key_Down, 7},  {Qt::Key_Home, -column}, {Qt::Key_End, 6 - column}};
+    for (const auto &[movedBy, days] : dayMoves) {
+        if (movedBy == key)
+            return from.addDays(days);
+    }
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        return from.addMonths(key == Qt::Key_PageUp ? -1 : 1);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool DayBounds::allows(QDate day) const
@@ -66,10 +85,21 @@ QDate firstOfMonth(QDate day, int offset)
     return QDate(day.year(), day.month(), 1).addMonths(offset);
 }
 
+int weekColumn(QDate day)
+{
+    return day.dayOfWeek() - 1;
+}
+
+QStringList weekdayLetters()
+{
+    return {QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("T"),
+            QStringLiteral("F"), QStringLiteral("S"), QStringLiteral("S")};
+}
+
 QList<MonthGridCell> monthGridCells(QDate month, std::optional<QDate> selected, QDate today, const DayBounds &bounds)
 {
     const QDate first = firstOfMonth(month);
-    const int lead = first.dayOfWeek() % 7; // Sunday 0 ... Saturday 6
+    const int lead = weekColumn(first);
     const int days = first.daysInMonth();
     const QDate gridStart = first.addDays(-lead);
     const int rows = (lead + days + 6) / 7;
@@ -199,12 +229,47 @@ void MonthDatePickerModel::goToThisMonth()
     showMonth(firstOfMonth(m_bounds.clamp(clockToday())));
 }
 
+QDate MonthDatePickerModel::focusDay() const
+{
+    const auto shown = [this](QDate day) { return day.isValid() && firstOfMonth(day) == m_month && m_bounds.allows(day); };
+    for (const QDate day : {m_focused, m_selected, clockToday()}) {
+        if (shown(day))
+            return day;
+    }
+    return m_bounds.clamp(m_month);
+}
+
+int MonthDatePickerModel::focusIndex() const
+{
+    const QList<MonthGridCell> shown = cells();
+    const QDate day = focusDay();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i].date == day)
+            return int(i);
+    }
+    return -1;
+}
+
+int MonthDatePickerModel::moveFocus(int key)
+{
+    const std::optional<QDate> to = focusStep(focusDay(), key);
+    if (!to)
+        return -1;
+    m_focused = m_bounds.clamp(*to);
+    if (firstOfMonth(m_focused) != m_month)
+        showMonth(firstOfMonth(m_focused));
+    else
+        rebuild();
+    return focusIndex();
+}
+
 void MonthDatePickerModel::pick(int index)
 {
     const QList<MonthGridCell> shown = cells();
     if (index < 0 || index >= shown.size() || !shown[index].enabled)
         return;
     const MonthGridCell cell = shown[index];
+    m_focused = cell.date;
     if (!cell.inMonth)
         showMonth(firstOfMonth(cell.date));
     emit dateSelected(pickedDayMidnight(cell.date));

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -35,7 +36,12 @@ struct DayBounds {
     QDate clamp(QDate day) const;
 };
 
-// The weeks that `month` touches, Sunday first, seven cells a row: four to six rows, the first
+// Weeks run Monday to Sunday, as in the calendar: the column of a day (Monday 0 ... Sunday 6) and
+// the letters over the columns.
+int weekColumn(QDate day);
+QStringList weekdayLetters();
+
+// The weeks that `month` touches, Monday first, seven cells a row: four to six rows, the first
 // and last filled with the neighbouring months' days, never a blank week.
 QList<MonthGridCell> monthGridCells(QDate month, std::optional<QDate> selected, QDate today,
                                     const DayBounds &bounds = {});
@@ -62,6 +68,10 @@ class MonthDatePickerModel : public QObject {
     Q_PROPERTY(int rowCount READ rowCount NOTIFY cellsChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY cellsChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY cellsChanged)
+    // The one cell the grid's Tab stop sits on: the day the arrows last reached in this month, else
+    // the selected day, today or the first day that may be picked.
+    Q_PROPERTY(int focusIndex READ focusIndex NOTIFY cellsChanged)
+    Q_PROPERTY(QStringList weekdayLetters READ letters CONSTANT)
 
 public:
     explicit MonthDatePickerModel(QObject *parent = nullptr);
@@ -90,6 +100,12 @@ public:
     Q_INVOKABLE void goToThisMonth();
     // The cell at `index` was tapped: a neighbour's month is shown first; then the day is reported.
     Q_INVOKABLE void pick(int index);
+    int focusIndex() const;
+    static QStringList letters() { return weekdayLetters(); }
+    // The arrows move the focused day by a day or a week, Home and End to the week's ends, Page Up
+    // and Page Down by a month (showing that month); days outside the bounds are never reached.
+    // Answers the focused cell's index afterwards, or -1 for a key it does not take.
+    Q_INVOKABLE int moveFocus(int key);
     // Re-reads today from the clock (a picker left open over midnight).
     Q_INVOKABLE void refresh() { rebuild(); }
 
@@ -104,8 +120,11 @@ private:
     // Builds the cells QML reads (once per change, not once per cell) and tells the view.
     void rebuild();
 
+    QDate focusDay() const;
+
     QDate m_month;
     QDate m_selected;
+    QDate m_focused;
     DayBounds m_bounds;
     bool m_monthChosen = false;
     QVariantList m_cellList;

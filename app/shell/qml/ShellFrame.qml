@@ -138,8 +138,21 @@ Rectangle {
             height: expandGlyph.implicitHeight + 12
             radius: 8
             color: expandMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
+            activeFocusOnTab: visible
             Accessible.role: Accessible.Button
             Accessible.name: root.frame.expandTooltip
+            Accessible.onPressAction: root.frame.toggleSidebar()
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    root.frame.toggleSidebar();
+                    event.accepted = true;
+                }
+            }
+
+            FocusRing {
+                theme: root.theme
+                shown: parent.activeFocus
+            }
 
             Text {
                 id: expandGlyph
@@ -181,7 +194,8 @@ Rectangle {
         id: sidebarBox
 
         objectName: "sidebarBox"
-        visible: root.frame.wide
+        // Once folded away its controls are gone for the keyboard and for screen readers too.
+        visible: root.frame.wide && width > 0
         y: bannerSlot.y + bannerSlot.height
         width: root.frame.sidebarBoxWidth
         height: root.height - y
@@ -327,6 +341,8 @@ Rectangle {
             theme: root.theme
             label: "Resize detail panel"
             panelWidth: root.panels.detailWidth
+            minimumWidth: root.panels.minDetailWidth
+            maximumWidth: root.panels.maxDetailWidth
             open: root.panels.detailSlotWidth > 0
             onWidthRequested: width => root.panels.resizeDetailPanel(width)
 
@@ -349,6 +365,8 @@ Rectangle {
         theme: root.theme
         label: "Resize chat panel"
         panelWidth: root.panels.aiWidth
+        minimumWidth: root.panels.minAiWidth
+        maximumWidth: root.panels.maxAiWidth
         open: root.panels.aiSlotWidth > 0
         onWidthRequested: width => root.panels.resizeAiPanel(width)
 

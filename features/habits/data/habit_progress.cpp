@@ -145,6 +145,11 @@ QString checkinRingSemanticsLabel(const Habit &habit)
     return spoken + QStringLiteral(". Tap to check in.");
 }
 
+QString checkinRingName(const Habit &habit)
+{
+    return habit.title + QStringLiteral(": ") + checkinRingSemanticsLabel(habit);
+}
+
 bool habitProgressPillShown(const Habit &habit)
 {
     return habitIsMeasurable(habit) || habitIsLimit(habit) || isWeeklyOrMonthly(habit) ||

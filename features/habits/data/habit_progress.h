@@ -43,6 +43,9 @@ double habitRingProgress(const Habit &habit);
 QString habitProgressLabel(const Habit &habit);
 QString habitSpokenProgressLabel(const Habit &habit);
 QString checkinRingSemanticsLabel(const Habit &habit);
+// What a screen reader says for the ring: the habit's title, then its semantics label, so rings in a
+// list are told apart.
+QString checkinRingName(const Habit &habit);
 bool habitProgressPillShown(const Habit &habit);
 
 // One day of the week strip.

@@ -45,6 +45,7 @@ QVariantMap habitViewValues(const Habit &habit)
                                           : QString()},
         {QStringLiteral("countActive"), habitCurrentValue(habit) > 0},
         {QStringLiteral("ringLabel"), checkinRingSemanticsLabel(habit)},
+        {QStringLiteral("ringName"), checkinRingName(habit)},
         {QStringLiteral("tapUndoes"), habitTapUndoesToday(habit)},
         {QStringLiteral("tapCompletes"), habitTapCompletes(habit)},
         {QStringLiteral("hasToday"), habitHasTodayValue(habit)},

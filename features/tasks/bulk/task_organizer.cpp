@@ -1,5 +1,6 @@
 #include "features/tasks/bulk/task_organizer.h"
 
+#include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/tasks/lists/task_days.h"
@@ -24,6 +25,51 @@ QCoro::Task<> done()
 template <typename T> QCoro::Task<T> readyValue(T value)
 {
     co_return value;
+}
+
+bool isVersionConflict(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &error) {
+        if (error.statusCode != 409)
+            return false;
+        const std::string code =
+            error.data && error.data->is_object() ? error.data->value("conflict", std::string()) : std::string();
+        return code.empty() || code == "version";
+    } catch (...) {
+    }
+    return false;
+}
+
+bool samePlacement(const Task &a, const Task &b)
+{
+    return a.areaId == b.areaId && a.projectId == b.projectId && a.sectionId == b.sectionId;
+}
+
+// A move refused because the task changed meanwhile (the feed brought a newer version between the
+// drag and the send) is sent again on the service's copy when that copy still sits where the move
+// found it. Moved elsewhere, the move is given up in the user's words.
+QCoro::Task<Task> sendPlacement(std::shared_ptr<TaskRepository> repository, QString id, UpdateTaskRequest request,
+                                Task base)
+{
+    std::exception_ptr refused;
+    try {
+        co_return co_await repository->updateTask(id, request);
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    if (!isVersionConflict(refused))
+        std::rethrow_exception(refused);
+    const Task current = co_await repository->getTask(id);
+    if (current.version == request.expectedVersion || !samePlacement(current, base)) {
+        ApiError changed(QStringLiteral("This task was moved on another device. It now shows where it is; move it "
+                                        "again if you like."));
+        changed.statusCode = 409;
+        throw changed;
+    }
+    request.expectedVersion = current.version;
+    co_return co_await repository->updateTask(id, request);
 }
 
 // The loaded list as it stands: shared entries, nothing copied (empty when not loaded).
@@ -345,7 +391,7 @@ QCoro::Task<std::optional<Task>> TaskOrganizer::movePlacement(Task task, Task lo
         }
         return done();
     };
-    steps.send = [repository, id = task.id, request] { return repository->updateTask(id, request); };
+    steps.send = [repository, id = task.id, request, task] { return sendPlacement(repository, id, request, task); };
     steps.keepQueued = [local] { return readyValue(std::optional<Task>(local)); };
     steps.refetch = [repository, id = task.id] { return repository->getTask(id); };
     steps.rollback = [put, task] { put(task); };

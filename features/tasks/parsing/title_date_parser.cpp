@@ -216,6 +216,12 @@ public:
         const auto reach = furthestEndOfSpansStartingBefore(range.end, false);
         return reach && *reach > range.start;
     }
+    // Where the spans that start at or before `position` and reach past it end, if any do.
+    std::optional<qsizetype> reachPast(qsizetype position) const
+    {
+        const auto reach = furthestEndOfSpansStartingBefore(position, true);
+        return reach && *reach > position ? reach : std::nullopt;
+    }
     // Whether a span covers `range` whole.
     bool covers(TextRange range) const
     {
@@ -263,10 +269,16 @@ std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &
                                      const NaturalLanguageOptions &options, const TitleDateContext &context,
                                      const DropRules &rules)
 {
-    const qsizetype start = std::clamp<qsizetype>(result.index, 0, text.size());
+    qsizetype start = std::clamp<qsizetype>(result.index, 0, text.size());
     const qsizetype end = std::clamp<qsizetype>(result.index + result.text.size(), 0, text.size());
     if (isDropped({start, end}, rules)) {
         return std::nullopt;
+    }
+    // A phrase that starts inside a repeat ("every tuesday and thursday at 7am" read as "thursday at
+    // 7am") leaves the day to the repeat and keeps only what follows it: its time.
+    const std::optional<qsizetype> repeatEnd = rules.occupied.reachPast(start);
+    if (repeatEnd) {
+        start = *repeatEnd;
     }
     const QDateTime startDate = toLocalDateTime(result.start);
     if (!startDate.isValid()) {
@@ -290,16 +302,25 @@ std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &
             hasTime = true;
         }
     }
-    if (!context.hasRule) {
-        static const QRegularExpression startWord = caseInsensitive(
-            QStringLiteral("\\b(?:starting(?:\\s+on|\\s+from)?|beginning(?:\\s+on)?|from)\\s+$"));
-        if (const auto match = quickMatch(startWord, QStringView(text).left(start)); match.hasMatch()) {
-            candidate.token.start = match.capturedStart();
+    if (repeatEnd) {
+        if (!hasTime) {
+            return std::nullopt;
         }
+        value = atTime(todayDate, value.time().hour(), value.time().minute());
     }
-    candidate.isDate = weeks || result.start.isCertain(C::Day) || result.start.isCertain(C::Month) ||
+    // A start word joins the date's span when there is no repeat; a bare "on" always does, so
+    // "Renew passport on 15 march" keeps no dangling "on".
+    static const QRegularExpression startWord = caseInsensitive(
+        QStringLiteral("\\b(?:starting(?:\\s+on|\\s+from)?|beginning(?:\\s+on)?|from)\\s+$"));
+    static const QRegularExpression onWord = caseInsensitive(QStringLiteral("\\bon\\s+$"));
+    const QStringView before = QStringView(text).left(start);
+    const QRegularExpressionMatch lead = context.hasRule ? QRegularExpressionMatch() : quickMatch(startWord, before);
+    if (const auto joined = lead.hasMatch() ? lead : quickMatch(onWord, before); joined.hasMatch()) {
+        candidate.token.start = joined.capturedStart();
+    }
+    candidate.isDate = !repeatEnd && (weeks || result.start.isCertain(C::Day) || result.start.isCertain(C::Month) ||
                        result.start.isCertain(C::Year) || result.start.isCertain(C::Weekday) ||
-                       value.date() != todayDate;
+                       value.date() != todayDate);
     if (result.end) {
         const QDateTime endStart = toLocalDateTime(*result.end);
         if (endStart.isValid()) {

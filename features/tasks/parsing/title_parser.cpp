@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -59,16 +61,26 @@ QDateTime atTimeOfDay(QDate day, QTime time)
     return localDateTimeAt(day, QTime(time.hour(), time.minute()));
 }
 
+// The first day on or after `from` that falls on one of the weekdays (0 Monday): with several, the
+// nearest, so "every tuesday and thursday" typed on a Friday starts on Tuesday.
+QDate nearestWeekday(const std::vector<int> &weekdays, QDate from)
+{
+    constexpr int kDaysInWeek = 7;
+    int ahead = kDaysInWeek;
+    for (const int weekday : weekdays) {
+        ahead = std::min(ahead, (weekday + 1 - from.dayOfWeek() + kDaysInWeek) % kDaysInWeek); // Monday 1
+    }
+    return from.addDays(ahead);
+}
+
 // A repeat supplies the date its weekdays or anchor imply, and its time of day when none was said.
 void applyDateToRecurrence(const RecurrenceHint &rule, const QDateTime &now, TitleDates &dates)
 {
     const QDate today = now.date();
     if (rule.weekdays && !rule.weekdays->empty()) {
-        if (!dates.date || dates.date->date() < today) {
-            constexpr int kDaysInWeek = 7;
-            const int firstWeekday = rule.weekdays->front() + 1; // Monday 1
-            const QDate day = today.addDays((firstWeekday - today.dayOfWeek() + kDaysInWeek) % kDaysInWeek);
-            dates.date = localDateTimeAt(day, dates.date ? dates.date->time() : QTime(0, 0));
+        if (!dates.hasDate || dates.date->date() < today) {
+            dates.date = localDateTimeAt(nearestWeekday(*rule.weekdays, today),
+                                         dates.date ? dates.date->time() : QTime(0, 0));
         }
         dates.hasDate = true;
     }

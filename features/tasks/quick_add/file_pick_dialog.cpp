@@ -3,9 +3,12 @@
 #include "platform/log/log.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -17,7 +20,30 @@ void FilePickRelay::finish(const QString &fileUrl)
     emit finished(url.isLocalFile() ? url.toLocalFile() : QString());
 }
 
+QString fileDialogStartFolder(const QString &lastUsed)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    for (const QString &folder : {lastUsed, documents}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+QString folderOfPicked(const QString &path)
+{
+    const QFileInfo picked(path);
+    return picked.isDir() ? picked.absoluteFilePath() : picked.absolutePath();
+}
+
 namespace {
+
+// The folder of the last pick in this run, where the next dialog opens.
+QString &lastPickedFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 // Shows the FileDialog of `qml` with `properties` set and awaits the relay's answer.
 QCoro::Task<std::optional<QString>> runFileDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
@@ -38,6 +64,7 @@ QCoro::Task<std::optional<QString>> runFileDialog(QPointer<QQmlEngine> engine, Q
     dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setProperty("relay", QVariant::fromValue<QObject *>(relay));
     dialog->setProperty("parentWindow", QVariant::fromValue<QObject *>(window.data()));
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(fileDialogStartFolder(lastPickedFolder())));
     for (auto it = properties.cbegin(); it != properties.cend(); ++it)
         dialog->setProperty(it.key().toUtf8().constData(), it.value());
     component.completeCreate();
@@ -51,6 +78,7 @@ QCoro::Task<std::optional<QString>> runFileDialog(QPointer<QQmlEngine> engine, Q
     }
     if (path.isEmpty())
         co_return std::nullopt;
+    lastPickedFolder() = folderOfPicked(path);
     co_return path;
 }
 

@@ -15,6 +15,7 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QFont>
 #include <QLocale>
@@ -159,6 +160,65 @@ TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDelete
     EXPECT_TRUE(waitUntil([&] { return window.storedTask(QStringLiteral("water")).has_value(); }))
         << "Undo restores it";
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
+}
+
+// The panel's controls tell a screen reader their state and work from the keyboard: the completion
+// check is checkable, the priority menu opens on the current priority, the resize handle gives its
+// range, and with the sidebar folded its expand button is a Tab stop while the folded sidebar's
+// own collapse button no longer shows.
+TEST_F(DetailPanelWindowTest, ThePanelsControlsTellTheirStateByKeyboard)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+
+    QQuickItem *check = inPanel(QStringLiteral("panelTaskCompletion"));
+    ASSERT_TRUE(check);
+    QAccessibleInterface *checkAccess = QAccessible::queryAccessibleInterface(check);
+    ASSERT_TRUE(checkAccess);
+    EXPECT_EQ(checkAccess->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(checkAccess->state().checkable);
+    EXPECT_FALSE(checkAccess->state().checked);
+
+    window.click(inPanel(QStringLiteral("taskProperty_priority")));
+    choose(QStringLiteral("medium"));
+    ASSERT_TRUE(
+        waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"medium"; }));
+    inPanel(QStringLiteral("taskProperty_priority"))->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_medium")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *focused = window.context->window()->activeFocusItem();
+        return focused && focused->objectName() == QStringLiteral("choiceMenuRow_medium");
+    })) << "the menu opens on the current priority";
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    QQuickItem *slot = shown(QStringLiteral("detailSlot"));
+    QQuickItem *handle = nullptr;
+    for (QQuickItem *up = slot; up && !handle; up = up->parentItem())
+        handle = StandInWindow::shownItem(up, QStringLiteral("panelResizeHandle"));
+    ASSERT_TRUE(handle);
+    QAccessibleInterface *slider = QAccessible::queryAccessibleInterface(handle);
+    ASSERT_TRUE(slider && slider->valueInterface());
+    EXPECT_EQ(slider->valueInterface()->currentValue().toDouble(), panels().detailWidth());
+    EXPECT_EQ(slider->valueInterface()->minimumValue().toDouble(), PanelLayoutState::minDetailWidth());
+    EXPECT_EQ(slider->valueInterface()->maximumValue().toDouble(), panels().maxDetailWidth());
+    EXPECT_GT(panels().maxDetailWidth(), PanelLayoutState::minDetailWidth());
+
+    ASSERT_TRUE(panels().sidebarCollapsed());
+    EXPECT_FALSE(shown(QStringLiteral("collapseButton"))) << "the folded sidebar's button does not show";
+    QQuickItem *expand = shown(QStringLiteral("expandButton"));
+    ASSERT_TRUE(expand);
+    bool reached = false;
+    for (int step = 0; step < 200 && !reached; ++step) {
+        reached = window.context->window()->activeFocusItem() == expand;
+        if (!reached)
+            window.press(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(reached) << "the expand button is a Tab stop";
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !panels().sidebarCollapsed(); }));
 }
 
 TEST_F(DetailPanelWindowTest, EscapeHidesThePanelForNowAndCtrlBackslashTogglesIt)

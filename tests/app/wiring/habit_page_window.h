@@ -29,6 +29,13 @@ struct HabitPageWindow : StandInWindow {
         row.update(fields);
         service.entities().create(QStringLiteral("habits"), adaId, row);
     }
+    // Ada's daily habit "Read", made four days ago at 09:00.
+    void seedReadMadeDaysAgo()
+    {
+        const QDate created = QDate::currentDate().addDays(-4);
+        seedHabit("read", "Read", 0,
+                  {{"created_at", QDateTime(created, QTime(9, 0)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    }
     void seedCheckin(const char *habitId, const QDate &day, double value)
     {
         service.entities().create(

@@ -13,6 +13,7 @@
 #include "tests/support/run_task.h"
 #include "tools/stand-in-service/fault_injection.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,10 +150,7 @@ TEST(HabitPageWindowTest, TheCheckinHeaderTogglesByKeyboardAndShowsBarsWhileTheL
 TEST(HabitPageWindowTest, ALateReminderChecksItsDayInAndTheLogSheetLogsAnAmount)
 {
     HabitPageWindow window;
-    const QDate created = QDate::currentDate().addDays(-4);
-    window.seedHabit(
-        "read", "Read", 0,
-        {{"created_at", QDateTime(created, QTime(9, 0)).toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    window.seedReadMadeDaysAgo();
     window.seedHabit(
         "water", "Water", 1,
         {{"habit_kind", "measurable"}, {"period_target", 8.0}, {"allow_multiple_per_day", true}});
@@ -193,6 +191,62 @@ TEST(HabitPageWindowTest, ALateReminderChecksItsDayInAndTheLogSheetLogsAnAmount)
         const auto row = window.stored("water");
         return row && row->value("today_value", 0.0) == 2.5;
     }));
+    window.settleRequests();
+}
+
+// Tab from the page's first control until `name` has the keys; false when the walk never reaches it.
+bool tabTo(HabitPageWindow &window, const QString &name)
+{
+    window.shownItem(QStringLiteral("habitBack"))->forceActiveFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 60; ++step) {
+        QQuickItem *focused = window.context->window()->activeFocusItem();
+        if (focused && focused->objectName() == name)
+            return true;
+        window.press(Qt::Key_Tab);
+    }
+    return false;
+}
+
+// A missed day is caught up on from the keyboard: the ring and every day of the strip since the habit
+// was made are Tab stops with a checked state; Space on yesterday checks that day in.
+TEST(HabitPageWindowTest, YesterdayIsCheckedInFromTheKeyboard)
+{
+    HabitPageWindow window;
+    window.seedReadMadeDaysAgo();
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openPage(QStringLiteral("/habits/read"), "habitWeekStrip"));
+    const QDate yesterday = window.today().addDays(-1);
+    const QString cell = QStringLiteral("week-strip-%1-%2-%3").arg(yesterday.year()).arg(yesterday.month()).arg(yesterday.day());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(cell) != nullptr; }));
+    QAccessibleInterface *day = QAccessible::queryAccessibleInterface(window.shownItem(cell));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(day->state().checkable);
+    EXPECT_FALSE(day->state().checked);
+    EXPECT_TRUE(day->text(QAccessible::Name).endsWith(QLatin1String(": not done, tap to check in")))
+        << day->text(QAccessible::Name).toStdString();
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("habitDetailRing"))) << "the ring takes the keys";
+    QAccessibleInterface *ring = QAccessible::queryAccessibleInterface(window.shownItem(QStringLiteral("habitDetailRing")));
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->text(QAccessible::Name).startsWith(QLatin1String("Read: "))) << ring->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(ring->state().checkable);
+
+    ASSERT_TRUE(tabTo(window, cell)) << "yesterday's day is a Tab stop";
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto records = window.service.entities().all(QStringLiteral("habit_checkins"), window.adaId);
+        return records.size() == 1 &&
+               records.front().value("local_date", "") == yesterday.toString(Qt::ISODate).toStdString();
+    })) << "checked in for yesterday";
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *shown = window.shownItem(cell);
+        QAccessibleInterface *now = shown ? QAccessible::queryAccessibleInterface(shown) : nullptr;
+        return now && now->state().checked;
+    })) << "the day reads as done";
+    QQuickItem *focused = window.context->window()->activeFocusItem();
+    EXPECT_EQ(focused ? focused->objectName() : QString(), cell) << "the keys stay on the day";
     window.settleRequests();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/toast/toast_controller.h"
 
 #include <QAccessible>
+#include <functional>
 #include <QDir>
 #include <QPointer>
 #include <QTest>
@@ -61,10 +62,18 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     EXPECT_NE(editor, before);
     EXPECT_EQ(textOf(window, QStringLiteral("habitEditorHeading")), QStringLiteral("New habit"));
     EXPECT_EQ(textOf(window, QStringLiteral("habitEditorSummary")), QStringLiteral("Once · every day"));
+    // The summary's place below the name field (the form may scroll as a whole).
+    const auto summaryTop = [&] {
+        QQuickItem *summary = window.shownItem(QStringLiteral("habitEditorSummary"));
+        QQuickItem *name = window.shownItem(QStringLiteral("habitNameField"));
+        return summary && name ? summary->mapToItem(name, QPointF(0, 0)).y() : -1.0;
+    };
+    const double summaryBefore = summaryTop();
     window.click(window.shownItem(QStringLiteral("habitEditorSave")));
     EXPECT_TRUE(waitUntil([&] {
         return textOf(window, QStringLiteral("habitNameError")) == QStringLiteral("Give your habit a name");
     }));
+    EXPECT_EQ(summaryTop(), summaryBefore) << "the error takes the line kept for it: nothing below moves";
     QDir().mkpath(kShots);
     window.click(window.shownItem(QStringLiteral("habitNameField")));
     window.type(QStringLiteral("Stretch"));
@@ -291,6 +300,63 @@ TEST_F(TodayHabitsWindowTest, TheRingChecksInAndTheRowFoldsAway)
 
     // The body opens the habit's page.
     window.click(inRow(QStringLiteral("read"), QStringLiteral("habitBody")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits/read"); }));
+}
+
+// Presses Tab until the item `accepts` has the keys; false when the walk never reaches one.
+bool tabUntil(StandInWindow &window, const std::function<bool(QQuickItem *)> &accepts)
+{
+    for (int step = 0; step < 200; ++step) {
+        QQuickItem *focused = window.context->window()->activeFocusItem();
+        if (focused && accepts(focused))
+            return true;
+        window.press(Qt::Key_Tab);
+    }
+    return false;
+}
+
+bool inside(QQuickItem *item, QQuickItem *holder)
+{
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        if (up == holder)
+            return true;
+    }
+    return false;
+}
+
+// The rings and the rows work from the keyboard: a ring named after its habit checks it in with
+// Space and reads as checked; Enter on a habits-page row opens the habit.
+TEST_F(TodayHabitsWindowTest, TheRingsAndRowsWorkFromTheKeyboard)
+{
+    QQuickItem *todayRing = inRow(QStringLiteral("stretch"), QStringLiteral("habitRing"));
+    ASSERT_TRUE(todayRing);
+    ASSERT_TRUE(tabUntil(window, [&](QQuickItem *item) { return item == todayRing; })) << "Today's ring is a Tab stop";
+    QAccessibleInterface *ring = QAccessible::queryAccessibleInterface(todayRing);
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->text(QAccessible::Name), QStringLiteral("Stretch: Not done. Tap to check in."));
+    EXPECT_TRUE(ring->state().checkable);
+    EXPECT_FALSE(ring->state().checked);
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && now->value("today_value", 0.0) == 1.0;
+    }));
+
+    window.context->router()->go(QStringLiteral("/habits"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitRow_read")) != nullptr; }));
+    QQuickItem *readRow = window.shownItem(QStringLiteral("habitRow_read"));
+    QQuickItem *stretchRow = window.shownItem(QStringLiteral("habitRow_stretch"));
+    ASSERT_TRUE(stretchRow);
+    QQuickItem *stretchRing = StandInWindow::shownItem(stretchRow, QStringLiteral("habitRing"));
+    ASSERT_TRUE(stretchRing);
+    EXPECT_TRUE(waitUntil([&] {
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(stretchRing);
+        return shown && shown->state().checked;
+    })) << "a done habit's ring reads as checked";
+    ASSERT_TRUE(tabUntil(window, [&](QQuickItem *item) {
+        return item->objectName() == QStringLiteral("habitRowBody") && inside(item, readRow);
+    })) << "a row's body is a Tab stop";
+    window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits/read"); }));
 }
 

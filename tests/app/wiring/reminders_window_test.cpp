@@ -28,11 +28,15 @@ protected:
             GTEST_SKIP() << "no session bus";
     }
 
-    // Due `lead` from now, reminded 15 minutes before.
-    void seedTimedTask(StandInWindow &window, const QString &id, const QString &title, std::chrono::seconds lead)
+    // Due `lead` from now, reminded 15 minutes before; made an hour before it was due unless `made` says
+    // otherwise.
+    void seedTimedTask(StandInWindow &window, const QString &id, const QString &title, std::chrono::seconds lead,
+                       std::optional<QDateTime> made = std::nullopt)
     {
         const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(lead.count());
+        const QDateTime created = made.value_or(due.addSecs(-3600));
         nlohmann::ordered_json fields = {{"id", id.toStdString()},
+                                         {"created_at", created.toString(Qt::ISODateWithMs).toStdString()},
                                          {"title", title.toStdString()},
                                          {"description", nullptr},
                                          {"due_date", due.toString(Qt::ISODateWithMs).toStdString()},
@@ -60,6 +64,9 @@ TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
     seedTimedTask(window, QStringLiteral("rent"), QStringLiteral("Pay <b>rent</b>"), std::chrono::seconds(15 * 60 + 4));
     seedTimedTask(window, QStringLiteral("call"), QStringLiteral("Call Bo"), std::chrono::seconds(15 * 60 + 5));
     seedTimedTask(window, QStringLiteral("late"), QStringLiteral("Water plants"), -std::chrono::seconds(11 * 60));
+    // Written down three hours after its time: never missed, so never alerted.
+    seedTimedTask(window, QStringLiteral("born-late"), QStringLiteral("Stretch"), -std::chrono::seconds(3 * 3600),
+                  QDateTime::currentDateTimeUtc());
     window.context->providers().read(requestSyncProvider)();
     const auto listed = [&](const char *id) {
         const auto &tasks = window.context->providers().read(tasksProvider);
@@ -67,7 +74,8 @@ TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
                    return task && task->id == QLatin1String(id);
                });
     };
-    ASSERT_TRUE(waitUntil([&] { return listed("rent") && listed("call") && listed("late"); }, std::chrono::seconds(40)))
+    ASSERT_TRUE(waitUntil([&] { return listed("rent") && listed("call") && listed("late") && listed("born-late"); },
+                          std::chrono::seconds(40)))
         << "the sync brings the tasks";
 
     const auto shownTitled = [&](const QString &title) -> const FakeNotificationServer::Notification * {
@@ -81,7 +89,8 @@ TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
                           std::chrono::seconds(20)))
         << "both reminders show a quarter of an hour before their tasks are due";
     EXPECT_TRUE(waitUntil([&] { return shownTitled(QStringLiteral("Task overdue: Water plants")); }))
-        << "a task eleven minutes late is alerted at once";
+        << "a task eleven minutes late is alerted at once, and only that one";
+    EXPECT_FALSE(shownTitled(QStringLiteral("2 tasks are overdue")));
     const auto rent = *shownTitled(QStringLiteral("Pay <b>rent</b>"));
     EXPECT_EQ(rent.body, QStringLiteral("Due in 15 minutes"));
     EXPECT_EQ(rent.actions, (QStringList{"default", "", "COMPLETE_TASK", "Complete", "SNOOZE_15_MIN", "15m",

@@ -154,6 +154,58 @@ TEST_F(TaskPageWindowTest, EscapeGoesBackToTheListThePageWasOpenedFrom)
 // service keeps them.
 // The page enters once: the main column, then the properties, then the connections fade in and
 // rise 8 px into place, each behind the one before.
+// The page's title offers the same inline popups as the side panel's: "!" picks the priority.
+TEST_F(TaskPageWindowTest, TheTitlesInlineTriggersSetThePriority)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openFromToday(QStringLiteral("water"));
+    QQuickItem *title = shown(QStringLiteral("taskTitleField"));
+    window.click(title);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" !h"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("priorityRow_0")) != nullptr; }))
+        << "the priority popup opens from the page's title";
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "priority") == u"high"; }));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Water the plants "));
+    window.settleRequests();
+}
+
+// The schedule popover of a timed task (its time and duration sections shown) stays inside a short
+// window, scrolling what does not fit.
+TEST_F(TaskPageWindowTest, TheSchedulePopoverOfATimedTaskStaysInsideTheWindow)
+{
+    window.seedTask(QStringLiteral("call"), QStringLiteral("Call the bank"));
+    auto row = *window.service.entities().current(QStringLiteral("tasks"), window.adaId, QStringLiteral("call"));
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("call"),
+                                     {{"due_date", (QDate::currentDate().toString(Qt::ISODate) +
+                                                    QStringLiteral("T10:30:00.000Z")).toStdString()},
+                                      {"has_due_time", true},
+                                      {"duration_minutes", 30}},
+                                     row.value("version", qint64(1)));
+    openFromToday(QStringLiteral("call"));
+    for (const QSize size : {QSize(1280, 600), QSize(900, 480)}) {
+        SCOPED_TRACE(size.height());
+        window.context->window()->resize(size);
+        QTest::qWait(200);
+        window.click(shown(QStringLiteral("taskProperty_schedule")));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("durationChoices")) != nullptr; }))
+            << "the picker shows the task's time and duration";
+        QQuickItem *panel = shown(QStringLiteral("schedulePickerHeader"));
+        while (panel && panel->objectName() != QStringLiteral("overlayPanel"))
+            panel = panel->parentItem();
+        ASSERT_TRUE(panel);
+        QTest::qWait(400); // past the popover's entrance
+        const QRectF drawn = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        EXPECT_GE(drawn.top(), 0);
+        EXPECT_GE(drawn.left(), 0);
+        EXPECT_LE(drawn.bottom(), size.height());
+        EXPECT_LE(drawn.right(), size.width());
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    }
+}
+
 TEST_F(TaskPageWindowTest, TheColumnsAndConnectionsRiseInOneAfterAnother)
 {
     window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));

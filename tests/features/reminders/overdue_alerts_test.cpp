@@ -15,6 +15,8 @@
 
 #include <QVariant>
 
+#include <tuple>
+
 using namespace quellory;
 using quellory::testing::runToEnd;
 
@@ -59,6 +61,28 @@ TEST(OverdueAlerts, OnlyTimedOpenTasksTenMinutesLateAlertOnceForEachDueTime)
     moved[1].dueDate = kNow.subtract(std::chrono::minutes(30));
     EXPECT_EQ(idsOf(selectOverdueTasks(again.kept, kNow, moved).overdue), QStringList{"eleven"})
         << "another overdue time alerts again";
+}
+
+// A task written down after its time (a daily repeat set up at ten for seven o'clock) was never
+// missed: only one made before its due time is alerted.
+TEST(OverdueAlerts, ATaskMadeAfterItsDueTimeIsNotAlerted)
+{
+    // How long before its due time each task was made (negative: after it), and whether it repeats.
+    const std::tuple<const char *, int, bool> cases[] = {
+        {"made-late-repeat", -180, true}, {"made-late", -15, false}, {"made-at-due", 0, true},
+        {"made-before-repeat", 60, true}, {"made-before", 1, false},
+    };
+    QList<Task> tasks;
+    QStringList expected;
+    for (const auto &[id, minutesBeforeDue, recurring] : cases) {
+        Task task = timed(QString::fromLatin1(id), std::chrono::minutes(20));
+        task.createdAt = task.dueDate->subtract(std::chrono::minutes(minutesBeforeDue));
+        task.isRecurring = recurring;
+        tasks.append(task);
+        if (minutesBeforeDue > 0)
+            expected << task.id;
+    }
+    EXPECT_EQ(idsOf(selectOverdueTasks({}, kNow, tasks).overdue), expected);
 }
 
 TEST(OverdueAlerts, Texts)

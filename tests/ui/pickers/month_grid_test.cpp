@@ -35,14 +35,15 @@ TEST(MonthGrid, ShowsExactlyTheWeeksTheMonthTouches)
         const char *why;
     };
     const Case cases[] = {
-        {QDate(2015, 2, 1), 4, 0, "common-year February from a Sunday"},
-        {QDate(2026, 2, 1), 4, 0, "another common-year February from a Sunday"},
-        {QDate(2024, 2, 1), 5, 4, "leap-year February from a Thursday"},
-        {QDate(2025, 8, 1), 6, 5, "31 days from a Friday"},
-        {QDate(2025, 3, 1), 6, 6, "31 days from a Saturday"},
-        {QDate(2025, 11, 1), 6, 6, "30 days from a Saturday"},
-        {QDate(2025, 6, 1), 5, 0, "30 days from a Sunday"},
-        {QDate(2025, 9, 1), 5, 1, "30 days from a Monday"},
+        {QDate(2021, 2, 1), 4, 0, "common-year February from a Monday"},
+        {QDate(2027, 2, 1), 4, 0, "another common-year February from a Monday"},
+        {QDate(2015, 2, 1), 5, 6, "common-year February from a Sunday"},
+        {QDate(2024, 2, 1), 5, 3, "leap-year February from a Thursday"},
+        {QDate(2025, 8, 1), 5, 4, "31 days from a Friday"},
+        {QDate(2025, 3, 1), 6, 5, "31 days from a Saturday"},
+        {QDate(2025, 11, 1), 5, 5, "30 days from a Saturday"},
+        {QDate(2025, 6, 1), 6, 6, "30 days from a Sunday"},
+        {QDate(2025, 9, 1), 5, 0, "30 days from a Monday"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -50,8 +51,9 @@ TEST(MonthGrid, ShowsExactlyTheWeeksTheMonthTouches)
         ASSERT_EQ(cells.size() % 7, 0);
         EXPECT_EQ(cells.size() / 7, c.rows);
         EXPECT_EQ(leadingNeighbours(cells), c.leading);
-        // The grid starts on a Sunday and holds every day of the month once, in order.
-        EXPECT_EQ(cells.front().date.dayOfWeek(), Qt::Sunday);
+        // The grid starts on a Monday, as the calendar's weeks do, and holds every day of the month
+        // once, in order.
+        EXPECT_EQ(cells.front().date.dayOfWeek(), Qt::Monday);
         int own = 0;
         for (int i = 1; i < cells.size(); ++i)
             EXPECT_EQ(cells[i - 1].date.addDays(1), cells[i].date);
@@ -63,7 +65,7 @@ TEST(MonthGrid, ShowsExactlyTheWeeksTheMonthTouches)
 
 TEST(MonthGrid, MarksOnlyTheMonthsOwnSelectedDayAndToday)
 {
-    // March 2025 starts on a Saturday: its grid begins with 23 February and ends with 5 April.
+    // March 2025 starts on a Saturday: its grid begins with 24 February and ends with 6 April.
     const QDate march(2025, 3, 1);
     struct Case {
         std::optional<QDate> selected;
@@ -129,7 +131,7 @@ TEST(MonthDatePicker, ANeighbourTapShowsItsMonthAndReportsLocalMidnight)
     MonthDatePickerModel picker;
     picker.setSelectedDate(QDate(2025, 3, 20));
     QSignalSpy picked(&picker, &MonthDatePickerModel::dateSelected);
-    // March 2025's last row ends with 1 to 5 April.
+    // March 2025's last row ends with 1 to 6 April.
     const QList<MonthGridCell> cells = picker.cells();
     const auto second = std::find_if(cells.begin(), cells.end(),
                                      [](const MonthGridCell &cell) { return cell.date == QDate(2025, 4, 2); });
@@ -184,7 +186,7 @@ TEST(MonthDatePicker, KeepsToItsBounds)
     picker.previousMonth();
     EXPECT_EQ(picker.title(), QStringLiteral("Jan 2025"));
     QSignalSpy picked(&picker, &MonthDatePickerModel::dayPicked);
-    picker.pick(0); // 29 December, outside the bounds
+    picker.pick(0); // 30 December, outside the bounds
     EXPECT_EQ(picked.count(), 0);
     picker.nextMonth();
     EXPECT_EQ(picker.title(), QStringLiteral("Feb 2025"));

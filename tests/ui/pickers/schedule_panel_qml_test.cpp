@@ -196,5 +196,85 @@ TEST_F(SchedulePanelQmlTest, TheRepeatSectionFollowsTheRule)
     EXPECT_EQ(reports.back().rule->endCount, 11);
 }
 
+QString focusedName(QQuickWindow *window)
+{
+    QQuickItem *focused = window->activeFocusItem();
+    return focused ? focused->objectName() : QString();
+}
+
+// The month's days are one Tab stop: the arrows move the focused day, Page Down the month, Enter
+// picks the day reached; Tab leaves the grid.
+TEST_F(SchedulePanelQmlTest, TheMonthGridIsOneTabStopWalkedByArrows)
+{
+    open({});
+    window->requestActivate();
+    QQuickItem *picker = shown(QStringLiteral("picker"));
+    ASSERT_TRUE(picker);
+    QQuickItem *grid = findItem(picker, QStringLiteral("monthGrid"));
+    ASSERT_TRUE(grid);
+    int stops = 0;
+    for (QQuickItem *cell : grid->childItems())
+        stops += cell->activeFocusOnTab() ? 1 : 0;
+    EXPECT_EQ(stops, 1);
+    QMetaObject::invokeMethod(picker, "focusDay");
+    EXPECT_EQ(focusedName(window.get()), QStringLiteral("dayCell_2025-03-05")) << "the selected day";
+    struct Step {
+        Qt::Key key;
+        const char *focused;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, "dayCell_2025-03-06"}, {Qt::Key_Down, "dayCell_2025-03-13"},
+        {Qt::Key_Left, "dayCell_2025-03-12"},  {Qt::Key_Up, "dayCell_2025-03-05"},
+        {Qt::Key_Home, "dayCell_2025-03-03"},  {Qt::Key_End, "dayCell_2025-03-09"},
+        {Qt::Key_PageDown, "dayCell_2025-04-09"},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(window.get(), step.key);
+        EXPECT_EQ(focusedName(window.get()), QString::fromLatin1(step.focused)) << step.focused;
+    }
+    EXPECT_EQ(picker->property("title").toString(), QStringLiteral("Apr 2025"));
+    QQuickItem *focused = window->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->property("label").toString(), QStringLiteral("9 April")) << "what a screen reader hears";
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(window->property("picked").toStringList(), QStringList{QStringLiteral("2025-04-09")});
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_FALSE(focusedName(window.get()).startsWith(QLatin1String("dayCell_"))) << "Tab leaves the days";
+}
+
+// Opened as an overlay's content, the panel hands the keys to the month's day at once.
+TEST_F(SchedulePanelQmlTest, TheOpenedPanelHasTheKeysOnItsDay)
+{
+    open({});
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Quellory.Ui.Pickers
+
+Window {
+    id: popup
+    required property QtObject appTheme
+    required property SchedulePickerModel panelModel
+    width: 360
+    height: 900
+
+    SchedulePickerSurface {
+        objectName: "surface"
+        theme: popup.appTheme
+        content: ({ model: popup.panelModel })
+    }
+}
+)",
+                      QUrl(QStringLiteral("qrc:/schedule_surface_test.qml")));
+    std::unique_ptr<QQuickWindow> popup(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+        {{QStringLiteral("appTheme"), QVariant::fromValue(&theme)},
+         {QStringLiteral("panelModel"), QVariant::fromValue(static_cast<QObject *>(model.get()))}})));
+    ASSERT_TRUE(popup) << component.errorString().toStdString();
+    popup->show();
+    popup->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.get()));
+    EXPECT_EQ(focusedName(popup.get()), QStringLiteral("dayCell_2025-03-10")) << "today, with no day chosen";
+}
+
 } // namespace
 } // namespace quellory

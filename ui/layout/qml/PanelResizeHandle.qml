@@ -10,6 +10,9 @@ Item {
     required property WindowTheme theme
     required property string label
     required property real panelWidth
+    // The range the owner clamps to, for a screen reader's value (0 when the owner gives none).
+    property real minimumWidth: 0
+    property real maximumWidth: 0
     signal widthRequested(real width)
     signal dragStarted()
     signal dragEnded()
@@ -22,6 +25,11 @@ Item {
     Accessible.role: Accessible.Slider
     Accessible.name: label
     Accessible.description: drag.hint
+    // The slider's value and range as a screen reader reads them (Qt's value interface reads these names).
+    readonly property real value: handle.panelWidth
+    readonly property real minimumValue: handle.minimumWidth
+    readonly property real maximumValue: Math.max(handle.minimumWidth, handle.maximumWidth)
+    readonly property real stepSize: drag.step
     // The adjustable value and its neighbours, as a screen reader announces them.
     readonly property string accessibleValue: drag.valueText(handle.panelWidth)
     readonly property string increasedValue: drag.valueText(drag.widened(handle.panelWidth))

@@ -12,6 +12,9 @@ Item {
     required property string label
     // The width when open, as the owner stores it.
     required property real panelWidth
+    // The range the owner clamps the width to, read out by the handle.
+    property real minimumWidth: 0
+    property real maximumWidth: 0
     property bool open: true
     default property alias content: body.data
     signal widthRequested(real width)
@@ -40,6 +43,8 @@ Item {
             theme: panel.theme
             label: panel.label
             panelWidth: panel.panelWidth
+            minimumWidth: panel.minimumWidth
+            maximumWidth: panel.maximumWidth
             onWidthRequested: width => panel.widthRequested(width)
             onDragStarted: panel.dragging = true
             onDragEnded: panel.dragging = false

@@ -9,11 +9,13 @@ Item {
     required property WindowTheme theme
     property string label: ""
     property bool selected: false
+    // Whether Tab stops here; a grid makes one of its days the stop and moves among them by arrows.
+    property bool tabStop: enabled
     default property alias content: holder.data
 
     signal tapped()
 
-    activeFocusOnTab: enabled
+    activeFocusOnTab: root.tabStop && enabled
     Accessible.role: Accessible.Button
     Accessible.name: root.label
     Accessible.selected: root.selected

@@ -5,9 +5,11 @@ import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The compact month calendar: a title with previous, this-month and next buttons, the weekday
-// letters from Sunday, and the weeks the month touches. It keeps no selection: `selectedDate` (an
-// ISO date) is marked, and each tap reports its day through `dateSelected`. Optional bounds
-// (`firstDate`, `lastDate`) disable the days outside them.
+// letters from Monday (weeks run as in the calendar), and the weeks the month touches. It keeps no
+// selection: `selectedDate` (an ISO date) is marked, and each tap reports its day through
+// `dateSelected`. Optional bounds (`firstDate`, `lastDate`) disable the days outside them. The days
+// are one Tab stop: the arrows move the focused day (Page Up and Page Down by a month), Enter or
+// Space picks it.
 Column {
     id: root
 
@@ -23,6 +25,13 @@ Column {
                                         today: false, enabled: false })
 
     signal dateSelected(string date)
+
+    // Puts the keyboard focus on the grid's one Tab stop (the selected day, else today).
+    function focusDay() {
+        const day = dayCells.itemAt(grid.focusIndex);
+        if (day)
+            day.forceActiveFocus(Qt.TabFocusReason);
+    }
 
     spacing: 0
 
@@ -93,7 +102,7 @@ Column {
 
     Row {
         Repeater {
-            model: ["S", "M", "T", "W", "T", "F", "S"]
+            model: grid.weekdayLetters
 
             Text {
                 required property string modelData
@@ -123,6 +132,8 @@ Column {
         // One delegate per cell position: a new month or mark updates the cells in place, so a
         // focused day keeps the keyboard focus after it is picked.
         Repeater {
+            id: dayCells
+
             model: grid.rowCount * 7
 
             DayCell {
@@ -139,8 +150,20 @@ Column {
                 label: modelData.label
                 selected: modelData.selected
                 enabled: modelData.enabled
+                tabStop: cell.index === grid.focusIndex
                 opacity: enabled ? 1 : 0.35
                 onTapped: grid.pick(cell.index)
+                Keys.onPressed: event => {
+                    if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+                        return;
+                    const next = grid.moveFocus(event.key);
+                    if (next < 0)
+                        return;
+                    const day = dayCells.itemAt(next);
+                    if (day)
+                        day.forceActiveFocus(Qt.TabFocusReason);
+                    event.accepted = true;
+                }
 
                 Rectangle {
                     anchors.centerIn: parent
@@ -148,7 +171,7 @@ Column {
                     width: 28
                     height: 28
                     radius: 14
-                    color: cell.modelData.selected ? "#B0432A" : "transparent"
+                    color: cell.modelData.selected ? root.theme.strongFill : "transparent"
                     border.width: cell.modelData.today && !cell.modelData.selected ? 1.5 : 0
                     border.color: root.theme.border
                 }

@@ -13,6 +13,10 @@ Column {
     spacing: 8
     padding: 12
 
+    function focusDay() {
+        month.focusDay();
+    }
+
     ChoiceRow {
         objectName: "quickDays"
         width: root.width - 2 * root.padding
@@ -37,6 +41,8 @@ Column {
     }
 
     MonthDatePicker {
+        id: month
+
         width: root.width - 2 * root.padding
         theme: root.theme
         selectedDate: root.model.date

@@ -11,6 +11,11 @@ Column {
     required property WindowTheme theme
     required property SchedulePickerModel model
 
+    // The keys start on the month grid's day, which a screen reader reads out as the date.
+    function focusStart() {
+        dateSection.focusDay();
+    }
+
     Item {
         objectName: "schedulePickerHeader"
         width: root.width
@@ -63,6 +68,8 @@ Column {
     }
     PanelDivider { width: root.width; theme: root.theme }
     ScheduleDateSection {
+        id: dateSection
+
         width: root.width
         theme: root.theme
         model: root.model

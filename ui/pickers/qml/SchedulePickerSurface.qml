@@ -24,6 +24,7 @@ Item {
         width: surface.width
         active: !!(surface.content && surface.content.model && surface.theme)
         focus: true
+        onLoaded: (loader.item as SchedulePickerPanel).focusStart()
         // The host makes this file from its URL, so its inner component cannot be bound to it.
         // qmllint disable unqualified
         sourceComponent: SchedulePickerPanel {

@@ -7,7 +7,8 @@ import Quellory.Ui.Theme
 // The anchored choice menu's content: an optional title, then one row per item (its icon, its label
 // and a check on the selected one; destructive items in the accent colour, muted ones in the muted
 // ink, disabled ones dimmed and not choosable). A click closes the overlay with the row's value; so
-// do Enter and Space on the focused row. The first choosable row has the keys when the menu opens,
+// do Enter and Space on the focused row. The selected row (else the first choosable one) has the keys
+// when the menu opens,
 // and Up and Down move between the rows. Swatches follow the rows as one wrapped grid of squares
 // showing a bold "A": Tab reaches each, the arrows move through the grid, Enter or Space chooses.
 Column {
@@ -40,14 +41,20 @@ Column {
         color: menu.theme.ink
     }
 
-    // The first row that can be chosen: it takes the keys when the menu opens.
-    readonly property int firstChoosable: {
+    // The row that takes the keys when the menu opens: the selected one when it can be chosen (the
+    // current value), else the first that can be chosen.
+    readonly property int keyRow: {
         const rows = menu.content.rows ?? [];
+        let first = -1;
         for (let i = 0; i < rows.length; ++i) {
-            if (rows[i].divider !== true && rows[i].enabled !== false)
+            if (rows[i].divider === true || rows[i].enabled === false)
+                continue;
+            if (rows[i].selected === true)
                 return i;
+            if (first < 0)
+                first = i;
         }
-        return -1;
+        return first;
     }
 
     Repeater {
@@ -70,7 +77,7 @@ Column {
             // A disabled entry shows dimmed.
             opacity: row.divider || row.choosable ? 1 : 0.4
             enabled: row.choosable
-            focus: row.index === menu.firstChoosable
+            focus: row.index === menu.keyRow
             activeFocusOnTab: row.choosable
             Accessible.role: Accessible.Button
             Accessible.name: modelData.label
@@ -217,7 +224,7 @@ Column {
                 border.width: 1
                 border.color: swatchMouse.containsMouse ? menu.theme.inkMuted : menu.theme.divider
                 activeFocusOnTab: true
-                focus: menu.firstChoosable < 0 && swatch.index === 0
+                focus: menu.keyRow < 0 && swatch.index === 0
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.label
                 Accessible.onPressAction: swatch.choose()

@@ -1,10 +1,14 @@
 import QtQuick
 import Quellory.Habits
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A habit's check-in ring: the track and the arc of its progress, a filled disc with a check once
 // the period is complete, the count in the centre where it shows one. A tap checks in (or undoes
 // today), a long press resets today, a right click offers "Reset today". It pops when the habit turns done.
+// From the keyboard it is one Tab stop: Enter or Space checks in, the Menu key (or Shift+F10) opens the
+// same menu as a right click; it is named after its habit and reads as checked once the period is done.
 Item {
     id: ring
 
@@ -23,10 +27,30 @@ Item {
     property real shownFraction: ring.complete ? 1 : ring.values.fraction
     property real popRun: 1
 
+    // A right click, or the Menu key, at the ring's centre.
+    function requestMenuAtCentre() {
+        const at = ring.mapToItem(null, ring.width / 2, ring.height / 2);
+        ring.menuRequested(at.x, at.y);
+    }
+
     width: ring.diameter
     height: ring.diameter
-    Accessible.role: Accessible.Button
-    Accessible.name: ring.values.ringLabel
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: ring.values.ringName
+    Accessible.checkable: true
+    Accessible.checked: ring.complete
+    Accessible.onPressAction: ring.tapped()
+    Accessible.onToggleAction: ring.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            ring.tapped();
+            event.accepted = true;
+        } else if (RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
+            ring.requestMenuAtCentre();
+            event.accepted = true;
+        }
+    }
 
     Behavior on shownFraction {
         NumberAnimation {
@@ -113,6 +137,13 @@ Item {
             color: ring.values.countActive ? ring.values.ringColor : ring.theme.inkTertiary
             font: ring.theme.textFont("labelLarge", { weight: Font.Bold })
         }
+    }
+
+    FocusRing {
+        theme: ring.theme
+        shown: ring.activeFocus
+        outset: 2
+        radius: ring.diameter / 2 + 2
     }
 
     MouseArea {

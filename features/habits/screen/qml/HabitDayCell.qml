@@ -1,10 +1,13 @@
 import QtQuick
 import Quellory.Habits
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One day of the week strip: the weekday letter over a circle that is filled once the day is done,
 // tinted by the part logged, dashed when skipped; today's circle has a border in the habit's colour.
-// The check mark pops when the day turns done.
+// The check mark pops when the day turns done. A day that takes taps is a Tab stop pressed by Enter or
+// Space; a day before the habit existed is read out only.
 Item {
     id: cell
 
@@ -19,8 +22,19 @@ Item {
 
     width: 36
     height: cells.height
-    Accessible.role: cell.day.beforeCreation ? Accessible.StaticText : Accessible.Button
+    activeFocusOnTab: !cell.day.beforeCreation
+    Accessible.role: cell.day.beforeCreation ? Accessible.StaticText : Accessible.CheckBox
     Accessible.name: cell.day.label
+    Accessible.checkable: !cell.day.beforeCreation
+    Accessible.checked: cell.day.done
+    Accessible.onPressAction: if (!cell.day.beforeCreation) cell.tapped()
+    Accessible.onToggleAction: if (!cell.day.beforeCreation) cell.tapped()
+    Keys.onPressed: event => {
+        if (!cell.day.beforeCreation && FocusSteps.presses(event.key, event.modifiers)) {
+            cell.tapped();
+            event.accepted = true;
+        }
+    }
 
     Component.onCompleted: cell.wasDone = cell.day.done
     onDayChanged: {
@@ -81,6 +95,12 @@ Item {
         }
     }
 
+    }
+
+    FocusRing {
+        theme: cell.theme
+        shown: cell.activeFocus
+        radius: 10
     }
 
     MouseArea {

@@ -364,6 +364,10 @@ Item {
                 Row {
                     id: strip
 
+                    // The day pressed from the keyboard: the days are made anew as its check-in goes
+                    // through, and the new cell of that day takes the keys back.
+                    property string keyedDay: ""
+
                     objectName: "habitWeekStrip"
                     width: body.width
                     spacing: (strip.width - 7 * 36) / 6
@@ -372,6 +376,8 @@ Item {
                         model: root.page.days
 
                         HabitDayCell {
+                            id: dayCell
+
                             required property var modelData
                             required property int index
 
@@ -379,7 +385,15 @@ Item {
                             theme: root.theme
                             day: modelData
                             habitColor: root.page.habit.ringColor !== undefined ? root.page.habit.ringColor : "#E2725B"
-                            onTapped: root.page.tapDay(index)
+                            onTapped: {
+                                strip.keyedDay = dayCell.activeFocus ? dayCell.modelData.key : "";
+                                root.page.tapDay(dayCell.index);
+                            }
+                            Component.onCompleted: {
+                                const holder = dayCell.Window.activeFocusItem;
+                                if (strip.keyedDay === dayCell.modelData.key && !(holder && holder.activeFocusOnTab))
+                                    dayCell.forceActiveFocus(Qt.TabFocusReason);
+                            }
                         }
                     }
                 }

@@ -33,11 +33,24 @@ Rectangle {
         color: dialog.theme ? dialog.theme.inkSecondary : "grey"
         font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
     }
+    // Its line is kept while empty, so the fields below never move
+    // when an error shows; only a shown error is read out.
     component ErrorLine: Text {
-        visible: text.length > 0
+        id: errorLine
+
+        // A column skips an item without width, so the line keeps the column's.
+        width: errorLine.parent ? errorLine.parent.width : errorLine.implicitWidth
+        height: Math.max(errorLine.implicitHeight, Math.ceil(errorMetrics.height))
+        Accessible.ignored: text.length === 0
         textFormat: Text.PlainText
         color: dialog.theme ? dialog.theme.error : "red"
         font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
+
+        FontMetrics {
+            id: errorMetrics
+
+            font: errorLine.font
+        }
     }
     component Stepper: Row {
         id: stepper

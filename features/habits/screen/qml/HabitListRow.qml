@@ -1,8 +1,11 @@
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One row of the habits page: the drag handle (while hovered), the check-in ring, the title line, the
-// schedule line with the streak, and the progress pill.
+// schedule line with the streak, and the progress pill. By keyboard the ring and the body are the row's
+// Tab stops: Enter or Space on the body opens the habit, Alt+Up and Alt+Down move it one place, the
+// Menu key (or Shift+F10) opens the row's menu.
 Rectangle {
     id: row
 
@@ -92,6 +95,31 @@ Rectangle {
         height: row.height
         cursorShape: Qt.PointingHandCursor
         onClicked: row.opened()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: row.habit.title
+        Accessible.description: row.habit.summary
+        Accessible.onPressAction: row.opened()
+        Keys.onPressed: event => {
+            const action = RowKeys.action(event.key, event.modifiers, false);
+            if (action === "activate") {
+                row.opened();
+            } else if (action === "moveUp" || action === "moveDown") {
+                row.dropped(action === "moveUp" ? -1 : 1);
+            } else if (action === "contextMenu") {
+                const at = body.mapToItem(null, body.width / 2, body.height / 2);
+                row.menuRequested(at.x, at.y);
+            } else {
+                return;
+            }
+            event.accepted = true;
+        }
+
+        FocusRing {
+            theme: row.theme
+            shown: body.activeFocus
+            radius: 10
+        }
 
         Column {
             anchors.left: parent.left

@@ -5,6 +5,7 @@ import Quellory.Habits.Screen
 import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One habit due today: its check-in ring, then the body with the title line over the schedule line
 // and streak, and the progress pill; the body opens the habit. A daily toggle also skips today by a
@@ -90,6 +91,24 @@ HabitRowExitAnimation {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.group.open(root.habitId)
                 onPressAndHold: if (root.skips) root.group.skip(root.habitId)
+                // By keyboard: Enter or Space opens the habit.
+                activeFocusOnTab: root.group.actionable
+                Accessible.role: Accessible.Button
+                Accessible.name: root.values.title
+                Accessible.description: root.values.summary
+                Accessible.onPressAction: root.group.open(root.habitId)
+                Keys.onPressed: event => {
+                    if (FocusSteps.presses(event.key, event.modifiers)) {
+                        root.group.open(root.habitId);
+                        event.accepted = true;
+                    }
+                }
+
+                FocusRing {
+                    theme: root.theme
+                    shown: parent.activeFocus
+                    radius: 10
+                }
 
                 Column {
                     id: lines

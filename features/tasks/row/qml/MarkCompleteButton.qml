@@ -18,9 +18,10 @@ Item {
     implicitHeight: 44
     opacity: controller.opacity
     activeFocusOnTab: controller.enabled
-    Accessible.role: controller.plain ? Accessible.CheckBox : Accessible.Button
+    // A completion check in either look: a screen reader hears whether the task is done.
+    Accessible.role: Accessible.CheckBox
     Accessible.name: controller.accessibleName
-    Accessible.checkable: controller.plain
+    Accessible.checkable: true
     Accessible.checked: controller.value
     Accessible.onPressAction: root.controller.tap()
     Accessible.onToggleAction: root.controller.tap()

@@ -1,6 +1,7 @@
 #include "tests/features/tasks/bulk/organizer_fixture.h"
 #include "tests/features/tasks/mutations/queue_writes.h"
 
+#include "core/api/error_presentation.h"
 #include "features/tasks/lists/task_days.h"
 
 namespace quellory::testing {
@@ -641,6 +642,8 @@ TEST_F(SectionDropTest, ARefusedMovePutsTheSectionBackAndSendsNoOrder)
                           FakeTransport::Answer::json(Json{{"error", "no"}}, c.status).held());
         Json current = movedRow(7);
         current["section_id"] = "T";
+        // Read once by the move (is it still where it was?) and once to put the service's copy in.
+        answer(HttpMethod::get, "/tasks/m", current);
         answer(HttpMethod::get, "/tasks/m", current);
         auto run = dropBetween();
         settle();
@@ -651,6 +654,64 @@ TEST_F(SectionDropTest, ARefusedMovePutsTheSectionBackAndSendsNoOrder)
         EXPECT_EQ(loaded("a"), m_a) << "the section's other cards keep their places";
         EXPECT_EQ(loaded("b"), m_b);
         EXPECT_EQ(loaded("m").sectionId, c.sectionAfter);
+        EXPECT_FALSE(sentPaths().contains("/tasks/reorder"));
+    }
+}
+
+// The feed brought a newer copy of the task between the drag and the send: the service refuses the
+// move against the old version. A copy still where the drag found it takes the move on its version;
+// one moved elsewhere gives the move up in the user's words, never the service's.
+TEST_F(SectionDropTest, AMoveRefusedForAnOlderVersionIsSentAgainOnTheNewerOne)
+{
+    const Json refused{{"error", "version 2 is not the stored version"}, {"conflict", "version"}, {"version", 3}};
+    struct Case {
+        const char *name;
+        std::optional<std::string> sectionOnService; // where the newer copy is
+        bool moved;
+    };
+    const std::vector<Case> cases = {
+        {"renamed meanwhile: moved on the new version", std::nullopt, true},
+        {"moved elsewhere meanwhile: given up", std::string("T"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open({m_a, m_b, m_m});
+        m_transport->clearRequests();
+        Json newer = taskRow("m", "Renamed elsewhere");
+        newer["project_id"] = "P";
+        newer["sort_order"] = 5;
+        newer["version"] = 3;
+        newer["section_id"] = c.sectionOnService ? Json(*c.sectionOnService) : Json();
+        answer(HttpMethod::put, "/tasks/m", refused, 409);
+        answer(HttpMethod::get, "/tasks/m", newer);
+        if (c.moved) {
+            answer(HttpMethod::put, "/tasks/m", movedRow(4));
+            answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+        } else {
+            answer(HttpMethod::get, "/tasks/m", newer); // the service's copy put back in the list
+        }
+        std::exception_ptr failure;
+        try {
+            runToEnd(dropBetween());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (c.moved) {
+            EXPECT_FALSE(failure);
+            const auto &requests = m_transport->requests();
+            ASSERT_GE(requests.size(), 3u);
+            const auto *resent = std::get_if<JsonBody>(&requests[2].body);
+            EXPECT_EQ(resent ? resent->value.value("expected_version", 0) : 0, 3);
+            EXPECT_EQ(sentPaths(), (QStringList{"/tasks/m", "/tasks/m", "/tasks/m", "/tasks/reorder"}));
+            EXPECT_EQ(shownInSection(), placed);
+            EXPECT_EQ(loaded("m").sectionId, QStringLiteral("S"));
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        const QString shown = toUserFacingError(failure).message;
+        EXPECT_FALSE(shown.contains(QLatin1String("stored version"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String("another device"))) << shown.toStdString();
+        EXPECT_EQ(loaded("m").sectionId, QStringLiteral("T"));
         EXPECT_FALSE(sentPaths().contains("/tasks/reorder"));
     }
 }

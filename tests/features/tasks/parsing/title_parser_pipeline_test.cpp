@@ -156,6 +156,44 @@ TEST(TitleParserPipelineTest, CleanedTitleCutsThePhrasesItUsed)
     }
 }
 
+// What a title typed on Friday 1 January 2027 is first due on and what stays of its words.
+TEST(TitleParserPipelineTest, TitlesTypedOnAFridayGetTheirFirstDayAndLoseTheirPhrases)
+{
+    const QDateTime friday(QDate(2027, 1, 1), QTime(10, 30));
+    struct Case {
+        const char *title;
+        QDateTime date;
+        bool hasTime;
+        const char *cleaned;
+    };
+    const Case cases[] = {
+        // With several weekdays the nearest comes first.
+        {"Gym every tuesday and thursday at 7am", QDateTime(QDate(2027, 1, 5), QTime(7, 0)), true, "Gym"},
+        {"Gym every thursday and tuesday", QDateTime(QDate(2027, 1, 5), QTime(0, 0)), false, "Gym"},
+        {"Run every monday and saturday", QDateTime(QDate(2027, 1, 2), QTime(0, 0)), false, "Run"},
+        {"Swim every monday and friday", QDateTime(QDate(2027, 1, 1), QTime(0, 0)), false, "Swim"},
+        {"Renew passport on 15 march", QDateTime(QDate(2027, 3, 15), QTime(0, 0)), false, "Renew passport"},
+        {"Call mom on friday at 5pm", QDateTime(QDate(2027, 1, 1), QTime(17, 0)), true, "Call mom"},
+        // A day of the month is first due on that day's next coming.
+        {"Pay rent every month on the 3rd", QDateTime(QDate(2027, 1, 3), QTime(0, 0)), false, "Pay rent"},
+        {"Water plants on the 28th of every month", QDateTime(QDate(2027, 1, 28), QTime(0, 0)), false,
+         "Water plants"},
+        {"Pay rent every month on the 1st", QDateTime(QDate(2027, 1, 1), QTime(0, 0)), false, "Pay rent"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const TitleParseResult result = parseTitle(QString::fromLatin1(c.title), {}, {}, friday);
+        ASSERT_TRUE(result.date.has_value());
+        EXPECT_EQ(result.date->date(), c.date.date()) << result.date->toString(Qt::ISODate).toStdString();
+        if (c.hasTime) {
+            EXPECT_EQ(result.date->time(), c.date.time());
+        }
+        EXPECT_TRUE(result.hasDate);
+        EXPECT_EQ(result.hasTime, c.hasTime);
+        EXPECT_EQ(cleanTitleKeepingKinds(result).text, QString::fromLatin1(c.cleaned));
+    }
+}
+
 TEST(TitleParserPipelineTest, CleaningKeepsTokensEvenInsideRemovedPhrases)
 {
     TitleParseResult result;

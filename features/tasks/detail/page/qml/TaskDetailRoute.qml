@@ -3,11 +3,13 @@ import Quellory.Attachments
 import Quellory.Connections
 import Quellory.Tasks.Detail
 import Quellory.Tasks.Editing
+import Quellory.Tasks.Pickers
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
 
-// A task's page as the window shows it at "/tasks/<id>": the in-place editor, the task's
-// attachments (read-only once it is done) and its connections.
+// A task's page as the window shows it at "/tasks/<id>": the in-place editor (its title with the same
+// inline "#", "!", "/", ">" and "@" popups as the side panel's), the task's attachments (read-only once
+// it is done) and its connections.
 Item {
     id: taskPage
 
@@ -38,6 +40,7 @@ Item {
             editors: taskPage.editors
             theme: taskPage.theme
             windowHeight: taskPage.height
+            triggers: taskPage.pageModel.titleTriggers as InlineTriggerController
         }
         attachments: AttachmentsPanel {
             model: taskPage.host.createPanel("attachments", taskPage, "task", taskPage.pageModel.taskId) as AttachmentsPanelModel
