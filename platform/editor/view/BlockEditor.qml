@@ -14,7 +14,8 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
-    // What a screen reader calls each block's text (its content is the value).
+    // What a screen reader calls a paragraph's text (its content is the value); other blocks are
+    // named by their kind ("Heading 1", "To-do, checked").
     property string blockName: "Text"
     // Each block's text is a stop of the window's Tab order, and Tab and Shift+Tab move on from it
     // instead of typing a tab (a short editor among other controls, such as a task's description).
@@ -270,6 +271,7 @@ ListView {
         required property bool collapsed
         required property bool inToggle
         required property bool unreadable
+        required property string readerName
 
         readonly property bool isTodo: row.blockType === "todo_list"
         readonly property bool isQuote: row.blockType === "quote"
@@ -300,9 +302,11 @@ ListView {
                                                  : labelText.visible ? labelText.implicitHeight + 6 : 13
 
         function takePendingFocus() {
-            if (root.pendingFocusKey !== row.key || !row.isText)
+            // A folded row's text is not shown (a table's cell draws it in its frame).
+            if (root.pendingFocusKey !== row.key || !row.isText || row.folded)
                 return;
             root.pendingFocusKey = "";
+            root.editor.takeFocusRequest(row.key);
             edit.forceActiveFocus();
             edit.cursorPosition = Math.min(root.pendingFocusPosition, edit.length);
             caretPlaced.restart();
@@ -539,7 +543,7 @@ ListView {
             objectName: "blockText"
             visible: row.isText && !row.unreadable && !(row.frameItem && row.frameItem.hidesText)
             Accessible.role: Accessible.EditableText
-            Accessible.name: root.blockName
+            Accessible.name: row.readerName.length > 0 ? row.readerName : root.blockName
             Accessible.multiLine: true
             activeFocusOnTab: root.tabStops && edit.visible
             x: row.textX + (row.frameItem ? row.frameItem.textLeft : 0)
@@ -566,6 +570,7 @@ ListView {
                 highlightColor: root.highlightColor
                 currentHighlightColor: root.currentHighlightColor
                 codeColors: root.codeColors
+                chipInk: edit.color
             }
 
             function markSelection() {
@@ -607,6 +612,7 @@ ListView {
                 objectName: "blockContextTap"
                 acceptedButtons: Qt.RightButton
                 onTapped: eventPoint => {
+                    root.editor.placeCaretForMenu(row.key, edit.positionAt(eventPoint.position.x, eventPoint.position.y));
                     const at = edit.mapToItem(null, eventPoint.position.x, eventPoint.position.y);
                     root.contextMenuRequested(row.key, Qt.rect(at.x, at.y, 1, 1));
                 }

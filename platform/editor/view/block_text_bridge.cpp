@@ -160,7 +160,10 @@ QString toEditorText(QString raw)
 
 } // namespace
 
-BlockTextBridge::BlockTextBridge(QObject *parent) : QObject(parent) {}
+BlockTextBridge::BlockTextBridge(QObject *parent) : QObject(parent)
+{
+    connect(this, &BlockTextBridge::chipInkChanged, this, &BlockTextBridge::redrawChips);
+}
 
 BlockTextBridge::~BlockTextBridge() = default;
 
@@ -215,10 +218,20 @@ QTextCharFormat BlockTextBridge::formatFor(const Json &attributes)
     return format;
 }
 
+void BlockTextBridge::redrawChips()
+{
+    if (QTextDocument *shown = textDocument(); shown && m_shown.plainText().contains(editor::kEmbedCharacter))
+        restyle(*shown, m_shown);
+}
+
 QTextCharFormat BlockTextBridge::styled(const Json &attributes) const
 {
     QTextCharFormat format = formatFor(attributes);
-    if (format.objectType() != kEmbedObjectType || !m_view)
+    if (format.objectType() != kEmbedObjectType)
+        return format;
+    if (format.foreground().style() == Qt::NoBrush)
+        format.setForeground(m_chipInk);
+    if (!m_view)
         return format;
     if (const std::optional<EmbedLook> look = m_view->embedLook(attributes)) {
         format.setProperty(kEmbedLabelProperty, look->label);
@@ -314,12 +327,9 @@ void BlockTextBridge::attach()
     m_language = codeLanguage();
     m_drawnMarks = !m_view->highlightsIn(m_key).empty();
     m_highlights = connect(m_view, &BlockEditorView::highlightsChanged, this, &BlockTextBridge::redrawHighlights);
-    // New chip looks (a renamed or deleted item): the chips are drawn again, the text untouched.
-    m_embeds = connect(m_view, &BlockEditorView::embedsChanged, this, [this] {
-        if (QTextDocument *shown = textDocument();
-            shown && m_shown.plainText().contains(editor::kEmbedCharacter))
-            restyle(*shown, m_shown);
-    });
+    // New chip looks (a renamed or deleted item, another appearance): the chips are drawn again,
+    // the text untouched.
+    m_embeds = connect(m_view, &BlockEditorView::embedsChanged, this, &BlockTextBridge::redrawChips);
     connect(this, &BlockTextBridge::highlightColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,
             Qt::UniqueConnection);
     connect(this, &BlockTextBridge::codeColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,

@@ -38,6 +38,8 @@ class BlockTextBridge : public QObject {
     // A code block's text is coloured by its language with these colours, by role: "keyword",
     // "string", "number", "comment", "title", "punctuation" and "base".
     Q_PROPERTY(QVariantMap codeColors MEMBER m_codeColors NOTIFY codeColorsChanged)
+    // The ink of a chip's label where the embed has no colour of its own (the text's colour).
+    Q_PROPERTY(QColor chipInk MEMBER m_chipInk NOTIFY chipInkChanged)
 
 public:
     explicit BlockTextBridge(QObject *parent = nullptr);
@@ -64,6 +66,7 @@ signals:
     void documentChanged();
     void highlightColorsChanged();
     void codeColorsChanged();
+    void chipInkChanged();
 
 private:
     QTextDocument *textDocument() const;
@@ -76,6 +79,7 @@ private:
     void restyle(QTextDocument &document, const editor::Delta &delta);
     void onContentsChanged();
     void redrawHighlights();
+    void redrawChips();
     // formatFor with the view's look of an embed.
     QTextCharFormat styled(const Json &attributes) const;
 
@@ -93,6 +97,7 @@ private:
     QColor m_currentHighlightColor = QColor(255, 150, 0, 170);
     bool m_writing = false;
     QVariantMap m_codeColors;
+    QColor m_chipInk = Qt::black;
     QString m_language;
     // The text and attributes the document shows.
     editor::Delta m_shown;

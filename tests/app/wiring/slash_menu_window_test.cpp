@@ -5,6 +5,8 @@
 #include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/shell/panel_layout_state.h"
+
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
@@ -88,6 +90,66 @@ TEST(SlashMenuWindowTest, ASlashInsertsATypedCalloutWhoseCaptionOpensItsPicker)
     EXPECT_EQ(window.shownItem(QStringLiteral("calloutEmoji"))->property("text").toString(), QStringLiteral("🔥"));
     EXPECT_TRUE(window.saved(R"("delta":[{"insert":"Bring water"}],"icon":"🔥"})")) << window.savedBody();
     saveThemeShots(window, QStringLiteral("note-callout"), 1280);
+}
+
+// A table from the slash menu takes the typing in its first cell; Tab in its last cell adds a row
+// and goes there; Down from the last row goes on below the table, into a new paragraph when the
+// table ends the note.
+TEST(SlashMenuWindowTest, ATableTakesTypingInItsFirstCellGrowsByTabAndIsLeftByDown)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.NoteWindow::openNote(
+        "tb", "Team", R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Plan"}]}}]}})",
+        [&] { return window.blockWithText(QStringLiteral("Plan")) != nullptr; }));
+    window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QString()) != nullptr; }));
+    window.type(QStringLiteral("/table"));
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("slashMenuItem")).size() == 1; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("tableCellText")).size() == 4; }));
+    const auto cellTexts = [&] {
+        QStringList texts;
+        for (QQuickItem *item : shownItemsTopDown(window, QStringLiteral("tableCellText")))
+            texts << item->property("text").toString();
+        return texts;
+    };
+    window.type(QStringLiteral("Name"));
+    ASSERT_TRUE(waitUntil([&] { return cellTexts().contains(QStringLiteral("Name")); })) << "the first cell has the keys";
+    for (const char *text : {"Role", "Ann", "Lead"}) {
+        window.press(Qt::Key_Tab);
+        window.type(QLatin1String(text));
+    }
+    window.press(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return cellTexts().size() == 6; })) << "Tab in the last cell adds a row";
+    window.type(QStringLiteral("Bo"));
+    ASSERT_TRUE(waitUntil([&] { return cellTexts().contains(QStringLiteral("Bo")); }));
+    window.press(Qt::Key_Down);
+    window.type(QStringLiteral("After"));
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("After")) != nullptr; }))
+        << cellTexts().join(u'|').toStdString();
+    EXPECT_FALSE(cellTexts().contains(QStringLiteral("BoAfter")));
+    EXPECT_TRUE(window.saved(R"("rowsLen":3)")) << window.savedBody();
+    EXPECT_TRUE(window.saved(R"({"type":"paragraph","data":{"delta":[{"insert":"After"}]}}]}})")) << "last, below the table: "
+                                                                                                    << window.savedBody();
+}
+
+// Ctrl+B in a note is the editor's: at the caret it bolds what is typed next, and the sidebar (the
+// window's Ctrl+B elsewhere) stays as it was.
+TEST(SlashMenuWindowTest, CtrlBAtTheCaretBoldsTheTextTypedNextAndLeavesTheSidebar)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.openNote());
+    auto &panels = *qobject_cast<PanelLayoutState *>(window.context->shell()->panels());
+    const bool collapsed = panels.sidebarCollapsed();
+    window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
+    window.press(Qt::Key_B, Qt::ControlModifier);
+    window.type(QStringLiteral(" loud"));
+    window.press(Qt::Key_B, Qt::ControlModifier);
+    window.type(QStringLiteral(" calm"));
+    EXPECT_TRUE(window.saved(R"({"insert":"Plan"},{"insert":" loud","attributes":{"bold":true}},{"insert":" calm"})"))
+        << window.savedBody();
+    EXPECT_EQ(panels.sidebarCollapsed(), collapsed);
 }
 
 TEST(SlashMenuWindowTest, ACodeBlockTakesALabelAndCopiesItsText)
