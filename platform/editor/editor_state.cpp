@@ -88,7 +88,9 @@ void EditorState::updateSelection(const std::optional<Selection> &selection,
     if (m_selection == selection)
         return;
     m_selection = selection;
-    if (m_pendingTyped && selection != Selection::collapsed(m_pendingTyped->first))
+    // The caret may step on past the pending spot just before the text typed there arrives (the
+    // text item reports its caret first); only a selection or another block lets it go.
+    if (m_pendingTyped && (!selection || !selection->isCollapsed() || selection->end.path != m_pendingTyped->first.path))
         m_pendingTyped.reset();
     emit selectionChanged();
 }

@@ -58,7 +58,8 @@ public:
     // The attributes text typed at this caret takes.
     Json typedTextAttributes(const Position &caret) const;
     // The attributes the next text typed at `caret` takes instead (a style switched on or off at a
-    // caret, Ctrl+B); forgotten once a transaction is applied or the caret is elsewhere.
+    // caret, Ctrl+B); forgotten once a transaction is applied, text is selected or the caret is in
+    // another block.
     void setPendingTypedAttributes(const Position &caret, Json attributes);
 
     // A menu or dialog of the editor keeps it focused while open: begin/end pairs nest.

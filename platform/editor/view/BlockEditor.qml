@@ -167,6 +167,25 @@ ListView {
         cardHide.stop();
         return true;
     }
+    // The text the keys came from into the card (Alt+F10), given them back when the card closes.
+    property Item cardReturnTo: null
+    // The keys go to the card's shown action `index` (clamped to the first and last).
+    function focusCardAction(from: Item, index: int) {
+        if (from !== null)
+            root.cardReturnTo = from;
+        const shown = [cardOpen, cardEdit, cardRemove].filter(action => action.visible);
+        if (shown.length > 0)
+            shown[Math.max(0, Math.min(index, shown.length - 1))].forceActiveFocus(Qt.TabFocusReason);
+    }
+    function cardActionIndex(action: Item): int {
+        return [cardOpen, cardEdit, cardRemove].filter(shown => shown.visible).indexOf(action);
+    }
+    function leaveCard() {
+        const back = root.cardReturnTo;
+        root.cardReturnTo = null;
+        if (back !== null)
+            back.forceActiveFocus();
+    }
     // A card action: the card closes, then the action runs on the link it showed.
     function runCardAction(action: string) {
         const key = root.cardKey;
@@ -174,6 +193,7 @@ ListView {
         const length = root.cardLength;
         const address = root.cardAddress;
         root.cardKey = "";
+        root.leaveCard();
         if (action === "open")
             root.openLinkRequested(address);
         else if (action === "edit")
@@ -567,6 +587,7 @@ ListView {
                 view: root.editor
                 blockKey: row.key
                 document: edit.textDocument
+                textItem: edit
                 highlightColor: root.highlightColor
                 currentHighlightColor: root.currentHighlightColor
                 codeColors: root.codeColors
@@ -595,7 +616,14 @@ ListView {
                     root.editor.setBlockSelection(row.key, selectionStart, selectionEnd);
                 edit.markSelection();
             }
-            onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
+            onCursorPositionChanged: {
+                if (!activeFocus || selectionStart !== selectionEnd)
+                    return;
+                root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition);
+                // The caret in a link shows its card, as the pointer does; Alt+F10 then reaches it.
+                if (!root.showLinkCard(row.key, edit, cursorPosition) && root.cardKey === row.key && !cardHover.hovered)
+                    root.cardKey = "";
+            }
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
             onCursorRectangleChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)
             onActiveFocusChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)
@@ -629,9 +657,6 @@ ListView {
                 }
             }
 
-            Keys.onShortcutOverride: event => {
-                event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
-            }
             Keys.onPressed: event => {
                 if (root.tabStops && (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                         && (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0) {
@@ -639,6 +664,12 @@ ListView {
                     const next = edit.nextItemInFocusChain(forward);
                     if (next !== null && next !== edit)
                         next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    event.accepted = true;
+                    return;
+                }
+                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.AltModifier) && edit.selectedText.length === 0
+                        && root.cardKey === row.key) {
+                    root.focusCardAction(edit, 0);
                     event.accepted = true;
                     return;
                 }
@@ -896,7 +927,7 @@ ListView {
         id: cardHide
 
         interval: 300
-        onTriggered: if (!cardHover.hovered) root.cardKey = ""
+        onTriggered: if (!cardHover.hovered && root.cardReturnTo === null) root.cardKey = ""
     }
 
     Rectangle {
@@ -945,18 +976,24 @@ ListView {
                 color: root.cardBorderColor
             }
             LinkCardAction {
+                id: cardOpen
+
                 objectName: "linkCardOpen"
                 visible: root.opensLinks
                 text: "Open link"
                 action: "open"
             }
             LinkCardAction {
+                id: cardEdit
+
                 objectName: "linkCardEdit"
                 visible: root.editsLinks && !root.editor?.readOnly
                 text: "Edit link"
                 action: "edit"
             }
             LinkCardAction {
+                id: cardRemove
+
                 objectName: "linkCardRemove"
                 visible: !root.editor?.readOnly
                 text: "Remove link"
@@ -984,6 +1021,12 @@ ListView {
         Keys.onSpacePressed: root.runCardAction(cardAction.action)
         Keys.onReturnPressed: root.runCardAction(cardAction.action)
         Keys.onEnterPressed: root.runCardAction(cardAction.action)
+        Keys.onLeftPressed: root.focusCardAction(null, root.cardActionIndex(cardAction) - 1)
+        Keys.onRightPressed: root.focusCardAction(null, root.cardActionIndex(cardAction) + 1)
+        Keys.onEscapePressed: {
+            root.cardKey = "";
+            root.leaveCard();
+        }
 
         MouseArea {
             anchors.fill: parent

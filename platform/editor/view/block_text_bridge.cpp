@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSyntaxHighlighter>
@@ -248,6 +249,31 @@ void BlockTextBridge::setView(BlockEditorView *view)
     m_view = view;
     attach();
     emit viewChanged();
+}
+
+void BlockTextBridge::setEdit(QQuickItem *edit)
+{
+    if (m_edit == edit)
+        return;
+    if (m_edit)
+        m_edit->removeEventFilter(this);
+    m_edit = edit;
+    if (edit)
+        edit->installEventFilter(this);
+    emit editChanged();
+}
+
+bool BlockTextBridge::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched == m_edit && m_view) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool selects = !m_edit->property("selectedText").toString().isEmpty();
+        if (m_view->claimsShortcut(m_key, key->key(), int(key->modifiers()), selects)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BlockTextBridge::setBlockKey(const QString &key)

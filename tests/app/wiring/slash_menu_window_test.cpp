@@ -104,7 +104,7 @@ TEST(SlashMenuWindowTest, ATableTakesTypingInItsFirstCellGrowsByTabAndIsLeftByDo
     window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
     window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QString()) != nullptr; }));
-    window.type(QStringLiteral("/table"));
+    window.type(QStringLiteral("/grid"));
     ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("slashMenuItem")).size() == 1; }));
     window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("tableCellText")).size() == 4; }));
@@ -143,6 +143,8 @@ TEST(SlashMenuWindowTest, CtrlBAtTheCaretBoldsTheTextTypedNextAndLeavesTheSideba
     auto &panels = *qobject_cast<PanelLayoutState *>(window.context->shell()->panels());
     const bool collapsed = panels.sidebarCollapsed();
     window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
+    window.press(Qt::Key_Left);
+    window.press(Qt::Key_End);
     window.press(Qt::Key_B, Qt::ControlModifier);
     window.type(QStringLiteral(" loud"));
     window.press(Qt::Key_B, Qt::ControlModifier);
@@ -150,6 +152,57 @@ TEST(SlashMenuWindowTest, CtrlBAtTheCaretBoldsTheTextTypedNextAndLeavesTheSideba
     EXPECT_TRUE(window.saved(R"({"insert":"Plan"},{"insert":" loud","attributes":{"bold":true}},{"insert":" calm"})"))
         << window.savedBody();
     EXPECT_EQ(panels.sidebarCollapsed(), collapsed);
+}
+
+// Up or Backspace at the start of the first block goes to the note's title with the caret at its end,
+// and the body stays as it was.
+TEST(SlashMenuWindowTest, UpOrBackspaceAtTheTopOfTheBodyGoesToTheTitle)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.openNote());
+    QQuickItem *title = window.shownItem(QStringLiteral("noteTitleField"));
+    ASSERT_TRUE(title);
+    for (const int key : {Qt::Key_Up, Qt::Key_Backspace}) {
+        SCOPED_TRACE(key);
+        window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
+        window.press(Qt::Key_Home);
+        ASSERT_FALSE(title->hasActiveFocus());
+        window.press(key);
+        ASSERT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
+        EXPECT_EQ(title->property("cursorPosition").toInt(), title->property("length").toInt());
+        EXPECT_TRUE(window.blockWithText(QStringLiteral("Plan")));
+    }
+    window.type(QStringLiteral("s"));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Trips"));
+}
+
+// The right-click menu offers Cut and Copy only over selected text: with a bare caret in another
+// block it offers Paste alone, and a Cut over a selection takes just that text.
+TEST(SlashMenuWindowTest, TheRightClickMenuCutsOnlySelectedText)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.openNote());
+    window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
+    window.click(window.blockWithText(QStringLiteral("Pack")), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_paste")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_cut")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_copy")));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_paste")) == nullptr; }));
+    EXPECT_TRUE(window.blockWithText(QStringLiteral("Plan")));
+    EXPECT_TRUE(window.blockWithText(QStringLiteral("Pack")));
+
+    window.clickEnd(window.blockWithText(QStringLiteral("Pack")));
+    window.press(Qt::Key_Left, Qt::ShiftModifier);
+    window.press(Qt::Key_Left, Qt::ShiftModifier);
+    QQuickItem *pack = window.blockWithText(QStringLiteral("Pack"));
+    QTest::mouseClick(window.context->window(), Qt::RightButton, {},
+                      pack->mapToScene({pack->property("cursorRectangle").toRectF().x() - 2, pack->height() / 2}).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_cut")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_cut")));
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Pa")) != nullptr; }));
+    EXPECT_TRUE(window.blockWithText(QStringLiteral("Plan")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ck"));
 }
 
 TEST(SlashMenuWindowTest, ACodeBlockTakesALabelAndCopiesItsText)

@@ -208,6 +208,7 @@ BlockFrame {
                         view: frame.editor
                         blockKey: cellEdit.blockKey
                         document: cellEdit.textDocument
+                        textItem: cellEdit
                     }
 
                     onSelectionStartChanged: if (activeFocus) frame.editor.setBlockSelection(cellEdit.blockKey, selectionStart, selectionEnd)
