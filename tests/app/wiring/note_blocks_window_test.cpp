@@ -151,16 +151,24 @@ QPoint characterAt(QQuickItem *edit, int offset)
     return edit->mapToScene(QPointF((place.x() + next.x()) / 2, place.center().y())).toPoint();
 }
 
+// A note of one paragraph with a link in it, at the pictures' size already (a resize moves the text
+// from under the pointer).
+bool openLinkNote(BlockDragWindow &window)
+{
+    if (!window.openNote(
+            R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
+            R"({"insert":"hello","attributes":{"href":"https://example.com/a"}},{"insert":" world"}]}}]}})",
+            1))
+        return false;
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    return true;
+}
+
 TEST(NoteBlocksWindowTest, ALinksCardEditsExactlyThatLink)
 {
     BlockDragWindow window;
-    ASSERT_TRUE(window.openNote(
-        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
-        R"({"insert":"hello","attributes":{"href":"https://example.com/a"}},{"insert":" world"}]}}]}})",
-        1));
-    // At the pictures' size already: a resize moves the text from under the pointer.
-    window.context->window()->resize(1280, 800);
-    QTest::qWait(300);
+    ASSERT_TRUE(openLinkNote(window));
     QQuickItem *edit = shownItemsTopDown(window, QStringLiteral("blockText")).front();
     EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard")));
     // The pointer comes to rest on a character of the block: true once the card shows.
@@ -220,12 +228,7 @@ TEST(NoteBlocksWindowTest, ALinksCardEditsExactlyThatLink)
 TEST(NoteBlocksWindowTest, ALinksCardIsWorkedFromTheKeys)
 {
     BlockDragWindow window;
-    ASSERT_TRUE(window.openNote(
-        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
-        R"({"insert":"hello","attributes":{"href":"https://example.com/a"}},{"insert":" world"}]}}]}})",
-        1));
-    window.context->window()->resize(1280, 800);
-    QTest::qWait(300);
+    ASSERT_TRUE(openLinkNote(window));
     QQuickItem *edit = shownItemsTopDown(window, QStringLiteral("blockText")).front();
     window.click(edit);
     window.press(Qt::Key_Home);

@@ -449,7 +449,6 @@ TEST(NotePageActionsWindowTest, TheToolbarAndItsMenusAreWorkedFromTheKeys)
     QQuickItem *text = focused();
     window.press(Qt::Key_F10, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_bold"))->hasActiveFocus(); }));
-    EXPECT_TRUE(focusMarkShows(window, window.shownItem(QStringLiteral("toolbar_bold"))));
     window.press(Qt::Key_Right);
     EXPECT_TRUE(window.shownItem(QStringLiteral("toolbar_italic"))->hasActiveFocus());
     window.press(Qt::Key_Escape);

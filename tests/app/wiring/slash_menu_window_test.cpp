@@ -205,6 +205,36 @@ TEST(SlashMenuWindowTest, TheRightClickMenuCutsOnlySelectedText)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ck"));
 }
 
+// A mention chip's label is drawn in the text's ink, so it reads on the dark appearance too.
+TEST(SlashMenuWindowTest, AMentionChipReadsInTheDarkAppearance)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.NoteWindow::openNote(
+        "ch", "Chips",
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Ask "},)"
+        R"({"insert":"\ufffc","attributes":{"mention":{"id":"p1","name":"Annabel","type":"person","triggerType":"at"}}}]}}]}})",
+        [&] { return window.blockWithText(QStringLiteral("Ask ") + QChar(0xFFFC)) != nullptr; }));
+    window.context->themeMode().set(ThemeMode::dark);
+    QTest::qWait(500);
+    QQuickItem *edit = window.blockWithText(QStringLiteral("Ask ") + QChar(0xFFFC));
+    ASSERT_TRUE(edit);
+    QRectF start;
+    QRectF end;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, 4));
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, end), Q_ARG(int, 5));
+    const QRectF chip = edit->mapRectToScene(QRectF(start.x(), start.y(), end.x() - start.x(), start.height()));
+    ASSERT_GT(chip.width(), 10);
+    const QImage shot = window.context->window()->grabWindow();
+    const qreal scale = shot.width() / qreal(window.context->window()->width());
+    int light = 0;
+    for (int x = int(chip.left() * scale); x < int(chip.right() * scale); ++x)
+        for (int y = int(chip.top() * scale); y < int(chip.bottom() * scale); ++y)
+            light += shot.pixelColor(x, y).lightness() > 90 ? 1 : 0;
+    // (The chip names no known person, so its label is the faint one of a gone item: still light.)
+    EXPECT_GT(light, 10) << "the label's letters show light on the dark page";
+    window.context->themeMode().set(ThemeMode::light);
+}
+
 TEST(SlashMenuWindowTest, ACodeBlockTakesALabelAndCopiesItsText)
 {
     BlockKindsWindow window;
