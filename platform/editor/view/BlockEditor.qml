@@ -170,15 +170,23 @@ ListView {
     // The text the keys came from into the card (Alt+F10), given them back when the card closes.
     property Item cardReturnTo: null
     // The keys go to the card's shown action `index` (clamped to the first and last).
+    function shownCardActions(): list<Item> {
+        const shown = [];
+        for (const action of [cardOpen, cardEdit, cardRemove]) {
+            if (action.visible)
+                shown.push(action);
+        }
+        return shown;
+    }
     function focusCardAction(from: Item, index: int) {
         if (from !== null)
             root.cardReturnTo = from;
-        const shown = [cardOpen, cardEdit, cardRemove].filter(action => action.visible);
+        const shown = root.shownCardActions();
         if (shown.length > 0)
             shown[Math.max(0, Math.min(index, shown.length - 1))].forceActiveFocus(Qt.TabFocusReason);
     }
     function cardActionIndex(action: Item): int {
-        return [cardOpen, cardEdit, cardRemove].filter(shown => shown.visible).indexOf(action);
+        return root.shownCardActions().indexOf(action);
     }
     function leaveCard() {
         const back = root.cardReturnTo;

@@ -7,6 +7,7 @@
 
 #include "app/shell/panel_layout_state.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
@@ -233,6 +234,24 @@ TEST(SlashMenuWindowTest, AMentionChipReadsInTheDarkAppearance)
     // (The chip names no known person, so its label is the faint one of a gone item: still light.)
     EXPECT_GT(light, 10) << "the label's letters show light on the dark page";
     window.context->themeMode().set(ThemeMode::light);
+}
+
+// A screen reader hears each block by its kind, its text as the value.
+TEST(SlashMenuWindowTest, EachBlockIsNamedByItsKindForAScreenReader)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.openNote());
+    const auto nameOf = [&](const QString &text) {
+        QQuickItem *edit = window.blockWithText(text);
+        QAccessibleInterface *reader = edit ? QAccessible::queryAccessibleInterface(edit) : nullptr;
+        return reader ? reader->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(nameOf(QStringLiteral("Plan")), QStringLiteral("Text"));
+    EXPECT_EQ(nameOf(QStringLiteral("Pack")), QStringLiteral("To-do, not checked"));
+    EXPECT_EQ(nameOf(QStringLiteral("Second")), QStringLiteral("Numbered list item 2."));
+    QAccessibleInterface *pack = QAccessible::queryAccessibleInterface(window.blockWithText(QStringLiteral("Pack")));
+    ASSERT_TRUE(pack && pack->textInterface());
+    EXPECT_EQ(pack->textInterface()->text(0, 4), QStringLiteral("Pack"));
 }
 
 TEST(SlashMenuWindowTest, ACodeBlockTakesALabelAndCopiesItsText)
