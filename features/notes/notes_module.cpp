@@ -275,6 +275,7 @@ QObject *makeScratchPageModel(const PageRequest &request)
     seams.close = request.window.navigator.backer(QStringLiteral("/tasks/today"));
     seams.handToPanel = request.window.handScratchPageToPanel;
     seams.openItem = request.window.navigator.itemOpener();
+    seams.showMenu = scratchPadMenus(request.window.surfaces, request.window.theme);
     return makeWindowScratchPad(*request.window.providers, ScratchPadHost::page, std::move(seams),
                                 request.owner);
 }

@@ -88,6 +88,10 @@ void EditorState::updateSelection(const std::optional<Selection> &selection,
     if (m_selection == selection)
         return;
     m_selection = selection;
+    // The caret may step on past the pending spot just before the text typed there arrives (the
+    // text item reports its caret first); only a selection or another block lets it go.
+    if (m_pendingTyped && (!selection || !selection->isCollapsed() || selection->end.path != m_pendingTyped->first.path))
+        m_pendingTyped.reset();
     emit selectionChanged();
 }
 
@@ -157,6 +161,7 @@ void EditorState::apply(const Transaction &transaction)
 {
     if (m_disposed)
         return;
+    m_pendingTyped.reset();
     auto undoOps = applyOperations(transaction.operations(), TransactionEvent::Origin::Edit,
                                    transaction.options);
     if (!transaction.options.keepSelection && transaction.selectionAfter)
@@ -229,8 +234,15 @@ void EditorState::setTypedTextAttributeRule(TypedTextAttributeRule rule)
     typedTextRule() = rule ? std::move(rule) : &EditorState::defaultTypedTextAttributes;
 }
 
+void EditorState::setPendingTypedAttributes(const Position &caret, Json attributes)
+{
+    m_pendingTyped.emplace(caret, attributes.is_object() && attributes.empty() ? Json() : std::move(attributes));
+}
+
 Json EditorState::typedTextAttributes(const Position &caret) const
 {
+    if (m_pendingTyped && m_pendingTyped->first == caret)
+        return m_pendingTyped->second;
     const Node *node = m_document.nodeAt(caret.path);
     return node ? typedTextRule()(node->delta(), caret.offset) : Json();
 }

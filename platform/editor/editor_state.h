@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quellory::editor {
@@ -56,6 +57,10 @@ public:
     Position addDeleteSelection(Transaction &transaction, const Selection &selection) const;
     // The attributes text typed at this caret takes.
     Json typedTextAttributes(const Position &caret) const;
+    // The attributes the next text typed at `caret` takes instead (a style switched on or off at a
+    // caret, Ctrl+B); forgotten once a transaction is applied, text is selected or the caret is in
+    // another block.
+    void setPendingTypedAttributes(const Position &caret, Json attributes);
 
     // A menu or dialog of the editor keeps it focused while open: begin/end pairs nest.
     void beginKeepFocus() { ++m_keepFocus; }
@@ -97,6 +102,7 @@ private:
 
     Document m_document;
     std::optional<Selection> m_selection;
+    std::optional<std::pair<Position, Json>> m_pendingTyped;
     SelectionChangeReason m_selectionReason = SelectionChangeReason::UiEvent;
     std::vector<HistoryEntry> m_undo;
     std::vector<HistoryEntry> m_redo;

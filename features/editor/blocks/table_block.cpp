@@ -69,6 +69,23 @@ void growTable(editor::EditorState &state, const editor::Node &table, bool row)
 
 } // namespace
 
+void moveCaretBelowTable(BlockEditorView &view, const editor::Node &table)
+{
+    const editor::Node *next = table.nextSibling();
+    if (next && next->hasDelta()) {
+        view.moveCaretTo(BlockEditorView::keyOf(*next), 0);
+        return;
+    }
+    editor::EditorState &state = view.state();
+    const editor::NodePath below = editor::nextSiblingPath(table.path());
+    editor::Transaction transaction = state.transaction();
+    transaction.insertNode(below, *editor::makeTextNode(QStringLiteral("paragraph")));
+    transaction.selectionAfter = editor::Selection::collapsed(below, 0);
+    state.apply(transaction);
+    if (const editor::Node *paragraph = state.document().nodeAt(below))
+        view.moveCaretTo(BlockEditorView::keyOf(*paragraph), 0);
+}
+
 void addTableRow(editor::EditorState &state, const editor::Node &table)
 {
     growTable(state, table, true);
@@ -136,6 +153,43 @@ QString TableBlock::neighbourCell(const QString &key, int step) const
     return at >= 0 && next >= 0 && next < m_cells.size()
                ? m_cells.at(next).toMap().value(QStringLiteral("key")).toString()
                : QString();
+}
+
+QString TableBlock::tabTarget(const QString &key, bool backward)
+{
+    const QString next = neighbourCell(key, backward ? -1 : 1);
+    const int at = cellOf(key);
+    if (!next.isEmpty() || backward || at < 0 || at != m_cells.size() - 1 || !editable())
+        return next;
+    const qsizetype added = m_cells.size();
+    addRow();
+    return added < m_cells.size() ? m_cells.at(added).toMap().value(QStringLiteral("key")).toString() : QString();
+}
+
+bool TableBlock::leaveBelow(const QString &key, int keyCode, int modifiers, bool onLastLine)
+{
+    const int at = cellOf(key);
+    const editor::Node *table = node();
+    if (at < 0 || !table || !editable() || m_cells.at(at).toMap().value(QStringLiteral("row")).toInt() != m_shape.rows - 1)
+        return false;
+    const QStringList keys = m_cells.at(at).toMap().value(QStringLiteral("keys")).toStringList();
+    const editor::Node *block = editor()->nodeForKey(key);
+    if (!block || keys.isEmpty() || keys.last() != key)
+        return false;
+    const bool plain = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    const bool down = keyCode == Qt::Key_Down && plain && onLastLine;
+    const bool enter = (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) && plain && block->textLength() == 0;
+    if (!down && !enter)
+        return false;
+    editor::EditorState &state = editor()->state();
+    // An empty block Enter leaves behind goes, unless it is all the cell holds.
+    if (enter && keys.size() > 1) {
+        editor::Transaction transaction = state.transaction();
+        transaction.deleteNodes(block->path());
+        state.apply(transaction);
+    }
+    moveCaretBelowTable(*editor(), *node());
+    return true;
 }
 
 bool TableBlock::keyStopsAtCellEdge(const QString &key, int keyCode, int cursor, bool hasSelection) const

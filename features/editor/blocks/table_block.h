@@ -10,6 +10,7 @@
 
 namespace quellory {
 
+class BlockEditorView;
 namespace editor {
 class EditorState;
 class Node;
@@ -23,6 +24,10 @@ struct TableShape {
     int rows = 0;
 };
 TableShape tableShape(const editor::Node &table);
+
+// The caret goes to the start of the text block right after the table, into a new paragraph put
+// there when the next block holds no text (or the table is the last block), one undo step.
+void moveCaretBelowTable(BlockEditorView &view, const editor::Node &table);
 
 // Adds a row below the last (a column to the right of the last) of empty cells, one transaction.
 void addTableRow(editor::EditorState &state, const editor::Node &table);
@@ -50,9 +55,17 @@ public:
     // The first block of the cell after (step 1) or before (-1) the cell holding `key`, row by row;
     // "" past the ends.
     Q_INVOKABLE QString neighbourCell(const QString &key, int step) const;
+    // Where Tab (Shift+Tab with `backward`) in block `key` goes: the first block of the cell after
+    // (before) its cell; from the last cell of an editable table, a row is added and its first
+    // cell's block is the answer. "" where Tab goes nowhere.
+    Q_INVOKABLE QString tabTarget(const QString &key, bool backward);
     // A key in block `key` of a cell that must do nothing rather than reach out of the cell:
     // Backspace at the start of the cell's first block.
     Q_INVOKABLE bool keyStopsAtCellEdge(const QString &key, int keyCode, int cursor, bool hasSelection) const;
+    // Down on the last line of the last block of a cell in the last row, or Enter in an empty last
+    // block of such a cell (which goes), leaves the table: the caret goes to the start of the text
+    // block after it, a new paragraph there when none follows. True when the key did that.
+    Q_INVOKABLE bool leaveBelow(const QString &key, int keyCode, int modifiers, bool onLastLine);
 
 private:
     void refresh() override;

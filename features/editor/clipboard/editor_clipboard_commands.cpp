@@ -4,6 +4,7 @@
 #include "features/editor/clipboard/editor_paste.h"
 #include "features/editor/conversions/links.h"
 #include "platform/editor/editor_state.h"
+#include "platform/json/json.h"
 
 #include <algorithm>
 
@@ -39,13 +40,27 @@ std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEdit
     };
 }
 
-std::vector<std::pair<QString, QString>> editorContextMenuItems(bool readOnly)
+std::vector<std::pair<QString, QString>> editorContextMenuItems(bool readOnly, bool selects)
 {
-    if (readOnly)
-        return {{QStringLiteral("copy"), QStringLiteral("Copy")}};
-    return {{QStringLiteral("cut"), QStringLiteral("Cut")},
-            {QStringLiteral("copy"), QStringLiteral("Copy")},
-            {QStringLiteral("paste"), QStringLiteral("Paste")}};
+    std::vector<std::pair<QString, QString>> items;
+    if (selects && !readOnly)
+        items.emplace_back(QStringLiteral("cut"), QStringLiteral("Cut"));
+    if (selects)
+        items.emplace_back(QStringLiteral("copy"), QStringLiteral("Copy"));
+    if (!readOnly)
+        items.emplace_back(QStringLiteral("paste"), QStringLiteral("Paste"));
+    return items;
+}
+
+bool runEditorMenuChoice(BlockEditorView &view, SystemEditorClipboard &clipboard, ToastController *toasts,
+                         const ClipboardImagePaste &images, const QString &choice)
+{
+    const std::optional<editor::Selection> &selection = view.state().selection();
+    const bool selects = selection && !selection->isCollapsed();
+    const auto offered = editorContextMenuItems(view.readOnly(), selects);
+    if (std::ranges::none_of(offered, [&](const auto &item) { return item.first == choice; }))
+        return false;
+    return runEditorContextChoice(view, clipboard, toasts, images, choice);
 }
 
 bool runEditorContextChoice(BlockEditorView &view, SystemEditorClipboard &clipboard, ToastController *toasts,
@@ -88,6 +103,81 @@ std::vector<EditorKeyCommand> typedLinkCommands()
          linkBefore({Qt::Key_Space})},
         {QStringLiteral("link the address before a newline"), QStringLiteral("enter"),
          linkBefore({Qt::Key_Return, Qt::Key_Enter})},
+    };
+}
+
+namespace {
+
+QString hrefOf(const Json &attributes)
+{
+    const Json href = attributes.is_object() ? attributes.value("href", Json()) : Json();
+    return href.is_string() ? jsonString(href) : QString();
+}
+
+// The address the caret or the one-block selection lies under, "" where there is none.
+QString inlineLinkAt(const editor::EditorState &state)
+{
+    const std::optional<editor::Selection> &selection = state.selection();
+    if (!selection || !selection->isSingleBlock())
+        return {};
+    const editor::Selection range = selection->normalized();
+    const editor::Node *block = state.document().nodeAt(range.start.path);
+    if (!block || !block->hasDelta())
+        return {};
+    const editor::Delta text = block->delta();
+    if (range.isCollapsed()) {
+        // The caret inside a link or right after its last letter.
+        const QString at = hrefOf(text.attributesAt(range.start.offset));
+        return !at.isEmpty() || range.start.offset == 0 ? at : hrefOf(text.attributesAt(range.start.offset - 1));
+    }
+    const QString first = hrefOf(text.attributesAt(range.start.offset));
+    for (qsizetype at = range.start.offset; at < range.end.offset; ++at)
+        if (hrefOf(text.attributesAt(at)).isEmpty())
+            return {};
+    return first;
+}
+
+QStringList linksOfSelectedBlocks(const editor::EditorState &state)
+{
+    QStringList links;
+    for (const editor::Node *block : state.selectedNodes()) {
+        if (!block->hasDelta())
+            continue;
+        const editor::Delta text = block->delta();
+        for (const editor::DeltaOp &op : text.ops())
+            if (const QString href = hrefOf(op.attributes); !href.isEmpty() && !links.contains(href))
+                links << href;
+    }
+    return links;
+}
+
+bool isAltEnter(const EditorKeyEvent &event, bool shift)
+{
+    return (event.key == Qt::Key_Return || event.key == Qt::Key_Enter) &&
+           (event.modifiers & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier)) ==
+               (shift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+}
+
+} // namespace
+
+std::vector<EditorKeyCommand> linkOpenCommands(std::function<void(const QString &address)> open)
+{
+    return {
+        {QStringLiteral("open inline link"), QStringLiteral("alt+enter"),
+         [open](BlockEditorView &view, const EditorKeyEvent &event) {
+             const QString address = isAltEnter(event, false) ? inlineLinkAt(view.state()) : QString();
+             if (address.isEmpty())
+                 return false;
+             open(address);
+             return true;
+         }},
+        {QStringLiteral("open links"), QStringLiteral("alt+shift+enter"),
+         [open](BlockEditorView &view, const EditorKeyEvent &event) {
+             const QStringList links = isAltEnter(event, true) ? linksOfSelectedBlocks(view.state()) : QStringList();
+             for (const QString &address : links)
+                 open(address);
+             return !links.isEmpty();
+         }},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "features/editor/clipboard/clipboard_image.h"
 #include "platform/editor/view/block_editor_view.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,13 +27,24 @@ std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEdit
 // on to type its character.
 std::vector<EditorKeyCommand> typedLinkCommands();
 
-// The editor's right-click menu as (value, label): "cut" "Cut", "copy" "Copy", "paste" "Paste"; a
-// read-only editor offers "Copy" alone.
-std::vector<std::pair<QString, QString>> editorContextMenuItems(bool readOnly);
+// "open inline link" (Alt+Enter): the link at the caret, or the link all of a one-block selection
+// lies in, goes to `open`. "open links" (Alt+Shift+Enter): every distinct link of the blocks the
+// selection (or the caret) touches, in document order. Either lets the key through where there is
+// no link.
+std::vector<EditorKeyCommand> linkOpenCommands(std::function<void(const QString &address)> open);
+
+// The editor's right-click menu as (value, label): "cut" "Cut", "copy" "Copy", "paste" "Paste". Cut
+// and Copy are offered only over selected text (`selects`), and a read-only editor offers no Cut
+// or Paste.
+std::vector<std::pair<QString, QString>> editorContextMenuItems(bool readOnly, bool selects);
 // Runs a choice of that menu as its key would; false for another value or one the editor does not
 // offer.
 bool runEditorContextChoice(BlockEditorView &view, SystemEditorClipboard &clipboard, ToastController *toasts,
                             const ClipboardImagePaste &images, const QString &choice);
+// The same for a choice made in the menu, which acts only while the menu's offer still holds: Cut
+// and Copy need selected text (a bare caret cuts nothing).
+bool runEditorMenuChoice(BlockEditorView &view, SystemEditorClipboard &clipboard, ToastController *toasts,
+                         const ClipboardImagePaste &images, const QString &choice);
 
 // The clipboard commands, the typed-link commands, then the standard ones without those they take
 // the place of.

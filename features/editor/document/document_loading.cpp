@@ -120,7 +120,14 @@ QString errorTypeName(const std::exception &error)
 Json typedTextAttributesBesideEmbeds(const Delta &text, qsizetype caret)
 {
     const Json attributes = editor::EditorState::defaultTypedTextAttributes(text, caret);
-    const Json plain = withoutEmbedAttributes(attributes);
+    Json plain = withoutEmbedAttributes(attributes);
+    // Text typed at a link's end (or before one) is not part of it; only typing inside a link
+    // extends it.
+    if (plain.is_object() && plain.contains("href")) {
+        const Json after = caret < text.length() ? text.attributesAt(caret) : Json();
+        if (!after.is_object() || after.value("href", Json()) != plain["href"])
+            plain.erase("href");
+    }
     return plain.empty() ? Json() : plain;
 }
 

@@ -55,7 +55,8 @@ Json inlineAttributesFromQuill(const Json &attributes);
 // text "[embed]".
 Json deltaEmbedToEditorInsert(const Json &embed);
 
-// Text typed next to an embed never takes over its mention, tag or priority.
+// Text typed next to an embed never takes over its mention, tag or priority, and text typed at the
+// end of a link stays plain.
 Json typedTextAttributesBesideEmbeds(const editor::Delta &text, qsizetype caret);
 
 // Pulls a selection end that lies past its block's text back to the text's end: on every selection

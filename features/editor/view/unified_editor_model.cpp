@@ -48,6 +48,11 @@ UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &schedul
         commands.push_back(findCommand());
     for (EditorKeyCommand &rule : parts.typingRules)
         commands.push_back(std::move(rule));
+    commands.push_back(toolbarFocusCommand());
+    commands.push_back(deleteMentionCommand());
+    if (parts.leaveDocument)
+        for (EditorKeyCommand &command : leaveDocumentCommands(std::move(parts.leaveDocument)))
+            commands.push_back(std::move(command));
     for (EditorKeyCommand &command : parts.commands)
         commands.push_back(std::move(command));
     view.setCommands(std::move(commands));
@@ -65,6 +70,31 @@ qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std:
         top = lastLineBottom + gap;
     top = std::clamp(top, edge, std::max(edge, boxHeight - room - edge));
     return kept && std::abs(*kept - top) <= 0.5 ? *kept : top;
+}
+
+std::vector<EditorKeyCommand> leaveDocumentCommands(std::function<bool()> leave)
+{
+    const auto leaves = [leave](bool upward) {
+        return [leave, upward](BlockEditorView &view, const EditorKeyEvent &event) {
+            const int key = upward ? Qt::Key_Up : Qt::Key_Backspace;
+            const std::optional<editor::Selection> &selection = view.state().selection();
+            const editor::Node &root = view.state().document().root();
+            if (event.key != key || (event.modifiers & ~Qt::KeypadModifier) != Qt::NoModifier || view.readOnly() || !selection ||
+                !selection->isCollapsed() || event.rowHasSelection || root.childCount() == 0 ||
+                selection->end.path != editor::NodePath{0})
+                return false;
+            const editor::Node &first = *root.children().front();
+            const bool atStart = selection->end.offset == 0;
+            const bool applies = upward ? atStart || event.onFirstLine
+                                        : atStart && first.type() == QLatin1String("paragraph");
+            if (!applies || !leave())
+                return false;
+            view.state().updateSelection(std::nullopt);
+            return true;
+        };
+    };
+    return {{QStringLiteral("leave the document upward"), QStringLiteral("arrow up"), leaves(true)},
+            {QStringLiteral("leave the document backward"), QStringLiteral("backspace"), leaves(false)}};
 }
 
 EditorScrollFades editorScrollFades(int firstShown, int lastShown, int lastRow)
@@ -100,6 +130,58 @@ EditorKeyCommand UnifiedEditorModel::findCommand()
             return true;
         },
         findKey};
+}
+
+EditorKeyCommand UnifiedEditorModel::toolbarFocusCommand()
+{
+    const auto barKey = [this](const BlockEditorView &, const EditorKeyEvent &event) {
+        return event.key == Qt::Key_F10 && (event.modifiers & ~Qt::KeypadModifier) == Qt::AltModifier &&
+               toolbarShown();
+    };
+    return {QStringLiteral("focus the formatting bar"), QStringLiteral("alt+f10"),
+            [this, barKey](BlockEditorView &view, const EditorKeyEvent &event) {
+                if (!barKey(view, event))
+                    return false;
+                emit toolbarFocusRequested();
+                return true;
+            },
+            barKey};
+}
+
+EditorKeyCommand UnifiedEditorModel::deleteMentionCommand()
+{
+    return {QStringLiteral("delete mention atomically"), QStringLiteral("backspace, shift+backspace"),
+            [this](BlockEditorView &view, const EditorKeyEvent &event) {
+                const std::optional<editor::Selection> &selection = view.state().selection();
+                if (event.key != Qt::Key_Backspace || (event.modifiers & ~Qt::ShiftModifier) != Qt::NoModifier ||
+                    view.readOnly() || !selection || !selection->isCollapsed() || selection->end.offset <= 0)
+                    return false;
+                const editor::Position caret = selection->end;
+                const editor::Node *block = view.state().document().nodeAt(caret.path);
+                if (!block || !block->hasDelta())
+                    return false;
+                const Json attributes = block->delta().attributesAt(caret.offset - 1);
+                const Json mention = attributes.is_object() ? attributes.value("mention", Json()) : Json();
+                if (!mention.is_object())
+                    return false;
+                const QString key = BlockEditorView::keyOf(*block);
+                editor::Transaction transaction = view.state().transaction();
+                transaction.deleteText(caret.path, caret.offset - 1, 1);
+                transaction.selectionAfter = editor::Selection::collapsed(caret.path, caret.offset - 1);
+                view.state().apply(transaction);
+                view.moveCaretTo(key, int(caret.offset - 1));
+                const Json name = mention.value("name", Json());
+                announce(name.is_string() && !jsonString(name).isEmpty()
+                             ? QStringLiteral("Mention %1 removed").arg(jsonString(name))
+                             : QStringLiteral("Mention removed"));
+                return true;
+            }};
+}
+
+void UnifiedEditorModel::announce(const QString &text)
+{
+    m_announcement = text;
+    emit announcementChanged();
 }
 
 bool UnifiedEditorModel::toolbarShown() const

@@ -67,6 +67,10 @@ struct UnifiedEditorParts {
     editor::ResolveHashtagSupplier hashtags;
     // After the menu's keys: the host's typing rules (the slash menu, the autoformat).
     std::vector<EditorKeyCommand> typingRules;
+    // Up on the first line of the first block, or Backspace at the start of a first paragraph, leaves
+    // the blocks for what is above them (a note's title): called with the caret gone; false when
+    // there is nothing to go to now (the keys then stay the editor's). None: the keys stay.
+    std::function<bool()> leaveDocument;
     // Last: the host's other commands (the clipboard's, the standard ones).
     std::vector<EditorKeyCommand> commands = standardEditorKeyCommands();
     UnifiedEditorChrome chrome;
@@ -79,6 +83,12 @@ struct UnifiedEditorParts {
 // above; kept within 4 of the box's edges. A top within half a pixel of the one kept stays (no
 // redraw while scrolling that little).
 qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept);
+
+// "leave the document upward" (Up) and "leave the document backward" (Backspace): with a caret in
+// the first top-level block, on its first line for Up, at the start of a paragraph for Backspace,
+// the caret goes and `leave` is asked to take the keys; ignored when it answers false or in a
+// read-only editor.
+std::vector<EditorKeyCommand> leaveDocumentCommands(std::function<bool()> leave);
 
 // Which edges of a scrolled editor fade: the top while its first shown row is not the first, the
 // bottom while its last shown row (-1: none shown) comes before the last row, `lastRow`.
@@ -113,6 +123,8 @@ class UnifiedEditorModel : public QObject {
     // A compact editor's fades over its top and bottom edges: more blocks lie beyond that edge.
     Q_PROPERTY(bool topFadeShown READ topFadeShown NOTIFY fadesChanged)
     Q_PROPERTY(bool bottomFadeShown READ bottomFadeShown NOTIFY fadesChanged)
+    // What a screen reader is told of the last edit it would not see ("Mention Ann removed").
+    Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged)
 
 public:
     enum class Variant { full, compact };
@@ -145,6 +157,7 @@ public:
     // The right-click menu of the blocks: Cut, Copy and Paste (Copy alone when read-only).
     Q_INVOKABLE void openContextMenu(const QRectF &anchor);
     Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
+    QString announcement() const { return m_announcement; }
     bool topFadeShown() const { return m_fades.top; }
     bool bottomFadeShown() const { return m_fades.bottom; }
     // The rows the view shows now, first and last (-1 when none), of `count`; a full editor has no
@@ -153,13 +166,21 @@ public:
 
 signals:
     void toolbarChanged();
+    // Alt+F10 over selected text: the formatting bar takes the keys (its first button).
+    void toolbarFocusRequested();
     void uploadsChanged();
     void fadesChanged();
+    void announcementChanged();
 
 private:
     void installPasses(Scheduler &scheduler, const UnifiedEditorParts &parts);
     // Ctrl+F and Ctrl+H open the find bar.
     EditorKeyCommand findCommand();
+    // Alt+F10 moves the keys into the formatting bar while it shows.
+    EditorKeyCommand toolbarFocusCommand();
+    // Backspace right after a mention chip takes the whole chip, one undo step, and announces it.
+    EditorKeyCommand deleteMentionCommand();
+    void announce(const QString &text);
 
     QPointer<BlockEditorView> m_view;
     Variant m_variant;
@@ -174,6 +195,7 @@ private:
     bool m_editorFocused = false;
     std::optional<qreal> m_toolbarTop;
     EditorScrollFades m_fades;
+    QString m_announcement;
 };
 
 // Makes the composition of a view the host has just made (parented to `owner`).

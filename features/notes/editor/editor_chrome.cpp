@@ -173,6 +173,35 @@ ClipboardImagePaste windowImagePaste(ProviderContainer &container, Scheduler &sc
             }};
 }
 
+std::function<void(const QRectF &anchor)> editorContextMenuOpener(ProviderContainer &container,
+                                                                  QPointer<BlockEditorView> view,
+                                                                  std::shared_ptr<SystemEditorClipboard> clipboard,
+                                                                  EditorChromeSeams::ShowMenu showMenu,
+                                                                  ClipboardImagePaste images)
+{
+    return [container = &container, view, clipboard, showMenu, images](const QRectF &anchor) {
+        if (!view)
+            return;
+        const std::optional<editor::Selection> &selection = view->state().selection();
+        QList<ChoiceMenuItem> items;
+        for (const auto &[value, label] :
+             editorContextMenuItems(view->readOnly(), selection && !selection->isCollapsed()))
+            items.push_back({.value = value, .label = label});
+        if (items.isEmpty())
+            return;
+        detach(
+            [](QPointer<BlockEditorView> view, std::shared_ptr<SystemEditorClipboard> clipboard,
+               ProviderContainer *container, ClipboardImagePaste images,
+               QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
+                const std::optional<QString> chosen = co_await std::move(choosing);
+                if (chosen && view)
+                    runEditorMenuChoice(*view, *clipboard, &container->notifier(toastControllerProvider), images,
+                                        *chosen);
+            }(view, clipboard, container, images, showMenu(anchor, std::move(items))),
+            QStringLiteral("EditorChrome.contextMenu"));
+    };
+}
+
 UnifiedEditorChrome windowEditorChrome(ProviderContainer &container, Scheduler &scheduler,
                                        BlockEditorView &view, EditorOwner owner,
                                        std::shared_ptr<SystemEditorClipboard> clipboard,
@@ -225,26 +254,8 @@ UnifiedEditorChrome windowEditorChrome(ProviderContainer &container, Scheduler &
         openColorMenu(*shared, weak, kind, anchor, dark);
     };
     if (clipboard && shared->showMenu)
-        chrome.openContextMenu = [weak, shared, clipboard, container = &container, scheduler = &scheduler,
-                                  owner](const QRectF &anchor) {
-            if (!weak)
-                return;
-            QList<ChoiceMenuItem> items;
-            for (const auto &[value, label] : editorContextMenuItems(weak->readOnly()))
-                items.push_back({.value = value, .label = label});
-            detach(
-                [](QPointer<BlockEditorView> view, std::shared_ptr<SystemEditorClipboard> clipboard,
-                   ProviderContainer *container, ClipboardImagePaste images,
-                   QCoro::Task<std::optional<QString>> choosing) -> QCoro::Task<> {
-                    const std::optional<QString> chosen = co_await std::move(choosing);
-                    if (chosen && view)
-                        runEditorContextChoice(*view, *clipboard,
-                                               &container->notifier(toastControllerProvider), images,
-                                               *chosen);
-                }(weak, clipboard, container, windowImagePaste(*container, *scheduler, weak, owner),
-                                                                 shared->showMenu(anchor, std::move(items))),
-                QStringLiteral("EditorChrome.contextMenu"));
-        };
+        chrome.openContextMenu = editorContextMenuOpener(container, weak, clipboard, shared->showMenu,
+                                                         windowImagePaste(container, scheduler, weak, owner));
     chrome.dropFiles = [weak, container = &container, owner](const QList<QUrl> &urls) {
         std::vector<PickedFile> files;
         for (const QUrl &url : urls)

@@ -39,9 +39,10 @@ struct EditorOwner {
 };
 
 struct EditorChromeSeams {
+    using ShowMenu = std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)>;
     // A menu at `anchor` (window coordinates): the chosen entry's value, none when dismissed. None:
     // no text style, colour or right-click menus.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)> showMenu;
+    ShowMenu showMenu;
     // The link dialog: the address, "" to remove the link, none when dismissed. None: no "Link".
     std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
     // The selected to-dos become tasks. None: no "Make it a task".
@@ -61,6 +62,15 @@ void pickAndInsertImage(ProviderContainer &container, QPointer<BlockEditorView> 
 // "pasted_<ms>.png" (the scheduler's clock), then inserted.
 ClipboardImagePaste windowImagePaste(ProviderContainer &container, Scheduler &scheduler,
                                      QPointer<BlockEditorView> view, EditorOwner owner);
+
+// The right-click menu of the view's blocks through `showMenu`: Cut and Copy over selected text,
+// Paste (a picture alone on the clipboard going to `images`); the choice runs on the view's
+// selection as it is then.
+std::function<void(const QRectF &anchor)> editorContextMenuOpener(ProviderContainer &container,
+                                                                  QPointer<BlockEditorView> view,
+                                                                  std::shared_ptr<SystemEditorClipboard> clipboard,
+                                                                  EditorChromeSeams::ShowMenu showMenu,
+                                                                  ClipboardImagePaste images = {});
 
 // The chrome of an editor over `view` in the window of `container`; the parts hold the view weakly.
 UnifiedEditorChrome windowEditorChrome(ProviderContainer &container, Scheduler &scheduler,

@@ -142,7 +142,12 @@ void insertNodeAtCaret(BlockEditorView &view, Json node)
     transaction.insertNodeJson(placed, {std::move(node)});
     transaction.selectionAfter = editor::Selection::collapsed(placed, 0);
     state.apply(transaction);
-    if (const Node *inserted = state.document().nodeAt(placed))
+    // The caret goes into the block's own text, else into the first text it holds (a table's first
+    // cell), so typing goes on there.
+    const Node *inserted = state.document().nodeAt(placed);
+    while (inserted && !inserted->hasDelta() && inserted->childCount() > 0)
+        inserted = inserted->children().front().get();
+    if (inserted)
         view.moveCaretTo(BlockEditorView::keyOf(*inserted), 0);
 }
 

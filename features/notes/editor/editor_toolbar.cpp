@@ -85,6 +85,25 @@ void toggleAttribute(editor::EditorState &state, const char *key)
     state.apply(transaction);
 }
 
+void toggleStyleAtSelection(editor::EditorState &state, const char *key)
+{
+    const std::optional<editor::Selection> &selection = state.selection();
+    if (!selection || !selection->isCollapsed()) {
+        toggleAttribute(state, key);
+        return;
+    }
+    // At a caret the style goes on (or off) for the text typed next.
+    const editor::Position caret = selection->end;
+    Json attributes = state.typedTextAttributes(caret);
+    if (!attributes.is_object())
+        attributes = Json::object();
+    if (attributes.value(key, false) == Json(true))
+        attributes.erase(key);
+    else
+        attributes[key] = true;
+    state.setPendingTypedAttributes(caret, std::move(attributes));
+}
+
 QString caretBlockType(const editor::EditorState &state)
 {
     if (!state.selection())
@@ -354,7 +373,8 @@ EditorKeyCommand inlineStyleKeyCommand()
 {
     const auto styleFor = [](const BlockEditorView &view, const EditorKeyEvent &event) -> const char * {
         const auto &selection = view.state().selection();
-        if (!event.control() || event.shift() || view.readOnly() || !selection || selection->isCollapsed())
+        if (!event.control() || event.shift() || (event.modifiers & Qt::AltModifier) || view.readOnly() ||
+            !selection)
             return nullptr;
         switch (event.key) {
         case Qt::Key_B:
@@ -371,7 +391,7 @@ EditorKeyCommand inlineStyleKeyCommand()
             [styleFor](BlockEditorView &view, const EditorKeyEvent &event) {
                 const char *style = styleFor(view, event);
                 if (style)
-                    toggleAttribute(view.state(), style);
+                    toggleStyleAtSelection(view.state(), style);
                 return style != nullptr;
             },
             [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) {

@@ -31,6 +31,8 @@ struct ToolbarButton {
 bool isAttributeActive(const editor::EditorState &state, const char *key);
 // Sets the attribute on the selected range, or removes it when it is active there already.
 void toggleAttribute(editor::EditorState &state, const char *key);
+// The same over selected text; at a caret, the style of the text typed there next.
+void toggleStyleAtSelection(editor::EditorState &state, const char *key);
 // The type of the block where the selection starts; empty without a selection.
 QString caretBlockType(const editor::EditorState &state);
 // Every selected block becomes `type` ("paragraph" when the first one is `type` already), keeping its
@@ -92,9 +94,9 @@ std::vector<ToolbarButton> toolbarButtons(const editor::EditorState &state, bool
 // for an unknown name.
 bool runToolbarButton(editor::EditorState &state, const QString &name);
 
-// Ctrl+B, Ctrl+I and Ctrl+U over selected text in an editable editor: the style goes on, or off where
-// all of the selection has it. It takes those keys ahead of the window's shortcuts (Ctrl+B is also the
-// sidebar's).
+// Ctrl+B, Ctrl+I and Ctrl+U in an editable editor: over selected text the style goes on, or off where
+// all of the selection has it; at a caret it goes on or off for the text typed next. It takes those
+// keys ahead of the window's shortcuts (Ctrl+B is also the sidebar's) wherever the editor has the keys.
 EditorKeyCommand inlineStyleKeyCommand();
 
 } // namespace quellory

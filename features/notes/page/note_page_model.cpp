@@ -378,6 +378,11 @@ void NotePageModel::open(const Note &opened)
     commands.insert(commands.begin() + 1, inlineStyleKeyCommand());
     if (m_seams.askLinkAddress)
         commands.insert(commands.begin() + 2, linkCommand());
+    for (EditorKeyCommand &command : linkOpenCommands([this, alive = m_alive](const QString &address) {
+             if (*alive)
+                 openLink(address);
+         }))
+        commands.insert(commands.begin(), std::move(command));
     m_slashMenu = new EditorSlashMenu(*m_view, this);
     if (windowPicksImages(m_container))
         m_slashMenu->addInsertItem({QStringLiteral("Image"),
@@ -394,6 +399,13 @@ void NotePageModel::open(const Note &opened)
         return [container = &m_container, screen = std::weak_ptr(m_screen), id = m_noteId](QString name) {
             return resolveHashtag(container, screen, id, std::move(name));
         };
+    };
+    parts.leaveDocument = [this] {
+        if (!m_titleShown)
+            return false;
+        m_titleFocusWanted = true;
+        emit changed();
+        return true;
     };
     parts.typingRules = m_slashMenu->commands();
     for (EditorKeyCommand &rule : noteAutoformatCommands())

@@ -142,9 +142,11 @@ class NotePageModel : public QObject {
     // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
-    // True once a just-created note has opened: the view gives its title field the focus, then
-    // calls titleFocused().
+    // True once a just-created note has opened, or Up or Backspace left the first block of the body
+    // for the title: the view gives its title field the focus, then calls titleFocused().
     Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
+    // The view shows the title field (the daily note in the side panel has none); set by the view.
+    Q_PROPERTY(bool titleShown MEMBER m_titleShown)
     // The private image loader of the window, for the note's image blocks.
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // The note's pin and favourite, for the top bar's buttons.
@@ -387,6 +389,7 @@ private:
     mutable std::optional<NoteHeaderLine> m_headerLine;
     SaveStatus *m_saveStatus = nullptr;
     bool m_titleFocusWanted = false;
+    bool m_titleShown = true;
     // Opened just after it was created: left blank, it is discarded when the page closes.
     bool m_fresh = false;
     // A copy of the note with a higher version than m_note, waiting until it can be shown.

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Notes
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // Today's daily note in the side detail panel, by the state of its load: four placeholder lines
 // once a load has lasted 150 ms, the failure text that a tap retries, "No daily note", or the note's
@@ -40,9 +42,24 @@ Item {
         }
     }
 
+    // After a failed load the text is a button that loads again.
     Text {
+        id: message
+
+        readonly property bool retries: root.panel.state === "failed"
+
         objectName: "dailyNoteMessage"
         visible: root.panel.state === "failed" || root.panel.state === "none"
+        activeFocusOnTab: message.retries
+        Accessible.role: message.retries ? Accessible.Button : Accessible.StaticText
+        Accessible.name: message.text
+        Accessible.onPressAction: if (message.retries) root.panel.retry()
+        Keys.onPressed: event => {
+            if (message.retries && FocusSteps.presses(event.key, event.modifiers)) {
+                root.panel.retry();
+                event.accepted = true;
+            }
+        }
         x: 16
         y: 16
         width: root.width - 32
@@ -55,8 +72,17 @@ Item {
         font: root.theme.textFont("bodyMedium")
 
         TapHandler {
-            enabled: root.panel.state === "failed"
+            enabled: message.retries
             onTapped: root.panel.retry()
+        }
+        HoverHandler {
+            enabled: message.retries
+            cursorShape: Qt.PointingHandCursor
+        }
+        FocusRing {
+            theme: root.theme
+            shown: message.activeFocus
+            outset: 4
         }
     }
 

@@ -24,6 +24,13 @@ Item {
     // The blocks' scrolling list (for the outline and the page's margins).
     readonly property alias blocks: body
 
+    // Up or Backspace at the top of the body goes to the title only where it is shown.
+    Binding {
+        target: pane.page
+        property: "titleShown"
+        value: pane.showsHeader
+    }
+
     // Scrolls the blocks by `dy` within their ends; nothing before they are laid out.
     function scrollBy(dy: real): void {
         if (body.height <= 0 || body.contentHeight <= 0)
@@ -102,6 +109,7 @@ Item {
                     if (!pane.page.titleFocusWanted)
                         return;
                     titleField.forceActiveFocus();
+                    titleField.cursorPosition = titleField.length;
                     pane.page.titleFocused();
                 }
 

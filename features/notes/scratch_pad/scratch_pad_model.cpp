@@ -173,6 +173,9 @@ void ScratchPadModel::openEditor(const std::optional<QString> &stored,
     for (EditorKeyCommand &rule : noteAutoformatCommands())
         parts.typingRules.push_back(std::move(rule));
     parts.commands = editorCommandList(m_clipboard, &m_providers.notifier(toastControllerProvider));
+    if (m_seams.showMenu)
+        parts.chrome.openContextMenu =
+            editorContextMenuOpener(m_providers, QPointer<BlockEditorView>(view), m_clipboard, m_seams.showMenu);
     // It goes with its view.
     auto *composition = new UnifiedEditorModel(*view, m_scheduler, UnifiedEditorModel::Variant::full,
                                                QStringLiteral("scratch"), std::move(parts), view);

@@ -6,6 +6,7 @@
 
 #include "core/types/enums.h"
 #include "features/editor/view/unified_editor_model.h"
+#include "features/notes/editor/editor_chrome.h"
 #include "features/notes/editor/editor_draft_store.h"
 #include "features/notes/scratch_pad/scratch_pad_save_as_note.h"
 #include "platform/async/scheduler.h"
@@ -47,6 +48,8 @@ struct ScratchPadSeams {
     std::function<void()> handToPanel;
     // Opens the item a mention chip names; false when it has no page. Empty: chips take no tap.
     std::function<bool(const QString &kind, const QString &id)> openItem;
+    // The window's menus, for the right-click menu of the pad's text. Empty: no such menu.
+    EditorChromeSeams::ShowMenu showMenu;
 };
 
 class ScratchPadModel : public QObject {

@@ -22,4 +22,10 @@ ScratchPadModel *makeWindowScratchPad(ProviderContainer &providers, ScratchPadHo
     return pad;
 }
 
+EditorChromeSeams::ShowMenu scratchPadMenus(QPointer<Surfaces> surfaces, QPointer<Theme> theme)
+{
+    constexpr double menuWidth = 180;
+    return windowEditorChromeSeams(std::move(surfaces), std::move(theme), menuWidth).showMenu;
+}
+
 } // namespace quellory

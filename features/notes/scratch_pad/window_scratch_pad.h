@@ -10,4 +10,7 @@ namespace quellory {
 ScratchPadModel *makeWindowScratchPad(ProviderContainer &providers, ScratchPadHost host,
                                       ScratchPadSeams seams, QObject *owner);
 
+// The window's menus over `surfaces`, for the pad's right-click menu.
+EditorChromeSeams::ShowMenu scratchPadMenus(QPointer<Surfaces> surfaces, QPointer<Theme> theme);
+
 } // namespace quellory

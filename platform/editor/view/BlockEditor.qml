@@ -14,7 +14,8 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
-    // What a screen reader calls each block's text (its content is the value).
+    // What a screen reader calls a paragraph's text (its content is the value); other blocks are
+    // named by their kind ("Heading 1", "To-do, checked").
     property string blockName: "Text"
     // Each block's text is a stop of the window's Tab order, and Tab and Shift+Tab move on from it
     // instead of typing a tab (a short editor among other controls, such as a task's description).
@@ -166,6 +167,33 @@ ListView {
         cardHide.stop();
         return true;
     }
+    // The text the keys came from into the card (Alt+F10), given them back when the card closes.
+    property Item cardReturnTo: null
+    // The keys go to the card's shown action `index` (clamped to the first and last).
+    function shownCardActions(): list<Item> {
+        const shown = [];
+        for (const action of [cardOpen, cardEdit, cardRemove]) {
+            if (action.visible)
+                shown.push(action);
+        }
+        return shown;
+    }
+    function focusCardAction(from: Item, index: int) {
+        if (from !== null)
+            root.cardReturnTo = from;
+        const shown = root.shownCardActions();
+        if (shown.length > 0)
+            shown[Math.max(0, Math.min(index, shown.length - 1))].forceActiveFocus(Qt.TabFocusReason);
+    }
+    function cardActionIndex(action: Item): int {
+        return root.shownCardActions().indexOf(action);
+    }
+    function leaveCard() {
+        const back = root.cardReturnTo;
+        root.cardReturnTo = null;
+        if (back !== null)
+            back.forceActiveFocus();
+    }
     // A card action: the card closes, then the action runs on the link it showed.
     function runCardAction(action: string) {
         const key = root.cardKey;
@@ -173,6 +201,7 @@ ListView {
         const length = root.cardLength;
         const address = root.cardAddress;
         root.cardKey = "";
+        root.leaveCard();
         if (action === "open")
             root.openLinkRequested(address);
         else if (action === "edit")
@@ -270,6 +299,7 @@ ListView {
         required property bool collapsed
         required property bool inToggle
         required property bool unreadable
+        required property string readerName
 
         readonly property bool isTodo: row.blockType === "todo_list"
         readonly property bool isQuote: row.blockType === "quote"
@@ -300,9 +330,11 @@ ListView {
                                                  : labelText.visible ? labelText.implicitHeight + 6 : 13
 
         function takePendingFocus() {
-            if (root.pendingFocusKey !== row.key || !row.isText)
+            // A folded row's text is not shown (a table's cell draws it in its frame).
+            if (root.pendingFocusKey !== row.key || !row.isText || row.folded)
                 return;
             root.pendingFocusKey = "";
+            root.editor.takeFocusRequest(row.key);
             edit.forceActiveFocus();
             edit.cursorPosition = Math.min(root.pendingFocusPosition, edit.length);
             caretPlaced.restart();
@@ -539,7 +571,7 @@ ListView {
             objectName: "blockText"
             visible: row.isText && !row.unreadable && !(row.frameItem && row.frameItem.hidesText)
             Accessible.role: Accessible.EditableText
-            Accessible.name: root.blockName
+            Accessible.name: row.readerName.length > 0 ? row.readerName : root.blockName
             Accessible.multiLine: true
             activeFocusOnTab: root.tabStops && edit.visible
             x: row.textX + (row.frameItem ? row.frameItem.textLeft : 0)
@@ -563,9 +595,11 @@ ListView {
                 view: root.editor
                 blockKey: row.key
                 document: edit.textDocument
+                textItem: edit
                 highlightColor: root.highlightColor
                 currentHighlightColor: root.currentHighlightColor
                 codeColors: root.codeColors
+                chipInk: edit.color
             }
 
             function markSelection() {
@@ -590,7 +624,14 @@ ListView {
                     root.editor.setBlockSelection(row.key, selectionStart, selectionEnd);
                 edit.markSelection();
             }
-            onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
+            onCursorPositionChanged: {
+                if (!activeFocus || selectionStart !== selectionEnd)
+                    return;
+                root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition);
+                // The caret in a link shows its card, as the pointer does; Alt+F10 then reaches it.
+                if (!root.showLinkCard(row.key, edit, cursorPosition) && root.cardKey === row.key && !cardHover.hovered)
+                    root.cardKey = "";
+            }
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
             onCursorRectangleChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)
             onActiveFocusChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)
@@ -607,6 +648,7 @@ ListView {
                 objectName: "blockContextTap"
                 acceptedButtons: Qt.RightButton
                 onTapped: eventPoint => {
+                    root.editor.placeCaretForMenu(row.key, edit.positionAt(eventPoint.position.x, eventPoint.position.y));
                     const at = edit.mapToItem(null, eventPoint.position.x, eventPoint.position.y);
                     root.contextMenuRequested(row.key, Qt.rect(at.x, at.y, 1, 1));
                 }
@@ -623,9 +665,6 @@ ListView {
                 }
             }
 
-            Keys.onShortcutOverride: event => {
-                event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
-            }
             Keys.onPressed: event => {
                 if (root.tabStops && (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                         && (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0) {
@@ -633,6 +672,12 @@ ListView {
                     const next = edit.nextItemInFocusChain(forward);
                     if (next !== null && next !== edit)
                         next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    event.accepted = true;
+                    return;
+                }
+                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.AltModifier) && edit.selectedText.length === 0
+                        && root.cardKey === row.key) {
+                    root.focusCardAction(edit, 0);
                     event.accepted = true;
                     return;
                 }
@@ -890,7 +935,7 @@ ListView {
         id: cardHide
 
         interval: 300
-        onTriggered: if (!cardHover.hovered) root.cardKey = ""
+        onTriggered: if (!cardHover.hovered && root.cardReturnTo === null) root.cardKey = ""
     }
 
     Rectangle {
@@ -939,18 +984,24 @@ ListView {
                 color: root.cardBorderColor
             }
             LinkCardAction {
+                id: cardOpen
+
                 objectName: "linkCardOpen"
                 visible: root.opensLinks
                 text: "Open link"
                 action: "open"
             }
             LinkCardAction {
+                id: cardEdit
+
                 objectName: "linkCardEdit"
                 visible: root.editsLinks && !root.editor?.readOnly
                 text: "Edit link"
                 action: "edit"
             }
             LinkCardAction {
+                id: cardRemove
+
                 objectName: "linkCardRemove"
                 visible: !root.editor?.readOnly
                 text: "Remove link"
@@ -978,6 +1029,12 @@ ListView {
         Keys.onSpacePressed: root.runCardAction(cardAction.action)
         Keys.onReturnPressed: root.runCardAction(cardAction.action)
         Keys.onEnterPressed: root.runCardAction(cardAction.action)
+        Keys.onLeftPressed: root.focusCardAction(null, root.cardActionIndex(cardAction) - 1)
+        Keys.onRightPressed: root.focusCardAction(null, root.cardActionIndex(cardAction) + 1)
+        Keys.onEscapePressed: {
+            root.cardKey = "";
+            root.leaveCard();
+        }
 
         MouseArea {
             anchors.fill: parent

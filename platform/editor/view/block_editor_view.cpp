@@ -89,7 +89,8 @@ BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
                                                                    {CheckedRole, "checked"},
                                                                    {CollapsedRole, "collapsed"},
                                                                    {InToggleRole, "inToggle"},
-                                                                   {UnreadableRole, "unreadable"}},
+                                                                   {UnreadableRole, "unreadable"},
+                                                                   {ReaderNameRole, "readerName"}},
                                                                   this))
 {
     connect(&state, &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
@@ -129,17 +130,20 @@ void BlockEditorView::setReadOnly(bool readOnly)
 KeyedItem BlockEditorView::rowOfNode(const Node &node) const
 {
     const int depth = depthOf(node);
+    const QString marker = listMarkerOf(node, depth);
+    const bool collapsed = editor::isToggleList(node) && m_toggles.isCollapsed(node);
     return {keyOf(node),
             {{TypeRole, node.type()},
              {DepthRole, depth},
              {TextRole, node.delta().plainText()},
              {IsTextRole, node.hasDelta()},
              {LabelRole, labelOf(node)},
-             {MarkerRole, listMarkerOf(node, depth)},
+             {MarkerRole, marker},
              {CheckedRole, isChecked(node)},
-             {CollapsedRole, editor::isToggleList(node) && m_toggles.isCollapsed(node)},
+             {CollapsedRole, collapsed},
              {InToggleRole, node.parent() && editor::isToggleList(*node.parent())},
-             {UnreadableRole, m_blockCheck && node.parent() && !m_blockCheck(node)}}};
+             {UnreadableRole, m_blockCheck && node.parent() && !m_blockCheck(node)},
+             {ReaderNameRole, blockReaderName(node, marker, collapsed)}}};
 }
 
 void BlockEditorView::setBlockCheck(BlockCheck check)
@@ -312,6 +316,15 @@ void BlockEditorView::moveCaretTo(const QString &key, int position)
     requestFocusAtSelection();
 }
 
+void BlockEditorView::placeCaretForMenu(const QString &key, int position)
+{
+    const QVariantList part = selectionIn(key);
+    const bool selected = m_state->selection() && !m_state->selection()->isCollapsed() && part.size() == 2;
+    if (selected && part[0].toInt() <= position && position <= part[1].toInt())
+        return;
+    moveCaretTo(key, position);
+}
+
 void BlockEditorView::selectAll()
 {
     Node *first = m_state->document().firstTextNode();
@@ -398,8 +411,19 @@ void BlockEditorView::requestFocusAtSelection()
     if (!m_state->selection())
         return;
     const Position caret = m_state->selection()->end;
-    if (const Node *node = m_state->document().nodeAt(caret.path))
+    if (const Node *node = m_state->document().nodeAt(caret.path)) {
+        m_focusRequest.emplace(keyOf(*node), int(caret.offset));
         emit focusRequested(keyOf(*node), int(caret.offset));
+    }
+}
+
+int BlockEditorView::takeFocusRequest(const QString &key)
+{
+    if (!m_focusRequest || m_focusRequest->first != key)
+        return -1;
+    const int position = m_focusRequest->second;
+    m_focusRequest.reset();
+    return position;
 }
 
 QString BlockEditorView::neighbourTextKey(const QString &key, int step) const
@@ -448,6 +472,26 @@ bool BlockEditorView::claimsShortcut(const QString &rowKey, int key, int modifie
     return std::ranges::any_of(m_commands, [&](const EditorKeyCommand &command) {
         return command.claims && command.claims(*this, event);
     });
+}
+
+QString blockReaderName(const Node &block, const QString &marker, bool collapsed)
+{
+    const QString type = block.type();
+    if (type == QLatin1String("heading"))
+        return QStringLiteral("Heading %1").arg(headingLevel(block));
+    if (type == QLatin1String("todo_list"))
+        return isChecked(block) ? QStringLiteral("To-do, checked") : QStringLiteral("To-do, not checked");
+    if (type == QLatin1String("bulleted_list"))
+        return QStringLiteral("Bulleted list item");
+    if (type == QLatin1String("numbered_list"))
+        return QStringLiteral("Numbered list item ") + marker;
+    if (type == QLatin1String("toggle_list"))
+        return collapsed ? QStringLiteral("Toggle list, collapsed") : QStringLiteral("Toggle list, expanded");
+    static const QHash<QString, QString> named{{QStringLiteral("quote"), QStringLiteral("Quote")},
+                                               {QStringLiteral("code"), QStringLiteral("Code")},
+                                               {QStringLiteral("callout"), QStringLiteral("Callout")},
+                                               {QStringLiteral("item_card"), QStringLiteral("Card")}};
+    return named.value(type);
 }
 
 std::vector<EditorKeyCommand> standardEditorKeyCommands()

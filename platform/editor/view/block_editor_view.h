@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <QtQml/qqml.h>
 
@@ -87,6 +88,11 @@ struct EmbedLook {
 // The look of the embed of a run's attributes; none: the default chip (the embed's name).
 using EmbedLooks = std::function<std::optional<EmbedLook>(const Json &attributes)>;
 
+// What a screen reader calls a block by its kind: "Heading 1", "To-do, checked", "Bulleted list
+// item", "Numbered list item 3.", "Quote", "Code", "Callout", "Toggle list, collapsed"; empty for a
+// paragraph and for kinds without a name of their own.
+QString blockReaderName(const editor::Node &block, const QString &marker, bool collapsed);
+
 // Undo, redo, select all, typing over and deleting a selection that spans blocks, Enter, Backspace
 // at a block's start, Shift with an arrow across blocks, and the arrows across blocks.
 std::vector<EditorKeyCommand> standardEditorKeyCommands();
@@ -112,6 +118,8 @@ public:
     // CheckedRole: a to-do is done. CollapsedRole: a toggle list is closed (as this view shows it).
     // InToggleRole: the block is a child of a toggle list (it is drawn beside the toggle's rail).
     // UnreadableRole: the block check refuses the block (the page never).
+    // ReaderNameRole: what a screen reader calls the block by its kind ("Heading 2", "To-do,
+    // checked"); empty for a paragraph, which the view names itself.
     enum Role {
         TypeRole = Qt::UserRole + 1,
         DepthRole,
@@ -122,7 +130,8 @@ public:
         CheckedRole,
         CollapsedRole,
         InToggleRole,
-        UnreadableRole
+        UnreadableRole,
+        ReaderNameRole
     };
 
     explicit BlockEditorView(editor::EditorState &state, QObject *parent = nullptr);
@@ -153,6 +162,14 @@ public:
     Q_INVOKABLE void selectAll();
     // Up or Down past a block's edge: the caret goes to that block, near the same offset.
     Q_INVOKABLE void moveCaretTo(const QString &key, int position);
+    // A right-click at `position` of the row's text: a selection over that spot stays (the menu acts
+    // on it), otherwise the caret goes there.
+    Q_INVOKABLE void placeCaretForMenu(const QString &key, int position);
+
+    // The caret position last asked for the row (focusRequested) when no text has taken it yet, now
+    // taken by the caller; -1 otherwise. A text a block's frame makes after the request (a cell of a
+    // table just inserted) takes the focus this way.
+    Q_INVOKABLE int takeFocusRequest(const QString &key);
 
     // A row's TextEdit shows an input method's preedit text (true) or no longer does (false).
     Q_INVOKABLE void setComposing(bool composing);
@@ -278,6 +295,8 @@ private:
     bool m_readOnly = false;
     std::vector<EditorKeyCommand> m_commands = standardEditorKeyCommands();
     QHash<QString, std::vector<TextHighlight>> m_highlights;
+    // The last focus request: its row key and caret position.
+    std::optional<std::pair<QString, int>> m_focusRequest;
     BlockDropRule m_dropRule;
     BlockCheck m_blockCheck;
     EmbedTap m_embedTap;

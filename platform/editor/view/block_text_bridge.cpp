@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSyntaxHighlighter>
@@ -160,7 +161,10 @@ QString toEditorText(QString raw)
 
 } // namespace
 
-BlockTextBridge::BlockTextBridge(QObject *parent) : QObject(parent) {}
+BlockTextBridge::BlockTextBridge(QObject *parent) : QObject(parent)
+{
+    connect(this, &BlockTextBridge::chipInkChanged, this, &BlockTextBridge::redrawChips);
+}
 
 BlockTextBridge::~BlockTextBridge() = default;
 
@@ -215,10 +219,20 @@ QTextCharFormat BlockTextBridge::formatFor(const Json &attributes)
     return format;
 }
 
+void BlockTextBridge::redrawChips()
+{
+    if (QTextDocument *shown = textDocument(); shown && m_shown.plainText().contains(editor::kEmbedCharacter))
+        restyle(*shown, m_shown);
+}
+
 QTextCharFormat BlockTextBridge::styled(const Json &attributes) const
 {
     QTextCharFormat format = formatFor(attributes);
-    if (format.objectType() != kEmbedObjectType || !m_view)
+    if (format.objectType() != kEmbedObjectType)
+        return format;
+    if (format.foreground().style() == Qt::NoBrush)
+        format.setForeground(m_chipInk);
+    if (!m_view)
         return format;
     if (const std::optional<EmbedLook> look = m_view->embedLook(attributes)) {
         format.setProperty(kEmbedLabelProperty, look->label);
@@ -235,6 +249,31 @@ void BlockTextBridge::setView(BlockEditorView *view)
     m_view = view;
     attach();
     emit viewChanged();
+}
+
+void BlockTextBridge::setEdit(QQuickItem *edit)
+{
+    if (m_edit == edit)
+        return;
+    if (m_edit)
+        m_edit->removeEventFilter(this);
+    m_edit = edit;
+    if (edit)
+        edit->installEventFilter(this);
+    emit editChanged();
+}
+
+bool BlockTextBridge::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched == m_edit && m_view) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool selects = !m_edit->property("selectedText").toString().isEmpty();
+        if (m_view->claimsShortcut(m_key, key->key(), int(key->modifiers()), selects)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BlockTextBridge::setBlockKey(const QString &key)
@@ -314,12 +353,9 @@ void BlockTextBridge::attach()
     m_language = codeLanguage();
     m_drawnMarks = !m_view->highlightsIn(m_key).empty();
     m_highlights = connect(m_view, &BlockEditorView::highlightsChanged, this, &BlockTextBridge::redrawHighlights);
-    // New chip looks (a renamed or deleted item): the chips are drawn again, the text untouched.
-    m_embeds = connect(m_view, &BlockEditorView::embedsChanged, this, [this] {
-        if (QTextDocument *shown = textDocument();
-            shown && m_shown.plainText().contains(editor::kEmbedCharacter))
-            restyle(*shown, m_shown);
-    });
+    // New chip looks (a renamed or deleted item, another appearance): the chips are drawn again,
+    // the text untouched.
+    m_embeds = connect(m_view, &BlockEditorView::embedsChanged, this, &BlockTextBridge::redrawChips);
     connect(this, &BlockTextBridge::highlightColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,
             Qt::UniqueConnection);
     connect(this, &BlockTextBridge::codeColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,

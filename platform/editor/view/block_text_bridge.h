@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QString>
 #include <QVariantMap>
@@ -38,6 +39,12 @@ class BlockTextBridge : public QObject {
     // A code block's text is coloured by its language with these colours, by role: "keyword",
     // "string", "number", "comment", "title", "punctuation" and "base".
     Q_PROPERTY(QVariantMap codeColors MEMBER m_codeColors NOTIFY codeColorsChanged)
+    // The text item showing the block: a key the editor's commands claim ahead of the window's
+    // shortcuts (Ctrl+B over the sidebar's) is claimed from it. (A TextEdit hands the shortcut
+    // probe to its own text control, never to its Keys handlers.)
+    Q_PROPERTY(QQuickItem *textItem READ edit WRITE setEdit NOTIFY editChanged)
+    // The ink of a chip's label where the embed has no colour of its own (the text's colour).
+    Q_PROPERTY(QColor chipInk MEMBER m_chipInk NOTIFY chipInkChanged)
 
 public:
     explicit BlockTextBridge(QObject *parent = nullptr);
@@ -49,6 +56,8 @@ public:
     void setBlockKey(const QString &key);
     QQuickTextDocument *document() const { return m_document; }
     void setDocument(QQuickTextDocument *document);
+    QQuickItem *edit() const { return m_edit; }
+    void setEdit(QQuickItem *edit);
 
     // The default label: the embed object's "name", else its first text value.
     static QString defaultEmbedLabel(const Json &attributes);
@@ -64,6 +73,11 @@ signals:
     void documentChanged();
     void highlightColorsChanged();
     void codeColorsChanged();
+    void chipInkChanged();
+    void editChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTextDocument *textDocument() const;
@@ -76,12 +90,14 @@ private:
     void restyle(QTextDocument &document, const editor::Delta &delta);
     void onContentsChanged();
     void redrawHighlights();
+    void redrawChips();
     // formatFor with the view's look of an embed.
     QTextCharFormat styled(const Json &attributes) const;
 
     QPointer<BlockEditorView> m_view;
     QString m_key;
     QPointer<QQuickTextDocument> m_document;
+    QPointer<QQuickItem> m_edit;
     QMetaObject::Connection m_contents;
     QMetaObject::Connection m_transactions;
     QMetaObject::Connection m_highlights;
@@ -93,6 +109,7 @@ private:
     QColor m_currentHighlightColor = QColor(255, 150, 0, 170);
     bool m_writing = false;
     QVariantMap m_codeColors;
+    QColor m_chipInk = Qt::black;
     QString m_language;
     // The text and attributes the document shows.
     editor::Delta m_shown;

@@ -3,6 +3,7 @@
 // picked and the task is deleted with Undo; Escape hides the panel and Ctrl+\ toggles it.
 // Screenshots of the panel at 1280 wide, light and dark, go to build/shots.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/subtask_drag.h"
@@ -20,6 +21,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QQuickWindow>
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -549,7 +551,13 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
                                       {"content", "Slept well"},
                                       {"is_daily_note", true},
                                       {"daily_note_date", today.toStdString()}});
-    window.click(message);
+    // The retry is a button: a Tab stop that Space presses.
+    ASSERT_TRUE(QAccessible::queryAccessibleInterface(message));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::Button);
+    EXPECT_TRUE(message->activeFocusOnTab());
+    message->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusMarkShows(window, message));
+    window.press(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteBody")) != nullptr; }));
     EXPECT_FALSE(inPanel(QStringLiteral("noteTitleField"))) << "the daily note goes without its title";
     EXPECT_FALSE(inPanel(QStringLiteral("dailyNoteMessage")));

@@ -151,16 +151,24 @@ QPoint characterAt(QQuickItem *edit, int offset)
     return edit->mapToScene(QPointF((place.x() + next.x()) / 2, place.center().y())).toPoint();
 }
 
+// A note of one paragraph with a link in it, at the pictures' size already (a resize moves the text
+// from under the pointer).
+bool openLinkNote(BlockDragWindow &window)
+{
+    if (!window.openNote(
+            R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
+            R"({"insert":"hello","attributes":{"href":"https://example.com/a"}},{"insert":" world"}]}}]}})",
+            1))
+        return false;
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    return true;
+}
+
 TEST(NoteBlocksWindowTest, ALinksCardEditsExactlyThatLink)
 {
     BlockDragWindow window;
-    ASSERT_TRUE(window.openNote(
-        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
-        R"({"insert":"hello","attributes":{"href":"https://example.com/a"}},{"insert":" world"}]}}]}})",
-        1));
-    // At the pictures' size already: a resize moves the text from under the pointer.
-    window.context->window()->resize(1280, 800);
-    QTest::qWait(300);
+    ASSERT_TRUE(openLinkNote(window));
     QQuickItem *edit = shownItemsTopDown(window, QStringLiteral("blockText")).front();
     EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard")));
     // The pointer comes to rest on a character of the block: true once the card shows.
@@ -212,6 +220,34 @@ TEST(NoteBlocksWindowTest, ALinksCardEditsExactlyThatLink)
     EXPECT_TRUE(waitUntil([&] {
         return hrefs() == (QStringList{"Read it at: =", "hello=https://example.org/b", " world="});
     })) << hrefs().join(u'|').toStdString();
+}
+
+// The caret brought into a link by the arrows shows its card; Alt+F10 takes the keys to the card's
+// first action, Right walks its actions, and Space on "Remove link" unlinks it with the keys back in
+// the text.
+TEST(NoteBlocksWindowTest, ALinksCardIsWorkedFromTheKeys)
+{
+    BlockDragWindow window;
+    ASSERT_TRUE(openLinkNote(window));
+    QQuickItem *edit = shownItemsTopDown(window, QStringLiteral("blockText")).front();
+    window.click(edit);
+    window.press(Qt::Key_Home);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard")));
+    for (int i = 0; i < 14; ++i)
+        window.press(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("linkCard")) != nullptr; }));
+    window.press(Qt::Key_F10, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("linkCardOpen"))->hasActiveFocus(); }));
+    window.press(Qt::Key_Right);
+    EXPECT_TRUE(window.shownItem(QStringLiteral("linkCardEdit"))->hasActiveFocus());
+    window.press(Qt::Key_Right);
+    ASSERT_TRUE(window.shownItem(QStringLiteral("linkCardRemove"))->hasActiveFocus());
+    window.press(Qt::Key_Space);
+    BlockEditorView *editor = window.editor();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(waitUntil([&] { return editor->state().document().root().childAt(0)->delta().ops().size() == 1; }))
+        << "the link is plain text again";
+    EXPECT_TRUE(edit->hasActiveFocus()) << "the keys are back in the text";
 }
 
 } // namespace

@@ -429,6 +429,48 @@ TEST(NotePageActionsWindowTest, TheToolbarOverSelectedTextFormatsAndMakesTasks)
     EXPECT_EQ(field(rows(window, "tasks")[0], "title"), "Book the ferry");
 }
 
+// The formatting bar is worked from the keys: Alt+F10 over selected text takes the keys to its first
+// button, Right walks the buttons, Escape goes back to the text; "Text style" opened with Enter
+// takes its choice from the keys, and the keys are back in the text after it.
+TEST(NotePageActionsWindowTest, TheToolbarAndItsMenusAreWorkedFromTheKeys)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n1")), "content_delta"); };
+    const auto focused = [&] { return window.context->window()->activeFocusItem(); };
+    const auto select = [&] {
+        window.click(window.blockWithText(QStringLiteral("Pack bags")));
+        window.press(Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            window.press(Qt::Key_Left, Qt::ShiftModifier);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_bold")) != nullptr; });
+    };
+    ASSERT_TRUE(select());
+    QQuickItem *text = focused();
+    window.press(Qt::Key_F10, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_bold"))->hasActiveFocus(); }));
+    window.press(Qt::Key_Right);
+    EXPECT_TRUE(window.shownItem(QStringLiteral("toolbar_italic"))->hasActiveFocus());
+    window.press(Qt::Key_Escape);
+    EXPECT_EQ(focused(), text) << "back in the text";
+
+    window.press(Qt::Key_F10, Qt::AltModifier);
+    for (int i = 0; i < 12 && !window.shownItem(QStringLiteral("toolbar_textStyle"))->hasActiveFocus(); ++i)
+        window.press(Qt::Key_Right);
+    ASSERT_TRUE(window.shownItem(QStringLiteral("toolbar_textStyle"))->hasActiveFocus());
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_heading2")) != nullptr; }));
+    for (int i = 0; i < 12 && !window.shownItem(QStringLiteral("choiceMenuRow_heading2"))->hasActiveFocus(); ++i)
+        window.press(Qt::Key_Down);
+    ASSERT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_heading2"))->hasActiveFocus());
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return body().find(R"("level":2)") != std::string::npos; }, 6s)) << body();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *now = focused();
+        return now && now->objectName() == u"blockText";
+    })) << "the keys are back in the text";
+}
+
 // The toolbar's colour menus colour the selected text with the swatch of the appearance in use and
 // take it off again with their first row; "Code block" over selected text makes it a code block.
 TEST(NotePageActionsWindowTest, TheToolbarColoursTextAndMakesCodeBlocks)

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QClipboard>
 #include <QTest>
 
 #include <set>
@@ -214,6 +215,33 @@ TEST(ScratchPadWindowTest, CtrlBMakesTheSelectedTextBold)
         << storedPadBody(window);
     EXPECT_EQ(qobject_cast<PanelLayoutState *>(window.context->shell()->panels())->sidebarCollapsed(),
               sidebarCollapsed);
+    EXPECT_EQ(storedPadText(window), QStringLiteral("call the vet"));
+}
+
+// The pad's text has the right-click menu too: over selected text it copies it; with a bare caret it
+// offers Paste alone.
+TEST(ScratchPadWindowTest, ThePadsRightClickMenuCopiesSelectedText)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
+    typeInto(window, body, QStringLiteral("call the vet"));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("call the vet"); }));
+    QQuickItem *row = firstRow(body);
+    ASSERT_TRUE(row);
+    window.click(row, Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_paste")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_copy")));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_paste")) == nullptr; }));
+
+    row->forceActiveFocus();
+    row->setProperty("cursorPosition", row->property("length"));
+    window.press(Qt::Key_Home, Qt::ShiftModifier);
+    window.click(row, Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_copy")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_copy")));
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == u"call the vet"; }));
     EXPECT_EQ(storedPadText(window), QStringLiteral("call the vet"));
 }
 

@@ -4,6 +4,7 @@
 #include "features/editor/view/unified_editor_model.h"
 #include "features/notes/editor/editor_toolbar.h"
 
+#include "platform/editor/view/block_editor_view.h"
 #include "platform/json/json.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,32 @@ TEST(EditorToolbarTest, BoldOnAHalfBoldRangeMakesItAllBoldThenTakesItOff)
     EXPECT_EQ(blockJson(state, 0)["data"]["delta"], plain("Half plain"));
     state.updateSelection(Selection::collapsed(NodePath{0}, 2));
     EXPECT_FALSE(isAttributeActive(state, "bold")) << "a caret has no range";
+}
+
+// Ctrl+B at a caret claims the key from the window and bolds the text typed next; pressed again it
+// takes the bold off what is typed after; another block forgets it.
+TEST(EditorToolbarTest, CtrlBAtACaretStylesTheTextTypedNext)
+{
+    const auto owned = stateOf(Json::array({block("paragraph", plain("Plan")), block("paragraph", plain("Next"))}),
+                               Selection::collapsed(NodePath{0}, 4));
+    EditorState &state = *owned;
+    BlockEditorView view(state);
+    const EditorKeyCommand command = inlineStyleKeyCommand();
+    EditorKeyEvent ctrlB;
+    ctrlB.key = Qt::Key_B;
+    ctrlB.modifiers = Qt::ControlModifier;
+    ASSERT_TRUE(command.claims(view, ctrlB)) << "ahead of the window's Ctrl+B";
+    ASSERT_TRUE(command.handle(view, ctrlB));
+    state.insertTextAtSelection(QStringLiteral(" loud"));
+    ASSERT_TRUE(command.handle(view, ctrlB));
+    state.insertTextAtSelection(QStringLiteral(" calm"));
+    EXPECT_EQ(blockJson(state, 0)["data"]["delta"],
+              Json::parse(R"([{"insert":"Plan"},{"insert":" loud","attributes":{"bold":true}},{"insert":" calm"}])"));
+
+    ASSERT_TRUE(command.handle(view, ctrlB));
+    state.updateSelection(Selection::collapsed(NodePath{1}, 0));
+    state.insertTextAtSelection(QStringLiteral("x"));
+    EXPECT_EQ(blockJson(state, 1)["data"]["delta"], plain("xNext")) << "the style stayed where it was asked for";
 }
 
 TEST(EditorToolbarTest, ListButtonsToggleAndKeepTextColourAndChildren)

@@ -9,7 +9,8 @@ import Quellory.Ui.Theme
 // A table as a grid of cells, each editing its blocks in place: the first row bold on a sunken
 // background, the rows below alternating between the surface and the raised colour. Enter starts
 // another block in the cell, Shift+Enter a new line in the block; Tab and Shift+Tab go from cell to
-// cell; in an editable note "Add row" and "Add column" grow the table.
+// cell, Tab in the last cell adding a row; Down from the last row (or Enter in its empty last block)
+// goes on below the table; in an editable note "Add row" and "Add column" grow the table.
 BlockFrame {
     id: frame
 
@@ -46,8 +47,10 @@ BlockFrame {
         function onFocusRequested(key: string, position: int) {
             for (let i = 0; i < cells.count; ++i) {
                 const cell = cells.itemAt(i);
-                if (cell && key !== "" && cell.holds(key))
+                if (cell && key !== "" && cell.holds(key)) {
+                    frame.editor.takeFocusRequest(key);
                     cell.focusAt(key, position);
+                }
             }
         }
     }
@@ -192,11 +195,20 @@ BlockFrame {
                     Accessible.role: Accessible.EditableText
                     Accessible.name: cell.header ? "Header cell" : "Cell"
                     onActiveFocusChanged: blocks.focusInside = activeFocus
+                    // A caret asked for before this cell was made (the table was just inserted).
+                    Component.onCompleted: {
+                        const position = frame.editor ? frame.editor.takeFocusRequest(cellEdit.blockKey) : -1;
+                        if (position >= 0) {
+                            cellEdit.forceActiveFocus();
+                            cellEdit.cursorPosition = Math.min(position, cellEdit.length);
+                        }
+                    }
 
                     BlockTextBridge {
                         view: frame.editor
                         blockKey: cellEdit.blockKey
                         document: cellEdit.textDocument
+                        textItem: cellEdit
                     }
 
                     onSelectionStartChanged: if (activeFocus) frame.editor.setBlockSelection(cellEdit.blockKey, selectionStart, selectionEnd)
@@ -206,15 +218,17 @@ BlockFrame {
                     Keys.onPressed: event => {
                         // Tab moves from cell to cell; the cell's blocks never reach out of it.
                         if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-                            const step = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier) ? -1 : 1;
-                            const next = table.neighbourCell(cellEdit.blockKey, step);
+                            const backward = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier) !== 0;
+                            const next = table.tabTarget(cellEdit.blockKey, backward);
                             event.accepted = next !== "";
                             if (next !== "")
                                 cell.goTo(next);
                             return;
                         }
                         const selected = cellEdit.selectedText.length > 0
-                        if (table.keyStopsAtCellEdge(cellEdit.blockKey, event.key, cellEdit.cursorPosition, selected)) {
+                        const onLastLine = cellEdit.cursorRectangle.y + cellEdit.cursorRectangle.height * 1.5 > cellEdit.contentHeight;
+                        if (table.keyStopsAtCellEdge(cellEdit.blockKey, event.key, cellEdit.cursorPosition, selected)
+                                || (!selected && table.leaveBelow(cellEdit.blockKey, event.key, event.modifiers, onLastLine))) {
                             event.accepted = true;
                             return;
                         }

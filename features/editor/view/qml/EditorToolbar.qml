@@ -7,7 +7,9 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The formatting bar over selected text, floating above its first line (below its last one when
-// there is no room above), within the editor's box; its buttons are the composition's.
+// there is no room above), within the editor's box; its buttons are the composition's. Alt+F10 in
+// the text moves the keys to its first button; Left and Right go along the buttons, Escape back to
+// the text, and a button's menu opens with the keys back in the text, so they return there.
 Rectangle {
     id: toolbar
 
@@ -37,8 +39,36 @@ Rectangle {
         textColor: "A ▾", highlight: "🖍 ▾"
     })
 
+    // The text that had the keys before Alt+F10.
+    property Item returnTo: null
+
+    function focusButton(index: int): void {
+        const button = buttons.itemAt(Math.max(0, Math.min(index, buttons.count - 1)));
+        if (!button)
+            return;
+        button.forceActiveFocus(Qt.TabFocusReason);
+        // A button beyond the bar's edge scrolls into it.
+        if (button.x < toolbarScroll.contentX || button.x + button.width > toolbarScroll.contentX + toolbarScroll.width)
+            toolbarScroll.contentX = Math.max(0, Math.min(button.x - 8, toolbarScroll.contentWidth - toolbarScroll.width));
+    }
+    function giveBackKeys(): void {
+        if (toolbar.returnTo)
+            toolbar.returnTo.forceActiveFocus();
+        toolbar.returnTo = null;
+    }
+
+    Connections {
+        target: toolbar.composition
+        function onToolbarFocusRequested(): void {
+            toolbar.returnTo = toolbar.Window.activeFocusItem;
+            toolbar.focusButton(0);
+        }
+    }
+
     // A bar wider than the pane scrolls sideways.
     Flickable {
+        id: toolbarScroll
+
         objectName: "editorToolbarScroll"
         anchors.fill: parent
         anchors.leftMargin: 6
@@ -56,12 +86,19 @@ Rectangle {
             spacing: 2
 
             Repeater {
+                id: buttons
+
                 model: toolbar.composition.toolbarButtons
 
                 delegate: Pressable {
                     id: toolbarButton
 
                     required property var modelData
+                    required property int index
+
+                    Keys.onLeftPressed: toolbar.focusButton(toolbarButton.index - 1)
+                    Keys.onRightPressed: toolbar.focusButton(toolbarButton.index + 1)
+                    Keys.onEscapePressed: toolbar.giveBackKeys()
 
                     objectName: "toolbar_" + modelData.name
                     theme: toolbar.theme
@@ -80,6 +117,7 @@ Rectangle {
                         // The menus open below the button.
                         const corner = toolbarButton.mapToItem(null, 0, 0);
                         const anchor = Qt.rect(corner.x, corner.y, toolbarButton.width, toolbarButton.height);
+                        toolbar.giveBackKeys();
                         if (name === "textStyle")
                             toolbar.composition.openTextStyleMenu(anchor);
                         else

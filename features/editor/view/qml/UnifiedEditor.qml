@@ -222,6 +222,19 @@ BlockEditor {
         value: root.keysInEditor
     }
 
+    // Edits a screen reader would not notice otherwise (a mention chip removed), told as they happen.
+    Text {
+        objectName: "editorAnnouncement"
+        parent: root
+        width: 1
+        height: 1
+        opacity: 0
+        text: root.composition.announcement
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.composition.announcement
+    }
+
     EditorToolbar {
         parent: root
         z: 4

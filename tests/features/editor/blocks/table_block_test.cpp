@@ -111,5 +111,75 @@ TEST(TableBlockTest, EnterStartsABlockInTheCellAndTypingDrawsNothingAgain)
     EXPECT_EQ(editor.state.document().root().childCount(), 2) << "nothing left the table";
 }
 
+// Tab in the last cell grows the table by a row and goes to its first cell; Shift+Tab there, or Tab
+// in a read-only table, goes nowhere.
+TEST(TableBlockTest, TabInTheLastCellAddsARowAndGoesToItsFirstCell)
+{
+    TableEditor editor;
+    const QString added = editor.block.tabTarget(editor.keyOf(u"Tent"_qs), false);
+    ASSERT_EQ(editor.block.rows(), 3);
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_EQ(added, editor.block.cells().at(2).toMap().value(QStringLiteral("key")).toString());
+    EXPECT_EQ(editor.block.tabTarget(added, true), editor.keyOf(u"Tent"_qs));
+    EXPECT_EQ(editor.block.tabTarget(editor.keyOf(u"Item"_qs), true), QString());
+
+    editor.view.setReadOnly(true);
+    EXPECT_EQ(editor.block.tabTarget(added, false), QString());
+    EXPECT_EQ(editor.block.rows(), 3);
+}
+
+// Down on the last line of the last row, or Enter in an empty last block there, goes on below the
+// table: into the paragraph after it, or into a new one when the table ends the note.
+TEST(TableBlockTest, DownOrEnterInTheLastRowLeavesTheTable)
+{
+    struct Case {
+        const char *name;
+        bool tableLast;
+        int key;
+        bool onLastLine;
+        bool emptyBlockFirst; // Enter's empty block typed in the cell first
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"Down into the paragraph after", false, Qt::Key_Down, true, false, true},
+        {"Down at the end of the note", true, Qt::Key_Down, true, false, true},
+        {"Down on an earlier line", true, Qt::Key_Down, false, false, false},
+        {"Enter in text splits in the cell", true, Qt::Key_Return, true, false, false},
+        {"Enter in an empty last block", true, Qt::Key_Return, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string table =
+            blocks::block("table", std::nullopt, R"("colsLen":1,"rowsLen":2)",
+                          blocks::cell(0, 0, blocks::p("Item")) + "," + blocks::cell(1, 0, blocks::p("Tent")));
+        EditorState state(blocks::pageOf(c.tableLast ? table : table + "," + blocks::p("After")));
+        BlockEditorView view(state);
+        TableBlock block;
+        block.setEditor(&view);
+        block.setBlockKey(BlockEditorView::keyOf(*state.document().root().children().front()));
+        QString from = block.cells().at(1).toMap().value(QStringLiteral("key")).toString();
+        if (c.emptyBlockFirst) {
+            ASSERT_TRUE(view.splitBlock(from, 4));
+            from = block.cells().at(1).toMap().value(QStringLiteral("keys")).toStringList().last();
+        }
+        QSignalSpy focus(&view, &BlockEditorView::focusRequested);
+        EXPECT_EQ(block.leaveBelow(from, c.key, 0, c.onLastLine), c.leaves);
+        EXPECT_EQ(block.leaveBelow(block.cells().at(0).toMap().value(QStringLiteral("key")).toString(), c.key, 0,
+                                   c.onLastLine),
+                  false)
+            << "the header row stays";
+        if (!c.leaves)
+            continue;
+        const auto &top = state.document().root().children();
+        ASSERT_EQ(top.size(), 2u) << "one block below the table";
+        EXPECT_EQ(top[1]->delta().plainText(), c.tableLast ? QString() : u"After"_qs);
+        EXPECT_EQ(state.selection(), editor::Selection::collapsed({1}, 0));
+        ASSERT_FALSE(focus.isEmpty());
+        EXPECT_EQ(focus.last().at(0).toString(), BlockEditorView::keyOf(*top[1]));
+        EXPECT_EQ(block.cells().at(1).toMap().value(QStringLiteral("keys")).toStringList().size(), 1)
+            << "Enter's empty block went";
+    }
+}
+
 } // namespace
 } // namespace quellory

@@ -5,6 +5,7 @@
 #include "features/editor/clipboard/clipboard_image.h"
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/clipboard/editor_paste.h"
+#include "features/editor/document/document_loading.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
@@ -201,16 +202,18 @@ TEST(TypedLinks, ASpaceOrEnterAfterAnAddressLinksIt)
     }
 }
 
-TEST(EditorContextMenu, OffersCopyAloneWhenReadOnly)
+TEST(EditorContextMenu, OffersCutAndCopyOnlyOverSelectedText)
 {
-    const auto labels = [](bool readOnly) {
+    const auto labels = [](bool readOnly, bool selects) {
         QStringList out;
-        for (const auto &[value, label] : editorContextMenuItems(readOnly))
+        for (const auto &[value, label] : editorContextMenuItems(readOnly, selects))
             out << value + u'=' + label;
         return out;
     };
-    EXPECT_EQ(labels(false), (QStringList{"cut=Cut", "copy=Copy", "paste=Paste"}));
-    EXPECT_EQ(labels(true), QStringList{"copy=Copy"});
+    EXPECT_EQ(labels(false, true), (QStringList{"cut=Cut", "copy=Copy", "paste=Paste"}));
+    EXPECT_EQ(labels(false, false), QStringList{"paste=Paste"});
+    EXPECT_EQ(labels(true, true), QStringList{"copy=Copy"});
+    EXPECT_TRUE(labels(true, false).isEmpty());
 
     // A read-only editor refuses a cut or a paste chosen anyway; a copy goes through.
     auto state = stateOf(R"([{"type":"paragraph","data":{"delta":[{"insert":"keep"}]}}])");
@@ -224,6 +227,118 @@ TEST(EditorContextMenu, OffersCopyAloneWhenReadOnly)
     EXPECT_EQ(clip.text("text/plain"), QStringLiteral("keep"));
     EXPECT_EQ(blocksOf(*state).dump(),
               Json::parse(R"([{"type":"paragraph","data":{"delta":[{"insert":"keep"}]}}])").dump());
+}
+
+// A Cut chosen in the menu while only a caret stands (the selection went while the menu was open)
+// must not take the caret's whole block as the Ctrl+X key does.
+TEST(EditorContextMenu, ACutChosenOverABareCaretKeepsTheBlocks)
+{
+    constexpr auto two = R"([{"type":"paragraph","data":{"delta":[{"insert":"first"}]}},
+                             {"type":"paragraph","data":{"delta":[{"insert":"second"}]}}])";
+    for (const char *choice : {"cut", "copy"}) {
+        SCOPED_TRACE(choice);
+        auto state = stateOf(two);
+        BlockEditorView view(*state);
+        state->updateSelection(editor::Selection::collapsed({1}, 2));
+        TestClipboard clip;
+        const Json before = blocksOf(*state);
+        EXPECT_FALSE(runEditorMenuChoice(view, clip.clipboard, nullptr, {}, QLatin1String(choice)));
+        EXPECT_EQ(blocksOf(*state), before);
+        EXPECT_FALSE(clip.system->item);
+    }
+    // Over selected text the menu's Cut takes just that text.
+    auto state = stateOf(two);
+    BlockEditorView view(*state);
+    state->updateSelection(editor::Selection{{{1}, 0}, {{1}, 3}});
+    TestClipboard clip;
+    EXPECT_TRUE(runEditorMenuChoice(view, clip.clipboard, nullptr, {}, QStringLiteral("cut")));
+    EXPECT_EQ(clip.text("text/plain"), QStringLiteral("sec"));
+    EXPECT_EQ(state->document().nodeAt({1})->delta().plainText(), QStringLiteral("ond"));
+    EXPECT_EQ(state->document().nodeAt({0})->delta().plainText(), QStringLiteral("first"));
+}
+
+// A right-click over selected text keeps the selection for the menu; elsewhere the caret goes to
+// the clicked spot, so Paste lands where the user clicked.
+TEST(EditorContextMenu, ARightClickOutsideTheSelectionMovesTheCaretThere)
+{
+    auto state = stateOf(R"([{"type":"paragraph","data":{"delta":[{"insert":"first"}]}},
+                             {"type":"paragraph","data":{"delta":[{"insert":"second"}]}}])");
+    BlockEditorView view(*state);
+    const QString first = BlockEditorView::keyOf(*state->document().nodeAt({0}));
+    const QString second = BlockEditorView::keyOf(*state->document().nodeAt({1}));
+    const editor::Selection selected{{{0}, 1}, {{0}, 4}};
+    state->updateSelection(selected);
+    view.placeCaretForMenu(first, 2);
+    EXPECT_EQ(state->selection(), selected);
+    view.placeCaretForMenu(second, 3);
+    EXPECT_EQ(state->selection(), editor::Selection::collapsed({1}, 3));
+}
+
+// Typing on after an address that a space just linked: the words after it stay plain text, while
+// a letter typed inside the link still belongs to it.
+TEST(TypedLinks, TheWordsTypedAfterALinkedAddressStayPlain)
+{
+    editor::EditorState::setTypedTextAttributeRule(&typedTextAttributesBesideEmbeds);
+    auto state = stateOf(R"([{"type":"paragraph","data":{"delta":[]}}])");
+    BlockEditorView view(*state);
+    view.setCommands(typedLinkCommands());
+    const QString key = BlockEditorView::keyOf(*state->document().nodeAt({0}));
+    state->updateSelection(editor::Selection::collapsed({0}, 0));
+    const auto type = [&](const QString &text) {
+        for (const QChar letter : text) {
+            const int caret = int(state->selection()->end.offset);
+            const int qtKey = letter == u' ' ? Qt::Key_Space : Qt::Key_A;
+            if (!view.handleKey(key, qtKey, 0, QString(letter), false, caret, false, true, true))
+                state->insertTextAtSelection(QString(letter));
+        }
+    };
+    type(QStringLiteral("see https://x.org and more"));
+    EXPECT_EQ(dumpJsonUtf8(state->document().nodeAt({0})->delta().toJson()),
+              R"([{"insert":"see "},{"insert":"https://x.org","attributes":{"href":"https://x.org"}},{"insert":" and more"}])");
+
+    state->updateSelection(editor::Selection::collapsed({0}, 15));
+    type(QStringLiteral("y"));
+    EXPECT_EQ(dumpJsonUtf8(state->document().nodeAt({0})->delta().toJson()),
+              R"([{"insert":"see "},{"insert":"https://x.oyrg","attributes":{"href":"https://x.org"}},{"insert":" and more"}])")
+        << "inside the link";
+    editor::EditorState::setTypedTextAttributeRule({});
+}
+
+// Alt+Enter opens the link at the caret (or the one a selection lies in); Alt+Shift+Enter every
+// link of the blocks the selection touches, each once; without a link the key goes on.
+TEST(LinkKeys, AltEnterOpensTheLinkAtTheCaretAndAltShiftEnterEveryLinkOfTheBlocks)
+{
+    auto state = stateOf(R"([
+        {"type":"paragraph","data":{"delta":[{"insert":"see "},{"insert":"docs","attributes":{"href":"https://a.test"}},{"insert":" or "},{"insert":"faq","attributes":{"href":"https://b.test"}}]}},
+        {"type":"paragraph","data":{"delta":[{"insert":"again","attributes":{"href":"https://a.test"}},{"insert":" and "},{"insert":"help","attributes":{"href":"https://c.test"}}]}}])");
+    BlockEditorView view(*state);
+    QStringList opened;
+    view.setCommands(linkOpenCommands([&](const QString &address) { opened << address; }));
+    const QString first = BlockEditorView::keyOf(*state->document().nodeAt({0}));
+    const struct {
+        const char *name;
+        editor::Selection selection;
+        Qt::KeyboardModifiers modifiers;
+        QStringList opens;
+    } cases[] = {
+        {"a caret inside a link", editor::Selection::collapsed({0}, 5), Qt::AltModifier, {"https://a.test"}},
+        {"a caret right after a link", editor::Selection::collapsed({0}, 8), Qt::AltModifier, {"https://a.test"}},
+        {"a caret in plain text", editor::Selection::collapsed({0}, 1), Qt::AltModifier, {}},
+        {"a selection within a link", editor::Selection{{{0}, 13}, {{0}, 15}}, Qt::AltModifier, {"https://b.test"}},
+        {"a selection over plain text too", editor::Selection{{{0}, 2}, {{0}, 6}}, Qt::AltModifier, {}},
+        {"every link of both blocks", editor::Selection{{{0}, 1}, {{1}, 1}}, Qt::AltModifier | Qt::ShiftModifier,
+         {"https://a.test", "https://b.test", "https://c.test"}},
+        {"plain Enter", editor::Selection::collapsed({0}, 5), Qt::NoModifier, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        state->updateSelection(c.selection);
+        EXPECT_EQ(view.handleKey(first, Qt::Key_Return, int(c.modifiers), QStringLiteral("\r"), false,
+                                 int(c.selection.end.offset), !c.selection.isCollapsed(), true, true),
+                  !c.opens.isEmpty());
+        EXPECT_EQ(opened, c.opens);
+    }
 }
 
 // The editors' command list carries the typed-link commands ahead of the standard Enter.

@@ -184,5 +184,109 @@ TEST(UnifiedEditorModel, ACompactEditorFadesTheEdgesWithRowsBeyondThem)
     }
 }
 
+// Up on the first line of the first block, or Backspace at the start of a first paragraph, leaves
+// the blocks for the host's title; anywhere else, or while the host has no title to go to, the
+// keys stay the editor's.
+TEST(UnifiedEditorModel, UpOrBackspaceAtTheTopOfTheFirstBlockLeavesForTheTitle)
+{
+    struct Case {
+        const char *what;
+        const char *firstType;
+        int key;
+        NodePath block;
+        qsizetype offset;
+        bool onFirstLine;
+        bool titleShown;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"Up at the start", "paragraph", Qt::Key_Up, {0}, 0, true, true, true},
+        {"Up on the first line", "paragraph", Qt::Key_Up, {0}, 3, true, true, true},
+        {"Up on a later line", "paragraph", Qt::Key_Up, {0}, 3, false, true, false},
+        {"Up in the second block", "paragraph", Qt::Key_Up, {1}, 0, true, true, false},
+        {"Backspace at the start", "paragraph", Qt::Key_Backspace, {0}, 0, true, true, true},
+        {"Backspace inside the text", "paragraph", Qt::Key_Backspace, {0}, 2, true, true, false},
+        {"Backspace at the start of a heading", "heading", Qt::Key_Backspace, {0}, 0, true, true, false},
+        {"Up at the start of a heading", "heading", Qt::Key_Up, {0}, 0, true, true, true},
+        {"no title shown", "paragraph", Qt::Key_Up, {0}, 0, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualScheduler scheduler;
+        auto root = std::make_unique<Node>("page");
+        root->appendChild(makeTextNode(QLatin1String(c.firstType), Delta().insert("First line")));
+        root->appendChild(makeTextNode("paragraph", Delta().insert("Second")));
+        EditorState state{Document(std::move(root))};
+        BlockEditorView view(state);
+        int left = 0;
+        UnifiedEditorParts parts;
+        parts.leaveDocument = [&] {
+            left += c.titleShown ? 1 : 0;
+            return c.titleShown;
+        };
+        UnifiedEditorModel model(view, scheduler, UnifiedEditorModel::Variant::full, QStringLiteral("note"),
+                                 std::move(parts));
+        state.updateSelection(editor::Selection::collapsed(c.block, c.offset));
+        const QString key = BlockEditorView::keyOf(*state.document().nodeAt(c.block));
+        const Json before = state.document().toJson();
+        const bool handled = view.handleKey(key, c.key, 0, QString(), false, int(c.offset), false, c.onFirstLine, false);
+        EXPECT_EQ(handled && left == 1, c.leaves);
+        if (c.leaves) {
+            EXPECT_FALSE(state.selection()) << "the caret went";
+            EXPECT_EQ(state.document().toJson(), before) << "nothing joined or deleted";
+        }
+    }
+}
+
+// A screen reader hears each block by its kind, and hears the change when a to-do is ticked.
+TEST(UnifiedEditorModel, EachBlockIsNamedForAScreenReaderByItsKind)
+{
+    auto root = std::make_unique<Node>("page");
+    root->appendChild(makeTextNode("heading", Delta().insert("Plan"), Json{{"level", 2}}));
+    root->appendChild(makeTextNode("paragraph", Delta().insert("Body")));
+    root->appendChild(makeTextNode("todo_list", Delta().insert("Pack"), Json{{"checked", false}}));
+    root->appendChild(makeTextNode("numbered_list", Delta().insert("One")));
+    root->appendChild(makeTextNode("numbered_list", Delta().insert("Two")));
+    root->appendChild(makeTextNode("bulleted_list", Delta().insert("Dot")));
+    root->appendChild(makeTextNode("quote", Delta().insert("Said")));
+    EditorState state{Document(std::move(root))};
+    BlockEditorView view(state);
+    const auto names = [&] {
+        QStringList out;
+        const QAbstractItemModel *rows = view.blocks();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            out << rows->data(rows->index(row, 0), BlockEditorView::ReaderNameRole).toString();
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"Heading 2", "", "To-do, not checked", "Numbered list item 1.",
+                                    "Numbered list item 2.", "Bulleted list item", "Quote"}))
+        << "a paragraph is named by the view";
+    ASSERT_TRUE(view.toggleChecked(BlockEditorView::keyOf(*state.document().nodeAt({2}))));
+    EXPECT_EQ(names().at(2), QStringLiteral("To-do, checked"));
+}
+
+// Backspace right after a chip takes the whole chip in one undo step and tells a screen reader;
+// after ordinary text it is the usual Backspace.
+TEST(UnifiedEditorModel, BackspaceAfterAChipRemovesItWholeAndAnnouncesIt)
+{
+    VirtualScheduler scheduler;
+    EditorState state{Document(pageWithAChip())};
+    BlockEditorView view(state);
+    UnifiedEditorModel model(view, scheduler, UnifiedEditorModel::Variant::full, QStringLiteral("note"),
+                             UnifiedEditorParts{.commands = {}});
+    const QString key = BlockEditorView::keyOf(*state.document().nodeAt({0}));
+    state.updateSelection(editor::Selection::collapsed({0}, 4));
+    EXPECT_FALSE(view.handleKey(key, Qt::Key_Backspace, 0, QString(), false, 4, false, true, true)) << "after text";
+    EXPECT_TRUE(model.announcement().isEmpty());
+
+    state.updateSelection(editor::Selection::collapsed({0}, 5));
+    EXPECT_TRUE(view.handleKey(key, Qt::Key_Backspace, 0, QString(), false, 5, false, true, true));
+    EXPECT_EQ(state.document().nodeAt({0})->delta().plainText(), QStringLiteral("Ask "));
+    EXPECT_EQ(state.selection(), editor::Selection::collapsed({0}, 4));
+    EXPECT_EQ(model.announcement(), QStringLiteral("Mention Anna removed"));
+    state.undo();
+    EXPECT_EQ(state.document().nodeAt({0})->delta().plainText(), QStringLiteral("Ask ") + QChar(0xFFFC));
+}
+
 } // namespace
 } // namespace quellory
