@@ -81,6 +81,16 @@ std::optional<QDate> evaluateBase(const QString &base, QDate today, int weekEnds
         return today;
     if (kWeekdays.contains(base))
         return onOrAfter(today, weekdayNumber(base));
+    if (base.contains(QLatin1Char('/'))) { // the nearest of several weekdays
+        std::optional<QDate> nearest;
+        for (const QString &name : base.split(QLatin1Char('/'))) {
+            if (!kWeekdays.contains(name))
+                return std::nullopt;
+            const QDate day = onOrAfter(today, weekdayNumber(name));
+            nearest = nearest ? std::min(*nearest, day) : day;
+        }
+        return nearest;
+    }
     if (base == QStringLiteral("eom"))
         return QDate(today.year(), today.month(), today.daysInMonth());
     if (base == QStringLiteral("eoy"))
@@ -198,7 +208,7 @@ NaturalLanguageOptions optionsFor(const CorpusEntry &entry)
 std::optional<QDate> evaluateDay(const QString &expression, QDate today, int weekEndsOn)
 {
     static const QRegularExpression shape(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}|\\d{2}-\\d{2}|[a-zL0-9]*?)((?:[+-]\\d+[dm]|>(?:mon|tue|wed|"
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}|\\d{2}-\\d{2}|[a-z]{3}(?:/[a-z]{3})+|[a-zL0-9]*?)((?:[+-]\\d+[dm]|>(?:mon|tue|wed|"
                        "thu|fri|sat|sun))*)$"));
     static const QRegularExpression step(QStringLiteral("([+-]\\d+)([dm])|>(mon|tue|wed|thu|fri|sat|sun)"));
     const auto match = shape.match(expression.trimmed());
