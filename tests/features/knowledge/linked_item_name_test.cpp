@@ -56,5 +56,45 @@ TEST(LinkedItemNameTest, ATaskIsNamedFirstThenTheNoteAndAnUntitledOneIsNothing)
     }
 }
 
+// A memory names its item as it is called now when that task or note is loaded, else as it was
+// written; other kinds keep the memory's own title.
+TEST(LinkedItemNameTest, AMemorysItemGoesByItsLoadedTitle)
+{
+    Note note;
+    note.id = QStringLiteral("n1");
+    note.title = QStringLiteral("Garden plan, second draft");
+    Task task;
+    task.id = QStringLiteral("t1");
+    task.title = QStringLiteral("Call [@Ann](person:p1) back");
+    VirtualScheduler scheduler;
+    ProviderContainer container(
+        scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(
+                        DecodedList<Note>{std::make_shared<const Note>(note)})),
+                    taskByIdProvider.overrideWith([task](Ref &, QString id) -> TaskRef {
+                        return id == task.id ? std::make_shared<const Task>(task) : nullptr;
+                    })});
+    const auto source = [](const char *kind, const char *id) {
+        MemorySourceItem item;
+        item.entityType = QString::fromLatin1(kind);
+        item.entityId = QString::fromLatin1(id);
+        item.title = QStringLiteral("As written");
+        return item;
+    };
+    const struct {
+        MemorySourceItem item;
+        QString title;
+    } cases[] = {
+        {source("task", "t1"), QStringLiteral("Call @Ann back")},
+        {source("note", "n1"), QStringLiteral("Garden plan, second draft")},
+        {source("note", "t1"), QStringLiteral("As written")},
+        {source("task", "t9"), QStringLiteral("As written")},
+        {source("goal", "n1"), QStringLiteral("As written")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.item.entityType + u':' + c.item.entityId).toStdString());
+        EXPECT_EQ(memorySourceTitle(container, c.item), c.title);
+    }
+}
+
 } // namespace
 } // namespace quellory::testing
