@@ -10,6 +10,7 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
 
+#include "features/map/screen/connections_page_model.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -141,6 +142,111 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
     EXPECT_FALSE(window.shownItem(QStringLiteral("foundView")));
     window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+}
+
+// A further page asked for before the list was loaded again belongs to the list that is gone: it
+// is dropped, so what the service no longer finds never comes back with it.
+TEST(ConnectionsPageWindowTest, AFurtherPageThatComesBackAfterTheListWasLoadedAgainIsDropped)
+{
+    ConnectionsPageWindow window;
+    QStringList links;
+    for (int i = 0; i < 22; ++i) {
+        const std::string id = "t" + std::to_string(10 + i);
+        window.create("tasks", {{"id", id}, {"title", "Task " + std::to_string(i)}});
+        links << window.found("task", id.c_str(), "person", "ada");
+    }
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openFromSidebar());
+    FoundConnectionsModel *found = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QQuickItem *view = window.shownItem(QStringLiteral("foundView"));
+            found = view ? qobject_cast<FoundConnectionsModel *>(view->property("model").value<QObject *>()) : nullptr;
+            return found && found->hasMore();
+        },
+        20s));
+    const auto shownIds = [&] {
+        QStringList ids;
+        for (const QVariant &group : found->groups())
+            for (const QVariant &row : group.toMap().value(QStringLiteral("rows")).toList())
+                ids << row.toMap().value(QStringLiteral("key")).toString().mid(QStringLiteral("found:").size());
+        return ids;
+    };
+    QStringList later = links;
+    for (const QString &id : shownIds())
+        later.removeAll(id);
+    ASSERT_EQ(later.size(), 2);
+
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay, .count = 1, .method = QStringLiteral("GET"),
+                                          .path = QStringLiteral("/graph/discoveries"), .delay = 1500ms});
+    found->showMore();
+    ASSERT_TRUE(waitUntil([&] { return window.service.faults().hitCount(FaultKind::Delay) == 1; }));
+    // Meanwhile the service stops finding the two and the list loads again, as Retry loads it.
+    for (const QString &id : later)
+        window.service.entities().remove(QStringLiteral("links"), window.adaId, id);
+    found->retry();
+    ASSERT_TRUE(waitUntil([&] { return found->state() == u"ready" && !found->hasMore(); }));
+    ASSERT_TRUE(waitUntil([&] { return !found->loadingMore(); }, 10s));
+    QTest::qWait(200);
+    const QStringList shown = shownIds();
+    EXPECT_EQ(shown.size(), 20);
+    for (const QString &id : later)
+        EXPECT_FALSE(shown.contains(id)) << id.toStdString();
+}
+
+// The page has the keys as it opens (on its view switch); switching to Map by key or by click hands
+// them to the map start; Escape from the item finder gives them back to "Find an item".
+TEST(ConnectionsPageWindowTest, TheKeysFollowTheViewAndComeBackFromTheFinder)
+{
+    ConnectionsPageWindow window;
+    window.found("note", "n1", "person", "ada");
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(window.openFromSidebar());
+    QQuickWindow *shown = window.context->window();
+    const auto focusedIn = [&](const char *name) {
+        QQuickItem *region = window.shownItem(QString::fromLatin1(name));
+        for (QQuickItem *item = shown->activeFocusItem(); item; item = item->parentItem()) {
+            if (item == region)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("connectionsViewSwitch"); }, 20s))
+        << (shown->activeFocusItem() ? shown->activeFocusItem()->objectName().toStdString() : "nothing");
+
+    window.press(Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("mapStartPicker"); }));
+    window.click(window.shownItem(QStringLiteral("connectionsView_found")));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("connectionsViewSwitch"); }));
+    window.click(window.shownItem(QStringLiteral("connectionsView_map")));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("mapStartPicker"); }));
+
+    QQuickItem *find = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        find = window.shownItem(QStringLiteral("mapStartFind"));
+        return find && find->isEnabled();
+    }, 20s));
+    find->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !focusedIn("mapStartPicker") && shown->activeFocusItem(); }));
+    QTest::qWait(300);
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown->activeFocusItem() == find; }))
+        << (shown->activeFocusItem() ? shown->activeFocusItem()->objectName().toStdString() : "nothing");
+
+    // On the map, Control F opens the finder and Escape gives the keys back to the map.
+    window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+    QQuickItem *stage = window.shownItem(QStringLiteral("graphStage"));
+    QQuickItem *mapScreen = stage->parentItem();
+    ASSERT_TRUE(waitUntil([&] { return shown->activeFocusItem() == mapScreen; }));
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return shown->activeFocusItem() != mapScreen; }));
+    QTest::qWait(300);
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown->activeFocusItem() == mapScreen; }))
+        << (shown->activeFocusItem() ? shown->activeFocusItem()->objectName().toStdString() : "nothing");
 }
 
 TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOpensPeopleAndTheInbox)

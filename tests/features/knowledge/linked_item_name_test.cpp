@@ -12,24 +12,37 @@
 namespace quellory::testing {
 namespace {
 
+std::shared_ptr<const Note> note(const char *id, const char *title)
+{
+    Note made;
+    made.id = QString::fromLatin1(id);
+    made.title = QString::fromUtf8(title);
+    return std::make_shared<const Note>(std::move(made));
+}
+
+// The loaded notes, and the task "t1" titled "Call @Ann back" among the loaded tasks.
+struct LoadedItems {
+    explicit LoadedItems(DecodedList<Note> notes)
+        : container(scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(std::move(notes))),
+                                taskByIdProvider.overrideWith([](Ref &, QString id) -> TaskRef {
+                                    if (id != u"t1")
+                                        return nullptr;
+                                    Task task;
+                                    task.id = id;
+                                    task.title = QStringLiteral("Call [@Ann](person:p1) back");
+                                    return std::make_shared<const Task>(std::move(task));
+                                })})
+    {
+    }
+
+    VirtualScheduler scheduler;
+    ProviderContainer container;
+};
+
 TEST(LinkedItemNameTest, ATaskIsNamedFirstThenTheNoteAndAnUntitledOneIsNothing)
 {
-    const auto note = [](const char *id, const char *title) {
-        Note made;
-        made.id = QString::fromLatin1(id);
-        made.title = QString::fromUtf8(title);
-        return std::make_shared<const Note>(std::move(made));
-    };
-    Task task;
-    task.id = QStringLiteral("t1");
-    task.title = QStringLiteral("Call [@Ann](person:p1) back");
-    const DecodedList<Note> notes{note("n1", "Garden [[plan]]"), note("n2", "  ")};
-    VirtualScheduler scheduler;
-    ProviderContainer container(scheduler,
-                                {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes)),
-                                 taskByIdProvider.overrideWith([task](Ref &, QString id) -> TaskRef {
-                                     return id == task.id ? std::make_shared<const Task>(task) : nullptr;
-                                 })});
+    LoadedItems loaded({note("n1", "Garden [[plan]]"), note("n2", "  ")});
+    ProviderContainer &container = loaded.container;
 
     struct Case {
         const char *what;
@@ -60,19 +73,8 @@ TEST(LinkedItemNameTest, ATaskIsNamedFirstThenTheNoteAndAnUntitledOneIsNothing)
 // written; other kinds keep the memory's own title.
 TEST(LinkedItemNameTest, AMemorysItemGoesByItsLoadedTitle)
 {
-    Note note;
-    note.id = QStringLiteral("n1");
-    note.title = QStringLiteral("Garden plan, second draft");
-    Task task;
-    task.id = QStringLiteral("t1");
-    task.title = QStringLiteral("Call [@Ann](person:p1) back");
-    VirtualScheduler scheduler;
-    ProviderContainer container(
-        scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(
-                        DecodedList<Note>{std::make_shared<const Note>(note)})),
-                    taskByIdProvider.overrideWith([task](Ref &, QString id) -> TaskRef {
-                        return id == task.id ? std::make_shared<const Task>(task) : nullptr;
-                    })});
+    LoadedItems loaded({note("n1", "Garden plan, second draft")});
+    ProviderContainer &container = loaded.container;
     const auto source = [](const char *kind, const char *id) {
         MemorySourceItem item;
         item.entityType = QString::fromLatin1(kind);
