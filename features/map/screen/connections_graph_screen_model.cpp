@@ -303,7 +303,17 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     m_watches.push_back(holdSubscription(m_container.listen(connectionsPageStackProvider, [](const auto &, const auto &) {})));
     m_pageStack = m_container.read(connectionsPageStackProvider);
     m_pageName = nextGraphPageName();
-    m_pageStack->push(m_pageName);
+    m_pageStack->push(m_pageName, [this] {
+        // Covered, the map stops; on top again, it is laid out afresh. After this turn: the page
+        // that covered it may be going.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_lastSignature.reset();
+                emit changed();
+            },
+            Qt::QueuedConnection);
+    });
     connect(m_runner.get(), &GraphLayoutRunner::snapshotChanged, this, &ConnectionsGraphScreenModel::onSnapshot);
     m_matchRunner = std::make_unique<SuggestionActionRunner>(
         container, [providers = &container, matches = m_matches](LinkedEntity match, QString verdict,
@@ -345,12 +355,18 @@ ConnectionsGraphScreenModel::~ConnectionsGraphScreenModel()
     // The map's state goes with its last page, or with the page on top.
     const bool onTop = !m_pageStack->pages().isEmpty() && m_pageStack->pages().constLast() == m_pageName;
     m_pageStack->remove(m_pageName);
-    if (onTop || m_pageStack->pages().isEmpty()) {
+    // A stack the container let go of: the window, its scheduler with it, may be gone already.
+    if (!m_pageStack->disposed() && (onTop || m_pageStack->pages().isEmpty())) {
         m_scheduler.microtask([container = &m_container, stack = std::weak_ptr(m_pageStack)] {
-            if (stack.lock())
+            if (const auto held = stack.lock(); held && !held->disposed())
                 releaseGraphState(*container);
         });
     }
+}
+
+bool ConnectionsGraphScreenModel::covered() const
+{
+    return m_pageStack->isCovered(m_pageName);
 }
 
 void ConnectionsGraphScreenModel::followSheetForFloatingAdd()

@@ -178,6 +178,8 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(bool loadMoreBusy READ loadMoreBusy NOTIFY changed)
     Q_PROPERTY(QString loadMoreText READ loadMoreText NOTIFY changed)
     Q_PROPERTY(QString cursor READ cursor NOTIFY changed)
+    // While a newer connections page is open over this one, only that one keeps a live map.
+    Q_PROPERTY(bool covered READ covered NOTIFY changed)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
     Q_PROPERTY(QString accessibleHint READ accessibleHint CONSTANT)
 
@@ -248,6 +250,7 @@ public:
     bool loadMoreBusy() const { return m_loadMoreState == LoadMoreState::loading; }
     QString loadMoreText() const;
     QString cursor() const { return m_pointer->cursor(); }
+    bool covered() const;
     static QString accessibleName() { return QStringLiteral("Connections graph"); }
     static QString accessibleHint();
 

@@ -301,7 +301,8 @@ Item {
                         height: panelRow.height
                         theme: detail.theme
                         row: panelRow.heading ? ({ key: "", title: "", icon: 0, color: "transparent", kindLabel: "",
-                                              reason: "", snippet: "", accessibleLabel: "", removable: false })
+                                              reason: "", snippet: "", accessibleLabel: "", removable: false,
+                                              feedbackLabel: "", confirmed: false })
                                          : panelRow.modelData
                         onOpened: key => detail.screen.openItem(key)
                         onActionsRequested: (key, anchor) => detail.screen.openNeighbourFeedback(

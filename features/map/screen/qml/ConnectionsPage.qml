@@ -147,6 +147,7 @@ FocusScope {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: connectionsGraphPage.pageModel.view === "map" && connectionsGraphPage.pageModel.mapOpen
+                 && !connectionsGraphPage.pageModel.map.covered
         focus: visible
         screen: connectionsGraphPage.pageModel.map
         theme: connectionsGraphPage.theme
