@@ -212,7 +212,8 @@ TEST(ConnectionsMapWindowTest, ANotesViewConnectionsOpensTheMapOnItAndATappedNei
         << window.selectedTitle().toStdString();
     // The map page is in the register of open connections pages while it is shown.
     const auto pages = window.context->providers().read(connectionsPageStackProvider);
-    EXPECT_EQ(pages->pages(), QStringList{QStringLiteral("ConnectionsGraphScreen")});
+    ASSERT_EQ(pages->pages().size(), 1);
+    EXPECT_TRUE(pages->pages().front().startsWith(u"ConnectionsGraphScreen:")) << pages->pages().front().toStdString();
     // The panel lists the note's neighbours on the map.
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n2")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:person:p1")));
