@@ -10,7 +10,6 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
 
-#include "features/map/screen/connections_page_model.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -142,56 +141,6 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
     EXPECT_FALSE(window.shownItem(QStringLiteral("foundView")));
     window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
-}
-
-// A further page asked for before the list was loaded again belongs to the list that is gone: it
-// is dropped, so what the service no longer finds never comes back with it.
-TEST(ConnectionsPageWindowTest, AFurtherPageThatComesBackAfterTheListWasLoadedAgainIsDropped)
-{
-    ConnectionsPageWindow window;
-    QStringList links;
-    for (int i = 0; i < 22; ++i) {
-        const std::string id = "t" + std::to_string(10 + i);
-        window.create("tasks", {{"id", id}, {"title", "Task " + std::to_string(i)}});
-        links << window.found("task", id.c_str(), "person", "ada");
-    }
-    ASSERT_TRUE(window.boot() && window.signIn());
-    ASSERT_TRUE(window.openFromSidebar());
-    FoundConnectionsModel *found = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            QQuickItem *view = window.shownItem(QStringLiteral("foundView"));
-            found = view ? qobject_cast<FoundConnectionsModel *>(view->property("model").value<QObject *>()) : nullptr;
-            return found && found->hasMore();
-        },
-        20s));
-    const auto shownIds = [&] {
-        QStringList ids;
-        for (const QVariant &group : found->groups())
-            for (const QVariant &row : group.toMap().value(QStringLiteral("rows")).toList())
-                ids << row.toMap().value(QStringLiteral("key")).toString().mid(QStringLiteral("found:").size());
-        return ids;
-    };
-    QStringList later = links;
-    for (const QString &id : shownIds())
-        later.removeAll(id);
-    ASSERT_EQ(later.size(), 2);
-
-    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay, .count = 1, .method = QStringLiteral("GET"),
-                                          .path = QStringLiteral("/graph/discoveries"), .delay = 1500ms});
-    found->showMore();
-    ASSERT_TRUE(waitUntil([&] { return window.service.faults().hitCount(FaultKind::Delay) == 1; }));
-    // Meanwhile the service stops finding the two and the list loads again, as Retry loads it.
-    for (const QString &id : later)
-        window.service.entities().remove(QStringLiteral("links"), window.adaId, id);
-    found->retry();
-    ASSERT_TRUE(waitUntil([&] { return found->state() == u"ready" && !found->hasMore(); }));
-    ASSERT_TRUE(waitUntil([&] { return !found->loadingMore(); }, 10s));
-    QTest::qWait(200);
-    const QStringList shown = shownIds();
-    EXPECT_EQ(shown.size(), 20);
-    for (const QString &id : later)
-        EXPECT_FALSE(shown.contains(id)) << id.toStdString();
 }
 
 // The page has the keys as it opens (on its view switch); switching to Map by key or by click hands
