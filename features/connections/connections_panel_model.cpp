@@ -335,32 +335,10 @@ void ConnectionsPanelModel::openActions(const QString &key, const QRectF &anchor
 
 QCoro::Task<> ConnectionsPanelModel::runFeedback(Target target, QRectF anchor)
 {
-    const auto alive = m_alive.token();
-    ProviderContainer *providers = &m_providers;
-    QList<ChoiceMenuItem> entries;
-    const auto entry = [&entries](const char *value, const char *label) {
-        ChoiceMenuItem item;
-        item.value = QString::fromLatin1(value);
-        item.label = QString::fromLatin1(label);
-        entries << item;
-    };
-    if (target.confirmed)
-        entry("neutral", "Remove confirmation");
-    else
-        entry("confirmed", "Good connection");
-    entry("rejected", "Not related");
-    if (target.wrongPersonOffered)
-        entry("wrong_person", "Wrong person");
-    const std::optional<QString> choice = co_await m_seams.menu(anchor, entries);
-    if (!alive || !choice)
-        co_return;
-    const bool wrongPerson = *choice == u"wrong_person";
-    const QString verdict = wrongPerson ? QStringLiteral("rejected") : *choice;
-    const std::optional<QString> reason =
-        wrongPerson ? std::optional(QStringLiteral("wrong_person")) : std::nullopt;
     RelationshipFeedbackTarget about{target.linkId, m_item, EntityReference{target.otherKind, target.otherId},
                                      target.rawTitle, target.isPerson};
-    co_await sendConnectionFeedback(*providers, about, verdict, reason);
+    co_await chooseConnectionFeedback(m_providers, m_seams.menu, anchor, std::move(about), target.confirmed,
+                                      target.wrongPersonOffered, [alive = m_alive.token()] { return bool(alive); });
 }
 
 QCoro::Task<> ConnectionsPanelModel::runActions(Target target, QRectF anchor)

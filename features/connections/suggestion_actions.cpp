@@ -6,6 +6,8 @@
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <exception>
 
@@ -53,6 +55,8 @@ struct Action {
 struct SuggestionActionRunner::State {
     ProviderContainer *providers = nullptr;
     Sender sender;
+    // Matches whose verdict is on its way: a second tap on one of them waits for no second request.
+    QSet<QString> sending;
 
     ToastController &toasts() { return providers->notifier(toastControllerProvider); }
 };
@@ -123,6 +127,9 @@ QCoro::Task<> runWrongPerson(RunnerState state, LinkedEntity match, MatchSteps s
 
 QCoro::Task<> runAction(RunnerState state, Action action)
 {
+    if (state->sending.contains(action.match.id))
+        co_return;
+    state->sending.insert(action.match.id);
     runLocalStep(action.steps.hide, "remove");
     std::exception_ptr failure;
     try {
@@ -130,6 +137,7 @@ QCoro::Task<> runAction(RunnerState state, Action action)
     } catch (...) {
         failure = std::current_exception();
     }
+    state->sending.remove(action.match.id);
     if (failure) {
         logLine(QStringLiteral("SuggestionActionRunner: feedback failed: ") + exceptionMessage(failure));
         runLocalStep(action.steps.restore, "restore");
@@ -188,6 +196,35 @@ QCoro::Task<> sendConnectionFeedback(ProviderContainer &providers, RelationshipF
     toast.maxLines = 2;
     toast.action = ToastUndoAction{[container, target] { return undoRejection(container, target); }, std::nullopt};
     container->notifier(toastControllerProvider).present(std::move(toast));
+}
+
+QCoro::Task<> chooseConnectionFeedback(ProviderContainer &providers, ChoiceMenu menu, QRectF anchor,
+                                       RelationshipFeedbackTarget target, bool confirmed, bool wrongPersonOffered,
+                                       std::function<bool()> stillShown)
+{
+    ProviderContainer *container = &providers;
+    QList<ChoiceMenuItem> entries;
+    const auto entry = [&entries](const char *value, const char *label) {
+        ChoiceMenuItem item;
+        item.value = QString::fromLatin1(value);
+        item.label = QString::fromLatin1(label);
+        entries << item;
+    };
+    if (confirmed)
+        entry("neutral", "Remove confirmation");
+    else
+        entry("confirmed", "Good connection");
+    entry("rejected", "Not related");
+    if (wrongPersonOffered)
+        entry("wrong_person", "Wrong person");
+    const std::optional<QString> choice = co_await menu(anchor, entries);
+    if (!choice || !stillShown())
+        co_return;
+    const bool wrongPerson = *choice == u"wrong_person";
+    const QString verdict = wrongPerson ? QStringLiteral("rejected") : *choice;
+    const std::optional<QString> reason =
+        wrongPerson ? std::optional(QStringLiteral("wrong_person")) : std::nullopt;
+    co_await sendConnectionFeedback(*container, std::move(target), verdict, reason);
 }
 
 QString wrongPersonText(const QString &plainTitle, bool isPerson)

@@ -8,8 +8,10 @@
 #include "core/model/people_links.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/providers/providers.h"
+#include "ui/surfaces/surfaces.h"
 
 #include <QCoro/QCoroTask>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -47,6 +49,17 @@ struct RelationshipFeedbackTarget;
 // with Undo (back to no opinion); a failure is told, never thrown.
 QCoro::Task<> sendConnectionFeedback(ProviderContainer &providers, RelationshipFeedbackTarget target, QString verdict,
                                      std::optional<QString> reason);
+
+// A menu under `anchor` (window coordinates); answers the chosen entry's value.
+using ChoiceMenu = std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)>;
+
+// The verdict menu of a link the service found and established: "Good connection" (or "Remove
+// confirmation" once confirmed), "Not related" and, where offered, "Wrong person"; the choice is
+// sent with sendConnectionFeedback. Nothing is sent when the menu is dismissed or `stillShown`
+// says the row went meanwhile.
+QCoro::Task<> chooseConnectionFeedback(ProviderContainer &providers, ChoiceMenu menu, QRectF anchor,
+                                       RelationshipFeedbackTarget target, bool confirmed, bool wrongPersonOffered,
+                                       std::function<bool()> stillShown);
 
 // `"X" means someone else`, or for a person `Marked "X" as the wrong person`.
 QString wrongPersonText(const QString &plainTitle, bool isPerson);

@@ -50,4 +50,17 @@ const ProviderFamily<std::optional<LinkedItemName>, LinkedItemKey>
                                return std::nullopt;
                            });
 
+QString memorySourceTitle(ProviderContainer &container, const MemorySourceItem &item)
+{
+    LinkedItemKey key;
+    if (item.entityType == u"task")
+        key.taskId = item.entityId;
+    else if (item.entityType == u"note")
+        key.noteId = item.entityId;
+    else
+        return item.title;
+    const std::optional<LinkedItemName> name = container.read(linkedItemNameProvider(key));
+    return name ? name->title : item.title;
+}
+
 } // namespace quellory

@@ -2,7 +2,7 @@
 
 namespace quellory {
 
-QStringList ConnectionsPageStack::push(const QString &page)
+QStringList ConnectionsPageStack::push(const QString &page, std::function<void()> changed)
 {
     QStringList firstCovered;
     if (m_disposed)
@@ -15,13 +15,26 @@ QStringList ConnectionsPageStack::push(const QString &page)
         }
     }
     m_pages.append(page);
+    m_changed.insert(page, std::move(changed));
+    for (const QString &covered : std::as_const(firstCovered))
+        tell(covered);
     return firstCovered;
 }
 
 void ConnectionsPageStack::remove(const QString &page)
 {
+    const bool wasTop = !m_pages.isEmpty() && m_pages.constLast() == page;
     m_pages.removeAll(page);
     m_covered.remove(page);
+    m_changed.remove(page);
+    if (wasTop && !m_pages.isEmpty() && m_covered.remove(m_pages.constLast()))
+        tell(m_pages.constLast());
+}
+
+void ConnectionsPageStack::tell(const QString &page) const
+{
+    if (const auto changed = m_changed.value(page))
+        changed();
 }
 
 void ConnectionsPageStack::dispose()
@@ -29,6 +42,7 @@ void ConnectionsPageStack::dispose()
     m_disposed = true;
     m_pages.clear();
     m_covered.clear();
+    m_changed.clear();
 }
 
 const Provider<std::shared_ptr<ConnectionsPageStack>> connectionsPageStackProvider(

@@ -1,14 +1,17 @@
 #pragma once
 
 // The register of the open connections-map pages: each page adds itself when it opens and leaves
-// when it closes; a page is rebuilt once, the first time another page opens over it.
+// when it closes; a page is rebuilt once, the first time another page opens over it, and again
+// when it is on top once more.
 
 #include "platform/providers/providers.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace quellory {
@@ -16,8 +19,11 @@ namespace quellory {
 class ConnectionsPageStack {
 public:
     // A page that opens goes on top; every page below it is covered from now on. Answers the pages
-    // covered for the first time, which rebuild once.
-    QStringList push(const QString &page);
+    // covered for the first time, which rebuild once: each is told through the `changed` it came
+    // with.
+    QStringList push(const QString &page, std::function<void()> changed = {});
+    // A page that closes leaves; when it was on top, the page under it is on top again, no longer
+    // covered, and is told so.
     void remove(const QString &page);
 
     const QStringList &pages() const { return m_pages; }
@@ -27,8 +33,11 @@ public:
     void dispose();
 
 private:
+    void tell(const QString &page) const;
+
     QStringList m_pages;
     QSet<QString> m_covered;
+    QHash<QString, std::function<void()>> m_changed;
     bool m_disposed = false;
 };
 

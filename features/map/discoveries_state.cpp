@@ -362,6 +362,20 @@ void putBackUnfiled(DiscoveriesState &state, const NeedsAHomeItem &item, std::si
 const FutureProvider<DiscoveriesState> graphDiscoveriesProvider(QStringLiteral("graphDiscoveriesProvider"),
                                                                 buildDiscoveries);
 
+namespace {
+
+// Whether the discoveries are still those of the build `build` had at `generation`.
+bool isCurrentBuild(ProviderContainer &providers, const std::weak_ptr<const void> &build,
+                    std::uint64_t generation)
+{
+    if (providers.isDisposed() || !providers.exists(graphDiscoveriesProvider))
+        return false;
+    const auto element = providers.obtain(graphDiscoveriesProvider);
+    return build.lock() == element && element->generation() == generation;
+}
+
+} // namespace
+
 void hideDiscovery(ProviderContainer &providers, const QString &connectionId)
 {
     publishChange(providers,
@@ -394,10 +408,7 @@ std::optional<TakenUnfiled> takeUnfiledItem(ProviderContainer &providers, const 
 
 void putBackUnfiledItem(ProviderContainer &providers, const TakenUnfiled &taken)
 {
-    if (providers.isDisposed() || !providers.exists(graphDiscoveriesProvider))
-        return;
-    const auto element = providers.obtain(graphDiscoveriesProvider);
-    if (taken.build.lock() != element || element->generation() != taken.generation)
+    if (!isCurrentBuild(providers, taken.build, taken.generation))
         return;
     publishChange(providers, [&](DiscoveriesState state) {
         putBackUnfiled(state, taken.item, taken.index);
@@ -412,6 +423,11 @@ QCoro::Task<> loadMoreDiscoveries(ProviderContainer &providers)
     const DiscoveriesState *state = current.valueOrNull();
     if (!state || !state->page.nextCursor)
         co_return;
+    // The build the cursor belongs to: a page that comes back after a rebuild (Retry, a refresh)
+    // continues a list that is gone.
+    const auto element = container->obtain(graphDiscoveriesProvider);
+    const std::weak_ptr<const void> build = element;
+    const std::uint64_t generation = element->generation();
     QueryParameters query;
     query.add(QStringLiteral("cursor"), *state->page.nextCursor);
     query.add(QStringLiteral("since"), state->sinceText);
@@ -424,6 +440,8 @@ QCoro::Task<> loadMoreDiscoveries(ProviderContainer &providers)
         throw ApiError::fromHttpFailure(failure);
     }
     const CursorPage<FoundConnection> more = readFoundConnections(foundRecentlyOf(answer));
+    if (!isCurrentBuild(*container, build, generation))
+        co_return;
     publishChange(*container, [&](DiscoveriesState latest) {
         CursorPage<FoundConnection> page = latest.page;
         for (const FoundConnection &connection : more.items) {

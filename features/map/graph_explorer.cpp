@@ -146,19 +146,26 @@ void GraphExplorer::onBack()
         selectItem(std::nullopt);
 }
 
+void releaseGraphState(ProviderContainer &container)
+{
+    if (container.isDisposed())
+        return;
+    const auto stack = container.read(connectionsPageStackProvider);
+    if (stack && stack->disposed())
+        return;
+    container.notifier(graphSelectedNodeProvider).set(std::nullopt);
+    container.notifier(graphContextEntityProvider).set(std::nullopt);
+    container.notifier(graphFocusEntityProvider).set(std::nullopt);
+    container.notifier(graphDensityProvider).set(GraphDensity::all);
+    container.notifier(graphHighlightedPathProvider).set({});
+    container.notifier(graphSearchQueryProvider).set(QString());
+    container.notifier(graphWalkProvider).set(GraphWalk());
+    container.notifier(graphViewModeProvider).set(GraphViewMode::constellation);
+}
+
 void GraphExplorer::closeMap()
 {
-    const auto stack = m_container.read(connectionsPageStackProvider);
-    if (!stack || !stack->disposed()) {
-        m_container.notifier(graphSelectedNodeProvider).set(std::nullopt);
-        m_container.notifier(graphContextEntityProvider).set(std::nullopt);
-        m_container.notifier(graphFocusEntityProvider).set(std::nullopt);
-        m_container.notifier(graphDensityProvider).set(GraphDensity::all);
-        m_container.notifier(graphHighlightedPathProvider).set({});
-        m_container.notifier(graphSearchQueryProvider).set(QString());
-        m_container.notifier(graphWalkProvider).set(GraphWalk());
-        m_container.notifier(graphViewModeProvider).set(GraphViewMode::constellation);
-    }
+    releaseGraphState(m_container);
     if (m_callbacks.leaveMap)
         m_callbacks.leaveMap();
 }

@@ -19,6 +19,10 @@ struct GraphExplorerCallbacks {
     std::function<void()> leaveMap;                           // the host shows its start page again
 };
 
+// The map as a new visit finds it: nothing selected, no context or focus item, the whole map in the
+// overview, no path, search or walk. A no-op once the container let go of the map's pages.
+void releaseGraphState(ProviderContainer &container);
+
 class GraphExplorer {
 public:
     GraphExplorer(ProviderContainer &container, GraphExplorerCallbacks callbacks);
@@ -34,6 +38,7 @@ public:
     void backToStart(GraphViewMode viewMode);
     bool canStepBack() const;
     void onBack();
+    // Releases the map's state (releaseGraphState), then leaves the map for its start.
     void closeMap();
     // Every kind shown, items without links shown, weak links hidden, the whole map.
     void showEverythingOnMap();

@@ -9,6 +9,7 @@
 #include "features/map/screen/graph_item_finder.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/http/http_headers.h"
+#include "platform/router/router.h"
 #include "platform/router/screen_routes.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
@@ -39,6 +40,10 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
                          std::vector<GraphNode> nodes, std::optional<QString> selected) {
         return openGraphItemFinder(surfaces, std::move(nodes), std::move(selected));
     };
+    seams.menu = [surfaces = QPointer<Surfaces>(request.window.surfaces)](QRectF anchor,
+                                                                         QList<ChoiceMenuItem> entries) {
+        return showChoiceMenuOn(surfaces, anchor, std::move(entries));
+    };
     seams.reducedMotion = [theme = request.window.theme] { return theme && theme->reducedMotion(); };
     seams.reportLinkClick = [container](const QString &linkId) {
         if (const auto logger = container->read(interactionsLoggerProvider))
@@ -63,9 +68,13 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
                                 QPointer<Surfaces>(request.window.surfaces)](std::vector<GraphNode> nodes) {
         return openGraphItemFinder(surfaces, std::move(nodes), std::nullopt);
     };
-    auto *model =
-        new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)), map,
-                                 std::move(finder), request.owner);
+    ConnectionsPageModel::Seams pageSeams;
+    pageSeams.findItem = std::move(finder);
+    const Router *router = request.window.navigator.router();
+    pageSeams.canGoBack = router && router->canPop();
+    pageSeams.back = request.window.navigator.backer(QStringLiteral("/home"));
+    auto *model = new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)),
+                                           map, std::move(pageSeams), request.owner);
     *page = model;
     return model;
 }

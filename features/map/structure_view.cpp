@@ -141,6 +141,7 @@ GraphData buildStructureGraphData(const GraphData &data, bool showWeak)
     // The groups in the order their nodes come; an item number's group when it is one.
     std::vector<Group> groups;
     std::vector<const GraphNode *> groupNodes;
+    std::vector<int> groupItems; // each group's own item number
     std::vector<int> groupOfItem(std::size_t(numbers.size()), kNone);
     for (std::size_t j = 0; j < data.nodes.size(); ++j) {
         const GraphNode &node = data.nodes[j];
@@ -149,6 +150,7 @@ GraphData buildStructureGraphData(const GraphData &data, bool showWeak)
             group = int(groups.size());
             groups.push_back({&node.type, &node.id, node.key()});
             groupNodes.push_back(&node);
+            groupItems.push_back(nodeNumbers[j]);
         }
     }
     const int unfiledGroup = int(groups.size());
@@ -159,6 +161,7 @@ GraphData buildStructureGraphData(const GraphData &data, bool showWeak)
 
     // Filing: the first filing of an item stands, except that a project takes it over from an area.
     std::vector<int> filedIn(std::size_t(numbers.size()), kNone);
+    std::vector<int> areaOf(std::size_t(numbers.size()), kNone); // an item's first area
     for (std::size_t i = 0; i < data.links.size(); ++i) {
         const GraphEdge &edge = data.links[i];
         if (!isFilingRelation(edge.relationType))
@@ -182,6 +185,18 @@ GraphData buildStructureGraphData(const GraphData &data, bool showWeak)
         int &earlier = filedIn[std::size_t(item)];
         if (earlier == kNone || (intoProject && isArea[std::size_t(earlier)]))
             earlier = group;
+        if (!intoProject && areaOf[std::size_t(item)] == kNone)
+            areaOf[std::size_t(item)] = group;
+    }
+    // An item filed in a project and in an area says the project is in that area: a project the
+    // links file nowhere counts for it, so an area holding projects is not shown empty.
+    for (std::size_t item = 0; item < filedIn.size(); ++item) {
+        const int project = filedIn[item];
+        if (project == kNone || isArea[std::size_t(project)] || areaOf[item] == kNone)
+            continue;
+        int &projectFiling = filedIn[std::size_t(groupItems[std::size_t(project)])];
+        if (projectFiling == kNone)
+            projectFiling = areaOf[item];
     }
     std::vector<int> counts(groups.size(), 0);
     for (const int group : filedIn) {

@@ -123,7 +123,7 @@ void LookingBackHistoryModel::rebuild()
             if (entry.memory) {
                 rows.push_back(
                     KeyedItem{entry.memory->id,
-                              {{ValuesRole, memoryCardValues(*entry.memory, i + 1 == timeline.size())}}});
+                              {{ValuesRole, memoryCardValues(m_container, *entry.memory, i + 1 == timeline.size())}}});
             } else {
                 const QVariantMap header{{QStringLiteral("kind"), QStringLiteral("month")},
                                          {QStringLiteral("header"), entry.monthHeader},

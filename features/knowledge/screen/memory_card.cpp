@@ -2,6 +2,7 @@
 
 #include "core/services/usage/analytics_logger.h"
 #include "core/time/date_labels.h"
+#include "features/knowledge/linked_item_name.h"
 #include "features/knowledge/memory_format.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 
@@ -9,9 +10,9 @@ namespace quellory {
 
 namespace {
 
-QVariantMap tileValues(const MemorySourceItem &item)
+QVariantMap tileValues(ProviderContainer &container, const MemorySourceItem &item)
 {
-    return {{QStringLiteral("title"), item.title},
+    return {{QStringLiteral("title"), memorySourceTitle(container, item)},
             {QStringLiteral("snippet"), item.snippet.trimmed()},
             {QStringLiteral("date"), formatMonthDayYear(item.occurredAt.toLocal())},
             {QStringLiteral("icon"), memoryKindIcon(item.entityType)}};
@@ -32,11 +33,11 @@ QCoro::Task<std::optional<QString>> noReason()
 
 } // namespace
 
-QVariantMap memoryCardValues(const Memory &memory, bool last)
+QVariantMap memoryCardValues(ProviderContainer &container, const Memory &memory, bool last)
 {
     QVariantList more;
     for (const auto &item : memory.more)
-        more.append(tileValues(*item));
+        more.append(tileValues(container, *item));
     const QString feedback = feedbackWord(memory);
     return {
         {QStringLiteral("kind"), QStringLiteral("memory")},
@@ -47,7 +48,7 @@ QVariantMap memoryCardValues(const Memory &memory, bool last)
         {QStringLiteral("headline"), memory.headline},
         {QStringLiteral("body"), memory.body},
         {QStringLiteral("headlineSpoken"), memoryHeadlineSpoken(memory)},
-        {QStringLiteral("hero"), tileValues(memory.hero)},
+        {QStringLiteral("hero"), tileValues(container, memory.hero)},
         {QStringLiteral("more"), more},
         {QStringLiteral("moreLabel"),
          QStringLiteral("More from this day (") + QString::number(memory.more.size()) + QLatin1Char(')')},

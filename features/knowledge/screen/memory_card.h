@@ -19,8 +19,8 @@ namespace quellory {
 
 // "tier", "titleSpoken", "date", "headline", "body", "headlineSpoken", "hero" and "more" (tiles of
 // "title", "snippet", "date", "icon"), "moreLabel", "feedback" ("positive", "negative" or empty),
-// "helpfulLabel", "notHelpfulLabel" and "last".
-QVariantMap memoryCardValues(const Memory &memory, bool last = false);
+// "helpfulLabel", "notHelpfulLabel" and "last". A tile's title is its item's as loaded now.
+QVariantMap memoryCardValues(ProviderContainer &container, const Memory &memory, bool last = false);
 
 // A titled choice menu at a rectangle of the window; the chosen entry's value.
 using TitledMenu = std::function<QCoro::Task<std::optional<QString>>(

@@ -45,7 +45,7 @@ void MemorySheetModel::rebuild()
 
 QVariantMap MemorySheetModel::memory() const
 {
-    return m_memory ? memoryCardValues(*m_memory) : QVariantMap();
+    return m_memory ? memoryCardValues(m_container, *m_memory) : QVariantMap();
 }
 
 void MemorySheetModel::openMenu(double x, double y, double width, double height)

@@ -7,12 +7,14 @@
 #include "features/connections/link_repository.h"
 #include "features/connections/link_rows.h"
 #include "features/map/connections_page_stack.h"
+#include "features/map/discoveries_state.h"
 #include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_painter.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/router/entity_routes.h"
@@ -34,14 +36,64 @@ constexpr auto kFrame = std::chrono::milliseconds(16);
 constexpr auto kMotionSettle = std::chrono::milliseconds(150);
 // Possible matches the detail lists before "Show all N".
 constexpr int kDetailPossibleShown = 5;
-const QString kGraphPageName = QStringLiteral("ConnectionsGraphScreen");
-
-QVariantMap neighbourRow(const GraphNode &node)
+// Each open map registers under a name of its own.
+QString nextGraphPageName()
 {
-    return {{QStringLiteral("type"), QStringLiteral("item")},
-            {QStringLiteral("key"), node.key()},
-            {QStringLiteral("title"), plainTextFromMentionMarkup(node.title)},
-            {QStringLiteral("kind"), entityKindLabelOrFallback(node.type)}};
+    static int opened = 0;
+    return QStringLiteral("ConnectionsGraphScreen:") + QString::number(++opened);
+}
+
+// A neighbour's verdict menu is offered on a link the service found by name or meaning.
+bool offersFeedback(const GraphEdge &edge)
+{
+    return edge.id && edge.kind == EdgeSourceKind::system &&
+           (edge.relationType == u"references" || edge.relationType == u"similar_to");
+}
+
+std::optional<QString> verdictWord(const GraphEdge &edge)
+{
+    return edge.verdict ? std::optional(enumJsonWord(*edge.verdict)) : std::nullopt;
+}
+
+QVariantMap neighbourRow(const DetailNeighbour &neighbour)
+{
+    const GraphNode &node = neighbour.node;
+    const GraphEdge &edge = neighbour.edge;
+    const LinkKindDescriptor kind = linkKindFor(
+        edge.linkType, edge.relationType.isEmpty() ? std::nullopt : std::optional(edge.relationType));
+    const QString title = plainTextFromMentionMarkup(node.title);
+    const QString reason =
+        linkReasonText(kind, edge.explanation, enumJsonWord(edge.kind), node.stackCount, verdictWord(edge));
+    const bool confirmed = edge.verdict == RelationshipVerdict::confirmed;
+    QString feedbackLabel;
+    if (offersFeedback(edge))
+        feedbackLabel = confirmed ? QStringLiteral("You confirmed this connection")
+                                  : QStringLiteral("Connection feedback");
+    QVariantMap row = kindBadge(node.type, node.isCompleted);
+    row.insert({{QStringLiteral("type"), QStringLiteral("item")},
+                {QStringLiteral("key"), node.key()},
+                {QStringLiteral("title"), title},
+                {QStringLiteral("kind"), entityKindLabelOrFallback(node.type)},
+                {QStringLiteral("kindLabel"), kind.label},
+                {QStringLiteral("reason"), reason},
+                {QStringLiteral("snippet"), QString()},
+                {QStringLiteral("accessibleLabel"), linkRowAccessibleLabel(title, reason, kind, QString())},
+                {QStringLiteral("removable"), false},
+                {QStringLiteral("feedbackLabel"), feedbackLabel},
+                {QStringLiteral("confirmed"), confirmed}});
+    return row;
+}
+
+// What a verdict on a neighbour's link is about: its ends as the link names them, and the
+// neighbour by its title.
+RelationshipFeedbackTarget neighbourFeedbackTarget(const DetailNeighbour &neighbour)
+{
+    const GraphEdge &edge = neighbour.edge;
+    return {*edge.id,
+            {edge.sourceType, edge.sourceEntityId.value_or(edge.sourceId)},
+            {edge.targetType, edge.targetEntityId.value_or(edge.targetId)},
+            neighbour.node.title,
+            neighbour.node.type == u"person"};
 }
 
 // The verdict on a possible match as the panel showed it; one no longer shown fails.
@@ -250,7 +302,18 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     // The map page joins the register of open connections pages while it is shown.
     m_watches.push_back(holdSubscription(m_container.listen(connectionsPageStackProvider, [](const auto &, const auto &) {})));
     m_pageStack = m_container.read(connectionsPageStackProvider);
-    m_pageStack->push(kGraphPageName);
+    m_pageName = nextGraphPageName();
+    m_pageStack->push(m_pageName, [this] {
+        // Covered, the map stops; on top again, it is laid out afresh. After this turn: the page
+        // that covered it may be going.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_lastSignature.reset();
+                emit changed();
+            },
+            Qt::QueuedConnection);
+    });
     connect(m_runner.get(), &GraphLayoutRunner::snapshotChanged, this, &ConnectionsGraphScreenModel::onSnapshot);
     m_matchRunner = std::make_unique<SuggestionActionRunner>(
         container, [providers = &container, matches = m_matches](LinkedEntity match, QString verdict,
@@ -289,7 +352,21 @@ ConnectionsGraphScreenModel::~ConnectionsGraphScreenModel()
         countBlockingSurfaces(m_container, -1);
     m_camera->dispose();
     m_runner->dispose();
-    m_pageStack->remove(kGraphPageName);
+    // The map's state goes with its last page, or with the page on top.
+    const bool onTop = !m_pageStack->pages().isEmpty() && m_pageStack->pages().constLast() == m_pageName;
+    m_pageStack->remove(m_pageName);
+    // A stack the container let go of: the window, its scheduler with it, may be gone already.
+    if (!m_pageStack->disposed() && (onTop || m_pageStack->pages().isEmpty())) {
+        m_scheduler.microtask([container = &m_container, stack = std::weak_ptr(m_pageStack)] {
+            if (const auto held = stack.lock(); held && !held->disposed())
+                releaseGraphState(*container);
+        });
+    }
+}
+
+bool ConnectionsGraphScreenModel::covered() const
+{
+    return m_pageStack->isCovered(m_pageName);
 }
 
 void ConnectionsGraphScreenModel::followSheetForFloatingAdd()
@@ -764,6 +841,14 @@ QString ConnectionsGraphScreenModel::panelTitle() const
                : QStringLiteral("Direct connections");
 }
 
+QString ConnectionsGraphScreenModel::panelExplanation() const
+{
+    return m_container.read(graphViewModeProvider) == GraphViewMode::constellation
+               ? QStringLiteral("Lines summarise links between groups and their items. Open a group to explore "
+                                "its connections.")
+               : QString();
+}
+
 QString ConnectionsGraphScreenModel::panelCount() const
 {
     return m_detailKey ? QString::number(m_detail.neighbourCount) : QString();
@@ -810,6 +895,28 @@ void ConnectionsGraphScreenModel::openMatch(const QString &key)
     openItem(found->other.key());
 }
 
+void ConnectionsGraphScreenModel::openNeighbourFeedback(const QString &key, double x, double y, double width,
+                                                        double height)
+{
+    if (!m_seams.menu)
+        return;
+    for (const DetailGroup &group : m_detail.groups) {
+        for (const DetailNeighbour &neighbour : group.neighbours) {
+            if (neighbour.node.key() != key || !offersFeedback(neighbour.edge))
+                continue;
+            const GraphEdge &edge = neighbour.edge;
+            const bool wrongPerson = edge.relationType == u"references" &&
+                                     (edge.sourceType == u"person" || edge.targetType == u"person");
+            detach(chooseConnectionFeedback(m_container, m_seams.menu, QRectF(x, y, width, height),
+                                            neighbourFeedbackTarget(neighbour),
+                                            edge.verdict == RelationshipVerdict::confirmed, wrongPerson,
+                                            [alive = m_alive.token()] { return bool(alive); }),
+                   QStringLiteral("GraphNeighbourFeedback"));
+            return;
+        }
+    }
+}
+
 void ConnectionsGraphScreenModel::actOnMatch(const QString &key, bool confirming)
 {
     const auto found = m_matches->constFind(key);
@@ -817,7 +924,13 @@ void ConnectionsGraphScreenModel::actOnMatch(const QString &key, bool confirming
         return;
     const QString id = *found->edge.id;
     const QPointer<ConnectionsGraphScreenModel> self(this);
-    const auto dismiss = [self, id](bool hidden) {
+    ProviderContainer *providers = &m_container;
+    // The page's Found list follows the verdict as the panel does.
+    const auto dismiss = [self, providers, id](bool hidden) {
+        if (hidden)
+            hideDiscovery(*providers, id);
+        else
+            restoreDiscovery(*providers, id);
         if (!self)
             return;
         if (hidden)
@@ -856,7 +969,7 @@ QVariantList ConnectionsGraphScreenModel::panelItems() const
                                 {QStringLiteral("key"), QStringLiteral("graphGroup:") + group.kind},
                                 {QStringLiteral("title"), group.heading}});
         for (const DetailNeighbour &neighbour : group.neighbours)
-            rows.append(neighbourRow(neighbour.node));
+            rows.append(neighbourRow(neighbour));
     }
     return rows;
 }

@@ -94,6 +94,8 @@ struct GraphScreenSeams {
         findItem;
     // "Connections settings": which kinds and links the map shows.
     std::function<void()> openSettings;
+    // The verdict menu of a neighbour's link the service found.
+    ChoiceMenu menu;
 };
 
 class ConnectionsGraphScreenModel : public QObject {
@@ -123,10 +125,13 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(double panelWidth READ shownPanelWidth NOTIFY changed)
     // Its own signal: the map's edge follows it, and resizing the map emits `changed`.
     Q_PROPERTY(bool wide READ isWide NOTIFY wideChanged)
-    // The selected item's neighbours on the map, rows {type: "item", key, title, kind} under rows
-    // {type: "heading", key, title} of their kind ("Notes (1)").
+    // The selected item's neighbours on the map, link rows {type: "item", key, title, kind, icon,
+    // color, kindLabel, reason, snippet, accessibleLabel, removable, feedbackLabel (empty without a
+    // verdict menu), confirmed} under rows {type: "heading", key, title} of their kind ("Notes (1)").
     Q_PROPERTY(QVariantList panelItems READ panelItems NOTIFY changed)
     Q_PROPERTY(QString panelTitle READ panelTitle NOTIFY changed)
+    // In the grouped view, what its lines stand for; empty otherwise.
+    Q_PROPERTY(QString panelExplanation READ panelExplanation NOTIFY changed)
     // The selected item's neighbour count, and what the panel says when it has none.
     Q_PROPERTY(QString panelCount READ panelCount NOTIFY changed)
     Q_PROPERTY(QString panelEmptyText READ panelEmptyText NOTIFY changed)
@@ -173,6 +178,8 @@ class ConnectionsGraphScreenModel : public QObject {
     Q_PROPERTY(bool loadMoreBusy READ loadMoreBusy NOTIFY changed)
     Q_PROPERTY(QString loadMoreText READ loadMoreText NOTIFY changed)
     Q_PROPERTY(QString cursor READ cursor NOTIFY changed)
+    // While a newer connections page is open over this one, only that one keeps a live map.
+    Q_PROPERTY(bool covered READ covered NOTIFY changed)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
     Q_PROPERTY(QString accessibleHint READ accessibleHint CONSTANT)
 
@@ -207,6 +214,7 @@ public:
     bool isWide() const { return screenWidth() > kGraphWideScreen; }
     QVariantList panelItems() const;
     QString panelTitle() const;
+    QString panelExplanation() const;
     QString panelCount() const;
     QString panelEmptyText() const;
     QVariantList panelMatches() const;
@@ -242,6 +250,7 @@ public:
     bool loadMoreBusy() const { return m_loadMoreState == LoadMoreState::loading; }
     QString loadMoreText() const;
     QString cursor() const { return m_pointer->cursor(); }
+    bool covered() const;
     static QString accessibleName() { return QStringLiteral("Connections graph"); }
     static QString accessibleHint();
 
@@ -295,6 +304,8 @@ public:
     Q_INVOKABLE void openSelectedPage();
     // A possible match of the selected item: open its other end, confirm or reject it.
     Q_INVOKABLE void openMatch(const QString &key);
+    // The verdict menu of a neighbour's row, under its button (window coordinates).
+    Q_INVOKABLE void openNeighbourFeedback(const QString &key, double x, double y, double width, double height);
     Q_INVOKABLE void confirmMatch(const QString &key);
     Q_INVOKABLE void rejectMatch(const QString &key);
     Q_INVOKABLE void showMore();
@@ -358,6 +369,7 @@ private:
     std::unique_ptr<GraphExplorer> m_explorer;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<class ConnectionsPageStack> m_pageStack;
+    QString m_pageName; // its entry among the open connections pages
     std::optional<QSizeF> m_viewport;
     double m_screenWidth = 0;
     OptionalKey m_sheetKey;

@@ -473,9 +473,9 @@ void FoundConnectionsModel::retry()
 }
 
 ConnectionsPageModel::ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
-                                           ConnectionsGraphScreenModel *map, MapItemFinder findItem,
-                                           QObject *parent)
-    : QObject(parent), m_providers(providers), m_found(found), m_map(map)
+                                           ConnectionsGraphScreenModel *map, Seams seams, QObject *parent)
+    : QObject(parent), m_providers(providers), m_found(found), m_map(map), m_canGoBack(seams.canGoBack),
+      m_back(std::move(seams.back))
 {
     found->setParent(this);
     map->setParent(this);
@@ -491,7 +491,7 @@ ConnectionsPageModel::ConnectionsPageModel(ProviderContainer &providers, FoundCo
                                         if (self)
                                             self->openMap();
                                     },
-                                    std::move(findItem)},
+                                    std::move(seams.findItem)},
                                    this);
     const bool focused = providers.read(graphFocusEntityProvider).has_value();
     m_mapOpen = focused || providers.read(graphContextEntityProvider).has_value();
@@ -547,6 +547,12 @@ void ConnectionsPageModel::setView(const QString &view)
     }
     activateShownMap();
     emit changed();
+}
+
+void ConnectionsPageModel::back()
+{
+    if (m_back)
+        m_back();
 }
 
 } // namespace quellory

@@ -169,12 +169,20 @@ class ConnectionsPageModel : public QObject {
     // then, and again after the map is left, its start.
     Q_PROPERTY(bool mapOpen READ mapOpen NOTIFY changed)
     Q_PROPERTY(quellory::MapStartModel *mapStart READ mapStart CONSTANT)
+    // Opened over another page, the header leads back to it.
+    Q_PROPERTY(bool canGoBack READ canGoBack CONSTANT)
 
 public:
+    struct Seams {
+        MapItemFinder findItem;
+        bool canGoBack = false;
+        std::function<void()> back; // to the page below, else "/home"
+    };
+
     // The page starts the map from the start's choices and shows the start when the map is left
     // (`leaveMap`, the map's own way out).
     ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
-                         ConnectionsGraphScreenModel *map, MapItemFinder findItem, QObject *parent = nullptr);
+                         ConnectionsGraphScreenModel *map, Seams seams, QObject *parent = nullptr);
 
     // The map when Found was shown and the service has no discoveries.
     QString view() const { return forcedMap() ? QStringLiteral("map") : m_view; }
@@ -184,8 +192,10 @@ public:
     ConnectionsGraphScreenModel *map() const { return m_map; }
     bool mapOpen() const { return m_mapOpen; }
     MapStartModel *mapStart() const { return m_mapStart; }
+    bool canGoBack() const { return m_canGoBack; }
 
     Q_INVOKABLE void setView(const QString &view);
+    Q_INVOKABLE void back();
     void leaveMap();
 
 signals:
@@ -201,6 +211,8 @@ private:
     ConnectionsGraphScreenModel *m_map;
     MapStartModel *m_mapStart;
     bool m_mapOpen = false;
+    bool m_canGoBack = false;
+    std::function<void()> m_back;
     QString m_view;
     bool m_foundShown = false;
 };

@@ -85,9 +85,6 @@ const Provider<DecodedList<Note>> meetingNotesProvider(QStringLiteral("meetingNo
     return meeting;
 });
 
-const StateProvider<bool> journalAreaPendingProvider(QStringLiteral("journalAreaPendingProvider"),
-                                                     [](Ref &) { return false; });
-
 QString journalMonthLabel(QDate day)
 {
     return (QLocale(QLocale::English).monthName(day.month()) + u' ' + QString::number(day.year())).toUpper();

@@ -30,9 +30,6 @@ class MultiSelectScaffold;
 // The meeting notes among the active notes, newest created first.
 extern const Provider<DecodedList<Note>> meetingNotesProvider;
 
-// Whether the journal area is still being set up; false unless its provisioning says so.
-extern const StateProvider<bool> journalAreaPendingProvider;
-
 // "MARCH 2026": the month's full name and the year, in capitals.
 QString journalMonthLabel(QDate day);
 // "Today", "Yesterday", else "Monday, Mar 3", with ", 2024" for a year other than today's.

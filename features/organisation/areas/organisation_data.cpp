@@ -21,6 +21,10 @@ const Provider<std::optional<QString>> journalAreaIdProvider(QStringLiteral("jou
     return std::optional<QString>();
 });
 
+const Provider<bool> journalAreaPendingProvider(QStringLiteral("journalAreaPendingProvider"), [](Ref &ref) {
+    return !ref.watch(areasWithProjectsProvider).hasValue();
+});
+
 const ProviderFamily<AsyncValue<SectionList>, QString>
     projectSectionsProvider(QStringLiteral("projectSectionsProvider"),
                             [](Ref &, QString) { return AsyncValue<SectionList>::data({}); });

@@ -19,6 +19,9 @@ extern const Provider<AsyncValue<AreaWithProjectsList>> areasWithProjectsProvide
 // The journal's area: the first system area in list order; none while the areas have no list, or
 // when no area is a system one.
 extern const Provider<std::optional<QString>> journalAreaIdProvider;
+// True until the areas first have a list (still loading, or failed before one came); a later reload
+// or failure that keeps the list leaves it false. The journal waits on its loading list meanwhile.
+extern const Provider<bool> journalAreaPendingProvider;
 // A project's sections; an empty list until the sections are fetched by their owner.
 extern const ProviderFamily<AsyncValue<SectionList>, QString> projectSectionsProvider;
 

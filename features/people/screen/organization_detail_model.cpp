@@ -280,11 +280,11 @@ QCoro::Task<bool> OrganizationDetailModel::saveFor(QPointer<OrganizationDetailMo
     }
     if (self) {
         invalidateEntityLinkProviders(*container, QStringLiteral("organization"), id);
-        self->m_dirty = false;
         self->m_lastName = name;
         self->m_lastWebsite = website;
         self->m_lastNotes = notes;
-        emit self->changed();
+        // What was typed while the save ran stays unsaved.
+        self->edited();
     }
     co_return true;
 }

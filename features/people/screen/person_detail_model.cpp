@@ -223,6 +223,7 @@ void PersonDetailModel::edited()
 {
     const bool was = m_dirty;
     m_dirty = true;
+    ++m_edits;
     if (!was)
         emit changed();
 }
@@ -249,7 +250,7 @@ void PersonDetailModel::setEmailText(int index, const QString &text)
 {
     m_emails.setText(index, text);
     publishEmailRows();
-    m_dirty = true;
+    edited();
     emit changed();
 }
 
@@ -260,7 +261,7 @@ void PersonDetailModel::addEmail()
     selectionFeedback(m_container);
     const int index = m_emails.add();
     publishEmailRows();
-    m_dirty = true;
+    edited();
     emit changed();
     emit emailRowFocusRequested(index);
 }
@@ -272,7 +273,7 @@ void PersonDetailModel::removeEmail(int index)
     selectionFeedback(m_container);
     m_emails.removeAt(index);
     publishEmailRows();
-    m_dirty = true;
+    edited();
     emit changed();
 }
 
@@ -312,6 +313,7 @@ QCoro::Task<bool> PersonDetailModel::saveFor(QPointer<PersonDetailModel> self, P
 {
     ToastController *toasts = &container->notifier(toastControllerProvider);
     const PersonEmailRows *emails = self ? &self->m_emails : nullptr;
+    const quint64 edits = self ? self->m_edits : 0;
     if (emails) {
         if (const std::optional<QString> invalid = invalidEmailRow(*emails)) {
             showErrorToast(*toasts, *invalid + QStringLiteral(" is not an email address."));
@@ -342,7 +344,8 @@ QCoro::Task<bool> PersonDetailModel::saveFor(QPointer<PersonDetailModel> self, P
     }
     if (self) {
         invalidateEntityLinkProviders(*container, QStringLiteral("person"), person.id);
-        self->m_dirty = false;
+        // What was typed while the save ran stays on the page for the next save.
+        self->m_dirty = self->m_edits != edits;
         self->rebuild();
     }
     co_return true;
@@ -466,10 +469,19 @@ QCoro::Task<> PersonDetailModel::runChooseOrganization(QPointer<PersonDetailMode
     UpdatePersonRequest request;
     request.organizationId = *chosen;
     ProviderContainer *container = &self->m_container;
+    const QString personId = self->m_person->id;
+    const std::optional<QString> previous = self->m_person->organizationId;
     try {
-        co_await container->notifier(personMutationsProvider).update(self->m_person->id, std::move(request));
+        co_await container->notifier(personMutationsProvider).update(personId, std::move(request));
     } catch (...) {
         // Not shown: the field returns to the stored organisation with the list.
+        co_return;
+    }
+    // Where the person works is one of the connections of both: they show the new workplace.
+    invalidateEntityLinkProviders(*container, QStringLiteral("person"), personId);
+    for (const std::optional<QString> &organization : {previous, std::optional<QString>(*chosen)}) {
+        if (organization && !organization->isEmpty())
+            invalidateEntityLinkProviders(*container, QStringLiteral("organization"), *organization);
     }
 }
 

@@ -172,6 +172,8 @@ private:
     std::optional<PersonWithOrg> m_person;
     QString m_organizationName;
     bool m_dirty = false;
+    // Counts the edits, so a save knows whether the user typed on while it ran.
+    quint64 m_edits = 0;
     QString m_name;
     QString m_phone;
     QString m_role;

@@ -212,7 +212,8 @@ TEST(ConnectionsMapWindowTest, ANotesViewConnectionsOpensTheMapOnItAndATappedNei
         << window.selectedTitle().toStdString();
     // The map page is in the register of open connections pages while it is shown.
     const auto pages = window.context->providers().read(connectionsPageStackProvider);
-    EXPECT_EQ(pages->pages(), QStringList{QStringLiteral("ConnectionsGraphScreen")});
+    ASSERT_EQ(pages->pages().size(), 1);
+    EXPECT_TRUE(pages->pages().front().startsWith(u"ConnectionsGraphScreen:")) << pages->pages().front().toStdString();
     // The panel lists the note's neighbours on the map.
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:note:n2")));
     EXPECT_TRUE(window.shownItem(QStringLiteral("graphPanelRow:person:p1")));
@@ -629,6 +630,108 @@ TEST(ConnectionsMapWindowTest, TheSidePanelGroupsTheNeighboursAndAPossibleMatchI
         << (drawnLink() ? "still dashed" : "gone");
 }
 
+// A link the service found and the user let stand: its row names the kind and says who made it,
+// and its menu takes a verdict ("Wrong person" only for a mention of a person). The grouped view
+// says what its lines stand for.
+TEST(ConnectionsMapWindowTest, AFoundNeighbourExplainsItselfAndTakesAVerdictFromItsMenu)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId, {{"id", "p2"}, {"name", "Bo Byron"}});
+    window.service.entities().create(QStringLiteral("links"), window.adaId,
+                                     {{"id", "lf"},
+                                      {"source_type", "note"},
+                                      {"source_id", "n1"},
+                                      {"target_type", "person"},
+                                      {"target_id", "p2"},
+                                      {"link_type", "related"},
+                                      {"relation_type", "references"},
+                                      {"source_kind", "system"},
+                                      {"relationship_state", "established"},
+                                      {"explanation", "Mentioned as 'Bo'"}});
+    ASSERT_TRUE(window.openTripPlanDetail());
+    ConnectionsGraphScreenModel *screen = window.map();
+    ASSERT_TRUE(screen);
+    const auto rowOf = [&](const QString &key) {
+        for (const QVariant &row : screen->panelItems()) {
+            if (row.toMap().value(QStringLiteral("key")) == key)
+                return row.toMap();
+        }
+        return QVariantMap();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !rowOf(QStringLiteral("person:p2")).isEmpty(); }, 10s));
+    const struct {
+        const char *key;
+        const char *kindLabel;
+        const char *reason;
+        bool verdictMenu;
+    } cases[] = {
+        {"person:p2", "Mentions", "Found by Quellory", true},
+        {"note:n2", "Linked", "You linked this", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        const QVariantMap row = rowOf(QString::fromLatin1(c.key));
+        EXPECT_EQ(row.value(QStringLiteral("kindLabel")).toString(), QString::fromUtf8(c.kindLabel));
+        EXPECT_EQ(row.value(QStringLiteral("reason")).toString(), QString::fromUtf8(c.reason));
+        EXPECT_EQ(window.shownItem(QStringLiteral("connectionFeedback:") + QString::fromLatin1(c.key)) != nullptr,
+                  c.verdictMenu);
+    }
+
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("connectionFeedback:person:p2")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_rejected")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_confirmed")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_wrong_person")));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_rejected")));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, QStringLiteral("lf"));
+        return stored && stored->value("feedback_verdict", nlohmann::ordered_json()) == "rejected";
+    }));
+
+    const auto text = [&](const char *name) {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    };
+    window.context->providers().notifier(graphViewModeProvider).set(GraphViewMode::constellation);
+    EXPECT_TRUE(waitUntil([&] {
+        return text("graphPanelExplanation") ==
+               QStringLiteral("Lines summarise links between groups and their items. Open a group to explore its "
+                              "connections.");
+    }));
+    EXPECT_EQ(screen->panelTitle(), QStringLiteral("Linked groups"));
+    window.context->providers().notifier(graphViewModeProvider).set(GraphViewMode::items);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphPanelExplanation")) == nullptr; }));
+}
+
+// A verdict given on the map takes the match out of the page's Found list as well.
+TEST(ConnectionsMapWindowTest, AVerdictOnTheMapLeavesFoundOnTheSamePage)
+{
+    MapWindow window;
+    window.service.entities().create(QStringLiteral("people"), window.adaId, {{"id", "p2"}, {"name", "Bo Byron"}});
+    const QString linkId = window.possibleLink("person", "p2", "Mentioned as 'Bo'");
+    ASSERT_TRUE(window.bootWithTripPlan());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->go(QStringLiteral("/graph"));
+    const QString foundRow = QStringLiteral("possibleRow:found:") + linkId;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(foundRow) != nullptr; }, 20s));
+
+    window.click(window.shownItem(QStringLiteral("connectionsView_map")));
+    const QString recentRow = QStringLiteral("map-start:Recent:note:n1");
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(recentRow) != nullptr; }, 20s));
+    window.click(window.shownItem(recentRow));
+    const QString mapRow = QStringLiteral("possibleRow:graph-possible:") + linkId;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(mapRow) != nullptr; }, 20s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("rejectMatch:graph-possible:") + linkId));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = window.service.entities().current(QStringLiteral("links"), window.adaId, linkId);
+        return stored && stored->value("feedback_verdict", nlohmann::ordered_json()) == "rejected";
+    }));
+
+    window.click(window.shownItem(QStringLiteral("connectionsView_found")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("foundView")) != nullptr; }));
+    QTest::qWait(300);
+    EXPECT_FALSE(window.shownItem(foundRow));
+}
+
 TEST(ConnectionsMapWindowTest, AnItemsConnectionsLoadTheirNextPageFromThePanel)
 {
     MapWindow window;
@@ -741,6 +844,54 @@ TEST(ConnectionsMapWindowTest, AFailingGraphShowsTheErrorAndRetryLoadsIt)
     window.service.faults().clear();
     window.click(window.shownItem(QStringLiteral("graphRetry")));
     EXPECT_TRUE(waitUntil([&] { return window.map() && window.map()->state() == QStringLiteral("map"); }, 20s));
+}
+
+// A map that failed to load keeps its card: Back, Settings and Find stay, Tab reaches Back and
+// Return on it leaves the map for its start.
+// Opened over the note, the page's header leads back to it; leaving the page lets go of the
+// item the map was on, so the next visit starts afresh on Found.
+TEST(ConnectionsMapWindowTest, LeavingTheConnectionsPageLetsGoOfTheMapsItem)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlanDetail());
+    ProviderContainer &providers = window.context->providers();
+    EXPECT_TRUE(providers.read(graphContextEntityProvider).has_value());
+    QQuickItem *header = window.shownItem(QStringLiteral("connectionsBackHeader"));
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("connectionsHeader")));
+    window.click(StandInWindow::shownItem(header, QStringLiteral("backButton")));
+    ASSERT_TRUE(waitUntil([&] { return !window.location().startsWith(QStringLiteral("/graph")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        // The page goes in a deferred delete, which the window's own event loop runs.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !providers.read(graphContextEntityProvider) && !providers.read(graphSelectedNodeProvider) &&
+               providers.read(graphDensityProvider) == GraphDensity::all;
+    }));
+
+    window.context->router()->go(QStringLiteral("/graph"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("foundView")) != nullptr; }, 20s));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("connectionsHeader"))) << "nothing to go back to";
+}
+
+TEST(ConnectionsMapWindowTest, AFailedMapKeepsItsCardWhoseBackLeavesByKeyboard)
+{
+    MapWindow window;
+    window.failEveryGet(FaultKind::Unavailable, QStringLiteral("/graph/edges"));
+    ASSERT_TRUE(window.bootWithTripPlan());
+    ASSERT_TRUE(window.openMapStart());
+    window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphRetry")) != nullptr; }, 40s));
+    for (const char *name : {"graphBack", "graphSettings", "graphFind", "graphOverview"})
+        EXPECT_TRUE(window.shownItem(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphCanvas")));
+
+    window.shownItem(QStringLiteral("graphRetry"))->forceActiveFocus(Qt::TabFocusReason);
+    const TabWalk walk = walkTabs(window, window.shownItem(QStringLiteral("graphStage"))->parentItem());
+    QQuickItem *back = window.shownItem(QStringLiteral("graphBack"));
+    EXPECT_TRUE(std::ranges::any_of(walk.visited, [&](const QPointer<QQuickItem> &item) { return item == back; }));
+    back->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }));
 }
 
 TEST(ConnectionsMapWindowTest, AHundredItemsBringTheMinimapClearOfTheCardWhoseTapMovesTheMap)

@@ -143,6 +143,61 @@ TEST(ConnectionsPageWindowTest, FoundGroupsWhatTheServiceFoundAndAMatchIsRejecte
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
 }
 
+// The page has the keys as it opens (on its view switch); switching to Map by key or by click hands
+// them to the map start; Escape from the item finder gives them back to "Find an item".
+TEST(ConnectionsPageWindowTest, TheKeysFollowTheViewAndComeBackFromTheFinder)
+{
+    ConnectionsPageWindow window;
+    window.found("note", "n1", "person", "ada");
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(window.openFromSidebar());
+    QQuickWindow *shown = window.context->window();
+    const auto focusedIn = [&](const char *name) {
+        QQuickItem *region = window.shownItem(QString::fromLatin1(name));
+        for (QQuickItem *item = shown->activeFocusItem(); item; item = item->parentItem()) {
+            if (item == region)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("connectionsViewSwitch"); }, 20s))
+        << (shown->activeFocusItem() ? shown->activeFocusItem()->objectName().toStdString() : "nothing");
+
+    window.press(Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("mapStartPicker"); }));
+    window.click(window.shownItem(QStringLiteral("connectionsView_found")));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("connectionsViewSwitch"); }));
+    window.click(window.shownItem(QStringLiteral("connectionsView_map")));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("mapStartPicker"); }));
+
+    QQuickItem *find = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        find = window.shownItem(QStringLiteral("mapStartFind"));
+        return find && find->isEnabled();
+    }, 20s));
+    find->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !focusedIn("mapStartPicker") && shown->activeFocusItem(); }));
+    QTest::qWait(300);
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown->activeFocusItem() == find; }))
+        << (shown->activeFocusItem() ? shown->activeFocusItem()->objectName().toStdString() : "nothing");
+
+    // On the map, Control F opens the finder and Escape gives the keys back to the map.
+    window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("graphCanvas")) != nullptr; }, 20s));
+    QQuickItem *stage = window.shownItem(QStringLiteral("graphStage"));
+    QQuickItem *mapScreen = stage->parentItem();
+    ASSERT_TRUE(waitUntil([&] { return shown->activeFocusItem() == mapScreen; }));
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return shown->activeFocusItem() != mapScreen; }));
+    QTest::qWait(300);
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown->activeFocusItem() == mapScreen; }))
+        << (shown->activeFocusItem() ? shown->activeFocusItem()->objectName().toStdString() : "nothing");
+}
+
 TEST(ConnectionsPageWindowTest, TheSideColumnMovesAnUnfiledItemIntoAProjectAndOpensPeopleAndTheInbox)
 {
     ConnectionsPageWindow window;

@@ -293,6 +293,9 @@ TEST(NotesListRowsWindowTest, EveryRowControlIsNamedAndTabStillWalksTheList)
     for (qsizetype n = 0; n + 1 < rows.size(); ++n)
         EXPECT_LT(visited.indexOf(rows[n]), visited.indexOf(rows[n + 1])) << visited.join(u' ').toStdString();
     EXPECT_GE(visited.indexOf(rows.front()), 0) << visited.join(u' ').toStdString();
+    // A row's "More options" shows only under the pointer or with the row's focus: no stop of its own,
+    // the row's Menu key opens the same menu.
+    EXPECT_FALSE(visited.contains(QStringLiteral("noteRowMenu"))) << visited.join(u' ').toStdString();
 }
 
 } // namespace

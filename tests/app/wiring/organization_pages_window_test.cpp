@@ -2,11 +2,13 @@
 // shown as a tree when some organisations have a parent, searched flat, a new organisation created
 // from the list (which opens it), and a delete refused while people remain.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/people/screen/organization_list_model.h"
 #include "platform/ui/overlay_stack.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QQuickWindow>
@@ -271,6 +273,46 @@ TEST_F(OrganizationPagesWindowTest, TheOrganizationPageShowsItsPeopleAndParentAn
         return stored && stored->at("parent_organization_id") == "o3";
     }));
     EXPECT_TRUE(waitUntil([&] { return text(QStringLiteral("organizationParentName")) == QStringLiteral("Acme"); }));
+}
+
+// A name typed while the website's save is on its way is not taken for saved: it goes out as the
+// page closes.
+TEST_F(OrganizationPagesWindowTest, WhatIsTypedWhileTheSaveRunsIsSavedNext)
+{
+    window.context->router()->go(QStringLiteral("/organizations"));
+    window.context->router()->push(QStringLiteral("/organizations/o3"));
+    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("organizationName")) == QStringLiteral("Acme"); }));
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay, .count = 1, .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/organizations/o3"),
+                                          .delay = std::chrono::milliseconds(800)});
+    window.click(window.shownItem(QStringLiteral("organizationWebsite")));
+    window.type(QStringLiteral("acme.example"));
+    window.click(window.shownItem(QStringLiteral("organizationBack")));
+    ASSERT_TRUE(waitUntil([&] { return window.service.faults().hitCount(FaultKind::Delay) == 1; }));
+    window.click(window.shownItem(QStringLiteral("organizationName")));
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("Acme Labs"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/organizations"); }));
+    auto &entities = window.service.entities();
+    const auto stored = [&] {
+        return entities.current(QStringLiteral("organizations"), window.adaId, QStringLiteral("o3")).value_or(nlohmann::ordered_json());
+    };
+    EXPECT_TRUE(waitUntil([&] { return stored().value("name", "") == "Acme Labs"; })) << stored().dump();
+    EXPECT_EQ(stored().value("domain", nlohmann::ordered_json()), "acme.example");
+}
+
+// A sub-organisation's row is a button the keys reach: Return opens it.
+TEST_F(OrganizationPagesWindowTest, ASubOrganizationRowTakesTheKeysAndReturnOpensIt)
+{
+    window.context->router()->go(QStringLiteral("/organizations"));
+    window.context->router()->push(QStringLiteral("/organizations/o1"));
+    QQuickItem *child = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (child = window.shownItem(QStringLiteral("organizationChild_o2"))) != nullptr; }));
+    EXPECT_TRUE(child->activeFocusOnTab());
+    EXPECT_TRUE(focusMarkShows(window, child));
+    child->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/organizations/o2"); }));
 }
 
 } // namespace

@@ -198,6 +198,39 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
 
 // A long list makes the rows in view and a screen's height around them, not a row per person, and
 // still reaches its last person.
+// By keyboard a person's row is one stop: Tab goes from row to row past the hidden "More options",
+// Return opens the person and the Menu key the row's menu.
+TEST(PeopleWindowTest, TabGoesFromRowToRowAndReturnOpensThePerson)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("people"), window.adaId, {{"id", "p1"}, {"name", "Ada Lovelace"}});
+    entities.create(QStringLiteral("people"), window.adaId, {{"id", "p2"}, {"name", "Bo Brand"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/people"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
+    QQuickItem *ada = window.shownItem(QStringLiteral("personRow_p1"));
+    QQuickItem *bo = window.shownItem(QStringLiteral("personRow_p2"));
+    ada->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([&] { return bo->hasActiveFocus(); }))
+        << window.context->window()->activeFocusItem()->objectName().toStdString();
+    EXPECT_FALSE(StandInWindow::shownItem(bo, QStringLiteral("personMore"))->hasActiveFocus());
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        window.context->router()->go(QStringLiteral("/people"));
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("personRow_p2"))) != nullptr; }));
+        row->forceActiveFocus(Qt::TabFocusReason);
+        const int overlays = window.overlays().topId();
+        window.press(key);
+        EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p2"); }));
+        EXPECT_EQ(window.overlays().topId(), overlays) << "no menu";
+    }
+}
+
 TEST(PeopleWindowTest, ALongListMakesOnlyTheRowsAroundTheViewAndScrollsToItsEnd)
 {
     StandInWindow window;

@@ -3,6 +3,7 @@
 // once, an invalid address and a stale version keeping the user on the page, a save kept in the
 // outbox while offline, a delete from the menu with Undo, and "View connections" opening the map.
 
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -175,6 +176,39 @@ TEST_F(PersonPageWindowTest, PicksTheOrganizationAtOnceAndOpensIt)
     EXPECT_TRUE(waitUntil([&] { return text(QStringLiteral("personOrganizationName")) == QStringLiteral("Add organization"); }));
 }
 
+// Where the person works is a connection: a newly picked organisation takes the old one's place
+// among the page's connections at once.
+TEST_F(PersonPageWindowTest, APickedOrganizationShowsAmongTheConnectionsAtOnce)
+{
+    openFromList();
+    const QString northWorks = QStringLiteral("linkRow:structure:structure-person-p1-organization-o1");
+    const QString southShore = QStringLiteral("linkRow:structure:structure-person-p1-organization-o2");
+    if (!window.shownItem(QStringLiteral("connectionsSectionBody")))
+        ASSERT_TRUE(window.clickAtRest(QStringLiteral("connectionsSectionHeader")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("structureHeader")) != nullptr; }));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("structureHeader")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(northWorks) != nullptr; }));
+
+    window.click(window.shownItem(QStringLiteral("personOrganization")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("selectOrganization_o2")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("selectOrganization_o2")));
+    ASSERT_TRUE(waitUntil([&] { return stored().at("organization_id") == "o2"; }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(southShore) != nullptr && !window.shownItem(northWorks); }));
+}
+
+// The organisation is a button the keys reach: Tab stops on it and Space opens the picker.
+TEST_F(PersonPageWindowTest, TheOrganizationTakesTheKeysAndSpaceOpensThePicker)
+{
+    openFromList();
+    QQuickItem *organization = window.shownItem(QStringLiteral("personOrganization"));
+    ASSERT_TRUE(organization);
+    EXPECT_TRUE(organization->activeFocusOnTab());
+    EXPECT_TRUE(focusMarkShows(window, organization));
+    organization->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("selectOrganization_o2")) != nullptr; }));
+}
+
 TEST_F(PersonPageWindowTest, AStaleVersionKeepsTheEditsOnThePageUntilTheyAreSavedOverTheNewCopy)
 {
     openFromList();
@@ -202,6 +236,22 @@ TEST_F(PersonPageWindowTest, APopByOtherMeansThanBackSavesTheEditsToo)
     ASSERT_TRUE(window.context->router()->pop());
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people"); }));
     EXPECT_TRUE(waitUntil([&] { return stored().at("role") == "Founder"; }));
+}
+
+// What is typed while a save is on its way is neither overwritten by the saved copy nor taken for
+// saved: it goes out with the next save, here the one made as the page closes.
+TEST_F(PersonPageWindowTest, WhatIsTypedWhileTheSaveRunsIsSavedNext)
+{
+    openFromList();
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay, .count = 1, .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/people/p1"), .delay = std::chrono::milliseconds(800)});
+    retype(QStringLiteral("personRoleField"), QStringLiteral("Advisor"));
+    window.click(window.shownItem(QStringLiteral("personBack")));
+    ASSERT_TRUE(waitUntil([&] { return window.service.faults().hitCount(FaultKind::Delay) == 1; }));
+    retype(QStringLiteral("personPhoneField"), QStringLiteral("+44 300"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people"); }));
+    EXPECT_TRUE(waitUntil([&] { return stored().at("phone") == "+44 300"; })) << stored().dump();
+    EXPECT_EQ(stored().at("role"), "Advisor");
 }
 
 TEST_F(PersonPageWindowTest, OfflineTheSaveWaitsInTheOutboxAndThePageLeaves)

@@ -104,6 +104,8 @@ public:
     QCoro::Task<> sendFeedback(QString id, QString verdict, std::optional<QString> reason) override
     {
         writes << id + QLatin1Char(' ') + verdict + (reason ? QLatin1Char(' ') + *reason : QString());
+        if (answerLater)
+            co_await answerLater->sleep(std::chrono::milliseconds(1));
         if (writeFailure)
             std::rethrow_exception(writeFailure);
         co_return;
@@ -123,7 +125,7 @@ public:
     std::optional<CreateLinkRequest> lastCreate;
     std::exception_ptr writeFailure;
     std::exception_ptr backlinkFailure;
-    // A create answers only once this scheduler's time moves on.
+    // A create or a verdict answers only once this scheduler's time moves on.
     Scheduler *answerLater = nullptr;
 };
 

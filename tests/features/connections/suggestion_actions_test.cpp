@@ -76,6 +76,24 @@ TEST_F(SuggestionActionsTest, ARefusedRejectionComesBackInPlaceAndRetriesOnce)
     EXPECT_EQ(m_links->writes, QStringList{"s2 rejected"});
 }
 
+// A second verdict on a match whose first is still on its way sends nothing; once that one is
+// answered the match can be judged again (Retry, Undo).
+TEST_F(SuggestionActionsTest, ASecondVerdictWhileTheFirstIsOnItsWaySendsNothing)
+{
+    m_links->answerLater = &m_scheduler;
+    m_actions.confirm(second());
+    m_actions.reject(second());
+    m_actions.confirm(second());
+    m_actions.reject(m_links->suggested[2]);
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(m_links->writes, (QStringList{"s2 confirmed", "s3 rejected"}));
+
+    m_links->writes.clear();
+    m_actions.reject(second());
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(m_links->writes, QStringList{"s2 rejected"});
+}
+
 TEST_F(SuggestionActionsTest, TheToastsSayWhatHappenedAndUndoPutsTheMatchBack)
 {
     struct Case {

@@ -23,6 +23,35 @@ TEST(ConnectionsPageStackTest, PagesStackAndEachIsCoveredForTheFirstTimeOnce)
     EXPECT_EQ(stack.pages(), (QStringList{"map", "focus:a"}));
 }
 
+// A page hears when it is first covered and when it is on top again; a page that closes under
+// the top one changes nothing for the others.
+TEST(ConnectionsPageStackTest, APageIsToldWhenCoveredAndWhenOnTopAgain)
+{
+    ConnectionsPageStack stack;
+    QStringList told;
+    const auto push = [&](const char *page) {
+        stack.push(QString::fromLatin1(page), [&told, page] { told << QString::fromLatin1(page); });
+    };
+    push("map");
+    push("focus:a");
+    push("focus:b");
+    EXPECT_EQ(told, (QStringList{"map", "focus:a"}));
+
+    told.clear();
+    stack.remove(QStringLiteral("focus:b"));
+    EXPECT_EQ(told, QStringList{"focus:a"});
+    EXPECT_FALSE(stack.isCovered(QStringLiteral("focus:a")));
+    EXPECT_TRUE(stack.isCovered(QStringLiteral("map")));
+
+    told.clear();
+    push("focus:c");
+    stack.remove(QStringLiteral("focus:a"));
+    EXPECT_EQ(told, QStringList{"focus:a"}) << "covered again, then gone from under the top";
+    EXPECT_EQ(stack.pages(), (QStringList{"map", "focus:c"}));
+    stack.remove(QStringLiteral("focus:c"));
+    EXPECT_FALSE(stack.isCovered(QStringLiteral("map")));
+}
+
 TEST(ConnectionsPageStackTest, ReleasingTheProviderEmptiesTheStackAndMarksItDisposed)
 {
     VirtualScheduler scheduler;

@@ -4,6 +4,11 @@
 
 #include "features/map/discoveries_state.h"
 
+#include "core/api/api_providers.h"
+#include "platform/async/scheduler.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -168,6 +173,42 @@ TEST(DiscoveriesStateTest, AMovedItemLeavesNeedsAHomeAndAFailedMoveReturnsItToIt
         EXPECT_EQ(homeOf(state), c.restored) << c.name;
         EXPECT_EQ(state.needsAHome->total, 3) << c.name;
     }
+}
+
+// A further page asked for before the list was loaded again (Retry, a refresh) continues a list
+// that is gone: when it comes back it is dropped, not added to the new one.
+TEST(DiscoveriesStateTest, AFurtherPageThatComesBackAfterTheListLoadedAgainIsDropped)
+{
+    VirtualScheduler scheduler;
+    const auto transport = std::make_shared<FakeTransport>();
+    ProviderContainer container{
+        scheduler, {apiClientProvider.overrideWithValue(std::make_shared<HttpClient>(
+                       transport, BaseOptions{QStringLiteral("http://service.test")}))}};
+    int firstPages = 0;
+    transport->setHandler([&](const RequestOptions &request) {
+        if (request.query.contains(QStringLiteral("cursor")))
+            return FakeTransport::Answer::json(
+                       overview(Json::array({connection("later", endpoint("note", "n9"), endpoint("person", "p9"))})))
+                .held();
+        ++firstPages;
+        const Json first = connection(firstPages == 1 ? "first" : "again", endpoint("note", "n1"),
+                                      endpoint("person", "p1"));
+        return FakeTransport::Answer::json(firstPages == 1 ? overview(Json::array({first}), "c1")
+                                                           : overview(Json::array({first})));
+    });
+    const auto watch = container.listen(graphDiscoveriesProvider, [](const auto &, const auto &) {});
+    const auto shown = [&] {
+        scheduler.runUntilIdle();
+        const AsyncValue<DiscoveriesState> state = container.read(graphDiscoveriesProvider);
+        return state.hasValue() ? idsOf(state.value()) : QStringList();
+    };
+    ASSERT_EQ(shown(), QStringList{"first"});
+
+    QCoro::Task<> more = loadMoreDiscoveries(container);
+    container.invalidate(graphDiscoveriesProvider);
+    ASSERT_EQ(shown(), QStringList{"again"});
+    transport->releaseAll();
+    EXPECT_EQ(shown(), QStringList{"again"});
 }
 
 } // namespace

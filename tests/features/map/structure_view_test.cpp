@@ -48,6 +48,8 @@ TEST(StructureViewTest, WithoutProjectsOrAreasEverythingIsOneGroupOfOtherItems)
     EXPECT_TRUE(buildStructureGraphData(GraphData{}, false).nodes.empty());
 }
 
+// The items count for their project; the project they share with an area counts for the area,
+// which is therefore not shown empty.
 TEST(StructureViewTest, AnItemCountsForItsProjectOverTheAreaWhicheverFilingComesFirst)
 {
     GraphData data;
@@ -57,12 +59,44 @@ TEST(StructureViewTest, AnItemCountsForItsProjectOverTheAreaWhicheverFilingComes
                   filing("project:move", "task:t2"), filing("area:home", "task:t2")};
     const GraphData overview = buildStructureGraphData(data, false);
     // Smallest first, so the project holding both is drawn last, on top.
-    EXPECT_EQ(nodeKeys(overview), (QStringList{"area:home", "project:empty", "project:move"}));
+    EXPECT_EQ(nodeKeys(overview), (QStringList{"project:empty", "area:home", "project:move"}));
     EXPECT_EQ(nodeNamed(overview, "project:move")->subtitle, QStringLiteral("2 items"));
-    EXPECT_EQ(nodeNamed(overview, "area:home")->degree, 0);
+    EXPECT_EQ(nodeNamed(overview, "area:home")->subtitle, QStringLiteral("1 item"));
     EXPECT_EQ(nodeNamed(overview, "project:empty")->subtitle, QStringLiteral("Nothing filed here"));
     EXPECT_EQ(nodeNamed(overview, "project:empty")->sizeWeight, 0.0);
     EXPECT_FALSE(nodeNamed(overview, "unfiled:all"));
+}
+
+// Ten tasks in a project of the area Work, each filed in both: Work holds the project. A project
+// the links file in an area of their own stays there.
+TEST(StructureViewTest, AnAreaHoldsTheProjectsItsItemsShareWithIt)
+{
+    GraphData data;
+    data.nodes = {graphNode("area:work"), graphNode("area:home"), graphNode("project:launch")};
+    for (int i = 0; i < 10; ++i) {
+        const QString task = QStringLiteral("task:t%1").arg(i);
+        data.nodes.push_back(graphNode(task));
+        data.links.push_back(filing("area:work", task));
+        data.links.push_back(filing("project:launch", task));
+    }
+    GraphData filedElsewhere = data;
+    filedElsewhere.links.push_back(filing("area:home", "project:launch"));
+    const struct {
+        const char *name;
+        GraphData data;
+        const char *work;
+        const char *home;
+    } cases[] = {
+        {"shared filing", data, "1 item", "Nothing filed here"},
+        {"filed by a link", filedElsewhere, "Nothing filed here", "1 item"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GraphData overview = buildStructureGraphData(c.data, false);
+        EXPECT_EQ(nodeNamed(overview, "project:launch")->subtitle, QStringLiteral("10 items"));
+        EXPECT_EQ(nodeNamed(overview, "area:work")->subtitle, QString::fromLatin1(c.work));
+        EXPECT_EQ(nodeNamed(overview, "area:home")->subtitle, QString::fromLatin1(c.home));
+    }
 }
 
 TEST(StructureViewTest, GroupLinksSayHowManyLinksJoinTheirItems)

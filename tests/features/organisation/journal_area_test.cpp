@@ -41,5 +41,32 @@ TEST(JournalAreaId, TheFirstSystemAreaOrNone)
     }
 }
 
+// The journal waits for the areas' first list, and only for that: a reload or a failure that keeps
+// the list does not send it back to its loading list.
+TEST(JournalAreaPending, TrueUntilTheAreasFirstHaveAList)
+{
+    using Areas = AsyncValue<AreaWithProjectsList>;
+    const Areas loaded = Areas::data({area("journal", true)});
+    const auto failure = std::make_exception_ptr(std::runtime_error("offline"));
+    const struct {
+        const char *name;
+        Areas areas;
+        bool pending;
+    } cases[] = {
+        {"first load running", Areas::loading(), true},
+        {"first load failed", Areas::fromError(failure), true},
+        {"loaded", loaded, false},
+        {"loaded, no areas", Areas::data({}), false},
+        {"reloading", Areas::loading().withPrevious(loaded), false},
+        {"reload failed", Areas::fromError(failure).withPrevious(loaded), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler scheduler;
+        ProviderContainer container(scheduler, {areasWithProjectsProvider.overrideWithValue(c.areas)});
+        EXPECT_EQ(container.read(journalAreaPendingProvider), c.pending);
+    }
+}
+
 } // namespace
 } // namespace quellory

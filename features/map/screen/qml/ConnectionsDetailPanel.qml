@@ -251,62 +251,62 @@ Item {
                 title: detail.screen.panelTitle
                 count: detail.screen.panelCount
             }
+            Text {
+                objectName: "graphPanelExplanation"
+                visible: text.length > 0
+                width: content.width
+                wrapMode: Text.Wrap
+                bottomPadding: 4
+                text: detail.screen.panelExplanation
+                textFormat: Text.PlainText
+                color: detail.theme.inkTertiary
+                font: detail.theme.textFont("caption")
+            }
 
             Repeater {
                 model: detail.screen.panelItems
 
                 delegate: Item {
-                    id: row
+                    id: panelRow
 
                     required property var modelData
 
-                    readonly property bool heading: row.modelData.type === "heading"
+                    readonly property bool heading: panelRow.modelData.type === "heading"
 
                     width: content.width
-                    height: row.heading ? groupLabel.implicitHeight + 16 : 44
+                    height: panelRow.heading ? groupLabel.implicitHeight + 16 : neighbourRow.implicitHeight
 
                     Text {
                         id: groupLabel
 
-                        objectName: row.modelData.key
-                        visible: row.heading
+                        objectName: panelRow.modelData.key
+                        visible: panelRow.heading
                         y: 12
-                        width: row.width
-                        text: row.heading ? row.modelData.title : ""
+                        width: panelRow.width
+                        text: panelRow.heading ? panelRow.modelData.title : ""
                         textFormat: Text.PlainText
                         color: detail.theme.inkSecondary
                         font: detail.theme.textFont("sectionCaps")
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
-                    ItemDelegate {
-                        id: entry
+                    // An established neighbour: its kind chip and the line that explains the
+                    // link; a found link's verdict menu at its trailing edge.
+                    LinkRow {
+                        id: neighbourRow
 
-                        objectName: "graphPanelRow:" + row.modelData.key
-                        visible: !row.heading
-                        width: row.width
-                        height: 44
-                        Accessible.name: row.heading ? "" : row.modelData.title + ", " + row.modelData.kind
-                        onClicked: detail.screen.openItem(row.modelData.key)
-
-                        contentItem: Column {
-                            spacing: 2
-
-                            Text {
-                                width: entry.width - 28
-                                elide: Text.ElideRight
-                                text: row.heading ? "" : row.modelData.title
-                                textFormat: Text.PlainText
-                                color: detail.theme.ink
-                                font: detail.theme.textFont("bodyMedium")
-                            }
-                            Text {
-                                text: row.heading ? "" : row.modelData.kind
-                                textFormat: Text.PlainText
-                                color: detail.theme.inkTertiary
-                                font: detail.theme.textFont("caption")
-                            }
-                        }
+                        objectName: "graphPanelRow:" + panelRow.modelData.key
+                        visible: !panelRow.heading
+                        width: panelRow.width
+                        height: panelRow.height
+                        theme: detail.theme
+                        row: panelRow.heading ? ({ key: "", title: "", icon: 0, color: "transparent", kindLabel: "",
+                                              reason: "", snippet: "", accessibleLabel: "", removable: false,
+                                              feedbackLabel: "", confirmed: false })
+                                         : panelRow.modelData
+                        onOpened: key => detail.screen.openItem(key)
+                        onActionsRequested: (key, anchor) => detail.screen.openNeighbourFeedback(
+                                                key, anchor.x, anchor.y, anchor.width, anchor.height)
                     }
                 }
             }

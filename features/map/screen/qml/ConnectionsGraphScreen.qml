@@ -71,7 +71,8 @@ FocusScope {
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         anchors.right: root.screen.wide ? parent.right : panel.left
-        visible: root.screen.state === "map"
+        // The card stays over a failed, empty or unavailable map: its Back is the way out.
+        visible: root.screen.state !== "loading"
         // The narrow detail sheet covers the map's bottom; the card and the minimap stay above it.
         bottomInset: sheet.visible ? sheet.height : 0
         // Wide, the detail panel lies over the map's right edge.
@@ -82,6 +83,7 @@ FocusScope {
 
             objectName: "graphCanvas"
             anchors.fill: parent
+            visible: root.screen.state === "map"
             screen: root.screen
             ink: root.theme.ink
             secondaryInk: root.theme.inkSecondary

@@ -18,27 +18,65 @@ FocusScope {
     signal searchRequested
     signal menuRequested
 
+    // The shown view takes the keys when the page opens and whenever the view changes: the switch
+    // on Found, the map or its start on Map.
+    readonly property string shownView: connectionsGraphPage.pageModel.view
+                                        + (connectionsGraphPage.pageModel.mapOpen ? ":open" : "")
+    function focusShownView() {
+        if (connectionsGraphPage.pageModel.view === "found")
+            (connectionsGraphPage.narrow ? rowSwitch : wideSwitch).forceActiveFocus(Qt.OtherFocusReason)
+        else if (connectionsGraphPage.pageModel.mapOpen)
+            graphScreen.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            mapStart.takeFocus()
+    }
+    onShownViewChanged: Qt.callLater(connectionsGraphPage.focusShownView)
+    Component.onCompleted: Qt.callLater(connectionsGraphPage.focusShownView)
+
 
     Rectangle {
         anchors.fill: parent
         color: connectionsGraphPage.theme.background
     }
 
-    PageHeader {
+    // Opened over another page, the header has Back (to "/home" when nothing is below).
+    Item {
         id: header
 
-        objectName: "connectionsHeader"
         width: parent.width
-        theme: connectionsGraphPage.theme
-        title: "Connections"
-        showSearch: true
-        sidebarCollapsed: connectionsGraphPage.sidebarCollapsed
-        onSearchRequested: connectionsGraphPage.searchRequested()
-        onMenuRequested: connectionsGraphPage.menuRequested()
+        height: connectionsGraphPage.pageModel.canGoBack ? backHeader.height : titleHeader.height
+
+        PageHeader {
+            id: titleHeader
+
+            objectName: "connectionsHeader"
+            visible: !connectionsGraphPage.pageModel.canGoBack
+            width: parent.width
+            theme: connectionsGraphPage.theme
+            title: "Connections"
+            showSearch: true
+            sidebarCollapsed: connectionsGraphPage.sidebarCollapsed
+            onSearchRequested: connectionsGraphPage.searchRequested()
+            onMenuRequested: connectionsGraphPage.menuRequested()
+        }
+        ScreenHeader {
+            id: backHeader
+
+            objectName: "connectionsBackHeader"
+            visible: connectionsGraphPage.pageModel.canGoBack
+            width: parent.width
+            theme: connectionsGraphPage.theme
+            title: "Connections"
+            backFallback: "/home"
+            sidebarCollapsed: connectionsGraphPage.sidebarCollapsed
+            onBackRequested: connectionsGraphPage.pageModel.back()
+        }
     }
 
     // Beside the title on wide windows.
     SegmentedControl {
+        id: wideSwitch
+
         objectName: "connectionsViewSwitch"
         theme: connectionsGraphPage.theme
         label: "Connections view"
@@ -90,22 +128,26 @@ FocusScope {
 
     // Until an item is chosen, the Map view offers where to start.
     MapStartPicker {
+        id: mapStart
+
         anchors.top: switchRow.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: connectionsGraphPage.pageModel.view === "map" && !connectionsGraphPage.pageModel.mapOpen
-        focus: visible
         model: connectionsGraphPage.pageModel.mapStart
         theme: connectionsGraphPage.theme
     }
 
     ConnectionsGraphScreen {
+        id: graphScreen
+
         anchors.top: switchRow.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: connectionsGraphPage.pageModel.view === "map" && connectionsGraphPage.pageModel.mapOpen
+                 && !connectionsGraphPage.pageModel.map.covered
         focus: visible
         screen: connectionsGraphPage.pageModel.map
         theme: connectionsGraphPage.theme

@@ -17,6 +17,14 @@ Flickable {
     readonly property real columnWidth: Math.min(880, picker.width - 40)
     readonly property bool sideBySide: picker.columnWidth >= 720
 
+    // The keys go to "Find an item", or while the items load to the picker itself.
+    function takeFocus() {
+        if (findButton.enabled)
+            findButton.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            picker.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     objectName: "mapStartPicker"
     clip: true
     contentWidth: picker.width
@@ -57,6 +65,8 @@ Flickable {
 
         // Enabled once the map's items have loaded.
         ThemedButton {
+            id: findButton
+
             objectName: "mapStartFind"
             theme: picker.theme
             kind: "outlined"

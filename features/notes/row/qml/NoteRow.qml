@@ -353,6 +353,8 @@ FocusableListRow {
         id: moreButton
 
         objectName: "noteRowMenu"
+        // Not a keyboard stop: the row opens the same menu with the Menu key and Shift+F10.
+        activeFocusOnTab: false
         visible: row.hasMenu && !row.selectionMode
         theme: row.theme
         x: row.width - width - 8

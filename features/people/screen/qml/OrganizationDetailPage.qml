@@ -379,7 +379,8 @@ Item {
             Repeater {
                 model: root.page.children
 
-                Rectangle {
+                // A sub-organisation: a button that opens it.
+                Pressable {
                     id: childRow
 
                     required property var modelData
@@ -387,55 +388,52 @@ Item {
                     objectName: "organizationChild_" + childRow.modelData.id
                     width: sheet.width
                     height: 44
-                    radius: 8
-                    color: childHover.hovered ? root.theme.surfaceSunken : "transparent"
-                    Behavior on color { ColorAnimation { duration: 200 } }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: childRow.modelData.name
+                    theme: root.theme
+                    borderRadius: 8
+                    hoverColor: root.theme.surfaceSunken
+                    label: childRow.modelData.name
+                    onActivated: root.page.openOrganization(childRow.modelData.id)
 
-                    HoverHandler {
-                        id: childHover
+                    Item {
+                        width: childRow.width
+                        height: childRow.height
 
-                        cursorShape: Qt.PointingHandCursor
-                    }
-                    TapHandler {
-                        onTapped: root.page.openOrganization(childRow.modelData.id)
-                    }
-                    Rectangle {
-                        x: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 28
-                        height: 28
-                        radius: 14
-                        color: root.theme.surfaceSunken
+                        Rectangle {
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 28
+                            height: 28
+                            radius: 14
+                            color: root.theme.surfaceSunken
 
+                            Text {
+                                anchors.centerIn: parent
+                                text: childRow.modelData.initials
+                                textFormat: Text.PlainText
+                                color: root.theme.ink
+                                font: root.theme.textFont("caption", { weight: Font.Bold })
+                            }
+                        }
                         Text {
-                            anchors.centerIn: parent
-                            text: childRow.modelData.initials
+                            x: 46
+                            width: childRow.width - x - 32
+                            anchors.verticalCenter: parent.verticalCenter
+                            elide: Text.ElideRight
+                            text: childRow.modelData.name
                             textFormat: Text.PlainText
                             color: root.theme.ink
-                            font: root.theme.textFont("caption", { weight: Font.Bold })
+                            font: root.theme.textFont("bodyMedium")
                         }
-                    }
-                    Text {
-                        x: 46
-                        width: childRow.width - x - 32
-                        anchors.verticalCenter: parent.verticalCenter
-                        elide: Text.ElideRight
-                        text: childRow.modelData.name
-                        textFormat: Text.PlainText
-                        color: root.theme.ink
-                        font: root.theme.textFont("bodyMedium")
-                    }
-                    Text {
-                        x: childRow.width - width - 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.page.glyph("chevron_right")
-                        textFormat: Text.PlainText
-                        color: root.theme.inkTertiary
-                        font.family: root.theme.iconFontFamily
-                        font.pixelSize: 18
-                        rotation: root.LayoutMirroring.enabled ? 180 : 0
+                        Text {
+                            x: childRow.width - width - 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.page.glyph("chevron_right")
+                            textFormat: Text.PlainText
+                            color: root.theme.inkTertiary
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 18
+                            rotation: root.LayoutMirroring.enabled ? 180 : 0
+                        }
                     }
                 }
             }

@@ -119,6 +119,8 @@ HoverListRow {
         id: more
 
         objectName: "organizationMore"
+        // Not a keyboard stop: the row opens the same menu with the Menu key and Shift+F10.
+        activeFocusOnTab: false
         theme: row.theme
         x: row.width - width - 12
         y: (row.height - height) / 2

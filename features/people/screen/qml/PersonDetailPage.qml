@@ -167,30 +167,23 @@ Item {
 
             Item { width: 1; height: 8 }
 
-            Item {
+            // The organisation: a button that opens the picker.
+            Pressable {
                 id: organization
 
                 objectName: "personOrganization"
                 readonly property bool set: root.page.organizationName.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: orgRow.width
+                theme: root.theme
+                width: orgRow.width + 8
                 height: 28
-                Accessible.role: Accessible.Button
-                Accessible.name: organization.set ? root.page.organizationName : "Add organization"
-                Accessible.onPressAction: root.page.chooseOrganization()
+                borderRadius: 6
+                label: organization.set ? root.page.organizationName : "Add organization"
+                onActivated: root.page.chooseOrganization()
 
-                HoverHandler {
-                    id: orgHover
-
-                    cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    onTapped: root.page.chooseOrganization()
-                }
                 Row {
                     id: orgRow
 
-                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
 
                     Text {
@@ -206,9 +199,9 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: organization.set ? root.page.organizationName : "Add organization"
                         textFormat: Text.PlainText
-                        color: organization.set ? root.theme.ink : (orgHover.hovered ? root.theme.inkSecondary : root.theme.inkTertiary)
+                        color: organization.set ? root.theme.ink : (organization.hovered ? root.theme.inkSecondary : root.theme.inkTertiary)
                         font.pixelSize: 14
-                        font.underline: organization.set && orgHover.hovered
+                        font.underline: organization.set && organization.hovered
                     }
                     Text {
                         visible: organization.set

@@ -83,6 +83,8 @@ HoverListRow {
         id: more
 
         objectName: "personMore"
+        // Not a keyboard stop: the row opens the same menu with the Menu key and Shift+F10.
+        activeFocusOnTab: false
         visible: row.menuShown
         theme: row.theme
         x: row.width - width - 12
