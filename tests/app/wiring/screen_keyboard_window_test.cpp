@@ -1,0 +1,258 @@
+// The screens a keyboard and screen-reader user meets most, each audited as a whole (Tab and
+// Shift+Tab reach every control and come round, every drawn text is in the accessible tree), and
+// where the keys go after each screen's main action.
+#include "tests/app/wiring/focus_audit.h"
+#include "tests/app/wiring/import_page_driver.h"
+#include "tests/app/wiring/screen_audit.h"
+#include "tests/app/wiring/stand_in_window.h"
+
+#include <QAccessible>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+struct ScreenReaderOn {
+    ScreenReaderOn() { QAccessible::setActive(true); }
+    ~ScreenReaderOn() { QAccessible::setActive(false); }
+};
+
+QQuickItem *focused(StandInWindow &window)
+{
+    return window.context->window()->activeFocusItem();
+}
+
+bool shownAndSettled(StandInWindow &window, const QString &name)
+{
+    if (!waitUntil([&] { return window.shownItem(name) != nullptr; }))
+        return false;
+    QTest::qWait(400); // entrances and late rows settle
+    return true;
+}
+
+// The router's current page (the row that shows and is not leaving).
+QQuickItem *currentPage(StandInWindow &window)
+{
+    std::function<QQuickItem *(QQuickItem *)> look = [&](QQuickItem *item) -> QQuickItem * {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == QLatin1String("routedPage") && !item->property("leaving").toBool())
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = look(child))
+                return found;
+        return nullptr;
+    };
+    return look(window.context->window()->contentItem());
+}
+
+// The newest overlay still open.
+QQuickItem *topOverlay(StandInWindow &window)
+{
+    QQuickItem *top = nullptr;
+    std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("overlay") && !item->property("closing").toBool())
+            top = item;
+        for (QQuickItem *child : item->childItems())
+            look(child);
+    };
+    if (QQuickItem *host = window.shownItem(QStringLiteral("overlayHost")))
+        look(host);
+    return top;
+}
+
+// Presses Tab until the named control has the keys; false after `limit`.
+bool tabTo(StandInWindow &window, const QString &name, int limit = 120)
+{
+    for (int step = 0; step < limit && auditName(focused(window)) != name; ++step)
+        window.press(Qt::Key_Tab);
+    return auditName(focused(window)) == name;
+}
+
+// A Settings row chosen by keyboard: Tab to it, Return.
+void openSettingsRowByKeys(StandInWindow &window, const char *row)
+{
+    window.context->router()->go(QStringLiteral("/settings"));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("settingsHomePage")));
+    ASSERT_TRUE(tabTo(window, QString::fromLatin1(row), 200)) << row;
+    window.press(Qt::Key_Return);
+}
+
+void expectClean(const ScreenAudit &audit)
+{
+    EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
+}
+
+class ScreenKeyboardWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+        window.seedTask(QStringLiteral("t2"), QStringLiteral("Call the bank"));
+        window.seedTask(QStringLiteral("t3"), QStringLiteral("Water plants"));
+        ASSERT_TRUE(window.boot());
+        window.context->window()->resize(1280, 900);
+        ASSERT_TRUE(window.signIn());
+    }
+
+    ScreenReaderOn reader;
+    StandInWindow window;
+};
+
+TEST_F(ScreenKeyboardWindowTest, TheImportDataDialogOpensWithTheKeysOnItsFileButtonAndTabReachesEachControl)
+{
+    openSettingsRowByKeys(window, "importDataRow");
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("dataTransferDialog")));
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("chooseImportFile"); }))
+        << "the keys are on " << auditName(focused(window)).toStdString();
+    QQuickItem *overlay = topOverlay(window);
+    ASSERT_TRUE(overlay);
+    expectClean(auditScreen(window, overlay, window.shownItem(QStringLiteral("chooseImportFile"))));
+    // Cancel by keyboard closes it and the keys go back to the row.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("dataTransferCancel"), 6));
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dataTransferDialog")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("importDataRow"); }))
+        << auditName(focused(window)).toStdString();
+}
+
+TEST_F(ScreenKeyboardWindowTest, TheTodoistImportOpensWithTheKeysOnConnectAndTabReachesBack)
+{
+    openSettingsRowByKeys(window, "importTodoistRow");
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("importIdle")));
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("importChoose"); }))
+        << "the keys are on " << auditName(focused(window)).toStdString();
+    QQuickItem *page = window.shownItem(QStringLiteral("importPage"));
+    ASSERT_TRUE(page);
+    expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("importChoose"))));
+    // Back by keyboard.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("importBack")));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/settings"); }));
+}
+
+TEST_F(ScreenKeyboardWindowTest, TheCalendarMonthReadsItsDaysAndTheChosenDaysTasksAreControls)
+{
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("agendaRow_t:t1")));
+    QQuickItem *page = currentPage(window);
+    ASSERT_TRUE(page);
+    expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("calendarPrevious"))));
+    // Enter on an agenda task opens it.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("agendaRow_t:t2")));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.location().contains(QLatin1String("t2")); }))
+        << window.location().toStdString();
+}
+
+TEST_F(ScreenKeyboardWindowTest, SettingsReachesEveryControlAndAMultipleChoiceIsNoRadioGroup)
+{
+    window.context->router()->go(QStringLiteral("/settings"));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("settingsHomePage")));
+    QQuickItem *page = currentPage(window);
+    ASSERT_TRUE(page);
+    QQuickItem *list = window.shownItem(QStringLiteral("settingsHomeList"));
+    ASSERT_TRUE(list);
+    // The list lays out its rows as they come into view: audit it a window at a time.
+    expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("passwordRow")), 300));
+}
+
+TEST_F(ScreenKeyboardWindowTest, TodayReachesItsViewOptionsAndHabitsAndEachRowOnEveryPass)
+{
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t3")));
+    QQuickItem *page = currentPage(window);
+    ASSERT_TRUE(page);
+    expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("headerAddTask"))));
+    // A second pass reaches the rows again.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(tabTo(window, QStringLiteral("taskRow_t2"), 200));
+        window.press(Qt::Key_Tab);
+    }
+}
+
+TEST_F(ScreenKeyboardWindowTest, CompletingATaskByKeyboardLeavesTheKeysOnTheNextRowOrThePreviousWhenLast)
+{
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t3")));
+    const auto rowTop = [&](const char *id) {
+        return window.shownItem(QStringLiteral("taskRow_") + QLatin1String(id))->mapToScene(QPointF(0, 0)).y();
+    };
+    // The rows as they are laid out, top to bottom.
+    std::vector<QString> order{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")};
+    std::ranges::sort(order, [&](const QString &a, const QString &b) {
+        return rowTop(a.toLatin1().constData()) < rowTop(b.toLatin1().constData());
+    });
+    const auto complete = [&](const QString &id) {
+        QQuickItem *check = StandInWindow::shownItem(window.shownItem(QStringLiteral("taskRow_") + id),
+                                                     QStringLiteral("completionCheck"));
+        ASSERT_TRUE(check);
+        check->forceActiveFocus(Qt::TabFocusReason);
+        window.press(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return !window.storedTaskText(id, "completed_at").isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_") + id) == nullptr; }, 5s));
+        QTest::qWait(300);
+    };
+    complete(order[0]);
+    EXPECT_TRUE(waitUntil([&] { return isWithin(focused(window), window.shownItem(QStringLiteral("taskRow_") + order[1])); }))
+        << "the keys are on " << auditName(focused(window)).toStdString();
+    complete(order[2]);
+    EXPECT_TRUE(waitUntil([&] { return isWithin(focused(window), window.shownItem(QStringLiteral("taskRow_") + order[1])); }))
+        << "the keys are on " << auditName(focused(window)).toStdString();
+}
+
+TEST_F(ScreenKeyboardWindowTest, EscapeFromTheSidePanelGivesTheKeysBackToTheRowThatOpenedIt)
+{
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t2")));
+    QQuickItem *row = window.shownItem(QStringLiteral("taskRow_t2"));
+    row->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("detailPanelFrame")));
+    ASSERT_TRUE(waitUntil([&] { return isWithin(focused(window), window.shownItem(QStringLiteral("detailPanelFrame"))); }))
+        << "the panel takes the keys; they are on " << auditName(focused(window)).toStdString();
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return focused(window) == window.shownItem(QStringLiteral("taskRow_t2")); }))
+        << "the keys are on " << auditName(focused(window)).toStdString();
+}
+
+// ---- Signed out ---------------------------------------------------------------------------------
+
+TEST(ScreenKeyboardSignedOutWindowTest, AFirstLaunchOffersRegistrationAReturningOneSignInAndBothReadTheirTitles)
+{
+    ScreenReaderOn reader;
+    {
+        StandInWindow window;
+        ASSERT_TRUE(window.bootFresh());
+        window.context->window()->resize(1280, 900);
+        EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/register"); }))
+            << window.location().toStdString();
+        ASSERT_TRUE(shownAndSettled(window, QStringLiteral("signInLink")));
+        QQuickItem *page = currentPage(window);
+        ASSERT_TRUE(page);
+        expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("signInLink"))));
+        // Return on "Sign in" goes to the sign-in page.
+        window.shownItem(QStringLiteral("signInLink"))->forceActiveFocus(Qt::TabFocusReason);
+        window.press(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/login"); }))
+            << window.location().toStdString();
+    }
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 900);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/login"); }))
+        << window.location().toStdString();
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("emailFieldInput")));
+    expectClean(auditScreen(window, currentPage(window), window.shownItem(QStringLiteral("emailFieldInput"))));
+    // Return on "Create account" goes to registration.
+    window.shownItem(QStringLiteral("createAccountLink"))->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/register"); }))
+        << window.location().toStdString();
+}
+
+} // namespace
+} // namespace quellory
