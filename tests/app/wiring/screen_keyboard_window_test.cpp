@@ -6,6 +6,8 @@
 #include "tests/app/wiring/screen_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/shell/panel_layout_state.h"
+
 #include <QAccessible>
 
 #include <gtest/gtest.h>
@@ -168,10 +170,12 @@ TEST_F(ScreenKeyboardWindowTest, TodayReachesItsViewOptionsAndHabitsAndEachRowOn
     QQuickItem *page = currentPage(window);
     ASSERT_TRUE(page);
     expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("headerAddTask"))));
-    // A second pass reaches the rows again.
+    // Each pass round the window stops on every row.
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        EXPECT_TRUE(tabTo(window, QStringLiteral("taskRow_t2"), 200));
+        const QStringList visited = visitedNames(walkTabs(window, window.context->window()->contentItem(), 200));
+        for (const char *row : {"taskRow_t1", "taskRow_t2", "taskRow_t3"})
+            EXPECT_TRUE(visited.contains(QLatin1String(row))) << row << ": " << visited.join(u' ').toStdString();
         window.press(Qt::Key_Tab);
     }
 }
@@ -207,13 +211,16 @@ TEST_F(ScreenKeyboardWindowTest, CompletingATaskByKeyboardLeavesTheKeysOnTheNext
 
 TEST_F(ScreenKeyboardWindowTest, EscapeFromTheSidePanelGivesTheKeysBackToTheRowThatOpenedIt)
 {
+    // The sidebar folded, so the panel docks beside the list.
+    window.context->shell()->panels()->toggleSidebarCollapsed();
+    ASSERT_TRUE(waitUntil([&] { return window.context->shell()->panels()->detailDocked(); }));
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t2")));
     QQuickItem *row = window.shownItem(QStringLiteral("taskRow_t2"));
     row->forceActiveFocus(Qt::TabFocusReason);
     window.press(Qt::Key_Return);
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("detailPanelFrame")));
-    ASSERT_TRUE(waitUntil([&] { return isWithin(focused(window), window.shownItem(QStringLiteral("detailPanelFrame"))); }))
-        << "the panel takes the keys; they are on " << auditName(focused(window)).toStdString();
+    // Tab goes on from the list into the panel.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("detailPanelBack")));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return focused(window) == window.shownItem(QStringLiteral("taskRow_t2")); }))
         << "the keys are on " << auditName(focused(window)).toStdString();
