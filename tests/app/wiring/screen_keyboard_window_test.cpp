@@ -6,7 +6,13 @@
 #include "tests/app/wiring/screen_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/host/window_theme_mode.h"
 #include "app/shell/panel_layout_state.h"
+#include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/habit_routes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QAccessible>
 
@@ -259,6 +265,123 @@ TEST(ScreenKeyboardSignedOutWindowTest, AFirstLaunchOffersRegistrationAReturning
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/register"); }))
         << window.location().toStdString();
+}
+
+
+// ---- Keyboard alone ---------------------------------------------------------------------------
+
+QString storedTaskId(StandInWindow &window, const char *title)
+{
+    for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+        if (task.value("title", std::string()) == title)
+            return QString::fromStdString(task.at("id").get<std::string>());
+    return {};
+}
+
+double habitValueToday(StandInWindow &window, const char *id)
+{
+    const auto row = window.service.entities().current(QStringLiteral("habits"), window.adaId, QString::fromLatin1(id));
+    return row ? row->value("today_value", 0.0) : 0.0;
+}
+
+// Presses Return (or Space) on the named control once Tab has reached it; false when Tab never
+// reaches it.
+bool pressOn(StandInWindow &window, const char *name, int key = Qt::Key_Return)
+{
+    if (!tabTo(window, QString::fromLatin1(name), 200)) {
+        ADD_FAILURE() << name << " is not reached by Tab; the keys are on " << auditName(focused(window)).toStdString();
+        return false;
+    }
+    window.press(key);
+    return true;
+}
+
+TEST(ScreenKeyboardTourWindowTest, ADayRunsByKeyboardAlone)
+{
+    QTemporaryDir files;
+    const QString exportFile = files.filePath(QStringLiteral("old-export.json"));
+    {
+        QFile file(exportFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"tasks": [{"title": "a"}, {"title": "b"}], "notes": []})");
+    }
+    StandInWindow window;
+    window.shellServices.pickFile = [exportFile]() -> QCoro::Task<std::optional<QString>> {
+        co_return exportFile;
+    };
+    nlohmann::ordered_json stretch = newHabitRow(window.adaId, "Stretch", 0);
+    stretch["id"] = "stretch";
+    window.service.entities().create(QStringLiteral("habits"), window.adaId, stretch);
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 900);
+
+    // Sign in: the e-mail field has the keys, Tab goes on to the password, Enter submits.
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("emailFieldInput")));
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("emailFieldInput"); }));
+    window.type(kAdaEmail);
+    window.press(Qt::Key_Tab);
+    window.type(kAdaPassword);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/tasks/today"); }, 10s))
+        << window.location().toStdString();
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerAddTask")));
+
+    // Quick add: a title and today from the schedule picker.
+    ASSERT_TRUE(pressOn(window, "headerAddTask", Qt::Key_Space));
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("composerTextEdit"); }, 10s));
+    window.type(QStringLiteral("Water plants"));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("composerChip_schedule")));
+    ASSERT_TRUE(pressOn(window, "composerChip_schedule", Qt::Key_Space));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickDay_today")) != nullptr; }));
+    ASSERT_TRUE(pressOn(window, "quickDay_today", Qt::Key_Space));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("composerChip_schedule"); }));
+    ASSERT_TRUE(pressOn(window, "composerSubmit"));
+    QString taskId;
+    ASSERT_TRUE(waitUntil([&] { return !(taskId = storedTaskId(window, "Water plants")).isEmpty(); }));
+    EXPECT_FALSE(window.storedTaskText(taskId, "due_date").isEmpty()) << "the task has its day";
+
+    // Complete it from Today: Tab to its row, on to its check, Space.
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_") + taskId));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("taskRow_") + taskId));
+    window.press(Qt::Key_Tab);
+    ASSERT_EQ(auditName(focused(window)), QStringLiteral("completionCheck"));
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !window.storedTaskText(taskId, "completed_at").isEmpty(); }));
+
+    // Check in a habit from Today's Habits group.
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("habitRing_stretch")));
+    ASSERT_TRUE(pressOn(window, "habitRing_stretch", Qt::Key_Space));
+    EXPECT_TRUE(waitUntil([&] { return habitValueToday(window, "stretch") == 1.0; }));
+
+    // A new note has the caret in its title; type into it.
+    window.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("noteTitleField"); }, 10s));
+    window.type(QStringLiteral("Seeds"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("noteTitleField"))->property("text").toString(),
+              QStringLiteral("Seeds"));
+
+    // Import a file from Settings: the dialog has the keys on its file button.
+    window.press(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("settingsHomePage")));
+    ASSERT_TRUE(pressOn(window, "importDataRow"));
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("chooseImportFile"); }));
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *button = window.shownItem(QStringLiteral("chooseImportFile"));
+        return button && button->property("text").toString() == QLatin1String("old-export.json");
+    }));
+    ASSERT_TRUE(pressOn(window, "dataTransferStart"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dataTransferDialog")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return window.requestsTo(QStringLiteral("POST"), QStringLiteral("/users/me/import")) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("importDataRow"); }))
+        << "the keys go back to the row; they are on " << auditName(focused(window)).toStdString();
+
+    // Change the theme: Tab back up to Dark, Space.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("themeSegment_dark"), 200));
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return window.context->themeMode().mode() == ThemeMode::dark; }));
 }
 
 } // namespace

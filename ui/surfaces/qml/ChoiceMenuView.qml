@@ -38,6 +38,8 @@ Column {
         wrapMode: Text.Wrap
         font: menu.theme.textFont("panelTitle")
         color: menu.theme.ink
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     // The first row that can be chosen: it takes the keys when the menu opens.

@@ -1,10 +1,13 @@
 import QtQuick
 import Quellory.Habits
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A habit's check-in ring: the track and the arc of its progress, a filled disc with a check once
 // the period is complete, the count in the centre where it shows one. A tap checks in (or undoes
 // today), a long press resets today, a right click offers "Reset today". It pops when the habit turns done.
+// By keyboard it is a Tab stop: Enter and Space check in, the Menu key and Shift+F10 offer the menu.
 Item {
     id: ring
 
@@ -25,8 +28,27 @@ Item {
 
     width: ring.diameter
     height: ring.diameter
+    activeFocusOnTab: ring.enabled
     Accessible.role: Accessible.Button
     Accessible.name: ring.values.ringLabel
+    Accessible.onPressAction: if (ring.enabled) ring.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            if (ring.enabled)
+                ring.tapped();
+            event.accepted = true;
+        } else if (RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
+            const at = ring.mapToItem(null, ring.width / 2, ring.height / 2);
+            ring.menuRequested(at.x, at.y);
+            event.accepted = true;
+        }
+    }
+
+    FocusRing {
+        theme: ring.theme
+        shown: ring.activeFocus
+        radius: width / 2
+    }
 
     Behavior on shownFraction {
         NumberAnimation {
