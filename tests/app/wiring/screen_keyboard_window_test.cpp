@@ -166,8 +166,32 @@ TEST_F(ScreenKeyboardWindowTest, SettingsReachesEveryControlAndAMultipleChoiceIs
     ASSERT_TRUE(page);
     QQuickItem *list = window.shownItem(QStringLiteral("settingsHomeList"));
     ASSERT_TRUE(list);
-    // The list lays out its rows as they come into view: audit it a window at a time.
     expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("passwordRow")), 300));
+
+    // The list makes its rows as Tab scrolls them into view: one walk down the whole page reaches
+    // the theme, the reminder choices and times, the location fields, "Add Google account" and the
+    // verify-email banner's "Resend" (the shortcut rows show only where the desktop takes global keys).
+    const QStringList visited = visitedNames(walkTabs(window, window.context->window()->contentItem(), 400));
+    for (const char *control : {"themeSegment_system", "themeSegment_dark", "settingsChoiceChip", "settingsTimeChip",
+                                "citySearchInput", "meetingNoteDestinationMenu", "addGoogleAccount", "bannerAction"})
+        EXPECT_TRUE(visited.contains(QLatin1String(control))) << control << ": " << visited.join(u' ').toStdString();
+
+    // Deadline days are several choices at once: check boxes, never two checked radio buttons.
+    QQuickItem *days = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (days = window.shownItem(QStringLiteral("deadlineDaysRow"))) != nullptr; }));
+    int checkedRadios = 0;
+    int checkBoxes = 0;
+    std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item)) {
+            checkedRadios += face->role() == QAccessible::RadioButton && face->state().checked;
+            checkBoxes += face->role() == QAccessible::CheckBox;
+        }
+        for (QQuickItem *child : item->childItems())
+            look(child);
+    };
+    look(days);
+    EXPECT_LE(checkedRadios, 1);
+    EXPECT_GE(checkBoxes, 2);
 }
 
 TEST_F(ScreenKeyboardWindowTest, TodayReachesItsViewOptionsAndHabitsAndEachRowOnEveryPass)
