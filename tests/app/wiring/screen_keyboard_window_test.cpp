@@ -96,6 +96,14 @@ void expectClean(const ScreenAudit &audit)
     EXPECT_TRUE(audit.clean()) << audit.report().toStdString();
 }
 
+// A daily yes/no habit of Ada's, due today.
+void seedHabit(StandInWindow &window, const char *id, const char *title)
+{
+    nlohmann::ordered_json row = newHabitRow(window.adaId, title, 0);
+    row["id"] = id;
+    window.service.entities().create(QStringLiteral("habits"), window.adaId, row);
+}
+
 class ScreenKeyboardWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -103,6 +111,7 @@ protected:
         window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
         window.seedTask(QStringLiteral("t2"), QStringLiteral("Call the bank"));
         window.seedTask(QStringLiteral("t3"), QStringLiteral("Water plants"));
+        seedHabit(window, "stretch", "Stretch");
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 900);
         ASSERT_TRUE(window.signIn());
@@ -197,9 +206,24 @@ TEST_F(ScreenKeyboardWindowTest, SettingsReachesEveryControlAndAMultipleChoiceIs
 TEST_F(ScreenKeyboardWindowTest, TodayReachesItsViewOptionsAndHabitsAndEachRowOnEveryPass)
 {
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_t3")));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("habitsHeader")));
     QQuickItem *page = currentPage(window);
     ASSERT_TRUE(page);
     expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("headerAddTask"))));
+    // The Habits header folds its group by keyboard.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("habitsHeader")));
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitRow_stretch")) == nullptr; }));
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitRow_stretch")) != nullptr; }));
+    // Skip, the habit row's swipe, is a Tab stop too: it shows and Enter runs it.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("swipeActionTrailing")));
+    EXPECT_TRUE(focusMarkShows(window, focused(window)));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto row = window.service.entities().current(QStringLiteral("habits"), window.adaId, QStringLiteral("stretch"));
+        return row && row->value("today_skipped", false);
+    }));
     // Each pass round the window stops on every row.
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
@@ -333,9 +357,7 @@ TEST(ScreenKeyboardTourWindowTest, ADayRunsByKeyboardAlone)
     window.shellServices.pickFile = [exportFile]() -> QCoro::Task<std::optional<QString>> {
         co_return exportFile;
     };
-    nlohmann::ordered_json stretch = newHabitRow(window.adaId, "Stretch", 0);
-    stretch["id"] = "stretch";
-    window.service.entities().create(QStringLiteral("habits"), window.adaId, stretch);
+    seedHabit(window, "stretch", "Stretch");
     ASSERT_TRUE(window.boot());
     window.context->window()->resize(1280, 900);
 

@@ -5,6 +5,7 @@ import Quellory.Habits.Screen
 import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One habit due today: its check-in ring, then the body with the title line over the schedule line
 // and streak, and the progress pill; the body opens the habit. A daily toggle also skips today by a
@@ -52,6 +53,7 @@ HabitRowExitAnimation {
         height: Math.max(52, lines.implicitHeight + 16)
         theme: root.theme
         enabled: root.skips
+        actionsTakeTab: true
         trailingAction: root.skips ? { icon: 0xE044, color: root.theme.inkSecondary, label: root.group.skipLabel } : null
         onTrailingActivated: root.group.skip(root.habitId)
 
@@ -81,6 +83,8 @@ HabitRowExitAnimation {
             }
 
             MouseArea {
+                id: body
+
                 objectName: "habitBody_" + root.habitId
                 anchors.left: burst.right
                 anchors.leftMargin: 12
@@ -90,6 +94,22 @@ HabitRowExitAnimation {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.group.open(root.habitId)
                 onPressAndHold: if (root.skips) root.group.skip(root.habitId)
+                // The body opens the habit: a Tab stop named by the habit and its schedule.
+                activeFocusOnTab: body.enabled
+                Accessible.role: Accessible.Button
+                Accessible.name: root.values.summary ? root.values.title + ", " + root.values.summary : root.values.title
+                Accessible.onPressAction: root.group.open(root.habitId)
+                Keys.onPressed: event => {
+                    if (FocusSteps.presses(event.key, event.modifiers)) {
+                        root.group.open(root.habitId)
+                        event.accepted = true
+                    }
+                }
+
+                FocusRing {
+                    theme: root.theme
+                    shown: body.activeFocus
+                }
 
                 Column {
                     id: lines
