@@ -2,7 +2,6 @@
 // Shift+Tab reach every control and come round, every drawn text is in the accessible tree), and
 // where the keys go after each screen's main action.
 #include "tests/app/wiring/focus_audit.h"
-#include "tests/app/wiring/import_page_driver.h"
 #include "tests/app/wiring/screen_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -25,69 +24,12 @@ namespace {
 
 using namespace testing;
 
-struct ScreenReaderOn {
-    ScreenReaderOn() { QAccessible::setActive(true); }
-    ~ScreenReaderOn() { QAccessible::setActive(false); }
-};
-
-QQuickItem *focused(StandInWindow &window)
-{
-    return window.context->window()->activeFocusItem();
-}
-
-bool shownAndSettled(StandInWindow &window, const QString &name)
-{
-    if (!waitUntil([&] { return window.shownItem(name) != nullptr; }))
-        return false;
-    QTest::qWait(400); // entrances and late rows settle
-    return true;
-}
-
-// The router's current page (the row that shows and is not leaving).
-QQuickItem *currentPage(StandInWindow &window)
-{
-    std::function<QQuickItem *(QQuickItem *)> look = [&](QQuickItem *item) -> QQuickItem * {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == QLatin1String("routedPage") && !item->property("leaving").toBool())
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = look(child))
-                return found;
-        return nullptr;
-    };
-    return look(window.context->window()->contentItem());
-}
-
-// The newest overlay still open.
-QQuickItem *topOverlay(StandInWindow &window)
-{
-    QQuickItem *top = nullptr;
-    std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
-        if (item->objectName() == QLatin1String("overlay") && !item->property("closing").toBool())
-            top = item;
-        for (QQuickItem *child : item->childItems())
-            look(child);
-    };
-    if (QQuickItem *host = window.shownItem(QStringLiteral("overlayHost")))
-        look(host);
-    return top;
-}
-
-// Presses Tab until the named control has the keys; false after `limit`.
-bool tabTo(StandInWindow &window, const QString &name, int limit = 120)
-{
-    for (int step = 0; step < limit && auditName(focused(window)) != name; ++step)
-        window.press(Qt::Key_Tab);
-    return auditName(focused(window)) == name;
-}
-
 // A Settings row chosen by keyboard: Tab to it, Return.
 void openSettingsRowByKeys(StandInWindow &window, const char *row)
 {
     window.context->router()->go(QStringLiteral("/settings"));
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("settingsHomePage")));
-    ASSERT_TRUE(tabTo(window, QString::fromLatin1(row), 200)) << row;
+    ASSERT_TRUE(tabTo(window, QString::fromLatin1(row), true, 200)) << row;
     window.press(Qt::Key_Return);
 }
 
@@ -131,7 +73,7 @@ TEST_F(ScreenKeyboardWindowTest, TheImportDataDialogOpensWithTheKeysOnItsFileBut
     ASSERT_TRUE(overlay);
     expectClean(auditScreen(window, overlay, window.shownItem(QStringLiteral("chooseImportFile"))));
     // Cancel by keyboard closes it and the keys go back to the row.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("dataTransferCancel"), 6));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("dataTransferCancel"), true, 6));
     window.press(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dataTransferDialog")) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("importDataRow"); }))
@@ -148,7 +90,7 @@ TEST_F(ScreenKeyboardWindowTest, TheTodoistImportOpensWithTheKeysOnConnectAndTab
     ASSERT_TRUE(page);
     expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("importChoose"))));
     // Back by keyboard.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("importBack")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("importBack"), true, 200));
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return window.location() == QLatin1String("/settings"); }));
 }
@@ -161,7 +103,7 @@ TEST_F(ScreenKeyboardWindowTest, TheCalendarMonthReadsItsDaysAndTheChosenDaysTas
     ASSERT_TRUE(page);
     expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("calendarPrevious"))));
     // Enter on an agenda task opens it.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("agendaRow_t:t2")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("agendaRow_t:t2"), true, 200));
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return window.location().contains(QLatin1String("t2")); }))
         << window.location().toStdString();
@@ -211,13 +153,13 @@ TEST_F(ScreenKeyboardWindowTest, TodayReachesItsViewOptionsAndHabitsAndEachRowOn
     ASSERT_TRUE(page);
     expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("headerAddTask"))));
     // The Habits header folds its group by keyboard.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("habitsHeader")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("habitsHeader"), true, 200));
     window.press(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitRow_stretch")) == nullptr; }));
     window.press(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitRow_stretch")) != nullptr; }));
     // Skip, the habit row's swipe, is a Tab stop too: it shows and Enter runs it.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("swipeActionTrailing")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("swipeActionTrailing"), true, 200));
     EXPECT_TRUE(focusMarkShows(window, focused(window)));
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] {
@@ -274,7 +216,7 @@ TEST_F(ScreenKeyboardWindowTest, EscapeFromTheSidePanelGivesTheKeysBackToTheRowT
     window.press(Qt::Key_Return);
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("detailPanelFrame")));
     // Tab goes on from the list into the panel.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("detailPanelBack")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("detailPanelBack"), true, 200));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return focused(window) == window.shownItem(QStringLiteral("taskRow_t2")); }))
         << "the keys are on " << auditName(focused(window)).toStdString();
@@ -336,7 +278,7 @@ double habitValueToday(StandInWindow &window, const char *id)
 // reaches it.
 bool pressOn(StandInWindow &window, const char *name, int key = Qt::Key_Return)
 {
-    if (!tabTo(window, QString::fromLatin1(name), 200)) {
+    if (!tabTo(window, QString::fromLatin1(name), true, 200)) {
         ADD_FAILURE() << name << " is not reached by Tab; the keys are on " << auditName(focused(window)).toStdString();
         return false;
     }
@@ -390,7 +332,7 @@ TEST(ScreenKeyboardTourWindowTest, ADayRunsByKeyboardAlone)
     // Complete it from Today: Tab to its row, on to its check, Space.
     ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("taskRow_") + taskId));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("taskRow_") + taskId));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("taskRow_") + taskId, true, 200));
     window.press(Qt::Key_Tab);
     ASSERT_EQ(auditName(focused(window)), QStringLiteral("completionCheck"));
     window.press(Qt::Key_Space);
@@ -425,7 +367,7 @@ TEST(ScreenKeyboardTourWindowTest, ADayRunsByKeyboardAlone)
         << "the keys go back to the row; they are on " << auditName(focused(window)).toStdString();
 
     // Change the theme: Tab back up to Dark, Space.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("themeSegment_dark"), 200));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("themeSegment_dark"), true, 200));
     window.press(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return window.context->themeMode().mode() == ThemeMode::dark; }));
 }
