@@ -130,7 +130,7 @@ FocusScope {
                                 // Read as one entry: the action, then its keys.
                                 Accessible.role: Accessible.ListItem
                                 Accessible.name: shortcutRow.modelData.label + ", " + shortcutRow.modelData.caps.join(" ")
-                                Accessible.disabled: !shortcutRow.modelData.available
+                                Accessible.description: shortcutRow.modelData.available ? "" : "Not available in this window"
 
                                 Text {
                                     anchors.left: parent.left

@@ -222,6 +222,56 @@ TEST_F(ScreenKeyboardWindowTest, EscapeFromTheSidePanelGivesTheKeysBackToTheRowT
         << "the keys are on " << auditName(focused(window)).toStdString();
 }
 
+// The texts of the shortcuts sheet and of the quick-add pickers' title bars are in the tree.
+TEST_F(ScreenKeyboardWindowTest, TheShortcutsSheetAndThePickerTitlesAreRead)
+{
+    openSettingsRowByKeys(window, "keyboardShortcutsRow");
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("shortcutsSheet")));
+    EXPECT_EQ(silentTexts(window.shownItem(QStringLiteral("shortcutsSheet")), accessibleTree(window.context->window()))
+                  .join(u", ")
+                  .toStdString(),
+              "");
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerAddTask")));
+    ASSERT_TRUE(focusOn(window, QStringLiteral("headerAddTask")));
+    window.press(Qt::Key_Space);
+    for (const char *chip : {"composerChip_priority", "composerChip_schedule"}) {
+        SCOPED_TRACE(chip);
+        ASSERT_TRUE(shownAndSettled(window, QString::fromLatin1(chip)));
+        const int before = window.overlays().count();
+        ASSERT_TRUE(focusOn(window, QString::fromLatin1(chip)));
+        window.press(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == before + 1; }));
+        QTest::qWait(400);
+        EXPECT_EQ(silentTexts(topOverlay(window), accessibleTree(window.context->window())).join(u", ").toStdString(),
+                  "");
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == before; }));
+    }
+}
+
+// The welcome reads its headings by name.
+TEST(ScreenKeyboardWelcomeWindowTest, TheWelcomeHeadingsAreNamed)
+{
+    ScreenReaderOn reader;
+    StandInWindow window;
+    window.service.preferences().setDocument(window.adaId, Json::object()); // never onboarded
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 900);
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("startCard-task")));
+    QQuickItem *welcome = window.shownItem(QStringLiteral("welcomePage"));
+    ASSERT_TRUE(welcome);
+    expectClean(auditScreen(window, welcome, window.shownItem(QStringLiteral("startCard-task"))));
+    QAccessibleInterface *title = QAccessible::queryAccessibleInterface(window.shownItem(QStringLiteral("welcomeTitle")));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->role(), QAccessible::Heading);
+    EXPECT_FALSE(title->text(QAccessible::Name).isEmpty());
+}
+
 // ---- Signed out ---------------------------------------------------------------------------------
 
 TEST(ScreenKeyboardSignedOutWindowTest, AFirstLaunchOffersRegistrationAReturningOneSignInAndBothReadTheirTitles)
@@ -337,6 +387,9 @@ TEST(ScreenKeyboardTourWindowTest, ADayRunsByKeyboardAlone)
     ASSERT_EQ(auditName(focused(window)), QStringLiteral("completionCheck"));
     window.press(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return !window.storedTaskText(taskId, "completed_at").isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_") + taskId) == nullptr; }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return keysOnAControlIn(window, currentPage(window)); }))
+        << "the keys stay on the page; they are on " << auditName(focused(window)).toStdString();
 
     // Check in a habit from Today's Habits group.
     ASSERT_TRUE(shownAndSettled(window, QStringLiteral("habitRing_stretch")));
