@@ -6,7 +6,9 @@
 #include "platform/providers/provider_container.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace quellory {
 
@@ -14,6 +16,20 @@ namespace {
 
 // The sidebar folds only where the window is wide enough to show it beside the page.
 constexpr double kSidebarToggleMinWidth = 600;
+
+// After a panel closed: the keys go back to `opener` when closing left them nowhere (on the
+// window, or on no control).
+void giveKeysBackAfterClose(QPointer<QQuickWindow> window, QPointer<QQuickItem> opener)
+{
+    if (!window)
+        return;
+    QTimer::singleShot(0, window, [window, opener] {
+        QQuickItem *now = window->activeFocusItem();
+        const bool dropped = !now || now == window->contentItem() || !now->activeFocusOnTab() || !now->isVisible();
+        if (dropped && opener && opener->window() == window && opener->isVisible())
+            opener->forceActiveFocus(Qt::OtherFocusReason);
+    });
+}
 
 } // namespace
 
@@ -50,13 +66,23 @@ std::unique_ptr<AppShortcutLayer> installWindowShortcuts(QQuickWindow *root, App
             panels->prepareForDetail();
         return true;
     };
-    actions.closePanel = [panelsOf]() -> bool {
+    // The control that had the keys when the detail panel last took something to show (the row
+    // that opened it): Escape gives them back to it.
+    const auto detailOpener = std::make_shared<QPointer<QQuickItem>>();
+    if (panelsOf)
+        QObject::connect(panelsOf.data(), &PanelLayoutState::detailContentChanged, root,
+                         [detailOpener, window = QPointer<QQuickWindow>(root)] {
+                             if (window)
+                                 *detailOpener = window->activeFocusItem();
+                         });
+    actions.closePanel = [panelsOf, detailOpener, window = QPointer<QQuickWindow>(root)]() -> bool {
         PanelLayoutState *panels = panelsOf.data();
         if (!panels)
             return false;
         // Escape hides the panel for now only: the next start shows it again.
         if (panels->detailSlotWidth() > 0) {
             panels->closeDetailPanel(false);
+            giveKeysBackAfterClose(window, *detailOpener);
             return true;
         }
         if (panels->aiPanelBuilt() && panels->aiOpen()) {

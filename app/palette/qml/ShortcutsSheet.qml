@@ -60,6 +60,8 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Keyboard shortcuts"
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: root.ready ? root.theme.textFont("titleMedium") : Qt.font({ pixelSize: 16 })
                 color: root.ready ? root.theme.ink : "transparent"
             }
@@ -106,6 +108,8 @@ FocusScope {
                         Text {
                             text: section.modelData.title.toUpperCase()
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: section.modelData.title
                             font: root.theme.textFont("sectionCaps")
                             color: root.theme.inkSecondary
                             bottomPadding: 4
@@ -123,6 +127,10 @@ FocusScope {
                                 width: section.width
                                 height: 30
                                 opacity: shortcutRow.modelData.available ? 1 : 0.45
+                                // Read as one entry: the action, then its keys.
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: shortcutRow.modelData.label + ", " + shortcutRow.modelData.caps.join(" ")
+                                Accessible.description: shortcutRow.modelData.available ? "" : "Not available in this window"
 
                                 Text {
                                     anchors.left: parent.left

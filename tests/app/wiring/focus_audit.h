@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -281,6 +282,80 @@ inline QStringList visitedNames(const TabWalk &walk)
     for (QQuickItem *item : walk.visited)
         names.push_back(auditName(item));
     return names;
+}
+
+// ---- Driving a window by keyboard --------------------------------------------------------------
+
+// A screen reader is listening: Qt Quick Controls give their roles and names only then.
+struct ScreenReaderOn {
+    ScreenReaderOn() { QAccessible::setActive(true); }
+    ~ScreenReaderOn() { QAccessible::setActive(false); }
+};
+
+inline QQuickItem *focused(StandInWindow &window)
+{
+    return window.context->window()->activeFocusItem();
+}
+
+// The router's current page (the row that shows and is not leaving).
+inline QQuickItem *currentPage(StandInWindow &window)
+{
+    std::function<QQuickItem *(QQuickItem *)> look = [&](QQuickItem *item) -> QQuickItem * {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == QLatin1String("routedPage") && !item->property("leaving").toBool())
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = look(child))
+                return found;
+        return nullptr;
+    };
+    return look(window.context->window()->contentItem());
+}
+
+// The newest overlay that is still open.
+inline QQuickItem *topOverlay(StandInWindow &window)
+{
+    QQuickItem *host = window.shownItem(QStringLiteral("overlayHost"));
+    QQuickItem *top = nullptr;
+    std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("overlay") && !item->property("closing").toBool())
+            top = item;
+        for (QQuickItem *child : item->childItems())
+            look(child);
+    };
+    if (host)
+        look(host);
+    return top;
+}
+
+inline bool shownAndSettled(StandInWindow &window, const QString &name)
+{
+    if (!waitUntil([&] { return window.shownItem(name) != nullptr; }))
+        return false;
+    QTest::qWait(400); // entrances and late rows settle
+    return true;
+}
+
+// Focuses the named control as Tab would reach it; false when it is not shown.
+inline bool focusOn(StandInWindow &window, const QString &name)
+{
+    QQuickItem *item = window.shownItem(name);
+    if (!item)
+        return false;
+    item->forceActiveFocus(Qt::TabFocusReason);
+    return waitUntil([&] { return focused(window) == item; });
+}
+
+// Presses Tab (Shift+Tab backwards) until the named control has the keys; false after `limit`.
+inline bool tabTo(StandInWindow &window, const QString &name, bool forward = true, int limit = 80)
+{
+    for (int step = 0; step < limit; ++step) {
+        if (auditName(focused(window)) == name)
+            return true;
+        window.press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    return auditName(focused(window)) == name;
 }
 
 } // namespace quellory::testing

@@ -100,6 +100,11 @@ void FocusHandoff::setSuccessor(QQuickItem *item)
 
 void FocusHandoff::rowFocusChanged(bool hasFocus)
 {
+    // The keys left the row: it forgets which of its controls had them, so Tab from outside stops
+    // on the row itself again rather than going straight to that control.
+    if (!hasFocus && m_row)
+        if (QQuickItem *inner = m_row->scopedFocusItem())
+            inner->setFocus(false);
     if (hasFocus || !m_successor)
         return;
     // The row loses the focus before it is taken out, so whether it went away is seen a turn later;

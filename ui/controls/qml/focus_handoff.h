@@ -3,7 +3,8 @@
 // The QML side of a focusable list row's focus hand-off: just before Space or Delete may take the
 // row away, `prepare` finds the node to hand the focus to; if the row then leaves the window while
 // focused, that node takes the focus. A focus loss that leaves the row on screen (the user moved
-// elsewhere) forgets the successor.
+// elsewhere) forgets the successor. A row the keys leave forgets which of its controls had them, so
+// every pass of Tab stops on the row first.
 
 #include <QObject>
 #include <QPointer>

@@ -90,6 +90,8 @@ Item {
             lineHeight: 1.2
             color: root.theme.inkTertiary
             font: root.theme.textFont("panelTitle", { weight: Font.Medium, letterSpacing: 0 })
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.subtitle
         }
         ComponentHost {
             id: extraHost

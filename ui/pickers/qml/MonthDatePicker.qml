@@ -50,6 +50,8 @@ Column {
 
         Text {
             objectName: "monthTitle"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             anchors.left: parent.left
             anchors.right: buttons.left
             anchors.verticalCenter: parent.verticalCenter

@@ -28,6 +28,8 @@ Column {
             objectName: "remindersTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: root.model.hasTime ? "Notifies at the set time" : "Reminders"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font: root.theme.textFont("caption", { weight: Font.Medium })
             color: root.theme.inkSecondary
@@ -39,6 +41,8 @@ Column {
         width: root.width - 2 * root.padding - 22
         wrapMode: Text.Wrap
         text: "Set a time to enable reminders"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textFormat: Text.PlainText
         font: root.theme.textFont("micro")
         color: root.theme.inkMuted
@@ -47,6 +51,8 @@ Column {
         x: 22
         visible: root.model.hasTime
         text: "Remind earlier"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textFormat: Text.PlainText
         font: root.theme.textFont("micro", { weight: Font.Medium })
         color: root.theme.inkMuted
@@ -68,6 +74,8 @@ Column {
         x: 22
         visible: root.model.hasTime && root.model.reminderSummary.length > 0
         text: root.model.reminderSummary
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textFormat: Text.PlainText
         font: root.theme.textFont("micro")
         color: root.theme.info

@@ -38,6 +38,8 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: "Schedule"
             textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             font.family: root.theme.textFont("caption").family
             font.pixelSize: 14
             font.weight: Font.Bold

@@ -39,6 +39,8 @@ Column {
         wrapMode: Text.Wrap
         font: menu.theme.textFont("panelTitle")
         color: menu.theme.ink
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     // The row that takes the keys when the menu opens: the selected one when it can be chosen (the

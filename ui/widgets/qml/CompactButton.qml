@@ -3,7 +3,8 @@ import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
 // A small tap target: hover fill, tooltip (else the accessibility label), radius 4 and, while
-// selected, a 1 px border outline drawn over the content.
+// selected, a 1 px border outline drawn over the content. A Tab stop while enabled: Enter and Space
+// press it, and the accent ring shows while it has the keys.
 Item {
     id: root
 
@@ -20,9 +21,18 @@ Item {
 
     implicitWidth: holder.childrenRect.width + 2 * root.padding
     implicitHeight: holder.childrenRect.height + 2 * root.padding
+    activeFocusOnTab: root.enabled
     Accessible.role: Accessible.Button
     Accessible.name: root.accessibilityLabel
     Accessible.description: root.effectiveTooltip
+    Accessible.onPressAction: if (root.enabled) root.clicked()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            if (root.enabled)
+                root.clicked()
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         objectName: "compactButtonFill"
@@ -45,6 +55,15 @@ Item {
         visible: root.selected
         border.width: 1
         border.color: root.theme.border
+    }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        visible: root.activeFocus
+        radius: 4
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
     }
     MouseArea {
         id: mouse

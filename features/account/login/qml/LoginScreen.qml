@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The page at "/login". Layout and bindings only: every rule is the LoginScreenModel's.
 Rectangle {
@@ -47,7 +48,8 @@ Rectangle {
                 logoModel: screen.screenModel.logo
             }
 
-            Text {
+            SpokenText {
+                heading: true
                 Layout.topMargin: 16
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -57,7 +59,7 @@ Rectangle {
                 font: screen.theme.textFont("displaySmall", { weight: Font.Bold })
             }
 
-            Text {
+            SpokenText {
                 Layout.topMargin: 8
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -158,7 +160,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 4
 
-                Text {
+                SpokenText {
                     height: createLink.height
                     verticalAlignment: Text.AlignVCenter
                     text: screen.texts.noAccount

@@ -45,7 +45,8 @@ Rectangle {
                 Layout.bottomMargin: 16
             }
 
-            Text {
+            SpokenText {
+                heading: true
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.texts.title
@@ -59,7 +60,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 4
 
-                Text {
+                SpokenText {
                     height: signInLink.height
                     verticalAlignment: Text.AlignVCenter
                     text: screen.texts.haveAccount
@@ -165,7 +166,7 @@ Rectangle {
                 theme: screen.theme
             }
 
-            Text {
+            SpokenText {
                 visible: screen.legalLinks === null
                 Layout.topMargin: screen.screenModel.bannerText.length > 0 ? 16 : (screen.compact ? 16 : 24)
                 Layout.bottomMargin: 12

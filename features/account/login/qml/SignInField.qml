@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One field of a sign-in form: label, text, an optional show/hide button and the message under it.
 // The text and the message come from the form's view model; the field only forwards typing.
@@ -97,7 +98,7 @@ Column {
         }
     }
 
-    Text {
+    SpokenText {
         visible: field.hint.length > 0
         width: field.width
         text: field.hint
@@ -108,7 +109,7 @@ Column {
         font: field.theme.textFont("caption")
     }
 
-    Text {
+    SpokenText {
         objectName: "fieldMessage"
         visible: field.message.length > 0
         width: field.width

@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
-// A compact text button of the sign-in forms, drawn in the theme's accent.
+// A compact text button of the sign-in forms, drawn in the theme's accent. Enter presses it as
+// Space does.
 Button {
     id: button
 
@@ -12,6 +14,13 @@ Button {
     property string textRole: "labelLarge"
 
     flat: true
+    Accessible.name: button.text
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            button.clicked()
+            event.accepted = true
+        }
+    }
     padding: 6
     contentItem: Text {
         text: button.text

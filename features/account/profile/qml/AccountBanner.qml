@@ -40,7 +40,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
-        Text {
+        SpokenText {
             width: body.width
             text: root.title
             textFormat: Text.PlainText
@@ -48,7 +48,7 @@ Rectangle {
             font: root.theme.textFont("bodyMedium", { weight: Font.Bold })
             color: root.theme.ink
         }
-        Text {
+        SpokenText {
             width: body.width
             text: root.message
             textFormat: Text.PlainText
@@ -73,7 +73,7 @@ Rectangle {
             implicitWidth: Math.max(label.implicitWidth, 16)
             implicitHeight: Math.max(label.implicitHeight, 16)
 
-            Text {
+            SpokenText {
                 id: label
                 visible: !root.busy
                 text: root.actionLabel

@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The overlay contents "ExportDataDialog" and "ImportDataDialog": the title and text, for the import
 // the file button, the failure, then Cancel and the primary button with the transfer's progress.
@@ -43,15 +44,16 @@ Rectangle {
                 color: box.theme.ink
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            SpokenText {
                 objectName: "dataTransferTitle"
+                heading: true
                 text: box.importing ? "Import Data" : "Export Data"
                 textFormat: Text.PlainText
                 font: box.theme.textFont("dialogTitle")
                 color: box.theme.ink
             }
         }
-        Text {
+        SpokenText {
             width: column.width - 2 * column.padding
             text: box.importing ? "Import data from a Quellory export file. This adds to your existing data, nothing will be overwritten or deleted."
                                 : "Export all your tasks, notes, projects, goals, contacts, chat history, and attachments as a zip file."
@@ -63,6 +65,7 @@ Rectangle {
         DialogTextButton {
             objectName: "chooseImportFile"
             visible: box.importing
+            focus: box.importing
             enabled: box.form !== null && !box.form.busy
             width: Math.min(implicitWidth, column.width - 2 * column.padding)
             theme: box.theme
@@ -93,6 +96,7 @@ Rectangle {
                 theme: box.theme
                 cancelLabel: ""
                 primaryName: "dataTransferStart"
+                primaryFocus: !box.importing
                 primaryLabel: box.form && box.form.busy && box.form.progressText.length > 0 ? box.form.progressText
                               : box.importing ? "Import" : "Export"
                 busy: box.form !== null && box.form.busy && box.form.progressText.length === 0

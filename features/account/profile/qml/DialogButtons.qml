@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -13,6 +14,8 @@ Row {
     property string primaryName: "dialogPrimary"
     property bool busy: false
     property bool destructive: false
+    // The primary button has the keys when the dialog opens.
+    property bool primaryFocus: false
 
     signal cancel()
     signal primary()
@@ -32,13 +35,23 @@ Row {
         id: primaryButton
         objectName: root.primaryName
         enabled: !root.busy
+        focus: root.primaryFocus
         width: Math.max(label.implicitWidth + 32, 96)
         height: 36
         radius: 8
         color: root.destructive ? root.theme.error : root.theme.primary
         opacity: primaryButton.enabled || root.busy ? (pressArea.pressed ? 0.85 : 1) : 0.5
+        activeFocusOnTab: primaryButton.enabled
         Accessible.role: Accessible.Button
         Accessible.name: root.primaryLabel
+        Accessible.onPressAction: if (primaryButton.enabled) root.primary()
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                if (primaryButton.enabled)
+                    root.primary()
+                event.accepted = true
+            }
+        }
 
         Text {
             id: label
@@ -55,6 +68,11 @@ Row {
             theme: root.theme
             size: 20
             color: "white"
+        }
+        FocusRing {
+            theme: root.theme
+            shown: primaryButton.activeFocus
+            outset: 3
         }
         MouseArea {
             id: pressArea

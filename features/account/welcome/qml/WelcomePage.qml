@@ -271,15 +271,15 @@ Rectangle {
                             color: page.theme.ink
                             font: page.theme.textFont("heroTitle")
                             Accessible.role: Accessible.Heading
+                            Accessible.name: text
                         }
                         Item {
                             width: 1
                             height: 8
                         }
-                        Label {
+                        SpokenText {
                             width: parent.width
                             wrapMode: Text.Wrap
-                            textFormat: Text.PlainText
                             text: "Tasks, notes and projects are linked, so you can open one from another."
                             color: page.theme.inkSecondary
                             font: page.theme.textFont("bodyMedium")
@@ -332,6 +332,7 @@ Rectangle {
                                 color: page.theme.ink
                                 font: page.theme.textFont("titleMedium")
                                 Accessible.role: Accessible.Heading
+                                Accessible.name: text
                             }
                             Item {
                                 width: 1
@@ -395,12 +396,11 @@ Rectangle {
                                 width: 1
                                 height: 16
                             }
-                            Label {
+                            SpokenText {
                                 objectName: "verifyEmailLine"
                                 visible: page.model.verifyLine.length > 0
                                 width: parent.width
                                 wrapMode: Text.Wrap
-                                textFormat: Text.PlainText
                                 text: page.model.verifyLine
                                 color: page.theme.inkSecondary
                                 font: page.theme.textFont("caption")

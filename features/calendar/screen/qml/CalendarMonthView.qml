@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.CalendarScreen
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The month view: the weekday letters, six weeks of day cells with their marks, and under them the
 // selected day's agenda (its events, then its tasks). An agenda row dragged onto a day cell moves
@@ -45,6 +46,16 @@ Flickable {
         return item && item.objectName.startsWith("monthDay_") ? item.objectName.substring(9) : ""
     }
 
+    // Opens an agenda row: a task's page, an event's menu anchored on the row.
+    function openRow(row: var, item: Item) {
+        if (row.kind === "task") {
+            root.screen.openTask(row.taskId)
+        } else {
+            const corner = item.mapToItem(null, 0, 0)
+            root.screen.openEventMenu(row.itemKey, corner.x, corner.y, item.width, item.height)
+        }
+    }
+
     component DragRow: Item {
         id: dragRow
 
@@ -53,6 +64,22 @@ Flickable {
         width: page.width
         implicitHeight: 44
         objectName: "agendaRow_" + dragRow.row.itemKey
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: dragRow.row.timeText ? dragRow.row.title + ", " + dragRow.row.timeText : dragRow.row.title
+        Accessible.onPressAction: root.openRow(dragRow.row, dragRow)
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                root.openRow(dragRow.row, dragRow)
+                event.accepted = true
+            }
+        }
+
+        FocusRing {
+            theme: root.theme
+            shown: dragRow.activeFocus
+            radius: 6
+        }
 
         Rectangle {
             x: 0
@@ -112,12 +139,7 @@ Flickable {
                     dragging = false
                     return
                 }
-                if (dragRow.row.kind === "task")
-                    root.screen.openTask(dragRow.row.taskId)
-                else {
-                    const corner = mapToItem(null, 0, 0)
-                    root.screen.openEventMenu(dragRow.row.itemKey, corner.x, corner.y, width, height)
-                }
+                root.openRow(dragRow.row, dragRow)
             }
         }
     }
@@ -132,15 +154,16 @@ Flickable {
             width: page.width
 
             Repeater {
-                model: ["M", "T", "W", "T", "F", "S", "S"]
+                model: ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
 
-                delegate: Text {
+                delegate: SpokenText {
                     required property string modelData
 
                     width: page.width / 7
                     height: 20
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData
+                    text: modelData.charAt(0)
+                    Accessible.name: modelData
                     textFormat: Text.PlainText
                     font: root.theme.textFont("labelSmall", { weight: Font.Bold })
                     color: root.theme.inkSecondary
@@ -233,17 +256,18 @@ Flickable {
             width: page.width
             height: 32
 
-            Text {
+            SpokenText {
                 id: agendaTitle
 
                 objectName: "dayPanelTitle"
+                heading: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.agenda.title
                 textFormat: Text.PlainText
                 font: root.theme.textFont("titleMedium")
                 color: root.theme.ink
             }
-            Text {
+            SpokenText {
                 objectName: "dayPanelCount"
                 anchors.left: agendaTitle.right
                 anchors.leftMargin: 8
@@ -286,7 +310,7 @@ Flickable {
             onActionRequested: root.screen.runSyncBannerAction()
         }
 
-        Text {
+        SpokenText {
             objectName: "nothingScheduled"
             visible: root.agenda.empty === true
             width: page.width

@@ -53,6 +53,8 @@ Item {
             }
             Text {
                 objectName: "calendarSyncMessage"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width - 22
                 text: banner.problem.message ?? ""
                 textFormat: Text.PlainText

@@ -35,16 +35,17 @@ Item {
 
     width: ring.diameter
     height: ring.diameter
-    activeFocusOnTab: true
+    activeFocusOnTab: ring.enabled
     Accessible.role: Accessible.CheckBox
     Accessible.name: ring.values.ringName
     Accessible.checkable: true
     Accessible.checked: ring.complete
-    Accessible.onPressAction: ring.tapped()
-    Accessible.onToggleAction: ring.tapped()
+    Accessible.onPressAction: if (ring.enabled) ring.tapped()
+    Accessible.onToggleAction: if (ring.enabled) ring.tapped()
     Keys.onPressed: event => {
         if (FocusSteps.presses(event.key, event.modifiers)) {
-            ring.tapped();
+            if (ring.enabled)
+                ring.tapped();
             event.accepted = true;
         } else if (RowKeys.action(event.key, event.modifiers, false) === "contextMenu") {
             ring.requestMenuAtCentre();

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // Count tiles two to a row, 12 apart: the kind's icon, the count and the kind's plural label.
 Grid {
@@ -38,7 +39,7 @@ Grid {
                 icon: tile.modelData.icon
                 size: 20
             }
-            Text {
+            SpokenText {
                 x: 14
                 y: 38
                 text: tile.modelData.count
@@ -46,7 +47,7 @@ Grid {
                 font: root.theme.textFont("titleMedium", { features: { "tnum": 1 } })
                 color: root.theme.ink
             }
-            Text {
+            SpokenText {
                 x: 14
                 y: 62
                 text: tile.modelData.label

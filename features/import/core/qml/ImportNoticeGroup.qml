@@ -3,7 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Import
 import Quellory.Settings.Kit
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One group of notices: a header button with the title, a count badge and a chevron, then, while
 // open, one row per notice and "Show all N" past the first 20.
@@ -19,6 +21,8 @@ Column {
     spacing: 8
 
     Rectangle {
+        id: header
+
         objectName: "importNoticeHeader_" + root.group.group
         width: root.width
         height: 40
@@ -28,8 +32,18 @@ Column {
         Accessible.name: root.group.accessibleName
         Accessible.checkable: true
         Accessible.checked: root.open
+        Accessible.onPressAction: root.screen.toggleNoticeGroup(root.group.group)
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                root.screen.toggleNoticeGroup(root.group.group)
+                event.accepted = true
+            }
+        }
 
-        Text {
+        FocusRing { theme: root.theme; shown: header.activeFocus }
+
+        SpokenText {
             x: 8
             anchors.verticalCenter: parent.verticalCenter
             text: root.group.title
@@ -46,7 +60,7 @@ Column {
             radius: 10
             color: root.theme.subtleTint
 
-            Text {
+            SpokenText {
                 id: badge
                 anchors.centerIn: parent
                 text: root.group.badge
@@ -96,7 +110,7 @@ Column {
                 width: root.width - 16
                 spacing: 2
 
-                Text {
+                SpokenText {
                     width: row.width
                     visible: row.modelData.subject.length > 0
                     text: row.modelData.subject
@@ -107,7 +121,7 @@ Column {
                     font: root.theme.textFont("bodyMedium")
                     color: root.theme.ink
                 }
-                Text {
+                SpokenText {
                     width: row.width
                     text: row.modelData.message
                     textFormat: Text.PlainText

@@ -4,11 +4,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Import
 import Quellory.Settings.Kit
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The import page: the header with "Back", then, in a scroll area at most 720 wide, the error banner
-// and the view of the controller's phase.
-Item {
+// and the view of the controller's phase. A focus scope: the page's first button has the keys.
+FocusScope {
     id: root
 
     required property ImportScreenModel screen
@@ -37,8 +39,18 @@ Item {
             height: 36
             radius: 4
             color: backMouse.containsMouse ? root.theme.subtleTint : "transparent"
+            activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Back"
+            Accessible.onPressAction: root.screen.back()
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    root.screen.back()
+                    event.accepted = true
+                }
+            }
+
+            FocusRing { theme: root.theme; shown: parent.activeFocus; radius: 4 }
 
             SettingsIcon { anchors.centerIn: parent; theme: root.theme; icon: "arrow_back"; size: 18 }
             MouseArea {
@@ -48,8 +60,9 @@ Item {
                 onClicked: root.screen.back()
             }
         }
-        Text {
+        SpokenText {
             objectName: "importTitle"
+            heading: true
             x: 56
             anchors.verticalCenter: parent.verticalCenter
             text: root.screen.title
@@ -95,7 +108,7 @@ Item {
                     size: 20
                     color: root.theme.onErrorContainer
                 }
-                Text {
+                SpokenText {
                     id: errorText
                     x: 40
                     y: 12
@@ -115,7 +128,7 @@ Item {
                 width: content.width
                 spacing: 12
 
-                Text {
+                SpokenText {
                     width: parent.width
                     text: root.screen.description
                     textFormat: Text.PlainText
@@ -123,7 +136,7 @@ Item {
                     font: root.theme.textFont("bodyLarge")
                     color: root.theme.ink
                 }
-                Text {
+                SpokenText {
                     width: parent.width
                     text: root.screen.rerunNote
                     textFormat: Text.PlainText
@@ -133,6 +146,7 @@ Item {
                 }
                 ImportButton {
                     objectName: "importChoose"
+                    focus: true
                     theme: root.theme
                     text: root.screen.chooseLabel
                     enabledAction: root.screen.canChoose
@@ -147,7 +161,7 @@ Item {
                 width: content.width
                 spacing: 12
 
-                Text {
+                SpokenText {
                     objectName: "importStatusText"
                     width: parent.width
                     visible: text.length > 0
@@ -174,7 +188,7 @@ Item {
                 width: content.width
                 spacing: 12
 
-                Text {
+                SpokenText {
                     width: parent.width
                     visible: text.length > 0
                     text: root.screen.fromText
@@ -185,7 +199,7 @@ Item {
                     font: root.theme.textFont("caption")
                     color: root.theme.inkSecondary
                 }
-                Text {
+                SpokenText {
                     objectName: "importSummary"
                     width: parent.width
                     text: root.screen.summary
@@ -194,7 +208,7 @@ Item {
                     font: root.theme.textFont("headlineMedium")
                     color: root.theme.ink
                 }
-                Text {
+                SpokenText {
                     objectName: "importNoticeHeadline"
                     width: parent.width
                     visible: text.length > 0
@@ -209,7 +223,7 @@ Item {
                     theme: root.theme
                     tiles: root.screen.counts
                 }
-                Text {
+                SpokenText {
                     width: parent.width
                     text: root.screen.rerunNote
                     textFormat: Text.PlainText
@@ -217,7 +231,7 @@ Item {
                     font: root.theme.textFont("caption")
                     color: root.theme.inkSecondary
                 }
-                Text {
+                SpokenText {
                     visible: root.screen.noticeGroups.length > 0
                     text: "BEFORE YOU IMPORT"
                     textFormat: Text.PlainText
@@ -263,7 +277,7 @@ Item {
                 width: content.width
                 spacing: 12
 
-                Text {
+                SpokenText {
                     width: parent.width
                     text: root.screen.runningTitle
                     textFormat: Text.PlainText
@@ -278,14 +292,14 @@ Item {
                     value: Math.max(0, root.screen.progress)
                     indeterminate: root.screen.progress < 0
                 }
-                Text {
+                SpokenText {
                     visible: text.length > 0
                     text: root.screen.progressText
                     textFormat: Text.PlainText
                     font: root.theme.textFont("bodyMedium", { features: { "tnum": 1 } })
                     color: root.theme.inkSecondary
                 }
-                Text {
+                SpokenText {
                     visible: root.screen.paused
                     width: parent.width
                     text: "Pausing briefly, the server asked us to slow down."
@@ -294,7 +308,7 @@ Item {
                     font: root.theme.textFont("bodyMedium")
                     color: root.theme.warning
                 }
-                Text {
+                SpokenText {
                     width: parent.width
                     text: "A large export can take a few minutes. Leave this screen open, the summary appears here when it finishes."
                     textFormat: Text.PlainText
@@ -311,7 +325,7 @@ Item {
                 width: content.width
                 spacing: 12
 
-                Text {
+                SpokenText {
                     objectName: "importResultHeadline"
                     width: parent.width
                     text: root.screen.resultHeadline
@@ -341,7 +355,7 @@ Item {
                             icon: "info"
                             size: 18
                         }
-                        Text {
+                        SpokenText {
                             width: content.width - 26
                             text: resultLine.modelData.text
                             textFormat: Text.PlainText
@@ -356,7 +370,7 @@ Item {
                     width: parent.width
                     spacing: 8
 
-                    Text {
+                    SpokenText {
                         text: root.screen.failureHeading
                         textFormat: Text.PlainText
                         font: root.theme.textFont("titleMedium")
@@ -371,7 +385,7 @@ Item {
                             required property var modelData
 
                             width: content.width
-                            Text {
+                            SpokenText {
                                 width: parent.width
                                 text: failureRow.modelData.label
                                 textFormat: Text.PlainText
@@ -379,7 +393,7 @@ Item {
                                 font: root.theme.textFont("bodyMedium")
                                 color: root.theme.ink
                             }
-                            Text {
+                            SpokenText {
                                 width: parent.width
                                 text: failureRow.modelData.message
                                 textFormat: Text.PlainText
@@ -389,14 +403,14 @@ Item {
                             }
                         }
                     }
-                    Text {
+                    SpokenText {
                         visible: text.length > 0
                         text: root.screen.failureMore
                         textFormat: Text.PlainText
                         font: root.theme.textFont("caption")
                         color: root.theme.inkSecondary
                     }
-                    Text {
+                    SpokenText {
                         width: parent.width
                         text: root.screen.failureFooter
                         textFormat: Text.PlainText

@@ -35,6 +35,7 @@ Column {
         SettingsChoiceChipRow {
             objectName: "defaultRemindersRow"
             theme: root.theme
+            multiple: true
             title: "Default reminders"
             subtitle: "Timed tasks always notify at the set time, these add earlier reminders by default."
             options: root.model.defaultReminderChoices
@@ -53,6 +54,7 @@ Column {
         SettingsChoiceChipRow {
             objectName: "deadlineDaysRow"
             theme: root.theme
+            multiple: true
             title: "Deadline reminder days"
             subtitle: "Which days to notify, ahead of each deadline."
             options: root.model.deadlineDayChoices

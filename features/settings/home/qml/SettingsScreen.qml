@@ -269,6 +269,7 @@ Rectangle {
                                 anchors.right: parent.right
                                 theme: root.theme
                                 selected: false
+                                accessibleRole: Accessible.Button
                                 accessibleName: "Save location: " + root.model.meetingNoteLocation.label
                                 onTapped: {
                                     const corner = meetingNoteMenu.mapToItem(null, 0, 0)

@@ -1,6 +1,8 @@
 import QtQuick
 import Quellory.Settings.Kit
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A full-width outlined button: a plus and "Add Google account".
 Rectangle {
@@ -17,8 +19,16 @@ Rectangle {
     color: mouse.containsMouse ? root.theme.hoverOverlay : "transparent"
     border.width: 1
     border.color: root.theme.border
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: label.text
+    Accessible.onPressAction: root.pressed()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.pressed()
+            event.accepted = true
+        }
+    }
 
     Row {
         id: content
@@ -39,6 +49,11 @@ Rectangle {
             font: root.theme.textFont("labelLarge")
             color: root.theme.ink
         }
+    }
+    FocusRing {
+        theme: root.theme
+        shown: root.activeFocus
+        outset: 2
     }
     MouseArea {
         id: mouse

@@ -3,11 +3,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Settings.Kit
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A field row for a global shortcut: the label as title, the description while the shortcut is
 // registered and the warning while it is not, and a drop-down of the presets (each by its key
-// symbols, in small bold text) with the current one selected. Picking one reports its index.
+// symbols, in small bold text) with the current one selected. Picking one reports its index. The
+// drop-down is a Tab stop opened by Enter and Space; its menu opens on the current preset, Up and
+// Down move, Enter picks, Escape closes, and the keys come back to the drop-down.
 SettingsFieldRow {
     id: root
 
@@ -32,8 +36,22 @@ SettingsFieldRow {
         color: root.theme.surfaceSunken
         border.width: 1
         border.color: root.theme.border
+        activeFocusOnTab: true
         Accessible.role: Accessible.ComboBox
         Accessible.name: root.label
+        Accessible.description: root.presets[root.currentIndex] ?? ""
+        Accessible.onPressAction: menu.open()
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                menu.open()
+                event.accepted = true
+            }
+        }
+
+        FocusRing {
+            theme: root.theme
+            shown: box.activeFocus
+        }
 
         Text {
             id: current
@@ -65,6 +83,8 @@ SettingsFieldRow {
             objectName: "hotkeyPresetMenu"
             focus: true
             y: box.height + 4
+            onOpened: entries.itemAt(Math.max(0, root.currentIndex))?.forceActiveFocus()
+            onClosed: box.forceActiveFocus()
             width: box.width
             padding: 4
             background: Rectangle {
@@ -78,6 +98,8 @@ SettingsFieldRow {
                 width: menu.availableWidth
 
                 Repeater {
+                    id: entries
+
                     model: root.presets
 
                     delegate: Rectangle {
@@ -89,7 +111,27 @@ SettingsFieldRow {
                         width: menu.availableWidth
                         height: 30
                         radius: 6
-                        color: entryMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
+                        color: entryMouse.containsMouse || entry.activeFocus ? root.theme.hoverOverlay : "transparent"
+                        Accessible.role: Accessible.MenuItem
+                        Accessible.name: entry.modelData
+                        Accessible.checkable: true
+                        Accessible.checked: entry.index === root.currentIndex
+                        Accessible.onPressAction: entry.pick()
+                        Keys.onPressed: event => {
+                            if (FocusSteps.presses(event.key, event.modifiers)) {
+                                entry.pick()
+                                event.accepted = true
+                            } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                                const next = entry.index + (event.key === Qt.Key_Down ? 1 : -1)
+                                entries.itemAt((next + entries.count) % entries.count).forceActiveFocus()
+                                event.accepted = true
+                            }
+                        }
+
+                        function pick() {
+                            menu.close();
+                            root.chosen(entry.index);
+                        }
 
                         Text {
                             x: 8
@@ -103,10 +145,7 @@ SettingsFieldRow {
                             id: entryMouse
                             anchors.fill: parent
                             hoverEnabled: true
-                            onClicked: {
-                                menu.close();
-                                root.chosen(entry.index);
-                            }
+                            onClicked: entry.pick()
                         }
                     }
                 }

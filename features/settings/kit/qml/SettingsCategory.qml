@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A titled group of sections: the icon, the title in upper case and a thin rule to the end of the
 // line, then the sections 12 apart, inset 20 on both sides. 24 above the header, 8 below it.
@@ -30,9 +31,11 @@ Column {
             icon: root.icon
             size: 16
         }
-        Text {
+        SpokenText {
             id: caption
             objectName: "settingsCategoryTitle"
+            heading: true
+            Accessible.name: root.title
             anchors.verticalCenter: parent.verticalCenter
             text: root.title.toUpperCase()
             textFormat: Text.PlainText

@@ -16,6 +16,8 @@ Column {
     property var options: []
     property var isSelected: function(value) { return false }
     property bool enabled: true
+    // Several options may be on at once: the chips are check boxes rather than one radio group.
+    property bool multiple: false
 
     signal chosen(var value)
 
@@ -47,6 +49,7 @@ Column {
                 theme: root.theme
                 enabled: root.enabled
                 selected: chip.chipSelected
+                multiple: root.multiple
                 accessibleName: SettingsKit.choiceChipAccessibleName(root.title, chip.modelData.label)
                 onTapped: root.chosen(chip.modelData.value)
 

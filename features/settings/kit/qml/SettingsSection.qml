@@ -33,8 +33,9 @@ CardBox {
             spacing: 4
             topPadding: 8
 
-            Text {
+            SpokenText {
                 objectName: "settingsSectionTitle"
+                heading: true
                 width: parent.width
                 visible: root.title.length > 0
                 text: root.title
@@ -43,7 +44,7 @@ CardBox {
                 font: root.theme.textFont("rowTitle", { weight: Font.Bold })
                 color: root.theme.ink
             }
-            Text {
+            SpokenText {
                 objectName: "settingsSectionSubtitle"
                 width: parent.width
                 visible: root.subtitle.length > 0

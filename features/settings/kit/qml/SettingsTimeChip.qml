@@ -12,6 +12,7 @@ SettingsChoiceChip {
     objectName: "settingsTimeChip"
     enabled: root.model.enabled
     selected: false
+    accessibleRole: Accessible.Button
     accessibleName: root.model.accessibleName
     onTapped: root.model.tap()
 

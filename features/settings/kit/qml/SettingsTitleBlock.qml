@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A row's title with, when given, its subtitle 2 below in small muted text.
 Column {
@@ -13,7 +14,7 @@ Column {
 
     spacing: 2
 
-    Text {
+    SpokenText {
         objectName: "settingsTitle"
         width: root.width
         text: root.title
@@ -22,7 +23,7 @@ Column {
         font: root.theme.textFont("rowTitle")
         color: root.titleColor
     }
-    Text {
+    SpokenText {
         objectName: "settingsSubtitle"
         width: root.width
         visible: root.subtitle.length > 0

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Settings.Kit
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // Three segments side by side, "System", "Light", "Dark", each an icon and a label; the current
 // one is filled, outlined and bold, and the change animates over 160 ms. A tap reports its mode
@@ -45,9 +47,18 @@ Rectangle {
                 color: segment.current ? root.theme.surface : "transparent"
                 border.width: segment.current ? 1 : 0
                 border.color: root.theme.border
+                activeFocusOnTab: true
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: segment.modelData.label
+                Accessible.checkable: true
                 Accessible.checked: segment.current
+                Accessible.onPressAction: root.chosen(segment.modelData.mode)
+                Keys.onPressed: event => {
+                    if (FocusSteps.presses(event.key, event.modifiers)) {
+                        root.chosen(segment.modelData.mode)
+                        event.accepted = true
+                    }
+                }
 
                 Behavior on color { ColorAnimation { duration: 160 } }
 
@@ -69,6 +80,10 @@ Rectangle {
                         font: root.theme.textFont("labelMedium", { weight: segment.current ? Font.Bold : Font.Medium })
                         color: segment.current ? root.theme.ink : root.theme.inkSecondary
                     }
+                }
+                FocusRing {
+                    theme: root.theme
+                    shown: segment.activeFocus
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -53,6 +53,7 @@ HabitRowExitAnimation {
         height: Math.max(52, lines.implicitHeight + 16)
         theme: root.theme
         enabled: root.skips
+        actionsTakeTab: true
         trailingAction: root.skips ? { icon: 0xE044, color: root.theme.inkSecondary, label: root.group.skipLabel } : null
         onTrailingActivated: root.group.skip(root.habitId)
 
@@ -82,6 +83,8 @@ HabitRowExitAnimation {
             }
 
             MouseArea {
+                id: body
+
                 objectName: "habitBody_" + root.habitId
                 anchors.left: burst.right
                 anchors.leftMargin: 12

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Tasks.DaySections
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The Habits group: a collapsible header with the number due, then one row per due habit keyed by its
 // identifier. Nothing while habits are off or none is due.
@@ -31,8 +33,22 @@ Item {
             objectName: "habitsHeader"
             width: parent.width
             height: 36
+            // It folds the group: a Tab stop that Enter and Space press.
+            activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: (root.group.collapsed ? "Expand " : "Collapse ") + root.group.title + " section"
+            Accessible.onPressAction: root.group.toggle()
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    root.group.toggle()
+                    event.accepted = true
+                }
+            }
+
+            FocusRing {
+                theme: root.theme
+                shown: header.activeFocus
+            }
 
             Row {
                 anchors.left: parent.left

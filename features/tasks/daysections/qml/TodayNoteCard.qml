@@ -191,6 +191,8 @@ Item {
                     maximumLineCount: 3
                     font: root.theme.textFont("bodyMedium", { weight: Font.Medium, italic: !root.card.hasText })
                     color: root.card.hasText ? root.theme.ink : root.theme.inkMuted
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The 20-px check circle of a task row with its burst: it animates towards the fill, mark and pop
@@ -17,6 +18,8 @@ Item {
     property real mark: (check.row?.checkMark ?? 0)
     property real pop: (check.row?.checkPop ?? 0)
     property real burst: 0
+    // The row's hand-off: a completion that takes the row away leaves the keys on its neighbour.
+    property FocusHandoff focusHandoff: null
 
     objectName: "completionCheck"
     implicitWidth: 44
@@ -32,6 +35,7 @@ Item {
     Keys.onPressed: event => {
         if ((event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
                 && (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            check.focusHandoff?.prepare()
             check.row?.tapCheck()
             event.accepted = true
         }

@@ -2,6 +2,7 @@ import QtQuick
 import Quellory.Tasks.Row
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A row that a touch or stylus drag sideways opens onto an action: dragging towards the trailing edge
 // reveals the leading action, towards the leading edge the trailing one; far enough, release runs it.
@@ -18,6 +19,9 @@ Item {
     property var trailingAction: null
     property bool enabled: true
     property bool pointerSwipes: false
+    // The actions are Tab stops too: the one with the keys shows as a swipe would show it, and Enter
+    // or Space runs it.
+    property bool actionsTakeTab: false
     default property alias content: holder.data
     // The offset drawn: the live one while dragging, the spring back after release.
     property real shownOffset: 0
@@ -45,7 +49,7 @@ Item {
     }
 
     Row {
-        visible: tracker.dragging
+        visible: tracker.dragging || leadingKeys.activeFocus || trailingKeys.activeFocus
         anchors.fill: parent
 
         SwipeActionBackground {
@@ -143,21 +147,59 @@ Item {
         onFinished: tracker.snapBackDone()
     }
     Item {
+        id: leadingKeys
+
         objectName: "swipeActionLeading"
         visible: root.enabled && root.leadingAction !== null
-        width: 1
-        height: 1
+        // Where a swipe shows the action, so a screen reader places it on the row.
+        x: 0
+        width: root.width / 2
+        height: root.height
         Accessible.role: Accessible.Button
         Accessible.name: root.leadingAction ? root.leadingAction.label : ""
         Accessible.onPressAction: root.leadingActivated()
+        activeFocusOnTab: root.actionsTakeTab && visible
+        // With the keys it stands revealed, as a swipe leaves it.
+        onActiveFocusChanged: root.shownOffset = activeFocus ? 80 : 0
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                root.leadingActivated()
+                event.accepted = true
+            }
+        }
+
+        FocusRing {
+            theme: root.theme
+            shown: leadingKeys.activeFocus
+            radius: 0
+        }
     }
     Item {
+        id: trailingKeys
+
         objectName: "swipeActionTrailing"
         visible: root.enabled && root.trailingAction !== null
-        width: 1
-        height: 1
+        // Where a swipe shows the action, so a screen reader places it on the row.
+        x: root.width / 2
+        width: root.width / 2
+        height: root.height
         Accessible.role: Accessible.Button
         Accessible.name: root.trailingAction ? root.trailingAction.label : ""
         Accessible.onPressAction: root.trailingActivated()
+        activeFocusOnTab: root.actionsTakeTab && visible
+        // With the keys it stands revealed, as a swipe leaves it.
+        onActiveFocusChanged: root.shownOffset = activeFocus ? -80 : 0
+        Keys.onPressed: event => {
+            if (FocusSteps.presses(event.key, event.modifiers)) {
+                root.trailingActivated()
+                event.accepted = true
+            }
+        }
+
+        FocusRing {
+            theme: root.theme
+            shown: trailingKeys.activeFocus
+            radius: 0
+        }
     }
 }

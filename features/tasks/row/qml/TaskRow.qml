@@ -197,6 +197,7 @@ FocusScope {
                     anchors.centerIn: parent
                     row: root.row
                     theme: root.theme
+                    focusHandoff: handoff
                     visible: !(root.row?.selectionMode ?? false)
                 }
 

@@ -204,8 +204,16 @@ PageScaffold {
                     height: 28
                     radius: 8
                     color: optionsArea.containsMouse || root.optionsShown ? root.theme.surfaceSunken : "transparent"
+                    activeFocusOnTab: visible
                     Accessible.role: Accessible.Button
                     Accessible.name: "View options"
+                    Accessible.onPressAction: root.toggleOptions()
+                    Keys.onPressed: event => {
+                        if (FocusSteps.presses(event.key, event.modifiers)) {
+                            root.toggleOptions()
+                            event.accepted = true
+                        }
+                    }
                     Component.onCompleted: {
                         root.optionsAnchor = optionsButton;
                         placeLater.restart();
@@ -222,6 +230,10 @@ PageScaffold {
                             color: root.theme.inkSecondary
                             font.pixelSize: 15
                         }
+                    }
+                    FocusRing {
+                        theme: root.theme
+                        shown: optionsButton.activeFocus
                     }
                     MouseArea {
                         id: optionsArea

@@ -73,6 +73,7 @@ Column {
 
         width: root.width
         visible: !root.model.hasLocation
+        activeFocusOnTab: true
         theme: root.theme
         hint: "Search city"
         inputName: "citySearchInput"

@@ -19,6 +19,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: "Units"
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: root.theme.textFont("bodyMedium")
         color: root.theme.inkSecondary
     }
