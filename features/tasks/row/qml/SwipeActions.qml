@@ -18,6 +18,8 @@ Item {
     property var trailingAction: null
     property bool enabled: true
     property bool pointerSwipes: false
+    // The actions as accessible buttons of their own (false where the row's menu offers them).
+    property bool announcesActions: true
     default property alias content: holder.data
     // The offset drawn: the live one while dragging, the spring back after release.
     property real shownOffset: 0
@@ -144,7 +146,7 @@ Item {
     }
     Item {
         objectName: "swipeActionLeading"
-        visible: root.enabled && root.leadingAction !== null
+        visible: root.announcesActions && root.enabled && root.leadingAction !== null
         width: 1
         height: 1
         Accessible.role: Accessible.Button
@@ -153,7 +155,7 @@ Item {
     }
     Item {
         objectName: "swipeActionTrailing"
-        visible: root.enabled && root.trailingAction !== null
+        visible: root.announcesActions && root.enabled && root.trailingAction !== null
         width: 1
         height: 1
         Accessible.role: Accessible.Button
