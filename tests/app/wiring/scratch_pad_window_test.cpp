@@ -362,10 +362,9 @@ bool popOutToBody(StandInWindow &window, QQuickWindow *&popped, QQuickItem *&bod
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDraft)
 {
     StandInWindow window;
-    ASSERT_TRUE(signInWide(window));
     QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(popOutToBody(window, popped, body));
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
     window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
     clickIn(popped, firstRow(body));
     ASSERT_TRUE(waitUntil([&] { return focusedIn(body); }));
@@ -401,10 +400,9 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowWritesOfflineWaitsInItsOutboxForTheMainWindowToSend)
 {
     StandInWindow window;
-    ASSERT_TRUE(signInWide(window));
     QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(popOutToBody(window, popped, body));
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
     window.settleRequests();
     window.network->setOnline(false);
     const auto mainQueue = window.context->providers().read(offlineQueueServiceProvider);
@@ -608,10 +606,9 @@ TEST(ScratchPadWindowTest, TheNarrowWindowsPadPageSavesWhatIsJottedAsANote)
 TEST(ScratchPadWindowTest, ThePoppedOutPadSavesWhatIsJottedAsANoteInADialogOfItsOwn)
 {
     StandInWindow window;
-    ASSERT_TRUE(signInWide(window));
     QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(popOutToBody(window, popped, body));
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
     ASSERT_NO_FATAL_FAILURE(saveJotAsNoteByKeys(window, popped, body));
     EXPECT_TRUE(waitUntil([&] { return focusedIn(itemIn(popped, QStringLiteral("scratchPadBody"))); }))
         << "the keys go back to the pad";
