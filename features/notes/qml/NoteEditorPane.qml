@@ -43,7 +43,8 @@ Item {
                 Qt.callLater(pane.takeWantedFocus);
                 return;
             }
-            if (pane.page.focusWanted === "body")
+            // Keys the user already put into the title stay there.
+            if (pane.page.focusWanted === "body" && !titleField.activeFocus)
                 pane.page.focusBodyFromTitle();
         } else {
             return;
