@@ -11,6 +11,7 @@
 #include "core/session/bridge/secondary_window_session.h"
 #include "core/session/teardown/private_image_caches.h"
 #include "core/session/wiring/session_overrides.h"
+#include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/bridge/secondary_sync_bridge.h"
 #include "core/sync/connectivity/bridged_connectivity_probe.h"
@@ -20,6 +21,7 @@
 #include "core/time/timezone_service.h"
 #include "features/attachments/attachments_module.h"
 #include "features/notes/data/note_repository.h"
+#include "features/notes/scratch_pad/floating_scratch_pad.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
 #include "platform/async/detach.h"
 #include "platform/channels/window_bus.h"
@@ -190,6 +192,9 @@ void ScratchPadWindow::buildContainer()
         overrides.push_back(apiConfigProvider.overrideWithValue(m_config));
     overrides.push_back(noteRepositoryProvider.overrideWith(
         [](Ref &ref) { return std::make_shared<NoteRepository>(ref.watch(apiClientProvider)); }));
+    // No notes list here: a note saved from the pad goes to the service, and the main window's
+    // list learns of it with its next sync.
+    overrides.push_back(notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({})));
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
     if (const QString mainDeviceId = m_start.mainDeviceId ? m_start.mainDeviceId() : QString();
         !mainDeviceId.isEmpty())
@@ -207,6 +212,12 @@ void ScratchPadWindow::showWindow()
         seams.close = [self] {
             if (self && self->m_window)
                 self->m_window->hide();
+        };
+        // This window has no overlays of its own: the pad draws the "Save note" dialog itself.
+        seams.chooseDestination = [self](SaveAsNotePrefill prefill) {
+            return chooseNoteDestinationInPad(
+                [self]() -> ProviderContainer * { return self ? self->m_providers.get() : nullptr; },
+                self ? self->m_pad.get() : nullptr, std::move(prefill));
         };
         m_pad = std::make_unique<ScratchPadModel>(
             *m_providers, ScratchPadHost::window, std::move(seams),

@@ -36,6 +36,7 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/router/entity_routes.h"
+#include "platform/router/route_location.h"
 #include "platform/router/screen_routes.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/pages/detail_panel_host.h"
@@ -134,8 +135,8 @@ QCoro::Task<> discardBlankNote(ProviderContainer *container, std::shared_ptr<Tra
 
 // One note in an editor (its page, the side panel's note), with its menus and sheets on the
 // window's surfaces; `back` leaves it. The page's `router` ends its focus mode when it moves on.
-QObject *makeNoteModel(const WindowServices &window, QObject *owner, const QString &noteId,
-                       std::function<void()> back, std::function<Router *()> router = {})
+NotePageModel *makeNoteModel(const WindowServices &window, QObject *owner, const QString &noteId,
+                             std::function<void()> back, std::function<Router *()> router = {})
 {
     const QPointer<Surfaces> surfaces = window.surfaces;
     NotePageSeams seams;
@@ -186,11 +187,20 @@ QString noteIdOf(const QString &location)
     return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
 }
 
+// The page of "/notes/<id>"; with "mention" (and "mentionName") it opens on the block that
+// mentions that item.
 QObject *makeNotePageModel(const PageRequest &request)
 {
-    return makeNoteModel(request.window, request.owner, noteIdOf(request.location),
-                         request.window.navigator.backer(QStringLiteral("/tasks/today")),
-                         [navigator = request.window.navigator] { return navigator.router(); });
+    const std::optional<RouteLocation> location = RouteLocation::parse(request.location);
+    NotePageModel *page = makeNoteModel(request.window, request.owner,
+                                        noteIdOf(location ? location->path : request.location),
+                                        request.window.navigator.backer(QStringLiteral("/tasks/today")),
+                                        [navigator = request.window.navigator] { return navigator.router(); });
+    const std::optional<QString> mention = location ? location->queryValue(QStringLiteral("mention")) : std::nullopt;
+    const std::optional<QString> name = location ? location->queryValue(QStringLiteral("mentionName")) : std::nullopt;
+    if (mention || name)
+        page->jumpToMentionOnOpen(mention.value_or(QString()), name);
+    return page;
 }
 
 // The note in the side panel: its back returns the panel to the daily note and leaves the page
@@ -274,6 +284,7 @@ QObject *makeScratchPageModel(const PageRequest &request)
     ScratchPadSeams seams;
     seams.close = request.window.navigator.backer(QStringLiteral("/tasks/today"));
     seams.handToPanel = request.window.handScratchPageToPanel;
+    seams.chooseDestination = noteDestinationChooser(request.window);
     seams.openItem = request.window.navigator.itemOpener();
     seams.showMenu = scratchPadMenus(request.window.surfaces, request.window.theme);
     return makeWindowScratchPad(*request.window.providers, ScratchPadHost::page, std::move(seams),

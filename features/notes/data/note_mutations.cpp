@@ -722,19 +722,21 @@ QCoro::Task<> NoteMutations::setArchived(QString id, bool archive)
     co_await runOptimisticCreate<Note>(std::move(steps));
 }
 
-QCoro::Task<> NoteMutations::togglePin(QString id)
+QCoro::Task<> NoteMutations::togglePin(QString id, std::optional<Note> unlisted)
 {
     // In turn with the note's other writes: the pin makes a version the next of them must carry.
     const QString key = id;
-    co_await runSerialized(key, [this, id = std::move(id)]() -> QCoro::Task<std::optional<Note>> {
-        co_await pinInTurn(id);
+    co_await runSerialized(key, [this, id = std::move(id), unlisted = std::move(unlisted)]() -> QCoro::Task<std::optional<Note>> {
+        co_await pinInTurn(id, unlisted);
         co_return std::nullopt;
     });
 }
 
-QCoro::Task<> NoteMutations::pinInTurn(QString id)
+QCoro::Task<> NoteMutations::pinInTurn(QString id, std::optional<Note> unlisted)
 {
-    const std::optional<Note> listed = findNoteInList(notesOf(container()), id);
+    std::optional<Note> listed = findNoteInList(notesOf(container()), id);
+    if (!listed)
+        listed = std::move(unlisted);
     if (!listed)
         co_return;
     Note shown = *listed;

@@ -94,7 +94,8 @@ public:
     QCoro::Task<> deleteNote(QString id);
     QCoro::Task<Note> restoreNote(QString id);
     QCoro::Task<> setArchived(QString id, bool archive);
-    QCoro::Task<> togglePin(QString id);
+    // The listed copy's pin flips; a note the list has not loaded flips from `unlisted`'s.
+    QCoro::Task<> togglePin(QString id, std::optional<Note> unlisted = std::nullopt);
     // Into the project (none or empty: the Inbox), out of the note's area; into the area, out of
     // its project; moveTo picks by the place chosen in the "Move to" picker.
     QCoro::Task<> moveToProject(Note note, std::optional<QString> projectId);
@@ -129,7 +130,7 @@ private:
     QCoro::Task<std::optional<Note>> appendInTurn(QString id, QString text, QString idempotencyKey);
     QCoro::Task<> applyMove(Note before, Note shown, UpdateNoteRequest request);
     QCoro::Task<> moveInTurn(Note before, Note shown, UpdateNoteRequest request);
-    QCoro::Task<> pinInTurn(QString id);
+    QCoro::Task<> pinInTurn(QString id, std::optional<Note> unlisted);
 
     void applySaveToDailyNote(const QString &id, const UpdateNoteRequest &request,
                               const std::optional<Note> &server);

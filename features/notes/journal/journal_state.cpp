@@ -96,13 +96,18 @@ Note preferNewerNote(const Note &held, const Note &incoming)
     return kept;
 }
 
+bool watchSignedIn(Ref &ref)
+{
+    return ref.watch(select(authStateProvider, signedInUserId)).has_value();
+}
+
 // ---- the active entries ----
 
 ActiveJournalEntries::State ActiveJournalEntries::build(Ref &ref)
 {
     const quint64 build = ++m_builds;
     m_repository.reset();
-    if (!ref.watch(authStateProvider).isSignedIn())
+    if (!watchSignedIn(ref))
         return State::data({});
     m_repository = ref.watch(noteRepositoryProvider);
     detach(load(this, m_alive.token(), m_repository, build), QStringLiteral("ActiveJournalEntries"));
@@ -220,7 +225,7 @@ DailyNoteNotifier::State DailyNoteNotifier::build(Ref &ref)
     const quint64 build = ++m_builds;
     m_dayTimer.cancel();
     m_lastLocalEditAt.reset();
-    if (!ref.watch(authStateProvider).isSignedIn() || !ref.watch(dailyNoteEnabledProvider))
+    if (!watchSignedIn(ref) || !ref.watch(dailyNoteEnabledProvider))
         return State::data(std::nullopt);
     ref.listen(todayAnchorProvider, [this](const std::optional<QDate> &previous, const QDate &next) {
         onTodayChanged(previous, next);

@@ -126,4 +126,8 @@ std::vector<QCoro::Task<bool>> applyJournalSyncPatch(ProviderContainer &containe
 // The "journal" group: the active entries and today's note read again.
 void registerJournalLists(RefreshRegistry &registry);
 
+// Whether someone is signed in, watched by who it is: a new access token for the same user
+// rebuilds nothing that watches this.
+bool watchSignedIn(Ref &ref);
+
 } // namespace quellory

@@ -32,7 +32,7 @@ std::optional<Note> heldDailyNote(const AsyncValue<std::optional<Note>> &daily)
 TodayNoteSource todayNoteSource(Ref &ref)
 {
     using Phase = TodayNoteSource::Phase;
-    if (!ref.watch(authStateProvider).isSignedIn() || !ref.watch(dailyNoteEnabledProvider))
+    if (!watchSignedIn(ref) || !ref.watch(dailyNoteEnabledProvider))
         return {};
     const auto daily = ref.watch(dailyNoteProvider);
     if (daily.hasValue()) {

@@ -119,7 +119,7 @@ void removeListedNote(ProviderContainer &container, const QString &noteId)
 
 QCoro::Task<> toggleNotePin(ProviderContainer *container, Note note)
 {
-    co_await noteMutationsOf(*container).togglePin(note.id);
+    co_await noteMutationsOf(*container).togglePin(note.id, note);
 }
 
 QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note)

@@ -13,6 +13,7 @@
 #include "features/notes/data/note_repository.h"
 #include "features/notes/editor/editor_autosaver.h"
 #include "features/notes/list/note_row_menu.h"
+#include "features/notes/page/mention_jump.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/quick_add/floating_add_task.h"
@@ -105,6 +106,38 @@ void NotePageModel::jumpToHeading(const QString &key)
 {
     if (m_view && m_view->nodeForKey(key))
         m_view->moveCaretTo(key, 0);
+}
+
+void NotePageModel::jumpToMentionOnOpen(QString itemId, std::optional<QString> name)
+{
+    m_mentionJump.emplace(std::move(itemId), std::move(name));
+    // A note at hand opens as the page is made, before this is known.
+    if (m_state == u"loaded") {
+        m_focusWanted = QStringLiteral("mention");
+        emit changed();
+    }
+}
+
+void NotePageModel::runMentionJump()
+{
+    const auto wanted = std::exchange(m_mentionJump, std::nullopt);
+    const editor::Node *block =
+        wanted && m_view ? mentioningBlock(m_view->state().document(), wanted->first, wanted->second) : nullptr;
+    if (!block)
+        return;
+    const QString key = BlockEditorView::keyOf(*block);
+    const int length = int(block->textLength());
+    m_view->moveCaretTo(key, 0);
+    emit blockJumpRequested(key);
+    if (length == 0)
+        return;
+    m_view->setBlockSelection(key, 0, length);
+    // The marked text settles into a caret at the block's start.
+    m_mentionTimer = m_scheduler.singleShot(std::chrono::milliseconds(1500), [this, key] {
+        const editor::Node *node = m_view ? m_view->nodeForKey(key) : nullptr;
+        if (node && m_view->selectionIn(key) == QVariantList{0, int(node->textLength())})
+            m_view->moveCaretTo(key, 0);
+    });
 }
 
 void NotePageModel::followRouter()

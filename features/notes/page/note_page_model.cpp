@@ -403,7 +403,7 @@ void NotePageModel::open(const Note &opened)
     parts.leaveDocument = [this] {
         if (!m_titleShown)
             return false;
-        m_titleFocusWanted = true;
+        m_focusWanted = QStringLiteral("title");
         emit changed();
         return true;
     };
@@ -447,9 +447,15 @@ void NotePageModel::open(const Note &opened)
     auto &fresh = m_container.notifier(freshNoteIdsProvider);
     if (QSet<QString> ids = fresh.get(); ids.remove(note.id)) {
         fresh.set(std::move(ids));
-        m_titleFocusWanted = true;
+        m_focusWanted = QStringLiteral("title");
         m_fresh = true;
+    } else if (note.isDailyNote && m_seams.router) {
+        // A day's note opens for writing; a draft of the day still without a title asks for one first.
+        m_focusWanted = journalDraft() && note.title.trimmed().isEmpty() ? QStringLiteral("title")
+                                                                        : QStringLiteral("body");
     }
+    if (m_mentionJump)
+        m_focusWanted = QStringLiteral("mention");
     emit changed();
     emit editorChanged();
     emit bodyChanged();
@@ -632,7 +638,8 @@ EditorAutosaverSteps NotePageModel::autosaverSteps()
         const auto held = record.lock();
         return held ? noteEditSnapshot(held->title, held->body()) : QString();
     };
-    steps.isBlank = isBlankNoteSnapshot;
+    // A note the user empties is saved empty like any other edit: no hold on blanking it, which
+    // would report a save that never failed.
     steps.save = [window = NoteEditWindow(m_container), record, host = std::weak_ptr(m_host)](QString saved) {
         return saveNoteEdit(window, record, host, std::move(saved));
     };
@@ -999,11 +1006,14 @@ void NotePageModel::focusBodyFromTitle()
         focusBodyStart(*m_view);
 }
 
-void NotePageModel::titleFocused()
+void NotePageModel::focusTaken()
 {
-    if (!m_titleFocusWanted)
+    if (m_focusWanted.isEmpty())
         return;
-    m_titleFocusWanted = false;
+    // The blocks are laid out: a moment later the page goes to the block that mentions the item.
+    if (m_focusWanted == u"mention")
+        m_mentionTimer = m_scheduler.singleShot(std::chrono::milliseconds(300), [this] { runMentionJump(); });
+    m_focusWanted.clear();
     emit changed();
 }
 

@@ -11,6 +11,7 @@
 #include "features/notes/page/note_header_line.h"
 #include "features/notes/page/note_page_menu.h"
 #include "features/notes/page/note_word_count.h"
+#include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/toast/failure_toast.h"
@@ -142,9 +143,11 @@ class NotePageModel : public QObject {
     // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
-    // True once a just-created note has opened, or Up or Backspace left the first block of the body
-    // for the title: the view gives its title field the focus, then calls titleFocused().
-    Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
+    // Where the keys go once the note has opened: "title" for a note just created (and a day's
+    // draft without a title), "body" for a daily note on its page, "mention" for the block that
+    // mentions the item the page was opened from, else "". The view gives that field the focus
+    // (for "mention", once the blocks are laid out), then calls focusTaken().
+    Q_PROPERTY(QString focusWanted READ focusWanted NOTIFY changed)
     // The view shows the title field (the daily note in the side panel has none); set by the view.
     Q_PROPERTY(bool titleShown MEMBER m_titleShown)
     // The private image loader of the window, for the note's image blocks.
@@ -192,7 +195,7 @@ public:
     bool journalDraft() const;
     QVariantList tags() const;
     QObject *imageLoader() const;
-    bool titleFocusWanted() const { return m_titleFocusWanted; }
+    QString focusWanted() const { return m_focusWanted; }
     bool pinned() const;
     bool favorite() const;
     bool pageWide() const;
@@ -208,7 +211,7 @@ public:
     Q_INVOKABLE void titleEdited(const QString &text);
     // Enter in the title: the caret goes into the body (the end of the first block for a daily note).
     Q_INVOKABLE void focusBodyFromTitle();
-    Q_INVOKABLE void titleFocused();
+    Q_INVOKABLE void focusTaken();
     Q_INVOKABLE void retry();
     // The note menu from the control at `anchor` (window coordinates), for a page `pageWidth` wide in
     // a window `windowWidth` wide: the chosen entry runs.
@@ -265,6 +268,10 @@ public:
     Q_INVOKABLE void saveNow();
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
+    // Reached from an item the note mentions ("mention" and "mentionName" of the page's route):
+    // once the note shows, its mentioning block is brought into view with its text selected, and
+    // a moment later the caret rests at the block's start.
+    void jumpToMentionOnOpen(QString itemId, std::optional<QString> name);
 
 signals:
     void changed();
@@ -275,6 +282,8 @@ signals:
     void outlineChanged();
     // The menu's "Find in note": the view opens the find bar and gives it the keys.
     void findRequested();
+    // The view scrolls the block `key` to its reading line.
+    void blockJumpRequested(const QString &key);
 
 private:
     // A change typed here: the autosaver saves it, and today's daily note holds a pending change of day.
@@ -343,6 +352,7 @@ private:
     void afterSave(std::function<void()> then);
     // The outline again, when the headings changed.
     void refreshOutline();
+    void runMentionJump();
     // Focus mode off when the router moves on while the page is shown.
     void followRouter();
     // The to-do blocks become tasks of the note.
@@ -388,7 +398,7 @@ private:
     std::optional<NoteSaveProblem> m_saveProblem;
     mutable std::optional<NoteHeaderLine> m_headerLine;
     SaveStatus *m_saveStatus = nullptr;
-    bool m_titleFocusWanted = false;
+    QString m_focusWanted;
     bool m_titleShown = true;
     // Opened just after it was created: left blank, it is discarded when the page closes.
     bool m_fresh = false;
@@ -404,6 +414,9 @@ private:
     bool m_outlineMayChange = false;
     // The router's location when the page last looked.
     QString m_routerLocation;
+    // The item whose mention the page opens on, until it has.
+    std::optional<std::pair<QString, std::optional<QString>>> m_mentionJump;
+    Timer m_mentionTimer;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Shown while the page lives, for the actions that ask after each wait.

@@ -40,6 +40,33 @@ Item {
         body.contentY = Math.min(bottom, Math.max(top, body.contentY + dy));
     }
 
+    // The title or the body takes the keys when the page asks (a note just made, a daily note, a
+    // jump to a mention); after the first layout, so the body's rows are there to take them.
+    function takeWantedFocus(): void {
+        if (pane.page.focusWanted === "title") {
+            titleField.forceActiveFocus();
+            titleField.cursorPosition = titleField.length;
+        } else if (pane.page.focusWanted === "body" || pane.page.focusWanted === "mention") {
+            if (body.itemAtIndex(0) === null || body.Window.window === null || !pane.visible) {
+                Qt.callLater(pane.takeWantedFocus);
+                return;
+            }
+            // Keys the user already put into the title stay there.
+            if (pane.page.focusWanted === "body" && !titleField.activeFocus)
+                pane.page.focusBodyFromTitle();
+        } else {
+            return;
+        }
+        pane.page.focusTaken();
+    }
+
+    Component.onCompleted: Qt.callLater(pane.takeWantedFocus)
+
+    Connections {
+        target: pane.page
+        function onChanged(): void { Qt.callLater(pane.takeWantedFocus); }
+    }
+
     Column {
         id: header
 
@@ -73,6 +100,13 @@ Item {
                 bottomPadding: 0
                 Accessible.role: Accessible.EditableText
                 Accessible.name: pane.page.titleLabel
+
+                // The field draws no box of its own: the ring marks that it has the keys.
+                FocusRing {
+                    theme: pane.theme
+                    shown: titleField.activeFocus
+                    outset: 4
+                }
                 // The page keeps what was typed (line breaks become one space, and the field then shows that).
                 onTextChanged: {
                     if (titleField.text === pane.page.title)
@@ -105,19 +139,6 @@ Item {
                     event.accepted = event.key !== Qt.Key_Down;
                 }
 
-                function takeWantedFocus(): void {
-                    if (!pane.page.titleFocusWanted)
-                        return;
-                    titleField.forceActiveFocus();
-                    titleField.cursorPosition = titleField.length;
-                    pane.page.titleFocused();
-                }
-
-                Component.onCompleted: takeWantedFocus()
-                Connections {
-                    target: pane.page
-                    function onChanged(): void { titleField.takeWantedFocus(); }
-                }
             }
 
             Row {
@@ -180,6 +201,8 @@ Item {
                 }
                 Text {
                     objectName: "noteLocationName"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: Math.min(implicitWidth, detailsLine.width / 3)
                     text: pane.page.locationName
                     textFormat: Text.PlainText
@@ -195,6 +218,8 @@ Item {
                 id: detailsLead
 
                 objectName: "noteDetailsLead"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 visible: text.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: pane.page.detailsLead
@@ -218,6 +243,8 @@ Item {
 
             Text {
                 objectName: "noteDetails"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: Math.max(0, parent.width - (location.visible ? location.width : 0)
                                 - (detailsLead.visible ? detailsLead.width : 0) - headerStatus.width)
                 anchors.verticalCenter: parent.verticalCenter
@@ -267,7 +294,9 @@ Item {
         objectName: "noteBody"
         composition: pane.page.composition
         theme: pane.theme
-        // Leaving the body saves at once.
+        // Tab goes on from the tags row into the blocks, one stop each, and on out of them to the
+        // note's attachments and connections (the blocks type no tab). Leaving the body saves at once.
+        tabStops: true
         onActiveFocusChanged: if (!body.activeFocus) pane.page.saveNow()
         anchors.top: header.bottom
         anchors.bottom: pane.showsHeader ? parent.bottom : footerStatus.top

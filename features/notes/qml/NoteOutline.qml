@@ -34,13 +34,21 @@ Flickable {
         return outline.page.outlineEntryAt(outline.editor.indexAt(outline.editor.width / 2, y));
     }
 
-    function jumpTo(index: int, key: string): void {
+    // Scrolls the blocks so that the block `key` sits on the anchor line; false when it is not shown.
+    function placeOnAnchorLine(key: string): bool {
         const row = outline.view ? outline.view.rowOf(key) : -1;
         if (outline.editor === null || row < 0)
-            return;
-        outline.page.jumpToHeading(key);
+            return false;
         outline.editor.positionViewAtIndex(row, ListView.Beginning);
         outline.editor.contentY = Math.max(outline.editor.originY, outline.editor.contentY - outline.anchorLine + 1);
+        return true;
+    }
+
+    function jumpTo(index: int, key: string): void {
+        if (outline.view === null || outline.view.rowOf(key) < 0)
+            return;
+        outline.page.jumpToHeading(key);
+        outline.placeOnAnchorLine(key);
         outline.clickedEntry = index;
         outline.clickSettled = false;
         settle.restart();

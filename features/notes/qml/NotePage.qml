@@ -283,7 +283,38 @@ Item {
         }
     }
 
+    // The text field of a block's row (its "blockText"), or null.
+    function findBlockText(item: Item): TextEdit {
+        if (item.objectName === "blockText")
+            return item as TextEdit;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = root.findBlockText(item.children[i]);
+            if (found !== null)
+                return found;
+        }
+        return null;
+    }
+
+    // Opened from an item the note mentions: the mentioning block comes to the anchor line with
+    // its text selected.
+    Connections {
+        target: root.page
+
+        function onBlockJumpRequested(key: string): void {
+            if (!outline.placeOnAnchorLine(key))
+                return;
+            const row = root.pane.blocks.itemAtIndex(outline.view.rowOf(key));
+            const edit = row !== null ? root.findBlockText(row) : null;
+            if (edit !== null && edit.length > 0) {
+                edit.forceActiveFocus();
+                edit.select(0, edit.length);
+            }
+        }
+    }
+
     NoteOutline {
+        id: outline
+
         objectName: "noteOutline"
         visible: root.column.outlineShown && root.pane !== null
         x: root.editorAreaWidth - width

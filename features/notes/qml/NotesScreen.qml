@@ -586,6 +586,8 @@ Item {
                         height: noteRow.height
                         theme: root.theme
                         pointerSwipes: true
+                        // The row's menu has Pin and Archive for the keys and a screen reader.
+                        announcesActions: false
                         enabled: rowBox.reorders && root.screen.hasNoteSwipe()
                         leadingAction: ({ icon: 0xF10D, color: root.theme.tertiary,
                                           label: slot.row.pinned ? "Unpin" : "Pin" })

@@ -46,9 +46,8 @@ Item {
         id: header
 
         objectName: "scratchPadHeader"
-        visible: root.pad.mode !== "page"
         width: root.width
-        height: visible ? 48 : 0
+        height: 48
 
         MouseArea {
             id: headerDrag
@@ -145,6 +144,12 @@ Item {
 
         Repeater {
             model: root.pad.composition !== null ? [root.pad.composition] : []
+            onItemAdded: {
+                if (saveNoteHost.keysBackToEditor) {
+                    saveNoteHost.keysBackToEditor = false;
+                    Qt.callLater(root.focusEditor);
+                }
+            }
 
             delegate: UnifiedEditor {
                 id: body
@@ -236,6 +241,63 @@ Item {
         textFormat: Text.PlainText
         color: root.theme.inkMuted
         font: root.theme.textFont("labelSmall")
+    }
+
+    // The "Save note" dialog where the pad draws it itself (its own window): over the pad behind a
+    // scrim, with the keys in its title field; Escape or Cancel closes it and the keys go back to
+    // the pad.
+    FocusScope {
+        id: saveNoteHost
+
+        objectName: "scratchPadSaveNoteHost"
+        readonly property SaveNoteForm form: root.pad.saveNoteForm as SaveNoteForm
+        visible: saveNoteHost.form !== null
+        anchors.fill: parent
+        z: 10
+        // The save empties the pad into a new editor, which takes the keys in turn.
+        property bool keysBackToEditor: false
+        onFormChanged: {
+            if (saveNoteHost.form !== null) {
+                saveNoteHost.forceActiveFocus();
+            } else if (root.pad !== null) {
+                saveNoteHost.keysBackToEditor = true;
+                root.focusEditor();
+            }
+        }
+
+        Connections {
+            target: root.pad
+
+            function onMessageChanged(): void {
+                if (root.pad.saveAsNoteFailed)
+                    saveNoteHost.keysBackToEditor = false;
+            }
+        }
+        Keys.onEscapePressed: saveNoteHost.form.cancel()
+
+        Rectangle {
+            anchors.fill: parent
+            color: root.theme.scrim
+            Accessible.ignored: true
+
+            // The pad behind takes no clicks while the dialog is open.
+            MouseArea {
+                anchors.fill: parent
+            }
+        }
+
+        Repeater {
+            model: saveNoteHost.form !== null ? [saveNoteHost.form] : []
+
+            delegate: SaveNoteDialog {
+                required property var modelData
+
+                anchors.centerIn: parent
+                width: Math.min(340, saveNoteHost.width - 32)
+                content: ({ form: modelData })
+                theme: root.theme
+            }
+        }
     }
 
     SaveStatusIndicator {

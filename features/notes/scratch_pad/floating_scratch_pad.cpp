@@ -10,6 +10,7 @@
 #include "ui/surfaces/form_dialog.h"
 #include "ui/surfaces/surfaces.h"
 
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 namespace quellory {
@@ -62,6 +63,31 @@ QCoro::Task<std::optional<SaveAsNoteRequest>> chooseNoteDestination(std::functio
 
 } // namespace
 
+NoteDestinationChooser noteDestinationChooser(const WindowServices &window)
+{
+    return [live = window.liveProviders, surfaces = window.surfaces](SaveAsNotePrefill prefill) {
+        return chooseNoteDestination(live, surfaces, std::move(prefill));
+    };
+}
+
+QCoro::Task<std::optional<SaveAsNoteRequest>> chooseNoteDestinationInPad(std::function<ProviderContainer *()> live,
+                                                                         QPointer<ScratchPadModel> pad,
+                                                                         SaveAsNotePrefill prefill)
+{
+    if (!pad || !live || !live())
+        co_return std::nullopt;
+    const QPointer<SaveNoteForm> form = new SaveNoteForm(prefill.title, pad);
+    detach(loadDestinations(live, form), QStringLiteral("SaveNoteDialog"));
+    pad->showSaveNoteForm(form);
+    co_await qCoro(form.data(), &SaveNoteForm::finished);
+    std::optional<SaveAsNoteRequest> answer = form ? form->result() : std::nullopt;
+    if (pad)
+        pad->showSaveNoteForm(nullptr);
+    if (form)
+        form->deleteLater();
+    co_return answer;
+}
+
 const Provider<std::shared_ptr<ScratchPadPosition>> scratchPadPositionProvider(
     QStringLiteral("scratchPadPositionProvider"),
     [](Ref &ref) {
@@ -82,10 +108,7 @@ QObject *makeFloatingScratchPadModel(const PanelRequest &request)
 {
     ScratchPadSeams seams;
     seams.close = panelHider(request.window);
-    seams.chooseDestination = [live = request.window.liveProviders,
-                               surfaces = request.window.surfaces](SaveAsNotePrefill prefill) {
-        return chooseNoteDestination(live, surfaces, std::move(prefill));
-    };
+    seams.chooseDestination = noteDestinationChooser(request.window);
     seams.popOut = request.window.popOutScratchPad;
     seams.openItem = request.window.navigator.itemOpener();
     seams.showMenu = scratchPadMenus(request.window.surfaces, request.window.theme);

@@ -393,6 +393,14 @@ QCoro::Task<> ScratchPadModel::askAndSave(QPointer<ScratchPadModel> self, SaveAs
         self->m_saveAsNote->start(*request, self->document());
 }
 
+void ScratchPadModel::showSaveNoteForm(QObject *form)
+{
+    if (m_saveNoteForm == form)
+        return;
+    m_saveNoteForm = form;
+    emit saveNoteFormChanged();
+}
+
 void ScratchPadModel::retrySaveAsNote()
 {
     m_saveAsNote->retry(document());

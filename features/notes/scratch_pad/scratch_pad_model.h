@@ -83,6 +83,9 @@ class ScratchPadModel : public QObject {
     Q_PROPERTY(bool saveAsNoteBusy READ saveAsNoteBusy NOTIFY messageChanged)
     // The last save as a note failed: the pad offers to try it again.
     Q_PROPERTY(bool saveAsNoteFailed READ saveAsNoteFailed NOTIFY messageChanged)
+    // The "Save note" dialog's form while the pad draws the dialog itself (its own window); null
+    // otherwise.
+    Q_PROPERTY(QObject *saveNoteForm READ saveNoteForm NOTIFY saveNoteFormChanged)
 public:
     // `drafts` keeps what is typed on this device until the service has it.
     ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams, EditorDraftStore drafts,
@@ -106,6 +109,8 @@ public:
     bool saveAsNoteOffered() const { return bool(m_seams.chooseDestination); }
     bool saveAsNoteBusy() const;
     bool saveAsNoteFailed() const;
+    QObject *saveNoteForm() const { return m_saveNoteForm; }
+    void showSaveNoteForm(QObject *form);
 
     // Puts the caret at the end of the pad: after a last block with text, in a new empty paragraph.
     Q_INVOKABLE void focusEnd();
@@ -136,6 +141,7 @@ public:
 
 signals:
     void stateChanged();
+    void saveNoteFormChanged();
     void editorChanged();
     void bodyChanged();
     void focusRequested();
@@ -182,6 +188,7 @@ private:
     bool m_filled = false;
     std::vector<std::shared_ptr<void>> m_held;
     std::shared_ptr<ScratchPadSaveAsNote> m_saveAsNote;
+    QPointer<QObject> m_saveNoteForm;
     int m_notesSaved = 0;
     SaveStatus *m_saveStatus = nullptr;
     std::function<void()> m_explainSaveFailure;

@@ -468,8 +468,8 @@ TEST(AttachmentsWindowTest, AHeicUploadShowsItsFractionGrowBeforeTheTileComes)
     saveThemeShots(window, QStringLiteral("attachments-uploaded"), 480);
 }
 
-// A HEIC photo goes up as a JPEG, and its thumbnail is kept on disk for the user: after a restart it
-// is asked for again with its tag, and the service's 304 shows the kept bytes; signing out deletes
+// A HEIC photo goes up as a JPEG, and its thumbnail is kept on disk for the user: after a restart the
+// kept bytes show at once and are asked about again with their tag (the service answers 304); signing out deletes
 // the user's image folders and leaves another user's alone.
 TEST(AttachmentsWindowTest, AHeicThumbnailIsKeptOnDiskAcrossARestartAndGoesWithTheSignOut)
 {
@@ -510,6 +510,7 @@ TEST(AttachmentsWindowTest, AHeicThumbnailIsKeptOnDiskAcrossARestartAndGoesWithT
     ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
     window.context->router()->push(QStringLiteral("/tasks/t1"));
     ASSERT_TRUE(waitUntil(thumbnailReady, 8s));
+    EXPECT_TRUE(waitUntil([&] { return !downloadsOf(window).isEmpty(); }, 5s)) << "revalidated behind the shown tile";
     const auto again = downloadsOf(window);
     ASSERT_EQ(again.size(), 1) << "one download for the tile";
     EXPECT_EQ(again.front().first, 304);

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -221,6 +222,132 @@ TEST(NotePageWindowTest, TheSaveStatusFollowsTheSavesAndExplainsAFailure)
     EXPECT_EQ(toasts.current()->message,
               QStringLiteral("This note was deleted on another device, so your changes did not save. Restore it from "
                              "the trash and they come back."));
+}
+
+// A note whose text is all deleted is saved empty, like any other edit: no "Not saved", and no
+// notice of a failure that never happened.
+TEST(NotePageWindowTest, ANoteEmptiedOfItsTextSavesEmpty)
+{
+    NoteWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n4"}, {"title", ""}, {"content", "Pack bags"}, {"content_delta", kBody}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n4"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("blockText")) != nullptr; }));
+    RecordedToasts toasts(window);
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.press(Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteBodyPlaceholder")) != nullptr; }));
+    const QString line = QStringLiteral("noteSaveStatus");
+    EXPECT_TRUE(waitUntil([&] { return saveStatusText(window, line) == QStringLiteral("Saved · just now"); }, 5s))
+        << saveStatusText(window, line).toStdString();
+    const auto puts = notePuts(window, QStringLiteral("n4"));
+    ASSERT_FALSE(puts.empty()) << "the emptied note went to the service";
+    EXPECT_EQ(sentBody(puts.back()).find("Pack bags"), std::string::npos) << sentBody(puts.back());
+    EXPECT_TRUE(toasts.messages(ToastTone::error).empty()) << toasts.told();
+}
+
+// Whether a screen reader walking the window's accessible tree finds a text holding `part`.
+bool spokenSomewhere(QAccessibleInterface *node, const QString &part, int depth = 0)
+{
+    if (!node || depth > 60)
+        return false;
+    if (!node->state().invisible &&
+        (node->text(QAccessible::Name).contains(part) || node->text(QAccessible::Value).contains(part)))
+        return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (spokenSomewhere(node->child(i), part, depth + 1))
+            return true;
+    return false;
+}
+
+// The note page by the keyboard: Tab goes from the title to the tags row, into the body and on out
+// of it, the title and the tags row showing that they have the keys; Enter on the tags row opens
+// the tag picker, whose Escape gives the keys back; the details line ("Updated …  ·  2 words") is
+// read out with the rest.
+TEST(NotePageWindowTest, TabWalksTheTitleTheTagsAndTheBodyAndTheDetailsAreSpoken)
+{
+    QAccessible::setActive(true);
+    const auto quiet = qScopeGuard([] { QAccessible::setActive(false); });
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    QQuickItem *title = window.shownItem(QStringLiteral("noteTitleField"));
+    QQuickItem *tags = window.shownItem(QStringLiteral("noteTagsRow"));
+    ASSERT_TRUE(title && tags);
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window.context->window());
+    EXPECT_TRUE(spokenSomewhere(root, QStringLiteral("Updated "))) << "the details line is in the tree";
+    EXPECT_TRUE(spokenSomewhere(root, QStringLiteral("2 words")));
+    EXPECT_TRUE(focusMarkShows(window, title)) << "the title shows it has the keys";
+    EXPECT_TRUE(focusMarkShows(window, tags));
+
+    title->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Tab);
+    EXPECT_EQ(window.context->window()->activeFocusItem(), tags)
+        << auditName(window.context->window()->activeFocusItem()).toStdString();
+    const int overlays = window.overlays().count();
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() > overlays; })) << "Enter opens the tag picker";
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == overlays; }));
+    EXPECT_TRUE(waitUntil([&] { return window.context->window()->activeFocusItem() == tags; }));
+
+    window.press(Qt::Key_Tab);
+    QQuickItem *focus = window.context->window()->activeFocusItem();
+    ASSERT_TRUE(focus && focus->objectName() == u"blockText") << auditName(focus).toStdString();
+    window.type(QStringLiteral("now"));
+    EXPECT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("blockText")).contains(u"now"); }))
+        << itemText(window, QStringLiteral("blockText")).toStdString();
+    window.press(Qt::Key_Tab);
+    focus = window.context->window()->activeFocusItem();
+    EXPECT_FALSE(focus && focus->objectName() == u"blockText") << "Tab goes on out of the body";
+    EXPECT_FALSE(itemText(window, QStringLiteral("blockText")).contains(u'\t')) << "and types no tab";
+}
+
+// Opened from an item the note mentions ("?mention=<id>", or "mentionName" when no chip names it),
+// the page brings the mentioning block, far down the note, into view with its text marked; a
+// moment later the mark gives way to the caret at the block's start.
+TEST(NotePageWindowTest, OpenedFromAMentionedItemTheNoteShowsAndMarksTheMentioningBlock)
+{
+    std::string blocks;
+    for (int n = 1; n <= 80; ++n) {
+        const std::string text = n == 33   ? R"([{"insert":"Lunch with "},{"insert":"\uFFFC","attributes":{"mention":{"type":"person","id":"p-ada","name":"Ada"}}}])"
+                                 : n == 36 ? R"([{"insert":"Call Grace about the bridge"}])"
+                                           : R"([{"insert":"Line )" + std::to_string(n) + R"("}])";
+        blocks += (n > 1 ? "," : "") + std::string(R"({"type":"paragraph","data":{"delta":)") + text + "}}";
+    }
+    const struct {
+        const char *route;
+        const char *marked;
+    } cases[] = {
+        {"/notes/n6?mention=p-gone&mentionName=grace", "Call Grace about the bridge"},
+        {"/notes/n6?mention=p-ada", "Lunch with "},
+    };
+    NoteWindow window;
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n6"}, {"title", "Week"}, {"content_delta", R"({"document":{"type":"page","children":[)" + blocks + "]}}"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->window()->resize(1280, 800);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.route);
+        window.context->router()->push(QString::fromLatin1(c.route));
+        QQuickItem *focus = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            focus = window.context->window()->activeFocusItem();
+            const QString text = focus ? focus->property("text").toString() : QString();
+            return focus && focus->objectName() == u"blockText" && text.startsWith(QLatin1String(c.marked))
+                   && focus->property("selectedText").toString() == text;
+        })) << "the keys are in " << auditName(focus).toStdString();
+        const QRectF box = focus->mapRectToScene(QRectF(0, 0, focus->width(), focus->height()));
+        EXPECT_GE(box.top(), 52) << "below the top bar";
+        EXPECT_LE(box.bottom(), window.context->window()->height() / 2.0) << "on the reading line, not at the bottom";
+        EXPECT_TRUE(waitUntil([&] { return focus->property("selectedText").toString().isEmpty(); }, 3s));
+        EXPECT_EQ(focus->property("cursorPosition").toInt(), 0);
+        window.context->router()->pop();
+        ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("notePage")); }));
+    }
 }
 
 // A body the service would refuse for its size is kept here and named as too long; nothing is sent.

@@ -4,6 +4,7 @@
 // in the docked side panel.
 
 #include "tests/app/wiring/notes_list_window.h"
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
@@ -12,6 +13,8 @@
 #include "features/tasks/bulk/multi_select.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -296,6 +299,46 @@ TEST(NotesListRowsWindowTest, EveryRowControlIsNamedAndTabStillWalksTheList)
     // A row's "More options" shows only under the pointer or with the row's focus: no stop of its own,
     // the row's Menu key opens the same menu.
     EXPECT_FALSE(visited.contains(QStringLiteral("noteRowMenu"))) << visited.join(u' ').toStdString();
+}
+
+// Tab stops only at what is drawn: a row's "More options" shows while its row has the keys and is
+// no stop while hidden; a screen reader finds no button a pixel wide standing for the swipes (the
+// row's menu has Pin and Archive).
+TEST(NotesListRowsWindowTest, TabAndTheScreenReaderMeetOnlyTheRowControlsThatShow)
+{
+    QAccessible::setActive(true);
+    const auto quiet = qScopeGuard([] { QAccessible::setActive(false); });
+    ReorderedNotesList window;
+    ASSERT_TRUE(window.open());
+    QTest::qWait(250);
+    const auto drawn = [](QQuickItem *item) {
+        qreal opacity = 1;
+        for (QQuickItem *at = item; at; at = at->parentItem())
+            opacity *= at->isVisible() ? at->opacity() : 0;
+        return opacity > 0;
+    };
+    QStringList hiddenStops;
+    QStringList visited;
+    window.row("top")->forceActiveFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 12; ++step) {
+        QQuickItem *focus = window.context->window()->activeFocusItem();
+        if (!focus)
+            break;
+        visited << focus->objectName();
+        if (!drawn(focus))
+            hiddenStops << focus->objectName();
+        window.press(Qt::Key_Tab);
+        QTest::qWait(200); // the button's fade
+    }
+    EXPECT_TRUE(hiddenStops.isEmpty()) << hiddenStops.join(u' ').toStdString() << " in " << visited.join(u' ').toStdString();
+    EXPECT_LT(visited.indexOf(u"noteRow_top"), visited.indexOf(u"noteRow_a")) << visited.join(u' ').toStdString();
+
+    QStringList dots;
+    for (const char *name : {"swipeActionLeading", "swipeActionTrailing"})
+        for (QQuickItem *item : shownItemsTopDown(window, QString::fromLatin1(name)))
+            if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item); face && !face->state().invisible)
+                dots << QString::fromLatin1(name);
+    EXPECT_TRUE(dots.isEmpty()) << dots.join(u' ').toStdString();
 }
 
 } // namespace

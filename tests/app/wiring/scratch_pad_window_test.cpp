@@ -380,10 +380,9 @@ bool popOutToBody(StandInWindow &window, QQuickWindow *&popped, QQuickItem *&bod
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDraft)
 {
     StandInWindow window;
-    ASSERT_TRUE(signInWide(window));
     QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(popOutToBody(window, popped, body));
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
     window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
     clickIn(popped, firstRow(body));
     ASSERT_TRUE(waitUntil([&] { return focusedIn(body); }));
@@ -419,10 +418,9 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowWritesOfflineWaitsInItsOutboxForTheMainWindowToSend)
 {
     StandInWindow window;
-    ASSERT_TRUE(signInWide(window));
     QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(popOutToBody(window, popped, body));
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
     window.settleRequests();
     window.network->setOnline(false);
     const auto mainQueue = window.context->providers().read(offlineQueueServiceProvider);
@@ -576,6 +574,64 @@ TEST(ScratchPadWindowTest, RetryAfterAFailedSaveAsNoteMakesOneNoteUnderTheFirstA
 }
 
 // A save the service refuses leaves "Not saved" in the status line; a tap on it explains.
+// In `shown` (the main window with the pad's page, or the pad's own window) two lines jotted into
+// `body` become a note by the keys alone: Space on "Save as note", the dialog's title field takes
+// the keys with the first line, Enter saves to the Inbox, the pad empties.
+void saveJotAsNoteByKeys(StandInWindow &window, QQuickWindow *shown, QQuickItem *body)
+{
+    ASSERT_TRUE(waitUntil([&] { return firstRow(body) != nullptr; }));
+    clickIn(shown, firstRow(body));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(body); }));
+    for (QChar c : QStringLiteral("Errands"))
+        QTest::keyClick(shown, c.toLatin1());
+    QTest::keyClick(shown, Qt::Key_Return);
+    for (QChar c : QStringLiteral("bank"))
+        QTest::keyClick(shown, c.toLatin1());
+    QQuickItem *button = itemIn(shown, QStringLiteral("scratchPadSaveAsNote"));
+    ASSERT_TRUE(button) << "the pad offers Save as note";
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(shown, Qt::Key_Space);
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        title = itemIn(shown, QStringLiteral("saveNoteTitle"));
+        return title && title == shown->activeFocusItem();
+    })) << "the dialog has the keys";
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Errands"));
+    QTest::keyClick(shown, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Errands").has_value(); }));
+    EXPECT_EQ(storedNoteTitled(window, "Errands")->value("content", std::string()), "bank");
+    EXPECT_TRUE(waitUntil([&] { return !itemIn(shown, QStringLiteral("saveNoteTitle")); })) << "the dialog closes";
+    EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); })) << "the pad empties";
+}
+
+TEST(ScratchPadWindowTest, TheNarrowWindowsPadPageSavesWhatIsJottedAsANote)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->window()->resize(480, 800);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !qobject_cast<ShellFrameModel *>(window.context->shell()->shellFrame())->wide(); }));
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = window.shownItem(QStringLiteral("scratchPadBody"));
+        return window.location() == QStringLiteral("/scratch") && body && body->isVisible();
+    }));
+    ASSERT_NO_FATAL_FAILURE(saveJotAsNoteByKeys(window, window.context->window(), body));
+}
+
+TEST(ScratchPadWindowTest, ThePoppedOutPadSavesWhatIsJottedAsANoteInADialogOfItsOwn)
+{
+    StandInWindow window;
+    QQuickWindow *popped = nullptr;
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
+    ASSERT_NO_FATAL_FAILURE(saveJotAsNoteByKeys(window, popped, body));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn(itemIn(popped, QStringLiteral("scratchPadBody"))); }))
+        << "the keys go back to the pad";
+}
+
 TEST(ScratchPadWindowTest, ARefusedSaveShowsNotSavedAndATapExplainsIt)
 {
     StandInWindow window;

@@ -5,6 +5,7 @@
 
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/notes_window_opening.h"
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -97,6 +98,29 @@ TEST_F(TodayNoteCardWindowTest, TheCardShowsTodaysTextOpensTheNoteAndOffersTheRe
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; }))
         << window.location().toStdString();
+}
+
+// Today's note opened from the card by the keyboard takes the keys in its body, at the end of its
+// text: what is typed goes on from there, and Enter starts a new line instead of leaving the note.
+TEST_F(TodayNoteCardWindowTest, TodaysNoteOpensWithTheCaretAtTheEndOfItsText)
+{
+    ASSERT_NO_FATAL_FAILURE(openToday("Walked to the harbour"));
+    window.shownItem(QStringLiteral("todayNoteCardButton"))->forceActiveFocus();
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; })) << window.location().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *focus = window.context->window()->activeFocusItem();
+        return focus && focus->objectName() == u"blockText";
+    })) << "the keys went to " << auditName(window.context->window()->activeFocusItem()).toStdString();
+    window.type(QStringLiteral(" early"));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("Then coffee"));
+    QTest::qWait(200);
+    EXPECT_EQ(window.location(), QStringLiteral("/notes/n-day")) << "Enter stays in the note";
+    QStringList texts;
+    for (QQuickItem *edit : shownItemsTopDown(window, QStringLiteral("blockText")))
+        texts << edit->property("text").toString();
+    EXPECT_EQ(texts, (QStringList{"Walked to the harbour early", "Then coffee"}));
 }
 
 // "Remind me" turns the reminder on in the service's preferences at the time the offer named, says

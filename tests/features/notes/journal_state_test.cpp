@@ -231,6 +231,33 @@ TEST_F(JournalStateTest, ARolloverThatMovedNotesRefreshesTheActiveEntries)
     EXPECT_TRUE(settle([this] { return entries()->size() == 2; })) << "today's note, made by the roll-over, is listed";
 }
 
+// A refreshed access token is the same session: the journal and today's note stay as loaded.
+// Another user, or signing out, starts them again.
+TEST_F(JournalStateTest, ANewAccessTokenReadsNeitherTheJournalNorTodaysNoteAgain)
+{
+    addDailyNote(QDate(2026, 3, 2), "b");
+    const auto daily = holdSubscription(m_container->listen(dailyNoteProvider, [](const auto &, const auto &) {}));
+    ASSERT_TRUE(entriesLoaded());
+    ASSERT_TRUE(settle([this] { return m_container->read(dailyNoteProvider).hasValue(); }));
+    const auto reads = [this] {
+        int count = 0;
+        for (const auto &request : m_service.requestLog())
+            count += request.method == u"GET" && request.path.startsWith(u"/notes") ? 1 : 0;
+        return count;
+    };
+    const int before = reads();
+    User ada = testUser(m_userId, QStringLiteral("UTC"));
+    setAuth(*m_container, AuthState::signedIn(std::make_shared<const User>(ada), QStringLiteral("access-2"),
+                                              QStringLiteral("refresh-2"), 1));
+    settle([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(reads(), before);
+    EXPECT_TRUE(entries().has_value()) << "the journal is not loading again";
+    EXPECT_TRUE(m_container->read(dailyNoteProvider).hasValue()) << "nor is today's note";
+
+    setAuth(*m_container, AuthState::signedOut());
+    EXPECT_TRUE(settle([this] { return entries().has_value() && entries()->empty(); })) << "signing out empties it";
+}
+
 TEST_F(JournalStateTest, APatchKeepsTheNewerCopyAndDropsNotesNoLongerActive)
 {
     const ordered_json kept = addDailyNote(QDate(2026, 3, 1), "a", 5);

@@ -14,6 +14,7 @@
 #include "features/notes/data/share_capture_drain.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
+#include "features/notes/list/note_row_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/open_note_editors.h"
 #include "features/organisation/areas/area_tree.h"
@@ -310,6 +311,26 @@ TEST_F(NoteMutationsTest, TheMeetingFlagAloneIsSentWithTheListedVersion)
     EXPECT_EQ(sentBodies(HttpMethod::put, "/notes/n1").at(0),
               (Json{{"is_meeting_note", true}, {"expected_version", 5}}));
     EXPECT_TRUE(listed("n1")->isMeetingNote);
+}
+
+// A note opened from elsewhere (a search, a link) need not be in the loaded list: its pin is
+// still sent, flipped from the copy the page holds.
+TEST_F(NoteMutationsTest, ANoteTheListHasNotLoadedIsPinnedAndUnpinnedAtTheService)
+{
+    for (const bool pinnedBefore : {false, true}) {
+        SCOPED_TRACE(pinnedBefore ? "unpin" : "pin");
+        open({});
+        Note note = noteOf(noteRow("n1", 4, "Plan", doc("x")));
+        note.isPinned = pinnedBefore;
+        Json answered = noteRow("n1", 5, "Plan", doc("x"));
+        answered["is_pinned"] = !pinnedBefore;
+        answer(HttpMethod::post, "/notes/n1/pin", answered);
+        EXPECT_NO_THROW(runToEnd(toggleNotePin(m_container.get(), note)));
+        const std::vector<Json> sent = sentBodies(HttpMethod::post, "/notes/n1/pin");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].value("is_pinned", pinnedBefore), !pinnedBefore) << sent[0].dump();
+        EXPECT_FALSE(listed("n1")) << "the list does not take in a note it never loaded";
+    }
 }
 
 // A pin makes a new version at the service; the note's next write must carry it, or it meets its

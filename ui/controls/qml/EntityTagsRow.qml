@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Controls
+import Quellory.Ui.Widgets
 
 // The tags row of an item: the tag glyph, then its tag chips (at most `maxChips`, then "+N") or the
 // placeholder; a tap asks for the item's tag picker at the row.
@@ -24,11 +25,29 @@ Item {
     objectName: "entityTagsRow"
     implicitWidth: 240
     implicitHeight: line.implicitHeight + 2 * padding
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: tooltipText()
+    Accessible.onPressAction: root.requestPicker()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.requestPicker()
+            event.accepted = true
+        }
+    }
 
     function tooltipText(): string {
         return root.tags.length === 0 ? "Add tags" : "Tags: " + root.tagNames.join(", ")
+    }
+
+    function requestPicker(): void {
+        const origin = root.mapToItem(null, 0, 0)
+        root.openTagPicker(Qt.rect(origin.x, origin.y, root.width, root.height))
+    }
+
+    FocusRing {
+        theme: root.theme
+        shown: root.activeFocus
     }
 
     Rectangle {
@@ -77,10 +96,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            const origin = root.mapToItem(null, 0, 0)
-            root.openTagPicker(Qt.rect(origin.x, origin.y, root.width, root.height))
-        }
+        onClicked: root.requestPicker()
     }
 
     ToolTip.visible: root.hovered

@@ -348,14 +348,19 @@ FocusableListRow {
         }
     }
 
-    // "More options": shown while the pointer is over the row or the row has the focus.
+    // "More options": shown while the pointer is over the row or the row has the focus; hidden, it
+    // is no Tab stop and not in the accessibility tree (the row's menu key opens the same menu).
     Pressable {
         id: moreButton
+
+        readonly property bool shown: row.hovered || row.activeFocus || moreButton.activeFocus
 
         objectName: "noteRowMenu"
         // Not a keyboard stop: the row opens the same menu with the Menu key and Shift+F10.
         activeFocusOnTab: false
         visible: row.hasMenu && !row.selectionMode
+        activeFocusOnTab: moreButton.enabled && moreButton.shown
+        Accessible.ignored: !moreButton.shown
         theme: row.theme
         x: row.width - width - 8
         y: 6
@@ -365,7 +370,7 @@ FocusableListRow {
         hoverColor: row.theme.surfaceSunken
         label: "More options"
         tooltip: "More options"
-        opacity: row.hovered || row.activeFocus || moreButton.activeFocus ? 1 : 0
+        opacity: moreButton.shown ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
         onActivated: {
             const corner = row.mapToItem(null, 0, 0)

@@ -22,6 +22,8 @@ Item {
     // The actions are Tab stops too: the one with the keys shows as a swipe would show it, and Enter
     // or Space runs it.
     property bool actionsTakeTab: false
+    // The actions as accessible buttons of their own (false where the row's menu offers them).
+    property bool announcesActions: true
     default property alias content: holder.data
     // The offset drawn: the live one while dragging, the spring back after release.
     property real shownOffset: 0
@@ -150,7 +152,7 @@ Item {
         id: leadingKeys
 
         objectName: "swipeActionLeading"
-        visible: root.enabled && root.leadingAction !== null
+        visible: root.announcesActions && root.enabled && root.leadingAction !== null
         // Where a swipe shows the action, so a screen reader places it on the row.
         x: 0
         width: root.width / 2
@@ -178,7 +180,7 @@ Item {
         id: trailingKeys
 
         objectName: "swipeActionTrailing"
-        visible: root.enabled && root.trailingAction !== null
+        visible: root.announcesActions && root.enabled && root.trailingAction !== null
         // Where a swipe shows the action, so a screen reader places it on the row.
         x: root.width / 2
         width: root.width / 2
