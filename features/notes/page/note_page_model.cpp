@@ -1,5 +1,7 @@
 #include "features/notes/page/note_page_model.h"
 
+#include "features/editor/document/document_replace.h"
+
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/today/task_row_extras.h"
 
@@ -9,6 +11,7 @@
 #include "features/attachments/attachment_upload.h"
 #include "features/attachments/private_images.h"
 #include "features/editor/blocks/callout_block.h"
+#include "features/editor/document/document_replace.h"
 #include "features/editor/blocks/card_icon_color_sheet.h"
 #include "features/editor/blocks/code_block.h"
 #include "features/editor/blocks/item_card_block.h"
@@ -695,18 +698,12 @@ QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shar
 
 void NotePageModel::replaceEditorDocument(const editor::Document &replacement)
 {
-    editor::EditorState &state = m_controller->editorState();
-    editor::Transaction transaction = state.transaction();
-    std::vector<Json> blocks;
-    for (int i = 0; i < replacement.root().childCount(); ++i)
-        blocks.push_back(nodeToJson(*replacement.root().childAt(i)));
-    transaction.deleteNodes({0}, state.document().root().childCount());
-    transaction.insertNodeJson({0}, std::move(blocks));
-    transaction.selectionAfter = editor::Selection::collapsed(editor::NodePath{0}, 0);
-    transaction.options.recordUndo = false;
-    state.apply(transaction);
-    // Undo cannot bring the replaced text back.
-    state.clearHistory();
+    const editor::DocumentReplacement replaced = editor::replaceDocument(m_controller->editorState(), replacement);
+    // The block the user's caret was in came again: it takes the keys back at the same place.
+    const std::optional<editor::Selection> &caret = m_controller->editorState().selection();
+    if (replaced.caretBlockReplaced && caret && m_view && m_editorModel && m_editorModel->editorFocused())
+        if (const editor::Node *block = m_controller->editorState().document().nodeAt(caret->end.path))
+            m_view->moveCaretTo(BlockEditorView::keyOf(*block), int(caret->end.offset));
 }
 
 void NotePageModel::startDraftRestore()
