@@ -20,6 +20,7 @@
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/pickers/mention_search.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "ui/links/external_link.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -107,10 +108,17 @@ std::optional<std::vector<SearchResult>> kindCandidates(ProviderContainer &conta
 
 LocalItemName localName(ProviderContainer &container, const QString &kind, const QString &id)
 {
-    const std::optional<std::vector<SearchResult>> candidates =
-        kind == u"tag" ? candidatesOf(container.read(tagsProvider), kind,
-                                      [](const Tag &tag, SearchResult &to) { to.name = tag.name; })
-                       : kindCandidates(container, kind);
+    if (kind == u"tag") {
+        const auto tags = container.read(tagsProvider);
+        const auto *loaded = tags.valueOrNull();
+        if (!loaded)
+            return {};
+        for (const auto &tag : *loaded)
+            if (tag->id == id)
+                return {true, tag->name, tag->color};
+        return {true, std::nullopt};
+    }
+    const std::optional<std::vector<SearchResult>> candidates = kindCandidates(container, kind);
     if (!candidates)
         return {};
     // A later item of the same id stands for it.
@@ -271,6 +279,9 @@ UnifiedEditorParts windowEditorParts(ProviderContainer &container, MentionLooks 
     UnifiedEditorParts parts;
     parts.mentions = noteMentionMenuSources(container, std::move(noteId));
     parts.looks = &looks;
+    parts.openLink = [&container](const QString &address) {
+        return openExternalLink(container, address, QString::fromLatin1(unsupportedLinkMessage));
+    };
     parts.noteLookup = [&container]() -> editor::NoteLookup {
         return [&container](const QString &title) -> std::optional<editor::NoteMatch> {
             const auto notes = container.read(notesProvider);

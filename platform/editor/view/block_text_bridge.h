@@ -38,6 +38,8 @@ class BlockTextBridge : public QObject {
     // A code block's text is coloured by its language with these colours, by role: "keyword",
     // "string", "number", "comment", "title", "punctuation" and "base".
     Q_PROPERTY(QVariantMap codeColors MEMBER m_codeColors NOTIFY codeColorsChanged)
+    // The height of each line of the text in pixels; 0: the font's own.
+    Q_PROPERTY(qreal lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
 
 public:
     explicit BlockTextBridge(QObject *parent = nullptr);
@@ -49,6 +51,8 @@ public:
     void setBlockKey(const QString &key);
     QQuickTextDocument *document() const { return m_document; }
     void setDocument(QQuickTextDocument *document);
+    qreal lineHeight() const { return m_lineHeight; }
+    void setLineHeight(qreal lineHeight);
 
     // The default label: the embed object's "name", else its first text value.
     static QString defaultEmbedLabel(const Json &attributes);
@@ -64,6 +68,7 @@ signals:
     void documentChanged();
     void highlightColorsChanged();
     void codeColorsChanged();
+    void lineHeightChanged();
 
 private:
     QTextDocument *textDocument() const;
@@ -76,6 +81,8 @@ private:
     void restyle(QTextDocument &document, const editor::Delta &delta);
     void onContentsChanged();
     void redrawHighlights();
+    // Every line of the document takes the line height.
+    void applyLineHeight(QTextDocument &document);
     // formatFor with the view's look of an embed.
     QTextCharFormat styled(const Json &attributes) const;
 
@@ -93,6 +100,7 @@ private:
     QColor m_currentHighlightColor = QColor(255, 150, 0, 170);
     bool m_writing = false;
     QVariantMap m_codeColors;
+    qreal m_lineHeight = 0;
     QString m_language;
     // The text and attributes the document shows.
     editor::Delta m_shown;
