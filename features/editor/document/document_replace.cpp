@@ -57,14 +57,12 @@ Position mappedPosition(const Position &at, const Document &replaced, const Kept
 
 } // namespace
 
-DocumentReplacement replaceDocument(EditorState &state, const Document &replacement)
+void replaceDocument(EditorState &state, const Document &replacement)
 {
     const Node &shown = state.document().root();
     const int shownCount = shown.childCount();
     const KeptBlocks kept = keptBlocks(shown, replacement.root());
     const std::optional<Selection> before = state.selection();
-    const bool caretInReplaced = before && !before->end.path.empty() && before->end.path[0] >= kept.front &&
-                                 before->end.path[0] < shownCount - kept.back;
 
     Transaction transaction = state.transaction();
     if (const Json page = rootDataChanges(shown, replacement.root()); page != shown.data())
@@ -83,7 +81,6 @@ DocumentReplacement replaceDocument(EditorState &state, const Document &replacem
     transaction.options.recordUndo = false;
     state.apply(transaction);
     state.clearHistory();
-    return DocumentReplacement{caretInReplaced};
 }
 
 } // namespace quellory::editor

@@ -10,11 +10,6 @@
 
 namespace quellory::editor {
 
-struct DocumentReplacement {
-    // The caret's block was replaced by another one: the view has to give that block the keys again.
-    bool caretBlockReplaced = false;
-};
-
-DocumentReplacement replaceDocument(EditorState &state, const Document &replacement);
+void replaceDocument(EditorState &state, const Document &replacement);
 
 } // namespace quellory::editor

@@ -160,7 +160,17 @@ Item {
                 height: scroller.height - y
                 gutter: 16
                 bottomMargin: 24
+                blockFrames: frames.byType
                 Keys.onEscapePressed: root.pad.close()
+
+                NoteBlockFrames {
+                    id: frames
+
+                    theme: root.theme
+                    editor: body.editor
+                    cards: root.pad.taskCards
+                    imageLoader: root.pad.imageLoader
+                }
 
                 Text {
                     objectName: "scratchPadPlaceholder"

@@ -30,29 +30,22 @@ class MentionSourcesTest : public ::testing::Test {
 protected:
     MentionSourcesTest()
     {
-        PersonWithOrg ann;
-        ann.id = QStringLiteral("p1");
-        ann.name = QStringLiteral("Ann");
-        ann.organizationName = QStringLiteral("Acme");
-        PersonWithOrg former;
-        former.id = QStringLiteral("p2");
-        former.name = QStringLiteral("Anton");
-        former.email = QStringLiteral("anton@example.com");
-        former.archivedAt = DateTime::utc(2026, 1, 2);
+        const DateTime archived = DateTime::utc(2026, 1, 2);
+        PersonWithOrg ann{.id = "p1", .name = "Ann", .organizationName = QStringLiteral("Acme")};
+        PersonWithOrg former{.id = "p2", .name = "Anton", .email = QStringLiteral("anton@example.com")};
+        former.archivedAt = archived;
         Organization acme;
         acme.id = QStringLiteral("o1");
         acme.name = QStringLiteral("Anvil Works");
-        acme.archivedAt = DateTime::utc(2026, 1, 2);
+        acme.archivedAt = archived;
         Task task;
         task.id = QStringLiteral("t1");
         task.title = QStringLiteral("Plan anniversary");
-        task.completedAt = DateTime::utc(2026, 1, 2);
+        task.completedAt = archived;
         Project project;
         project.id = QStringLiteral("pr1");
         project.name = QStringLiteral("Android app");
-        AreaWithProjects area;
-        area.id = QStringLiteral("a1");
-        area.name = QStringLiteral("Animals");
+        const AreaWithProjects area{.id = "a1", .name = "Animals"};
         Goal goal;
         goal.id = QStringLiteral("g1");
         goal.title = QStringLiteral("Annual review");

@@ -184,5 +184,12 @@ TEST(UnifiedEditorModel, ACompactEditorFadesTheEdgesWithRowsBeyondThem)
     }
 }
 
+TEST(UnifiedEditorModel, EachVariantSetsItsBodyText)
+{
+    using Variant = UnifiedEditorModel::Variant;
+    EXPECT_EQ(UnifiedEditorModel::textMetrics(Variant::full), (EditorTextMetrics{17, 1.7, -0.085, 17}));
+    EXPECT_EQ(UnifiedEditorModel::textMetrics(Variant::compact), (EditorTextMetrics{15, 1.6, -0.075, 12}));
+}
+
 } // namespace
 } // namespace quellory
