@@ -308,7 +308,7 @@ Item {
             text: pane.page.placeholder
             textFormat: Text.PlainText
             color: pane.theme.inkTertiary
-            font: pane.theme.textFont("bodyLarge")
+            font: body.textFont
         }
     }
 

@@ -180,7 +180,7 @@ Item {
                     text: root.pad.label("placeholder")
                     textFormat: Text.PlainText
                     color: root.theme.inkMuted
-                    font: root.theme.textFont("bodyLarge")
+                    font: body.textFont
                 }
 
                 // The "/" menu of the blocks, at the caret of the block it was opened in.

@@ -287,7 +287,7 @@ Item {
                             text: pane.model.placeholder
                             textFormat: Text.PlainText
                             color: pane.theme.inkTertiary
-                            font: pane.theme.textFont("bodyLarge")
+                            font: description.textFont
                         }
                     }
                 }
