@@ -1,5 +1,7 @@
 #include "ui/theme/color_text.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,6 +82,15 @@ QColor withOpacity(const QColor &color, double opacity)
     QColor result = color.toRgb();
     result.setAlpha(channelByte(std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0)));
     return result;
+}
+
+QColor entityColorOrDefault(const QString &colorText)
+{
+    static const QColor neutral(0x8A, 0x91, 0x99);
+    static const QRegularExpression sixDigits(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (!sixDigits.match(colorText).hasMatch())
+        return neutral;
+    return colorFromHex(colorText).value_or(neutral);
 }
 
 } // namespace quellory

@@ -18,6 +18,10 @@ std::optional<QColor> parseHexColor(const std::optional<QString> &text);
 // digits, read as opaque sRGB; anything else (missing, empty, "#" and five digits) gives nothing.
 std::optional<QColor> colorFromHex(const std::optional<QString> &text);
 
+// The colour of a six-digit "#RRGGBB" text (a tag's, an item's), or the neutral grey #8A9199 when it
+// cannot be read.
+QColor entityColorOrDefault(const QString &colorText);
+
 // The same strict reading, with a fallback for nothing and for unreadable text.
 QColor parseColorOr(const std::optional<QString> &text, const QColor &fallback);
 

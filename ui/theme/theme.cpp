@@ -123,6 +123,8 @@ QFont Theme::textFont(const QString &role, const QVariantMap &changes) const
         const QVariant &value = change.value();
         if (name == QLatin1String("weight"))
             font.setWeight(QFont::Weight(value.toInt()));
+        else if (name == QLatin1String("pixelSize"))
+            font.setPixelSize(value.toInt());
         else if (name == QLatin1String("letterSpacing"))
             font.setLetterSpacing(QFont::AbsoluteSpacing, value.toDouble());
         else if (name == QLatin1String("italic"))

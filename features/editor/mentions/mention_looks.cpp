@@ -1,6 +1,9 @@
 #include "features/editor/mentions/mention_looks.h"
 
+#include "core/types/entity_kind.h"
 #include "platform/async/detach.h"
+#include "ui/theme/app_palette.h"
+#include "ui/theme/color_text.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -15,7 +18,31 @@ QString textOf(const Json &object, const char *key)
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
+int priorityRank(const QString &priority)
+{
+    if (priority == u"high")
+        return 3;
+    if (priority == u"medium")
+        return 2;
+    return priority == u"low" ? 1 : 0;
+}
+
 } // namespace
+
+QString priorityChipLabel(const QString &priority)
+{
+    static const QString labels[] = {QStringLiteral("! None"), QStringLiteral("! Low"), QStringLiteral("! Medium"),
+                                     QStringLiteral("! High")};
+    return labels[priorityRank(priority)];
+}
+
+void MentionLooks::setDark(bool dark)
+{
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    emit changed();
+}
 
 MentionLooks::MentionLooks(MentionSources sources, QObject *parent)
     : QObject(parent), m_sources(std::move(sources))
@@ -77,15 +104,28 @@ std::optional<EmbedLook> MentionLooks::look(const Json &attributes)
         const std::optional<QStringList> aliases =
             m_sources.aliases ? m_sources.aliases(kind, id) : std::optional<QStringList>(QStringList());
         const MentionLabel label = mentionLabel(kind, stored, now, aliases);
-        return EmbedLook{QLatin1Char('@') + label.label, label.deleted, mentionChipDescription(kind, label)};
+        return EmbedLook{QLatin1Char('@') + label.label, label.deleted, mentionChipDescription(kind, label),
+                         entityKindColor(kind.isEmpty() ? QStringLiteral("person") : kind).argb};
     }
     if (const auto tag = attributes.find("tag"); tag != attributes.end() && tag->is_object()) {
         QString name = textOf(*tag, "name");
+        QString color = textOf(*tag, "color");
         if (const QString id = textOf(*tag, "id"); !id.isEmpty() && m_sources.localName) {
-            if (const LocalItemName local = m_sources.localName(QStringLiteral("tag"), id); local.name)
+            if (const LocalItemName local = m_sources.localName(QStringLiteral("tag"), id); local.name) {
                 name = *local.name;
+                color = local.color.value_or(QString());
+            }
         }
-        return EmbedLook{QLatin1Char('#') + name, false, QStringLiteral("Tag: ") + name};
+        return EmbedLook{QLatin1Char('#') + name, false, QStringLiteral("Tag: ") + name,
+                         entityColorOrDefault(color).rgba()};
+    }
+    if (const auto priority = attributes.find("priority"); priority != attributes.end() && priority->is_object()) {
+        const auto value = priority->find("priority");
+        const QString raw = value != priority->end() && value->is_string() ? textOf(*priority, "priority")
+                                                                           : QStringLiteral("none");
+        const AppPalette &palette = m_dark ? AppPalette::dark() : AppPalette::light();
+        return EmbedLook{priorityChipLabel(raw), false, QStringLiteral("Priority: ") + raw,
+                         palette.priorityColor(priorityRank(raw)).value};
     }
     return std::nullopt;
 }

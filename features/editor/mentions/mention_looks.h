@@ -22,6 +22,7 @@ namespace quellory {
 struct LocalItemName {
     bool loaded = false;         // the kind's list has a value
     std::optional<QString> name; // none: the loaded list does not hold the item
+    std::optional<QString> color; // a tag's colour text
 };
 
 struct MentionSources {
@@ -40,8 +41,10 @@ public:
     explicit MentionLooks(MentionSources sources, QObject *parent = nullptr);
     ~MentionLooks() override;
 
-    // The look of a run's mention or tag; none for other embeds.
+    // The look of a run's mention, tag or priority; none for other embeds.
     std::optional<EmbedLook> look(const Json &attributes);
+    // The chips are drawn for the dark palette (a priority's colour depends on it).
+    void setDark(bool dark);
     // What a mention resolves to now; asks the service (once) for an item its loaded list lacks.
     MentionTarget target(const QString &kind, const QString &id);
     // The local lists changed: the chips are looked at again.
@@ -59,10 +62,14 @@ private:
                                decltype(MentionSources::fetchName) read, QString kind, QString id);
 
     MentionSources m_sources;
+    bool m_dark = false;
     // The service's answers by "kind/id"; an entry without value: asked, not answered (or failed).
     QHash<QString, std::optional<MentionTarget>> m_fetched;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// A priority chip's label: "! High", "! Medium", "! Low" for those values exactly, else "! None".
+QString priorityChipLabel(const QString &priority);
 
 // Binds the view's chips to the looks and draws them again whenever the looks change.
 void showMentionLooks(BlockEditorView &view, MentionLooks &looks);

@@ -161,8 +161,15 @@ void EditorMentionMenu::search()
     if (m_cancel)
         m_cancel->cancel();
     const QStringList kinds = m_wikiLink ? QStringList{QStringLiteral("note")} : mentionableKinds();
-    m_results = localMentionResults(
-        m_sources.candidates ? m_sources.candidates() : std::vector<SearchResult>(), m_query, kinds);
+    m_excludedKinds = m_sources.excludedKinds ? m_sources.excludedKinds() : QStringList();
+    QStringList offered = kinds;
+    for (const QString &kind : std::as_const(m_excludedKinds))
+        offered.removeAll(kind);
+    m_localResults = offered.isEmpty() ? std::vector<SearchResult>()
+                                       : localMentionResults(m_sources.candidates ? m_sources.candidates()
+                                                                                  : std::vector<SearchResult>(),
+                                                             m_query, offered);
+    m_results = m_localResults;
     m_loading = m_results.empty();
     m_highlighted = 0;
     m_navigated = false;
@@ -177,8 +184,9 @@ void EditorMentionMenu::search()
 
 void EditorMentionMenu::showAnswer(std::vector<SearchResult> results)
 {
-    m_highlighted = keepHighlightedResult(m_results, m_highlighted, results);
-    m_results = std::move(results);
+    std::vector<SearchResult> merged = mergeMentionResults(results, m_localResults, m_excludedKinds);
+    m_highlighted = keepHighlightedResult(m_results, m_highlighted, merged);
+    m_results = std::move(merged);
     searchEnded();
 }
 

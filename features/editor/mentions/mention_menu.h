@@ -44,6 +44,8 @@ struct MentionMenuSources {
     // Creates a note with the title and answers its id and display title (none when it failed and
     // the failure was shown). Without it no "Create note" row is offered.
     std::function<QCoro::Task<std::optional<std::pair<QString, QString>>>(QString title)> createNote;
+    // Kinds not offered now (habits while habit tracking is off), in the service's answer too.
+    std::function<QStringList()> excludedKinds;
 };
 
 class EditorMentionMenu : public QObject {
@@ -113,6 +115,9 @@ private:
     QString m_query;
     bool m_navigated = false;
     std::vector<SearchResult> m_results;
+    // The local results of the query: the service's answer is shown with them.
+    std::vector<SearchResult> m_localResults;
+    QStringList m_excludedKinds;
     bool m_loading = false;
     int m_highlighted = 0;
     std::unique_ptr<CancelSource> m_cancel;

@@ -1,6 +1,7 @@
 #include "features/editor/view/unified_editor_model.h"
 
 #include "features/editor/blocks/block_check.h"
+#include "features/editor/blocks/code_block.h"
 #include "features/editor/mentions/composition_guard.h"
 #include "features/editor/mentions/mention_looks.h"
 #include "features/editor/view/editor_finder.h"
@@ -14,7 +15,8 @@ namespace quellory {
 UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &scheduler, Variant variant,
                                        QString kind, UnifiedEditorParts parts, QObject *parent)
     : QObject(parent), m_view(&view), m_variant(variant), m_kind(std::move(kind)),
-      m_find(parts.findBar ? new EditorFinder(&view, this) : nullptr), m_chrome(std::move(parts.chrome))
+      m_find(parts.findBar ? new EditorFinder(&view, this) : nullptr), m_chrome(std::move(parts.chrome)),
+      m_openLink(std::move(parts.openLink))
 {
     if (m_chrome.watchUploads)
         m_uploadsWatch = m_chrome.watchUploads([this] { emit uploadsChanged(); });
@@ -27,8 +29,10 @@ UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &schedul
     connect(&view, &BlockEditorView::readOnlyChanged, this, &UnifiedEditorModel::toolbarChanged);
     // A block the editor cannot draw is shown as the box, and stays as it was read.
     view.setBlockCheck(blockIsShown);
-    if (parts.looks)
+    if (parts.looks) {
+        m_looks = parts.looks;
         showMentionLooks(view, *parts.looks);
+    }
     if (parts.openItem) {
         view.setEmbedTap([open = std::move(parts.openItem)](const Json &attributes) {
             const Json mention = attributes.value("mention", Json());
@@ -59,6 +63,38 @@ UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &schedul
 }
 
 UnifiedEditorModel::~UnifiedEditorModel() = default;
+
+EditorTextMetrics UnifiedEditorModel::textMetrics(Variant variant)
+{
+    const bool full = variant == Variant::full;
+    const qreal size = full ? 17 : 15;
+    return {size, full ? 1.7 : 1.6, size * -0.005, full ? 17.0 : 12.0};
+}
+
+QVariantMap UnifiedEditorModel::blockPlaceholders()
+{
+    return {{QStringLiteral("toggle_list"), QStringLiteral("Toggle")}};
+}
+
+QVariantMap UnifiedEditorModel::codeColors(bool dark) const
+{
+    return codeHighlightColors(dark);
+}
+
+bool UnifiedEditorModel::openLink(const QString &address)
+{
+    return m_openLink && m_openLink(address);
+}
+
+void UnifiedEditorModel::setDark(bool dark)
+{
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    if (m_looks)
+        m_looks->setDark(dark);
+    emit darkChanged();
+}
 
 qreal toolbarTop(qreal firstLineTop, qreal lastLineBottom, qreal boxHeight, std::optional<qreal> kept)
 {

@@ -61,6 +61,9 @@ struct UnifiedEditorParts {
     MentionLooks *looks = nullptr;
     // Opens the item a chip names; false when the item has no page. None: chips take no tap.
     std::function<bool(const QString &kind, const QString &id)> openItem;
+    // Opens a link's address (a click on the link card's "Open link"); false when it cannot be
+    // opened. None: link cards offer no "Open link".
+    std::function<bool(const QString &address)> openLink;
     // "[[Title]]" of a known note becomes its mention; none: the text stays.
     editor::NoteLookupSupplier noteLookup;
     // "#name " becomes a tag chip; none: the text stays.
@@ -99,6 +102,16 @@ struct EditorScrollFades {
 };
 EditorScrollFades editorScrollFades(int firstShown, int lastShown, int lastRow);
 
+// How the body text of an editor is set: its size in pixels, its line height as a multiple of the
+// size, its letter spacing in pixels and the room between paragraphs.
+struct EditorTextMetrics {
+    qreal fontSize = 0;
+    qreal lineHeight = 0;
+    qreal letterSpacing = 0;
+    qreal paragraphSpacing = 0;
+    bool operator==(const EditorTextMetrics &) const = default;
+};
+
 class UnifiedEditorModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(quellory::BlockEditorView *view READ view CONSTANT)
@@ -125,6 +138,17 @@ class UnifiedEditorModel : public QObject {
     Q_PROPERTY(bool bottomFadeShown READ bottomFadeShown NOTIFY fadesChanged)
     // What a screen reader is told of the last edit it would not see ("Mention Ann removed").
     Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged)
+    // The body text of the variant (see textMetrics).
+    Q_PROPERTY(qreal textSize READ textSize CONSTANT)
+    Q_PROPERTY(qreal lineHeight READ lineHeight CONSTANT)
+    Q_PROPERTY(qreal letterSpacing READ letterSpacing CONSTANT)
+    // What an empty block of a type shows while the editor is editable, by type ("toggle_list":
+    // "Toggle"); the callout's and the item card's are their frames'.
+    Q_PROPERTY(QVariantMap blockPlaceholders READ blockPlaceholders CONSTANT)
+    // The chips are drawn for the dark palette.
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+    // The link card offers "Open link".
+    Q_PROPERTY(bool opensLinks READ opensLinks CONSTANT)
 
 public:
     enum class Variant { full, compact };
@@ -138,6 +162,19 @@ public:
     QString variant() const { return compact() ? QStringLiteral("compact") : QStringLiteral("full"); }
     QString kind() const { return m_kind; }
     bool compact() const { return m_variant == Variant::compact; }
+    // 17 px at 1.7 lines with 17 between paragraphs in a full editor, 15 px at 1.6 with 12 in a
+    // compact one; letters 0.5 % of the size closer.
+    static EditorTextMetrics textMetrics(Variant variant);
+    qreal textSize() const { return textMetrics(m_variant).fontSize; }
+    qreal lineHeight() const { return textMetrics(m_variant).lineHeight; }
+    qreal letterSpacing() const { return textMetrics(m_variant).letterSpacing; }
+    static QVariantMap blockPlaceholders();
+    // The colours of a code block's text by role, for the palette.
+    Q_INVOKABLE QVariantMap codeColors(bool dark) const;
+    bool dark() const { return m_dark; }
+    bool opensLinks() const { return bool(m_openLink); }
+    Q_INVOKABLE bool openLink(const QString &address);
+    void setDark(bool dark);
     bool hasWikiLinkPass() const { return m_wikiLinkPass != nullptr; }
     bool hasHashtagPass() const { return m_hashtagPass != nullptr; }
     EditorFinder *find() const { return m_find; }
@@ -171,6 +208,7 @@ signals:
     void uploadsChanged();
     void fadesChanged();
     void announcementChanged();
+    void darkChanged();
 
 private:
     void installPasses(Scheduler &scheduler, const UnifiedEditorParts &parts);
@@ -196,6 +234,9 @@ private:
     std::optional<qreal> m_toolbarTop;
     EditorScrollFades m_fades;
     QString m_announcement;
+    QPointer<MentionLooks> m_looks;
+    bool m_dark = false;
+    std::function<bool(const QString &address)> m_openLink;
 };
 
 // Makes the composition of a view the host has just made (parented to `owner`).

@@ -2,6 +2,9 @@
 
 #include "features/editor/document/stored_document.h"
 #include "features/tasks/detail/task_detail_providers.h"
+#include "features/tasks/today/task_row_actions.h"
+#include "platform/async/detach.h"
+#include "ui/toast/toast_controller.h"
 #include "features/tasks/tokens/spans/mention_spans.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/editor/node.h"
@@ -101,6 +104,42 @@ void EmbeddedTaskCard::open()
 {
     if (canOpen() && m_cards->actions().open)
         m_cards->actions().open(m_taskId);
+}
+
+AliveScreen::AliveScreen(ProviderContainer &container, std::shared_ptr<bool> alive)
+    : m_container(container), m_alive(std::move(alive))
+{
+}
+
+bool AliveScreen::isShown() const
+{
+    return *m_alive && !m_container.isDisposed();
+}
+
+void AliveScreen::showErrorToast(const QString &message)
+{
+    quellory::showErrorToast(m_container.notifier(toastControllerProvider), message);
+}
+
+EmbeddedTaskCards *windowTaskCards(ProviderContainer &container,
+                                   std::function<bool(const QString &kind, const QString &id)> openItem,
+                                   QObject *parent)
+{
+    const auto alive = std::make_shared<bool>(true);
+    const std::shared_ptr<ScreenContext> screen = std::make_shared<AliveScreen>(container, alive);
+    EmbeddedTaskCards::Actions actions;
+    actions.toggle = [&container, screen](const Task &task) {
+        const TaskActionContext context{&container, screen, {}, &AppPalette::light(), snackbarTargetsOf(&container)};
+        detach(task.completedAt ? reopenFromRow(context, task) : completeFromRow(context, task),
+               QStringLiteral("EmbeddedTaskCard.toggle"));
+    };
+    actions.open = [openItem = std::move(openItem)](const QString &taskId) {
+        if (openItem)
+            openItem(QStringLiteral("task"), taskId);
+    };
+    auto *cards = new EmbeddedTaskCards(container, std::move(actions), parent);
+    QObject::connect(cards, &QObject::destroyed, [alive] { *alive = false; });
+    return cards;
 }
 
 } // namespace quellory

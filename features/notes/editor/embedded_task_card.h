@@ -7,6 +7,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/editor/blocks/editor_block_binding.h"
+#include "features/tasks/composer/composer_tags.h"
 #include "platform/providers/async_value.h"
 
 #include <QObject>
@@ -60,6 +61,25 @@ private:
     ProviderContainer &m_container;
     Actions m_actions;
 };
+
+// A screen of the window shown while `alive` holds (and the window's providers live); its errors
+// are error toasts.
+class AliveScreen final : public ScreenContext {
+public:
+    AliveScreen(ProviderContainer &container, std::shared_ptr<bool> alive);
+    bool isShown() const override;
+    void showErrorToast(const QString &message) override;
+
+private:
+    ProviderContainer &m_container;
+    std::shared_ptr<bool> m_alive;
+};
+
+// The task cards of an editor of this window (`parent` owns them): a card's check completes or
+// reopens its task with the window's task actions, its arrow opens the task through `openItem`.
+EmbeddedTaskCards *windowTaskCards(ProviderContainer &container,
+                                   std::function<bool(const QString &kind, const QString &id)> openItem,
+                                   QObject *parent);
 
 // One task block shown in an editor, for its view: reads its node after every transaction and its
 // task from embeddedTaskProvider whenever that changes.

@@ -10,13 +10,17 @@
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/plain_text.h"
 #include "features/editor/mentions/mention_candidates.h"
+#include "features/goals/goal_providers.h"
 #include "features/notes/data/note_mutations.h"
 #include "features/notes/editor/editor_toolbar.h"
+#include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/people/aliases/alias_repository.h"
 #include "features/people/people_lists.h"
+#include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/pickers/mention_search.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "ui/links/external_link.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -24,42 +28,103 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
 
-template <typename T, typename Name>
-LocalItemName nameIn(const AsyncValue<DecodedList<T>> &list, const QString &id, Name name)
+// The items of a list as mention candidates of `kind`; none while the list has no value.
+template <typename List, typename Fill>
+std::optional<std::vector<SearchResult>> candidatesOf(const List &list, const QString &kind, Fill fill)
 {
     const auto *items = list.valueOrNull();
     if (!items)
-        return {};
+        return std::nullopt;
+    std::vector<SearchResult> candidates;
+    candidates.reserve(items->size());
     for (const auto &item : *items) {
-        if (item->id == id)
-            return {true, name(*item)};
+        SearchResult result;
+        result.id = item->id;
+        result.entityType = kind;
+        fill(*item, result);
+        candidates.push_back(std::move(result));
     }
-    return {true, std::nullopt};
+    return candidates;
+}
+
+bool habitsOff(ProviderContainer &container)
+{
+    return !container.read(habitsAvailableProvider);
+}
+
+// The candidates of one mentionable kind from its local list; none while that list has no value,
+// for a kind that is not mentionable and for habits while habit tracking is off.
+std::optional<std::vector<SearchResult>> kindCandidates(ProviderContainer &container, const QString &kind)
+{
+    if (kind == u"person")
+        return candidatesOf(container.read(peopleProvider), kind, [](const PersonWithOrg &person, SearchResult &to) {
+            to.name = person.name;
+            to.subtitle = person.organizationName && !person.organizationName->isEmpty() ? person.organizationName
+                                                                                          : person.email;
+            to.archived = person.archivedAt.has_value();
+        });
+    if (kind == u"organization")
+        return candidatesOf(container.read(organizationsProvider), kind, [](const Organization &org, SearchResult &to) {
+            to.name = org.name;
+            to.archived = org.archivedAt.has_value();
+        });
+    if (kind == u"note") {
+        const auto notes = container.read(notesProvider);
+        const auto *loaded = notes.valueOrNull();
+        return loaded ? std::optional(noteMentionCandidates(*loaded)) : std::nullopt;
+    }
+    if (kind == u"task")
+        return candidatesOf(container.read(tasksProvider), kind, [](const Task &task, SearchResult &to) {
+            to.name = plainTextFromMentionMarkup(task.title);
+            to.subtitle = task.completedAt ? QStringLiteral("Completed") : QStringLiteral("Active");
+            to.completedAt = task.completedAt;
+        });
+    if (kind == u"project")
+        return candidatesOf(container.read(projectsProvider), kind, [](const Project &project, SearchResult &to) {
+            to.name = project.name;
+            to.archived = project.archivedAt.has_value();
+        });
+    if (kind == u"area")
+        return candidatesOf(container.read(areasWithProjectsProvider), kind,
+                            [](const AreaWithProjects &area, SearchResult &to) { to.name = area.name; });
+    if (kind == u"goal")
+        return candidatesOf(container.read(goalsProvider), kind, [](const Goal &goal, SearchResult &to) {
+            to.name = goal.title;
+            to.archived = goal.archivedAt.has_value();
+        });
+    if (kind == u"habit" && !habitsOff(container))
+        return candidatesOf(container.read(habitsProvider), kind, [](const Habit &habit, SearchResult &to) {
+            to.name = habit.title;
+            to.archived = habit.archivedAt.has_value();
+        });
+    return std::nullopt;
 }
 
 LocalItemName localName(ProviderContainer &container, const QString &kind, const QString &id)
 {
-    if (kind == u"person")
-        return nameIn(container.read(peopleProvider), id, [](const auto &person) { return person.name; });
-    if (kind == u"organization")
-        return nameIn(container.read(organizationsProvider), id, [](const auto &org) { return org.name; });
-    if (kind == u"note")
-        return nameIn(container.read(notesProvider), id,
-                      [](const Note &note) { return plainTextFromMentionMarkup(noteDisplayTitle(note)); });
-    if (kind == u"task")
-        return nameIn(container.read(tasksProvider), id,
-                      [](const Task &task) { return plainTextFromMentionMarkup(task.title); });
-    if (kind == u"project")
-        return nameIn(container.read(projectsProvider), id,
-                      [](const Project &project) { return project.name; });
-    if (kind == u"tag")
-        return nameIn(container.read(tagsProvider), id, [](const Tag &tag) { return tag.name; });
-    // Areas, goals and habits: their lists are not read here, so they are not known.
-    return {};
+    if (kind == u"tag") {
+        const auto tags = container.read(tagsProvider);
+        const auto *loaded = tags.valueOrNull();
+        if (!loaded)
+            return {};
+        for (const auto &tag : *loaded)
+            if (tag->id == id)
+                return {true, tag->name, tag->color};
+        return {true, std::nullopt};
+    }
+    const std::optional<std::vector<SearchResult>> candidates = kindCandidates(container, kind);
+    if (!candidates)
+        return {};
+    // A later item of the same id stands for it.
+    const auto found = std::find_if(candidates->rbegin(), candidates->rend(),
+                                    [&id](const SearchResult &candidate) { return candidate.id == id; });
+    return {true, found == candidates->rend() ? std::nullopt : std::optional(found->name)};
 }
 
 QCoro::Task<std::optional<QString>> fetchItemName(std::shared_ptr<HttpClient> client, QString kind,
@@ -148,27 +213,15 @@ EditorMentionLooks::EditorMentionLooks(ProviderContainer &container, QObject *pa
     m_watches->lists.push_back(held(container.listen(tasksProvider, redraw)));
     m_watches->lists.push_back(held(container.listen(projectsProvider, redraw)));
     m_watches->lists.push_back(held(container.listen(tagsProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(areasWithProjectsProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(goalsProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(habitsProvider, redraw)));
+    m_watches->lists.push_back(held(container.listen(habitsAvailableProvider, redraw)));
 }
 
 EditorMentionLooks::~EditorMentionLooks() = default;
 
 namespace {
-
-template <typename T>
-void appendNamed(std::vector<SearchResult> &candidates, const AsyncValue<DecodedList<T>> &list,
-                 const QString &kind)
-{
-    const auto *items = list.valueOrNull();
-    if (!items)
-        return;
-    for (const auto &item : *items) {
-        SearchResult result;
-        result.id = item->id;
-        result.entityType = kind;
-        result.name = item->name;
-        candidates.push_back(std::move(result));
-    }
-}
 
 QCoro::Task<std::optional<std::pair<QString, QString>>> createNoteBeside(ProviderContainer *container,
                                                                          QString noteId, QString title)
@@ -203,13 +256,13 @@ MentionMenuSources noteMentionMenuSources(ProviderContainer &container, QString 
     MentionMenuSources sources;
     sources.candidates = [&container] {
         std::vector<SearchResult> candidates;
-        appendNamed(candidates, container.read(peopleProvider), QStringLiteral("person"));
-        appendNamed(candidates, container.read(organizationsProvider), QStringLiteral("organization"));
-        const auto notes = container.read(notesProvider);
-        if (const auto *loaded = notes.valueOrNull())
-            for (SearchResult &note : noteMentionCandidates(*loaded))
-                candidates.push_back(std::move(note));
+        for (const QString &kind : mentionableKinds())
+            if (std::optional<std::vector<SearchResult>> ofKind = kindCandidates(container, kind))
+                candidates.insert(candidates.end(), ofKind->begin(), ofKind->end());
         return candidates;
+    };
+    sources.excludedKinds = [&container] {
+        return habitsOff(container) ? QStringList{QStringLiteral("habit")} : QStringList();
     };
     sources.search = [&container](QString query, CancelToken cancel, QStringList kinds) {
         return searchMentions(container.read(apiClientProvider), std::move(query), std::move(cancel),
@@ -226,6 +279,9 @@ UnifiedEditorParts windowEditorParts(ProviderContainer &container, MentionLooks 
     UnifiedEditorParts parts;
     parts.mentions = noteMentionMenuSources(container, std::move(noteId));
     parts.looks = &looks;
+    parts.openLink = [&container](const QString &address) {
+        return openExternalLink(container, address, QString::fromLatin1(unsupportedLinkMessage));
+    };
     parts.noteLookup = [&container]() -> editor::NoteLookup {
         return [&container](const QString &title) -> std::optional<editor::NoteMatch> {
             const auto notes = container.read(notesProvider);

@@ -1,5 +1,7 @@
 #include "features/notes/page/note_page_model.h"
 
+#include "features/editor/document/document_replace.h"
+
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/today/task_row_extras.h"
 
@@ -9,6 +11,7 @@
 #include "features/attachments/attachment_upload.h"
 #include "features/attachments/private_images.h"
 #include "features/editor/blocks/callout_block.h"
+#include "features/editor/document/document_replace.h"
 #include "features/editor/blocks/card_icon_color_sheet.h"
 #include "features/editor/blocks/code_block.h"
 #include "features/editor/blocks/item_card_block.h"
@@ -66,7 +69,6 @@
 #include "platform/log/log.h"
 #include "platform/router/router.h"
 #include "ui/controls/save_status.h"
-#include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QPointer>
@@ -107,24 +109,6 @@ void focusFirstBlock(BlockEditorView &view, bool atEnd)
     const editor::Node &first = *blocks.front();
     view.moveCaretTo(BlockEditorView::keyOf(first), atEnd ? int(first.textLength()) : 0);
 }
-
-// Shown while the page's alive flag holds.
-class PageScreen final : public ScreenContext {
-public:
-    PageScreen(ProviderContainer &container, std::shared_ptr<bool> alive)
-        : m_container(container), m_alive(std::move(alive))
-    {
-    }
-    bool isShown() const override { return *m_alive && !m_container.isDisposed(); }
-    void showErrorToast(const QString &message) override
-    {
-        quellory::showErrorToast(m_container.notifier(toastControllerProvider), message);
-    }
-
-private:
-    ProviderContainer &m_container;
-    std::shared_ptr<bool> m_alive;
-};
 
 } // namespace
 
@@ -202,20 +186,11 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_noteId(std::move(noteId)),
       m_seams(std::move(seams)), m_saveStatus(new SaveStatus(scheduler, this)),
       m_outline(new KeyedListModel({{OutlineTextRole, "text"}, {OutlineIndentRole, "indent"}}, this)),
-      m_screen(std::make_shared<PageScreen>(container, m_alive))
+      m_screen(std::make_shared<AliveScreen>(container, m_alive))
 {
-    EmbeddedTaskCards::Actions taskActions;
-    taskActions.toggle = [this](const Task &task) {
-        const TaskActionContext context{
-            &m_container, m_screen, {}, &AppPalette::light(), snackbarTargetsOf(&m_container)};
-        detach(task.completedAt ? reopenFromRow(context, task) : completeFromRow(context, task),
-               QStringLiteral("NotePage.taskBlock"));
-    };
-    taskActions.open = [this](const QString &taskId) {
-        if (m_seams.openItem)
-            m_seams.openItem(QStringLiteral("task"), taskId);
-    };
-    m_taskCards = new EmbeddedTaskCards(container, std::move(taskActions), this);
+    m_taskCards = windowTaskCards(
+        container, [this](const QString &kind, const QString &id) { return m_seams.openItem && m_seams.openItem(kind, id); },
+        this);
     // Before any binding hears these signals, so that what they read is new.
     connect(this, &NotePageModel::bodyChanged, this, [this] { m_headerLine.reset(); });
     connect(this, &NotePageModel::changed, this, [this] { m_headerLine.reset(); });
@@ -542,11 +517,6 @@ void NotePageModel::openCardSheet(const QString &key)
     detach(m_seams.showCardSheet(new CardIconColorSheet(m_view, key)), QStringLiteral("NotePage.cardSheet"));
 }
 
-QVariantMap NotePageModel::codeColors(bool dark) const
-{
-    return codeHighlightColors(dark);
-}
-
 void NotePageModel::openCalloutPicker(const QString &key)
 {
     const editor::Node *callout = m_view ? m_view->nodeForKey(key) : nullptr;
@@ -574,11 +544,6 @@ void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &c
         return makeTasks(state, std::move(todos));
     }
     runBlockMenuAction(state, *block, choice);
-}
-
-bool NotePageModel::openLink(const QString &address)
-{
-    return openExternalLink(m_container, address, QString::fromLatin1(unsupportedLinkMessage));
 }
 
 void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)
@@ -714,18 +679,14 @@ QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shar
 
 void NotePageModel::replaceEditorDocument(const editor::Document &replacement)
 {
-    editor::EditorState &state = m_controller->editorState();
-    editor::Transaction transaction = state.transaction();
-    std::vector<Json> blocks;
-    for (int i = 0; i < replacement.root().childCount(); ++i)
-        blocks.push_back(nodeToJson(*replacement.root().childAt(i)));
-    transaction.deleteNodes({0}, state.document().root().childCount());
-    transaction.insertNodeJson({0}, std::move(blocks));
-    transaction.selectionAfter = editor::Selection::collapsed(editor::NodePath{0}, 0);
-    transaction.options.recordUndo = false;
-    state.apply(transaction);
-    // Undo cannot bring the replaced text back.
-    state.clearHistory();
+    // The list of blocks changes under the caret: where the keys were in the body, they are given
+    // back at the caret's place once the rows are in again.
+    const bool keysInBody = m_view && m_editorModel && m_editorModel->editorFocused();
+    editor::replaceDocument(m_controller->editorState(), replacement);
+    const std::optional<editor::Selection> &caret = m_controller->editorState().selection();
+    if (keysInBody && caret)
+        if (const editor::Node *block = m_controller->editorState().document().nodeAt(caret->end.path))
+            m_view->moveCaretTo(BlockEditorView::keyOf(*block), int(caret->end.offset));
 }
 
 void NotePageModel::startDraftRestore()

@@ -252,15 +252,10 @@ public:
     Q_INVOKABLE bool canEditLinks() const { return bool(m_seams.askLinkAddress); }
     // The link card's "Edit link": the link of `length` characters from `start` in the block.
     Q_INVOKABLE void editLink(const QString &blockKey, int start, int length, const QString &address);
-    // The link card's "Open link": the system opens it; an address of another kind than web, mail
-    // or phone, or none that reads as an address, shows "This link type can't be opened." instead.
-    Q_INVOKABLE bool openLink(const QString &address);
     // Whether an item card's icon slot opens its sheet (the window has the sheet).
     Q_INVOKABLE bool canEditCardIcons() const { return bool(m_seams.showCardSheet); }
     // The icon slot of the item card `key`: its icon and colour sheet.
     Q_INVOKABLE void openCardSheet(const QString &key);
-    // The colours of code blocks' text in the light or dark theme.
-    Q_INVOKABLE QVariantMap codeColors(bool dark) const;
     Q_INVOKABLE bool canPickCalloutStyle() const { return bool(m_seams.showCalloutPicker); }
     // A click on a callout's emoji or caption in an editable note: its style picker.
     Q_INVOKABLE void openCalloutPicker(const QString &key);

@@ -310,28 +310,24 @@ Item {
         showsHandles: true
         handleColor: pane.theme.inkSecondary
         dropColor: pane.theme.accent
-        showsLinkCards: true
-        opensLinks: true
         editsLinks: pane.page.canEditLinks()
-        cardColor: pane.theme.surfaceRaised
-        cardBorderColor: pane.theme.border
-        cardTextColor: pane.theme.inkSecondary
-        cardActionColor: pane.theme.accent
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
-        onOpenLinkRequested: address => pane.page.openLink(address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
-        blockFrames: ({ item_card: cardFrames.itemCard, image: cardFrames.image, callout: cardFrames.callout, code: cardFrames.code,
-                       toc: cardFrames.toc, table: cardFrames.table, task: cardFrames.task })
+        blockFrames: cardFrames.byType
         bottomMargin: 80
-        codeColors: pane.page.codeColors(pane.theme.dark)
 
-        ItemCardFrames {
+        NoteBlockFrames {
             id: cardFrames
 
             theme: pane.theme
-            page: pane.page
             editor: body.editor
-            viewer: imageViewer
+            cards: pane.page.taskCards
+            imageLoader: pane.page.imageLoader
+            canOpenCardSheet: pane.page.canEditCardIcons()
+            canPickCalloutStyle: pane.page.canPickCalloutStyle()
+            onOpenCardSheet: key => pane.page.openCardSheet(key)
+            onOpenCalloutPicker: key => pane.page.openCalloutPicker(key)
+            onOpenImage: url => imageViewer.show(url, "")
         }
 
         ImageViewer {
@@ -349,7 +345,7 @@ Item {
             text: pane.page.placeholder
             textFormat: Text.PlainText
             color: pane.theme.inkTertiary
-            font: pane.theme.textFont("bodyLarge")
+            font: body.textFont
         }
     }
 

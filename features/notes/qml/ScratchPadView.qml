@@ -165,7 +165,17 @@ Item {
                 height: scroller.height - y
                 gutter: 16
                 bottomMargin: 24
+                blockFrames: frames.byType
                 Keys.onEscapePressed: root.pad.close()
+
+                NoteBlockFrames {
+                    id: frames
+
+                    theme: root.theme
+                    editor: body.editor
+                    cards: root.pad.taskCards
+                    imageLoader: root.pad.imageLoader
+                }
 
                 Text {
                     objectName: "scratchPadPlaceholder"
@@ -175,7 +185,7 @@ Item {
                     text: root.pad.label("placeholder")
                     textFormat: Text.PlainText
                     color: root.theme.inkMuted
-                    font: root.theme.textFont("bodyLarge")
+                    font: body.textFont
                 }
 
                 // The "/" menu of the blocks, at the caret of the block it was opened in.

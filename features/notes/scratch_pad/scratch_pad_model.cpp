@@ -2,6 +2,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/types/small_helpers.h"
+#include "features/attachments/private_images.h"
 #include "features/editor/clipboard/editor_clipboard.h"
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/document_loading.h"
@@ -11,6 +12,7 @@
 #include "features/notes/editor/editor_autosaver.h"
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/editor_toolbar.h"
+#include "features/notes/editor/embedded_task_card.h"
 #include "features/notes/editor/mention_sources.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "platform/async/detach.h"
@@ -63,6 +65,7 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
       m_saveAsNote(providers.read(scratchPadSaveAsNoteProvider))
 {
     m_notesSaved = m_saveAsNote->status().savedCount;
+    m_taskCards = windowTaskCards(providers, m_seams.openItem, this);
     m_saveStatus = new SaveStatus(m_scheduler, this);
     m_explainSaveFailure = [&providers] {
         showErrorToast(providers.notifier(toastControllerProvider),
@@ -483,6 +486,11 @@ QString ScratchPadModel::label(const QString &key) const
         {QStringLiteral("saveAsNote"), QStringLiteral("Save as note")},
     };
     return labels.value(key);
+}
+
+QObject *ScratchPadModel::imageLoader() const
+{
+    return m_providers.read(privateImageLoaderProvider).get();
 }
 
 } // namespace quellory

@@ -35,6 +35,7 @@ class ProviderContainer;
 class SaveStatus;
 class ScratchPadNotifier;
 class ScratchPadSaveAsNote;
+class EmbeddedTaskCards;
 
 struct ScratchPadSeams {
     std::function<void()> close;
@@ -57,6 +58,7 @@ class ScratchPadModel : public QObject {
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
     Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
+    Q_MOC_INCLUDE("features/notes/editor/embedded_task_card.h")
     Q_PROPERTY(QString mode READ mode CONSTANT)
     // "loading", "loaded" or "error".
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
@@ -66,6 +68,9 @@ class ScratchPadModel : public QObject {
     Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
     // The editor's composition over that editor (its "@" and "[[" menu).
     Q_PROPERTY(quellory::UnifiedEditorModel *composition READ composition NOTIFY editorChanged)
+    // What the pad's task blocks and pictures are drawn with.
+    Q_PROPERTY(quellory::EmbeddedTaskCards *taskCards READ taskCards CONSTANT)
+    Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // The document holds no text (the placeholder shows).
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
@@ -100,6 +105,8 @@ public:
     BlockEditorView *editorView() const;
     EditorSlashMenu *slashMenu() const;
     UnifiedEditorModel *composition() const { return m_composition; }
+    EmbeddedTaskCards *taskCards() const { return m_taskCards; }
+    QObject *imageLoader() const;
     bool bodyEmpty() const;
     QString saveState() const;
     SaveStatus *saveStatus() const { return m_saveStatus; }
@@ -180,6 +187,7 @@ private:
     QPointer<BlockEditorView> m_view;
     QPointer<EditorSlashMenu> m_slashMenu;
     QPointer<UnifiedEditorModel> m_composition;
+    EmbeddedTaskCards *m_taskCards = nullptr;
     // What the chips of the pad show.
     MentionLooks *m_mentionLooks = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;

@@ -3,8 +3,11 @@
 #include "core/api/api_error.h"
 #include "core/time/date_labels.h"
 #include "core/types/small_helpers.h"
+#include "features/attachments/private_images.h"
 #include "features/editor/document/document_loading.h"
+#include "features/editor/view/unified_editor_model.h"
 #include "features/notes/data/note_repository.h"
+#include "features/notes/editor/mention_sources.h"
 #include "features/notes/versions/version_detail_providers.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/detail/version_history.h"
@@ -268,7 +271,7 @@ VersionPreviewModel::VersionPreviewModel(ProviderContainer &container, Scheduler
                                          VersionEntityType kind, QString id, EntityVersion version,
                                          Seams seams, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_kind(kind), m_id(std::move(id)),
-      m_version(std::move(version)), m_seams(std::move(seams))
+      m_version(std::move(version)), m_seams(std::move(seams)), m_looks(new EditorMentionLooks(container, this))
 {
     detach(load(QPointer<VersionPreviewModel>(this)), QStringLiteral("VersionPreviewSheet"));
 }
@@ -276,6 +279,10 @@ VersionPreviewModel::VersionPreviewModel(ProviderContainer &container, Scheduler
 VersionPreviewModel::~VersionPreviewModel()
 {
     // The rows may still show the blocks while the sheet is taken down; the view goes after them.
+    if (m_composition) {
+        m_composition->deleteLater();
+        m_composition = nullptr;
+    }
     if (m_view) {
         m_view->setParent(nullptr);
         m_view->deleteLater();
@@ -352,6 +359,12 @@ void VersionPreviewModel::showVersion(const std::optional<QString> &stored, cons
     m_controller = std::make_unique<UnifiedEditorController>(*prepared.decoded, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_view->setReadOnly(true);
+    UnifiedEditorParts parts;
+    parts.looks = m_looks;
+    m_composition = new UnifiedEditorModel(
+        *m_view, m_scheduler, m_kind == VersionEntityType::note ? UnifiedEditorModel::Variant::full
+                                                                : UnifiedEditorModel::Variant::compact,
+        m_kind == VersionEntityType::note ? QStringLiteral("note") : QStringLiteral("task"), std::move(parts), this);
 }
 
 void VersionPreviewModel::compareWith(const std::optional<QString> &stored,
@@ -375,6 +388,11 @@ QString VersionPreviewModel::headerTitle() const
 QString VersionPreviewModel::headerTime() const
 {
     return relativeTimeShort(m_version.createdAt);
+}
+
+QObject *VersionPreviewModel::imageLoader() const
+{
+    return m_container.read(privateImageLoaderProvider).get();
 }
 
 QString VersionPreviewModel::mode() const

@@ -27,6 +27,8 @@ namespace quellory {
 class BlockEditorView;
 class Scheduler;
 class UnifiedEditorController;
+class UnifiedEditorModel;
+class MentionLooks;
 
 // What one row of the list shows and reads out.
 struct VersionRowTexts {
@@ -98,6 +100,7 @@ private:
 
 class VersionPreviewModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool restoring READ restoring NOTIFY changed)
@@ -112,6 +115,11 @@ class VersionPreviewModel : public QObject {
     Q_PROPERTY(bool descriptionLabelShown READ descriptionLabelShown NOTIFY changed)
     Q_PROPERTY(bool noContentShown READ noContentShown NOTIFY changed)
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
+    // The read-only editor over the version's document: the blocks drawn as in the note, chips
+    // reading as they do there; null while there is no document.
+    Q_PROPERTY(quellory::UnifiedEditorModel *composition READ composition NOTIFY changed)
+    // Draws the version's pictures from the service.
+    Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // The mark of each block by row key: "modified" or "added"; unchanged blocks are absent.
     Q_PROPERTY(QVariantMap marks READ marks NOTIFY changed)
     Q_PROPERTY(int removedCount READ removedCount NOTIFY changed)
@@ -149,6 +157,8 @@ public:
     bool noContentShown() const;
     QObject *editorObject() const;
     BlockEditorView *editorView() const { return m_view; }
+    UnifiedEditorModel *composition() const { return m_composition; }
+    QObject *imageLoader() const;
     QVariantMap marks() const;
     int removedCount() const { return m_comparison ? m_comparison->removedCount : 0; }
     QString restoreText() const;
@@ -191,6 +201,8 @@ private:
     std::optional<TaskVersionDetail> m_taskDetail;
     std::unique_ptr<UnifiedEditorController> m_controller;
     BlockEditorView *m_view = nullptr;
+    UnifiedEditorModel *m_composition = nullptr;
+    MentionLooks *m_looks = nullptr;
     std::optional<VersionComparison> m_comparison;
     std::optional<qint64> m_currentVersion;
     int m_generation = 0;

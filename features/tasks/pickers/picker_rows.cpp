@@ -16,15 +16,6 @@ bool textMatchesQuery(const QString &text, const QString &query)
     return wanted.isEmpty() || (!text.isEmpty() && text.toLower().contains(wanted));
 }
 
-QColor entityColorOrDefault(const QString &colorText)
-{
-    static const QColor neutral(0x8A, 0x91, 0x99);
-    static const QRegularExpression sixDigits(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    if (!sixDigits.match(colorText).hasMatch())
-        return neutral;
-    return colorFromHex(colorText).value_or(neutral);
-}
-
 QString tagCreateRowText(const QString &query)
 {
     return QStringLiteral("Create \"#") + query + QLatin1Char('"');

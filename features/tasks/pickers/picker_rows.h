@@ -11,6 +11,7 @@
 #include "features/organisation/ranking/project_ranking.h"
 #include "features/organisation/tags/tag_names.h"
 #include "features/tasks/actions/task_action_seams.h"
+#include "ui/theme/color_text.h"
 
 #include <QColor>
 #include <QString>
@@ -23,9 +24,6 @@ namespace quellory {
 
 // True for an empty (or blank) query, else when the text holds the query, ignoring letter case.
 bool textMatchesQuery(const QString &text, const QString &query);
-
-// The colour of a six-digit "#RRGGBB" text, or the neutral grey #8A9199 when it cannot be read.
-QColor entityColorOrDefault(const QString &colorText);
 
 // ---- Tag popup
 

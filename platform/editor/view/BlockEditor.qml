@@ -78,6 +78,12 @@ ListView {
     // above and below, for body text of `lineHeightFactor` times its size per line.
     property bool headingStyles: false
     property real lineHeightFactor: 1.5
+    // The height of a line of body text in pixels; 0: the font's own.
+    property real bodyLineHeight: 0
+    // What an empty text block of a type shows while the editor is editable, by type name, in
+    // `placeholderColor`.
+    property var blockPlaceholders: ({})
+    property color placeholderColor: root.textColor
     property color mutedHeadingColor: root.textColor
     // Where the editor collapses headings, a top-level heading's leading controls take two slots
     // of the gutter: its handle, then its section toggle (`toggleGlyph` in `iconFontFamily`, turned
@@ -363,7 +369,9 @@ ListView {
         }
 
         Component.onCompleted: takePendingFocus()
-        onActiveFocusChanged: if (row.activeFocus && caretPlaced.running) edit.forceActiveFocus()
+        // The list hands the focus to the row itself (its current row, after rows before it went or
+        // came): it goes on to the row's text, where the caret is.
+        onActiveFocusChanged: if (row.activeFocus && (caretPlaced.running || edit.visible)) edit.forceActiveFocus()
 
         // Runs for the rest of this turn once the caret was placed in the row: the list may still
         // hand the focus to the row itself (its current row, made again when the first block is
@@ -600,6 +608,7 @@ ListView {
                 currentHighlightColor: root.currentHighlightColor
                 codeColors: root.codeColors
                 chipInk: edit.color
+                lineHeight: row.styledHeading || row.frameItem ? 0 : root.bodyLineHeight
             }
 
             function markSelection() {
@@ -687,6 +696,19 @@ ListView {
             }
         }
 
+        Text {
+            objectName: "blockPlaceholder"
+            visible: row.isText && !row.unreadable && !row.frameItem && !root.editor?.readOnly && edit.length === 0
+                     && root.blockPlaceholders[row.blockType] !== undefined
+            x: edit.x
+            y: edit.y
+            width: edit.width
+            text: root.blockPlaceholders[row.blockType] ?? ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: edit.font
+            color: root.placeholderColor
+        }
         Text {
             objectName: "listMarker"
             visible: row.leading > 0 && row.marker.length > 0

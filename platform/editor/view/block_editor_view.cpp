@@ -331,7 +331,9 @@ void BlockEditorView::selectAll()
     Node *last = m_state->document().lastTextNode();
     if (!first || !last)
         return;
-    m_state->updateSelection(editor::Selection{{first->path(), 0}, {last->path(), last->textLength()}},
+    // A block the view cannot show has no text it can reach: the selection ends at its start.
+    const qsizetype end = unreadable(keyOf(*last)) ? 0 : last->textLength();
+    m_state->updateSelection(editor::Selection{{first->path(), 0}, {last->path(), end}},
                              editor::SelectionChangeReason::SelectAll);
 }
 

@@ -78,11 +78,13 @@ using BlockCheck = std::function<bool(const editor::Node &block)>;
 using EmbedTap = std::function<bool(const Json &attributes)>;
 
 // How an embed's chip is drawn in this view: its label, struck through (an item that is gone, which
-// takes no click), and what a reader is told of it ("person: Ann").
+// takes no click), what a reader is told of it ("person: Ann"), and the colour its box is tinted
+// with (0xAARRGGBB; 0: a neutral grey).
 struct EmbedLook {
     QString label;
     bool struck = false;
     QString description;
+    quint32 color = 0;
     friend bool operator==(const EmbedLook &, const EmbedLook &) = default;
 };
 // The look of the embed of a run's attributes; none: the default chip (the embed's name).

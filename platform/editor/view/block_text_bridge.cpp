@@ -23,6 +23,7 @@ namespace {
 constexpr int kEmbedObjectType = QTextFormat::UserObject + 1;
 constexpr int kEmbedLabelProperty = QTextFormat::UserProperty + 1;
 constexpr int kEmbedStruckProperty = QTextFormat::UserProperty + 2;
+constexpr int kEmbedColorProperty = QTextFormat::UserProperty + 3;
 
 bool isEmbed(const Json &attributes)
 {
@@ -58,8 +59,13 @@ public:
         QPainterPath chip;
         chip.addRoundedRect(rect.adjusted(0.5, 1, -0.5, -1), 4, 4);
         const bool struck = format.boolProperty(kEmbedStruckProperty);
-        // An item that is gone: a fainter chip, its name struck through.
-        painter->fillPath(chip, QColor(128, 128, 128, struck ? 20 : 48));
+        // Tinted with the chip's colour (12 %); an item that is gone: fainter (5 %), its name struck
+        // through.
+        QColor tint = format.hasProperty(kEmbedColorProperty)
+                          ? QColor::fromRgba(QRgb(format.property(kEmbedColorProperty).toUInt()))
+                          : QColor(128, 128, 128);
+        tint.setAlphaF(struck ? 0.05 : 0.12);
+        painter->fillPath(chip, tint);
         QFont font = charFormat.font();
         font.setStrikeOut(struck);
         painter->setFont(font);
@@ -237,6 +243,8 @@ QTextCharFormat BlockTextBridge::styled(const Json &attributes) const
     if (const std::optional<EmbedLook> look = m_view->embedLook(attributes)) {
         format.setProperty(kEmbedLabelProperty, look->label);
         format.setProperty(kEmbedStruckProperty, look->struck);
+        if (look->color != 0)
+            format.setProperty(kEmbedColorProperty, look->color);
         format.setToolTip(look->description);
     }
     return format;
@@ -395,6 +403,32 @@ void BlockTextBridge::reload(bool force)
         if (op.isInsert())
             cursor.insertText(op.text, styled(op.attributes));
     }
+    m_writing = false;
+    if (m_lineHeight > 0)
+        applyLineHeight(*document);
+}
+
+void BlockTextBridge::setLineHeight(qreal lineHeight)
+{
+    if (qFuzzyCompare(m_lineHeight + 1, lineHeight + 1))
+        return;
+    m_lineHeight = lineHeight;
+    if (QTextDocument *document = textDocument())
+        applyLineHeight(*document);
+    emit lineHeightChanged();
+}
+
+void BlockTextBridge::applyLineHeight(QTextDocument &document)
+{
+    m_writing = true;
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    if (m_lineHeight > 0)
+        format.setLineHeight(m_lineHeight, QTextBlockFormat::FixedHeight);
+    else
+        format.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    cursor.mergeBlockFormat(format);
     m_writing = false;
 }
 

@@ -45,6 +45,8 @@ class BlockTextBridge : public QObject {
     Q_PROPERTY(QQuickItem *textItem READ edit WRITE setEdit NOTIFY editChanged)
     // The ink of a chip's label where the embed has no colour of its own (the text's colour).
     Q_PROPERTY(QColor chipInk MEMBER m_chipInk NOTIFY chipInkChanged)
+    // The height of each line of the text in pixels; 0: the font's own.
+    Q_PROPERTY(qreal lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
 
 public:
     explicit BlockTextBridge(QObject *parent = nullptr);
@@ -58,6 +60,8 @@ public:
     void setDocument(QQuickTextDocument *document);
     QQuickItem *edit() const { return m_edit; }
     void setEdit(QQuickItem *edit);
+    qreal lineHeight() const { return m_lineHeight; }
+    void setLineHeight(qreal lineHeight);
 
     // The default label: the embed object's "name", else its first text value.
     static QString defaultEmbedLabel(const Json &attributes);
@@ -78,6 +82,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void lineHeightChanged();
 
 private:
     QTextDocument *textDocument() const;
@@ -91,6 +96,8 @@ private:
     void onContentsChanged();
     void redrawHighlights();
     void redrawChips();
+    // Every line of the document takes the line height.
+    void applyLineHeight(QTextDocument &document);
     // formatFor with the view's look of an embed.
     QTextCharFormat styled(const Json &attributes) const;
 
@@ -110,6 +117,7 @@ private:
     bool m_writing = false;
     QVariantMap m_codeColors;
     QColor m_chipInk = Qt::black;
+    qreal m_lineHeight = 0;
     QString m_language;
     // The text and attributes the document shows.
     editor::Delta m_shown;

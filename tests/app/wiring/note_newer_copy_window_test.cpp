@@ -3,6 +3,7 @@
 // A note just made and left blank does not stay behind.
 
 #include "tests/app/wiring/new_note_fixture.h"
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -79,6 +80,51 @@ TEST_F(NoteNewerCopyWindowTest, TheOpenNotePageShowsTextSavedOnAnotherDevice)
         puts += request.method == QLatin1String("PUT") && request.path == QLatin1String("/notes/n1");
     EXPECT_EQ(puts, 0) << "the text taken in is not saved back";
     saveThemeShots(window, QStringLiteral("note-page-newer-copy"), 1280);
+}
+
+// A copy saved on another device while the caret rests in the second block: the first block and
+// the page width change, the caret stays where it was, and what is typed next goes there and is
+// saved with the other device's width.
+TEST_F(NoteNewerCopyWindowTest, ACopyFromAnotherDeviceLeavesTheCaretWhereItWasAndKeepsItsPageWidth)
+{
+    const auto body = [](const std::string &first, bool wide) {
+        return std::string(R"({"document":{"type":"page",)") + (wide ? R"("data":{"pageWidth":"wide"},)" : "") +
+               R"("children":[{"type":"paragraph","data":{"delta":[{"insert":")" + first +
+               R"("}]}},{"type":"paragraph","data":{"delta":[{"insert":"Book train"}]}}]}})";
+    };
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"}, {"content_delta", body("Pack bags", false)}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n1"));
+    const auto block = [&](const QString &text) -> QQuickItem * {
+        for (QQuickItem *edit : shownItemsTopDown(window, QStringLiteral("blockText")))
+            if (textOf(edit).startsWith(text))
+                return edit;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return block(QStringLiteral("Book train")) != nullptr; }));
+    syncOnce();
+    window.click(block(QStringLiteral("Book train")));
+    window.press(Qt::Key_End);
+
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+                                     {{"content", "Pack all bags"}, {"content_delta", body("Pack all bags", true)}});
+    syncOnce();
+    ASSERT_TRUE(waitUntil([&] { return block(QStringLiteral("Pack all bags")) != nullptr; }));
+    window.type(QStringLiteral(" now"));
+    EXPECT_TRUE(waitUntil([&] { return block(QStringLiteral("Book train now")) != nullptr; }))
+        << "typing goes on at the caret";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId,
+                                                               QStringLiteral("n1"));
+            const std::string saved = row ? row->value("content_delta", "") : std::string();
+            return saved.find("Book train now") != std::string::npos &&
+                   saved.find(R"("pageWidth":"wide")") != std::string::npos;
+        },
+        6s))
+        << "saved with the other device's page width";
 }
 
 // The window going to the background saves what was just typed, without waiting for the pause.

@@ -708,6 +708,42 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
     }));
 }
 
+// The pad draws the editor's own blocks as a note does: a code block and a callout in their frames,
+// an empty toggle list with its placeholder, body text at the full editor's size, and a click on a
+// link shows its card.
+TEST(ScratchPadWindowTest, ThePadDrawsBlocksAndLinksAsANoteDoes)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    QString padId;
+    ASSERT_NO_FATAL_FAILURE(jotMilk(window, body, padId));
+
+    const std::string blocks =
+        R"({"document":{"type":"page","children":[)"
+        R"({"type":"paragraph","data":{"delta":[{"insert":"site","attributes":{"href":"https://example.com"}}]}},)"
+        R"({"type":"code","data":{"delta":[{"insert":"x = 1"}],"language":"python"}},)"
+        R"({"type":"callout","data":{"delta":[{"insert":"Mind the gap"}],"icon":"💡"}},)"
+        R"({"type":"toggle_list","data":{"delta":[]}}]}})";
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, padId, {{"content_delta", blocks}});
+    QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("codeBlock")) != nullptr; }))
+        << "the code block is drawn in its frame";
+    EXPECT_TRUE(window.shownItem(QStringLiteral("calloutBox")));
+    QQuickItem *placeholder = window.shownItem(QStringLiteral("blockPlaceholder"));
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->property("text").toString(), QStringLiteral("Toggle"));
+
+    body = window.shownItem(QStringLiteral("scratchPadBody"));
+    QQuickItem *link = firstRow(body);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->property("font").value<QFont>().pixelSize(), 17);
+    window.click(link);
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *card = window.shownItem(QStringLiteral("linkCard"));
+        return card && window.shownItem(QStringLiteral("linkCardOpen"));
+    })) << "a click on the link shows its card with Open link";
+}
+
 // The popped-out pad keeps its private images in a folder of that window's own (its session for
 // Ada, as an image load there makes it). The main window's sign-out, set up before the pad was
 // popped out, closes the pad's image session and deletes that folder with the user's others, and

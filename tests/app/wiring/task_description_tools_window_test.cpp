@@ -201,5 +201,23 @@ TEST(TaskDescriptionToolsWindowTest, ALongDescriptionFadesTheEdgesWithMoreBeyond
     saveThemeShots(window, QStringLiteral("task-description-fades-end"), 1280);
 }
 
+// A description draws the editor's own blocks as a note does (a code block in its frame, a table as
+// its grid) and its body text at the compact editor's size.
+TEST(TaskDescriptionToolsWindowTest, ADescriptionDrawsBlocksAsANoteDoes)
+{
+    TaskDescriptionWindow window("Pack");
+    const std::string blocks =
+        R"({"document":{"type":"page","children":[)"
+        R"({"type":"paragraph","data":{"delta":[{"insert":"Pack"}]}},)"
+        R"({"type":"code","data":{"delta":[{"insert":"x = 1"}],"language":"python"}}]}})";
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+                                     {{"description_delta", blocks}});
+    ASSERT_TRUE(window.openTask(QStringLiteral("Pack")));
+    EXPECT_TRUE(waitUntil([&] { return window.inPane("codeBlock") != nullptr; })) << "the code block is framed";
+    QQuickItem *first = window.blockWithText(QStringLiteral("Pack"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->property("font").value<QFont>().pixelSize(), 15);
+}
+
 } // namespace
 } // namespace quellory::testing

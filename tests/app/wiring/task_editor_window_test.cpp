@@ -297,11 +297,17 @@ TEST(TaskEditorWindowTest, AtAnAndEnterInTheDescriptionMentionAPersonWhoseChipOp
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(window.openTask());
     window.typeAtEndOf(QStringLiteral("blockText"), QStringLiteral(" @An"));
+    // Anna first; Bo's name does not hold the query (the task "Plan trip" does, and follows her).
     const auto onlyAnna = [&] {
-        QQuickItem *first = window.shownItem(QStringLiteral("searchResult_0"));
-        QAccessibleInterface *face = first ? QAccessible::queryAccessibleInterface(first) : nullptr;
-        return face && face->text(QAccessible::Name) == u"Anna" &&
-               window.shownItem(QStringLiteral("searchResult_1")) == nullptr;
+        QStringList names;
+        for (int row = 0;; ++row) {
+            QQuickItem *result = window.shownItem(QStringLiteral("searchResult_%1").arg(row));
+            QAccessibleInterface *face = result ? QAccessible::queryAccessibleInterface(result) : nullptr;
+            if (!face)
+                break;
+            names << face->text(QAccessible::Name);
+        }
+        return !names.isEmpty() && names.front() == u"Anna" && !names.contains(QStringLiteral("Bo"));
     };
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mentionMenu")) != nullptr; }));
     ASSERT_TRUE(waitUntil(onlyAnna, 4s));

@@ -252,6 +252,46 @@ TEST(VersionHistoryWindowTest, ANotesVersionIsPreviewedAndRestoredFromThePageMen
                    QStringLiteral("note-version-history"));
 }
 
+// A version's preview draws its blocks as the note does (a callout in its box) and lists the
+// blocks the version lacks right after its last block, not at the foot of the sheet.
+TEST(VersionHistoryWindowTest, APreviewDrawsBlockFramesAndFollowsTheLastBlockWithTheMissingOnes)
+{
+    VersionHistoryWindow window;
+    const std::string older =
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack"}]}},)"
+        R"({"type":"callout","data":{"delta":[{"insert":"Mind the gap"}],"icon":"💡"}}]}})";
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack"}, {"content_delta", older}});
+    const std::string now = R"({"document":{"type":"page","children":[)"
+                            R"({"type":"paragraph","data":{"delta":[{"insert":"Pack"}]}},)"
+                            R"({"type":"paragraph","data":{"delta":[{"insert":"Book"}]}},)"
+                            R"({"type":"paragraph","data":{"delta":[{"insert":"Call"}]}},)"
+                            R"({"type":"paragraph","data":{"delta":[{"insert":"Go"}]}}]}})";
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+                                     {{"content", "Pack Book Call Go"}, {"content_delta", now}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n1"));
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Call")) != nullptr; }));
+    ASSERT_TRUE(window.chooseByKeyboard(QStringLiteral("notePageMenu"), QStringLiteral("version_history")));
+    ASSERT_TRUE(window.panelLists(2));
+    ASSERT_TRUE(window.tabTo(QStringLiteral("versionRow"), QStringLiteral("n1:1")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("calloutBox")) != nullptr; }))
+        << "the callout is drawn in its box";
+    QQuickItem *callout = window.blockWithText(QStringLiteral("Mind the gap"));
+    ASSERT_TRUE(callout);
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("versionRemovedRow")).size() == 2; }));
+    QQuickItem *sheet = window.shownItem(QStringLiteral("versionPreviewSheet"));
+    QQuickItem *firstMissing = shownItemsTopDown(window, QStringLiteral("versionRemovedRow")).front();
+    const qreal calloutBottom = callout->mapToScene(QPointF(0, callout->height())).y();
+    const qreal missingTop = firstMissing->mapToScene(QPointF(0, 0)).y();
+    EXPECT_GE(missingTop, calloutBottom);
+    EXPECT_LT(missingTop, calloutBottom + 60) << "the missing blocks follow the last block";
+    EXPECT_LT(missingTop, sheet->mapToScene(QPointF(0, sheet->height())).y() - 200);
+}
+
 TEST(VersionHistoryWindowTest, ATasksVersionIsPreviewedAndRestoredFromThePageMenu)
 {
     VersionHistoryWindow window;

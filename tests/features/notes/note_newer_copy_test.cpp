@@ -25,25 +25,33 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string storedBody(const QString &text)
+// A page of one paragraph per line of `text`, with the page's own data.
+std::string storedBody(const QString &text, const Json &pageData = Json::object())
 {
-    Json insert = Json::object();
-    insert["insert"] = text.toStdString();
-    Json paragraph = Json::object();
-    paragraph["type"] = "paragraph";
-    paragraph["data"] = Json{{"delta", Json::array({insert})}};
+    Json paragraphs = Json::array();
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        Json insert = Json::object();
+        insert["insert"] = line.toStdString();
+        Json paragraph = Json::object();
+        paragraph["type"] = "paragraph";
+        paragraph["data"] = Json{{"delta", Json::array({insert})}};
+        paragraphs.push_back(paragraph);
+    }
     Json page = Json::object();
     page["type"] = "page";
-    page["children"] = Json::array({paragraph});
+    if (!pageData.empty())
+        page["data"] = pageData;
+    page["children"] = paragraphs;
     return Json{{"document", page}}.dump();
 }
 
-Json noteRow(qint64 version, const QString &body, const QString &title = QStringLiteral("Trip plan"))
+Json noteRow(qint64 version, const QString &body, const QString &title = QStringLiteral("Trip plan"),
+             const Json &pageData = Json::object())
 {
     return Json{{"id", "n1"},
                 {"title", title.toStdString()},
                 {"content", body.toStdString()},
-                {"content_delta", storedBody(body)},
+                {"content_delta", storedBody(body, pageData)},
                 {"created_at", "2026-01-02T03:04:05.000Z"},
                 {"updated_at", "2026-01-02T03:04:05.000Z"},
                 {"version", version}};
@@ -240,6 +248,86 @@ TEST_F(NoteNewerCopyTest, TextWaitingInTheOutboxIsNotReplacedByACopyWithAnotherB
     listNoteAt(3);
     ASSERT_TRUE(waitUntil([&] { return page->note()->version == 3; })) << "the same body is taken";
     EXPECT_EQ(bodyText(*page), QStringLiteral("Pack bags"));
+}
+
+// A copy saved on another device brings its page width along, and the next save here keeps it
+// instead of writing the old width back.
+TEST_F(NoteNewerCopyTest, ANewerCopysPageWidthIsTakenAndSavedOn)
+{
+    auto page = open();
+    ASSERT_FALSE(page->pageWide());
+    m_transport->on(HttpMethod::get, "/notes/n1",
+                    FakeTransport::Answer::json(noteRow(2, "Pack bags", "Trip plan", Json{{"pageWidth", "wide"}})));
+    listNoteAt(2);
+    ASSERT_TRUE(waitUntil([&] { return page->note()->version == 2; }));
+    EXPECT_TRUE(page->pageWide());
+
+    m_transport->on(HttpMethod::put, "/notes/n1",
+                    FakeTransport::Answer::json(noteRow(3, "Pack bags", "Trip", Json{{"pageWidth", "wide"}})));
+    page->titleEdited(QStringLiteral("Trip"));
+    runSaveTimer();
+    ASSERT_EQ(sent(HttpMethod::put), 1u);
+    for (const RequestOptions &request : m_transport->requests()) {
+        if (request.method != HttpMethod::put)
+            continue;
+        const Json sentBody = Json::parse(std::get<JsonBody>(request.body).value.value("content_delta", std::string()));
+        EXPECT_EQ(sentBody["document"]["data"].value("pageWidth", std::string()), "wide");
+    }
+
+    // Back to the comfortable width elsewhere: the key goes here too.
+    m_transport->on(HttpMethod::get, "/notes/n1", FakeTransport::Answer::json(noteRow(4, "Pack bags", "Trip")));
+    listNoteAt(4);
+    ASSERT_TRUE(waitUntil([&] { return page->note()->version == 4; }));
+    EXPECT_FALSE(page->pageWide());
+}
+
+// A newer copy taken in while the caret rests in the body leaves the caret where it was: in a block
+// the copy did not change, at its new place; in a changed one, at the same offset as far as the
+// block's new text reaches.
+TEST_F(NoteNewerCopyTest, ANewerCopyKeepsTheCaretWhereItWas)
+{
+    struct Case {
+        const char *name;
+        QString newer;
+        int caretBlock;
+        int caretOffset;
+        int expectedBlock;
+        int expectedOffset;
+        QString expectedText; // of the caret's block afterwards
+    };
+    const QString shown = QStringLiteral("Pack bags\nBook train\nWater plants");
+    for (const Case &c : {
+             Case{"a block before it changed", "Pack all bags\nBook train\nWater plants", 1, 4, 1, 4, "Book train"},
+             Case{"a block came before it", "Call Ann\nPack bags\nBook train\nWater plants", 2, 5, 3, 5, "Water plants"},
+             Case{"its own block changed", "Pack bags\nBook the train\nWater plants", 1, 7, 1, 7, "Book the train"},
+             Case{"its block got shorter", "Pack bags\nBook\nWater plants", 1, 9, 1, 4, "Book"},
+         }) {
+        SCOPED_TRACE(c.name);
+        makeContainer();
+        m_transport->on(HttpMethod::get, "/notes/n1", FakeTransport::Answer::json(noteRow(1, shown)));
+        auto page = open();
+        auto *view = qobject_cast<BlockEditorView *>(page->editorObject());
+        ASSERT_NE(view, nullptr);
+        const editor::Node *caretNode = view->state().document().root().childAt(c.caretBlock);
+        view->moveCaretTo(BlockEditorView::keyOf(*caretNode), c.caretOffset);
+
+        m_transport->on(HttpMethod::get, "/notes/n1", FakeTransport::Answer::json(noteRow(2, c.newer)));
+        listNoteAt(2);
+        ASSERT_TRUE(waitUntil([&] { return page->note()->version == 2; }));
+        ASSERT_EQ(bodyText(*page), c.newer);
+        const auto &selection = view->state().selection();
+        ASSERT_TRUE(selection.has_value());
+        EXPECT_TRUE(selection->isCollapsed());
+        EXPECT_EQ(selection->end.path, editor::NodePath{c.expectedBlock});
+        EXPECT_EQ(selection->end.offset, c.expectedOffset);
+        const editor::Node *now = view->state().document().nodeAt(selection->end.path);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(documentPlainText(view->state().document()).split(QLatin1Char('\n')).value(c.expectedBlock),
+                  c.expectedText);
+        if (QString(c.name).startsWith(QLatin1String("a block")))
+            EXPECT_EQ(now, caretNode) << "the caret's own block is kept, not made again";
+        m_transport->clearRequests();
+    }
 }
 
 // The same note opened in a second pane starts from the first pane's unsaved text, which that pane

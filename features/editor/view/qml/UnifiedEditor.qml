@@ -31,7 +31,14 @@ BlockEditor {
     reducedMotion: root.theme.reducedMotion
     badgeFont: root.theme.textFont("caption", { weight: Font.Medium })
     badgeColor: root.theme.inkTertiary
-    textFont: root.theme.textFont("bodyLarge")
+    // The body text of the variant: its size, letter spacing and line height.
+    textFont: root.theme.textFont("bodyLarge", { pixelSize: root.composition.textSize,
+                                                 letterSpacing: root.composition.letterSpacing })
+    lineHeightFactor: root.composition.lineHeight
+    bodyLineHeight: root.composition.textSize * root.composition.lineHeight
+    blockPlaceholders: root.composition.blockPlaceholders
+    placeholderColor: root.theme.inkMuted
+    codeColors: root.composition.codeColors(root.theme.dark)
     textColor: root.theme.ink
     selectionColor: root.theme.textSelection
     dividerColor: root.theme.divider
@@ -39,6 +46,16 @@ BlockEditor {
     unreadableBorder: root.theme.divider
     unreadableTextColor: root.theme.inkSecondary
     unreadableFont: root.theme.textFont("caption")
+
+    // A card over the link under the pointer: its address, "Open link" where links open here, and
+    // "Remove link" in an editable editor.
+    showsLinkCards: true
+    opensLinks: root.composition.opensLinks
+    cardColor: root.theme.surfaceRaised
+    cardBorderColor: root.theme.border
+    cardTextColor: root.theme.inkSecondary
+    cardActionColor: root.theme.accent
+    onOpenLinkRequested: address => root.composition.openLink(address)
 
     // The right-click menu of the blocks (Cut, Copy, Paste), where the host gives one.
     onContextMenuRequested: (key, anchor) => root.composition.openContextMenu(anchor)
@@ -220,6 +237,11 @@ BlockEditor {
         target: root.composition
         property: "editorFocused"
         value: root.keysInEditor
+    }
+    Binding {
+        target: root.composition
+        property: "dark"
+        value: root.theme.dark
     }
 
     // Edits a screen reader would not notice otherwise (a mention chip removed), told as they happen.

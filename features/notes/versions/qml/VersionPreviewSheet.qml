@@ -2,6 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Notes.Versions
+import Quellory.Editor.Blocks
+import Quellory.Editor.View
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -222,7 +224,8 @@ FocusScope {
 
             // Made for the version's document, once there is one.
             Repeater {
-                model: sheet.showsBody && sheet.document !== null ? [sheet.document] : []
+                model: sheet.showsBody && sheet.document !== null && sheet.model.composition !== null
+                       ? [sheet.model.composition] : []
 
                 delegate: Item {
                     id: documentView
@@ -241,30 +244,39 @@ FocusScope {
                         y: 16
                         availableWidth: documentView.width - 32
                     }
-                    BlockEditor {
+                    // The version read-only in the editor of its kind, its blocks and chips drawn as
+                    // there; the blocks the version lacks follow its last block.
+                    UnifiedEditor {
                         id: preview
 
                         objectName: "versionPreviewEditor"
                         y: items.y + items.height + 8
                         width: documentView.width
-                        height: Math.max(0, removedRows.y - y)
-                        editor: documentView.modelData as BlockEditorView
+                        height: Math.max(0, documentView.height - y)
+                        composition: documentView.modelData as UnifiedEditorModel
+                        theme: sheet.theme
+                        fadeColor: sheet.theme.surfaceRaised
                         leftMargin: 16
                         rightMargin: 16
-                        textFont: sheet.theme.textFont("bodyLarge")
-                        textColor: sheet.theme.ink
-                        selectionColor: sheet.theme.textSelection
-                        dividerColor: sheet.theme.divider
                         headingStyles: true
                         rowMarks: sheet.rowMarks
+                        blockFrames: frames.byType
+                        footerContent: removedRows
                         Accessible.role: Accessible.Document
                         Accessible.name: sheet.model.headerTitle
+
+                        EditorBlockFrames {
+                            id: frames
+
+                            theme: sheet.theme
+                            editor: preview.editor
+                            imageLoader: sheet.model.imageLoader
+                        }
                     }
                     Column {
                         id: removedRows
 
                         x: 16
-                        y: documentView.height - height
                         width: documentView.width - 32
 
                         Repeater {

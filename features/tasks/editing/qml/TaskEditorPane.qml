@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Attachments
+import Quellory.Editor.Blocks
 import Quellory.Editor.View
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Pickers
@@ -267,16 +268,16 @@ Item {
                         theme: pane.theme
                         fadeColor: descriptionScope.activeFocus ? Qt.tint(pane.theme.background, pane.theme.accentTint)
                                                                 : pane.theme.background
-                        blockFrames: ({ image: pictureFrames.image })
+                        blockFrames: frames.byType
 
-                        // A picture in the description: drawn from the service, opened large on a tap.
-                        TaskDescriptionFrames {
-                            id: pictureFrames
+                        // A picture in the description is drawn from the service and opens large on a tap.
+                        EditorBlockFrames {
+                            id: frames
 
                             theme: pane.theme
                             editor: description.editor
-                            loader: pane.model.imageLoader
-                            viewer: pictureViewer
+                            imageLoader: pane.model.imageLoader
+                            onOpenImage: url => pictureViewer.show(url, "")
                         }
 
                         Text {
@@ -286,7 +287,7 @@ Item {
                             text: pane.model.placeholder
                             textFormat: Text.PlainText
                             color: pane.theme.inkTertiary
-                            font: pane.theme.textFont("bodyLarge")
+                            font: description.textFont
                         }
                     }
                 }

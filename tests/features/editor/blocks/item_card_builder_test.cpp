@@ -61,6 +61,32 @@ TEST(ItemCardBlockBuilderTest, AcceptsOnlyWellFormedCardsWithText)
     }
 }
 
+// Select all reaches from the first block's start to the last block's end; a last block the editor
+// cannot show is reached at its start only.
+TEST(ItemCardBlockBuilderTest, SelectAllEndsAtTheStartOfALastBlockShownAsUnreadable)
+{
+    struct Case {
+        const char *what;
+        Json last;
+        qsizetype end;
+    };
+    const Case cases[] = {
+        {"a readable card", Json{{"type", "item_card"}, {"data", withText(Json{{"label", "Apple"}})}}, 7},
+        {"an unreadable card", Json{{"type", "item_card"}, {"data", withText(Json{{"icon", "star"}})}}, 0},
+    };
+    for (const Case &c : cases) {
+        Json page{{"type", "page"},
+                  {"children", Json::array({Json{{"type", "paragraph"}, {"data", withText(Json::object())}}, c.last})}};
+        EditorState state(Document::fromJson(Json{{"document", page}}));
+        BlockEditorView view(state);
+        view.setBlockCheck(blockIsShown);
+        view.selectAll();
+        ASSERT_TRUE(state.selection().has_value()) << c.what;
+        EXPECT_EQ(state.selection()->start, (editor::Position{{0}, 0})) << c.what;
+        EXPECT_EQ(state.selection()->end, (editor::Position{{1}, c.end})) << c.what;
+    }
+}
+
 TEST(ItemCardBlockBuilderTest, TheFallbackNeverChangesItsNode)
 {
     EditorState state(documentOf(Json{{"type", "item_card"}, {"data", withText(Json{{"label", "Apple"}, {"icon", "star"}})}}));

@@ -3,6 +3,9 @@
 
 #include "features/editor/mentions/mention_looks.h"
 
+#include "core/types/entity_kind.h"
+#include "ui/theme/app_palette.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -68,8 +71,12 @@ TEST(MentionLooks, ChipsFollowTheirItemsAndStrikeThoseTheServiceLost)
         EmbedLook expected;
     };
     const auto check = [&](std::initializer_list<Case> cases) {
-        for (const Case &c : cases)
-            EXPECT_EQ(looks.look(c.attributes), c.expected) << c.label;
+        for (const Case &c : cases) {
+            std::optional<EmbedLook> look = looks.look(c.attributes);
+            if (look)
+                look->color = 0; // the colours have a test of their own
+            EXPECT_EQ(look, c.expected) << c.label;
+        }
     };
     check({
         {"renamed", mention("person", "p1", "Ann"), {"@Ann Lee", false, "person: Ann Lee"}},
@@ -82,7 +89,6 @@ TEST(MentionLooks, ChipsFollowTheirItemsAndStrikeThoseTheServiceLost)
          {"#Travel", false, "Tag: Travel"}},
         {"a tag not listed", Json{{"tag", {{"id", "t9"}, {"name", "work"}}}}, {"#work", false, "Tag: work"}},
     });
-    EXPECT_FALSE(looks.look(Json{{"priority", {{"priority", "high"}}}})) << "another embed keeps its chip";
     drain();
     EXPECT_GE(changes, 1) << "the answer redraws the chips";
     check({
@@ -100,6 +106,59 @@ TEST(MentionLooks, ChipsFollowTheirItemsAndStrikeThoseTheServiceLost)
     EXPECT_EQ(service.asked, (QStringList{"p-gone", "p-far", "p-broken"}));
     peopleLoaded = false;
     check({{"list not loaded", mention("person", "p1", "Ann"), {"@Ann", false, "person: Ann"}}});
+}
+
+// A priority reads "! High" (and so on) in its priority's colour of the palette in use; a mention's
+// chip takes its kind's colour and a tag's chip its tag's colour, grey when it has none.
+TEST(MentionLooks, PriorityMentionAndTagChipsTakeTheirColours)
+{
+    MentionSources sources;
+    sources.localName = [](const QString &kind, const QString &id) -> LocalItemName {
+        if (kind == u"tag" && id == u"t1")
+            return {true, QStringLiteral("Travel"), QStringLiteral("#3366CC")};
+        return {true, QStringLiteral("Ann")};
+    };
+    MentionLooks looks(sources);
+    const auto priority = [](Json value) { return Json{{"priority", {{"priority", value}}}}; };
+    struct Case {
+        const char *label;
+        Json attributes;
+        QString text;
+        QString description;
+        quint32 light;
+        quint32 dark;
+    };
+    const Case cases[] = {
+        {"high", priority("high"), "! High", "Priority: high", AppPalette::light().priorityHigh.value,
+         AppPalette::dark().priorityHigh.value},
+        {"medium", priority("medium"), "! Medium", "Priority: medium", AppPalette::light().priorityMedium.value,
+         AppPalette::dark().priorityMedium.value},
+        {"low", priority("low"), "! Low", "Priority: low", AppPalette::light().priorityLow.value,
+         AppPalette::dark().priorityLow.value},
+        {"letter case counts", priority("HIGH"), "! None", "Priority: HIGH", AppPalette::light().inkTertiary.value,
+         AppPalette::dark().inkTertiary.value},
+        {"missing", Json{{"priority", Json::object()}}, "! None", "Priority: none", AppPalette::light().inkTertiary.value,
+         AppPalette::dark().inkTertiary.value},
+        {"a person", mention("person", "p1", "Ann"), "@Ann", "person: Ann", entityKindColor(u"person").argb,
+         entityKindColor(u"person").argb},
+        {"a goal", mention("goal", "g1", "Ann"), "@Ann", "goal: Ann", entityKindColor(u"goal").argb,
+         entityKindColor(u"goal").argb},
+        {"a listed tag", Json{{"tag", {{"id", "t1"}, {"name", "travel"}, {"color", "#FF0000"}}}}, "#Travel",
+         "Tag: Travel", 0xFF3366CC, 0xFF3366CC},
+        {"a tag without colour", Json{{"tag", {{"id", ""}, {"name", "work"}}}}, "#work", "Tag: work", 0xFF8A9199,
+         0xFF8A9199},
+    };
+    for (const bool dark : {false, true}) {
+        looks.setDark(dark);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (dark ? " (dark)" : " (light)"));
+            const std::optional<EmbedLook> look = looks.look(c.attributes);
+            ASSERT_TRUE(look.has_value());
+            EXPECT_EQ(look->label, c.text);
+            EXPECT_EQ(look->description, c.description);
+            EXPECT_EQ(look->color, dark ? c.dark : c.light);
+        }
+    }
 }
 
 } // namespace

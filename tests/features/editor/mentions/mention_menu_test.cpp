@@ -94,6 +94,8 @@ struct MenuFixture : ::testing::Test {
     }())};
     BlockEditorView view{state};
     std::vector<SearchResult> answer;
+    std::vector<SearchResult> candidates{item("p1", "person", "Anna"), item("n1", "note", "Project plan")};
+    QStringList excluded;
     int searches = 0;
     std::vector<QString> created;
     EditorMentionMenu menu{view, scheduler, sources()};
@@ -101,10 +103,8 @@ struct MenuFixture : ::testing::Test {
     MentionMenuSources sources()
     {
         MentionMenuSources sources;
-        sources.candidates = [] {
-            return std::vector<SearchResult>{item("p1", "person", "Anna"),
-                                             item("n1", "note", "Project plan")};
-        };
+        sources.candidates = [this] { return candidates; };
+        sources.excludedKinds = [this] { return excluded; };
         sources.search = [this](QString, CancelToken, QStringList) -> QCoro::Task<std::vector<SearchResult>> {
             ++searches;
             return answerNow(answer);
@@ -162,11 +162,13 @@ TEST_F(MenuFixture, AtAloneShowsNothingUntilAQueryFollowsThenEnterInsertsOneEmbe
     ASSERT_EQ(menu.results().size(), 2u) << "the local matches show at once: Anna, Project plan";
     settle();
     EXPECT_EQ(searches, 1);
-    ASSERT_EQ(menu.results().size(), 2u);
+    ASSERT_EQ(menu.results().size(), 3u) << "the service's two, then the local note it lacks";
     EXPECT_FALSE(press(Qt::Key_Left));
     EXPECT_TRUE(press(Qt::Key_Down));
     EXPECT_TRUE(press(Qt::Key_Down));
-    EXPECT_EQ(menu.highlighted(), 1) << "no wrap past the last row";
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_EQ(menu.highlighted(), 2) << "no wrap past the last row";
+    EXPECT_TRUE(press(Qt::Key_Up));
     EXPECT_TRUE(press(Qt::Key_Up));
     EXPECT_TRUE(press(Qt::Key_Up));
     EXPECT_EQ(menu.highlighted(), 0) << "no wrap past the first row";
@@ -176,6 +178,57 @@ TEST_F(MenuFixture, AtAloneShowsNothingUntilAQueryFollowsThenEnterInsertsOneEmbe
     EXPECT_EQ(state.selection()->end.offset, 6);
     EXPECT_EQ(state.document().nodeAt({0})->delta().ops().back().attributes,
               mentionTokenAttributes({"p1", "person", "Anna", 0, 0, TokenTrigger::at}));
+}
+
+// The service's answer comes first and the local matches it lacks follow it, each item once;
+// kinds left out (habits while habit tracking is off) show from neither.
+TEST_F(MenuFixture, TheServicesAnswerIsShownWithTheLocalMatchesItLacks)
+{
+    const auto ids = [this] {
+        std::vector<QString> shown;
+        for (const SearchResult &result : menu.results())
+            shown.push_back(result.entityType + QLatin1Char('/') + result.id);
+        return shown;
+    };
+    candidates = {item("p1", "person", "Anna"), item("h1", "habit", "Anki reviews"), item("t1", "task", "Plan a trip")};
+    struct Case {
+        const char *label;
+        QStringList excluded;
+        std::vector<SearchResult> answer;
+        std::vector<QString> expected;
+    };
+    const Case cases[] = {
+        {"merged, the shared item at the service's place",
+         {},
+         {item("o1", "organization", "Anchor Ltd"), item("p1", "person", "Anna")},
+         {"organization/o1", "person/p1", "habit/h1", "task/t1"}},
+        {"habits off",
+         {"habit"},
+         {item("h2", "habit", "Antique piano"), item("p1", "person", "Anna")},
+         {"person/p1", "task/t1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        excluded = c.excluded;
+        answer = c.answer;
+        state.updateSelection(editor::Selection::collapsed({0}, 5));
+        type("@an");
+        settle();
+        EXPECT_EQ(ids(), c.expected);
+        menu.close();
+        state.apply(state.transaction().deleteText({0}, 5, text().size() - 5));
+    }
+
+    std::vector<SearchResult> eight;
+    for (int i = 0; i < 8; ++i)
+        eight.push_back(item(QByteArray::number(i).constData(), "note", "Another"));
+    answer = eight;
+    excluded.clear();
+    state.updateSelection(editor::Selection::collapsed({0}, 5));
+    type("@an");
+    settle();
+    EXPECT_EQ(menu.results().size(), 8u) << "eight from the service leave no room for local ones";
+    EXPECT_EQ(menu.results().back().entityType, QStringLiteral("note"));
 }
 
 TEST_F(MenuFixture, EscapeAndASpaceCloseTheMenuAndLeaveTheText)

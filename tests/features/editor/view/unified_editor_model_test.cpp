@@ -286,6 +286,11 @@ TEST(UnifiedEditorModel, BackspaceAfterAChipRemovesItWholeAndAnnouncesIt)
     EXPECT_EQ(model.announcement(), QStringLiteral("Mention Anna removed"));
     state.undo();
     EXPECT_EQ(state.document().nodeAt({0})->delta().plainText(), QStringLiteral("Ask ") + QChar(0xFFFC));
+TEST(UnifiedEditorModel, EachVariantSetsItsBodyText)
+{
+    using Variant = UnifiedEditorModel::Variant;
+    EXPECT_EQ(UnifiedEditorModel::textMetrics(Variant::full), (EditorTextMetrics{17, 1.7, -0.085, 17}));
+    EXPECT_EQ(UnifiedEditorModel::textMetrics(Variant::compact), (EditorTextMetrics{15, 1.6, -0.075, 12}));
 }
 
 } // namespace
