@@ -50,6 +50,7 @@
 #include "features/notes/editor/heading_collapse_store.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/editor/mention_sources.h"
+#include "ui/links/external_link.h"
 #include "features/notes/editor/todos_into_tasks.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/page/open_note_editors.h"
@@ -353,9 +354,10 @@ void NotePageModel::open(const Note &opened)
     commands.insert(commands.begin() + 1, inlineStyleKeyCommand());
     if (m_seams.askLinkAddress)
         commands.insert(commands.begin() + 2, linkCommand());
-    for (EditorKeyCommand &command : linkOpenCommands([this, alive = m_alive](const QString &address) {
+    for (EditorKeyCommand &command :
+         linkOpenCommands([container = &m_container, alive = m_alive](const QString &address) {
              if (*alive)
-                 openLink(address);
+                 openExternalLink(*container, address, QString::fromLatin1(unsupportedLinkMessage));
          }))
         commands.insert(commands.begin(), std::move(command));
     m_slashMenu = new EditorSlashMenu(*m_view, this);

@@ -79,10 +79,10 @@ signals:
     void codeColorsChanged();
     void chipInkChanged();
     void editChanged();
+    void lineHeightChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void lineHeightChanged();
 
 private:
     QTextDocument *textDocument() const;

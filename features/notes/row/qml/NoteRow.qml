@@ -349,7 +349,7 @@ FocusableListRow {
     }
 
     // "More options": shown while the pointer is over the row or the row has the focus; hidden, it
-    // is no Tab stop and not in the accessibility tree (the row's menu key opens the same menu).
+    // is not in the accessibility tree.
     Pressable {
         id: moreButton
 
@@ -359,7 +359,6 @@ FocusableListRow {
         // Not a keyboard stop: the row opens the same menu with the Menu key and Shift+F10.
         activeFocusOnTab: false
         visible: row.hasMenu && !row.selectionMode
-        activeFocusOnTab: moreButton.enabled && moreButton.shown
         Accessible.ignored: !moreButton.shown
         theme: row.theme
         x: row.width - width - 8

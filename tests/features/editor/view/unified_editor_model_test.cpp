@@ -286,6 +286,8 @@ TEST(UnifiedEditorModel, BackspaceAfterAChipRemovesItWholeAndAnnouncesIt)
     EXPECT_EQ(model.announcement(), QStringLiteral("Mention Anna removed"));
     state.undo();
     EXPECT_EQ(state.document().nodeAt({0})->delta().plainText(), QStringLiteral("Ask ") + QChar(0xFFFC));
+}
+
 TEST(UnifiedEditorModel, EachVariantSetsItsBodyText)
 {
     using Variant = UnifiedEditorModel::Variant;
