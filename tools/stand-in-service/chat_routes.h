@@ -99,6 +99,8 @@ public:
     std::optional<ServiceResponse> openReply(const ServiceRequest &request, QTcpSocket *socket);
 
     ChatReplyScript &script() { return m_script; }
+    // How many messages the user sent in the year (UTC), over all conversations.
+    qint64 userMessagesIn(const QString &userId, int year) const;
     // Test checks: the approvals answered, as their request bodies, and the replies cut short.
     const std::vector<nlohmann::ordered_json> &approvalAnswers() const { return m_approvalAnswers; }
     int stoppedReplies() const { return m_stopped; }
