@@ -463,6 +463,8 @@ ordered_json ChatRoutes::runTool(const QString &userId, const ChatToolStep &step
         } else if (tool == u"complete_task" && arguments.contains("task_id")) {
             result["task"] = m_entities.update(QStringLiteral("tasks"), userId, taskId(),
                                                {{"completed_at", utf8(timestamp())}});
+            if (m_completionAward)
+                m_completionAward(userId);
         } else if (tool == u"delete_task" && arguments.contains("task_id")) {
             m_entities.remove(QStringLiteral("tasks"), userId, taskId());
         } else if (tool == u"create_note") {

@@ -428,6 +428,7 @@ void StandInService::addStandardFamilies()
         [taskRoutes](const QString &userId, const nlohmann::ordered_json &fields) {
             return taskRoutes->createTask(userId, fields);
         });
+    chat->setCompletionAward([this](const QString &userId) { m_gamification->awardCompletion(userId); });
     m_chat = chat.get();
     addFamily(std::move(chat));
     addFamily(std::move(actionPermissions));

@@ -191,15 +191,6 @@ Item {
                     root.submit();
             }
 
-            FocusRing {
-                anchors.fill: undefined
-                anchors.centerIn: parent
-                width: 32
-                height: 32
-                radius: 16
-                theme: root.theme
-                shown: button.activeFocus
-            }
 
             Rectangle {
                 anchors.centerIn: parent
@@ -229,6 +220,12 @@ Item {
                     height: 14
                     opacity: 0.8
                 }
+            }
+
+            FocusRing {
+                theme: root.theme
+                shown: button.activeFocus
+                radius: 22
             }
 
             MouseArea {

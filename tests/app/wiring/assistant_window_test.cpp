@@ -149,6 +149,21 @@ protected:
     }
 
     QQuickItem *focused() { return window.context->window()->activeFocusItem(); }
+    // Until the panel has slid open and stands still, so that what is drawn is what it shows.
+    void waitForPanelAtRest()
+    {
+        QRectF last;
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *panel = shown(QStringLiteral("assistantPanel"));
+            if (!panel)
+                return false;
+            const QRectF now = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+            QTest::qWait(50);
+            const bool still = now == last && now.right() <= window.context->window()->width();
+            last = now;
+            return still;
+        }));
+    }
     bool isWithinPanel(QQuickItem *panel) { return quellory::testing::isWithin(focused(), panel); }
 
     std::shared_ptr<LinkRecorder> links = std::make_shared<LinkRecorder>();
@@ -713,10 +728,11 @@ TEST_F(AssistantWindowTest, AMemoryTheAssistantSavesAppearsOnTheOpenKnowledgePag
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("knowledgeTitle")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("knowledgeEmpty")) != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(openPanel());
+    window.service.chat().script().pickByMessage = true;
     ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("remember I like oat milk")));
-    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
-    const auto known = window.service.entities().all(QStringLiteral("knowledge_entities"), window.adaId);
-    ASSERT_EQ(known.size(), 1u) << "the tool saved it";
+    const auto saved = [&] { return window.service.entities().all(QStringLiteral("knowledge_entities"), window.adaId); };
+    ASSERT_TRUE(waitUntil([&] { return saved().size() == 1; }, 10s)) << "the tool saved it";
+    const auto known = saved();
     const QString id = QString::fromStdString(known.front().at("id").get<std::string>());
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("knowledgeItem_") + id) != nullptr; }))
         << "the open page lists it";
@@ -761,6 +777,7 @@ TEST_F(AssistantWindowTest, TabAndShiftTabWalkEveryControlOfThePanel)
     ASSERT_TRUE(send);
     EXPECT_TRUE(waitUntil([&] { return send->hasActiveFocus(); }))
         << "focus on " << quellory::testing::auditName(focused()).toStdString();
+    ASSERT_NO_FATAL_FAILURE(waitForPanelAtRest());
     EXPECT_TRUE(quellory::testing::focusMarkShows(window, send));
 
     field->forceActiveFocus(Qt::TabFocusReason);
@@ -834,6 +851,31 @@ TEST_F(AssistantWindowTest, AReplysLinkOpensAndItsTextIsSelectable)
                       text->mapToScene(*onLink).toPoint());
     EXPECT_TRUE(waitUntil([&] { return links->opened == QStringList{QStringLiteral("https://example.com/guide")}; }))
         << links->opened.join(QStringLiteral(", ")).toStdString();
+}
+
+// A task the assistant completes earns its XP on the statistics page open beside the panel.
+TEST_F(AssistantWindowTest, ATaskTheAssistantCompletesRaisesTheXpShown)
+{
+    window.seedTask(QStringLiteral("milk"), QStringLiteral("Buy milk"));
+    // One task done already, so the page shows its figures rather than its empty state.
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("water"),
+        {{"completed_at", window.service.accounts().tokens().now().toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    window.context->router()->go(QStringLiteral("/statistics"));
+    QQuickItem *caption = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (caption = shown(QStringLiteral("levelCaption"))) != nullptr; }, 10s));
+    const QString before = caption->property("text").toString();
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    window.service.chat().script().pickByMessage = true;
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("done Buy milk")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalAllow")) != nullptr; }, 10s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("approvalAllow")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *now = shown(QStringLiteral("levelCaption"));
+        return now && now->property("text").toString() != before;
+    })) << "still " << before.toStdString();
 }
 
 } // namespace
