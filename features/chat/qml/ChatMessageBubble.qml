@@ -93,7 +93,7 @@ Item {
                 // Links in the accent colour (a rich text's own links take the system's).
                 text: ControlsStyle.markdownStyledText(root.content, root.theme.ink)
                       .replace(/<a href=/g, "<a style=\"color:" + root.theme.accent + "\" href=")
-                font.family: root.theme.fonts.bodyMedium.family
+                font.family: root.theme.textFont("bodyMedium").family
                 font.pixelSize: 13
                 color: root.theme.inkSecondary
                 selectionColor: Qt.rgba(root.theme.accent.r, root.theme.accent.g, root.theme.accent.b, 0.3)
