@@ -878,5 +878,22 @@ TEST_F(AssistantWindowTest, ATaskTheAssistantCompletesRaisesTheXpShown)
     })) << "still " << before.toStdString();
 }
 
+// A call that names its task by id is asked about by the title of the task the window has loaded.
+TEST_F(AssistantWindowTest, AnApprovalNamesTheLoadedTaskItChanges)
+{
+    window.seedTask(QStringLiteral("milk"), QStringLiteral("Buy oat milk"));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_milk")) != nullptr; }));
+    window.service.chat().script().steps = {
+        {QStringLiteral("update_task"), {{"task_id", "milk"}, {"priority", 2}}, QStringLiteral("the task"), 120}};
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("make it urgent")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalTitle")) != nullptr; }, 10s));
+    EXPECT_EQ(shown(QStringLiteral("approvalTitle"))->property("text").toString(),
+              QStringLiteral("Update \"Buy oat milk\"?"));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("approvalDecline")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+}
+
 } // namespace
 } // namespace quellory
