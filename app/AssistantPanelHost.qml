@@ -16,6 +16,5 @@ Item {
         anchors.fill: parent
         theme: host.windowContext.theme
         panel: host.model
-        Component.onCompleted: forceActiveFocus()
     }
 }

@@ -458,7 +458,7 @@ Json AnalyticsRoutes::yearlySummary(const ServiceRequest &request, const QString
         {"longest_login_streak", activeDays.isEmpty() ? 0 : 1},
         {"top_projects", top},
         {"total_active_days", activeDays.size()},
-        {"total_ai_interactions", 0},
+        {"total_ai_interactions", m_assistantMessages ? m_assistantMessages(userId, year) : 0},
         {"computed_at", isoText(now)}};
 }
 

@@ -18,14 +18,19 @@ namespace quellory {
 //   GET /analytics/projects?range=        → {"period", "projects", "top_by_completions", ...}
 //   GET /analytics/areas?range=           → {"period", "areas", "total_areas"}
 //   GET /analytics/yearly-summary[?year=] → the year's summary (the current year without one), or
-//                                           null while nothing was created or completed in it
+//                                           null while nothing was created or completed in it; its
+//                                           "total_ai_interactions" counts the messages the user sent
+//                                           the assistant that year
 //   GET /tasks/completion-counts?year=    → {"counts": {"yyyy-MM-dd": tasks completed that day}}
 class AnalyticsRoutes final : public EndpointFamily {
 public:
     using Clock = std::function<QDateTime()>;
+    // How many messages the user sent the assistant in the year.
+    using AssistantMessages = std::function<qint64(const QString &userId, int year)>;
 
-    AnalyticsRoutes(EntityStore &entities, AccountStore &accounts, Clock clock)
-        : m_entities(entities), m_accounts(accounts), m_clock(std::move(clock))
+    AnalyticsRoutes(EntityStore &entities, AccountStore &accounts, Clock clock, AssistantMessages assistantMessages)
+        : m_entities(entities), m_accounts(accounts), m_clock(std::move(clock)),
+          m_assistantMessages(std::move(assistantMessages))
     {
     }
     void registerRoutes(ServiceRouter &router) override;
@@ -47,6 +52,7 @@ private:
     EntityStore &m_entities;
     AccountStore &m_accounts;
     Clock m_clock;
+    AssistantMessages m_assistantMessages;
 };
 
 } // namespace quellory

@@ -1,5 +1,7 @@
 #include "tools/stand-in-service/chat_routes.h"
 
+#include "tools/stand-in-service/knowledge_routes.h"
+
 #include "tools/stand-in-service/access_tokens.h"
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
@@ -165,6 +167,25 @@ void ChatRoutes::persist(const QString &userId)
     for (const Session &session : m_sessions[userId])
         stored.push_back({{"row", session.row}, {"messages", session.messages}});
     m_stored.put(userId, stored);
+}
+
+qint64 ChatRoutes::userMessagesIn(const QString &userId, int year) const
+{
+    const auto sessions = m_sessions.find(userId);
+    if (sessions == m_sessions.end())
+        return 0;
+    qint64 count = 0;
+    for (const Session &session : sessions->second) {
+        for (const ordered_json &message : session.messages) {
+            const QDateTime sent = QDateTime::fromString(
+                QString::fromStdString(message.value("created_at", std::string())), Qt::ISODateWithMs);
+            count += message.value("role", std::string()) == "user" && sent.isValid() &&
+                             sent.toUTC().date().year() == year
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
 }
 
 ChatRoutes::~ChatRoutes()
@@ -442,6 +463,8 @@ ordered_json ChatRoutes::runTool(const QString &userId, const ChatToolStep &step
         } else if (tool == u"complete_task" && arguments.contains("task_id")) {
             result["task"] = m_entities.update(QStringLiteral("tasks"), userId, taskId(),
                                                {{"completed_at", utf8(timestamp())}});
+            if (m_completionAward)
+                m_completionAward(userId);
         } else if (tool == u"delete_task" && arguments.contains("task_id")) {
             m_entities.remove(QStringLiteral("tasks"), userId, taskId());
         } else if (tool == u"create_note") {
@@ -492,18 +515,20 @@ ordered_json ChatRoutes::runTool(const QString &userId, const ChatToolStep &step
         } else if (tool == u"save_memory") {
             const std::string content = textArgument("content");
             std::optional<ordered_json> previous;
-            for (const ordered_json &row : rowsOf(m_entities, "memories", userId))
+            // What the assistant remembers is a knowledge item: the knowledge page lists it.
+            for (const ordered_json &row : rowsOf(m_entities, "knowledge_entities", userId))
                 previous = row;
             if (previous) {
                 ordered_json updated = m_entities.update(
-                    QStringLiteral("memories"), userId,
+                    QStringLiteral("knowledge_entities"), userId,
                     QString::fromStdString(previous->at("id").get<std::string>()), {{"content", content}});
                 updated["previous_content"] = previous->value("content", "");
                 result["memory"] = updated;
             } else {
                 result["result_type"] = "memory_saved";
-                result["memory"] = m_entities.create(QStringLiteral("memories"), userId,
-                                                     {{"subject", "Note to self"}, {"content", content}});
+                result["memory"] = createKnowledgeEntity(
+                    m_entities, userId, m_accounts.tokens().now().toUTC().toString(Qt::ISODateWithMs),
+                    {{"subject", "Note to self"}, {"content", content}});
             }
         }
     } catch (const ServiceError &error) {

@@ -98,7 +98,12 @@ public:
     // Starts the reply on the socket, or answers why not.
     std::optional<ServiceResponse> openReply(const ServiceRequest &request, QTcpSocket *socket);
 
+    // Called for each task the assistant completes, as a completion by the user would award it.
+    void setCompletionAward(std::function<void(const QString &userId)> award) { m_completionAward = std::move(award); }
+
     ChatReplyScript &script() { return m_script; }
+    // How many messages the user sent in the year (UTC), over all conversations.
+    qint64 userMessagesIn(const QString &userId, int year) const;
     // Test checks: the approvals answered, as their request bodies, and the replies cut short.
     const std::vector<nlohmann::ordered_json> &approvalAnswers() const { return m_approvalAnswers; }
     int stoppedReplies() const { return m_stopped; }
@@ -161,6 +166,7 @@ private:
     AccountStore &m_accounts;
     EntityStore &m_entities;
     TaskWriter m_createTask;
+    std::function<void(const QString &userId)> m_completionAward;
     StoredDocuments m_stored; // by user: [{"row", "messages"}], oldest first
     ChatReplyScript m_script;
     std::map<QString, std::vector<Session>> m_sessions; // by user, newest last

@@ -29,6 +29,18 @@ QString idOf(const Json &row)
 
 } // namespace
 
+Json createKnowledgeEntity(EntityStore &entities, const QString &userId, const QString &now, const Json &fields)
+{
+    Json row{{"user_id", userId.toStdString()}, {"category", "context"}, {"entity_type", "fact"},
+             {"subject", ""}, {"content", ""}, {"attributes", Json::object()}, {"schema_version", 1},
+             {"confidence", 0.5}, {"mention_count", 1}, {"is_active", true},
+             {"last_accessed_at", now.toStdString()}, {"is_pinned", false}, {"pinned_at", nullptr}};
+    for (const auto &[key, value] : fields.items())
+        row[key] = value;
+    row.erase("id");
+    return entities.create(kEntities, userId, row);
+}
+
 KnowledgeRoutes::KnowledgeRoutes(EntityStore &entities, AccountStore &accounts)
     : m_entities(entities), m_accounts(accounts)
 {
@@ -136,14 +148,9 @@ ServiceResponse KnowledgeRoutes::review(const ServiceRequest &request) const
     const std::string operation = patch->value("operation", std::string());
     const Json target = patch->value("entity_id", Json());
     if (operation == "create") {
-        Json fields{{"user_id", userId.toStdString()}, {"category", "context"}, {"entity_type", "fact"},
-                    {"subject", ""}, {"content", ""}, {"attributes", Json::object()}, {"schema_version", 1},
-                    {"confidence", patch->value("confidence", 0.5)}, {"mention_count", 1}, {"is_active", true},
-                    {"last_accessed_at", now.toStdString()}, {"is_pinned", false}, {"pinned_at", nullptr}};
-        for (const auto &[key, value] : proposed.items())
-            fields[key] = value;
-        fields.erase("id");
-        return ServiceResponse::json(m_entities.create(kEntities, userId, fields));
+        Json fields{{"confidence", patch->value("confidence", 0.5)}};
+        fields.update(proposed);
+        return ServiceResponse::json(createKnowledgeEntity(m_entities, userId, now, fields));
     }
     if (!target.is_string())
         return ServiceResponse::json(Json());

@@ -7,6 +7,11 @@ namespace quellory {
 class AccountStore;
 class EntityStore;
 
+// Stores a new active item of the user with `fields` over the defaults (a "context" "fact" seen
+// once) and answers it.
+nlohmann::ordered_json createKnowledgeEntity(EntityStore &entities, const QString &userId, const QString &now,
+                                             const nlohmann::ordered_json &fields);
+
 // What the assistant knows about the signed-in user: items (rows of the kind "knowledge_entities")
 // and proposed changes ("knowledge_patches"). A test or a script stores the rows it wants shown.
 //   GET    /knowledge/profile/summary      → {"summary": "Knows <n> things about you." or "" without

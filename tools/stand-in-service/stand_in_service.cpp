@@ -383,7 +383,9 @@ void StandInService::addStandardFamilies()
     tasks->setCompletionAward([this](const QString &userId) { return m_gamification->awardCompletion(userId); });
     addFamily(std::move(tasks));
     addFamily(std::make_unique<GamificationRoutes>(*m_gamification, m_accounts));
-    addFamily(std::make_unique<AnalyticsRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
+    addFamily(std::make_unique<AnalyticsRoutes>(
+        m_entities, m_accounts, [this] { return m_accounts.tokens().now(); },
+        [this](const QString &userId, int year) { return m_chat ? m_chat->userMessagesIn(userId, year) : 0; }));
     addFamily(
         std::make_unique<WidgetRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<NoteRoutes>(m_entities, m_accounts));
@@ -426,6 +428,7 @@ void StandInService::addStandardFamilies()
         [taskRoutes](const QString &userId, const nlohmann::ordered_json &fields) {
             return taskRoutes->createTask(userId, fields);
         });
+    chat->setCompletionAward([this](const QString &userId) { m_gamification->awardCompletion(userId); });
     m_chat = chat.get();
     addFamily(std::move(chat));
     addFamily(std::move(actionPermissions));

@@ -1,8 +1,10 @@
 #include "features/chat/assistant/approval_prompt_model.h"
 
 #include "core/types/count_format.h"
-#include "features/chat/tools/approval_prompt.h"
+#include "core/store/collections/collection_providers.h"
 #include "features/chat/tools/tool_vocabulary.h"
+#include "features/editor/document/plain_text.h"
+#include "features/goals/goal_providers.h"
 
 namespace quellory {
 
@@ -13,7 +15,37 @@ constexpr int kFoldAbove = 6;
 constexpr int kFoldedLines = 5;
 constexpr auto kUrgentBelow = std::chrono::seconds(30);
 
+// The name `nameOf` gives the row with that identifier in a loaded list, or none.
+template <class Row, class NameOf>
+std::optional<QString> nameIn(const AsyncValue<DecodedList<Row>> &state, const QString &id, NameOf nameOf)
+{
+    const DecodedList<Row> *rows = state.valueOrNull();
+    if (!rows)
+        return std::nullopt;
+    const auto found = std::ranges::find_if(*rows, [&](const auto &row) { return row && row->id == id; });
+    return found == rows->end() ? std::nullopt : std::optional<QString>(nameOf(**found));
+}
+
+template <class P, class NameOf>
+std::optional<QString> loadedNameIn(ProviderContainer &providers, const P &list, const QString &id, NameOf nameOf)
+{
+    return providers.exists(list) ? nameIn(providers.read(list), id, nameOf) : std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> loadedItemTitle(ProviderContainer &providers, const QString &id)
+{
+    if (providers.exists(tasksProvider)) {
+        if (auto title = nameIn(tasksStateInPlace(providers), id, [](const Task &task) { return task.title; }))
+            return title;
+    }
+    if (auto title = loadedNameIn(providers, notesProvider, id, noteDisplayTitle))
+        return title;
+    if (auto name = loadedNameIn(providers, projectsProvider, id, [](const Project &row) { return row.name; }))
+        return name;
+    return loadedNameIn(providers, goalsProvider, id, [](const Goal &goal) { return goal.title; });
+}
 
 std::unique_ptr<ApprovalPromptModel> makeReplyApprovalPrompt(ProviderContainer &providers)
 {
@@ -24,11 +56,15 @@ std::unique_ptr<ApprovalPromptModel> makeReplyApprovalPrompt(ProviderContainer &
             if (!container->isDisposed())
                 container->notifier(chatStreamProvider)
                     .respondToApproval(approvalId, approved, std::move(remember));
+        },
+        [container](const QString &id) {
+            return container->isDisposed() ? std::nullopt : loadedItemTitle(*container, id);
         });
 }
 
-ApprovalPromptModel::ApprovalPromptModel(Scheduler &scheduler, Respond respond, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_respond(std::move(respond))
+ApprovalPromptModel::ApprovalPromptModel(Scheduler &scheduler, Respond respond, LoadedItemTitle loadedTitle,
+                                         QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_respond(std::move(respond)), m_loadedTitle(std::move(loadedTitle))
 {
 }
 
@@ -48,7 +84,7 @@ void ApprovalPromptModel::setApproval(const std::optional<PendingToolApproval> &
             std::vector<std::optional<QString>> labels;
             for (const auto &call : m_approval->calls) {
                 calls.push_back(*call);
-                labels.push_back(call->title);
+                labels.push_back(approvalItemLabel(*call, m_loadedTitle));
             }
             const std::vector<ApprovalCallGroup> groups = approvalGroups(calls, labels);
             m_title = approvalTitle(groups);

@@ -6,6 +6,7 @@
 // it out.
 
 #include "features/chat/assistant/chat_stream_notifier.h"
+#include "features/chat/tools/approval_prompt.h"
 #include "platform/async/scheduler.h"
 
 #include <QObject>
@@ -42,7 +43,9 @@ class ApprovalPromptModel : public QObject {
 public:
     using Respond = std::function<void(const QString &approvalId, bool approved, std::optional<QString> remember)>;
 
-    ApprovalPromptModel(Scheduler &scheduler, Respond respond, QObject *parent = nullptr);
+    // `loadedTitle` names the item a call acts on by its identifier.
+    ApprovalPromptModel(Scheduler &scheduler, Respond respond, LoadedItemTitle loadedTitle = {},
+                        QObject *parent = nullptr);
 
     // The reply's pending approval, or none once it went.
     void setApproval(const std::optional<PendingToolApproval> &approval);
@@ -77,6 +80,7 @@ private:
 
     Scheduler &m_scheduler;
     Respond m_respond;
+    LoadedItemTitle m_loadedTitle;
     std::optional<PendingToolApproval> m_approval;
     QString m_title;
     QString m_subtitle;
@@ -94,6 +98,10 @@ private:
     bool m_expired = false;
     Timer m_ticker;
 };
+
+// The title of the task, note, project or goal with that identifier in the lists already loaded, in
+// that order; nothing is fetched.
+std::optional<QString> loadedItemTitle(ProviderContainer &providers, const QString &id);
 
 // The prompt of the window's reply: its answers go to the reply through chatStreamProvider.
 std::unique_ptr<ApprovalPromptModel> makeReplyApprovalPrompt(ProviderContainer &providers);

@@ -17,6 +17,7 @@
 #include "features/tasks/pickers/inline_trigger_controller.h"
 #include "platform/async/detach.h"
 #include "platform/ui/keyed_list_model.h"
+#include "ui/links/external_link.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/widgets/skeleton_loader.h"
@@ -631,6 +632,11 @@ void AssistantPanelModel::openResult(const QString &kind, const QString &id)
 {
     if (m_seams.openResult)
         m_seams.openResult(kind, id);
+}
+
+void AssistantPanelModel::openLink(const QString &address)
+{
+    openExternalLink(m_providers, address);
 }
 
 QObject *AssistantPanelModel::mentionTriggers() const

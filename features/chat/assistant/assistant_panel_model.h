@@ -183,6 +183,8 @@ public:
     Q_INVOKABLE void retryToolCall(const QString &toolName, const QString &error);
     // A result card's open action.
     Q_INVOKABLE void openResult(const QString &kind, const QString &id);
+    // A link of a reply: a web, mail or phone address goes to the window's opener of links.
+    Q_INVOKABLE void openLink(const QString &address);
     // The composer's text and caret as the field holds them: the mentions move with the edit (one
     // edited into goes) and the "@" search follows the caret; -1: no caret.
     Q_INVOKABLE void setDraft(const QString &text, int caret = -1);

@@ -6,6 +6,7 @@ import Quellory.Chat
 import Quellory.Tasks.Pickers
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The assistant's chat input: a growing field (up to four lines) in a rounded box whose outline
 // turns to the focus colour, and the round send button, which stops the reply while one streams.
@@ -21,6 +22,10 @@ Item {
     readonly property bool active: root.showStop || (root.hasText && !root.panel.isStreaming)
 
     implicitHeight: box.height + 4 + 8
+
+    function focusField() {
+        field.forceActiveFocus(Qt.OtherFocusReason);
+    }
 
     function submit() {
         if (!root.hasText || root.panel.isStreaming)
@@ -145,8 +150,12 @@ Item {
                     if (event.isAutoRepeat)
                         return;
                     const outcome = root.panel.composerKey(event.key, event.modifiers);
-                    if (outcome === "")
+                    if (outcome === "") {
+                        // Tab moves on rather than typing a tab character.
+                        if (FocusSteps.passTab(field, event.key, event.modifiers))
+                            event.accepted = true;
                         return;
+                    }
                     event.accepted = true;
                     if (outcome === "send")
                         root.submit();
@@ -162,8 +171,26 @@ Item {
             anchors.bottom: parent.bottom
             width: 44
             height: 44
+            activeFocusOnTab: root.active
             Accessible.role: Accessible.Button
             Accessible.name: root.showStop ? "Stop the reply" : "Send message"
+            Accessible.onPressAction: button.press()
+            Keys.onPressed: event => {
+                if (FocusSteps.presses(event.key, event.modifiers)) {
+                    button.press()
+                    event.accepted = true
+                }
+            }
+
+            function press() {
+                if (!root.active)
+                    return;
+                if (root.showStop)
+                    root.panel.stop();
+                else
+                    root.submit();
+            }
+
 
             Rectangle {
                 anchors.centerIn: parent
@@ -195,10 +222,16 @@ Item {
                 }
             }
 
+            FocusRing {
+                theme: root.theme
+                shown: button.activeFocus
+                radius: 22
+            }
+
             MouseArea {
                 anchors.fill: parent
                 enabled: root.active
-                onClicked: root.showStop ? root.panel.stop() : root.submit()
+                onClicked: button.press()
             }
         }
     }

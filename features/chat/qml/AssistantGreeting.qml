@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.Chat
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The panel before the first message: the greeting, what the assistant can do, four quick actions
 // and up to three suggestions for where the user is. Each sends its text as the user's message.
@@ -16,6 +17,8 @@ Flickable {
     contentHeight: column.height + 48
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+
+    FocusInView { flickable: root }
 
     Column {
         id: column
@@ -33,6 +36,8 @@ Flickable {
             wrapMode: Text.Wrap
             font: root.theme.textFont("heroTitle", { weight: Font.Bold })
             color: root.theme.ink
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Item { width: 1; height: 8 }
         Text {
@@ -43,6 +48,8 @@ Flickable {
             lineHeight: 1.5
             font: root.theme.textFont("bodyMedium")
             color: root.theme.inkSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item { width: 1; height: 24 }
         Flow {
@@ -85,8 +92,16 @@ Flickable {
                     height: Math.max(44, suggestionText.implicitHeight + 16)
                     radius: 12
                     color: rowMouse.containsMouse ? root.theme.surfaceSunken : "transparent"
+                    activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: entrance.modelData
+                    Accessible.onPressAction: root.panel.send(entrance.modelData)
+                    Keys.onPressed: event => {
+                        if (FocusSteps.presses(event.key, event.modifiers)) {
+                            root.panel.send(entrance.modelData)
+                            event.accepted = true
+                        }
+                    }
 
                     Rectangle {
                         anchors.bottom: parent.bottom
@@ -114,6 +129,11 @@ Flickable {
                         wrapMode: Text.Wrap
                         font: root.theme.textFont("bodyMedium")
                         color: root.theme.ink
+                    }
+                    FocusRing {
+                        theme: root.theme
+                        shown: suggestionRow.activeFocus
+                        radius: 12
                     }
                     MouseArea {
                         id: rowMouse

@@ -18,6 +18,30 @@ Rectangle {
 
     color: root.theme.surface
     focus: true
+    // What had the keys when the panel opened: they go back to it when the panel goes.
+    property Item opener: null
+
+    function isWithin(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    // Opened, the panel takes the keys in its message field.
+    Component.onCompleted: {
+        const focused = root.Window.activeFocusItem;
+        if (focused && !root.isWithin(focused, root))
+            root.opener = focused;
+        Qt.callLater(() => composer.focusField());
+    }
+    Component.onDestruction: {
+        const focused = root.Window.activeFocusItem;
+        const stray = !focused || focused === root.Window.contentItem || root.isWithin(focused, root);
+        if (stray && root.opener && root.opener.visible)
+            root.opener.forceActiveFocus(Qt.OtherFocusReason);
+    }
     Keys.onEscapePressed: event => {
         if (event.isAutoRepeat)
             return;

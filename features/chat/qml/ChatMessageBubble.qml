@@ -76,14 +76,35 @@ Item {
             width: reply.width
             height: replyText.height
 
-            MarkdownTextBox {
+            // Selectable like the user's text; a link opens outside the application.
+            TextEdit {
                 id: replyText
 
                 objectName: "replyText"
-                width: parent.width - (caret.visible ? 4 : 0)
-                theme: root.theme
-                markdown: root.content
-                maxHeight: 100000
+                width: parent.width - (caret.visible ? 4 : 0) - 10
+                height: implicitHeight
+                readOnly: true
+                selectByMouse: true
+                persistentSelection: true
+                activeFocusOnTab: false
+                wrapMode: TextEdit.Wrap
+                // escaped markup: markdownStyledText escapes every piece of source text and drops raw HTML
+                textFormat: TextEdit.RichText
+                // Links in the accent colour (a rich text's own links take the system's).
+                text: ControlsStyle.markdownStyledText(root.content, root.theme.ink)
+                      .replace(/<a href=/g, "<a style=\"color:" + root.theme.accent + "\" href=")
+                font.family: root.theme.textFont("bodyMedium").family
+                font.pixelSize: 13
+                color: root.theme.inkSecondary
+                selectionColor: Qt.rgba(root.theme.accent.r, root.theme.accent.g, root.theme.accent.b, 0.3)
+                selectedTextColor: root.theme.ink
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.content
+                onLinkActivated: link => root.panel.openLink(link)
+
+                HoverHandler {
+                    cursorShape: replyText.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
+                }
             }
             Rectangle {
                 id: caret
@@ -116,7 +137,8 @@ Item {
 
             objectName: "replyActions"
             visible: root.showActions && !root.streaming && root.content !== ""
-            opacity: hover.hovered ? 1 : 0
+            // Shown under the pointer, and while the keys are on one of them.
+            opacity: hover.hovered || copyButton.activeFocus || report.activeFocus ? 1 : 0
             height: 30
 
             Behavior on opacity {
@@ -124,6 +146,8 @@ Item {
             }
 
             Pressable {
+                id: copyButton
+
                 objectName: "copyReplyButton"
                 theme: root.theme
                 tooltip: root.copyState.copied ? "Copied" : "Copy"

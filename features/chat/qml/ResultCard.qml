@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Quellory.Chat
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -18,7 +19,10 @@ Item {
     property bool expanded: false
     readonly property string kind: root.card.card
     readonly property bool framed: root.kind !== "figures" && root.kind !== "version" && root.kind !== "weather"
-    readonly property bool hasBody: root.framed && ((root.card.body ?? "") !== "" || (root.card.progress ?? -1) >= 0)
+    readonly property bool hasBody: root.framed && ((root.card.body ?? "") !== "" || (root.card.progress ?? -1) >= 0
+                                                    || root.card.expandable === true)
+    // An event's start as its month over its day, in place of the glyph.
+    readonly property bool dateBadge: (root.card.badgeDay ?? "") !== ""
     readonly property bool canOpen: (root.card.openLabel ?? "") !== ""
     readonly property color accentColor: root.kind === "task"
                                          ? (root.card.priority > 0 ? root.theme.priorityColor(root.card.priority) : root.theme.inkTertiary)
@@ -97,9 +101,31 @@ Item {
                     border.width: root.kind === "task" ? 2 : 0
                     border.color: root.accentColor
 
+                    Column {
+                        objectName: "eventDateBadge"
+                        anchors.centerIn: parent
+                        visible: root.dateBadge
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: (root.card.badgeMonth ?? "") + " " + (root.card.badgeDay ?? "")
+
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: root.card.badgeMonth ?? ""
+                            textFormat: Text.PlainText
+                            font: root.theme.textFont("micro", { weight: Font.Bold })
+                            color: root.accentColor
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: root.card.badgeDay ?? ""
+                            textFormat: Text.PlainText
+                            font: root.theme.textFont("bodyMedium", { weight: Font.Bold })
+                            color: root.accentColor
+                        }
+                    }
                     Text {
                         anchors.centerIn: parent
-                        visible: root.kind !== "person" && (root.kind !== "task" || root.card.done === true)
+                        visible: root.kind !== "person" && !root.dateBadge && (root.kind !== "task" || root.card.done === true)
                         text: root.card.leading ?? ""
                         textFormat: Text.PlainText
                         font.family: ControlIcons.family
@@ -180,6 +206,24 @@ Item {
                                     textFormat: Text.PlainText
                                     font: root.theme.textFont("micro", { weight: Font.Medium })
                                     color: chip.modelData.tone === "info" ? root.theme.info : root.theme.inkTertiary
+                                }
+                                // A repeating task's mark, its rule as the tooltip.
+                                Text {
+                                    objectName: "resultCardRepeatMark"
+                                    visible: (chip.modelData.mark ?? "") !== ""
+                                    text: chip.modelData.mark ?? ""
+                                    textFormat: Text.PlainText
+                                    font.family: ControlIcons.family
+                                    font.pixelSize: 13
+                                    color: root.theme.inkTertiary
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: "Repeats: " + (chip.modelData.markTip ?? "")
+                                    ToolTip.visible: markHover.hovered
+                                    ToolTip.text: chip.modelData.markTip ?? ""
+
+                                    HoverHandler {
+                                        id: markHover
+                                    }
                                 }
                             }
                         }
@@ -274,6 +318,40 @@ Item {
                     wrapMode: Text.Wrap
                     font: root.theme.textFont("caption")
                     color: root.theme.inkSecondary
+                }
+                // An event's first guests, each with how they answered.
+                Repeater {
+                    model: root.card.attendees ? root.card.attendees : []
+
+                    delegate: Row {
+                        id: attendee
+
+                        required property var modelData
+
+                        objectName: "resultCardAttendee"
+                        spacing: 6
+
+                        Text {
+                            text: attendee.modelData.glyph
+                            textFormat: Text.PlainText
+                            font.family: ControlIcons.family
+                            font.pixelSize: 14
+                            color: attendee.modelData.tone === "accepted" ? root.theme.success
+                                   : attendee.modelData.tone === "declined" ? root.theme.error
+                                   : attendee.modelData.tone === "tentative" ? root.theme.warning
+                                   : root.theme.inkMuted
+                        }
+                        Text {
+                            width: body.width - 20
+                            text: attendee.modelData.name
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font: root.theme.textFont("caption")
+                            color: root.theme.inkSecondary
+                        }
+                    }
                 }
                 ThemedButton {
                     objectName: "resultCardOpen"

@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A starter suggestion of the empty assistant panel: its glyph over its label in an 88-wide tile,
 // raised while hovered. A tap is reported through `tapped`.
@@ -19,8 +20,16 @@ Rectangle {
     color: mouse.containsMouse ? root.theme.surfaceRaised : root.theme.surface
     border.width: 1
     border.color: mouse.containsMouse ? root.theme.border : root.theme.divider
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.label
+    Accessible.onPressAction: root.tapped()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.tapped()
+            event.accepted = true
+        }
+    }
 
     Behavior on color {
         ColorAnimation { duration: 150 }
@@ -55,6 +64,12 @@ Rectangle {
             font: root.theme.textFont("caption")
             color: root.theme.ink
         }
+    }
+
+    FocusRing {
+        theme: root.theme
+        shown: root.activeFocus
+        radius: 12
     }
 
     MouseArea {

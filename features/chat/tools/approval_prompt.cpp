@@ -43,6 +43,23 @@ QString approvalTitle(const std::vector<ApprovalCallGroup> &groups)
 
 namespace {
 
+bool looksLikeIdentifier(const QString &text)
+{
+    static const QRegularExpression identifier(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    return identifier.match(text).hasMatch();
+}
+
+// The trimmed text under `key`, or none when it is not text or blank.
+std::optional<QString> trimmedText(const Json &arguments, const char *key)
+{
+    const auto found = arguments.find(key);
+    if (found == arguments.end() || !found->is_string())
+        return std::nullopt;
+    const QString text = QString::fromStdString(found->get<std::string>()).trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
 QString valueText(const Json &value)
 {
     if (value.is_string())
@@ -60,12 +77,28 @@ QString captionOf(const QString &key)
 
 } // namespace
 
+std::optional<QString> approvalItemLabel(const ToolApprovalCall &call, const LoadedItemTitle &loadedTitle)
+{
+    const bool hasArguments = call.arguments && call.arguments->is_object() && !call.arguments->empty();
+    if (const std::optional<QString> idArgument = toolLabelFor(call.name).idArgument) {
+        const std::optional<QString> id =
+            hasArguments ? trimmedText(*call.arguments, idArgument->toUtf8().constData()) : std::nullopt;
+        return id && loadedTitle ? loadedTitle(*id) : std::nullopt;
+    }
+    if (hasArguments) {
+        for (const char *key : {"title", "name", "summary"}) {
+            const std::optional<QString> text = trimmedText(*call.arguments, key);
+            if (text && !looksLikeIdentifier(*text))
+                return text;
+        }
+    }
+    return call.title;
+}
+
 std::optional<QString> argumentsDigest(const std::optional<Json> &arguments, const std::optional<QString> &label)
 {
     if (!arguments || !arguments->is_object() || arguments->empty())
         return std::nullopt;
-    static const QRegularExpression identifier(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
     QStringList entries;
     for (const auto &[key, value] : arguments->items()) {
         const QString name = QString::fromStdString(key);
@@ -73,7 +106,7 @@ std::optional<QString> argumentsDigest(const std::optional<Json> &arguments, con
             name.endsWith(QStringLiteral("_id")))
             continue;
         const QString text = valueText(value).trimmed();
-        if (text.isEmpty() || identifier.match(text).hasMatch() || (label && text == *label))
+        if (text.isEmpty() || looksLikeIdentifier(text) || (label && text == *label))
             continue;
         entries << captionOf(name) + QStringLiteral(": ") + text;
         if (entries.size() == 3)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct ApprovalCallGroup {
     QString toolName;
     std::vector<std::pair<ToolApprovalCall, std::optional<QString>>> calls;
 };
+
+// The title of a loaded item by its identifier, or none when no loaded list holds it.
+using LoadedItemTitle = std::function<std::optional<QString>(const QString &id)>;
+
+// What one call acts on: for a tool naming its item by an identifier argument, that item's title as
+// `loadedTitle` finds it; otherwise the arguments' "title", "name" or "summary" (the first that is
+// text and no identifier), else the call's own title.
+std::optional<QString> approvalItemLabel(const ToolApprovalCall &call, const LoadedItemTitle &loadedTitle);
 
 // Groups in the order in which their tool first occurs; `labels` go with the calls by position.
 std::vector<ApprovalCallGroup> approvalGroups(const std::vector<ToolApprovalCall> &calls,

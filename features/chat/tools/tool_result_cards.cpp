@@ -9,6 +9,7 @@
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/tools/result_readers.h"
 #include "features/chat/tools/tool_outcomes.h"
+#include "features/tasks/domain/recurrence_texts.h"
 #include "features/tasks/lists/weather/weather_data.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/router/entity_routes.h"
@@ -69,6 +70,8 @@ QVariantMap frame(const char *card, const QString &accent, int leading, const QS
             {QStringLiteral("bodyCaption"), QString()},
             {QStringLiteral("body"), QString()},
             {QStringLiteral("progress"), -1.0},
+            // Opens under a chevron though its body may hold no text (an event's guests or place).
+            {QStringLiteral("expandable"), false},
             {QStringLiteral("openKind"), QString()},
             {QStringLiteral("openId"), QString()},
             {QStringLiteral("openLabel"), QString()}};
@@ -152,10 +155,17 @@ std::optional<QVariantMap> taskCard(const Json &item, const DateTime &now)
     card[QStringLiteral("subtitle")] = task.description.value_or(QString()).trimmed();
     card[QStringLiteral("trailing")] = priorityWord(task.priority);
     QVariantList chips;
-    if (task.dueDate)
-        chips << chip(glyph::event, task.hasDueTime ? relativeDayLabel(*task.dueDate) + QStringLiteral(", ") +
-                                                          formatClockTime(*task.dueDate)
-                                                    : relativeDayLabel(*task.dueDate));
+    if (task.dueDate) {
+        QVariantMap due = chip(glyph::event, task.hasDueTime ? relativeDayLabel(*task.dueDate) + QStringLiteral(", ") +
+                                                                   formatClockTime(*task.dueDate)
+                                                             : relativeDayLabel(*task.dueDate));
+        // The repeat mark after the date, its rule as the tooltip.
+        if (const QString rule = task.isRecurring ? recurrenceSummary(task) : QString(); !rule.isEmpty()) {
+            due[QStringLiteral("mark")] = materialIconTextNamed(QStringLiteral("repeat"));
+            due[QStringLiteral("markTip")] = rule;
+        }
+        chips << due;
+    }
     if (!task.reminderOffsets.isEmpty())
         chips << chip(glyph::alarm, QString());
     card[QStringLiteral("chips")] = chips;
@@ -250,6 +260,35 @@ std::optional<DateTime> localMoment(const Json &object, const char *key)
     return moment->isUtc() ? inUserZone(*moment) : *moment;
 }
 
+// The first six guests of an event: their name (else e-mail, else "Guest") and the glyph and tone of
+// their answer.
+QVariantList attendeeRows(const Json &event)
+{
+    constexpr int kShown = 6;
+    QVariantList rows;
+    const auto list = event.find("attendees");
+    if (list == event.end() || !list->is_array())
+        return rows;
+    for (const Json &attendee : *list) {
+        if (!attendee.is_object())
+            continue;
+        QString name = text(attendee, "name");
+        if (name.isEmpty())
+            name = text(attendee, "email");
+        const QString status = text(attendee, "status");
+        const auto [glyphName, tone] = status == u"accepted"    ? std::pair{"check", "accepted"}
+                                       : status == u"declined"  ? std::pair{"close", "declined"}
+                                       : status == u"tentative" ? std::pair{"help_outline", "tentative"}
+                                                                : std::pair{"person_outline", ""};
+        rows << QVariantMap{{QStringLiteral("name"), name.isEmpty() ? QStringLiteral("Guest") : name},
+                            {QStringLiteral("glyph"), materialIconTextNamed(QString::fromLatin1(glyphName))},
+                            {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+        if (rows.size() == kShown)
+            break;
+    }
+    return rows;
+}
+
 QVariantMap eventCard(const Json &item)
 {
     const QString title = text(item, "title");
@@ -283,6 +322,14 @@ QVariantMap eventCard(const Json &item)
                                                                             : QStringLiteral(" guests")));
     card[QStringLiteral("chips")] = chips;
     card[QStringLiteral("body")] = text(item, "description");
+    if (start) {
+        card[QStringLiteral("badgeMonth")] = formatMonthShort(start->month()).toUpper();
+        card[QStringLiteral("badgeDay")] = QString::number(start->day());
+    }
+    const QVariantList attendees = attendeeRows(item);
+    card[QStringLiteral("attendees")] = attendees;
+    card[QStringLiteral("expandable")] = !text(item, "description").isEmpty() || !attendees.isEmpty() ||
+                                         nonBlankText(item, "location").has_value();
     setOpen(card, QStringLiteral("calendar"), identifierOf(item), QStringLiteral("Open calendar"));
     return card;
 }

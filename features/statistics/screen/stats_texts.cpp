@@ -96,7 +96,9 @@ QString statsInsightSentence(const ProjectsAnalyticsData &projects, StatsRange r
     const qint64 completed = stats.tasks.completed;
     const auto hour = hourOfDayLabel(patterns.mostProductiveHour);
     const auto day = weekdayName(patterns.mostProductiveDay);
-    if (completed > 0 && hour && day)
+    // A busiest hour and day read from a handful of tasks is chance, not a habit.
+    constexpr qint64 kTasksForAPattern = 5;
+    if (completed >= kTasksForAPattern && hour && day)
         return QStringLiteral("You finish most tasks around %1 on %2s.").arg(*hour, *day);
     if (projects.neglectedProjects.size() >= 2)
         return QStringLiteral("%1 projects have gone two weeks without activity.").arg(projects.neglectedProjects.size());

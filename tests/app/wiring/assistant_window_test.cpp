@@ -13,8 +13,10 @@
 #include "features/preferences/bool_preference.h"
 #include "tools/stand-in-service/chat_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJSValue>
@@ -43,10 +45,22 @@ int shownCount(QQuickItem *item, const QString &name)
     return count;
 }
 
+// The window's opener of links, remembering what it was handed.
+class LinkRecorder final : public UrlLauncher {
+public:
+    bool launch(const QUrl &url) override
+    {
+        opened << url.toString();
+        return true;
+    }
+    QStringList opened;
+};
+
 class AssistantWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        window.shellServices.urlLauncher = links;
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 800);
         ASSERT_TRUE(window.signIn());
@@ -134,6 +148,25 @@ protected:
             {QString::fromLatin1(tool), {{"title", title.toStdString()}}, title, approvalSeconds}};
     }
 
+    QQuickItem *focused() { return window.context->window()->activeFocusItem(); }
+    // Until the panel has slid open and stands still, so that what is drawn is what it shows.
+    void waitForPanelAtRest()
+    {
+        QRectF last;
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *panel = shown(QStringLiteral("assistantPanel"));
+            if (!panel)
+                return false;
+            const QRectF now = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+            QTest::qWait(50);
+            const bool still = now == last && now.right() <= window.context->window()->width();
+            last = now;
+            return still;
+        }));
+    }
+    bool isWithinPanel(QQuickItem *panel) { return quellory::testing::isWithin(focused(), panel); }
+
+    std::shared_ptr<LinkRecorder> links = std::make_shared<LinkRecorder>();
     StandInWindow window;
 };
 
@@ -686,6 +719,180 @@ TEST_F(AssistantWindowTest, AtMentionsAreChosenByKeyboardAndTravelWithTheMessage
     EXPECT_EQ(mention.value(QStringLiteral("entity_id")).toString(), secondId);
     EXPECT_EQ(mention.value(QStringLiteral("display_name")).toString(), second);
     EXPECT_TRUE(waitUntil([&] { return field->property("text").toString().isEmpty(); }));
+}
+
+// What the assistant remembers shows on the knowledge page open beside the panel, without a sync.
+TEST_F(AssistantWindowTest, AMemoryTheAssistantSavesAppearsOnTheOpenKnowledgePage)
+{
+    window.context->router()->go(QStringLiteral("/settings/knowledge"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("knowledgeTitle")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("knowledgeEmpty")) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    window.service.chat().script().pickByMessage = true;
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("remember I like oat milk")));
+    const auto saved = [&] { return window.service.entities().all(QStringLiteral("knowledge_entities"), window.adaId); };
+    ASSERT_TRUE(waitUntil([&] { return saved().size() == 1; }, 10s)) << "the tool saved it";
+    const auto known = saved();
+    const QString id = QString::fromStdString(known.front().at("id").get<std::string>());
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("knowledgeItem_") + id) != nullptr; }))
+        << "the open page lists it";
+    EXPECT_EQ(shown(QStringLiteral("knowledgeEmpty")), nullptr);
+}
+
+// The panel opens with the keys in its message field, and Escape gives them back to the control that
+// had them before.
+TEST_F(AssistantWindowTest, ThePanelTakesTheKeysInItsFieldAndEscapeGivesThemBack)
+{
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = shown(QStringLiteral("navRow_tomorrow"))) != nullptr; }));
+    entry->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return entry->hasActiveFocus(); }));
+
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    QQuickItem *field = shown(QStringLiteral("composerField"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }))
+        << "focus on " << quellory::testing::auditName(focused()).toStdString();
+
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantPanel")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return entry->hasActiveFocus(); }))
+        << "focus on " << quellory::testing::auditName(focused()).toStdString();
+}
+
+// Tab leaves the message field (typing no tab into it) for Send; Shift+Tab walks back over the
+// starters and the quick actions to the header, each a named stop.
+TEST_F(AssistantWindowTest, TabAndShiftTabWalkEveryControlOfThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    QQuickItem *panel = shown(QStringLiteral("assistantPanel"));
+    QQuickItem *field = shown(QStringLiteral("composerField"));
+    ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    window.type(QStringLiteral("Hi"));
+    ASSERT_TRUE(waitUntil([&] { return field->property("text").toString() == QStringLiteral("Hi"); }));
+
+    window.press(Qt::Key_Tab);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Hi")) << "no tab typed";
+    QQuickItem *send = shown(QStringLiteral("composerButton"));
+    ASSERT_TRUE(send);
+    EXPECT_TRUE(waitUntil([&] { return send->hasActiveFocus(); }))
+        << "focus on " << quellory::testing::auditName(focused()).toStdString();
+    ASSERT_NO_FATAL_FAILURE(waitForPanelAtRest());
+    EXPECT_TRUE(quellory::testing::focusMarkShows(window, send));
+
+    field->forceActiveFocus(Qt::TabFocusReason);
+    QStringList back;
+    for (int step = 0; step < 12 && isWithinPanel(panel); ++step) {
+        window.press(Qt::Key_Backtab);
+        back << quellory::testing::auditName(focused());
+        if (focused() == shown(QStringLiteral("historyButton")))
+            break;
+    }
+    const QString order = back.join(QStringLiteral(", "));
+    EXPECT_EQ(back.count(QStringLiteral("quickActionTile")), 4) << order.toStdString();
+    EXPECT_GE(back.count(QStringLiteral("starterSuggestionRow")), 1) << order.toStdString();
+    EXPECT_LT(back.lastIndexOf(QStringLiteral("starterSuggestionRow")), back.indexOf(QStringLiteral("quickActionTile")))
+        << "the starters sit below the tiles: " << order.toStdString();
+    EXPECT_EQ(back.last(), QStringLiteral("historyButton")) << order.toStdString();
+    EXPECT_EQ(quellory::testing::unnamedControls(panel), QStringList());
+
+    // A tile is pressed with Enter, as with a click.
+    QQuickItem *tile = shown(QStringLiteral("quickActionTile"));
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(quellory::testing::focusMarkShows(window, tile));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return reply().isStreaming || reply().sessionId.has_value(); }));
+    // While the reply streams, Stop is a stop too.
+    ASSERT_TRUE(waitUntil([&] { return send->property("activeFocusOnTab").toBool(); }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(send)->text(QAccessible::Name), QStringLiteral("Stop the reply"));
+}
+
+// The greeting is read out, and Copy and Report show while the keys are on them.
+TEST_F(AssistantWindowTest, TheGreetingIsReadAndReplyActionsShowUnderTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    QQuickItem *salutation = shown(QStringLiteral("assistantSalutation"));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(salutation);
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(face->text(QAccessible::Name).endsWith(QStringLiteral(", Ada")));
+
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("What is on today?")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }));
+    QQuickItem *copy = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (copy = shown(QStringLiteral("copyReplyButton"))) != nullptr; }));
+    QQuickItem *actions = shown(QStringLiteral("replyActions"));
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(waitUntil([&] { return actions->opacity() == 0.0; })) << "hidden away from the pointer";
+    copy->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(waitUntil([&] { return actions->opacity() == 1.0; })) << "shown while Copy has the keys";
+}
+
+// A link in a reply opens through the window's opener; the reply's text can be selected.
+TEST_F(AssistantWindowTest, AReplysLinkOpensAndItsTextIsSelectable)
+{
+    window.service.chat().script().deltas = {QStringLiteral("See [the guide](https://example.com/guide) now.")};
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("Help")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }));
+    QQuickItem *text = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (text = shown(QStringLiteral("replyText"))) != nullptr; }));
+    EXPECT_TRUE(text->property("selectByMouse").toBool());
+    StandInWindow::bringIntoView(text);
+    // The link's place in the text: the first point along its first line that reads as the link.
+    std::optional<QPointF> onLink;
+    for (qreal x = 1; x < text->width() && !onLink; x += 2) {
+        QString link;
+        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, 8));
+        if (!link.isEmpty())
+            onLink = QPointF(x + 6, 8);
+    }
+    ASSERT_TRUE(onLink) << "the reply shows the link";
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, Qt::NoModifier,
+                      text->mapToScene(*onLink).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return links->opened == QStringList{QStringLiteral("https://example.com/guide")}; }))
+        << links->opened.join(QStringLiteral(", ")).toStdString();
+}
+
+// A task the assistant completes earns its XP on the statistics page open beside the panel.
+TEST_F(AssistantWindowTest, ATaskTheAssistantCompletesRaisesTheXpShown)
+{
+    window.seedTask(QStringLiteral("milk"), QStringLiteral("Buy milk"));
+    // One task done already, so the page shows its figures rather than its empty state.
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("water"),
+        {{"completed_at", window.service.accounts().tokens().now().toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    window.context->router()->go(QStringLiteral("/statistics"));
+    QQuickItem *caption = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (caption = shown(QStringLiteral("levelCaption"))) != nullptr; }, 10s));
+    const QString before = caption->property("text").toString();
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    window.service.chat().script().pickByMessage = true;
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("done Buy milk")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalAllow")) != nullptr; }, 10s));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("approvalAllow")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *now = shown(QStringLiteral("levelCaption"));
+        return now && now->property("text").toString() != before;
+    })) << "still " << before.toStdString();
+}
+
+// A call that names its task by id is asked about by the title of the task the window has loaded.
+TEST_F(AssistantWindowTest, AnApprovalNamesTheLoadedTaskItChanges)
+{
+    window.seedTask(QStringLiteral("milk"), QStringLiteral("Buy oat milk"));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_milk")) != nullptr; }));
+    window.service.chat().script().steps = {
+        {QStringLiteral("update_task"), {{"task_id", "milk"}, {"priority", 2}}, QStringLiteral("the task"), 120}};
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("make it urgent")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("approvalTitle")) != nullptr; }, 10s));
+    EXPECT_EQ(shown(QStringLiteral("approvalTitle"))->property("text").toString(),
+              QStringLiteral("Update \"Buy oat milk\"?"));
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("approvalDecline")));
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }, 10s));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ui/theme/theme.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QCborMap>
 
 #include <QDir>
@@ -242,6 +243,14 @@ TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirs
                     ->property("text")
                     .toString()
                     .startsWith(QStringLiteral("Quellory will send your tasks, notes, knowledge and calendar events")));
+    // A screen reader reads the question and what is sent.
+    const auto spoken = [&](const char *name) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(window.shownItem(QString::fromLatin1(name)));
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken("dialogTitle"), QStringLiteral("Turn on the AI assistant?"));
+    EXPECT_TRUE(spoken("dialogMessage").startsWith(QStringLiteral("Quellory will send your tasks")))
+        << spoken("dialogMessage").toStdString();
     // "See who receives your data" opens the providers' page and asks again.
     click("dialogButton_providers");
     EXPECT_TRUE(waitUntil([&] { return opener->opened == QStringList{QStringLiteral("https://getquellory.app/subprocessors.html")}; }));

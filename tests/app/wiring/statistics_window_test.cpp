@@ -89,9 +89,8 @@ TEST(StatisticsWindowTest, ALevelUpOnTodayShowsItsToastAndTheStatisticsPageShows
     window.click(window.shownItem(QStringLiteral("navRow_statistics")));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/statistics"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("statisticsOverview")) != nullptr; }));
-    EXPECT_TRUE(shownText(window, QStringLiteral("statisticsInsight"))
-                    .startsWith(QStringLiteral("You finish most tasks around ")))
-        << "one completion, with its hour and weekday";
+    EXPECT_EQ(shownText(window, QStringLiteral("statisticsInsight")), QStringLiteral("You completed 1 task in the past 7 days."))
+        << "one completion is too few for a busiest hour and weekday";
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("levelCard")) != nullptr; }));
     EXPECT_EQ(shownText(window, QStringLiteral("levelName")), QStringLiteral("Dough Roller"));
     EXPECT_EQ(shownText(window, QStringLiteral("levelCaption")), QStringLiteral("150 XP to Filling Mixer"));
@@ -162,8 +161,8 @@ TEST(StatisticsWindowTest, ProjectAndAreaRowsShowWhatWasDoneAndOpenTheirPages)
     QQuickItem *area = window.shownItem(QStringLiteral("areaRow_Home"));
     ASSERT_TRUE(area);
     EXPECT_EQ(area->property("label").toString(), QStringLiteral("Home, 2 completed, 100 percent of all completions"));
-    EXPECT_EQ(shownText(window, QStringLiteral("statisticsInsight")).left(29),
-              QStringLiteral("You finish most tasks around "));
+    EXPECT_TRUE(shownText(window, QStringLiteral("statisticsInsight")).startsWith(QStringLiteral("You completed 2 tasks ")))
+        << "two completions are too few for a busiest time";
 
     window.click(rowInMiddle(window, QStringLiteral("projectRow_Garden")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/projects/garden"); }))

@@ -341,6 +341,82 @@ TEST(ToolResultCardsTest, VersionsWeatherMemoriesGoalsAndPeople)
     EXPECT_EQ(initialsOf(QString()), QStringLiteral("?"));
 }
 
+// An event card: its start's month and day as the badge, its first six guests with their answers,
+// and it opens under a chevron when it has a description, guests or a place, even with no text.
+TEST(ToolResultCardsTest, EventsShowTheirDateBadgeAndFirstSixGuests)
+{
+    const auto eventCard = [](Json event) {
+        return toolResultContent(Json{{"result_type", "calendar_event_created"}, {"event", std::move(event)}}, kNow)
+            .cards.value(0)
+            .toMap();
+    };
+    Json guests = Json::array({{{"name", "Ann"}, {"status", "accepted"}},
+                               {{"email", "bo@example.com"}, {"status", "declined"}},
+                               {{"status", "tentative"}},
+                               "not a guest"});
+    for (int i = 0; i < 5; ++i)
+        guests.push_back({{"name", "Guest " + std::to_string(i)}});
+    // Midday UTC is the same calendar day in every zone the tests run in.
+    const QVariantMap meeting = eventCard({{"title", "Review"}, {"start", "2026-03-05T12:00:00Z"}, {"attendees", guests}});
+    EXPECT_EQ(meeting.value("badgeMonth").toString(), QStringLiteral("MAR"));
+    EXPECT_EQ(meeting.value("badgeDay").toString(), QStringLiteral("5"));
+    EXPECT_TRUE(meeting.value("expandable").toBool());
+    const QVariantList rows = meeting.value("attendees").toList();
+    ASSERT_EQ(rows.size(), 6) << "the first six of the eight guests";
+    const auto row = [&](int i, const char *key) { return rows.value(i).toMap().value(key).toString(); };
+    EXPECT_EQ(row(0, "name"), QStringLiteral("Ann"));
+    EXPECT_EQ(row(0, "tone"), QStringLiteral("accepted"));
+    EXPECT_EQ(row(1, "name"), QStringLiteral("bo@example.com"));
+    EXPECT_EQ(row(1, "tone"), QStringLiteral("declined"));
+    EXPECT_EQ(row(2, "name"), QStringLiteral("Guest"));
+    EXPECT_EQ(row(2, "tone"), QStringLiteral("tentative"));
+    EXPECT_EQ(row(3, "tone"), QString());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(row(i, "glyph").isEmpty()) << i;
+    EXPECT_EQ(meeting.value("chips").toList().value(0).toMap().value("text").toString(), QStringLiteral("8 guests"));
+
+    const struct {
+        Json event;
+        bool expandable;
+    } cases[] = {
+        {{{"title", "Lunch"}, {"location", "Cafe"}}, true},
+        {{{"title", "Call"}, {"description", "Agenda"}}, true},
+        {{{"title", "Call"}, {"location", "  "}, {"attendees", Json::array()}}, false},
+    };
+    for (const auto &c : cases) {
+        const QVariantMap card = eventCard(c.event);
+        EXPECT_EQ(card.value("expandable").toBool(), c.expandable) << c.event.dump();
+        EXPECT_EQ(card.value("badgeDay").toString(), QString()) << "no start, the calendar glyph";
+    }
+}
+
+// A repeating task's due chip carries the repeat mark with its rule; a one-off task's does not.
+TEST(ToolResultCardsTest, ARepeatingTasksDueChipCarriesTheRepeatMark)
+{
+    const auto dueChip = [](Task task) {
+        return toolResultContent(Json{{"result_type", "task_created"}, {"task", toJson(task)}}, kNow)
+            .cards.value(0)
+            .toMap()
+            .value("chips")
+            .toList()
+            .value(0)
+            .toMap();
+    };
+    const DateTime due = DateTime::parse(QStringLiteral("2026-03-12T00:00:00Z"));
+    const QVariantMap repeating = dueChip(Task{.id = QStringLiteral("t1"),
+                                               .title = QStringLiteral("Water plants"),
+                                               .dueDate = due,
+                                               .isRecurring = true,
+                                               .recurrenceFrequency = RecurrenceFrequency::daily,
+                                               .recurrenceInterval = 2});
+    EXPECT_FALSE(repeating.value("text").toString().isEmpty());
+    EXPECT_FALSE(repeating.value("mark").toString().isEmpty());
+    EXPECT_EQ(repeating.value("markTip").toString(), QStringLiteral("Every 2 days"));
+    const QVariantMap once = dueChip(Task{.id = QStringLiteral("t2"), .title = QStringLiteral("Call"), .dueDate = due});
+    EXPECT_FALSE(once.value("text").toString().isEmpty());
+    EXPECT_FALSE(once.contains("mark"));
+}
+
 TEST(ResultReadersTest, ReferenceChips)
 {
     const std::optional<ReferenceItem> item = readReferenceItem({{"name", " Acme "},

@@ -82,6 +82,38 @@ TEST(ApprovalPromptTest, TitlesByGroupsCallsAndLabels)
     EXPECT_EQ(approvalScope(groups), QStringLiteral("\"Update task\" and \"Create note\""));
 }
 
+// The item a call acts on: by its identifier among the loaded lists for a tool that names one, else
+// by the first plain name among its arguments, else by the call's own title.
+TEST(ApprovalPromptTest, TheItemLabelComesFromTheLoadedItemOrTheArguments)
+{
+    const QString uuid = QStringLiteral("0b1c2d3e-4f50-6172-8394-a5b6c7d8e9f0");
+    const LoadedItemTitle loaded = [](const QString &id) -> std::optional<QString> {
+        if (id == u"t1")
+            return QStringLiteral("Buy milk");
+        return std::nullopt;
+    };
+    const struct {
+        ToolApprovalCall call;
+        std::optional<QString> label;
+    } cases[] = {
+        {callOf("update_task", {{"task_id", " t1 "}}, "Call title"), QStringLiteral("Buy milk")},
+        {callOf("update_task", {{"task_id", "t9"}}, "Call title"), std::nullopt},
+        {callOf("update_task", {{"title", "Renamed"}}, "Call title"), std::nullopt},
+        {callOf("update_task", {{"task_id", 7}}, "Call title"), std::nullopt},
+        {callOf("create_task", {{"title", " Call mum "}}, "Call title"), QStringLiteral("Call mum")},
+        {callOf("create_task", {{"title", uuid.toStdString()}, {"name", "Mum"}}), QStringLiteral("Mum")},
+        {callOf("create_event", {{"title", uuid.toStdString()}, {"name", " "}, {"summary", "Dentist"}}),
+         QStringLiteral("Dentist")},
+        {callOf("create_task", {{"title", uuid.toStdString()}, {"name", 3}}, "Call title"),
+         QStringLiteral("Call title")},
+        {callOf("create_task", Json::object(), "Call title"), QStringLiteral("Call title")},
+        {callOf("create_task"), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(approvalItemLabel(c.call, loaded), c.label) << c.call.name.toStdString() << " "
+                                                               << c.call.arguments->dump();
+}
+
 TEST(ApprovalPromptTest, TheDigestLeavesOutIdentifiersNestingAndTheLabel)
 {
     const struct {
@@ -138,21 +170,28 @@ protected:
 
     VirtualScheduler scheduler{DateTime::utc(2026, 5, 1, 9).toTimePoint()};
     QStringList answers;
-    ApprovalPromptModel model{scheduler, [this](const QString &id, bool approved, std::optional<QString> remember) {
+    ApprovalPromptModel model{scheduler,
+                              [this](const QString &id, bool approved, std::optional<QString> remember) {
                                   answers << id + (approved ? QStringLiteral(" yes ") : QStringLiteral(" no ")) +
                                                  remember.value_or(QStringLiteral("-"));
+                              },
+                              // The loaded tasks "t1" ... "t7" are "Task 1" ... "Task 7".
+                              [](const QString &id) -> std::optional<QString> {
+                                  if (id.startsWith(QLatin1Char('t')))
+                                      return QStringLiteral("Task ") + id.mid(1);
+                                  return std::nullopt;
                               }};
 };
 
 TEST_F(ApprovalPromptModelTest, EachAnswerSendsItsValuesUntilTimeRunsOut)
 {
-    model.setApproval(pending({callOf("update_task", {{"priority", 2}}, "Buy milk")}, 45));
-    EXPECT_EQ(model.title(), QStringLiteral("Update \"Buy milk\"?"));
+    model.setApproval(pending({callOf("update_task", {{"task_id", "t4"}, {"priority", 2}}, "Buy milk")}, 45));
+    EXPECT_EQ(model.title(), QStringLiteral("Update \"Task 4\"?")) << "the loaded task's title";
     EXPECT_EQ(model.subtitle(), QStringLiteral("Update task"));
     EXPECT_EQ(model.digest(), QStringLiteral("Priority: 2"));
     EXPECT_EQ(model.countdown(), QStringLiteral("0:45 left"));
     EXPECT_FALSE(model.urgent());
-    EXPECT_EQ(model.accessibleLabel(), QStringLiteral("Waiting for you: Update \"Buy milk\"?"));
+    EXPECT_EQ(model.accessibleLabel(), QStringLiteral("Waiting for you: Update \"Task 4\"?"));
     EXPECT_EQ(model.scopeNote(), QStringLiteral("Either one applies to every \"Update task\" from now on. "
                                                 "Settings can change it back."));
     model.allow();
@@ -167,7 +206,7 @@ TEST_F(ApprovalPromptModelTest, EachAnswerSendsItsValuesUntilTimeRunsOut)
     scheduler.advance(31s);
     EXPECT_EQ(model.countdown(), QStringLiteral("Out of time"));
     EXPECT_FALSE(model.answerable());
-    EXPECT_EQ(model.accessibleLabel(), QStringLiteral("Out of time: Update \"Buy milk\"?"));
+    EXPECT_EQ(model.accessibleLabel(), QStringLiteral("Out of time: Update \"Task 4\"?"));
     answers.clear();
     model.allow();
     EXPECT_TRUE(answers.isEmpty()) << "too late to answer";
@@ -180,8 +219,8 @@ TEST_F(ApprovalPromptModelTest, SevenLabelledCallsFoldToFiveAndUnlabelledOnesAre
 {
     std::vector<ToolApprovalCall> calls;
     for (int i = 1; i <= 7; ++i)
-        calls.push_back(callOf("update_task", {{"priority", i}}, QStringLiteral("Task %1").arg(i).toLatin1().constData()));
-    calls.push_back(callOf("update_task"));
+        calls.push_back(callOf("update_task", {{"task_id", QStringLiteral("t%1").arg(i).toStdString()}, {"priority", i}}));
+    calls.push_back(callOf("update_task", {{"task_id", "gone"}}, "Not loaded"));
     calls.push_back(callOf("update_task"));
     calls.push_back(callOf("create_note", Json::object(), "Plan"));
     model.setApproval(pending(calls, 120));

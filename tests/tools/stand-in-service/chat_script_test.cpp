@@ -145,6 +145,13 @@ TEST_F(ChatScriptTest, TheRunProgramsMessagesRunTheirToolsInOrder)
     EXPECT_EQ(found.at(0).at("entity_type"), "person");
     EXPECT_EQ(lastResult("weather").at("result").at("daily").size(), 8u);
     EXPECT_EQ(lastResult("remember I like water").at("result").at("memory").at("previous_content"), "I like coffee");
+    const json known = bodyOf(callAs("GET", QStringLiteral("/knowledge/entities"), ada));
+    ASSERT_EQ(known.size(), 1u) << "what it remembers is the one knowledge item";
+    EXPECT_EQ(known.at(0).at("content"), "I like water");
+
+    // The year in review counts every message sent to the assistant this year.
+    const json year = bodyOf(callAs("GET", QStringLiteral("/analytics/yearly-summary"), ada));
+    EXPECT_EQ(year.at("total_ai_interactions"), std::size(cases) + 3) << "the cases and the three asked after them";
 }
 
 // "batch" updates seven tasks and makes a note, each stored as the tool says.

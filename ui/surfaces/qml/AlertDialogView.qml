@@ -45,6 +45,8 @@ Rectangle {
             wrapMode: Text.Wrap
             font: dialog.theme.textFont("dialogTitle")
             color: dialog.theme.ink
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         Text {
@@ -55,6 +57,8 @@ Rectangle {
             wrapMode: Text.Wrap
             font: dialog.theme.textFont("rowTitle")
             color: dialog.theme.inkSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Row {
