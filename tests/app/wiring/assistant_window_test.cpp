@@ -3,6 +3,9 @@
 // is copied, a reply is stopped midway, and Escape closes the panel.
 #include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
+
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/host/window_shell.h"
@@ -882,6 +885,8 @@ TEST_F(AssistantWindowTest, ATaskTheAssistantCompletesRaisesTheXpShown)
 TEST_F(AssistantWindowTest, AnApprovalNamesTheLoadedTaskItChanges)
 {
     window.seedTask(QStringLiteral("milk"), QStringLiteral("Buy oat milk"));
+    // Brought in by the sync this window runs, as a change made on another device is.
+    QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
     window.context->router()->go(QStringLiteral("/tasks/today"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_milk")) != nullptr; }));
     window.service.chat().script().steps = {
