@@ -144,7 +144,8 @@ class NotePageModel : public QObject {
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
     // Where the keys go once the note has opened: "title" for a note just created (and a day's
-    // draft without a title), "body" for a daily note on its page, "mention" for the block that
+    // draft without a title) and after Up or Backspace left the first block of the body for the
+    // title, "body" for a daily note on its page, "mention" for the block that
     // mentions the item the page was opened from, else "". The view gives that field the focus
     // (for "mention", once the blocks are laid out), then calls focusTaken().
     Q_PROPERTY(QString focusWanted READ focusWanted NOTIFY changed)
