@@ -7,6 +7,8 @@
 
 #include "app/host/window_theme_mode.h"
 #include "app/shell/panel_layout_state.h"
+#include "features/chat/assistant/chat_stream_notifier.h"
+#include "features/preferences/bool_preference.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/habit_routes.h"
 
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace quellory {
@@ -423,6 +426,32 @@ TEST(ScreenKeyboardTourWindowTest, ADayRunsByKeyboardAlone)
     ASSERT_TRUE(tabTo(window, QStringLiteral("themeSegment_dark"), true, 200));
     window.press(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return window.context->themeMode().mode() == ThemeMode::dark; }));
+
+    // Ask the assistant (switched on in Settings): Ctrl+J puts the keys in its message field, Enter
+    // sends, and Escape closes it and gives the keys back to the theme switch.
+    QCoro::waitFor(window.context->providers().notifier(aiEnabledProvider).set(true));
+    QQuickItem *dark = window.shownItem(QStringLiteral("themeSegment_dark"));
+    ASSERT_TRUE(dark && dark->hasActiveFocus());
+    window.press(Qt::Key_J, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("composerField"); }, 10s))
+        << "the keys are on " << auditName(focused(window)).toStdString();
+    window.type(QStringLiteral("What is due today?"));
+    window.press(Qt::Key_Return);
+    const auto sent = [&] {
+        const QList<LoggedRequest> requests = window.service.requestLog();
+        return std::ranges::any_of(requests, [](const LoggedRequest &request) {
+            return request.method == u"POST" && request.path.startsWith(u"/chat/sessions/") &&
+                   request.path.endsWith(u"/messages");
+        });
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        const ChatState reply = window.context->providers().read(chatStreamProvider);
+        return sent() && !reply.isStreaming && !reply.error;
+    }, 10s));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("assistantPanel")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return dark->hasActiveFocus(); }))
+        << "the keys are on " << auditName(focused(window)).toStdString();
 }
 
 } // namespace
