@@ -155,6 +155,18 @@ TEST_F(ScreenKeyboardWindowTest, TodayReachesItsViewOptionsAndHabitsAndEachRowOn
     QQuickItem *page = currentPage(window);
     ASSERT_TRUE(page);
     expectClean(auditScreen(window, page, window.shownItem(QStringLiteral("headerAddTask"))));
+    // View options opens with the keys in the panel; Escape closes it and gives them back.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("viewOptionsButton"), true, 200));
+    window.press(Qt::Key_Space);
+    QQuickItem *options = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (options = window.shownItem(QStringLiteral("optionsPopover"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *keys = focused(window);
+        return keys && options->isAncestorOf(keys);
+    })) << "the keys are on " << auditName(focused(window)).toStdString();
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("optionsPopover")) == nullptr; }));
+    EXPECT_EQ(auditName(focused(window)), QStringLiteral("viewOptionsButton"));
     // The Habits header folds its group by keyboard.
     ASSERT_TRUE(tabTo(window, QStringLiteral("habitsHeader"), true, 200));
     window.press(Qt::Key_Space);

@@ -19,6 +19,22 @@ Rectangle {
     // Taller content scrolls inside this height.
     property real maxHeight: 10000
 
+    // Escape in the panel: the screen closes it and gives the keys back to its button.
+    signal closeRequested()
+
+    // The keys go to the panel's first control.
+    function takeKeys(): void {
+        const first = root.nextItemInFocusChain(true);
+        for (let item = first; item; item = item.parent) {
+            if (item === root) {
+                first.forceActiveFocus(Qt.TabFocusReason);
+                return;
+            }
+        }
+    }
+
+    Keys.onEscapePressed: root.closeRequested()
+
     implicitWidth: 280
     implicitHeight: Math.min(rows.height + 16, root.maxHeight)
     clip: true

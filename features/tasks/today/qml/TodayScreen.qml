@@ -92,6 +92,8 @@ PageScaffold {
         root.optionsMade = true;
         root.optionsPopover.visible = !root.optionsPopover.visible;
         root.placeOptions();
+        if (root.optionsPopover.visible && root.optionsAnchor && root.optionsAnchor.activeFocus)
+            Qt.callLater(root.optionsPopover.takeKeys);
     }
 
     function placeOptions() {
@@ -856,6 +858,11 @@ PageScaffold {
                 maxHeight: root.height - optionsPanel.y - 8
                 screen: root.screen
                 theme: root.theme
+                onCloseRequested: {
+                    optionsPanel.visible = false;
+                    if (root.optionsAnchor)
+                        root.optionsAnchor.forceActiveFocus(Qt.TabFocusReason);
+                }
             }
         }
     }
