@@ -29,12 +29,17 @@ Rectangle {
         return false;
     }
 
-    // Opened, the panel takes the keys in its message field.
+    // Opened, the panel takes the keys in its message field, once it is laid out.
+    Timer {
+        id: fieldFocusLater
+        interval: 0
+        onTriggered: composer.focusField()
+    }
     Component.onCompleted: {
         const focused = root.Window.activeFocusItem;
         if (focused && !root.isWithin(focused, root))
             root.opener = focused;
-        Qt.callLater(() => composer.focusField());
+        fieldFocusLater.restart();
     }
     Component.onDestruction: {
         const focused = root.Window.activeFocusItem;

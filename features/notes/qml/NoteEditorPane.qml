@@ -14,6 +14,13 @@ import Quellory.Ui.Theme
 Item {
     id: pane
 
+    // The wanted focus is taken on the next turn, once the page has laid out.
+    Timer {
+        id: wantedFocusLater
+        interval: 0
+        onTriggered: pane.takeWantedFocus()
+    }
+
     required property NotePageModel page
     required property WindowTheme theme
     property real padding: 24
@@ -48,7 +55,7 @@ Item {
             titleField.cursorPosition = titleField.length;
         } else if (pane.page.focusWanted === "body" || pane.page.focusWanted === "mention") {
             if (body.itemAtIndex(0) === null || body.Window.window === null || !pane.visible) {
-                Qt.callLater(pane.takeWantedFocus);
+                wantedFocusLater.restart();
                 return;
             }
             // Keys the user already put into the title stay there.
@@ -60,11 +67,11 @@ Item {
         pane.page.focusTaken();
     }
 
-    Component.onCompleted: Qt.callLater(pane.takeWantedFocus)
+    Component.onCompleted: wantedFocusLater.restart()
 
     Connections {
         target: pane.page
-        function onChanged(): void { Qt.callLater(pane.takeWantedFocus); }
+        function onChanged(): void { wantedFocusLater.restart(); }
     }
 
     Column {

@@ -15,6 +15,13 @@ import Quellory.Ui.Widgets
 Item {
     id: root
 
+    // The keys go back to the editor once its new composition is made.
+    Timer {
+        id: focusEditorLater
+        interval: 0
+        onTriggered: root.focusEditor()
+    }
+
     required property ScratchPadModel pad
     required property WindowTheme theme
     // Laid out after the header's title (the window's always-on-top mark).
@@ -147,7 +154,7 @@ Item {
             onItemAdded: {
                 if (saveNoteHost.keysBackToEditor) {
                     saveNoteHost.keysBackToEditor = false;
-                    Qt.callLater(root.focusEditor);
+                    focusEditorLater.restart();
                 }
             }
 

@@ -10,6 +10,13 @@ import Quellory.Ui.Theme
 FocusScope {
     id: connectionsGraphPage
 
+    // Once the shown view is laid out, the keys go to it.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: connectionsGraphPage.focusShownView()
+    }
+
     required property WindowTheme theme
     required property ConnectionsPageModel pageModel
     property bool sidebarCollapsed: false
@@ -30,8 +37,8 @@ FocusScope {
         else
             mapStart.takeFocus()
     }
-    onShownViewChanged: Qt.callLater(connectionsGraphPage.focusShownView)
-    Component.onCompleted: Qt.callLater(connectionsGraphPage.focusShownView)
+    onShownViewChanged: focusLater.restart()
+    Component.onCompleted: focusLater.restart()
 
 
     Rectangle {

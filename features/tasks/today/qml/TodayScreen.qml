@@ -21,6 +21,13 @@ import Quellory.Ui.Theme
 PageScaffold {
     id: root
 
+    // After the options panel shows: the keys go into it.
+    Timer {
+        id: optionsKeysLater
+        interval: 0
+        onTriggered: if (root.optionsPopover) root.optionsPopover.takeKeys()
+    }
+
     required property TodayScreenModel screen
     // The shell's sidebar is collapsed: the header clears its expand control.
     property bool sidebarCollapsed: false
@@ -93,7 +100,7 @@ PageScaffold {
         root.optionsPopover.visible = !root.optionsPopover.visible;
         root.placeOptions();
         if (root.optionsPopover.visible && root.optionsAnchor && root.optionsAnchor.activeFocus)
-            Qt.callLater(root.optionsPopover.takeKeys);
+            optionsKeysLater.restart();
     }
 
     function placeOptions() {
