@@ -12,11 +12,12 @@ import Quellory.Ui.Widgets
 // over placeholder rows that appear after 150 ms; a failed load with Retry; otherwise the header,
 // then the rows (month and day headers, notes) or the empty state, with pull to refresh and the
 // selection bar.
-Item {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property NoteListScreenBase screen
-    required property WindowTheme theme
     property string title
     // What the placeholder says it is loading ("journal").
     property string loadingWhat

@@ -18,11 +18,12 @@ import Quellory.Ui.Widgets
 // Shift click) a click picks a note and the bar along the bottom acts on the picked notes. Outside it
 // a row is dragged by its grip (or moved by Alt+Up and Alt+Down) within its group, swiped to pin or
 // archive, and deleted by Delete; pulling the list down refreshes everything.
-Item {
+PageScaffold {
     id: root
 
+    scrollView: notesList
+
     required property NotesScreenModel screen
-    required property WindowTheme theme
     property bool sidebarCollapsed: false
 
     signal searchRequested

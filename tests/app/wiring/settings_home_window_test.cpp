@@ -19,6 +19,7 @@
 #include <QCborMap>
 
 #include <QDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -465,6 +466,37 @@ TEST_F(SettingsLaunchAtStartupWindowTest, TheSwitchFollowsTheLoginItemAndARefusa
     EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't change launch-at-startup on this device."));
     EXPECT_TRUE(waitUntil([&] { return !model->property("value").toBool(); })) << "the refused change is taken back";
     EXPECT_FALSE(item.enabled);
+}
+
+// A full page scrolls its list under the wheel anywhere over it, the empty margins beside the
+// column included: the settings home and the notes list.
+TEST_F(SettingsHomeWindowTest, TheWheelOverAPagesMarginScrollsItsList)
+{
+    for (int i = 0; i < 40; ++i)
+        window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                         {{"title", QStringLiteral("Note %1").arg(i).toStdString()}, {"content", ""}});
+    struct Case {
+        const char *route;
+        const char *list;
+    };
+    for (const Case &c : {Case{"/settings", "settingsHomeList"}, Case{"/notes", "notesList"}}) {
+        SCOPED_TRACE(c.route);
+        window.context->router()->go(QString::fromLatin1(c.route));
+        QQuickItem *list = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            list = window.shownItem(QString::fromLatin1(c.list));
+            return list && list->property("contentHeight").toReal() > list->height() + 200;
+        }, 10s));
+        window.waitUntilStill();
+        const qreal before = list->property("contentY").toReal();
+        const QPointF margin = list->mapToScene(QPointF(-40, list->height() / 2));
+        ASSERT_GT(margin.x(), 270) << "beside the column, clear of the sidebar";
+        QWheelEvent wheel(margin, window.context->window()->mapToGlobal(margin), QPoint(0, 0), QPoint(0, -240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.context->window(), &wheel);
+        EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toReal() > before + 50; }))
+            << list->property("contentY").toReal();
+    }
 }
 
 } // namespace

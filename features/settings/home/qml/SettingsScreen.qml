@@ -15,11 +15,12 @@ import Quellory.Ui.Widgets
 
 // The settings home: the header "Settings", the eight categories in one column at most 720 wide,
 // the version footer and 80 of space at the end. Every row's condition and action is the model's.
-Rectangle {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property SettingsHomeModel model
-    required property WindowTheme theme
     property bool sidebarCollapsed: false
 
     signal searchRequested
@@ -31,8 +32,6 @@ Rectangle {
     // The "Notifications" category; none where the window lends no model.
     property NotificationSettingsModel notifications: null
     property CalendarSettingsModel calendar: null
-
-    color: root.theme.background
 
     Binding {
         target: root.model
