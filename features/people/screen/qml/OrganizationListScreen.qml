@@ -11,11 +11,12 @@ import Quellory.Ui.Theme
 // The organisations page: the header with its count, the search toggle and the sort menu; the
 // search field while open; "Add organization"; then the loading rows, the failure with Retry, the
 // empty state, or the organisations (flat, or as a tree whose rows take dropped organisations).
-Item {
+PageScaffold {
     id: root
 
+    scrollView: flick
+
     required property OrganizationListModel screen
-    required property WindowTheme theme
     property bool sidebarCollapsed: false
     // The organisation being dragged in the tree; empty when none.
     property string dragged: ""

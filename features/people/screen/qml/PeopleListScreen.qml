@@ -11,11 +11,12 @@ import Quellory.Ui.Theme
 // The people page: the header with its count, the search toggle and the sort menu; the search field
 // while open; "Add person"; then the loading rows, the failure with Retry, the empty state, or the
 // people (grouped by organisation or in one list), each row entering after its delay.
-Item {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property PeopleListModel screen
-    required property WindowTheme theme
     property bool sidebarCollapsed: false
 
     signal searchRequested
