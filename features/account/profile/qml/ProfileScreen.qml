@@ -4,16 +4,18 @@ import QtQuick
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
 import Quellory.Statistics.Screen
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
 // "Profile": the picture (or initials), the display name with its in-place editor, the e-mail row,
 // "Member since", the e-mail banner, "Your activity", the way to the active sessions and the sign-out.
-Rectangle {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property ProfileScreenModel model
-    required property WindowTheme theme
     // The "Your activity" card's model, made by the window for this page.
     required property ActivityCardModel activity
 

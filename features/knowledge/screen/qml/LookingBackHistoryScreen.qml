@@ -9,11 +9,12 @@ import Quellory.Ui.Theme
 // The Looking Back history: Back and (while anything is listed) "Clear all" in the header; the
 // loading rows, the failure with Retry, the empty state, or the timeline of past memories grouped
 // by month, which loads its next page when scrolled near its end.
-Item {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property LookingBackHistoryModel page
-    required property WindowTheme theme
     property bool sidebarCollapsed: false
 
     signal searchRequested

@@ -2,15 +2,17 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Knowledge
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // Manage Looking Back: the dates hidden every year and the memories hidden for good, each with
 // "Restore"; "Nothing hidden" when both lists are empty. Pulled down, the lists load again.
-Item {
+PageScaffold {
     id: root
 
+    scrollView: flick
+
     required property MemoriesManageModel page
-    required property WindowTheme theme
 
     readonly property real contentWidth: Math.min(720, root.width - 24)
 

@@ -4,10 +4,11 @@ import Quellory.Ui.Theme
 
 // A customise page: header with back, the description, the sections, then the reset control; one
 // scrolling column at most 720 wide.
-Rectangle {
+PageScaffold {
     id: root
 
-    required property WindowTheme theme
+    scrollView: list
+
     property string title
     property string description
     default property alias sections: sectionColumn.data

@@ -3,14 +3,16 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Settings.Help
 import Quellory.Ui.Widgets
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // The help center: the featured guide, "GUIDES", then the other guides' cards.
-Rectangle {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property HelpCenterModel model
-    required property WindowTheme theme
 
     color: root.theme.background
 

@@ -3,16 +3,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Settings.Help
 import Quellory.Ui.Widgets
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 
 // A guide: "In this guide" (more than two sections), then each section with its lead, code blocks,
 // step cards and callout; a back-to-top button once scrolled past 400. An unknown slug shows
 // "Guide not found.".
-Rectangle {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property HelpGuideModel model
-    required property WindowTheme theme
 
     // Moves the page to `y` over `duration` with the ease-out cubic curve.
     function scrollTo(y, duration) {

@@ -3,16 +3,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Settings.Home
 import Quellory.Settings.Kit
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
 // "Customize sidebar": a back control and the title, the description, then each group's header and
 // a card with one switch row per item, and the reset at the end.
-Rectangle {
+PageScaffold {
     id: root
 
+    scrollView: list
+
     required property SidebarSettingsModel model
-    required property WindowTheme theme
 
     color: root.theme.background
 
