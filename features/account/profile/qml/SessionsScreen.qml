@@ -3,18 +3,19 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
+import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
 // "Active sessions": back, the title and "Refresh"; then placeholder rows while loading, the error
 // with "Retry", "No active sessions.", or a card per session and "Sign out of all devices".
-Rectangle {
+PageScaffold {
     id: root
 
-    required property SessionsScreenModel model
-    required property WindowTheme theme
+    scrollView: list
 
-    color: root.theme.background
+    required property SessionsScreenModel model
+
 
     Item {
         id: header

@@ -11,13 +11,13 @@ import Quellory.Ui.Widgets
 // "/dates/<date>": Back, then at most 720 wide the date's heading over a divider and, by the page's
 // state, placeholder rows, the failure with its retry, the empty text or the date's items grouped by
 // kind. While tasks are selected the selection bar runs the bulk actions over them.
-Rectangle {
+PageScaffold {
     id: root
 
-    required property DatePageModel page
-    required property WindowTheme theme
+    scrollView: groups
 
-    color: root.theme.background
+    required property DatePageModel page
+
 
     BackIconButton {
         id: back
