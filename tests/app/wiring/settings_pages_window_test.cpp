@@ -12,7 +12,9 @@
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,38 @@ TEST(SettingsPagesWindowTest, TheTrashRestoresDeletesAndEmptiesAsAUserAsks)
 
     window.click(window.shownItem(QStringLiteral("archiveBack")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings"); }));
+}
+
+// The trash stands in the page scaffold: its column is at most 720 wide, and the wheel over the empty
+// margin beside it scrolls the list.
+TEST(SettingsPagesWindowTest, TheWheelOverTheTrashsMarginScrollsItsList)
+{
+    StandInWindow window;
+    for (int i = 0; i < 30; ++i) {
+        const std::string id = "n" + std::to_string(i);
+        const std::string title = "Trashed note " + std::to_string(i);
+        trashRow(window, "notes", id.c_str(), title.c_str());
+    }
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/settings/trash"));
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = window.shownItem(QStringLiteral("archiveList"));
+        return list && window.shownItem(QStringLiteral("archivedRow0")) &&
+               list->property("contentHeight").toReal() > list->height() + 200;
+    }, 10s));
+    window.waitUntilStill();
+    EXPECT_LE(list->width(), 720);
+    const qreal before = list->property("contentY").toReal();
+    const QPointF margin = list->mapToScene(QPointF(-40, list->height() / 2));
+    ASSERT_GT(margin.x(), 270) << "beside the column, clear of the sidebar";
+    QWheelEvent wheel(margin, window.context->window()->mapToGlobal(margin), QPoint(0, 0), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.context->window(), &wheel);
+    EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toReal() > before + 50; }))
+        << list->property("contentY").toReal();
 }
 
 TEST(SettingsPagesWindowTest, ArchivedProjectsUnarchiveAndDeleteWithTheirSubprojectsCounted)

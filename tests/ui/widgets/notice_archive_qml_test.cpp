@@ -15,10 +15,14 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The list page stands in the page scaffold of the layout module.
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_LayoutPlugin)
 
 namespace quellory {
 namespace {
@@ -47,6 +51,7 @@ Window {
 // The banner over a page that holds the count switch and an archive list with one row.
 const char *const together = R"(
 import QtQuick
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 
 Window {
@@ -97,6 +102,7 @@ Window {
 
 const char *const archiveQml = R"(
 import QtQuick
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 
 Window {

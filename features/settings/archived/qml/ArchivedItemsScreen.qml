@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Settings.Archived
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 

@@ -1,16 +1,16 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
-import Quellory.Ui.Theme
 
 // Every archived page of the settings and the trash: a header with the title and count (a back
-// control to the settings), then the loading skeleton, the rows, or the empty state.
-Rectangle {
+// control to the settings), then the loading skeleton, the rows, or the empty state, in a column at
+// most 720 wide that the wheel scrolls from anywhere over the page.
+PageScaffold {
     id: root
 
     required property ArchiveListPageViewModel model
-    required property WindowTheme theme
     // The page's row: a delegate with `required property int index`, usually an ArchiveItemRow.
     property Component rowDelegate: null
     // Beside the header's title, when the page has one (a "Clear trash" button).
@@ -20,15 +20,15 @@ Rectangle {
 
     signal backRequested(string location)
 
-    color: root.theme.background
+    maxContentWidth: 720
+    scrollView: list
 
     Flickable {
         id: list
 
         objectName: "archiveList"
-        x: Math.max(0, (root.width - width) / 2)
-        width: Math.min(root.width, 720)
-        height: root.height
+        width: parent.width
+        height: parent.height
         contentWidth: width
         contentHeight: page.height
         boundsBehavior: Flickable.StopAtBounds
