@@ -17,9 +17,11 @@
 #include "tests/support/run_task.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,45 @@ TEST_F(CalendarScreenWindowTest, TheHeaderKeysAndStepperMoveBetweenViewsAndPerio
     window.press(Qt::Key_Y, Qt::ControlModifier);
     QTest::qWait(100);
     EXPECT_TRUE(shown(QStringLiteral("calendarMonthGrid")));
+}
+
+// The calendar stands in the page scaffold: the wheel over the empty stretch beside the View bar
+// scrolls the shown view's list, the year's cards or the timeline's hours.
+TEST_F(CalendarScreenWindowTest, TheWheelBesideTheViewBarScrollsTheShownView)
+{
+    window.context->router()->go(QStringLiteral("/calendar"));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarMonthGrid")));
+    struct Case {
+        Qt::Key key;
+        const char *list;
+    };
+    for (const Case &c : {Case{Qt::Key_Y, "calendarYearView"}, Case{Qt::Key_W, "timelineGrid"}}) {
+        SCOPED_TRACE(c.list);
+        window.press(c.key);
+        QQuickItem *list = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            list = shown(QString::fromLatin1(c.list));
+            return list && list->property("contentHeight").toReal() > list->height() + 200;
+        }));
+        window.waitUntilStill();
+        QTest::qWait(400); // the timeline's own scroll to the current hour
+        const qreal before = list->property("contentY").toReal();
+        const qreal end = list->property("contentHeight").toReal() - list->height();
+        // Down from the top half, up from the bottom half.
+        const int delta = before < end / 2 ? -240 : 240;
+        QQuickItem *bar = shown(QStringLiteral("calendarViewBar"));
+        QQuickItem *calendar = shown(QStringLiteral("calendarShortcuts"));
+        ASSERT_TRUE(bar && calendar);
+        const QPointF beside = calendar->mapToScene(
+            QPointF(calendar->width() - 40, bar->mapToItem(calendar, QPointF(0, bar->height() / 2)).y()));
+        QWheelEvent wheel(beside, window.context->window()->mapToGlobal(beside), QPoint(0, 0), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.context->window(), &wheel);
+        EXPECT_TRUE(waitUntil([&] {
+            const qreal now = list->property("contentY").toReal();
+            return delta < 0 ? now > before + 50 : now < before - 50;
+        })) << before << " -> " << list->property("contentY").toReal();
+    }
 }
 
 // Missing events are explained where they would be: a refused events request offers "Try again",

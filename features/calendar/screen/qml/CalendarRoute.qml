@@ -1,9 +1,11 @@
 import QtQuick
 import Quellory.CalendarScreen
+import Quellory.Ui.Layout
 import Quellory.Ui.Pages
 import Quellory.Ui.Theme
 
-// The calendar screen as the window shows it at "/calendar".
+// The calendar screen as the window shows it at "/calendar", in the page scaffold: the wheel over
+// the header, the view bar or the margins scrolls the shown view.
 Item {
     id: calendarPage
 
@@ -13,12 +15,20 @@ Item {
 
     objectName: "calendarPage"
 
-    CalendarScreen {
+    PageScaffold {
         anchors.fill: parent
-        screen: calendarPage.screenModel
         theme: calendarPage.theme
-        sidebarCollapsed: calendarPage.host.shell?.sidebarCollapsed ?? false
-        onSearchRequested: calendarPage.host.shell?.showQuickFind()
-        onMenuRequested: calendarPage.host.shell?.openDrawer()
+        scrollView: calendar.shownList
+
+        CalendarScreen {
+            id: calendar
+
+            anchors.fill: parent
+            screen: calendarPage.screenModel
+            theme: calendarPage.theme
+            sidebarCollapsed: calendarPage.host.shell?.sidebarCollapsed ?? false
+            onSearchRequested: calendarPage.host.shell?.showQuickFind()
+            onMenuRequested: calendarPage.host.shell?.openDrawer()
+        }
     }
 }

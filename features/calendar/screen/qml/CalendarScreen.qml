@@ -15,6 +15,8 @@ FocusScope {
     required property CalendarScreenModel screen
     required property WindowTheme theme
     property bool sidebarCollapsed: false
+    // The shown view's vertical list: the month or year view, or the timeline's hour grid.
+    property Flickable shownList: null
 
     signal searchRequested
     signal menuRequested
@@ -23,6 +25,12 @@ FocusScope {
     focus: true
     Accessible.name: "Calendar shortcuts"
     Component.onCompleted: root.forceActiveFocus()
+
+    // A view going away after its successor came in leaves that one in place.
+    function forgetList(list: Flickable) {
+        if (root.shownList === list)
+            root.shownList = null
+    }
 
     Keys.onPressed: event => {
         const focused = root.Window.activeFocusItem
@@ -340,6 +348,8 @@ FocusScope {
 
             Repeater {
                 model: root.screen.viewMode === "month" ? 1 : 0
+                onItemAdded: (index, item) => root.shownList = item as CalendarMonthView
+                onItemRemoved: (index, item) => root.forgetList(item as CalendarMonthView)
 
                 delegate: CalendarMonthView {
                     width: viewArea.width
@@ -350,6 +360,8 @@ FocusScope {
             }
             Repeater {
                 model: root.screen.viewMode === "day" || root.screen.viewMode === "timeline" ? 1 : 0
+                onItemAdded: (index, item) => root.shownList = (item as CalendarTimeline).hourGrid
+                onItemRemoved: (index, item) => root.forgetList((item as CalendarTimeline).hourGrid)
 
                 delegate: CalendarTimeline {
                     width: viewArea.width
@@ -360,6 +372,8 @@ FocusScope {
             }
             Repeater {
                 model: root.screen.viewMode === "year" ? 1 : 0
+                onItemAdded: (index, item) => root.shownList = item as CalendarYearView
+                onItemRemoved: (index, item) => root.forgetList(item as CalendarYearView)
 
                 delegate: CalendarYearView {
                     width: viewArea.width

@@ -26,6 +26,7 @@ Item {
     property point pointer
     property int hoveredAllDay: -1
     readonly property var preview: root.screen.dragPreview
+    readonly property Flickable hourGrid: grid
 
     objectName: "calendarTimeline"
 
