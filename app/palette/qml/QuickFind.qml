@@ -149,65 +149,22 @@ FocusScope {
                 visible: root.ready && root.model.chips.length > 0
                 height: visible ? implicitHeight : 0
 
+                // By count, so that a toggle (which renews the chips' list) keeps the chips, and the
+                // keys stay on the one pressed.
                 Repeater {
-                    model: root.ready ? root.model.chips : []
+                    model: root.ready ? root.model.chips.length : 0
 
-                    delegate: Rectangle {
+                    delegate: ToggleChip {
                         id: chip
-                        required property var modelData
-                        height: 26
-                        width: chipLabel.implicitWidth + (chipIcon.text ? chipIcon.implicitWidth + 6 : 0) + 18
-                        radius: 6
-                        color: chip.modelData.selected ? root.theme.surfaceSunken : "transparent"
-                        border.width: 1
-                        border.color: chip.modelData.selected ? root.theme.border : root.theme.divider
-                        objectName: "quickFindChip_" + chip.modelData.id
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.CheckBox
-                        Accessible.name: chip.modelData.label
-                        Accessible.checkable: true
-                        Accessible.checked: chip.modelData.selected
-                        Accessible.onToggleAction: root.model.toggleChip(chip.modelData.id)
-                        Accessible.onPressAction: root.model.toggleChip(chip.modelData.id)
-                        Keys.onPressed: event => {
-                            if (FocusSteps.presses(event.key, event.modifiers)) {
-                                root.model.toggleChip(chip.modelData.id)
-                                event.accepted = true
-                            }
-                        }
-
-                        FocusRing {
-                            theme: root.theme
-                            shown: chip.activeFocus
-                            radius: chip.radius
-                        }
-
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 6
-                            Text {
-                                id: chipIcon
-                                visible: text.length > 0
-                                text: chip.modelData.icon
-                                textFormat: Text.PlainText
-                                font.family: root.theme.iconFontFamily
-                                font.pixelSize: 14
-                                color: root.theme.ink
-                            }
-                            Text {
-                                id: chipLabel
-                                text: chip.modelData.label
-                                textFormat: Text.PlainText
-                                font: root.theme.textFont("micro", { weight: chip.modelData.selected ? Font.Bold : Font.Medium })
-                                color: root.theme.ink
-                            }
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: root.model.toggleChip(chip.modelData.id)
-                        }
+                        required property int index
+                        readonly property var chipData: chip.index < root.model.chips.length
+                                                        ? root.model.chips[chip.index] : ({ id: "", label: "", icon: "", selected: false })
+                        objectName: "quickFindChip_" + chip.chipData.id
+                        theme: root.theme
+                        label: chip.chipData.label
+                        glyph: chip.chipData.icon
+                        selected: chip.chipData.selected
+                        onClicked: root.model.toggleChip(chip.chipData.id)
                     }
                 }
             }

@@ -553,6 +553,35 @@ TEST(KeyboardAccessWindowTest, QuickFindsTabWalksTheChipsTheSelectedResultAndBac
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 }
 
+// A filter chip is pressed from the keyboard as a check: Space turns "Include completed" on and
+// off again, the keys stay on the chip, and its ring shows while it has them.
+TEST(KeyboardAccessWindowTest, QuickFindsFilterChipsToggleWithSpaceAndKeepTheKeys)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerAddTask")));
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindField"); }));
+    window.type(QStringLiteral("milk"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindChip_completed")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("quickFindChip_completed"), true, 8));
+    QQuickItem *chip = window.shownItem(QStringLiteral("quickFindChip_completed"));
+    EXPECT_TRUE(focusMarkShows(window, chip));
+    EXPECT_FALSE(chip->property("selected").toBool());
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        window.press(Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([&] {
+            chip = window.shownItem(QStringLiteral("quickFindChip_completed"));
+            return chip && chip->property("selected").toBool() == on;
+        }));
+        EXPECT_EQ(auditName(focused(window)), QStringLiteral("quickFindChip_completed"));
+    }
+}
+
 // ---- Controls ---------------------------------------------------------------------------------
 
 TEST(KeyboardAccessWindowTest, ACompletionCheckIsACheckBoxWhoseStateFollowsTheTask)

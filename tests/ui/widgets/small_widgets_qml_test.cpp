@@ -6,6 +6,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/small_widgets.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,6 +33,7 @@ Window {
     property int outerEscapes: 0
     property int innerEscapes: 0
     property int clicks: 0
+    property int toggles: 0
     width: 300
     height: 300
 
@@ -40,7 +42,7 @@ Window {
     TintedDotChip { objectName: "noDot"; theme: window.appTheme; label: "x"; chipColour: "#00ff00" }
     TintedDotChip { objectName: "glyphed"; theme: window.appTheme; label: "x"; chipColour: "#00ff00"; glyph: "\ue8b6"; showDot: true }
     SelectableTile { objectName: "tile"; theme: window.appTheme; radius: 8; width: 40; height: 40 }
-    ToggleChip { objectName: "toggle"; theme: window.appTheme; label: "Week" }
+    ToggleChip { objectName: "toggle"; theme: window.appTheme; label: "Week"; onClicked: window.toggles++ }
     CardBox { objectName: "card"; theme: window.appTheme; width: 50; height: 50 }
     AppIconButton {
         objectName: "iconButton"; theme: window.appTheme; glyph: "\ue5cd"; accessibilityLabel: "Close"
@@ -168,6 +170,36 @@ TEST_F(SmallWidgetsQmlTest, EscapeStopsAtTheInnermostScope)
     // Other keys pass on untouched.
     QTest::keyClick(window.get(), Qt::Key_A);
     EXPECT_EQ(window->property("innerEscapes").toInt(), 1);
+}
+
+// A toggle chip is a check box to the keyboard and to a screen reader: a Tab stop whose ring shows
+// while it has the keys, toggled by Space, Enter and the toggle action.
+TEST_F(SmallWidgetsQmlTest, ToggleChipTogglesFromTheKeyboardAndTheScreenReader)
+{
+    auto *toggle = item(u"toggle"_qs);
+    QQuickItem *ring = findItem(toggle, u"focusRing"_qs);
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(toggle->activeFocusOnTab());
+    EXPECT_FALSE(ring->isVisible());
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ring->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(window->property("toggles").toInt(), 2);
+    // Other keys pass on.
+    QTest::keyClick(window.get(), Qt::Key_A);
+    EXPECT_EQ(window->property("toggles").toInt(), 2);
+
+    toggle->setProperty("selected", true);
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::CheckBox);
+    EXPECT_EQ(spoken->text(QAccessible::Name), u"Week"_qs);
+    EXPECT_TRUE(spoken->state().checkable);
+    EXPECT_TRUE(spoken->state().checked);
+    ASSERT_TRUE(spoken->actionInterface());
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(window->property("toggles").toInt(), 3);
 }
 
 const char *const rowsQml = R"(

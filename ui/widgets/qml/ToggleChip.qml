@@ -3,7 +3,8 @@ import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
 // An on/off chip: sunken fill and border outline when selected, a divider outline otherwise, the
-// label bold while selected.
+// label bold while selected. A Tab stop read as a check box: Enter and Space toggle it, and the
+// accent ring shows while it has the keys.
 Rectangle {
     id: root
 
@@ -21,9 +22,19 @@ Rectangle {
     color: mouse.containsMouse && !root.selected ? root.theme.subtleTint : root.chipStyle.fill
     border.width: root.chipStyle.borderWidth
     border.color: root.chipStyle.borderColor
+    activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: root.label
+    Accessible.checkable: true
     Accessible.checked: root.selected
+    Accessible.onPressAction: root.clicked()
+    Accessible.onToggleAction: root.clicked()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.clicked()
+            event.accepted = true
+        }
+    }
 
     Behavior on color { ColorAnimation { duration: 150 } }
 
@@ -48,6 +59,16 @@ Rectangle {
             font: root.theme.textFont("micro", { weight: root.chipStyle.labelWeight })
             color: root.theme.ink
         }
+    }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -2
+        visible: root.activeFocus
+        radius: root.radius + 2
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
     }
     MouseArea {
         id: mouse
