@@ -6,7 +6,7 @@ import Quellory.Ui.Theme
 // The update banner's card: title and subtitle, the release notes under a divider when there are
 // any, then "Later" and the primary button. Escape inside the card runs "Later"; once shown, the
 // primary button takes the keyboard focus unless something else on the page holds it.
-FocusScope {
+EscapeKeyScope {
     id: root
 
     required property WindowTheme theme
@@ -21,10 +21,7 @@ FocusScope {
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 16 + 14
 
-    Keys.onEscapePressed: event => {
-        root.laterActivated()
-        event.accepted = true
-    }
+    onEscapePressed: root.laterActivated()
 
     function takeFocusIfFree() {
         const window = root.Window.window

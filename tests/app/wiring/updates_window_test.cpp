@@ -120,6 +120,19 @@ TEST_F(UpdatesWindowTest, LaterHidesTheBanner)
     EXPECT_TRUE(opener->opened.isEmpty());
 }
 
+// Escape while the card has the keys is "Later"; the download is not opened.
+TEST_F(UpdatesWindowTest, EscapeInsideTheCardIsLater)
+{
+    window.service.appVersion().setManifest(manifest("1.0.0"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return shown("updatePrimaryButton"); }));
+    window.shownItem(QStringLiteral("updatePrimaryButton"))->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !shown("updateNoticeCard"); }));
+    EXPECT_TRUE(opener->opened.isEmpty());
+}
+
 TEST_F(UpdatesWindowTest, AVersionBelowTheMinimumShowsTheGateEvenSignedOut)
 {
     window.service.appVersion().setManifest(manifest("1.5.0"));
